@@ -1,0 +1,33 @@
+# Shared build helpers.
+
+set(VELMO_WARNINGS -Wall -Wextra -Wpedantic -Wno-deprecated-declarations)
+
+# velmo_library(<target> <folder> [DEPS ...])
+# One library per layout folder. Sources are picked up from the folder (not its
+# sub-folders, which get their own call), so adding a class needs no edit here.
+function(velmo_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_DIRS" ${ARGN})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_EXTRA_DIRS})
+  set(sources)
+  foreach(d IN LISTS dirs)
+    file(GLOB found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.c ${d}/*.h ${d}/*.ui)
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(cpp ${sources})
+  list(FILTER cpp INCLUDE REGEX "\\.(cpp|c)$")
+  if(cpp)
+    add_library(${target} STATIC ${sources})
+    target_compile_options(${target} PRIVATE ${VELMO_WARNINGS})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${dirs}")
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# Every library of the program, top layer first, for executables.
+set(VELMO_ALL_LIBS velmo_shell velmo_mainwindow velmo_widgets velmo_resources velmo_engine velmo_chinese velmo_platform)

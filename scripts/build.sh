@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (override with BUILD_DIR).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmo-ccache}
+if [[ ! -f "$build/build.ninja" ]]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -j"$(nproc)"

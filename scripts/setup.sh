@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only those that are missing.
+#   scripts/setup.sh          build and test dependencies
+#   scripts/setup.sh --bench  also the peers the benchmarks compare against
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ ccache pkg-config
+  qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+  qtwebengine5-dev libqt5webchannel5-dev libqt5svg5-dev libqt5svg5
+  libboost-regex-dev libboost-locale-dev
+  libcurl4-openssl-dev libssl-dev zlib1g-dev
+  libopencc-dev libxlsxwriter-dev libquazip1-qt5-dev libfreexl-dev
+  xvfb xauth fonts-noto-cjk unicode-data locales
+  python3
+)
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(python3-openpyxl findutils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
