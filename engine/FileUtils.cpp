@@ -1,0 +1,125 @@
+#include "FileUtils.h"
+
+#include <QDir>
+#include <QRandomGenerator64>
+#include <QRegularExpression>
+#include <QStringList>
+
+QString replaceLineBreaks(const QString &szText)
+{
+    static const QRegularExpression re(QStringLiteral("(\\r?\\n)"));
+    QString szResult = szText;
+    return szResult.replace(re, QStringLiteral(" "));
+}
+
+int randomBounded(int nLowest, int nHighest)
+{
+    if (nHighest <= nLowest)
+        return nLowest;
+    // The span may exceed INT_MAX (e.g. INT_MIN..INT_MAX), so draw it unsigned.
+    const quint32 nSpan = quint32(qint64(nHighest) - qint64(nLowest));
+    return int(qint64(nLowest) + qint64(QRandomGenerator64::global()->bounded(nSpan)));
+}
+
+int randomBounded(int nHighest)
+{
+    return randomBounded(0, nHighest);
+}
+
+QString randomString(int nLength, bool blDigits)
+{
+    QString szResult;
+    if (nLength <= 0)
+        return szResult;
+    szResult.reserve(nLength);
+    while (szResult.size() < nLength) {
+        switch (randomBounded(3)) {
+        case 0:
+            szResult.append(QChar('A' + randomBounded(26)));
+            break;
+        case 1:
+            szResult.append(QChar('a' + randomBounded(26)));
+            break;
+        default:
+            if (blDigits)
+                szResult.append(QChar('0' + randomBounded(10)));
+            break;
+        }
+    }
+    return szResult;
+}
+
+static const QStringList &reservedDeviceNames()
+{
+    static const QStringList stNames = [] {
+        QStringList stList{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                           QStringLiteral("NUL")};
+        for (int i = 0; i <= 9; ++i) {
+            stList << QStringLiteral("COM%1").arg(i) << QStringLiteral("LPT%1").arg(i);
+        }
+        return stList;
+    }();
+    return stNames;
+}
+
+bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTrailingBlank,
+                     bool blCheckLength)
+{
+    if (szName.isEmpty())
+        return false;
+    const QString szUpper = szName.toUpper();
+    for (const QChar ch : szUpper) {
+        // NUL is refused too: no file system takes it inside a name.
+        if (ch.unicode() < 32)
+            return false;
+        switch (ch.unicode()) {
+        case '/': case '\\': case '<': case '>': case ':':
+        case '"': case '|': case '?': case '*':
+            return false;
+        default:
+            break;
+        }
+    }
+    if (blCheckReserved && reservedDeviceNames().contains(szUpper))
+        return false;
+    if (blCheckTrailingBlank && szUpper.endsWith(QLatin1Char(' ')))
+        return false;
+    if (blCheckLength && szName.size() > 260)
+        return false;
+    return true;
+}
+
+static void appendDirEntries(const QString &szPath, bool blFiles, bool blFolders, bool blRecursive,
+                             QList<QFileInfo> &stOut)
+{
+    const QDir dir(szPath);
+    // Without QDir::System, pipes, sockets, devices and dangling links stay out.
+    QDir::Filters emFilter = QDir::Hidden | QDir::NoDotAndDotDot;
+    if (blFiles)
+        emFilter |= QDir::Files;
+    else if (blFolders)
+        emFilter |= QDir::Dirs;
+    else
+        emFilter |= QDir::Files | QDir::Dirs;
+    stOut.append(dir.entryInfoList(emFilter, QDir::Unsorted));
+
+    if (!blRecursive)
+        return;
+    // A link to a folder is never entered: no cycles, no walk out of the tree.
+    const QFileInfoList stSubDirs =
+        dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                          QDir::Unsorted);
+    for (const QFileInfo &stSub : stSubDirs)
+        appendDirEntries(stSub.absoluteFilePath(), blFiles, blFolders, blRecursive, stOut);
+}
+
+QList<QFileInfo> listDirEntries(const QString &szPath, bool blFiles, bool blFolders,
+                                bool blRecursive)
+{
+    QList<QFileInfo> stResult;
+    const QFileInfo stRoot(szPath);
+    if (!stRoot.isDir() || (blFiles && blFolders))
+        return stResult;
+    appendDirEntries(stRoot.absoluteFilePath(), blFiles, blFolders, blRecursive, stResult);
+    return stResult;
+}

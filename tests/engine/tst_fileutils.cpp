@@ -1,0 +1,254 @@
+#include "FileUtils.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestFileUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineBreaks_data();
+    void lineBreaks();
+    void bounded_data();
+    void bounded();
+    void randomText_data();
+    void randomText();
+    void validName_data();
+    void validName();
+    void listing_data();
+    void listing();
+    void listingOrder();
+};
+
+void TestFileUtils::lineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << "a b" << "a b";
+    QTest::newRow("lf") << "a\nb" << "a b";
+    QTest::newRow("crlf is one blank") << "a\r\nb" << "a b";
+    QTest::newRow("two lf") << "\n\n" << "  ";
+    QTest::newRow("lone cr kept") << "a\rb" << "a\rb";
+}
+
+void TestFileUtils::lineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(replaceLineBreaks(text), expected);
+}
+
+void TestFileUtils::bounded_data()
+{
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::newRow("0..1 is 0") << 0 << 1;
+    QTest::newRow("negative") << -5 << 3;
+    QTest::newRow("whole int range") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max();
+    QTest::newRow("empty range") << 7 << 7;
+}
+
+void TestFileUtils::bounded()
+{
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QSet<int> stSeen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = randomBounded(lowest, highest);
+        if (highest > lowest) {
+            QVERIFY(v >= lowest);
+            QVERIFY(v < highest);
+        } else {
+            QCOMPARE(v, lowest);
+        }
+        stSeen.insert(v);
+    }
+    // Small ranges are covered whole: every value can come out.
+    if (qint64(highest) - lowest <= 8)
+        QCOMPARE(stSeen.size(), int(qMax<qint64>(1, qint64(highest) - lowest)));
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(randomBounded(10) >= 0 && randomBounded(10) < 10);
+}
+
+void TestFileUtils::randomText_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("digits");
+    QTest::newRow("letters only") << 4000 << false;
+    QTest::newRow("with digits") << 4000 << true;
+    QTest::newRow("zero") << 0 << true;
+    QTest::newRow("negative") << -3 << false;
+}
+
+void TestFileUtils::randomText()
+{
+    QFETCH(int, length);
+    QFETCH(bool, digits);
+    const QString sz = randomString(length, digits);
+    QCOMPARE(sz.size(), qMax(0, length));
+    int nUpper = 0, nLower = 0, nDigit = 0;
+    for (const QChar ch : sz) {
+        if (ch >= 'A' && ch <= 'Z')
+            ++nUpper;
+        else if (ch >= 'a' && ch <= 'z')
+            ++nLower;
+        else if (ch >= '0' && ch <= '9')
+            ++nDigit;
+        else
+            QFAIL("character outside the classes");
+    }
+    if (!digits)
+        QCOMPARE(nDigit, 0);
+    if (length >= 4000) {
+        // Each allowed class is equally likely: roughly a half or a third each.
+        const int nClasses = digits ? 3 : 2;
+        const int nExpected = length / nClasses;
+        for (int n : {nUpper, nLower})
+            QVERIFY2(qAbs(n - nExpected) < nExpected / 5, qPrintable(QString::number(n)));
+        if (digits)
+            QVERIFY(qAbs(nDigit - nExpected) < nExpected / 5);
+    }
+}
+
+void TestFileUtils::validName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("reserved");
+    QTest::addColumn<bool>("trailing");
+    QTest::addColumn<bool>("length");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "a.txt" << true << true << true << true;
+    QTest::newRow("empty") << "" << false << false << false << false;
+    QTest::newRow("colon") << "a:b" << false << false << false << false;
+    QTest::newRow("tab") << "a\tb" << false << false << false << false;
+    QTest::newRow("nul") << QString(QChar(0)) + "a" << false << false << false << false;
+    for (const char *sz : {"/", "\\", "<", ">", "\"", "|", "?", "*"})
+        QTest::newRow(sz) << QString("x%1y").arg(sz) << false << false << false << false;
+    QTest::newRow("aux checked") << "aux" << true << false << false << false;
+    QTest::newRow("aux unchecked") << "aux" << false << false << false << true;
+    QTest::newRow("lpt9") << "Lpt9" << true << false << false << false;
+    QTest::newRow("com0") << "COM0" << true << false << false << false;
+    QTest::newRow("con.txt passes") << "con.txt" << true << false << false << true;
+    QTest::newRow("com10 passes") << "com10" << true << false << false << true;
+    QTest::newRow("trailing blank checked") << "a " << false << true << false << false;
+    QTest::newRow("trailing blank unchecked") << "a " << false << false << false << true;
+    QTest::newRow("260 units") << QString(260, 'a') << false << false << true << true;
+    QTest::newRow("261 units") << QString(261, 'a') << false << false << true << false;
+    QTest::newRow("261 unchecked") << QString(261, 'a') << false << false << false << true;
+    QTest::newRow("chinese") << QString::fromUtf8("文件 1.txt") << true << true << true << true;
+}
+
+void TestFileUtils::validName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, reserved);
+    QFETCH(bool, trailing);
+    QFETCH(bool, length);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidFileName(name, reserved, trailing, length), valid);
+}
+
+// Tree used by the listing tests:
+//   f1, .hidden, d1/{f2, d2/{f3}}, .hd/{f4}, link-to-d1 -> d1, link-to-f1 -> f1,
+//   loop/{back -> ..}, fifo, dangling -> nowhere
+static void makeTree(const QString &szRoot)
+{
+    QDir dir(szRoot);
+    auto touch = [&](const QString &szRel) { QVERIFY(TestFiles::write(dir.filePath(szRel), szRel.toUtf8())); };
+    QVERIFY(dir.mkpath("d1/d2"));
+    QVERIFY(dir.mkpath(".hd"));
+    QVERIFY(dir.mkpath("loop"));
+    touch("f1");
+    touch(".hidden");
+    touch("d1/f2");
+    touch("d1/d2/f3");
+    touch(".hd/f4");
+    QVERIFY(QFile::link(dir.filePath("d1"), dir.filePath("link-to-d1")));
+    QVERIFY(QFile::link(dir.filePath("f1"), dir.filePath("link-to-f1")));
+    QVERIFY(QFile::link("..", dir.filePath("loop/back")));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
+    QVERIFY(TestFiles::makeFifo(dir.filePath("fifo")));
+}
+
+static QStringList relativeNames(const QString &szRoot, const QList<QFileInfo> &stList)
+{
+    QStringList stNames;
+    const QDir dir(szRoot);
+    for (const QFileInfo &st : stList)
+        stNames << dir.relativeFilePath(st.absoluteFilePath());
+    stNames.sort();
+    return stNames;
+}
+
+void TestFileUtils::listing_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("files");
+    QTest::addColumn<bool>("folders");
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("files flat") << "" << true << false << false
+                                << QStringList{".hidden", "f1", "link-to-f1"};
+    QTest::newRow("folders flat") << "" << false << true << false
+                                  << QStringList{".hd", "d1", "link-to-d1", "loop"};
+    QTest::newRow("neither flat") << "" << false << false << false
+                                  << QStringList{".hd", ".hidden", "d1", "f1", "link-to-d1",
+                                                 "link-to-f1", "loop"};
+    QTest::newRow("files recursive") << "" << true << false << true
+                                     << QStringList{".hd/f4", ".hidden", "d1/d2/f3", "d1/f2", "f1",
+                                                    "link-to-f1"};
+    QTest::newRow("folders recursive")
+        << "" << false << true << true
+        << QStringList{".hd", "d1", "d1/d2", "link-to-d1", "loop", "loop/back"};
+    QTest::newRow("both asked") << "" << true << true << true << QStringList{};
+    QTest::newRow("file path") << "f1" << true << false << true << QStringList{};
+    QTest::newRow("missing path") << "nope" << true << false << false << QStringList{};
+}
+
+void TestFileUtils::listing()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, files);
+    QFETCH(bool, folders);
+    QFETCH(bool, recursive);
+    QFETCH(QStringList, expected);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    makeTree(tmp.path());
+    const QList<QFileInfo> stList = listDirEntries(tmp.filePath(start), files, folders, recursive);
+    QCOMPARE(relativeNames(tmp.path(), stList), expected);
+    for (const QFileInfo &st : stList) {
+        if (st.isFile() && !st.isSymLink()) {
+            QCOMPARE(QString::fromUtf8(TestFiles::read(st.absoluteFilePath())),
+                     QDir(tmp.path()).relativeFilePath(st.absoluteFilePath()));
+        }
+    }
+}
+
+void TestFileUtils::listingOrder()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    makeTree(tmp.path());
+    // Own entries first, then each sub-folder's, depth first.
+    const QStringList stNames = [&] {
+        QStringList st;
+        const QDir dir(tmp.path());
+        for (const QFileInfo &fi : listDirEntries(tmp.path(), true, false, true))
+            st << dir.relativeFilePath(fi.absoluteFilePath());
+        return st;
+    }();
+    QCOMPARE(stNames.size(), 6);
+    const int nLastOwn = qMax(stNames.indexOf("f1"), qMax(stNames.indexOf(".hidden"), stNames.indexOf("link-to-f1")));
+    QVERIFY(nLastOwn < 3);
+    QCOMPARE(stNames.indexOf("d1/d2/f3"), stNames.indexOf("d1/f2") + 1);
+}
+
+QTEST_GUILESS_MAIN(TestFileUtils)
+#include "tst_fileutils.moc"
