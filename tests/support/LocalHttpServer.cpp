@@ -1,0 +1,77 @@
+#include "LocalHttpServer.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+LocalHttpServer::LocalHttpServer(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onNewConnection);
+}
+
+bool LocalHttpServer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QString LocalHttpServer::url(const QString &szPath) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(szPath);
+}
+
+void LocalHttpServer::setResponse(const QString &szPath, int nStatus, const QByteArray &body,
+                                  const QByteArray &contentType)
+{
+    m_responses.insert(szPath, Response{nStatus, body, contentType});
+}
+
+void LocalHttpServer::setHeld(const QString &szPath, bool blHeld)
+{
+    m_held.insert(szPath, blHeld);
+}
+
+void LocalHttpServer::release(const QString &szPath)
+{
+    m_held.insert(szPath, false);
+    const auto waiting = m_waiting.take(szPath);
+    for (const QPointer<QTcpSocket> &lpSocket : waiting) {
+        if (lpSocket)
+            answer(lpSocket, szPath);
+    }
+}
+
+void LocalHttpServer::onNewConnection()
+{
+    while (QTcpSocket *lpSocket = m_server.nextPendingConnection()) {
+        connect(lpSocket, &QTcpSocket::readyRead, this, [this, lpSocket] { onReadyRead(lpSocket); });
+        connect(lpSocket, &QTcpSocket::disconnected, lpSocket, &QObject::deleteLater);
+    }
+}
+
+void LocalHttpServer::onReadyRead(QTcpSocket *lpSocket)
+{
+    QByteArray buffer = lpSocket->property("buffer").toByteArray() + lpSocket->readAll();
+    lpSocket->setProperty("buffer", buffer);
+    if (!buffer.contains("\r\n\r\n") || lpSocket->property("answered").toBool())
+        return;
+    lpSocket->setProperty("answered", true);
+    const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+    const QString szPath = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
+    m_counts[szPath] += 1;
+    if (m_held.value(szPath))
+        m_waiting[szPath].append(lpSocket);
+    else
+        answer(lpSocket, szPath);
+}
+
+void LocalHttpServer::answer(QTcpSocket *lpSocket, const QString &szPath)
+{
+    const Response response = m_responses.value(szPath);
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.nStatus) + " Status\r\n";
+    out += "Content-Type: " + response.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    out += response.body;
+    lpSocket->write(out);
+    lpSocket->disconnectFromHost();
+}

@@ -1,0 +1,47 @@
+#include "CQComboBox.h"
+
+#include "CQComboBoxListView.h"
+
+#include <QApplication>
+
+CQComboBox::CQComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    auto *lpView = new CQComboBoxListView(this);
+    setView(lpView);
+    QWidget *lpPopup = lpView->window();
+    lpPopup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    lpPopup->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QPoint CQComboBox::popupPosition(int emDirection, const QRect &stPopup, int nBoxHeight, int nGap)
+{
+    const int x = stPopup.x();
+    const int y = stPopup.y();
+    const int w = stPopup.width();
+    const int h = stPopup.height();
+    switch (emDirection) {
+    case PopUpDirection_Down:
+        return QPoint(x, y + nGap);
+    case PopUpDirection_Up:
+        return QPoint(x, y - h - nBoxHeight - nGap);
+    case PopUpDirection_Left:
+        return QPoint(x - w - nGap, y - nBoxHeight);
+    case PopUpDirection_Right:
+        return QPoint(x + w + nGap, y - nBoxHeight);
+    default:
+        return stPopup.topLeft();
+    }
+}
+
+void CQComboBox::showPopup()
+{
+    const bool blAppEffect = QApplication::isEffectEnabled(Qt::UI_AnimateCombo);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, m_blEffectEnabled);
+    QComboBox::showPopup();
+
+    QWidget *lpPopup = view()->window();
+    lpPopup->move(popupPosition(m_emDirection, lpPopup->geometry(), height(), m_nSpacing));
+    lpPopup->setAttribute(Qt::WA_TranslucentBackground);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, blAppEffect);
+}
