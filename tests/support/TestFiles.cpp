@@ -1,8 +1,12 @@
 #include "TestFiles.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace TestFiles {
 
@@ -21,6 +25,54 @@ QByteArray read(const QString &szPath)
 bool makeFifo(const QString &szPath)
 {
     return ::mkfifo(QFile::encodeName(szPath).constData(), 0644) == 0;
+}
+
+bool hardLink(const QString &szExisting, const QString &szNew)
+{
+    return ::link(QFile::encodeName(szExisting).constData(), QFile::encodeName(szNew).constData()) == 0;
+}
+
+bool makeTree(const QString &szRoot, const QStringList &stEntries)
+{
+    QDir root(szRoot);
+    for (const QString &szEntry : stEntries) {
+        const int nArrow = szEntry.indexOf(QLatin1String("->"));
+        const int nEq = szEntry.indexOf(QLatin1Char('='));
+        const QString szName = nArrow >= 0 ? szEntry.left(nArrow) : nEq >= 0 ? szEntry.left(nEq) : szEntry;
+        if (!root.mkpath(QFileInfo(root.filePath(szName)).path()))
+            return false;
+        bool blOk = true;
+        if (nArrow >= 0)
+            blOk = QFile::link(szEntry.mid(nArrow + 2), root.filePath(szName));
+        else if (nEq >= 0)
+            blOk = write(root.filePath(szName), szEntry.mid(nEq + 1).toUtf8());
+        else
+            blOk = root.mkpath(szName);
+        if (!blOk)
+            return false;
+    }
+    return true;
+}
+
+QStringList tree(const QString &szRoot)
+{
+    QStringList stResult;
+    const QDir root(szRoot);
+    QDirIterator it(szRoot, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        const QString szRel = root.relativeFilePath(fi.absoluteFilePath());
+        if (fi.isSymLink())
+            stResult << szRel + QLatin1String("->") + root.relativeFilePath(fi.symLinkTarget());
+        else if (fi.isDir())
+            stResult << szRel + QLatin1Char('/');
+        else
+            stResult << szRel + QLatin1Char('=') + QString::fromUtf8(read(fi.absoluteFilePath()));
+    }
+    stResult.sort();
+    return stResult;
 }
 
 } // namespace TestFiles

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Small file helpers shared by the tests.
 namespace TestFiles {
@@ -12,5 +13,14 @@ bool write(const QString &szPath, const QByteArray &szData);
 QByteArray read(const QString &szPath);
 // Makes a named pipe at szPath.
 bool makeFifo(const QString &szPath);
+// Makes szNew a second hard link of szExisting.
+bool hardLink(const QString &szExisting, const QString &szNew);
+
+// Builds entries under szRoot: "d/" a folder, "f=text" a file holding text,
+// "l->target" a symbolic link; parents are made as needed.
+bool makeTree(const QString &szRoot, const QStringList &stEntries);
+// Everything under szRoot in the same notation, sorted, links not followed (their
+// targets relative to szRoot).
+QStringList tree(const QString &szRoot);
 
 } // namespace TestFiles

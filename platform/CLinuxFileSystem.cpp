@@ -1,0 +1,336 @@
+#include "CLinuxFileSystem.h"
+
+#include "WinError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Path = QByteArray;
+
+Path encode(const QString &szPath)
+{
+    return QFile::encodeName(szPath);
+}
+
+int lastCode()
+{
+    return WinError::fromErrno(errno);
+}
+
+// Copies the bytes of one open file into another; false with errno set on failure.
+bool copyData(int fdIn, int fdOut)
+{
+    bool blKernelCopy = true;
+    for (;;) {
+        if (blKernelCopy) {
+            const ssize_t n = ::copy_file_range(fdIn, nullptr, fdOut, nullptr, 1 << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            // Not offered for this pair of files: copy through a buffer from here.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+                return false;
+            blKernelCopy = false;
+        }
+        char stBuffer[1 << 16];
+        const ssize_t nRead = ::read(fdIn, stBuffer, sizeof stBuffer);
+        if (nRead == 0)
+            return true;
+        if (nRead < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t nDone = 0; nDone < nRead;) {
+            const ssize_t nWritten = ::write(fdOut, stBuffer + nDone, size_t(nRead - nDone));
+            if (nWritten < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            nDone += nWritten;
+        }
+    }
+}
+
+// Copies a regular file to a new path: the target is made exclusively and removed
+// again on any failure. Pipes, sockets and devices are refused unopened (5).
+int copyRegular(const Path &szSrc, const Path &szDst)
+{
+    struct stat stSrc;
+    if (::stat(szSrc.constData(), &stSrc) != 0)
+        return lastCode();
+    if (!S_ISREG(stSrc.st_mode))
+        return WinError::AccessDenied;
+    const int fdIn = ::open(szSrc.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fdIn < 0)
+        return lastCode();
+    struct stat stOpened;
+    if (::fstat(fdIn, &stOpened) != 0 || !S_ISREG(stOpened.st_mode)
+        || stOpened.st_ino != stSrc.st_ino || stOpened.st_dev != stSrc.st_dev) {
+        ::close(fdIn);
+        return WinError::AccessDenied;
+    }
+    // Owner-only until the copy is complete, so nobody reads a partial file.
+    const int fdOut = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fdOut < 0) {
+        const int nCode = lastCode();
+        ::close(fdIn);
+        return nCode;
+    }
+    const struct timespec stTimes[2] = {stOpened.st_atim, stOpened.st_mtim};
+    bool blOk = copyData(fdIn, fdOut);
+    if (blOk) {
+        // Ownership can only be kept with the right to change it; that is no failure.
+        if (::fchown(fdOut, stOpened.st_uid, stOpened.st_gid) != 0)
+            errno = 0;
+        blOk = ::fchmod(fdOut, stOpened.st_mode & 07777) == 0 && ::futimens(fdOut, stTimes) == 0;
+    }
+    const int nSaved = errno;
+    ::close(fdIn);
+    if (::close(fdOut) != 0 && blOk) {
+        blOk = false;
+    } else {
+        errno = nSaved;
+    }
+    if (blOk)
+        return WinError::Success;
+    const int nCode = lastCode();
+    ::unlink(szDst.constData());
+    return nCode == WinError::Success ? WinError::AccessDenied : nCode;
+}
+
+bool sameEntry(const struct stat &stA, const struct stat &stB)
+{
+    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
+// A target that "exists" only because the file system ignores case: the same entry
+// under a name that differs in case alone. Hard links are not taken for that.
+bool isCaseOnlyRename(const QString &szExisting, const QString &szNew)
+{
+    if (QString::compare(szExisting, szNew, Qt::CaseInsensitive) != 0)
+        return false;
+    struct stat stA, stB;
+    if (::lstat(encode(szExisting).constData(), &stA) != 0
+        || ::lstat(encode(szNew).constData(), &stB) != 0)
+        return false;
+    return sameEntry(stA, stB) && (S_ISDIR(stA.st_mode) || stA.st_nlink == 1);
+}
+
+// Moves to another file system: a file or link is recreated without replacing
+// anything, then its source is removed (or the copy, when the source stays).
+int moveAcrossDevices(const Path &szSrc, const Path &szDst)
+{
+    struct stat st;
+    if (::lstat(szSrc.constData(), &st) != 0)
+        return lastCode();
+    int nCode = WinError::Success;
+    if (S_ISDIR(st.st_mode)) {
+        return WinError::NotSameDevice;
+    } else if (S_ISLNK(st.st_mode)) {
+        QByteArray szTarget(int(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(szSrc.constData(), szTarget.data(), size_t(szTarget.size()));
+        if (n < 0)
+            return lastCode();
+        szTarget.truncate(int(n));
+        nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
+    } else if (S_ISREG(st.st_mode)) {
+        nCode = copyRegular(szSrc, szDst);
+    } else {
+        return WinError::AccessDenied;
+    }
+    if (nCode != WinError::Success)
+        return nCode;
+    if (::unlink(szSrc.constData()) != 0) {
+        nCode = lastCode();
+        ::unlink(szDst.constData());
+    }
+    return nCode;
+}
+
+// For file systems without an atomic no-replace rename: a hard link cannot replace
+// anything; where links are not offered either, an exclusively made placeholder of
+// our own is what the plain rename replaces.
+int moveWithoutNoReplace(const Path &szSrc, const Path &szDst)
+{
+    struct stat st;
+    if (::lstat(szSrc.constData(), &st) != 0)
+        return lastCode();
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(szSrc.constData(), szDst.constData()) == 0) {
+            if (::unlink(szSrc.constData()) == 0)
+                return WinError::Success;
+            const int nCode = lastCode();
+            ::unlink(szDst.constData());
+            return nCode;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            return lastCode();
+        const int fd = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return lastCode();
+        ::close(fd);
+    } else if (::mkdir(szDst.constData(), 0700) != 0) {
+        return lastCode();
+    }
+    if (::rename(szSrc.constData(), szDst.constData()) == 0)
+        return WinError::Success;
+    const int nCode = lastCode();
+    if (S_ISDIR(st.st_mode))
+        ::rmdir(szDst.constData());
+    else
+        ::unlink(szDst.constData());
+    return nCode;
+}
+
+} // namespace
+
+int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)
+{
+    if (szExisting == szNew || QDir::cleanPath(szExisting) == QDir::cleanPath(szNew))
+        return WinError::Success;
+    const Path szSrc = encode(szExisting);
+    const Path szDst = encode(szNew);
+    if (::renameat2(AT_FDCWD, szSrc.constData(), AT_FDCWD, szDst.constData(), RENAME_NOREPLACE) == 0)
+        return WinError::Success;
+    switch (errno) {
+    case EEXIST:
+        if (isCaseOnlyRename(szExisting, szNew))
+            return ::rename(szSrc.constData(), szDst.constData()) == 0 ? 0 : lastCode();
+        return WinError::AlreadyExists;
+    case EXDEV: {
+        const int nCode = moveAcrossDevices(szSrc, szDst);
+        return nCode == WinError::FileExists ? WinError::AlreadyExists : nCode;
+    }
+    case EINVAL:
+    case ENOSYS: {
+        const int nCode = moveWithoutNoReplace(szSrc, szDst);
+        if (nCode == WinError::AlreadyExists && isCaseOnlyRename(szExisting, szNew))
+            return ::rename(szSrc.constData(), szDst.constData()) == 0 ? 0 : lastCode();
+        return nCode == WinError::FileExists ? WinError::AlreadyExists : nCode;
+    }
+    default:
+        return lastCode();
+    }
+}
+
+int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew)
+{
+    const int nCode = copyRegular(encode(szExisting), encode(szNew));
+    return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
+}
+
+int CLinuxFileSystem::deleteFile(const QString &szPath)
+{
+    return ::unlink(encode(szPath).constData()) == 0 ? 0 : lastCode();
+}
+
+int CLinuxFileSystem::ownerWritable(const QString &szPath, bool &blWritable)
+{
+    struct stat st;
+    if (::stat(encode(szPath).constData(), &st) != 0)
+        return lastCode();
+    blWritable = (st.st_mode & S_IWUSR) != 0;
+    return WinError::Success;
+}
+
+int CLinuxFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
+{
+    const Path sz = encode(szPath);
+    struct stat st;
+    if (::stat(sz.constData(), &st) != 0)
+        return lastCode();
+    const mode_t nMode = blWritable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~mode_t(S_IWUSR));
+    return ::chmod(sz.constData(), nMode & 07777) == 0 ? 0 : lastCode();
+}
+
+static struct timespec toTimespec(const QDateTime &dt)
+{
+    struct timespec st;
+    if (dt.isValid()) {
+        const qint64 nMs = dt.toMSecsSinceEpoch();
+        st.tv_sec = time_t(nMs / 1000);
+        st.tv_nsec = long(nMs % 1000) * 1000000L;
+        if (st.tv_nsec < 0) {
+            st.tv_sec -= 1;
+            st.tv_nsec += 1000000000L;
+        }
+    } else {
+        st.tv_sec = 0;
+        st.tv_nsec = UTIME_OMIT;
+    }
+    return st;
+}
+
+int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation,
+                                   const QDateTime &dtLastWrite, const QDateTime &dtLastAccess)
+{
+    const Path sz = encode(szPath);
+    struct statx stx;
+    if (::statx(AT_FDCWD, sz.constData(), AT_STATX_SYNC_AS_STAT, STATX_BTIME, &stx) != 0)
+        return lastCode();
+    // The creation time cannot be written here: asking for the one the entry already
+    // has is done, any other fails before anything is changed.
+    if (dtCreation.isValid()
+        && (!(stx.stx_mask & STATX_BTIME)
+            || qint64(stx.stx_btime.tv_sec) != toTimespec(dtCreation).tv_sec))
+        return WinError::NotSupported;
+    const struct timespec stTimes[2] = {toTimespec(dtLastAccess), toTimespec(dtLastWrite)};
+    if (stTimes[0].tv_nsec == UTIME_OMIT && stTimes[1].tv_nsec == UTIME_OMIT)
+        return WinError::Success;
+    return ::utimensat(AT_FDCWD, sz.constData(), stTimes, 0) == 0 ? 0 : lastCode();
+}
+
+int CLinuxFileSystem::makeDir(const QString &szPath)
+{
+    return ::mkdir(encode(szPath).constData(), 0777) == 0 ? 0 : lastCode();
+}
+
+int CLinuxFileSystem::makePath(const QString &szPath)
+{
+    const QString szClean = QDir::cleanPath(szPath);
+    const Path sz = encode(szClean);
+    struct stat st;
+    if (::stat(sz.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : WinError::AlreadyExists;
+    const int nSlash = szClean.lastIndexOf(QLatin1Char('/'));
+    if (nSlash > 0) {
+        const int nCode = makePath(szClean.left(nSlash));
+        if (nCode != WinError::Success)
+            return nCode;
+    }
+    if (::mkdir(sz.constData(), 0777) == 0)
+        return WinError::Success;
+    // Made meanwhile by someone else: as good as made here.
+    const int nCode = lastCode();
+    return ::stat(sz.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : nCode;
+}
+
+int CLinuxFileSystem::removeDir(const QString &szPath)
+{
+    return ::rmdir(encode(szPath).constData()) == 0 ? 0 : lastCode();
+}
+
+int CLinuxFileSystem::createNewFile(const QString &szPath)
+{
+    const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int nCode = lastCode();
+        return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
+    }
+    return ::close(fd) == 0 ? 0 : lastCode();
+}

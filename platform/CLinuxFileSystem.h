@@ -1,0 +1,21 @@
+#pragma once
+
+#include "IFileSystem.h"
+
+// IFileSystem on Linux: no-clobber renames and copies (renameat2, O_EXCL), never a
+// check followed by an act.
+class CLinuxFileSystem : public IFileSystem
+{
+public:
+    int moveFile(const QString &szExisting, const QString &szNew) override;
+    int copyFile(const QString &szExisting, const QString &szNew) override;
+    int deleteFile(const QString &szPath) override;
+    int ownerWritable(const QString &szPath, bool &blWritable) override;
+    int setOwnerWritable(const QString &szPath, bool blWritable) override;
+    int setFileTimes(const QString &szPath, const QDateTime &dtCreation,
+                     const QDateTime &dtLastWrite, const QDateTime &dtLastAccess) override;
+    int makeDir(const QString &szPath) override;
+    int makePath(const QString &szPath) override;
+    int removeDir(const QString &szPath) override;
+    int createNewFile(const QString &szPath) override;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The file-system calls of the workers, in the terms of the Windows calls they stand
+// for. Every call returns 0 on success or a Windows error code (WinError.h); the code
+// is what the caller would have read from the last-error query. Paths use '/'.
+// Implementations are stateless and may be called from any thread.
+class IFileSystem
+{
+public:
+    virtual ~IFileSystem() = default;
+
+    // Renames or moves a file or folder; never replaces an existing target (183).
+    // The same path on both sides succeeds without touching the disk.
+    virtual int moveFile(const QString &szExisting, const QString &szNew) = 0;
+    // Copies one regular file to a path that must not exist yet (80), keeping its
+    // mode and modification time; a failed copy leaves no partial target.
+    virtual int copyFile(const QString &szExisting, const QString &szNew) = 0;
+    // Deletes one file (not a folder).
+    virtual int deleteFile(const QString &szPath) = 0;
+    // Whether the owner may write the file, and changing that.
+    virtual int ownerWritable(const QString &szPath, bool &blWritable) = 0;
+    virtual int setOwnerWritable(const QString &szPath, bool blWritable) = 0;
+    // Sets the given times of a file or folder; a null time is left as it is. A
+    // creation time only succeeds when it equals the present one to the second (50
+    // otherwise); nothing is changed when any given time cannot be set.
+    virtual int setFileTimes(const QString &szPath, const QDateTime &dtCreation,
+                             const QDateTime &dtLastWrite, const QDateTime &dtLastAccess) = 0;
+    // Makes one folder whose parent exists (183 when the path is taken).
+    virtual int makeDir(const QString &szPath) = 0;
+    // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.
+    virtual int makePath(const QString &szPath) = 0;
+    // Removes an empty folder.
+    virtual int removeDir(const QString &szPath) = 0;
+    // Creates a new empty file, never opening an existing one (80 when the path is taken).
+    virtual int createNewFile(const QString &szPath) = 0;
+};

@@ -1,0 +1,398 @@
+#include "CLinuxFileSystem.h"
+#include "FileSystem.h"
+#include "WinError.h"
+#include "support/CFakeFileSystem.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+
+// Every case runs on a real temporary folder and compares the whole tree afterwards.
+class TestFileSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errnoCodes_data();
+    void errnoCodes();
+    void move_data();
+    void move();
+    void moveAcrossFileSystems_data();
+    void moveAcrossFileSystems();
+    void copy_data();
+    void copy();
+    void copyKeepsModeAndTime();
+    void folderAndFileMaking_data();
+    void folderAndFileMaking();
+    void times_data();
+    void times();
+    void ownerWrite();
+    void swapAndFake();
+
+private:
+    void runTwoPathCase(int (IFileSystem::*lpOperation)(const QString &, const QString &));
+
+    CLinuxFileSystem m_fs;
+};
+
+void TestFileSystem::errnoCodes_data()
+{
+    QTest::addColumn<int>("errnoValue");
+    QTest::addColumn<int>("code");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("ENOENT") << ENOENT << 2;
+    QTest::newRow("ENOTDIR") << ENOTDIR << 3;
+    QTest::newRow("EACCES") << EACCES << 5;
+    QTest::newRow("EPERM") << EPERM << 5;
+    QTest::newRow("EROFS") << EROFS << 5;
+    QTest::newRow("EBUSY") << EBUSY << 32;
+    QTest::newRow("ETXTBSY") << ETXTBSY << 32;
+    QTest::newRow("EEXIST") << EEXIST << 183;
+    QTest::newRow("ENOTEMPTY") << ENOTEMPTY << 183;
+    QTest::newRow("ECANCELED") << ECANCELED << 1223;
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << -1;
+    QTest::newRow("EIO keeps its number") << EIO << (WinError::kForeignErrorBit | EIO);
+    QTest::newRow("ENOSPC keeps its number") << ENOSPC << (WinError::kForeignErrorBit | ENOSPC);
+}
+
+void TestFileSystem::errnoCodes()
+{
+    QFETCH(int, errnoValue);
+    QFETCH(int, code);
+    QCOMPARE(WinError::fromErrno(errnoValue), code);
+}
+
+// Columns of the move and copy tables: the tree before, the two paths, the code and
+// the whole tree after.
+static void addTwoPathColumns()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("after");
+}
+
+void TestFileSystem::move_data()
+{
+    addTwoPathColumns();
+
+    const QString szLong(256, 'n');
+    QTest::newRow("file") << QStringList{"a=1"} << "a" << "b" << 0 << QStringList{"b=1"};
+    QTest::newRow("into sub-folder") << QStringList{"a=1", "d/"} << "a" << "d/a" << 0
+                                     << QStringList{"d/", "d/a=1"};
+    QTest::newRow("folder with contents") << QStringList{"d/x=1", "d/e/y=2"} << "d" << "n" << 0
+                                          << QStringList{"n/", "n/e/", "n/e/y=2", "n/x=1"};
+    QTest::newRow("onto file") << QStringList{"a=1", "b=2"} << "a" << "b" << 183
+                               << QStringList{"a=1", "b=2"};
+    QTest::newRow("onto folder") << QStringList{"a=1", "b/"} << "a" << "b" << 183
+                                 << QStringList{"a=1", "b/"};
+    QTest::newRow("folder onto empty folder") << QStringList{"d/x=1", "e/"} << "d" << "e" << 183
+                                              << QStringList{"d/", "d/x=1", "e/"};
+    QTest::newRow("onto dangling link") << QStringList{"a=1", "l->nowhere"} << "a" << "l" << 183
+                                        << QStringList{"a=1", "l->nowhere"};
+    QTest::newRow("same path") << QStringList{"a=1"} << "a" << "a" << 0 << QStringList{"a=1"};
+    QTest::newRow("same path spelled otherwise") << QStringList{"d/a=1"} << "d/a" << "d/./a" << 0
+                                                 << QStringList{"d/", "d/a=1"};
+    QTest::newRow("case only") << QStringList{"a=1"} << "a" << "A" << 0 << QStringList{"A=1"};
+    // Two hard links whose names differ in case are two entries, not one.
+    QTest::newRow("hard links differing in case")
+        << QStringList{"h=1", "#link h H"} << "h" << "H" << 183 << QStringList{"H=1", "h=1"};
+    QTest::newRow("missing source") << QStringList{"b=2"} << "a" << "c" << 2 << QStringList{"b=2"};
+    QTest::newRow("missing target folder") << QStringList{"a=1"} << "a" << "no/b" << 2
+                                           << QStringList{"a=1"};
+    QTest::newRow("file as folder") << QStringList{"a=1", "f=2"} << "a" << "f/b" << 3
+                                    << QStringList{"a=1", "f=2"};
+    QTest::newRow("name too long") << QStringList{"a=1"} << "a" << szLong << -1 << QStringList{"a=1"};
+    QTest::newRow("link moves as link") << QStringList{"a=1", "l->a"} << "l" << "m" << 0
+                                        << QStringList{"a=1", "m->a"};
+}
+
+// "#link a b" in a tree list makes b a hard link of a.
+static void buildTree(const QString &szRoot, const QStringList &stEntries)
+{
+    QStringList stPlain;
+    for (const QString &sz : stEntries) {
+        if (!sz.startsWith("#link "))
+            stPlain << sz;
+    }
+    QVERIFY(TestFiles::makeTree(szRoot, stPlain));
+    for (const QString &sz : stEntries) {
+        if (sz.startsWith("#link ")) {
+            const QStringList st = sz.split(' ');
+            QVERIFY(TestFiles::hardLink(szRoot + "/" + st[1], szRoot + "/" + st[2]));
+        }
+    }
+}
+
+void TestFileSystem::move()
+{
+    runTwoPathCase(&IFileSystem::moveFile);
+}
+
+// A second file system for moves across devices: shared memory is a tmpfs on Linux.
+static QString otherFileSystemRoot(const QString &szHere)
+{
+    const QString szShm = QStringLiteral("/dev/shm");
+    if (!QFileInfo(szShm).isDir() || QStorageInfo(szShm).device() == QStorageInfo(szHere).device())
+        return QString();
+    return szShm;
+}
+
+void TestFileSystem::moveAcrossFileSystems_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QStringList>("targetBefore");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("targetAfter");
+
+    QTest::newRow("file") << QStringList{"a=data"} << "a" << QStringList{} << 0
+                          << QStringList{} << QStringList{"x=data"};
+    QTest::newRow("file onto file") << QStringList{"a=1"} << "a" << QStringList{"x=2"} << 183
+                                    << QStringList{"a=1"} << QStringList{"x=2"};
+    QTest::newRow("folder") << QStringList{"d/f=1"} << "d" << QStringList{} << 17
+                            << QStringList{"d/", "d/f=1"} << QStringList{};
+    QTest::newRow("link") << QStringList{"l->/etc/hostname"} << "l" << QStringList{} << 0
+                          << QStringList{} << QStringList{"x->/etc/hostname"};
+}
+
+void TestFileSystem::moveAcrossFileSystems()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, from);
+    QFETCH(QStringList, targetBefore);
+    QFETCH(int, code);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, targetAfter);
+    QTemporaryDir here;
+    const QString szOther = otherFileSystemRoot(here.path());
+    if (szOther.isEmpty())
+        QSKIP("no second file system");
+    QTemporaryDir there(szOther + "/velmo-XXXXXX");
+    QVERIFY(TestFiles::makeTree(here.path(), before));
+    QVERIFY(TestFiles::makeTree(there.path(), targetBefore));
+    QCOMPARE(m_fs.moveFile(here.filePath(from), there.filePath("x")), code);
+    QCOMPARE(TestFiles::tree(here.path()), after);
+    QStringList stTarget = TestFiles::tree(there.path());
+    stTarget.replaceInStrings(QDir(there.path()).relativeFilePath("/etc/hostname"), "/etc/hostname");
+    QCOMPARE(stTarget, targetAfter);
+}
+
+void TestFileSystem::copy_data()
+{
+    addTwoPathColumns();
+
+    const QString szBig = QString(300000, 'z');
+    QTest::newRow("file") << QStringList{"a=abc"} << "a" << "b" << 0 << QStringList{"a=abc", "b=abc"};
+    QTest::newRow("large file") << QStringList{"a=" + szBig} << "a" << "b" << 0
+                                << QStringList{"a=" + szBig, "b=" + szBig};
+    QTest::newRow("empty file") << QStringList{"a="} << "a" << "b" << 0 << QStringList{"a=", "b="};
+    QTest::newRow("onto file") << QStringList{"a=1", "b=2"} << "a" << "b" << 80
+                               << QStringList{"a=1", "b=2"};
+    QTest::newRow("onto itself") << QStringList{"a=1"} << "a" << "a" << 80 << QStringList{"a=1"};
+    QTest::newRow("onto dangling link") << QStringList{"a=1", "l->nowhere"} << "a" << "l" << 80
+                                        << QStringList{"a=1", "l->nowhere"};
+    QTest::newRow("link copies its file") << QStringList{"a=1", "l->a"} << "l" << "b" << 0
+                                          << QStringList{"a=1", "b=1", "l->a"};
+    QTest::newRow("folder refused") << QStringList{"d/"} << "d" << "b" << 5 << QStringList{"d/"};
+    QTest::newRow("missing source") << QStringList{} << "a" << "b" << 2 << QStringList{};
+    QTest::newRow("missing target folder") << QStringList{"a=1"} << "a" << "no/b" << 2
+                                           << QStringList{"a=1"};
+}
+
+void TestFileSystem::copy()
+{
+    runTwoPathCase(&IFileSystem::copyFile);
+}
+
+void TestFileSystem::runTwoPathCase(int (IFileSystem::*lpOperation)(const QString &, const QString &))
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, code);
+    QFETCH(QStringList, after);
+    QTemporaryDir tmp;
+    buildTree(tmp.path(), before);
+    QCOMPARE((m_fs.*lpOperation)(tmp.filePath(from), tmp.path() + "/" + to), code);
+    QCOMPARE(TestFiles::tree(tmp.path()), after);
+}
+
+void TestFileSystem::copyKeepsModeAndTime()
+{
+    QTemporaryDir tmp;
+    const QString szSrc = tmp.filePath("a");
+    QVERIFY(TestFiles::write(szSrc, "abc"));
+    QVERIFY(QFile::setPermissions(szSrc, QFile::ReadOwner | QFile::ReadGroup));
+    const QDateTime dtOld = QDateTime::fromString("2001-02-03T04:05:06.789", Qt::ISODateWithMs);
+    QCOMPARE(m_fs.setFileTimes(szSrc, QDateTime(), dtOld, dtOld), 0);
+    QCOMPARE(m_fs.copyFile(szSrc, tmp.filePath("b")), 0);
+    const QFileInfo fi(tmp.filePath("b"));
+    QCOMPARE(fi.permissions() & 0x7077, QFile::ReadOwner | QFile::ReadGroup);
+    QCOMPARE(fi.lastModified(), dtOld);
+    QCOMPARE(TestFiles::read(fi.filePath()), QByteArray("abc"));
+
+    // Pipes are refused without being opened (opening one would block), and so are
+    // sources that fail while being read: neither leaves a target behind.
+    QVERIFY(TestFiles::makeFifo(tmp.filePath("fifo")));
+    QCOMPARE(m_fs.copyFile(tmp.filePath("fifo"), tmp.filePath("c")), 5);
+    QVERIFY(!QFileInfo::exists(tmp.filePath("c")));
+    const int nCode = m_fs.copyFile("/proc/self/mem", tmp.filePath("c"));
+    QVERIFY(nCode != 0);
+    QVERIFY(!QFileInfo::exists(tmp.filePath("c")));
+}
+
+void TestFileSystem::folderAndFileMaking_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("makeDir") << QStringList{} << "makeDir" << "d" << 0 << QStringList{"d/"};
+    QTest::newRow("makeDir taken") << QStringList{"d=1"} << "makeDir" << "d" << 183 << QStringList{"d=1"};
+    QTest::newRow("makeDir no parent") << QStringList{} << "makeDir" << "p/d" << 2 << QStringList{};
+    QTest::newRow("makePath") << QStringList{"p/"} << "makePath" << "p/q/r" << 0
+                              << QStringList{"p/", "p/q/", "p/q/r/"};
+    QTest::newRow("makePath existing") << QStringList{"p/x=1"} << "makePath" << "p" << 0
+                                       << QStringList{"p/", "p/x=1"};
+    QTest::newRow("makePath over file") << QStringList{"p=1"} << "makePath" << "p/q" << 183
+                                        << QStringList{"p=1"};
+    QTest::newRow("removeDir") << QStringList{"d/"} << "removeDir" << "d" << 0 << QStringList{};
+    QTest::newRow("removeDir not empty") << QStringList{"d/x=1"} << "removeDir" << "d" << 183
+                                         << QStringList{"d/", "d/x=1"};
+    QTest::newRow("createNewFile") << QStringList{} << "createNewFile" << "f" << 0 << QStringList{"f="};
+    QTest::newRow("createNewFile taken") << QStringList{"f=keep"} << "createNewFile" << "f" << 80
+                                         << QStringList{"f=keep"};
+    QTest::newRow("createNewFile on dangling link")
+        << QStringList{"l->nowhere"} << "createNewFile" << "l" << 80 << QStringList{"l->nowhere"};
+    QTest::newRow("deleteFile") << QStringList{"f=1", "g=2"} << "deleteFile" << "f" << 0
+                                << QStringList{"g=2"};
+    QTest::newRow("deleteFile missing") << QStringList{} << "deleteFile" << "f" << 2 << QStringList{};
+    QTest::newRow("deleteFile link only") << QStringList{"f=1", "l->f"} << "deleteFile" << "l" << 0
+                                          << QStringList{"f=1"};
+}
+
+void TestFileSystem::folderAndFileMaking()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, operation);
+    QFETCH(QString, path);
+    QFETCH(int, code);
+    QFETCH(QStringList, after);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), before));
+    const QString szPath = tmp.filePath(path);
+    int nCode = -100;
+    if (operation == "makeDir")
+        nCode = m_fs.makeDir(szPath);
+    else if (operation == "makePath")
+        nCode = m_fs.makePath(szPath);
+    else if (operation == "removeDir")
+        nCode = m_fs.removeDir(szPath);
+    else if (operation == "createNewFile")
+        nCode = m_fs.createNewFile(szPath);
+    else if (operation == "deleteFile")
+        nCode = m_fs.deleteFile(szPath);
+    QCOMPARE(nCode, code);
+    QCOMPARE(TestFiles::tree(tmp.path()), after);
+}
+
+void TestFileSystem::times_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("creation"); // 0 none, 1 the present one, 2 another
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("access");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("write only") << false << 0 << true << false << 0;
+    QTest::newRow("access only") << false << 0 << false << true << 0;
+    QTest::newRow("both on folder") << true << 0 << true << true << 0;
+    QTest::newRow("present creation") << false << 1 << true << false << 0;
+    QTest::newRow("other creation") << false << 2 << true << true << 50;
+    QTest::newRow("other creation on folder") << true << 2 << false << false << 50;
+    QTest::newRow("nothing") << false << 0 << false << false << 0;
+}
+
+void TestFileSystem::times()
+{
+    QFETCH(bool, folder);
+    QFETCH(int, creation);
+    QFETCH(bool, write);
+    QFETCH(bool, access);
+    QFETCH(int, code);
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("e");
+    QVERIFY(folder ? QDir(tmp.path()).mkdir("e") : TestFiles::write(szPath, "x"));
+    const QFileInfo fiBefore(szPath);
+    const QDateTime dtBirth = fiBefore.birthTime();
+    if (creation == 1 && !dtBirth.isValid())
+        QSKIP("no creation time on this file system");
+    const QDateTime dtWrite = QDateTime::fromString("2010-05-06T07:08:09", Qt::ISODate);
+    const QDateTime dtAccess = QDateTime::fromString("2011-05-06T07:08:09", Qt::ISODate);
+    const QDateTime dtCreation = creation == 0 ? QDateTime()
+                                 : creation == 1 ? dtBirth.addMSecs(-dtBirth.time().msec())
+                                                 : QDateTime::fromString("2000-01-01T00:00:00", Qt::ISODate);
+
+    QCOMPARE(m_fs.setFileTimes(szPath, dtCreation, write ? dtWrite : QDateTime(), access ? dtAccess : QDateTime()), code);
+    const QFileInfo fiAfter(szPath);
+    const bool blChanged = code == 0;
+    QCOMPARE(fiAfter.lastModified(), blChanged && write ? dtWrite : fiBefore.lastModified());
+    QCOMPARE(fiAfter.lastRead(), blChanged && access ? dtAccess : fiBefore.lastRead());
+    QCOMPARE(fiAfter.birthTime(), dtBirth);
+    QCOMPARE(m_fs.setFileTimes(tmp.filePath("missing"), QDateTime(), dtWrite, QDateTime()), 2);
+}
+
+void TestFileSystem::ownerWrite()
+{
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("f");
+    QVERIFY(TestFiles::write(szPath, "x"));
+    bool blWritable = false;
+    QCOMPARE(m_fs.ownerWritable(szPath, blWritable), 0);
+    QVERIFY(blWritable);
+    QCOMPARE(m_fs.setOwnerWritable(szPath, false), 0);
+    QCOMPARE(m_fs.ownerWritable(szPath, blWritable), 0);
+    QVERIFY(!blWritable);
+    QVERIFY(!(QFileInfo(szPath).permissions() & QFile::WriteOwner));
+    QCOMPARE(m_fs.setOwnerWritable(szPath, true), 0);
+    QVERIFY(QFileInfo(szPath).permissions() & QFile::WriteOwner);
+    QCOMPARE(m_fs.ownerWritable(tmp.filePath("missing"), blWritable), 2);
+}
+
+void TestFileSystem::swapAndFake()
+{
+    IFileSystem *lpNative = &nativeFileSystem();
+    QCOMPARE(&fileSystem(), lpNative);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=1", "b=2"}));
+    {
+        CFakeFileSystem fake;
+        QCOMPARE(&fileSystem(), static_cast<IFileSystem *>(&fake));
+        fake.failWith("moveFile", "/a", 32, 1);
+        QCOMPARE(fileSystem().moveFile(tmp.filePath("a"), tmp.filePath("c")), 32);
+        QCOMPARE(fileSystem().moveFile(tmp.filePath("a"), tmp.filePath("c")), 0);
+        fake.failWith("deleteFile", "", 5);
+        QCOMPARE(fileSystem().deleteFile(tmp.filePath("b")), 5);
+        QCOMPARE(fileSystem().deleteFile(tmp.filePath("b")), 5);
+        QCOMPARE(fake.calls(), (QStringList{"moveFile " + tmp.filePath("a") + " -> " + tmp.filePath("c"),
+                                            "moveFile " + tmp.filePath("a") + " -> " + tmp.filePath("c"),
+                                            "deleteFile " + tmp.filePath("b"),
+                                            "deleteFile " + tmp.filePath("b")}));
+    }
+    QCOMPARE(&fileSystem(), lpNative);
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"b=2", "c=1"}));
+}
+
+QTEST_GUILESS_MAIN(TestFileSystem)
+#include "tst_filesystem.moc"

@@ -1,0 +1,118 @@
+#include "CFakeFileSystem.h"
+
+#include "FileSystem.h"
+
+CFakeFileSystem::CFakeFileSystem()
+    : m_lpPrevious(setFileSystem(this))
+{
+}
+
+CFakeFileSystem::~CFakeFileSystem()
+{
+    setFileSystem(m_lpPrevious);
+}
+
+void CFakeFileSystem::failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_stRules.append({szOperation, szPathPart, nCode, nTimes});
+}
+
+QStringList CFakeFileSystem::calls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stCalls;
+}
+
+void CFakeFileSystem::clearCalls()
+{
+    QMutexLocker lock(&m_mutex);
+    m_stCalls.clear();
+}
+
+bool CFakeFileSystem::answer(const QString &szOperation, const QString &szPath, const QString &szPath2,
+                             int &nCode)
+{
+    QMutexLocker lock(&m_mutex);
+    m_stCalls << (szPath2.isNull() ? QStringLiteral("%1 %2").arg(szOperation, szPath)
+                                   : QStringLiteral("%1 %2 -> %3").arg(szOperation, szPath, szPath2));
+    for (int i = 0; i < m_stRules.size(); ++i) {
+        Rule &st = m_stRules[i];
+        if (st.szOperation != szOperation || !szPath.contains(st.szPathPart))
+            continue;
+        nCode = st.nCode;
+        if (st.nTimes > 0 && --st.nTimes == 0)
+            m_stRules.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
+int CFakeFileSystem::moveFile(const QString &szExisting, const QString &szNew)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("moveFile"), szExisting, szNew, nCode)
+        ? nCode : nativeFileSystem().moveFile(szExisting, szNew);
+}
+
+int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("copyFile"), szExisting, szNew, nCode)
+        ? nCode : nativeFileSystem().copyFile(szExisting, szNew);
+}
+
+int CFakeFileSystem::deleteFile(const QString &szPath)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("deleteFile"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().deleteFile(szPath);
+}
+
+int CFakeFileSystem::ownerWritable(const QString &szPath, bool &blWritable)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("ownerWritable"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().ownerWritable(szPath, blWritable);
+}
+
+int CFakeFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
+{
+    int nCode = 0;
+    const QString szOperation = blWritable ? QStringLiteral("setOwnerWritable") : QStringLiteral("clearOwnerWritable");
+    return answer(szOperation, szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().setOwnerWritable(szPath, blWritable);
+}
+
+int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation,
+                                  const QDateTime &dtLastWrite, const QDateTime &dtLastAccess)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("setFileTimes"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess);
+}
+
+int CFakeFileSystem::makeDir(const QString &szPath)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("makeDir"), szPath, QString(), nCode) ? nCode : nativeFileSystem().makeDir(szPath);
+}
+
+int CFakeFileSystem::makePath(const QString &szPath)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("makePath"), szPath, QString(), nCode) ? nCode : nativeFileSystem().makePath(szPath);
+}
+
+int CFakeFileSystem::removeDir(const QString &szPath)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("removeDir"), szPath, QString(), nCode) ? nCode : nativeFileSystem().removeDir(szPath);
+}
+
+int CFakeFileSystem::createNewFile(const QString &szPath)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("createNewFile"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().createNewFile(szPath);
+}

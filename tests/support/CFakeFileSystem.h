@@ -1,0 +1,54 @@
+#pragma once
+
+#include "IFileSystem.h"
+
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+
+// A file system for tests: installs itself while it lives, records every call, and
+// answers chosen calls with chosen Windows codes. Calls without a chosen answer
+// go to the native file system, so the tests still work on real folders.
+class CFakeFileSystem : public IFileSystem
+{
+public:
+    CFakeFileSystem();
+    ~CFakeFileSystem() override;
+
+    // The next nTimes calls of szOperation ("moveFile", "copyFile", ...) whose first
+    // path contains szPathPart (empty: any) return nCode without touching the disk;
+    // nTimes -1: every such call.
+    void failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes = -1);
+    // Calls so far, each "operation path" or "operation path -> path".
+    QStringList calls() const;
+    void clearCalls();
+
+    int moveFile(const QString &szExisting, const QString &szNew) override;
+    int copyFile(const QString &szExisting, const QString &szNew) override;
+    int deleteFile(const QString &szPath) override;
+    int ownerWritable(const QString &szPath, bool &blWritable) override;
+    int setOwnerWritable(const QString &szPath, bool blWritable) override;
+    int setFileTimes(const QString &szPath, const QDateTime &dtCreation,
+                     const QDateTime &dtLastWrite, const QDateTime &dtLastAccess) override;
+    int makeDir(const QString &szPath) override;
+    int makePath(const QString &szPath) override;
+    int removeDir(const QString &szPath) override;
+    int createNewFile(const QString &szPath) override;
+
+private:
+    struct Rule
+    {
+        QString szOperation;
+        QString szPathPart;
+        int nCode;
+        int nTimes;
+    };
+
+    // Records the call; true with nCode set when a rule answers it.
+    bool answer(const QString &szOperation, const QString &szPath, const QString &szPath2, int &nCode);
+
+    IFileSystem *m_lpPrevious;
+    mutable QMutex m_mutex;
+    QList<Rule> m_stRules;
+    QStringList m_stCalls;
+};
