@@ -1,0 +1,247 @@
+#include "CSimplifiedTraditionalMap.h"
+#include "ChineseConversions.h"
+
+#include <QtTest>
+
+class TestChineseConversions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pinyin_data();
+    void pinyin();
+    void charToPinyin_data();
+    void charToPinyin();
+    void readingsOfChar_data();
+    void readingsOfChar();
+    void allPinyinReadings_data();
+    void allPinyinReadings();
+    void allPinyinReadingsBounded();
+    void splitChineseName_data();
+    void splitChineseName();
+    void isChineseChar_data();
+    void isChineseChar();
+    void simplifiedTraditional_data();
+    void simplifiedTraditional();
+    void simplifiedTraditionalKeepLength();
+};
+
+void TestChineseConversions::pinyin_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("surnameMode");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("中国") << "中国" << false << "zhongguo";
+    QTest::newRow("银行") << "银行" << false << "yinxing";
+    QTest::newRow("file name") << "IMG_中文.jpg" << false << "IMG_zhongwen.jpg";
+    QTest::newRow("latin then han") << "A单" << false << "Adan";
+    QTest::newRow("单 plain") << "单" << false << "dan";
+    QTest::newRow("单 surname") << "单" << true << "shan";
+    QTest::newRow("单于 plain") << "单于" << false << "danyu";
+    QTest::newRow("单于 surname") << "单于" << true << "chanyu";
+    QTest::newRow("单小明 plain") << "单小明" << false << "danxiaoming";
+    QTest::newRow("单小明 surname") << "单小明" << true << "danxiaoming";
+    QTest::newRow("万俟 surname") << "万俟" << true << "moqi";
+    QTest::newRow("万俟 plain") << "万俟" << false << "wansi";
+    QTest::newRow("郁 surname") << "郁" << true << "yu";
+    QTest::newRow("后 surname") << "后" << true << "hou";
+    QTest::newRow("行 polyphone") << "行" << false << "xing";
+    QTest::newRow("参 polyphone") << "参" << false << "can";
+    QTest::newRow("那 polyphone") << "那" << false << "na";
+    QTest::newRow("鎺 first row wins") << "鎺" << false << "ha";
+    QTest::newRow("bopomofo a") << "\u311a" << false << "ya";
+    QTest::newRow("bopomofo e") << "\u311d" << false << "ye";
+    QTest::newRow("latin unchanged") << "Hello, World 1.txt" << false << "Hello, World 1.txt";
+    QTest::newRow("兙 unchanged") << "兙" << false << "兙";
+    QTest::newRow("hangul unchanged") << "\ud55c" << false << "\ud55c";
+    QTest::newRow("emoji unchanged") << QString::fromUcs4(U"\U0001F600") << false << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("empty surname") << "" << true << "";
+}
+
+void TestChineseConversions::pinyin()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, surnameMode);
+    QFETCH(QString, expected);
+    QCOMPARE(convertToPinyin(text, surnameMode), expected);
+    QCOMPARE(textToPinyin(text, surnameMode), expected);
+}
+
+void TestChineseConversions::charToPinyin_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("two units unchanged") << "中国" << "中国";
+    QTest::newRow("one unit") << "中" << "zhong";
+    QTest::newRow("bopomofo") << "\u311a" << "ya";
+    QTest::newRow("鎺") << "鎺" << "ha";
+    QTest::newRow("latin") << "a" << "a";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("surrogate unit") << QString(QChar(0xd83d)) << QString(QChar(0xd83d));
+}
+
+void TestChineseConversions::charToPinyin()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(::charToPinyin(text), expected);
+}
+
+void TestChineseConversions::readingsOfChar_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("initials");
+    QTest::addColumn<QStringList>("syllables");
+
+    QTest::newRow("行") << "行" << 0 << QStringList{"h", "h", "x"} << QStringList{"hang", "heng", "xing"};
+    QTest::newRow("letter") << "a" << 0 << QStringList{"a"} << QStringList{"a"};
+    QTest::newRow("empty") << "" << 0 << QStringList{""} << QStringList{""};
+    QTest::newRow("two units") << "中国" << -1 << QStringList{"kept"} << QStringList{"kept"};
+}
+
+void TestChineseConversions::readingsOfChar()
+{
+    QFETCH(QString, text);
+    QFETCH(int, result);
+    QFETCH(QStringList, initials);
+    QFETCH(QStringList, syllables);
+    QStringList stInitials{"kept"};
+    QStringList stSyllables{"kept"};
+    QCOMPARE(::readingsOfChar(text, stInitials, stSyllables), result);
+    QCOMPARE(stInitials, initials);
+    QCOMPARE(stSyllables, syllables);
+}
+
+void TestChineseConversions::allPinyinReadings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("initials");
+    QTest::addColumn<QString>("syllables");
+
+    QTest::newRow("中国") << "中国" << 0 << "zg" << "zhongguo";
+    QTest::newRow("行长") << "行长" << 0 << "hc hc xc hz hz xz"
+                        << "hangchang hengchang xingchang hangzhang hengzhang xingzhang";
+    QTest::newRow("empty") << "" << -1 << "" << "";
+}
+
+void TestChineseConversions::allPinyinReadings()
+{
+    QFETCH(QString, text);
+    QFETCH(int, result);
+    QFETCH(QString, initials);
+    QFETCH(QString, syllables);
+    QString szInitials = QStringLiteral("old");
+    QString szSyllables = QStringLiteral("old");
+    QCOMPARE(::allPinyinReadings(text, szInitials, szSyllables), result);
+    QCOMPARE(szInitials, initials);
+    QCOMPARE(szSyllables, syllables);
+}
+
+void TestChineseConversions::allPinyinReadingsBounded()
+{
+    // Twenty polyphones would give millions of combinations.
+    const QString szText(20, QChar(0x884C)); // 行
+    QString szInitials;
+    QString szSyllables;
+    QCOMPARE(::allPinyinReadings(szText, szInitials, szSyllables), 0);
+    QCOMPARE(szSyllables.split(QLatin1Char(' ')).size(), kMaxPinyinCombinations);
+    QCOMPARE(szInitials.split(QLatin1Char(' ')).size(), kMaxPinyinCombinations);
+    QVERIFY(szSyllables.startsWith(QLatin1String("hanghang")));
+}
+
+void TestChineseConversions::splitChineseName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("givenName");
+
+    QTest::newRow("compound") << "欧阳锋" << "欧阳" << "锋";
+    QTest::newRow("compound four") << "东方不败" << "东方" << "不败";
+    QTest::newRow("three") << "李小龙" << "李" << "小龙";
+    QTest::newRow("four plain") << "陈李小明" << "陈李" << "小明";
+    QTest::newRow("two") << "欧阳" << "欧" << "阳";
+    QTest::newRow("one") << "王" << "" << "王";
+    QTest::newRow("latin") << "王A明" << "" << "王A明";
+    QTest::newRow("five") << "王小明明明" << "王" << "小明明明";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void TestChineseConversions::splitChineseName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, surname);
+    QFETCH(QString, givenName);
+    QString szSurname = QStringLiteral("old");
+    QString szGiven = QStringLiteral("old");
+    ::splitChineseName(name, szSurname, szGiven);
+    QCOMPARE(szSurname, surname);
+    QCOMPARE(szGiven, givenName);
+}
+
+void TestChineseConversions::isChineseChar_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("below") << 0x3119 << false;
+    QTest::newRow("lowest") << 0x311A << true;
+    QTest::newRow("han") << 0x4E2D << true;
+    QTest::newRow("highest") << 0xFA29 << true;
+    QTest::newRow("above") << 0xFA2A << false;
+    QTest::newRow("latin") << int('a') << false;
+}
+
+void TestChineseConversions::isChineseChar()
+{
+    QFETCH(int, unit);
+    QFETCH(bool, expected);
+    QCOMPARE(::isChineseChar(char16_t(unit)), expected);
+}
+
+void TestChineseConversions::simplifiedTraditional_data()
+{
+    QTest::addColumn<QString>("simplified");
+    QTest::addColumn<QString>("traditional");
+
+    QTest::newRow("words") << "简体中文" << "簡體中文";
+    QTest::newRow("file name") << "学习笔记_2024.txt" << "學習筆記_2024.txt";
+    QTest::newRow("no han") << "abc 123" << "abc 123";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestChineseConversions::simplifiedTraditional()
+{
+    if (!CSimplifiedTraditionalMap::instance().isLoaded())
+        QSKIP("no character dictionaries installed");
+    QFETCH(QString, simplified);
+    QFETCH(QString, traditional);
+    QCOMPARE(convertToTraditional(simplified), traditional);
+    QCOMPARE(convertToSimplified(traditional), simplified);
+}
+
+void TestChineseConversions::simplifiedTraditionalKeepLength()
+{
+    // Every BMP unit, surrogates included, maps to exactly one unit.
+    QString szAll;
+    for (int nUnit = 1; nUnit < 0x10000; ++nUnit)
+        szAll += QChar(nUnit);
+    const QString szTraditional = toTraditionalChinese(szAll);
+    const QString szSimplified = toSimplifiedChinese(szAll);
+    QCOMPARE(szTraditional.size(), szAll.size());
+    QCOMPARE(szSimplified.size(), szAll.size());
+    for (int i = 0; i < szAll.size(); ++i) {
+        if (szAll.at(i).isSurrogate() || szAll.at(i).unicode() < 0x80) {
+            QCOMPARE(szTraditional.at(i), szAll.at(i));
+            QCOMPARE(szSimplified.at(i), szAll.at(i));
+        }
+    }
+    QVERIFY(toTraditionalChinese(QString()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestChineseConversions)
+#include "tst_chineseconversions.moc"
