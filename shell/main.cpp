@@ -1,4 +1,6 @@
+#include "AppLocale.h"
 #include "CFramelessWindow.h"
+#include "CQSrvProduct.h"
 #include "FileInfo.h"
 
 #include <QApplication>
@@ -7,6 +9,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     registerFileInfoMetaTypes();
+    installFontSubstitutions();
+    app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
+    CQSrvProduct product;
+    installTranslators(&app);
     CFramelessWindow window;
     window.show();
     return app.exec();

@@ -1,0 +1,8 @@
+#include "CQEventStartUpMgr.h"
+
+CQEventStartUpMgr::CQEventStartUpMgr(QObject *parent)
+    : QObject(parent)
+{
+}
+
+CQEventStartUpMgr::~CQEventStartUpMgr() = default;

@@ -1,0 +1,8 @@
+#include "CQEventTarvMgr.h"
+
+CQEventTarvMgr::CQEventTarvMgr(QObject *parent)
+    : QObject(parent)
+{
+}
+
+CQEventTarvMgr::~CQEventTarvMgr() = default;

@@ -1,0 +1,8 @@
+#include "CQJSPageParams.h"
+
+CQJSPageParams::CQJSPageParams(QObject *parent)
+    : QObject(parent)
+{
+}
+
+CQJSPageParams::~CQJSPageParams() = default;

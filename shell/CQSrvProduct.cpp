@@ -1,0 +1,33 @@
+#include "CQSrvProduct.h"
+
+#include "CBLLUIShadowMgr.h"
+#include "CQDialogExMgr.h"
+#include "CQEventStartUpMgr.h"
+#include "CQEventTarvMgr.h"
+#include "CQJSPageParams.h"
+#include "CQServiceMgr.h"
+#include "CQThemeMgr.h"
+
+CQSrvProduct::CQSrvProduct(QObject *parent)
+    : QObject(parent)
+{
+    m_lpDialogMgr = new CQDialogExMgr(this);
+    m_lpThemeMgr = new CQThemeMgr(this);
+    m_lpServiceMgr = new CQServiceMgr(this);
+    // The two event managers take no parent: they are deleted here explicitly.
+    m_lpStartUpMgr = new CQEventStartUpMgr();
+    m_lpEventMgr = new CQEventTarvMgr();
+    m_lpPageParams = new CQJSPageParams(this);
+    m_lpShadowMgr = new CBLLUIShadowMgr(this);
+}
+
+CQSrvProduct::~CQSrvProduct()
+{
+    delete m_lpShadowMgr;
+    delete m_lpPageParams;
+    delete m_lpEventMgr;
+    delete m_lpStartUpMgr;
+    delete m_lpServiceMgr;
+    delete m_lpThemeMgr;
+    delete m_lpDialogMgr;
+}

@@ -1,0 +1,17 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- Texts of the main window, its form, the workers and the application shell.
+     One <context> per class, contexts sorted by name, messages sorted by source. -->
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CFramelessWindow</name>
+    <message>
+        <source>Tolvane</source>
+        <translation>Velmo批量重命名软件</translation>
+    </message>
+    <message>
+        <source>Velmo文件批量重命名</source>
+        <translation>Velmo文件批量重命名</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "SingletonCls.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class CQDialogEx;
+class QWidget;
+
+// Registry of the CQDialogEx dialogs currently shown, latest first. The shade
+// over the main window follows its signals and its count.
+class CQDialogExMgr : public QObject, public ShareCode::SingletonCls<CQDialogExMgr>
+{
+    Q_OBJECT
+
+public:
+    explicit CQDialogExMgr(QObject *parent = nullptr);
+    ~CQDialogExMgr() override;
+
+    void onDialogShown(CQDialogEx *lpDialog);
+    void onDialogHidden(CQDialogEx *lpDialog, bool blEnable);
+    void popDialog(bool blEnable);
+    void closeAll(int nCode);
+    bool closeDialogsFrom(CQDialogEx *lpDialog, bool blInclusive, int nCode);
+    int count() const;
+    CQDialogEx *topDialog() const;
+
+    bool addDisabledWidget(QWidget *lpWidget);
+    bool removeDisabledWidget(QWidget *lpWidget);
+    void setWidgetsEnabled(bool blEnable);
+
+signals:
+    void sigDlgPush();
+    void sigDlgPop();
+
+private:
+    // Entries are guarded: a dialog or widget destroyed while listed reads as
+    // null and is dropped before the list is used again.
+    void prune() const;
+    int indexOfDialog(const CQDialogEx *lpDialog) const;
+    void unlist(CQDialogEx *lpDialog);
+    void onDialogDestroyed(QObject *lpGone);
+
+    mutable QList<QPointer<CQDialogEx>> m_stDialogs;
+    mutable QList<QPointer<QWidget>> m_stWidgets;
+};
