@@ -1,10 +1,10 @@
 #include "CFramelessWindow.h"
 
+#include "OsVersion.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QEvent>
 #include <QScreen>
-#include <QSysInfo>
 
 CFramelessWindow::CFramelessWindow(QWidget *parent)
     : CQWidgetEx(parent)
@@ -72,7 +72,7 @@ void CFramelessWindow::sltAdjustDpiHandle()
 
 void CFramelessWindow::setFrameStyle(bool blMaximized)
 {
-    if (QSysInfo::productVersion().startsWith(QLatin1Char('7')))
+    if (isWindows7())
         return;
     const int nMargin = blMaximized ? 0 : kBorderWidth;
     m_ui->verticalLayout->setContentsMargins(nMargin, nMargin, nMargin, nMargin);

@@ -1,7 +1,8 @@
 #include "CQWindowAdaptor.h"
 
+#include "OsVersion.h"
+
 #include <QScreen>
-#include <QSysInfo>
 #include <QWidget>
 
 CQWindowAdaptor::CQWindowAdaptor(QWidget *lpWindow)
@@ -30,7 +31,7 @@ void CQWindowAdaptor::adaptToScreen()
         return;
     const QRect stGeometry = adaptedGeometry(m_lpWindow->size(), lpScreen->availableGeometry(),
                                              QSize(m_nDesignWidth, m_nDesignHeight), QSize(m_nMinWidth, m_nMinHeight),
-                                             QSysInfo::productVersion().startsWith(QLatin1String("11")));
+                                             isWindows11());
     m_lpWindow->move(stGeometry.topLeft());
     m_lpWindow->resize(stGeometry.size());
 }
