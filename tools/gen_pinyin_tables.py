@@ -356,9 +356,11 @@ def main():
     polyphone = [(unit(c), r) for c, r in parse_pairs(POLYPHONE)]
     assert len(polyphone) == 708
     poly_default = {}
+    poly_readings = {}
     for cp, r in polyphone:
         assert r in row_index, r
         poly_default.setdefault(cp, r)
+        poly_readings.setdefault(cp, []).append(r)
     surnames = SURNAMES.split()
     assert len(surnames) == 554
     surname_readings = {}
@@ -427,7 +429,7 @@ def main():
         listed = full_members.get(cp, [])
         if cp in poly_default:
             chosen = []
-            for s in [poly_default[cp]] + listed + readings:
+            for s in poly_readings[cp] + listed + readings:
                 if s not in chosen:
                     chosen.append(s)
             if len(chosen) < 2:
