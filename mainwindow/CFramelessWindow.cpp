@@ -1,9 +1,12 @@
 #include "CFramelessWindow.h"
 
+#include "OperParamStore.h"
 #include "OsVersion.h"
 #include "ui_CFramelessWindow.h"
 
+#include <QButtonGroup>
 #include <QEvent>
+#include <QPushButton>
 #include <QScreen>
 
 CFramelessWindow::CFramelessWindow(QWidget *parent)
@@ -17,10 +20,16 @@ CFramelessWindow::CFramelessWindow(QWidget *parent)
     CQWindowAdaptor::setMinimumSize(1020, 574);
     adaptToScreen();
     m_stNormalGeometry = geometry();
+    initFileModels();
+    initRuleCheckModels();
+    initSettingTypeGroups();
+    IMainWindowServices::publish(this);
 }
 
 CFramelessWindow::~CFramelessWindow()
 {
+    if (IMainWindowServices::instance() == this)
+        IMainWindowServices::publish(nullptr);
     delete m_ui;
 }
 
@@ -91,4 +100,123 @@ void CFramelessWindow::changeEvent(QEvent *event)
         return;
     }
     CQWidgetEx::changeEvent(event);
+}
+
+// --- Services of the file tables for the workers -----------------------------
+
+void CFramelessWindow::initFileModels()
+{
+    const QStringList rename = {tr("Original file name"), tr("New file name"), tr("File location"),
+                                tr("Execution status"), tr("Operation")};
+    const QStringList times = {tr("File name"), tr("Create time"), tr("Modification time"),
+                               tr("Execution status"), tr("Operation")};
+    const QStringList extract = {tr("File name"), tr("File location"), tr("Create time"),
+                                 tr("Modification time"), tr("Execution status"), tr("Operation")};
+    const QStringList create = {tr("File name"), tr("File path"), tr("Execution status"), tr("Operation")};
+    const std::array<const QStringList *, 8> headers = {nullptr, &rename, &rename, &times, &times,
+                                                        &extract, &extract, &create};
+    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+        auto *lpModel = new CQFileTableItemModel(this);
+        lpModel->setHorizontalHeaderLabels(*headers[nType]);
+        auto *lpProxy = new CQFileTableSortFilterProxyModel(this);
+        lpProxy->setSourceModel(lpModel);
+        // Added rows go to the end of the view order; edits never re-sort.
+        lpProxy->setDynamicSortFilter(false);
+        m_fileModels[nType] = lpModel;
+        m_proxyModels[nType] = lpProxy;
+    }
+}
+
+void CFramelessWindow::initRuleCheckModels()
+{
+    for (int nType : {BusinessRenameFile, BusinessRenameDir}) {
+        m_ruleCheckModels[nType][RuleByOrder] = new QStandardItemModel(this);
+        m_ruleCheckModels[nType][RuleByMatch] = new QStandardItemModel(this);
+    }
+    // The creation table has one list whatever the rule type.
+    m_ruleCheckModels[BusinessCreateFile][RuleByOrder] = new QStandardItemModel(this);
+    m_ruleCheckModels[BusinessCreateFile][RuleByMatch] = m_ruleCheckModels[BusinessCreateFile][RuleByOrder];
+}
+
+QButtonGroup *CFramelessWindow::makeSettingGroup(const QList<QPair<QString, int>> &stButtons)
+{
+    auto *lpGroup = new QButtonGroup(this);
+    lpGroup->setExclusive(true);
+    for (const auto &button : stButtons) {
+        // The rule panels of the form carry these buttons; until they do, the
+        // window keeps hidden ones so the checked setting type is always known.
+        auto *lpButton = findChild<QPushButton *>(button.first);
+        if (!lpButton) {
+            lpButton = new QPushButton(this);
+            lpButton->setObjectName(button.first);
+            lpButton->setVisible(false);
+        }
+        lpButton->setCheckable(true);
+        lpGroup->addButton(lpButton, button.second);
+    }
+    lpGroup->button(1)->setChecked(true);
+    return lpGroup;
+}
+
+void CFramelessWindow::initSettingTypeGroups()
+{
+    m_renameSettingGroup = makeSettingGroup({{"btnRenameSettingCustom", 1},
+                                             {"btnRenameSettingInsert", 2},
+                                             {"btnRenameSettingReplace", 3},
+                                             {"btnRenameSettingDelete", 4},
+                                             {"btnRenameSettingImport", 5}});
+    m_createSettingGroup = makeSettingGroup({{"btnCreateFileSettingCustom", 1},
+                                             {"btnCreateFileSettingImport", 5}});
+}
+
+CQFileTableItemModel *CFramelessWindow::fileModel(int nBusinessType) const
+{
+    return nBusinessType >= BusinessRenameFile && nBusinessType <= BusinessCreateFile ? m_fileModels[nBusinessType]
+                                                                                        : nullptr;
+}
+
+CQFileTableSortFilterProxyModel *CFramelessWindow::proxyModel(int nBusinessType) const
+{
+    return nBusinessType >= BusinessRenameFile && nBusinessType <= BusinessCreateFile ? m_proxyModels[nBusinessType]
+                                                                                        : nullptr;
+}
+
+QStandardItemModel *CFramelessWindow::ruleCheckModel(int nBusinessType, int nRuleType) const
+{
+    if (nBusinessType < BusinessRenameFile || nBusinessType > BusinessCreateFile)
+        return nullptr;
+    if (nRuleType != RuleByOrder && nRuleType != RuleByMatch)
+        return nBusinessType == BusinessCreateFile ? m_ruleCheckModels[nBusinessType][RuleByOrder] : nullptr;
+    return m_ruleCheckModels[nBusinessType][nRuleType];
+}
+
+CQFileTableItemModel *CFramelessWindow::currentFileModel() const
+{
+    return fileModel(operParamStore().businessType);
+}
+
+CQFileTableSortFilterProxyModel *CFramelessWindow::currentProxyModel() const
+{
+    return proxyModel(operParamStore().businessType);
+}
+
+QStandardItemModel *CFramelessWindow::currentRuleCheckModel() const
+{
+    const OperParam *lpRec = currentOperParam();
+    return lpRec ? ruleCheckModel(operParamStore().businessType, lpRec->ruleFileType) : nullptr;
+}
+
+int CFramelessWindow::checkedSettingTypeId(int nBusinessType) const
+{
+    const QButtonGroup *lpGroup = nullptr;
+    if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir)
+        lpGroup = m_renameSettingGroup;
+    else if (nBusinessType == BusinessCreateFile)
+        lpGroup = m_createSettingGroup;
+    return lpGroup ? lpGroup->checkedId() : -1;
+}
+
+QString CFramelessWindow::trWindow(const char *szKey) const
+{
+    return tr(szKey);
 }

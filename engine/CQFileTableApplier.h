@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CFileRowBatch.h"
+
+#include <QObject>
+
+class QStandardItemModel;
+
+// Writes row-result batches of the workers into one table model on the GUI
+// thread. One applier per model, a child of the model (so a batch still queued
+// when the model goes away is dropped with it). Obtain it with of().
+class CQFileTableApplier : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The applier of lpModel, created on first use; null for a null model.
+    // GUI thread only.
+    static CQFileTableApplier *of(QStandardItemModel *lpModel);
+
+    QStandardItemModel *model() const { return m_model; }
+
+    // Applies one batch: rows past the end are inserted at once, then every
+    // write lands in its item. Emits updatesPaused(true) before and
+    // updatesPaused(false) after, so a view can stop painting meanwhile.
+    void apply(const CFileRowBatch &stBatch);
+
+signals:
+    void updatesPaused(bool blPaused);
+
+private:
+    explicit CQFileTableApplier(QStandardItemModel *lpModel);
+
+    QStandardItemModel *m_model;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CFileTableSnapshot.h"
+
+#include <QPointer>
+
+class CQFileTableApplier;
+struct OperParam;
+
+// What a job takes with it when it is requested, on the GUI thread: the
+// business type and record current at that moment, the applier of the current
+// file table (where the job's row results go) and the rows the job reads.
+struct CWorkerJob
+{
+    int businessType = 0;
+    OperParam *rec = nullptr;                 // change only under rec->mutex
+    QPointer<CQFileTableApplier> applier;     // null without a window or table
+    QPointer<CQFileTableApplier> ruleCheckApplier; // of the rule-file error list, or null
+    CFileTableSnapshot rows;
+    int settingTypeId = -1;                   // checked setting type of the business type
+
+    // GUI thread only. stKeys are the cells the job reads of each row; with no
+    // keys no rows are copied (the table's row count is still noted).
+    static CWorkerJob capture(const QVector<CFileCellKey> &stKeys = {});
+};

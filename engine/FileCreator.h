@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CQWorkerObject.h"
+
+#include <QHash>
+#include <QString>
+
+// Creates the files and folders of the creation table, on its own thread.
+class FileCreator : public CQWorkerObject
+{
+    Q_OBJECT
+
+public:
+    FileCreator();
+    ~FileCreator() override;
+
+    int processedCount() const { return counter(m_processedCount); }
+    int totalCount() const { return counter(m_totalCount); }
+    int failedCount() const { return counter(m_failedCount); }
+
+signals:
+    void sig_create();
+    void createFinished(QString szDstDir);
+
+private slots:
+    void createImpl();
+
+public slots:
+    void create();
+    void disableOperation();
+    void enableOperation();
+
+private:
+    std::atomic<int> m_processedCount{0};
+    std::atomic<int> m_totalCount{0};
+    std::atomic<int> m_failedCount{0};
+    // Clashing target path -> last clash number used.
+    QHash<QString, int> m_clashNumbers;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CQWorkerObject.h"
+
+#include <QHash>
+#include <QString>
+
+// Renames, moves or copies the listed entries, changes their times, undoes
+// both and exports name lists, on its own thread.
+class FileInfoOperator : public CQWorkerObject
+{
+    Q_OBJECT
+
+public:
+    FileInfoOperator();
+    ~FileInfoOperator() override;
+
+    int processedCount() const { return counter(m_processedCount); }
+    int totalCount() const { return counter(m_totalCount); }
+    int failedCount() const { return counter(m_failedCount); }
+
+signals:
+    void sig_rename();
+    void sig_undo();
+    void sig_redo();
+    void sig_changeFileAttr();
+    void sig_undoChangeFileAttr();
+    void sig_extractName();
+    void renameFinished();
+    void undoFinished();
+    void changeFileAttrFinished();
+    void undoChangeFileAttrFinished();
+    void extractNameFinished(QString szDstFilePath);
+
+private slots:
+    void renameImpl();
+    int copyDir(QString szSrcDir, QString szDstDir);
+    int removeDir(QString szDir);
+    void undoImpl();
+    void redoImpl();
+    void changeFileAttrImpl();
+    void undoChangeFileAttrImpl();
+    void extractNameImpl();
+    void extractNameToExcel(QString szDstPath);
+    void extractNameToWord(QString szDstPath);
+    void extractNameToText(QString szDstPath);
+
+public slots:
+    void rename();
+    void undo();
+    void redo();
+    void changeFileAttr();
+    void undoChangeFileAttr();
+    void extractName();
+    void disableOperation();
+    void enableOperation();
+
+private:
+    // Cells each job reads of every row, in view order.
+    static QVector<CFileCellKey> rowKeys();
+    // Steps 1 and 2 of a job body: counters reset, busy set, job taken.
+    CWorkerJob beginCountedJob();
+
+    std::atomic<int> m_processedCount{0};
+    std::atomic<int> m_totalCount{0};
+    std::atomic<int> m_failedCount{0};
+    // Clashing target path -> last clash number used.
+    QHash<QString, int> m_clashNumbers;
+};

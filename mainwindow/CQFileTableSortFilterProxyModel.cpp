@@ -1,0 +1,6 @@
+#include "CQFileTableSortFilterProxyModel.h"
+
+CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{
+}
