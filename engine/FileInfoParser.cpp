@@ -1,5 +1,19 @@
 #include "FileInfoParser.h"
 
+#include "CFileRowBatcher.h"
+#include "FileTableRows.h"
+#include "FileUtils.h"
+#include "OperParamStore.h"
+
+#include <QMutexLocker>
+
+struct FileInfoParser::Gathering
+{
+    const CWorkerJob &job;
+    int baseRow;
+    CFileRowBatcher batcher;
+};
+
 FileInfoParser::FileInfoParser()
 {
     connect(this, qOverload<QList<QUrl>>(&FileInfoParser::sig_setParseList),
@@ -47,9 +61,120 @@ void FileInfoParser::parseImpl()
     setCounter(m_repeatedCount, 0);
     const CWorkerJob job = beginJob();
     m_results.clear();
-    Q_UNUSED(job);
+    if (job.rec) {
+        int nBaseRow = 0;
+        {
+            QMutexLocker locker(&job.rec->mutex);
+            // Rows and entries correspond one to one, and this also holds for
+            // a gathering queued behind another whose rows are still on their way.
+            nBaseRow = job.rec->files.size();
+        }
+        Gathering run{job, nBaseRow, CFileRowBatcher(job.applier)};
+        if (!m_dirs.isEmpty())
+            listDirs(run);
+        else if (expandDirs())
+            expandInputs(run);
+        else
+            takeInputs(run);
+        // The last rows are posted before the result signal, so they arrive first.
+        run.batcher.flush();
+    }
     emit finished(m_results);
     endJob();
+}
+
+QStringList FileInfoParser::inputPaths() const
+{
+    if (m_urls.isEmpty())
+        return m_paths;
+    QStringList stPaths;
+    stPaths.reserve(m_urls.size());
+    for (const QUrl &stUrl : m_urls)
+        stPaths.append(stUrl.toLocalFile());
+    return stPaths;
+}
+
+bool FileInfoParser::acceptInput(const QFileInfo &stInfo)
+{
+    const bool blDir = stInfo.isDir();
+    if (!stInfo.exists() || (skipFiles() && !blDir) || (skipDirs() && blDir)) {
+        addCounter(m_skippedCount);
+        return false;
+    }
+    return true;
+}
+
+void FileInfoParser::takeInputs(Gathering &stRun)
+{
+    const QStringList stPaths = inputPaths();
+    for (int k = 0; k < stPaths.size() && keepGoing(); ++k) {
+        const QFileInfo stInfo(stPaths.at(k));
+        if (acceptInput(stInfo))
+            addEntry(stRun, stInfo, k);
+    }
+}
+
+void FileInfoParser::listDirs(Gathering &stRun)
+{
+    const bool blFiles = !skipFiles();
+    QList<QFileInfo> stEntries;
+    for (const QString &szDir : qAsConst(m_dirs))
+        stEntries.append(listDirEntries(szDir, blFiles, !blFiles, recursive()));
+    setCounter(m_totalCount, stEntries.size());
+    for (int k = 0; k < stEntries.size() && keepGoing(); ++k) {
+        if (!stEntries.at(k).exists())
+            addCounter(m_skippedCount);
+        else
+            addEntry(stRun, stEntries.at(k), k);
+    }
+}
+
+void FileInfoParser::expandInputs(Gathering &stRun)
+{
+    setCounter(m_totalCount, 0);
+    const bool blFiles = !skipFiles();
+    QList<QFileInfo> stEntries;
+    for (const QString &szPath : inputPaths()) {
+        const QFileInfo stInfo(szPath);
+        // A link to a folder is taken as itself, never entered.
+        if (stInfo.isDir() && !stInfo.isSymLink())
+            stEntries.append(listDirEntries(szPath, blFiles, !blFiles, recursive()));
+        else
+            stEntries.append(stInfo);
+    }
+    setCounter(m_totalCount, stEntries.size());
+    for (int k = 0; k < stEntries.size() && keepGoing(); ++k) {
+        if (acceptInput(stEntries.at(k)))
+            addEntry(stRun, stEntries.at(k), k);
+    }
+}
+
+void FileInfoParser::addEntry(Gathering &stRun, const QFileInfo &stFileInfo, int nPosition)
+{
+    Q_UNUSED(nPosition);
+    FileInfo stInfo = FileInfo::fromFileInfo(stFileInfo);
+    if (stInfo.fileName.isEmpty()) {
+        addCounter(m_skippedCount);
+        return;
+    }
+    addCounter(m_parsedCount);
+    const QString &szLongName = stInfo.isDir ? stInfo.fileName : stInfo.completeBaseName;
+
+    OperParam &rec = *stRun.job.rec;
+    QMutexLocker locker(&rec.mutex);
+    if (rec.files.contains(stInfo.absoluteFilePath)) {
+        addCounter(m_repeatedCount);
+        return;
+    }
+    const int nRow = rec.files.size();
+    if (nRow == 0)
+        rec.unmatchedPaths.clear();
+    if (szLongName.size() > rec.longestNameLength) {
+        rec.longestNameLength = szLongName.size();
+        rec.longestNamePath = stInfo.absoluteFilePath;
+    }
+    rec.files.insert(stInfo.absoluteFilePath, stInfo);
+    writeEntryRow(stRun.batcher, stRun.job.businessType, nRow, stInfo, rec.runId);
 }
 
 void FileInfoParser::parse()

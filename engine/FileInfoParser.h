@@ -3,7 +3,9 @@
 #include "CQWorkerObject.h"
 #include "FileInfo.h"
 
+#include <QFileInfo>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QUrl>
 
@@ -53,6 +55,16 @@ public slots:
     void enableParse();
 
 private:
+    struct Gathering; // one parseImpl run: its job, first row and batcher
+
+    QStringList inputPaths() const;
+    void takeInputs(Gathering &stRun);
+    void listDirs(Gathering &stRun);
+    void expandInputs(Gathering &stRun);
+    // Step 1 of taking inputs as given: false (and counted) when dropped.
+    bool acceptInput(const QFileInfo &stInfo);
+    void addEntry(Gathering &stRun, const QFileInfo &stInfo, int nPosition);
+
     // Touched by the worker's thread only.
     QList<QUrl> m_urls;
     QList<QString> m_paths;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class CFileRowBatcher;
+struct FileInfo;
+
+// Cells of the file tables, shared by the workers that build or rebuild rows.
+
+// Column of the status cell of a business type (the second last), -1 for none.
+int statusColumn(int nBusinessType);
+
+// A folder in native separators, ending in one separator.
+QString locationText(const QString &szAbsolutePath);
+
+// Writes the full row of an entry as the gathering builds it: name, path and
+// folder flag, the cells of the business type, and a pending status with the
+// run id. Type 7 rows are the window's: nothing is written.
+void writeEntryRow(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, const FileInfo &stInfo,
+                   quint32 nRunId);

@@ -1,0 +1,147 @@
+#include "CFileRowBatcher.h"
+#include "CFileTableSnapshot.h"
+#include "CQFileTableApplier.h"
+
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QtTest>
+
+// Snapshots taken in view order, row results batched on a worker thread and
+// applied on the GUI thread.
+class TestRowBatches : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void snapshotFollowsViewOrder();
+    void applierWritesNewAndExistingCells();
+    void batchesFromAnotherThreadArriveInOrder_data();
+    void batchesFromAnotherThreadArriveInOrder();
+    void batchForVanishedModelIsDropped();
+};
+
+static void fillModel(QStandardItemModel &stModel, const QStringList &stNames)
+{
+    for (const QString &szName : stNames) {
+        auto *lpItem = new QStandardItem(szName);
+        lpItem->setData(QStringLiteral("/d/") + szName, Qt::UserRole);
+        stModel.appendRow(lpItem);
+    }
+}
+
+void TestRowBatches::snapshotFollowsViewOrder()
+{
+    QStandardItemModel model;
+    fillModel(model, {"b", "c", "a"});
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0, Qt::DescendingOrder);
+
+    const CFileTableSnapshot snapshot = CFileTableSnapshot::take(
+        &model, &proxy, {{0, Qt::UserRole}, {0, Qt::DisplayRole}, {3, Qt::UserRole}});
+    QCOMPARE(snapshot.modelRowCount(), 3);
+    QCOMPARE(snapshot.rowCount(), 3);
+    const QList<int> stModelRows = {1, 0, 2}; // c, b, a
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(snapshot.row(i).modelRow, stModelRows.at(i));
+        QCOMPARE(snapshot.value(i, 0, Qt::UserRole).toString(),
+                 model.item(stModelRows.at(i))->data(Qt::UserRole).toString());
+        QVERIFY(!snapshot.value(i, 3, Qt::UserRole).isValid()); // no item there
+        QVERIFY(!snapshot.value(i, 1, Qt::DisplayRole).isValid()); // not taken
+    }
+    // Without keys only the row count is noted.
+    QCOMPARE(CFileTableSnapshot::take(&model, &proxy, {}).rowCount(), 0);
+    QCOMPARE(CFileTableSnapshot::take(nullptr, nullptr, {{0, 0}}).modelRowCount(), 0);
+}
+
+void TestRowBatches::applierWritesNewAndExistingCells()
+{
+    QStandardItemModel model;
+    fillModel(model, {"a"});
+    int nRowsInserted = 0;
+    connect(&model, &QStandardItemModel::rowsInserted, this, [&]() { ++nRowsInserted; });
+    CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
+    QCOMPARE(CQFileTableApplier::of(&model), lpApplier);
+    QSignalSpy paused(lpApplier, &CQFileTableApplier::updatesPaused);
+
+    lpApplier->apply({{0, 0, Qt::DisplayRole, QStringLiteral("a2")},
+                      {0, 1, Qt::UserRole, 7},
+                      {3, 0, Qt::DisplayRole, QStringLiteral("d")},
+                      {3, 0, Qt::UserRole, QStringLiteral("/d/d")},
+                      {2, 2, Qt::UserRole + 1, 5u}});
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(nRowsInserted, 1); // all new rows in one insertion
+    QCOMPARE(model.item(0)->text(), QStringLiteral("a2"));
+    QCOMPARE(model.item(0)->data(Qt::UserRole).toString(), QStringLiteral("/d/a")); // kept
+    QCOMPARE(model.item(0, 1)->data(Qt::UserRole).toInt(), 7);
+    QCOMPARE(model.item(3)->text(), QStringLiteral("d"));
+    QCOMPARE(model.item(3)->data(Qt::UserRole).toString(), QStringLiteral("/d/d"));
+    QCOMPARE(model.item(2, 2)->data(Qt::UserRole + 1).toUInt(), 5u);
+    QVERIFY(!model.item(1));
+    QCOMPARE(paused.count(), 2);
+    QCOMPARE(paused.at(0).at(0).toBool(), true);
+    QCOMPARE(paused.at(1).at(0).toBool(), false);
+}
+
+void TestRowBatches::batchesFromAnotherThreadArriveInOrder_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("rowsPerBatch");
+    QTest::addColumn<int>("batches");
+    QTest::newRow("one partial batch") << 3 << 256 << 1;
+    QTest::newRow("exact batches") << 6 << 2 << 3;
+    QTest::newRow("remainder flushed") << 7 << 3 << 3;
+    QTest::newRow("no rows") << 0 << 4 << 0;
+}
+
+void TestRowBatches::batchesFromAnotherThreadArriveInOrder()
+{
+    QFETCH(int, rows);
+    QFETCH(int, rowsPerBatch);
+    QFETCH(int, batches);
+    QStandardItemModel model;
+    CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
+    QSignalSpy paused(lpApplier, &CQFileTableApplier::updatesPaused);
+    bool blDoneSeenAfterRows = false;
+    QObject receiver;
+
+    QThread *lpThread = QThread::create([&]() {
+        {
+            // A long time limit keeps the batch sizes exact.
+            CFileRowBatcher batcher(lpApplier, rowsPerBatch, 60000);
+            for (int r = 0; r < rows; ++r) {
+                batcher.setCell(r, 0, Qt::DisplayRole, QString::number(r));
+                batcher.endRow();
+            }
+        } // the destructor flushes the rest
+        QMetaObject::invokeMethod(&receiver, [&]() { blDoneSeenAfterRows = model.rowCount() == rows; },
+                                  Qt::QueuedConnection);
+    });
+    lpThread->start();
+    QVERIFY(lpThread->wait(10000));
+    delete lpThread;
+    QTRY_VERIFY(blDoneSeenAfterRows);
+    QCOMPARE(paused.count(), 2 * batches);
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(model.item(r)->text(), QString::number(r));
+}
+
+void TestRowBatches::batchForVanishedModelIsDropped()
+{
+    auto *lpModel = new QStandardItemModel;
+    CFileRowBatcher batcher(CQFileTableApplier::of(lpModel));
+    batcher.setCell(0, 0, Qt::DisplayRole, QStringLiteral("x"));
+    batcher.endRow();
+    batcher.flush();
+    delete lpModel;
+    QCoreApplication::processEvents(); // must not touch the deleted model
+    CFileRowBatcher orphan(nullptr);
+    orphan.setCell(0, 0, Qt::DisplayRole, QStringLiteral("y"));
+    orphan.flush();
+    QCoreApplication::processEvents();
+}
+
+QTEST_MAIN(TestRowBatches)
+#include "tst_rowbatches.moc"

@@ -1,0 +1,211 @@
+#include "CFramelessWindow.h"
+#include "FileCreator.h"
+#include "FileInfoOperator.h"
+#include "FileInfoParser.h"
+#include "OperParamStore.h"
+#include "RuleFileInfoParser.h"
+#include "support/WorkerTestSupport.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using namespace WorkerTestSupport;
+
+// The request/job/result pattern shared by the four workers, run through the
+// gathering worker against the real main window.
+class TestWorkerPattern : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void requestsRunInOrderAndRowsPrecedeResult();
+    void requestWithoutEnableReportsAtOnce_data();
+    void requestWithoutEnableReportsAtOnce();
+    void disableWhileIdleIsNotRemembered();
+    void disableMidJobStopsBeforeNextItem();
+    void quitWaitsForJobAndTwiceIsHarmless();
+    void requestsAfterQuitAreDropped();
+    void resultSignalCarriesNoRowsAndThreadIsOwn();
+
+private:
+    QTemporaryDir m_dir;
+    QScopedPointer<CFramelessWindow> m_window;
+    QStringList m_files;
+};
+
+void TestWorkerPattern::initTestCase()
+{
+    registerFileInfoMetaTypes();
+    QVERIFY(m_dir.isValid());
+    QStringList stNames;
+    for (int i = 0; i < 6; ++i)
+        stNames << QString("f%1.txt").arg(i);
+    QVERIFY(createTree(m_dir.path(), stNames));
+    m_files = underRoot(m_dir.path(), stNames);
+    m_window.reset(new CFramelessWindow);
+}
+
+void TestWorkerPattern::init()
+{
+    operParamStore().businessType = BusinessRenameFile;
+    resetGatheredState(renameFileParam());
+    m_window->fileModel(BusinessRenameFile)->removeRows(0, m_window->fileModel(BusinessRenameFile)->rowCount());
+}
+
+void TestWorkerPattern::requestsRunInOrderAndRowsPrecedeResult()
+{
+    FileInfoParser parser;
+    QStandardItemModel *lpModel = m_window->currentFileModel();
+    QList<int> stRowsAtFinish;
+    connect(&parser, &FileInfoParser::finished, this, [&]() { stRowsAtFinish << lpModel->rowCount(); });
+    QSignalSpy spy(&parser, &FileInfoParser::finished);
+
+    parser.enableParse();
+    parser.setParseList(m_files.mid(0, 4));
+    parser.parse();
+    parser.setParseList(m_files.mid(4, 2));
+    parser.parse();
+    QTRY_COMPARE(spy.count(), 2);
+
+    // Each job's rows were applied before its result signal arrived.
+    QCOMPARE(stRowsAtFinish, QList<int>({4, 6}));
+    QCOMPARE(modelPaths(*lpModel), m_files);
+    // Counters are those of the second job, its list stored before it ran.
+    QCOMPARE(parser.parsedCount(), 2);
+    QCOMPARE(parser.totalCount(), 2);
+}
+
+void TestWorkerPattern::requestWithoutEnableReportsAtOnce_data()
+{
+    QTest::addColumn<int>("worker");
+    QTest::newRow("FileInfoParser") << 0;
+    QTest::newRow("FileInfoOperator") << 1;
+    QTest::newRow("FileCreator") << 2;
+    QTest::newRow("RuleFileInfoParser") << 3;
+}
+
+void TestWorkerPattern::requestWithoutEnableReportsAtOnce()
+{
+    QFETCH(int, worker);
+    int nFinished = 0;
+    auto count = [&nFinished]() { ++nFinished; };
+    FileInfoParser parser;
+    FileInfoOperator oper;
+    FileCreator creator;
+    RuleFileInfoParser ruleParser;
+    connect(&parser, &FileInfoParser::finished, this, count);
+    connect(&oper, &FileInfoOperator::renameFinished, this, count);
+    connect(&creator, &FileCreator::createFinished, this, count);
+    connect(&ruleParser, &RuleFileInfoParser::finished, this, count);
+
+    switch (worker) {
+    case 0:
+        parser.setParseList(m_files);
+        parser.parse();
+        break;
+    case 1: oper.rename(); break;
+    case 2: creator.create(); break;
+    default: ruleParser.parse(nullptr, ExcelLibNone, QString(), RuleByOrder); break;
+    }
+    QTRY_COMPARE(nFinished, 1);
+    QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
+    QCOMPARE(parser.parsedCount(), 0);
+    QCOMPARE(parser.totalCount(), worker == 0 ? m_files.size() : 0);
+    QVERIFY(renameFileParam().files.isEmpty());
+}
+
+void TestWorkerPattern::disableWhileIdleIsNotRemembered()
+{
+    FileInfoParser parser;
+    QSignalSpy spy(&parser, &FileInfoParser::finished);
+    parser.enableParse();
+    parser.disableParse();
+    parser.setParseList(m_files);
+    parser.parse();
+    QVERIFY(spy.wait());
+    QCOMPARE(parser.parsedCount(), m_files.size());
+    QCOMPARE(m_window->currentFileModel()->rowCount(), m_files.size());
+}
+
+void TestWorkerPattern::disableMidJobStopsBeforeNextItem()
+{
+    FileInfoParser parser;
+    QSignalSpy spy(&parser, &FileInfoParser::finished);
+    OperParam &rec = renameFileParam();
+    // Holding the record's lock parks the job inside its first item.
+    rec.mutex.lock();
+    parser.enableParse();
+    parser.setParseList(m_files);
+    parser.parse();
+    QTRY_VERIFY(parser.isBusy());
+    parser.disableParse();
+    QVERIFY(!parser.keepGoing());
+    rec.mutex.unlock();
+
+    QVERIFY(spy.wait());
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!parser.isBusy());
+    QVERIFY(parser.parsedCount() <= 1);
+    QCOMPARE(m_window->currentFileModel()->rowCount(), parser.parsedCount());
+    QCOMPARE(rec.files.size(), parser.parsedCount());
+}
+
+void TestWorkerPattern::quitWaitsForJobAndTwiceIsHarmless()
+{
+    FileInfoParser parser;
+    OperParam &rec = renameFileParam();
+    rec.mutex.lock();
+    parser.enableParse();
+    parser.setParseList(m_files);
+    parser.parse();
+    QTRY_VERIFY(parser.isBusy());
+    parser.disableParse();
+    rec.mutex.unlock();
+
+    parser.quit();
+    QVERIFY(!parser.isBusy());
+    QVERIFY(!parser.workerThread());
+    parser.quit();
+    QVERIFY(!parser.workerThread());
+    QVERIFY(rec.files.size() <= 1);
+}
+
+void TestWorkerPattern::requestsAfterQuitAreDropped()
+{
+    FileInfoParser parser;
+    QSignalSpy spy(&parser, &FileInfoParser::finished);
+    parser.quit();
+    parser.enableParse();
+    parser.setParseList(m_files);
+    parser.parse();
+    QVERIFY(!spy.wait(200));
+    QCOMPARE(parser.totalCount(), 0);
+    QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
+    QVERIFY(renameFileParam().files.isEmpty());
+}
+
+void TestWorkerPattern::resultSignalCarriesNoRowsAndThreadIsOwn()
+{
+    FileInfoParser parser;
+    QVERIFY(parser.workerThread());
+    QCOMPARE(parser.thread(), parser.workerThread());
+    QVERIFY(parser.workerThread() != QThread::currentThread());
+    QCOMPARE(parser.workerThread()->priority(), QThread::HighestPriority);
+    QVERIFY(parser.recursive());
+    QVERIFY(!parser.skipDirs() && !parser.skipFiles() && !parser.expandDirs());
+
+    QSignalSpy spy(&parser, &FileInfoParser::finished);
+    parser.enableParse();
+    parser.setParseList(m_files);
+    parser.parse();
+    QVERIFY(spy.wait());
+    QVERIFY(spy.at(0).at(0).value<QList<FileInfo>>().isEmpty());
+}
+
+QTEST_MAIN(TestWorkerPattern)
+#include "tst_workerpattern.moc"

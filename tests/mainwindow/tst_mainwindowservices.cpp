@@ -1,0 +1,154 @@
+#include "CFramelessWindow.h"
+#include "OperParamStore.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QtTest>
+
+// What the workers use of the main window.
+class TestMainWindowServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void publishedWhileAlive();
+    void tablesPerBusinessType_data();
+    void tablesPerBusinessType();
+    void ruleCheckLists_data();
+    void ruleCheckLists();
+    void settingTypeGroups();
+};
+
+void TestMainWindowServices::publishedWhileAlive()
+{
+    QVERIFY(!CFramelessWindow::instance());
+    QVERIFY(!IMainWindowServices::instance());
+    {
+        CFramelessWindow window;
+        QCOMPARE(CFramelessWindow::instance(), &window);
+        QCOMPARE(IMainWindowServices::instance(), static_cast<IMainWindowServices *>(&window));
+        QCOMPARE(window.trWindow("Tolvane"), QStringLiteral("Tolvane")); // no translation loaded
+    }
+    QVERIFY(!CFramelessWindow::instance());
+    QVERIFY(!IMainWindowServices::instance());
+}
+
+void TestMainWindowServices::tablesPerBusinessType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("headers");
+    const QStringList rename = {"Original file name", "New file name", "File location", "Execution status", "Operation"};
+    const QStringList times = {"File name", "Create time", "Modification time", "Execution status", "Operation"};
+    const QStringList extract = {"File name", "File location", "Create time", "Modification time",
+                                 "Execution status", "Operation"};
+    QTest::newRow("none") << 0 << QStringList();
+    QTest::newRow("rename files") << 1 << rename;
+    QTest::newRow("rename folders") << 2 << rename;
+    QTest::newRow("file times") << 3 << times;
+    QTest::newRow("folder times") << 4 << times;
+    QTest::newRow("extract files") << 5 << extract;
+    QTest::newRow("extract folders") << 6 << extract;
+    QTest::newRow("create") << 7 << QStringList({"File name", "File path", "Execution status", "Operation"});
+    QTest::newRow("past the end") << 8 << QStringList();
+}
+
+void TestMainWindowServices::tablesPerBusinessType()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, headers);
+    CFramelessWindow window;
+    operParamStore().businessType = type;
+    CQFileTableItemModel *lpModel = window.currentFileModel();
+    CQFileTableSortFilterProxyModel *lpProxy = window.currentProxyModel();
+    if (headers.isEmpty()) {
+        QVERIFY(!lpModel);
+        QVERIFY(!lpProxy);
+        return;
+    }
+    QVERIFY(lpModel && lpProxy);
+    QCOMPARE(lpProxy->sourceModel(), lpModel);
+    QVERIFY(!lpProxy->dynamicSortFilter());
+    QCOMPARE(lpModel->columnCount(), headers.size());
+    for (int c = 0; c < headers.size(); ++c)
+        QCOMPARE(lpModel->headerData(c, Qt::Horizontal).toString(), headers.at(c));
+    // One table per type.
+    for (int nOther = 1; nOther <= 7; ++nOther) {
+        if (nOther != type)
+            QVERIFY(window.fileModel(nOther) != lpModel);
+    }
+    // The user roles travel with itemData.
+    lpModel->setItem(0, 0, new QStandardItem("x"));
+    lpModel->item(0, 0)->setData(QStringLiteral("/p/x"), Qt::UserRole);
+    lpModel->item(0, 0)->setData(9, Qt::UserRole + 9);
+    const QMap<int, QVariant> roles = lpModel->itemData(lpModel->index(0, 0));
+    QCOMPARE(roles.value(Qt::UserRole).toString(), QStringLiteral("/p/x"));
+    QCOMPARE(roles.value(Qt::UserRole + 9).toInt(), 9);
+    QVERIFY(!lpModel->setItemData(QModelIndex(), roles));
+}
+
+void TestMainWindowServices::ruleCheckLists_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("ruleType");
+    QTest::addColumn<int>("expected"); // 0 none, 1 own list, 2 same list as the other rule type
+    QTest::newRow("rename files by order") << 1 << 0 << 1;
+    QTest::newRow("rename files by match") << 1 << 1 << 1;
+    QTest::newRow("rename folders by match") << 2 << 1 << 1;
+    QTest::newRow("rename with other rule type") << 1 << 2 << 0;
+    QTest::newRow("times") << 3 << 0 << 0;
+    QTest::newRow("extract") << 6 << 1 << 0;
+    QTest::newRow("create by order") << 7 << 0 << 2;
+    QTest::newRow("create by match") << 7 << 1 << 2;
+    QTest::newRow("create other") << 7 << 3 << 2;
+}
+
+void TestMainWindowServices::ruleCheckLists()
+{
+    QFETCH(int, type);
+    QFETCH(int, ruleType);
+    QFETCH(int, expected);
+    CFramelessWindow window;
+    operParamStore().businessType = type;
+    operParamStore().param(type)->ruleFileType = ruleType;
+    QStandardItemModel *lpList = window.currentRuleCheckModel();
+    switch (expected) {
+    case 0: QVERIFY(!lpList); break;
+    case 1:
+        QVERIFY(lpList);
+        QVERIFY(lpList != window.ruleCheckModel(type, 1 - ruleType));
+        QVERIFY(lpList != window.ruleCheckModel(type == 1 ? 2 : 1, ruleType));
+        break;
+    default:
+        QVERIFY(lpList);
+        QCOMPARE(lpList, window.ruleCheckModel(type, 0));
+        QCOMPARE(lpList, window.ruleCheckModel(type, 1));
+        break;
+    }
+    operParamStore().param(type)->ruleFileType = 0;
+}
+
+void TestMainWindowServices::settingTypeGroups()
+{
+    CFramelessWindow window;
+    const QStringList renameNames = {"btnRenameSettingCustom", "btnRenameSettingInsert", "btnRenameSettingReplace",
+                                     "btnRenameSettingDelete", "btnRenameSettingImport"};
+    QButtonGroup *lpRename = window.renameSettingGroup();
+    QVERIFY(lpRename->exclusive());
+    for (int i = 0; i < renameNames.size(); ++i)
+        QCOMPARE(lpRename->button(i + 1)->objectName(), renameNames.at(i));
+    QCOMPARE(window.createSettingGroup()->button(1)->objectName(), QStringLiteral("btnCreateFileSettingCustom"));
+    QCOMPARE(window.createSettingGroup()->button(5)->objectName(), QStringLiteral("btnCreateFileSettingImport"));
+    QCOMPARE(window.createSettingGroup()->buttons().size(), 2);
+
+    lpRename->button(4)->click();
+    window.createSettingGroup()->button(5)->click();
+    QCOMPARE(window.checkedSettingTypeId(BusinessRenameFile), 4);
+    QCOMPARE(window.checkedSettingTypeId(BusinessRenameDir), 4);
+    QCOMPARE(window.checkedSettingTypeId(BusinessCreateFile), 5);
+    QCOMPARE(window.checkedSettingTypeId(BusinessFileTime), -1);
+    lpRename->button(2)->click();
+    QCOMPARE(window.checkedSettingTypeId(BusinessRenameFile), 2);
+}
+
+QTEST_MAIN(TestMainWindowServices)
+#include "tst_mainwindowservices.moc"
