@@ -32,6 +32,10 @@ private slots:
     void resultSignalCarriesNoRowsAndThreadIsOwn();
 
 private:
+    // Starts a gathering parked inside its first item by the record's lock,
+    // disables it and releases the lock.
+    void runDisabledMidJob(FileInfoParser &stParser);
+
     QTemporaryDir m_dir;
     QScopedPointer<CFramelessWindow> m_window;
     QStringList m_files;
@@ -131,22 +135,30 @@ void TestWorkerPattern::disableWhileIdleIsNotRemembered()
     QCOMPARE(m_window->currentFileModel()->rowCount(), m_files.size());
 }
 
+void TestWorkerPattern::runDisabledMidJob(FileInfoParser &stParser)
+{
+    OperParam &rec = renameFileParam();
+    rec.mutex.lock();
+    stParser.enableParse();
+    stParser.setParseList(m_files);
+    stParser.parse();
+    const bool blBusy = QTest::qWaitFor([&]() { return stParser.isBusy(); }, 5000);
+    stParser.disableParse();
+    const bool blStopped = !stParser.keepGoing();
+    rec.mutex.unlock();
+    QVERIFY(blBusy);
+    QVERIFY(blStopped);
+}
+
 void TestWorkerPattern::disableMidJobStopsBeforeNextItem()
 {
     FileInfoParser parser;
     QSignalSpy spy(&parser, &FileInfoParser::finished);
     OperParam &rec = renameFileParam();
-    // Holding the record's lock parks the job inside its first item.
-    rec.mutex.lock();
-    parser.enableParse();
-    parser.setParseList(m_files);
-    parser.parse();
-    QTRY_VERIFY(parser.isBusy());
-    parser.disableParse();
-    QVERIFY(!parser.keepGoing());
-    rec.mutex.unlock();
-
-    QVERIFY(spy.wait());
+    runDisabledMidJob(parser);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(spy.count() == 1 || spy.wait());
     QTest::qWait(50);
     QCOMPARE(spy.count(), 1);
     QVERIFY(!parser.isBusy());
@@ -159,14 +171,9 @@ void TestWorkerPattern::quitWaitsForJobAndTwiceIsHarmless()
 {
     FileInfoParser parser;
     OperParam &rec = renameFileParam();
-    rec.mutex.lock();
-    parser.enableParse();
-    parser.setParseList(m_files);
-    parser.parse();
-    QTRY_VERIFY(parser.isBusy());
-    parser.disableParse();
-    rec.mutex.unlock();
-
+    runDisabledMidJob(parser);
+    if (QTest::currentTestFailed())
+        return;
     parser.quit();
     QVERIFY(!parser.isBusy());
     QVERIFY(!parser.workerThread());
