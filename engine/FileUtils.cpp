@@ -1,5 +1,11 @@
 #include "FileUtils.h"
 
+#include "FileSystem.h"
+#include "IFileSystem.h"
+#include "Network.h"
+#include "ShellIcons.h"
+#include "WinError.h"
+
 #include <QDir>
 #include <QRandomGenerator64>
 #include <QRegularExpression>
@@ -122,4 +128,66 @@ QList<QFileInfo> listDirEntries(const QString &szPath, bool blFiles, bool blFold
         return stResult;
     appendDirEntries(stRoot.absoluteFilePath(), blFiles, blFolders, blRecursive, stResult);
     return stResult;
+}
+
+// The fields of a time as local time, whole seconds; null stays null.
+static QDateTime localWholeSeconds(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return QDateTime();
+    const QTime stTime = dt.time();
+    return QDateTime(dt.date(), QTime(stTime.hour(), stTime.minute(), stTime.second()), Qt::LocalTime);
+}
+
+int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
+                 const QDateTime &dtLastAccess)
+{
+    return fileSystem().setFileTimes(szPath, localWholeSeconds(dtCreation), localWholeSeconds(dtLastWrite),
+                                     localWholeSeconds(dtLastAccess));
+}
+
+int deleteFileForce(const QString &szPath)
+{
+    IFileSystem &fs = fileSystem();
+    const int nCode = fs.deleteFile(szPath);
+    if (nCode != WinError::AccessDenied)
+        return nCode;
+    bool blWritable = true;
+    if (fs.ownerWritable(szPath, blWritable) != WinError::Success || blWritable
+        || fs.setOwnerWritable(szPath, true) != WinError::Success)
+        return WinError::AccessDenied;
+    const int nRetry = fs.deleteFile(szPath);
+    // Still there: leave it read-only as it was found.
+    if (nRetry != WinError::Success)
+        fs.setOwnerWritable(szPath, false);
+    return nRetry;
+}
+
+quint16 findFreeTcpPort()
+{
+    return freeLocalTcpPort();
+}
+
+QPixmap shell32Icon(int nId)
+{
+    return builtinShellIcon(nId);
+}
+
+QPixmap fileTypeIcon(const QString &szName)
+{
+    if (!szName.isEmpty()) {
+        const QString szDotted = szName.startsWith(QLatin1Char('.')) ? szName : QLatin1Char('.') + szName;
+        const QPixmap pm = shellFileIcon(szDotted);
+        if (!pm.isNull())
+            return pm;
+    }
+    // Kept until exit on purpose: a pixmap must not outlive the application object.
+    static const QPixmap *s_lpFallback = new QPixmap(shell32Icon(1));
+    return *s_lpFallback;
+}
+
+QPixmap folderIcon()
+{
+    const QPixmap pm = shellFolderIcon();
+    return pm.isNull() ? shell32Icon(4) : pm;
 }

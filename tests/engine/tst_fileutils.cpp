@@ -1,4 +1,6 @@
 #include "FileUtils.h"
+#include "WinError.h"
+#include "support/CFakeFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@ class TestFileUtils : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void lineBreaks_data();
     void lineBreaks();
     void bounded_data();
@@ -23,7 +26,22 @@ private slots:
     void listing_data();
     void listing();
     void listingOrder();
+    void fileTimes_data();
+    void fileTimes();
+    void forcedDelete_data();
+    void forcedDelete();
+    void forcedDeleteOfReadOnlyFile();
+    void icons_data();
+    void icons();
+    void freePort();
 };
+
+void TestFileUtils::initTestCase()
+{
+    // A zone away from UTC, so that reading a time's fields as local time shows.
+    qputenv("TZ", "Asia/Shanghai");
+    QCOMPARE(QDateTime(QDate(2015, 3, 4), QTime(0, 0)).offsetFromUtc(), 8 * 3600);
+}
 
 void TestFileUtils::lineBreaks_data()
 {
@@ -250,5 +268,140 @@ void TestFileUtils::listingOrder()
     QCOMPARE(stNames.indexOf("d1/d2/f3"), stNames.indexOf("d1/f2") + 1);
 }
 
-QTEST_GUILESS_MAIN(TestFileUtils)
+void TestFileUtils::fileTimes_data()
+{
+    QTest::addColumn<QDateTime>("write");
+    QTest::addColumn<QDateTime>("access");
+    QTest::addColumn<QDateTime>("expectedWrite"); // null: unchanged
+    QTest::addColumn<QDateTime>("expectedAccess");
+
+    const QDate d(2015, 3, 4);
+    const QDateTime dtLocal(d, QTime(10, 20, 30), Qt::LocalTime);
+    QTest::newRow("write only, milliseconds dropped")
+        << QDateTime(d, QTime(10, 20, 30, 999), Qt::LocalTime) << QDateTime() << dtLocal << QDateTime();
+    QTest::newRow("fields of a UTC time read as local")
+        << QDateTime(d, QTime(10, 20, 30), Qt::UTC) << QDateTime() << dtLocal << QDateTime();
+    QTest::newRow("access only") << QDateTime() << dtLocal << QDateTime() << dtLocal;
+    QTest::newRow("both") << dtLocal.addDays(-1) << dtLocal << dtLocal.addDays(-1) << dtLocal;
+}
+
+void TestFileUtils::fileTimes()
+{
+    QFETCH(QDateTime, write);
+    QFETCH(QDateTime, access);
+    QFETCH(QDateTime, expectedWrite);
+    QFETCH(QDateTime, expectedAccess);
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("f");
+    QVERIFY(TestFiles::write(szPath, "keep"));
+    const QFileInfo fiBefore(szPath);
+    QCOMPARE(setFileTimes(szPath, QDateTime(), write, access), 0);
+    const QFileInfo fiAfter(szPath);
+    QCOMPARE(fiAfter.lastModified(), expectedWrite.isNull() ? fiBefore.lastModified() : expectedWrite);
+    QCOMPARE(fiAfter.lastRead(), expectedAccess.isNull() ? fiBefore.lastRead() : expectedAccess);
+    QCOMPARE(fiAfter.birthTime(), fiBefore.birthTime());
+    QCOMPARE(TestFiles::read(szPath), QByteArray("keep"));
+    // A creation time other than the present one is refused and changes nothing.
+    QCOMPARE(setFileTimes(szPath, QDateTime(QDate(1999, 1, 1), QTime(0, 0)), QDateTime::currentDateTime(), QDateTime()),
+             int(WinError::NotSupported));
+    QCOMPARE(QFileInfo(szPath).lastModified(), fiAfter.lastModified());
+}
+
+void TestFileUtils::forcedDelete_data()
+{
+    QTest::addColumn<int>("firstCode");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("grantCode");
+    QTest::addColumn<int>("retryCode");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("gone");
+
+    const QStringList stDenied{"deleteFile", "ownerWritable", "setOwnerWritable", "deleteFile"};
+    QTest::newRow("plain delete") << 0 << false << 0 << 0 << 0 << QStringList{"deleteFile"} << true;
+    QTest::newRow("other error returned") << 32 << false << 0 << 0 << 32 << QStringList{"deleteFile"} << false;
+    QTest::newRow("read-only: granted and deleted") << 5 << true << 0 << 0 << 0 << stDenied << true;
+    QTest::newRow("writable yet denied") << 5 << false << 0 << 0 << 5
+                                         << QStringList{"deleteFile", "ownerWritable"} << false;
+    QTest::newRow("grant refused") << 5 << true << 5 << 0 << 5
+                                   << QStringList{"deleteFile", "ownerWritable", "setOwnerWritable"} << false;
+    QTest::newRow("retry fails: read-only again") << 5 << true << 0 << 32 << 32
+                                                  << stDenied + QStringList{"clearOwnerWritable"} << false;
+}
+
+void TestFileUtils::forcedDelete()
+{
+    QFETCH(int, firstCode);
+    QFETCH(bool, readOnly);
+    QFETCH(int, grantCode);
+    QFETCH(int, retryCode);
+    QFETCH(int, result);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, gone);
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("f");
+    QVERIFY(TestFiles::write(szPath, "x"));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(szPath, QFile::ReadOwner));
+    CFakeFileSystem fake;
+    if (firstCode != 0)
+        fake.failWith("deleteFile", "", firstCode, 1);
+    if (grantCode != 0)
+        fake.failWith("setOwnerWritable", "", grantCode, 1);
+    if (retryCode != 0)
+        fake.failWith("deleteFile", "", retryCode, 1);
+    QCOMPARE(deleteFileForce(szPath), result);
+    QStringList stOperations;
+    for (const QString &sz : fake.calls())
+        stOperations << sz.section(' ', 0, 0);
+    QCOMPARE(stOperations, calls);
+    QCOMPARE(QFileInfo::exists(szPath), !gone);
+    if (!gone) {
+        QCOMPARE(TestFiles::read(szPath), QByteArray("x"));
+        QCOMPARE(bool(QFileInfo(szPath).permissions() & QFile::WriteOwner), !readOnly);
+    }
+}
+
+void TestFileUtils::forcedDeleteOfReadOnlyFile()
+{
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("ro");
+    QVERIFY(TestFiles::write(szPath, "x"));
+    QVERIFY(QFile::setPermissions(szPath, QFile::ReadOwner | QFile::ReadGroup));
+    QCOMPARE(deleteFileForce(szPath), 0);
+    QVERIFY(!QFileInfo::exists(szPath));
+    QCOMPARE(deleteFileForce(szPath), 2);
+}
+
+void TestFileUtils::icons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("extension") << "txt";
+    QTest::newRow("dotted extension") << ".png";
+    QTest::newRow("whole name") << "a.pdf";
+    QTest::newRow("unknown extension") << "zz9qq";
+}
+
+void TestFileUtils::icons()
+{
+    QFETCH(QString, name);
+    const QPixmap pm = fileTypeIcon(name);
+    QVERIFY(!pm.isNull());
+    QCOMPARE(pm.size(), QSize(32, 32));
+    QVERIFY(!folderIcon().isNull());
+    QVERIFY(!shell32Icon(1).isNull());
+    QVERIFY(shell32Icon(2).isNull());
+    // The stand-in document is drawn, not blank.
+    const QImage img = shell32Icon(1).toImage();
+    QVERIFY(img.pixelColor(16, 16).alpha() > 0);
+    QCOMPARE(img.pixelColor(0, 0).alpha(), 0);
+}
+
+void TestFileUtils::freePort()
+{
+    QVERIFY(findFreeTcpPort() != 0);
+}
+
+QTEST_MAIN(TestFileUtils)
 #include "tst_fileutils.moc"
