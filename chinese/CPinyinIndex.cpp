@@ -3,7 +3,6 @@
 #include "ChineseConversions.h"
 #include "PinyinTables.h"
 
-#include <cstring>
 
 namespace {
 constexpr int kUnitCount = 0x10000;
@@ -45,6 +44,7 @@ CPinyinIndex::CPinyinIndex()
     }
     m_stRowStart[kUnitCount] = quint32(m_stRows.size());
 
+
     // The polyphone table wins over the syllable rows; its first row for a unit wins over later ones.
     for (int nRow = kPolyphoneReadingRowCount - 1; nRow >= 0; --nRow)
         m_stReadingOf[PolyphoneReadingTable[nRow].character] = quint16(nFirstPolyphoneId + nRow);
@@ -65,6 +65,28 @@ CPinyinIndex::RowList CPinyinIndex::rowsOf(char16_t nUnit) const
 {
     const quint16 *lpRows = m_stRows.data();
     return {lpRows + m_stRowStart[nUnit], lpRows + m_stRowStart[nUnit + 1]};
+}
+
+QString CPinyinIndex::textToPinyin(const QString &szText) const
+{
+    // Measured first, then written through a pointer: one allocation of the exact size.
+    int nLength = 0;
+    for (const QChar ch : szText) {
+        const quint16 nId = m_stReadingOf[ch.unicode()];
+        nLength += nId == 0 ? 1 : m_stReadings[nId].size();
+    }
+    QString szResult(nLength, Qt::Uninitialized);
+    QChar *lpOut = szResult.data();
+    for (const QChar ch : szText) {
+        const quint16 nId = m_stReadingOf[ch.unicode()];
+        if (nId == 0) {
+            *lpOut++ = ch;
+            continue;
+        }
+        for (const char c : m_stReadings[nId])
+            *lpOut++ = QLatin1Char(c);
+    }
+    return szResult;
 }
 
 const char *CPinyinIndex::surnameReading(const QString &szText) const

@@ -26,15 +26,8 @@ public:
     bool hasReading(char16_t nUnit) const { return m_stReadingOf[nUnit] != 0; }
     // The default reading of a unit that hasReading.
     QString reading(char16_t nUnit) const;
-    // Appends the unit's reading, or the unit itself when it has none.
-    void appendReading(QString &szOut, QChar ch) const
-    {
-        const quint16 nId = m_stReadingOf[ch.unicode()];
-        if (nId == 0)
-            szOut.append(ch);
-        else
-            szOut.append(m_stReadings[nId]);
-    }
+    // Every unit replaced by its reading; units without one are copied.
+    QString textToPinyin(const QString &szText) const;
     // Syllable rows holding the unit; empty outside the tables' range.
     RowList rowsOf(char16_t nUnit) const;
     // Reading of the first surname row equal to the whole text, or null.

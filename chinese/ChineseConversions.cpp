@@ -57,11 +57,7 @@ QString textToPinyin(const QString &szText, bool blSurnameMode)
         if (lpReading && *lpReading)
             return QString::fromLatin1(lpReading);
     }
-    QString szResult;
-    szResult.reserve(szText.size() * 3);
-    for (const QChar ch : szText)
-        stIndex.appendReading(szResult, ch);
-    return szResult;
+    return stIndex.textToPinyin(szText);
 }
 
 int readingsOfChar(const QString &szChar, QStringList &stInitials, QStringList &stSyllables)

@@ -211,41 +211,66 @@ void applyChineseScript(QString &szText, int nOptions, int nChineseMode)
         szText = convertToSimplified(szText);
 }
 
-// A word unit as QRegExp's \w and \b see it.
+// A non-ASCII word unit as QRegExp's \w and \b see it.
 bool isWordUnit(QChar ch)
 {
-    if (ch.unicode() < 0x80)
-        return ch.isLetterOrNumber() || ch == QLatin1Char('_');
     return ch.isLetterOrNumber() || ch.isMark();
 }
 
 // Changes the first unit of every word, as a left-to-right replace of "\b(\w)(\w*)\b" would.
-QString changeWordStarts(const QString &szText, bool blUpper)
+// Works in place: a word start whose case form is one unit (nearly all) is overwritten.
+void changeWordStarts(QString &szText, bool blUpper)
 {
-    QString szResult;
-    szResult.reserve(szText.size());
     bool blInWord = false;
-    for (const QChar ch : szText) {
+    for (int i = 0; i < szText.size(); ++i) {
+        const QChar ch = szText.at(i);
+        const ushort nUnit = ch.unicode();
+        if (nUnit < 0x80) {
+            const bool blLower = nUnit >= 'a' && nUnit <= 'z';
+            const bool blUpperCase = nUnit >= 'A' && nUnit <= 'Z';
+            const bool blWord = blLower || blUpperCase || (nUnit >= '0' && nUnit <= '9') || nUnit == '_';
+            if (blWord && !blInWord && (blUpper ? blLower : blUpperCase))
+                szText[i] = QChar(ushort(nUnit ^ 0x20));
+            blInWord = blWord;
+            continue;
+        }
         const bool blWord = isWordUnit(ch);
         if (blWord && !blInWord) {
-            if (ch.unicode() < 0x80)
-                szResult += blUpper ? ch.toUpper() : ch.toLower();
-            else
-                szResult += blUpper ? QString(ch).toUpper() : QString(ch).toLower();
-        } else {
-            szResult += ch;
+            const QString szNew = blUpper ? QString(ch).toUpper() : QString(ch).toLower();
+            if (szNew.size() != 1 || szNew.at(0) != ch) {
+                szText.replace(i, 1, szNew);
+                i += szNew.size() - 1;
+            }
         }
         blInWord = blWord;
     }
-    return szResult;
 }
 
-bool startsWithAsciiLetter(const QString &szText)
+void convertCaseInPlace(QString &szText, int nCaseMode)
 {
-    if (szText.isEmpty())
-        return false;
-    const ushort nUnit = szText.at(0).unicode();
-    return (nUnit >= 'a' && nUnit <= 'z') || (nUnit >= 'A' && nUnit <= 'Z');
+    switch (nCaseMode) {
+    case 1:
+    case 3:
+        changeWordStarts(szText, nCaseMode == 1);
+        break;
+    case 2:
+    case 4: {
+        if (!szText.isEmpty()) {
+            const ushort nUnit = szText.at(0).unicode();
+            if ((nUnit >= 'a' && nUnit <= 'z') || (nUnit >= 'A' && nUnit <= 'Z'))
+                szText[0] = nCaseMode == 2 ? szText.at(0).toUpper() : szText.at(0).toLower();
+        }
+        break;
+    }
+    case 5:
+        szText = std::move(szText).toLower();
+        break;
+    case 6:
+        szText = std::move(szText).toUpper();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -310,26 +335,9 @@ QString numberToLetters(qint64 nNumber)
 
 QString convertCase(const QString &szText, int nCaseMode)
 {
-    switch (nCaseMode) {
-    case 1:
-        return changeWordStarts(szText, true);
-    case 3:
-        return changeWordStarts(szText, false);
-    case 2:
-    case 4: {
-        if (!startsWithAsciiLetter(szText))
-            return szText;
-        QString szResult(szText);
-        szResult[0] = nCaseMode == 2 ? szResult.at(0).toUpper() : szResult.at(0).toLower();
-        return szResult;
-    }
-    case 5:
-        return szText.toLower();
-    case 6:
-        return szText.toUpper();
-    default:
-        return szText;
-    }
+    QString szResult(szText);
+    convertCaseInPlace(szResult, nCaseMode);
+    return szResult;
 }
 
 QString computeNewName(const FileInfo &stInfo, QString *lpNewBaseName, QString *lpNewSuffix,
@@ -414,9 +422,9 @@ QString computeNewName(const FileInfo &stInfo, QString *lpNewBaseName, QString *
             applyChineseScript(szExt, stRec.extOptions, stRec.extChineseMode);
 
         if (stRec.nameOptions & 1)
-            szBase = convertCase(szBase, stRec.nameCaseMode);
+            convertCaseInPlace(szBase, stRec.nameCaseMode);
         if (!stInfo.isDir && (stRec.extOptions & 1))
-            szExt = convertCase(szExt, stRec.extCaseMode);
+            convertCaseInPlace(szExt, stRec.extCaseMode);
     }
 
     if (lpNewBaseName)
