@@ -110,6 +110,8 @@ void TestFileSystem::move_data()
     QTest::newRow("file as folder") << QStringList{"a=1", "f=2"} << "a" << "f/b" << 3
                                     << QStringList{"a=1", "f=2"};
     QTest::newRow("name too long") << QStringList{"a=1"} << "a" << szLong << -1 << QStringList{"a=1"};
+    QTest::newRow("folder into itself") << QStringList{"d/x=1"} << "d" << "d/e" << (WinError::kForeignErrorBit | EINVAL)
+                                        << QStringList{"d/", "d/x=1"};
     QTest::newRow("link moves as link") << QStringList{"a=1", "l->a"} << "l" << "m" << 0
                                         << QStringList{"a=1", "m->a"};
 }
