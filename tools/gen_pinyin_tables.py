@@ -12,6 +12,9 @@ Sources read (Debian packages):
                 often has its further readings only under its traditional form)
                 /usr/share/unicode/UnicodeData.txt  (canonical decompositions
                 of the compatibility ideographs)
+                /usr/share/unicode/EquivalentUnifiedIdeograph.txt  (the
+                ideograph a radical stands for, for radicals behind GBK's
+                private-use units)
   locales       /usr/share/i18n/charmaps/GBK.gz, GB18030.gz  (which real
                 character each private-use unit of GBK stands for, and which
                 compatibility ideographs GBK holds)
@@ -217,11 +220,13 @@ EXTRA_READINGS = {
 UNIHAN = '/usr/share/unicode/Unihan_Readings.txt.bz2'
 UNIHAN_VARIANTS = '/usr/share/unicode/Unihan_Variants.txt.bz2'
 UNICODE_DATA = '/usr/share/unicode/UnicodeData.txt'
+EQUIVALENTS = '/usr/share/unicode/EquivalentUnifiedIdeograph.txt'
 GBK = '/usr/share/i18n/charmaps/GBK.gz'
 GB18030 = '/usr/share/i18n/charmaps/GB18030.gz'
 OUTPUT = 'chinese/PinyinTablesData.cpp'
 
 READING_FIELDS = ['kMandarin', 'kHanyuPinyin', 'kXHC1983', 'kTGHZ2013', 'kHanyuPinlu']
+MODERN_FIELDS = ['kMandarin', 'kXHC1983', 'kTGHZ2013', 'kHanyuPinlu']
 UNIFIED_FIRST, UNIFIED_LAST = 0x4E00, 0x9FA5
 PUA_FIRST, PUA_LAST = 0xE815, 0xE863
 FIXED_UNITS = {0x311A: 'ya', 0x311D: 'ye'}  # the Bopomofo letters a and e
@@ -277,14 +282,14 @@ def split_syllables(text, row_index):
     return []
 
 
-def read_unihan():
+def read_unihan(fields=READING_FIELDS):
     readings = {}
     with bz2.open(UNIHAN, 'rt', encoding='utf-8') as f:
         for line in f:
             if not line.startswith('U+'):
                 continue
             code, field, value = line.rstrip('\n').split('\t')
-            if field not in READING_FIELDS:
+            if field not in fields:
                 continue
             values = []
             for token in value.split():
@@ -297,7 +302,7 @@ def read_unihan():
     ordered = {}
     for cp, fields in readings.items():
         seq = []
-        for field in READING_FIELDS:
+        for field in fields:
             for value in fields.get(field, []):
                 t = toneless(value)
                 if t and t not in seq:
@@ -318,6 +323,20 @@ def read_variants():
                 targets = [int(t.split('<')[0][2:], 16) for t in value.split()]
                 variants.setdefault(int(code[2:], 16), []).extend(targets)
     return variants
+
+
+def read_equivalents():
+    equivalents = {}
+    with open(EQUIVALENTS, encoding='utf-8') as f:
+        for line in f:
+            line = line.split('#')[0].strip()
+            if not line:
+                continue
+            source, target = [c.strip() for c in line.split(';')]
+            first, _, last = source.partition('..')
+            for cp in range(int(first, 16), int(last or first, 16) + 1):
+                equivalents[cp] = int(target, 16)
+    return equivalents
 
 
 def read_decompositions():
@@ -370,8 +389,10 @@ def main():
         surname_readings[int(number) - 1] = reading
 
     unihan = read_unihan()
+    modern_readings = read_unihan(MODERN_FIELDS)
     raw_readings = unihan
     variants = read_variants()
+    equivalents = read_equivalents()
     decomp = read_decompositions()
     gbk_bytes, gbk_code = read_charmap(GBK)
     gb18030_bytes, _ = read_charmap(GB18030)
@@ -423,14 +444,21 @@ def main():
             continue
         readings = [s for s in unihan.get(src, []) if allowed(cp, s)]
         if not readings:
-            # No reading of its own (mostly compatibility ideographs): read it as its variants.
-            for v in variants.get(src, []):
+            # No reading of its own (radicals, compatibility ideographs): read it as the
+            # ideograph it stands for, or as its variants.
+            for v in [equivalents.get(src)] + variants.get(src, []):
                 readings += [s for s in unihan.get(v, []) if allowed(cp, s) and s not in readings]
         listed = full_members.get(cp, [])
         if cp in poly_default:
+            # The readings of today's dictionaries; the historical ones of the large
+            # dictionary only when those give no second reading.
+            modern = [s for s in modern_readings.get(src, []) if allowed(cp, s)]
             chosen = []
-            for s in poly_readings[cp] + listed + readings:
+            for s in poly_readings[cp] + listed + modern:
                 if s not in chosen:
+                    chosen.append(s)
+            for s in readings:
+                if len(chosen) < 2 and s not in chosen:
                     chosen.append(s)
             if len(chosen) < 2:
                 chosen += second_reading(cp, src, chosen)
