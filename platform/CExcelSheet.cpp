@@ -1,0 +1,70 @@
+#include "CExcelSheet.h"
+
+#include "XlsxLimits.h"
+
+#include <algorithm>
+
+CExcelSheet::CExcelSheet(const QString &szName, std::unique_ptr<CSheetCells> lpCells)
+    : m_szName(szName), m_lpCells(std::move(lpCells))
+{
+}
+
+const QString *CExcelSheet::writtenAt(int nRow, int nCol) const
+{
+    if (nRow < 0 || nRow >= m_written.size() || nCol < 0 || nCol >= m_written[nRow].size())
+        return nullptr;
+    const QString &szText = m_written[nRow][nCol];
+    return szText.isNull() ? nullptr : &szText;
+}
+
+int CExcelSheet::cellType(int nRow, int nCol) const
+{
+    if (writtenAt(nRow, nCol))
+        return CellString;
+    const CSheetCells::Cell *lpCell = m_lpCells ? m_lpCells->find(nRow, nCol) : nullptr;
+    return lpCell ? int(lpCell->type) : int(CellEmpty);
+}
+
+double CExcelSheet::readNum(int nRow, int nCol) const
+{
+    const CSheetCells::Cell *lpCell = m_lpCells ? m_lpCells->find(nRow, nCol) : nullptr;
+    return lpCell && lpCell->type == CellNumber && !writtenAt(nRow, nCol) ? lpCell->num : 0.0;
+}
+
+QString CExcelSheet::readStr(int nRow, int nCol) const
+{
+    if (const QString *lpText = writtenAt(nRow, nCol))
+        return *lpText;
+    const CSheetCells::Cell *lpCell = m_lpCells ? m_lpCells->find(nRow, nCol) : nullptr;
+    return lpCell ? m_lpCells->text(*lpCell) : QString();
+}
+
+int CExcelSheet::lastRow() const
+{
+    return std::max(m_lpCells ? m_lpCells->lastRow() : 0, int(m_written.size()));
+}
+
+int CExcelSheet::firstCol() const
+{
+    const bool blRead = m_lpCells && m_lpCells->cellCount() > 0;
+    if (m_nWrittenFirstCol < 0)
+        return blRead ? m_lpCells->firstCol() : 0;
+    return blRead ? std::min(m_lpCells->firstCol(), m_nWrittenFirstCol) : m_nWrittenFirstCol;
+}
+
+bool CExcelSheet::writeStr(int nRow, int nCol, const QString &szText)
+{
+    if (nRow < 0 || nRow >= XlsxLimits::kMaxRows || nCol < 0 || nCol >= XlsxLimits::kMaxCols
+        || szText.size() > XlsxLimits::kMaxCellChars)
+        return false;
+    if (nRow >= m_written.size())
+        m_written.resize(nRow + 1);
+    QVector<QString> &stRow = m_written[nRow];
+    if (nCol >= stRow.size())
+        stRow.resize(nCol + 1);
+    // A written empty text still counts as written, so keep it non-null.
+    stRow[nCol] = szText.isNull() ? QStringLiteral("") : szText;
+    if (m_nWrittenFirstCol < 0 || nCol < m_nWrittenFirstCol)
+        m_nWrittenFirstCol = nCol;
+    return true;
+}

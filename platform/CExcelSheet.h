@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CSheetCells.h"
+#include "IExcelBook.h"
+
+#include <QVector>
+#include <memory>
+
+// A sheet of one of our books: the cells read from the file, plus the texts
+// written since (which win over read cells).
+class CExcelSheet : public IExcelSheet
+{
+public:
+    CExcelSheet(const QString &szName, std::unique_ptr<CSheetCells> lpCells);
+
+    QString name() const override { return m_szName; }
+    int cellType(int nRow, int nCol) const override;
+    double readNum(int nRow, int nCol) const override;
+    QString readStr(int nRow, int nCol) const override;
+    int lastRow() const override;
+    int firstCol() const override;
+    bool writeStr(int nRow, int nCol, const QString &szText) override;
+
+    const CSheetCells *cells() const { return m_lpCells.get(); }
+    // Written texts by row, then column; a null text marks a cell never written.
+    const QVector<QVector<QString>> &written() const { return m_written; }
+
+private:
+    const QString *writtenAt(int nRow, int nCol) const;
+
+    QString m_szName;
+    std::unique_ptr<CSheetCells> m_lpCells;
+    QVector<QVector<QString>> m_written;
+    int m_nWrittenFirstCol = -1;
+};

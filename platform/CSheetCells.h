@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CStringPool.h"
+
+#include <QSharedPointer>
+#include <QVector>
+
+// The cells of one read sheet, compact and immutable once finished: a row index
+// into one array of cells, texts in string pools.
+class CSheetCells
+{
+public:
+    struct Cell
+    {
+        double num = 0;
+        quint32 str = 0; // pool index; kLocal marks the sheet's own pool
+        quint16 col = 0;
+        quint8 type = 0; // EmCellType
+    };
+    static constexpr quint32 kLocal = 0x80000000u;
+
+    explicit CSheetCells(QSharedPointer<const CStringPool> lpShared = {});
+
+    // Build phase, cells in any order.
+    void addNumber(int nRow, int nCol, double dValue);
+    void addShared(int nRow, int nCol, quint32 nIndex);
+    void addText(int nRow, int nCol, const QString &szText);
+    void addOther(int nRow, int nCol, int emType);
+    void finish();
+
+    const Cell *find(int nRow, int nCol) const;
+    // The cells of a row in column order, as [lpBegin, lpEnd).
+    void rowCells(int nRow, const Cell *&lpBegin, const Cell *&lpEnd) const;
+    QString text(const Cell &stCell) const;
+    int lastRow() const { return m_lastRow; }
+    int firstCol() const { return m_firstCol; }
+    int cellCount() const { return m_cells.size(); }
+
+private:
+    void add(int nRow, int nCol, const Cell &stCell);
+
+    QSharedPointer<const CStringPool> m_lpShared;
+    CStringPool m_local;
+    QVector<Cell> m_cells;
+    QVector<int> m_cellRows; // build phase only
+    QVector<quint32> m_rowStart;
+    bool m_blSorted = true;
+    int m_lastRow = 0;
+    int m_firstCol = 0;
+};

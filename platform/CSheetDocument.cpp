@@ -1,0 +1,61 @@
+#include "CSheetDocument.h"
+
+#include <QMutexLocker>
+
+CSheetDocument::CSheetDocument(const QString &szPath)
+{
+    m_blLoaded = m_book.load(szPath);
+}
+
+QStringList CSheetDocument::sheetNames() const
+{
+    QStringList stNames;
+    for (int i = 0; i < m_book.sheetCount(); ++i)
+        stNames.append(m_book.sheetName(i));
+    return stNames;
+}
+
+int CSheetDocument::sheetType(const QString &szName) const
+{
+    const int nIndex = sheetNames().indexOf(szName);
+    return nIndex < 0 ? -1 : m_book.sheetType(nIndex);
+}
+
+QString CSheetDocument::currentWorksheet() const
+{
+    return m_book.sheetCount() > 0 && m_book.sheetType(0) == SheetWorksheet ? m_book.sheetName(0) : QString();
+}
+
+IExcelSheet *CSheetDocument::sheet(const QString &szName)
+{
+    const int nIndex = sheetNames().indexOf(szName);
+    return nIndex < 0 ? nullptr : m_book.getSheet(nIndex);
+}
+
+CSheetDocument::Range CSheetDocument::dimension(const QString &szSheet)
+{
+    QMutexLocker lock(&mutex());
+    Range stRange;
+    IExcelSheet *lpSheet = sheet(szSheet);
+    if (!lpSheet || lpSheet->lastRow() == 0)
+        return stRange;
+    stRange.firstColumn = lpSheet->firstCol() + 1;
+    stRange.lastRow = lpSheet->lastRow();
+    return stRange;
+}
+
+QVariant CSheetDocument::read(const QString &szSheet, int nRow, int nColumn)
+{
+    QMutexLocker lock(&mutex());
+    IExcelSheet *lpSheet = sheet(szSheet);
+    if (!lpSheet)
+        return QVariant();
+    switch (lpSheet->cellType(nRow - 1, nColumn - 1)) {
+    case CellNumber:
+        return lpSheet->readNum(nRow - 1, nColumn - 1);
+    case CellString:
+        return lpSheet->readStr(nRow - 1, nColumn - 1);
+    default:
+        return QVariant();
+    }
+}

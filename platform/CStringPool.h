@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// Many short texts in one buffer: a sheet of a million names costs one
+// allocation instead of a million.
+class CStringPool
+{
+public:
+    quint32 append(const QChar *lpText, int nLength);
+    quint32 append(const QString &szText) { return append(szText.constData(), szText.size()); }
+    QString at(quint32 nIndex) const;
+    int size() const { return m_offsets.size() - 1; }
+    void reserve(int nCount) { m_offsets.reserve(nCount + 1); }
+    void squeeze();
+
+private:
+    QString m_chars;
+    QVector<quint32> m_offsets{0};
+};

@@ -1,0 +1,132 @@
+#include "CXlsBook.h"
+
+#include "XlsxLimits.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <freexl.h>
+
+namespace {
+
+// A compound file whose directory names the stream that carries an
+// encrypted package: an .xlsx protected by a password.
+bool looksEncryptedPackage(const QString &szPath)
+{
+    QFile file(szPath);
+    if (!file.open(QIODevice::ReadOnly) || file.read(4) != QByteArray("\xD0\xCF\x11\xE0", 4))
+        return false;
+    static const QByteArray marker = QByteArray::fromRawData(
+        "E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28);
+    file.seek(0);
+    // Directory sectors of small files lie in the first few megabytes.
+    return file.read(8 << 20).contains(marker);
+}
+
+} // namespace
+
+CXlsBook::~CXlsBook()
+{
+    close();
+}
+
+void CXlsBook::close()
+{
+    if (m_lpHandle)
+        freexl_close(m_lpHandle);
+    m_lpHandle = nullptr;
+}
+
+bool CXlsBook::load(const QString &szPath)
+{
+    QMutexLocker lock(&mutex());
+    close();
+    resetSheets();
+    if (!QFileInfo(szPath).isFile()) {
+        setError(BookNotFound);
+        return false;
+    }
+    const void *lpHandle = nullptr;
+    const int nRet = freexl_open(QFile::encodeName(szPath).constData(), &lpHandle);
+    if (nRet != FREEXL_OK) {
+        if (lpHandle)
+            freexl_close(lpHandle);
+        if (looksEncryptedPackage(szPath))
+            setError(BookEncrypted);
+        else if (nRet == FREEXL_INVALID_CFBF_HEADER || nRet == FREEXL_FILE_NOT_FOUND)
+            setError(BookNotSpreadsheet);
+        else if (nRet == FREEXL_INSUFFICIENT_MEMORY)
+            setError(BookTooLarge);
+        else
+            setError(BookCorrupt);
+        return false;
+    }
+    m_lpHandle = lpHandle;
+    unsigned int nInfo = 0;
+    if (freexl_get_info(m_lpHandle, FREEXL_BIFF_PASSWORD, &nInfo) == FREEXL_OK && nInfo == FREEXL_BIFF_OBFUSCATED) {
+        close();
+        setError(BookEncrypted);
+        return false;
+    }
+    unsigned int nSheets = 0;
+    if (freexl_get_info(m_lpHandle, FREEXL_BIFF_SHEET_COUNT, &nSheets) != FREEXL_OK) {
+        close();
+        setError(BookCorrupt);
+        return false;
+    }
+    for (unsigned int i = 0; i < nSheets; ++i) {
+        const char *szName = nullptr;
+        if (freexl_get_worksheet_name(m_lpHandle, static_cast<unsigned short>(i), &szName) != FREEXL_OK) {
+            close();
+            setError(BookCorrupt);
+            return false;
+        }
+        addSlot(QString::fromUtf8(szName), SheetWorksheet, QString());
+    }
+    setError(BookOk);
+    return true;
+}
+
+std::unique_ptr<CSheetCells> CXlsBook::readCells(const SheetSlot &, int nIndex)
+{
+    unsigned int nRows = 0;
+    unsigned short nCols = 0;
+    if (!m_lpHandle || freexl_select_active_worksheet(m_lpHandle, static_cast<unsigned short>(nIndex)) != FREEXL_OK
+        || freexl_worksheet_dimensions(m_lpHandle, &nRows, &nCols) != FREEXL_OK) {
+        setError(BookCorrupt);
+        return nullptr;
+    }
+    if (nRows > unsigned(XlsxLimits::kMaxXlsRows) || nCols > XlsxLimits::kMaxXlsCols) {
+        setError(BookTooLarge);
+        return nullptr;
+    }
+    auto lpCells = std::make_unique<CSheetCells>();
+    for (unsigned int r = 0; r < nRows; ++r) {
+        for (unsigned short c = 0; c < nCols; ++c) {
+            FreeXL_CellValue stValue;
+            if (freexl_get_cell_value(m_lpHandle, r, c, &stValue) != FREEXL_OK) {
+                setError(BookCorrupt);
+                return nullptr;
+            }
+            switch (stValue.type) {
+            case FREEXL_CELL_INT:
+                lpCells->addNumber(int(r), c, stValue.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                lpCells->addNumber(int(r), c, stValue.value.double_value);
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                lpCells->addText(int(r), c, QString::fromUtf8(stValue.value.text_value));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    lpCells->finish();
+    return lpCells;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Limits of the spreadsheet formats and of what we agree to inflate.
+namespace XlsxLimits {
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxCols = 16384;
+constexpr int kMaxCellChars = 32767;
+constexpr int kMaxXlsRows = 65536;
+constexpr int kMaxXlsCols = 256;
+// An entry may inflate to this much whatever its ratio...
+constexpr qint64 kFreeInflateBytes = 64ll << 20;
+// ...and beyond that only up to this ratio to its compressed size...
+constexpr qint64 kMaxInflateRatio = 200;
+// ...and never past this.
+constexpr qint64 kMaxInflateBytes = 4ll << 30;
+} // namespace XlsxLimits

@@ -1,0 +1,340 @@
+#include "XlsxParts.h"
+
+#include "CSheetCells.h"
+#include "CStringPool.h"
+#include "CZipPackage.h"
+#include "XlsxLimits.h"
+
+#include <QDir>
+#include <QXmlStreamReader>
+#include <functional>
+
+namespace XlsxParts {
+namespace {
+
+using PartHandler = std::function<EmBookError(QXmlStreamReader &)>;
+
+EmBookError streamPart(CZipPackage &stZip, const QString &szPart, const PartHandler &fnHandle)
+{
+    std::unique_ptr<QIODevice> lpEntry = stZip.openEntry(szPart);
+    if (!lpEntry)
+        return stZip.error();
+    QXmlStreamReader xml(lpEntry.get());
+    EmBookError emError = fnHandle(xml);
+    if (emError == BookOk && xml.hasError())
+        emError = BookCorrupt;
+    // The entry's own end decides between a bomb, a damaged zip and bad XML.
+    if (!stZip.finishEntry(std::move(lpEntry)))
+        return stZip.error();
+    return emError;
+}
+
+bool isName(const QXmlStreamReader &xml, const char *szName)
+{
+    return xml.name() == QLatin1String(szName);
+}
+
+// Texts of the <t> elements under the current element, phonetic runs left out.
+QString readRichText(QXmlStreamReader &xml)
+{
+    QString szText;
+    int nDepth = 1;
+    int nPhoneticDepth = 0;
+    while (nDepth > 0 && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType tok = xml.readNext();
+        if (tok == QXmlStreamReader::StartElement) {
+            if (isName(xml, "t") && nPhoneticDepth == 0) {
+                szText += xml.readElementText();
+                continue;
+            }
+            if (isName(xml, "rPh"))
+                nPhoneticDepth = nDepth + 1;
+            ++nDepth;
+        } else if (tok == QXmlStreamReader::EndElement) {
+            if (nDepth == nPhoneticDepth)
+                nPhoneticDepth = 0;
+            --nDepth;
+        }
+    }
+    return decodeEscapes(szText);
+}
+
+// Relationship id → (type, resolved target) of a part's relationships.
+struct Relation
+{
+    QString type;
+    QString target;
+};
+
+QString resolveTarget(const QString &szBaseDir, const QString &szTarget)
+{
+    QString szPath = szTarget.startsWith(QLatin1Char('/')) ? szTarget.mid(1) : szBaseDir + szTarget;
+    szPath = QDir::cleanPath(szPath);
+    return szPath.startsWith(QLatin1String("../")) || szPath == QLatin1String("..") ? QString() : szPath;
+}
+
+EmBookError readRelations(CZipPackage &stZip, const QString &szRelsPart, const QString &szBaseDir,
+                          QHash<QString, Relation> &stRelations)
+{
+    return streamPart(stZip, szRelsPart, [&](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || !isName(xml, "Relationship"))
+                continue;
+            const QXmlStreamAttributes attrs = xml.attributes();
+            if (attrs.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+                continue;
+            Relation stRel;
+            stRel.type = attrs.value(QLatin1String("Type")).toString();
+            stRel.target = resolveTarget(szBaseDir, attrs.value(QLatin1String("Target")).toString());
+            stRelations.insert(attrs.value(QLatin1String("Id")).toString(), stRel);
+        }
+        return BookOk;
+    });
+}
+
+bool typeIs(const QString &szType, const char *szKind)
+{
+    return szType.endsWith(QLatin1Char('/') + QLatin1String(szKind));
+}
+
+QString relsPartOf(const QString &szPart)
+{
+    const int nSlash = szPart.lastIndexOf(QLatin1Char('/'));
+    return szPart.left(nSlash + 1) + QLatin1String("_rels/") + szPart.mid(nSlash + 1) + QLatin1String(".rels");
+}
+
+int sheetTypeOf(const QString &szRelType)
+{
+    if (typeIs(szRelType, "worksheet"))
+        return SheetWorksheet;
+    if (typeIs(szRelType, "chartsheet"))
+        return SheetChart;
+    return SheetOther;
+}
+
+struct CellState
+{
+    int row = -1;
+    int col = -1;
+};
+
+EmBookError readCell(QXmlStreamReader &xml, CellState &stPos, int nSharedCount, CSheetCells &stCells)
+{
+    const QXmlStreamAttributes attrs = xml.attributes();
+    const QStringRef szRef = attrs.value(QLatin1String("r"));
+    const QString szType = attrs.value(QLatin1String("t")).toString();
+    int nRow = stPos.row < 0 ? 0 : stPos.row;
+    int nCol = stPos.col + 1;
+    if (!szRef.isEmpty() && !parseCellRef(szRef, nRow, nCol))
+        return BookCorrupt;
+    if (nRow >= XlsxLimits::kMaxRows || nCol >= XlsxLimits::kMaxCols)
+        return BookTooLarge;
+    stPos.row = nRow;
+    stPos.col = nCol;
+
+    QString szValue;
+    bool blHasValue = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType tok = xml.readNext();
+        if (tok == QXmlStreamReader::EndElement && isName(xml, "c"))
+            break;
+        if (tok != QXmlStreamReader::StartElement)
+            continue;
+        if (isName(xml, "v")) {
+            szValue = xml.readElementText();
+            blHasValue = true;
+        } else if (isName(xml, "is")) {
+            szValue = readRichText(xml);
+            blHasValue = true;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (!blHasValue)
+        return BookOk; // a formatted but empty cell holds nothing
+    if (szType == QLatin1String("s")) {
+        bool blOk = false;
+        const uint nIndex = szValue.trimmed().toUInt(&blOk);
+        if (!blOk || nIndex >= uint(nSharedCount))
+            return BookCorrupt;
+        stCells.addShared(nRow, nCol, nIndex);
+    } else if (szType == QLatin1String("inlineStr")) {
+        stCells.addText(nRow, nCol, szValue);
+    } else if (szType == QLatin1String("str") || szType == QLatin1String("d")) {
+        stCells.addText(nRow, nCol, decodeEscapes(szValue));
+    } else if (szType == QLatin1String("b")) {
+        stCells.addOther(nRow, nCol, CellBoolean);
+    } else if (szType == QLatin1String("e")) {
+        stCells.addOther(nRow, nCol, CellError);
+    } else {
+        bool blOk = false;
+        const double dValue = szValue.trimmed().toDouble(&blOk);
+        if (blOk)
+            stCells.addNumber(nRow, nCol, dValue);
+        else
+            stCells.addText(nRow, nCol, szValue);
+    }
+    return BookOk;
+}
+
+} // namespace
+
+bool parseCellRef(const QStringRef &szRef, int &nRow, int &nCol)
+{
+    int i = 0;
+    const int n = szRef.size();
+    qint64 nColumn = 0;
+    while (i < n && szRef.at(i).isLetter() && szRef.at(i).unicode() < 128) {
+        nColumn = nColumn * 26 + (szRef.at(i).toUpper().unicode() - 'A' + 1);
+        if (nColumn > XlsxLimits::kMaxCols * 2)
+            return false;
+        ++i;
+    }
+    qint64 nRowNumber = 0;
+    const int nDigitsAt = i;
+    while (i < n && szRef.at(i).unicode() >= '0' && szRef.at(i).unicode() <= '9') {
+        nRowNumber = nRowNumber * 10 + (szRef.at(i).unicode() - '0');
+        if (nRowNumber > qint64(XlsxLimits::kMaxRows) * 2)
+            return false;
+        ++i;
+    }
+    if (i != n || nColumn == 0 || i == nDigitsAt || nRowNumber == 0)
+        return false;
+    nRow = int(nRowNumber - 1);
+    nCol = int(nColumn - 1);
+    return true;
+}
+
+QString decodeEscapes(const QString &szText)
+{
+    if (!szText.contains(QLatin1String("_x")))
+        return szText;
+    QString szOut;
+    szOut.reserve(szText.size());
+    for (int i = 0; i < szText.size(); ++i) {
+        if (szText.at(i) == QLatin1Char('_') && i + 6 < szText.size() && szText.at(i + 1) == QLatin1Char('x')
+            && szText.at(i + 6) == QLatin1Char('_')) {
+            bool blOk = false;
+            const ushort nCode = szText.midRef(i + 2, 4).toUShort(&blOk, 16);
+            if (blOk) {
+                szOut += QChar(nCode);
+                i += 6;
+                continue;
+            }
+        }
+        szOut += szText.at(i);
+    }
+    return szOut;
+}
+
+EmBookError readWorkbook(CZipPackage &stZip, QVector<SheetEntry> &stSheets, QString &szSharedStrings)
+{
+    QHash<QString, Relation> stRoot;
+    if (!stZip.hasEntry(QStringLiteral("_rels/.rels")))
+        return BookNotSpreadsheet;
+    EmBookError emError = readRelations(stZip, QStringLiteral("_rels/.rels"), QString(), stRoot);
+    if (emError != BookOk)
+        return emError;
+    QString szWorkbook;
+    for (const Relation &stRel : qAsConst(stRoot))
+        if (typeIs(stRel.type, "officeDocument"))
+            szWorkbook = stRel.target;
+    if (szWorkbook.isEmpty() || !stZip.hasEntry(szWorkbook))
+        return BookNotSpreadsheet;
+
+    const QString szBaseDir = szWorkbook.left(szWorkbook.lastIndexOf(QLatin1Char('/')) + 1);
+    QHash<QString, Relation> stRelations;
+    const QString szRels = relsPartOf(szWorkbook);
+    if (stZip.hasEntry(szRels)) {
+        emError = readRelations(stZip, szRels, szBaseDir, stRelations);
+        if (emError != BookOk)
+            return emError;
+    }
+    for (const Relation &stRel : qAsConst(stRelations))
+        if (typeIs(stRel.type, "sharedStrings"))
+            szSharedStrings = stRel.target;
+
+    bool blIsWorkbook = false;
+    emError = streamPart(stZip, szWorkbook, [&](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (isName(xml, "workbook"))
+                blIsWorkbook = true;
+            if (!isName(xml, "sheet"))
+                continue;
+            SheetEntry stSheet;
+            for (const QXmlStreamAttribute &attr : xml.attributes()) {
+                if (attr.name() == QLatin1String("name") && attr.namespaceUri().isEmpty())
+                    stSheet.name = decodeEscapes(attr.value().toString());
+                else if (attr.name() == QLatin1String("id") && !attr.namespaceUri().isEmpty()) {
+                    const Relation stRel = stRelations.value(attr.value().toString());
+                    stSheet.part = stRel.target;
+                    stSheet.type = sheetTypeOf(stRel.type);
+                }
+            }
+            if (stSheet.part.isEmpty())
+                return BookCorrupt;
+            stSheets.append(stSheet);
+        }
+        return BookOk;
+    });
+    if (emError == BookOk && !blIsWorkbook)
+        emError = BookNotSpreadsheet;
+    return emError;
+}
+
+EmBookError readSharedStrings(CZipPackage &stZip, const QString &szPart, CStringPool &stPool)
+{
+    return streamPart(stZip, szPart, [&](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (isName(xml, "sst")) {
+                const int nCount = xml.attributes().value(QLatin1String("uniqueCount")).toInt();
+                stPool.reserve(qBound(0, nCount, 1 << 24));
+            } else if (isName(xml, "si")) {
+                stPool.append(readRichText(xml));
+            }
+        }
+        return BookOk;
+    });
+}
+
+EmBookError readSheet(CZipPackage &stZip, const QString &szPart, int nSharedCount, CSheetCells &stCells)
+{
+    return streamPart(stZip, szPart, [&](QXmlStreamReader &xml) {
+        CellState stPos;
+        bool blInData = false;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType tok = xml.readNext();
+            if (tok == QXmlStreamReader::EndElement && isName(xml, "sheetData"))
+                blInData = false;
+            if (tok != QXmlStreamReader::StartElement)
+                continue;
+            if (isName(xml, "sheetData")) {
+                blInData = true;
+            } else if (blInData && isName(xml, "row")) {
+                const QStringRef szRow = xml.attributes().value(QLatin1String("r"));
+                int nRow = stPos.row + 1;
+                if (!szRow.isEmpty()) {
+                    bool blOk = false;
+                    nRow = szRow.toInt(&blOk) - 1;
+                    if (!blOk || nRow < 0)
+                        return BookCorrupt;
+                }
+                if (nRow >= XlsxLimits::kMaxRows)
+                    return BookTooLarge;
+                stPos.row = nRow;
+                stPos.col = -1;
+            } else if (blInData && isName(xml, "c")) {
+                const EmBookError emError = readCell(xml, stPos, nSharedCount, stCells);
+                if (emError != BookOk)
+                    return emError;
+            }
+        }
+        return BookOk;
+    });
+}
+
+} // namespace XlsxParts

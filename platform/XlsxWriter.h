@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class CExcelSheet;
+
+// Writes worksheets as an .xlsx file through the system's xlsx writer.
+namespace XlsxWriter {
+
+// Replaces the file at the path; false when it could not be written whole.
+// A book without sheets is still written as a valid workbook.
+bool writeBook(const QString &szPath, const QVector<const CExcelSheet *> &stSheets);
+
+} // namespace XlsxWriter
