@@ -23,7 +23,10 @@ int CSheetDocument::sheetType(const QString &szName) const
 
 QString CSheetDocument::currentWorksheet() const
 {
-    return m_book.sheetCount() > 0 && m_book.sheetType(0) == SheetWorksheet ? m_book.sheetName(0) : QString();
+    for (int i = 0; i < m_book.sheetCount(); ++i)
+        if (m_book.sheetType(i) == SheetWorksheet)
+            return m_book.sheetName(i);
+    return QString();
 }
 
 IExcelSheet *CSheetDocument::sheet(const QString &szName)

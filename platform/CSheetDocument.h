@@ -22,7 +22,7 @@ public:
     QStringList sheetNames() const;
     // EmSheetType of the named sheet, -1 when there is none.
     int sheetType(const QString &szName) const;
-    // The sheet reads go to when no sheet is named: the first sheet.
+    // The sheet reads go to when no sheet is named: the first worksheet.
     QString currentWorksheet() const;
     Range dimension(const QString &szSheet);
     QVariant read(const QString &szSheet, int nRow, int nColumn);

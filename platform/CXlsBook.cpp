@@ -9,12 +9,18 @@
 
 namespace {
 
+bool isCompoundFile(const QString &szPath)
+{
+    QFile file(szPath);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\xD0\xCF\x11\xE0", 4);
+}
+
 // A compound file whose directory names the stream that carries an
 // encrypted package: an .xlsx protected by a password.
 bool looksEncryptedPackage(const QString &szPath)
 {
     QFile file(szPath);
-    if (!file.open(QIODevice::ReadOnly) || file.read(4) != QByteArray("\xD0\xCF\x11\xE0", 4))
+    if (!isCompoundFile(szPath) || !file.open(QIODevice::ReadOnly))
         return false;
     static const QByteArray marker = QByteArray::fromRawData(
         "E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28);
@@ -53,7 +59,7 @@ bool CXlsBook::load(const QString &szPath)
             freexl_close(lpHandle);
         if (looksEncryptedPackage(szPath))
             setError(BookEncrypted);
-        else if (nRet == FREEXL_INVALID_CFBF_HEADER || nRet == FREEXL_FILE_NOT_FOUND)
+        else if (!isCompoundFile(szPath))
             setError(BookNotSpreadsheet);
         else if (nRet == FREEXL_INSUFFICIENT_MEMORY)
             setError(BookTooLarge);

@@ -4,9 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
+#include <zip.h>
 
 namespace {
 
@@ -14,33 +12,33 @@ namespace {
 class CBoundedEntry : public QIODevice
 {
 public:
-    CBoundedEntry(QuaZip *lpZip, qint64 nLimit) : m_file(lpZip), m_nLimit(nLimit) {}
-
-    bool start()
+    CBoundedEntry(zip_file_t *lpFile, qint64 nLimit) : m_lpFile(lpFile), m_nLimit(nLimit)
     {
-        if (!m_file.open(QIODevice::ReadOnly))
-            return false;
-        return QIODevice::open(QIODevice::ReadOnly);
+        QIODevice::open(QIODevice::ReadOnly);
     }
+    ~CBoundedEntry() override { closeEntry(); }
+
     bool isSequential() const override { return true; }
     bool overflowed() const { return m_blOverflow; }
-    bool failed() const { return m_blFailed; }
     bool closeEntry()
     {
+        if (!m_lpFile)
+            return !m_blOverflow && !m_blFailed;
         // Reading to the end lets the zip layer check the entry's checksum.
-        char buf[4096];
+        char buf[16384];
         while (!m_blOverflow && !m_blFailed && readData(buf, sizeof buf) > 0) {
         }
-        m_file.close();
-        return !m_blOverflow && !m_blFailed && m_file.getZipError() == UNZ_OK;
+        const bool blClosed = zip_fclose(m_lpFile) == 0;
+        m_lpFile = nullptr;
+        return blClosed && !m_blOverflow && !m_blFailed;
     }
 
 protected:
     qint64 readData(char *lpData, qint64 nMax) override
     {
-        if (m_blOverflow || m_blFailed)
+        if (m_blOverflow || m_blFailed || !m_lpFile)
             return -1;
-        const qint64 n = m_file.read(lpData, nMax);
+        const zip_int64_t n = zip_fread(m_lpFile, lpData, zip_uint64_t(nMax));
         if (n < 0) {
             m_blFailed = true;
             return -1;
@@ -55,7 +53,7 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QuaZipFile m_file;
+    zip_file_t *m_lpFile;
     qint64 m_nLimit;
     qint64 m_nTotal = 0;
     bool m_blOverflow = false;
@@ -65,13 +63,17 @@ private:
 } // namespace
 
 CZipPackage::CZipPackage() = default;
-CZipPackage::~CZipPackage() = default;
+
+CZipPackage::~CZipPackage()
+{
+    if (m_lpZip)
+        zip_discard(m_lpZip);
+}
 
 bool CZipPackage::open(const QString &szPath)
 {
     m_emError = BookOk;
-    QFileInfo stInfo(szPath);
-    if (!stInfo.isFile()) {
+    if (!QFileInfo(szPath).isFile()) {
         m_emError = BookNotFound;
         return false;
     }
@@ -82,11 +84,11 @@ bool CZipPackage::open(const QString &szPath)
     }
     const QByteArray magic = file.read(4);
     file.close();
-    m_lpZip = std::make_unique<QuaZip>(szPath);
-    if (!m_lpZip->open(QuaZip::mdUnzip)) {
+    int nError = 0;
+    m_lpZip = zip_open(QFile::encodeName(szPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &nError);
+    if (!m_lpZip) {
         // A damaged zip is corrupt; anything else is simply not a package.
         m_emError = magic == QByteArray("PK\x03\x04", 4) ? BookCorrupt : BookNotSpreadsheet;
-        m_lpZip.reset();
         return false;
     }
     return true;
@@ -94,37 +96,34 @@ bool CZipPackage::open(const QString &szPath)
 
 bool CZipPackage::hasEntry(const QString &szName) const
 {
-    return m_lpZip && m_lpZip->setCurrentFile(szName, QuaZip::csInsensitive);
+    return m_lpZip && zip_name_locate(m_lpZip, szName.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
 std::unique_ptr<QIODevice> CZipPackage::openEntry(const QString &szName)
 {
-    if (!m_lpZip || !m_lpZip->setCurrentFile(szName, QuaZip::csInsensitive)) {
+    const zip_int64_t nIndex = m_lpZip ? zip_name_locate(m_lpZip, szName.toUtf8().constData(), ZIP_FL_NOCASE) : -1;
+    zip_stat_t stInfo;
+    if (nIndex < 0 || zip_stat_index(m_lpZip, zip_uint64_t(nIndex), 0, &stInfo) != 0) {
         m_emError = BookCorrupt;
         return nullptr;
     }
-    QuaZipFileInfo64 stInfo;
-    if (!m_lpZip->getCurrentFileInfo(&stInfo)) {
-        m_emError = BookCorrupt;
-        return nullptr;
-    }
-    const qint64 nLimit = qMin(XlsxLimits::kMaxInflateBytes,
-                               qMax(XlsxLimits::kFreeInflateBytes,
-                                    qint64(stInfo.compressedSize) * XlsxLimits::kMaxInflateRatio));
-    if (stInfo.flags & 1) {
+    if ((stInfo.valid & ZIP_STAT_ENCRYPTION_METHOD) && stInfo.encryption_method != ZIP_EM_NONE) {
         m_emError = BookEncrypted;
         return nullptr;
     }
-    if (qint64(stInfo.uncompressedSize) > nLimit) {
+    const qint64 nCompressed = (stInfo.valid & ZIP_STAT_COMP_SIZE) ? qint64(stInfo.comp_size) : 0;
+    const qint64 nLimit = qMin(XlsxLimits::kMaxInflateBytes,
+                               qMax(XlsxLimits::kFreeInflateBytes, nCompressed * XlsxLimits::kMaxInflateRatio));
+    if ((stInfo.valid & ZIP_STAT_SIZE) && qint64(stInfo.size) > nLimit) {
         m_emError = BookTooLarge;
         return nullptr;
     }
-    auto lpEntry = std::make_unique<CBoundedEntry>(m_lpZip.get(), nLimit);
-    if (!lpEntry->start()) {
+    zip_file_t *lpFile = zip_fopen_index(m_lpZip, zip_uint64_t(nIndex), 0);
+    if (!lpFile) {
         m_emError = BookCorrupt;
         return nullptr;
     }
-    return lpEntry;
+    return std::make_unique<CBoundedEntry>(lpFile, nLimit);
 }
 
 bool CZipPackage::finishEntry(std::unique_ptr<QIODevice> lpEntry)

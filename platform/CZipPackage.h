@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-class QuaZip;
+struct zip;
 
 // Read access to the parts of a zip package, each inflated only up to a sane
 // bound so that a small crafted file cannot fill memory or disk.
@@ -15,6 +15,9 @@ class CZipPackage
 public:
     CZipPackage();
     ~CZipPackage();
+
+    CZipPackage(const CZipPackage &) = delete;
+    CZipPackage &operator=(const CZipPackage &) = delete;
 
     bool open(const QString &szPath);
     bool hasEntry(const QString &szName) const;
@@ -25,6 +28,6 @@ public:
     EmBookError error() const { return m_emError; }
 
 private:
-    std::unique_ptr<QuaZip> m_lpZip;
+    zip *m_lpZip = nullptr;
     EmBookError m_emError = BookOk;
 };

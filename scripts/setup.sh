@@ -10,7 +10,7 @@ packages=(
   qtwebengine5-dev libqt5webchannel5-dev libqt5svg5-dev libqt5svg5
   libboost-regex-dev libboost-locale-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev
-  libopencc-dev libxlsxwriter-dev libquazip1-qt5-dev libfreexl-dev
+  libopencc-dev libxlsxwriter-dev libzip-dev libfreexl-dev
   xvfb xauth fonts-noto-cjk unicode-data locales
   python3
 )

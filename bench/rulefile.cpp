@@ -1,0 +1,94 @@
+// Reads a two-column rule file of N rows (default 1,000,000) through the rule-file
+// import and, on the same file, through python3-openpyxl in read-only mode.
+// Usage: bench_rulefile [rows]
+#include "engine/OperParamStore.h"
+#include "engine/RuleFile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <xlsxwriter.h>
+
+namespace {
+
+bool makeWorkbook(const QString &szPath, int nRows)
+{
+    lxw_workbook *lpBook = workbook_new(QFile::encodeName(szPath).constData());
+    lxw_worksheet *lpSheet = lpBook ? workbook_add_worksheet(lpBook, "Sheet1") : nullptr;
+    if (!lpSheet)
+        return false;
+    for (int i = 0; i < nRows; ++i) {
+        const QByteArray oldName = QStringLiteral("照片_%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray newName = QStringLiteral("旅行 2024-%1.jpg").arg(i).toUtf8();
+        worksheet_write_string(lpSheet, lxw_row_t(i), 0, oldName.constData(), nullptr);
+        worksheet_write_string(lpSheet, lxw_row_t(i), 1, newName.constData(), nullptr);
+    }
+    return workbook_close(lpBook) == LXW_NO_ERROR;
+}
+
+// Seconds openpyxl takes to open the file read-only and walk every row, or -1.
+double openpyxlSeconds(const QString &szPath, int nRows)
+{
+    const QString szScript = QStringLiteral(
+        "import sys, time, openpyxl\n"
+        "t = time.perf_counter()\n"
+        "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+        "n = 0\n"
+        "for row in wb.active.iter_rows(values_only=True):\n"
+        "    if row[0] is not None and row[1] is not None: n += 1\n"
+        "print(time.perf_counter() - t, n)\n");
+    QProcess proc;
+    // Debian's own interpreter, which carries the packaged openpyxl.
+    proc.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), szScript, szPath});
+    if (!proc.waitForFinished(-1) || proc.exitCode() != 0) {
+        std::fprintf(stderr, "openpyxl failed: %s\n", proc.readAllStandardError().constData());
+        return -1;
+    }
+    const QList<QByteArray> parts = proc.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 2 || parts[1].toInt() != nRows) {
+        std::fprintf(stderr, "openpyxl read an unexpected number of rows\n");
+        return -1;
+    }
+    return parts[0].toDouble();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int nRows = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
+    QTemporaryDir dir;
+    const QString szPath = dir.filePath(QStringLiteral("rules.xlsx"));
+    QElapsedTimer timer;
+    timer.start();
+    if (!makeWorkbook(szPath, nRows)) {
+        std::fprintf(stderr, "could not write the workbook\n");
+        return 1;
+    }
+    std::printf("rows=%d file_mb=%.1f made_in_s=%.2f\n", nRows, QFile(szPath).size() / 1048576.0,
+                timer.elapsed() / 1000.0);
+
+    OperParam record;
+    QStandardItemModel errors;
+    timer.restart();
+    const bool blOk = parseRuleFileSync(szPath, QString(), RuleByMatch, &errors, &record);
+    const double dOurs = timer.nsecsElapsed() / 1e9;
+    const int nRead = record.ruleFileRows.value(RuleByMatch).size();
+    releaseExcelBook(record.ruleFileBooks.value(RuleByMatch), record.ruleFileLibTypes.value(RuleByMatch));
+    if (!blOk || nRead != nRows || errors.rowCount() != 0) {
+        std::fprintf(stderr, "import read %d rows with %d error lines\n", nRead, errors.rowCount());
+        return 1;
+    }
+    std::printf("ours_s=%.3f\n", dOurs);
+    const double dPeer = openpyxlSeconds(szPath, nRows);
+    if (dPeer < 0)
+        return 1;
+    std::printf("openpyxl_s=%.3f\n", dPeer);
+    std::printf("rulefile_rows_per_s=%.0f vs_openpyxl=%.2f\n", nRows / dOurs, dPeer / dOurs);
+    return 0;
+}

@@ -1,0 +1,304 @@
+#include "RuleFile.h"
+
+#include "FileUtils.h"
+#include "OperParamStore.h"
+#include "platform/CSheetDocument.h"
+#include "platform/ExcelBooks.h"
+#include "platform/IExcelBook.h"
+
+#include <QHash>
+#include <QMutexLocker>
+#include <QStandardItemModel>
+#include <cmath>
+
+namespace {
+
+// The sheet an import or a cell read goes to, whichever reader holds it.
+struct RuleSheet
+{
+    IExcelBook *book = nullptr;
+    IExcelSheet *sheet = nullptr;
+    CSheetDocument *doc = nullptr;
+    QString docSheet;
+    int rowsInUse = 0; // one past the last row in use, 0-based
+    int firstCol = 0;  // 0-based
+
+    QString text(int nRow, int nCol) const
+    {
+        if (sheet) {
+            QMutexLocker lock(&book->mutex());
+            switch (sheet->cellType(nRow, nCol)) {
+            case CellNumber: return numberCellText(sheet->readNum(nRow, nCol));
+            case CellString: return sheet->readStr(nRow, nCol);
+            default: return QString();
+            }
+        }
+        if (doc) {
+            const QVariant value = doc->read(docSheet, nRow + 1, nCol + 1);
+            return value.type() == QVariant::Double ? numberCellText(value.toDouble()) : value.toString();
+        }
+        return QString();
+    }
+};
+
+bool keepGoing(const std::function<bool()> &fnKeepGoing)
+{
+    return !fnKeepGoing || fnKeepGoing();
+}
+
+// The sheet of that name, or when it is not there (or no name is given) the
+// first worksheet; false when the workbook has none that can be read.
+bool chooseSheet(void *lpBook, int emExcelLibType, const QString &szSheetName,
+                 const std::function<bool()> &fnKeepGoing, RuleSheet &stOut)
+{
+    if (!lpBook)
+        return false;
+    if (emExcelLibType == ExcelLibXl) {
+        auto *lpXl = static_cast<IExcelBook *>(lpBook);
+        QMutexLocker lock(&lpXl->mutex());
+        int nIndex = -1;
+        for (int i = 0; !szSheetName.isEmpty() && i < lpXl->sheetCount() && keepGoing(fnKeepGoing); ++i) {
+            if (lpXl->sheetName(i) == szSheetName) {
+                nIndex = i;
+                break;
+            }
+        }
+        for (int i = 0; nIndex < 0 && i < lpXl->sheetCount(); ++i)
+            if (lpXl->sheetType(i) == SheetWorksheet)
+                nIndex = i;
+        stOut.book = lpXl;
+        stOut.sheet = lpXl->getSheet(nIndex);
+        if (!stOut.sheet)
+            return false;
+        stOut.rowsInUse = stOut.sheet->lastRow();
+        stOut.firstCol = stOut.sheet->firstCol();
+        return true;
+    }
+    if (emExcelLibType == ExcelLibQXlsx) {
+        auto *lpDoc = static_cast<CSheetDocument *>(lpBook);
+        QString szName;
+        if (!szSheetName.isEmpty() && keepGoing(fnKeepGoing) && lpDoc->sheetType(szSheetName) == SheetWorksheet)
+            szName = szSheetName;
+        if (szName.isEmpty())
+            szName = lpDoc->currentWorksheet();
+        if (szName.isEmpty())
+            return false;
+        const CSheetDocument::Range stRange = lpDoc->dimension(szName);
+        stOut.doc = lpDoc;
+        stOut.docSheet = szName;
+        stOut.rowsInUse = stRange.lastRow;
+        stOut.firstCol = stRange.firstColumn - 1;
+        return true;
+    }
+    return false;
+}
+
+QString reasonOf(const QString &szNewName)
+{
+    return szNewName.isEmpty() ? QStringLiteral("：空白单元格") : QStringLiteral("：可能含有 \\/|\"*:?<>");
+}
+
+} // namespace
+
+void *createXlsBook()
+{
+    return ExcelBooks::newXlsBook();
+}
+
+void *createXmlBook()
+{
+    return ExcelBooks::newXmlBook();
+}
+
+void releaseExcelBook(void *lpBook, int emExcelLibType)
+{
+    if (!lpBook)
+        return;
+    if (emExcelLibType == ExcelLibXl)
+        static_cast<IExcelBook *>(lpBook)->release();
+    else if (emExcelLibType == ExcelLibQXlsx)
+        delete static_cast<CSheetDocument *>(lpBook);
+}
+
+void *openRuleWorkbook(const QString &szPath, int &emExcelLibType)
+{
+    emExcelLibType = ExcelLibXl;
+    for (auto fnMake : {&createXlsBook, &createXmlBook}) {
+        auto *lpBook = static_cast<IExcelBook *>(fnMake());
+        if (lpBook && lpBook->load(szPath))
+            return lpBook;
+        if (lpBook)
+            lpBook->release();
+    }
+    auto *lpDoc = new CSheetDocument(szPath);
+    if (lpDoc->isLoadPackage()) {
+        emExcelLibType = ExcelLibQXlsx;
+        return lpDoc;
+    }
+    delete lpDoc;
+    emExcelLibType = ExcelLibNone;
+    return nullptr;
+}
+
+QStringList listWorksheets(void *lpBook, int emExcelLibType)
+{
+    QStringList stNames;
+    if (!lpBook)
+        return stNames;
+    if (emExcelLibType == ExcelLibXl) {
+        auto *lpXl = static_cast<IExcelBook *>(lpBook);
+        QMutexLocker lock(&lpXl->mutex());
+        for (int i = 0; i < lpXl->sheetCount(); ++i)
+            if (lpXl->sheetType(i) == SheetWorksheet)
+                stNames.append(lpXl->sheetName(i));
+    } else if (emExcelLibType == ExcelLibQXlsx) {
+        auto *lpDoc = static_cast<CSheetDocument *>(lpBook);
+        for (const QString &szName : lpDoc->sheetNames())
+            if (lpDoc->sheetType(szName) == SheetWorksheet)
+                stNames.append(szName);
+    }
+    return stNames;
+}
+
+QString readExcelCellText(void *lpBook, int emExcelLibType, int nRow, int nColumn, const QString &szSheetName)
+{
+    RuleSheet stSheet;
+    if (!chooseSheet(lpBook, emExcelLibType, szSheetName, {}, stSheet))
+        return QString();
+    return stSheet.text(nRow, nColumn);
+}
+
+QString numberCellText(double dValue)
+{
+    if (!std::isfinite(dValue))
+        return QString();
+    if (dValue == 0)
+        return QStringLiteral("0");
+    if (dValue == std::floor(dValue))
+        return QString::number(dValue, 'f', 0);
+    const int nLead = int(std::floor(std::log10(std::fabs(dValue))));
+    QString szText = QString::number(dValue, 'f', qBound(0, 14 - nLead, 340));
+    if (szText.contains(QLatin1Char('.'))) {
+        int nEnd = szText.size();
+        while (szText.at(nEnd - 1) == QLatin1Char('0'))
+            --nEnd;
+        if (szText.at(nEnd - 1) == QLatin1Char('.'))
+            --nEnd;
+        szText.truncate(nEnd);
+    }
+    return szText == QLatin1String("-0") ? QStringLiteral("0") : szText;
+}
+
+bool isValidRuleFileName(const QString &szName)
+{
+    return isValidFileName(szName, true, false, true) && szName != QLatin1String(".")
+           && szName != QLatin1String("..");
+}
+
+bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, const QString &szSheetName,
+                     int emRuleType, OperParam &stRecord, const RuleImportHooks &stHooks)
+{
+    const bool blByMatch = emRuleType != RuleByOrder;
+    if (stHooks.fnClearErrors)
+        stHooks.fnClearErrors();
+    void *lpOld = nullptr;
+    int nOldType = ExcelLibNone;
+    {
+        QMutexLocker lock(&stRecord.mutex);
+        stRecord.ruleFileRows[emRuleType].clear();
+        if (blByMatch)
+            stRecord.ruleFileNameIndex.clear();
+        stRecord.ruleFilePaths[emRuleType] = szPath;
+        lpOld = stRecord.ruleFileBooks.value(emRuleType);
+        nOldType = stRecord.ruleFileLibTypes.value(emRuleType);
+        stRecord.ruleFileBooks[emRuleType] = nullptr;
+        stRecord.ruleFileLibTypes[emRuleType] = ExcelLibNone;
+    }
+    if (lpOld != lpBook)
+        releaseExcelBook(lpOld, nOldType);
+
+    RuleSheet stSheet;
+    if (!chooseSheet(lpBook, emExcelLibType, szSheetName, stHooks.fnKeepGoing, stSheet)) {
+        releaseExcelBook(lpBook, emExcelLibType);
+        if (stHooks.fnTotal)
+            stHooks.fnTotal(1);
+        if (stHooks.fnRowDone)
+            stHooks.fnRowDone(false);
+        return false;
+    }
+    const int nRows = std::min(stSheet.rowsInUse, kRuleFileMaxRows);
+    const int nNameCol = stSheet.firstCol;
+    const int nNewCol = nNameCol + 1;
+    {
+        QMutexLocker lock(&stRecord.mutex);
+        stRecord.ruleFileLibTypes[emRuleType] = emExcelLibType;
+        stRecord.ruleFileBooks[emRuleType] = lpBook;
+        stRecord.ruleFileSheets[emRuleType] = szSheetName;
+        stRecord.ruleFileColumns[emRuleType] = nNameCol;
+    }
+    if (stHooks.fnTotal)
+        stHooks.fnTotal(nRows);
+
+    QVector<bool> stFlags;
+    stFlags.reserve(nRows + 1);
+    QHash<QString, int> stFirstRow; // old name → sheet row number (from 1)
+    QHash<QString, QPair<int, int>> stIndex;
+    for (int i = 0; i < nRows && keepGoing(stHooks.fnKeepGoing); ++i) {
+        const int nRowNumber = i + 1;
+        const QString szFirst = stSheet.text(i, nNameCol);
+        QString szNew = szFirst;
+        int nDuplicateOf = 0;
+        if (blByMatch) {
+            if (!szFirst.isEmpty()) {
+                auto it = stFirstRow.constFind(szFirst);
+                if (it == stFirstRow.constEnd()) {
+                    stFirstRow.insert(szFirst, nRowNumber);
+                    stIndex.insert(szFirst, qMakePair(i, nNewCol));
+                } else {
+                    nDuplicateOf = it.value();
+                }
+            }
+            szNew = stSheet.text(i, nNewCol);
+        }
+        const bool blValid = isValidRuleFileName(szNew);
+        stFlags.append(blValid);
+        QString szError;
+        if (nDuplicateOf > 0)
+            szError = QStringLiteral("第%1行原文件名有误：与第%2行文件名重复").arg(nRowNumber).arg(nDuplicateOf);
+        else if (!blValid)
+            szError = (blByMatch ? QStringLiteral("第%1行新文件名有误") : QStringLiteral("第%1行格式有误")).arg(nRowNumber)
+                      + reasonOf(szNew);
+        if (!szError.isEmpty() && stHooks.fnErrorLine)
+            stHooks.fnErrorLine(szError);
+        if (stHooks.fnRowDone)
+            stHooks.fnRowDone(szError.isEmpty());
+    }
+    if (stSheet.rowsInUse > kRuleFileMaxRows)
+        stFlags.append(false);
+
+    QMutexLocker lock(&stRecord.mutex);
+    stRecord.ruleFileRows[emRuleType] = stFlags;
+    if (blByMatch)
+        stRecord.ruleFileNameIndex.insert(stIndex);
+    return true;
+}
+
+bool parseRuleFileSync(const QString &szPath, const QString &szSheetName, int emRuleType,
+                       QStandardItemModel *lpModel, OperParam *lpRecord)
+{
+    if (!lpRecord)
+        return false;
+    RuleImportHooks stHooks;
+    if (lpModel) {
+        stHooks.fnClearErrors = [lpModel] { lpModel->removeRows(0, lpModel->rowCount()); };
+        stHooks.fnErrorLine = [lpModel](const QString &szLine) {
+            auto *lpItem = new QStandardItem(szLine);
+            lpItem->setEditable(false);
+            lpModel->appendRow(lpItem);
+        };
+    }
+    // The record's earlier state goes first, even when the file no longer opens.
+    int nType = ExcelLibNone;
+    void *lpBook = openRuleWorkbook(szPath, nType);
+    return importRuleSheet(szPath, lpBook, nType, szSheetName, emRuleType, *lpRecord, stHooks);
+}

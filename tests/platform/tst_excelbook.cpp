@@ -1,0 +1,244 @@
+#include "platform/CXlsBook.h"
+#include "platform/CXlsxBook.h"
+#include "support/SheetFixtures.h"
+#include "support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace SheetFixtures;
+
+namespace {
+const QByteArray kSheetHead = "<?xml version=\"1.0\"?><worksheet "
+                              "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+const QByteArray kSheetTail = "</sheetData></worksheet>";
+} // namespace
+
+class TestExcelBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cells_data();
+    void cells();
+    void sheetKinds();
+    void handMadePackage();
+    void badFiles_data();
+    void badFiles();
+    void badSheets_data();
+    void badSheets();
+    void writeAndReadBack();
+    void saveFails();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestExcelBook::cells_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("num");
+    QTest::newRow("text") << 2 << 1 << int(CellString) << QStringLiteral("报告 2024.docx") << 0.0;
+    QTest::newRow("number") << 3 << 1 << int(CellNumber) << QString() << 20240101.0;
+    QTest::newRow("fraction") << 4 << 2 << int(CellNumber) << QString() << 0.125;
+    QTest::newRow("boolean") << 5 << 1 << int(CellBoolean) << QString() << 0.0;
+    QTest::newRow("empty inside") << 3 << 2 << int(CellEmpty) << QString() << 0.0;
+    QTest::newRow("past the end") << 60 << 1 << int(CellEmpty) << QString() << 0.0;
+}
+
+void TestExcelBook::cells()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(double, num);
+    const QString szPath = m_dir.filePath("cells.xlsx");
+    Sheet stSheet{QStringLiteral("Names"), {}, false};
+    stSheet.cells = {{2, 1, QStringLiteral("报告 2024.docx")}, {3, 1, 20240101.0}, {4, 2, 0.125}, {5, 1, true}};
+    QVERIFY(writeXlsx(szPath, {stSheet}));
+
+    CXlsxBook book;
+    QVERIFY(book.load(szPath));
+    QCOMPARE(book.sheetCount(), 1);
+    IExcelSheet *lpSheet = book.getSheet(0);
+    QVERIFY(lpSheet);
+    QCOMPARE(lpSheet->name(), QStringLiteral("Names"));
+    QCOMPARE(lpSheet->lastRow(), 6);
+    QCOMPARE(lpSheet->firstCol(), 1);
+    QCOMPARE(lpSheet->cellType(row, col), type);
+    QCOMPARE(lpSheet->readStr(row, col), text);
+    QCOMPARE(lpSheet->readNum(row, col), num);
+}
+
+void TestExcelBook::sheetKinds()
+{
+    const QString szPath = m_dir.filePath("kinds.xlsx");
+    QVERIFY(writeXlsx(szPath, {{QStringLiteral("Chart"), {}, true},
+                               rows(QStringLiteral("First"), {{"a"}, {"b"}}),
+                               rows(QStringLiteral("Second"), {{"c"}})}));
+    CXlsxBook book;
+    QVERIFY(book.load(szPath));
+    QCOMPARE(book.sheetCount(), 3);
+    QCOMPARE(book.sheetType(0), int(SheetChart));
+    QCOMPARE(book.sheetType(1), int(SheetWorksheet));
+    QCOMPARE(book.sheetName(2), QStringLiteral("Second"));
+    QVERIFY(book.getSheet(2));
+    QCOMPARE(book.getSheet(2)->readStr(0, 0), QStringLiteral("c"));
+    QCOMPARE(book.getSheet(0)->lastRow(), 0);
+}
+
+void TestExcelBook::handMadePackage()
+{
+    // Rich text with a phonetic run, an inline string, escapes, cells without
+    // references and rows out of order.
+    const QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" uniqueCount=\"2\">"
+                           "<si><r><t>甲</t></r><r><t xml:space=\"preserve\"> 乙</t></r><rPh><t>jia</t></rPh></si>"
+                           "<si><t>a_x000D_b</t></si></sst>";
+    const QByteArray sheet = kSheetHead
+                             + "<row r=\"3\"><c t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>in line</t></is></c></row>"
+                               "<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" s=\"2\"/></row>"
+                               "<row><c t=\"str\"><f>A1</f><v>formula</v></c></row>"
+                             + kSheetTail;
+    const QString szPath = m_dir.filePath("hand.xlsx");
+    QVERIFY(writeZip(szPath, package(sheet, sst)));
+    CXlsxBook book;
+    QVERIFY(book.load(szPath));
+    IExcelSheet *lpSheet = book.getSheet(0);
+    QVERIFY(lpSheet);
+    QCOMPARE(lpSheet->readStr(0, 1), QStringLiteral("甲 乙"));
+    QCOMPARE(lpSheet->cellType(0, 2), int(CellEmpty));
+    QCOMPARE(lpSheet->readStr(2, 0), QStringLiteral("a\rb"));
+    QCOMPARE(lpSheet->readStr(2, 1), QStringLiteral("in line"));
+    // A row without its number follows the row before it in the file.
+    QCOMPARE(lpSheet->readStr(1, 0), QStringLiteral("formula"));
+    QCOMPARE(lpSheet->lastRow(), 3);
+    QCOMPARE(lpSheet->firstCol(), 0);
+}
+
+void TestExcelBook::badFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("xlsxError");
+    QTest::addColumn<int>("xlsError");
+    QTest::newRow("missing") << "missing" << int(BookNotFound) << int(BookNotFound);
+    QTest::newRow("folder") << "folder" << int(BookNotFound) << int(BookNotFound);
+    QTest::newRow("plain text") << "text" << int(BookNotSpreadsheet) << int(BookNotSpreadsheet);
+    QTest::newRow("truncated xlsx") << "truncated" << int(BookCorrupt) << int(BookNotSpreadsheet);
+    QTest::newRow("zip of other things") << "otherzip" << int(BookNotSpreadsheet) << int(BookNotSpreadsheet);
+    QTest::newRow("password zip") << "password" << int(BookEncrypted) << int(BookNotSpreadsheet);
+    QTest::newRow("encrypted package") << "encrypted" << int(BookNotSpreadsheet) << int(BookEncrypted);
+    QTest::newRow("broken workbook xml") << "badxml" << int(BookCorrupt) << int(BookNotSpreadsheet);
+}
+
+void TestExcelBook::badFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, xlsxError);
+    QFETCH(int, xlsError);
+    const QString szPath = m_dir.filePath(kind + ".xlsx");
+    const QString szGood = m_dir.filePath("good.xlsx");
+    QVERIFY(writeXlsx(szGood, {rows(QStringLiteral("Sheet1"), {{"a", "b"}})}));
+    if (kind == "folder") {
+        QVERIFY(QDir(m_dir.path()).mkpath(kind + ".xlsx"));
+    } else if (kind == "text") {
+        QVERIFY(TestFiles::write(szPath, "old name,new name\n"));
+    } else if (kind == "truncated") {
+        const QByteArray data = TestFiles::read(szGood);
+        QVERIFY(TestFiles::write(szPath, data.left(data.size() / 2)));
+    } else if (kind == "otherzip") {
+        QVERIFY(writeZip(szPath, {{"readme.txt", "hello"}}));
+    } else if (kind == "password") {
+        QVERIFY(writeZip(szPath, package(kSheetHead + kSheetTail), QStringLiteral("secret")));
+    } else if (kind == "encrypted") {
+        QByteArray data("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        data += QByteArray(504, '\0') + QByteArray::fromRawData("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28);
+        data += QByteArray(1024, '\0');
+        QVERIFY(TestFiles::write(szPath, data));
+    } else if (kind == "badxml") {
+        auto parts = package(kSheetHead + kSheetTail);
+        parts["xl/workbook.xml"] = "<workbook><sheets><sheet name=\"x\"";
+        QVERIFY(writeZip(szPath, parts));
+    }
+    CXlsxBook xlsx;
+    QVERIFY(!xlsx.load(szPath));
+    QCOMPARE(int(xlsx.lastError()), xlsxError);
+    QCOMPARE(xlsx.sheetCount(), 0);
+    CXlsBook xls;
+    QVERIFY(!xls.load(szPath));
+    QCOMPARE(int(xls.lastError()), xlsError);
+}
+
+void TestExcelBook::badSheets_data()
+{
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<int>("error");
+    QTest::newRow("row past the format") << QByteArray("<row r=\"1048577\"><c><v>1</v></c></row>") << int(BookTooLarge);
+    QTest::newRow("column past the format") << QByteArray("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")
+                                            << int(BookTooLarge);
+    QTest::newRow("bad reference") << QByteArray("<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>") << int(BookCorrupt);
+    QTest::newRow("shared string out of range") << QByteArray("<row r=\"1\"><c t=\"s\"><v>7</v></c></row>")
+                                                << int(BookCorrupt);
+    QTest::newRow("unclosed") << QByteArray("<row r=\"1\"><c><v>1</v>") << int(BookCorrupt);
+    // Inflates far past the bound from a small entry.
+    QTest::newRow("zip bomb") << QByteArray(80 << 20, ' ') << int(BookTooLarge);
+}
+
+void TestExcelBook::badSheets()
+{
+    QFETCH(QByteArray, sheetData);
+    QFETCH(int, error);
+    const QString szPath = m_dir.filePath("badsheet.xlsx");
+    QFile::remove(szPath);
+    const QByteArray sst = "<sst><si><t>x</t></si></sst>";
+    QVERIFY(writeZip(szPath, package(kSheetHead + sheetData + kSheetTail, sst)));
+    CXlsxBook book;
+    QVERIFY(book.load(szPath));
+    QCOMPARE(book.sheetCount(), 1);
+    QVERIFY(!book.getSheet(0));
+    QCOMPARE(int(book.lastError()), error);
+}
+
+void TestExcelBook::writeAndReadBack()
+{
+    const QString szPath = m_dir.filePath("written.xlsx");
+    CXlsxBook book;
+    QVERIFY(book.save(szPath)); // an empty book is still a workbook
+    QCOMPARE(book.sheetCount(), 0);
+    IExcelSheet *lpSheet = book.addSheet(QStringLiteral("Sheet1"));
+    QVERIFY(lpSheet);
+    QVERIFY(!book.addSheet(QStringLiteral("sheet1")));
+    QVERIFY(!book.addSheet(QStringLiteral("a/b")));
+    QVERIFY(lpSheet->writeStr(0, 0, QStringLiteral("文件名称")));
+    QVERIFY(lpSheet->writeStr(2, 3, QStringLiteral("a\"<&>'")));
+    QVERIFY(lpSheet->writeStr(1, 0, QString()));
+    QVERIFY(!lpSheet->writeStr(1048576, 0, QStringLiteral("x")));
+    QVERIFY(!lpSheet->writeStr(0, 0, QString(32768, 'x')));
+    QVERIFY(book.save(szPath));
+
+    CXlsxBook back;
+    QVERIFY(back.load(szPath));
+    QCOMPARE(back.sheetCount(), 1);
+    QCOMPARE(back.sheetName(0), QStringLiteral("Sheet1"));
+    IExcelSheet *lpBack = back.getSheet(0);
+    QVERIFY(lpBack);
+    QCOMPARE(lpBack->readStr(0, 0), QStringLiteral("文件名称"));
+    QCOMPARE(lpBack->readStr(2, 3), QStringLiteral("a\"<&>'"));
+    QCOMPARE(lpBack->lastRow(), 3);
+}
+
+void TestExcelBook::saveFails()
+{
+    CXlsxBook book;
+    QVERIFY(book.addSheet(QStringLiteral("Sheet1"))->writeStr(0, 0, QStringLiteral("x")));
+    QVERIFY(!book.save(m_dir.filePath("no/such/folder/out.xlsx")));
+    QCOMPARE(int(book.lastError()), int(BookWriteFailed));
+    QVERIFY(QDir(m_dir.path()).mkpath("taken.xlsx"));
+    QVERIFY(!book.save(m_dir.filePath("taken.xlsx")));
+}
+
+QTEST_GUILESS_MAIN(TestExcelBook)
+#include "tst_excelbook.moc"
