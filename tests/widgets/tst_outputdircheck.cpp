@@ -1,0 +1,304 @@
+#include "support/CFakeFileSystem.h"
+#include "support/CFakeVolumeInfo.h"
+#include "CLinuxVolumeInfo.h"
+#include "CQDialogExMgr.h"
+#include "CQDlgDiskCheck.h"
+#include "OperParamStore.h"
+#include "OutputDirCheck.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The output-folder check with volumes from a fake, on real temporary folders;
+// "not writable" comes from the file-system fake (root can write anywhere).
+class TestOutputDirCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void keptWithoutDialog_data();
+    void keptWithoutDialog();
+    void forms_data();
+    void forms();
+    void missingFolderIsCreatedAndStays();
+    void existingProbeNameIsNeverTouched();
+    void candidateOrderAndSkips();
+    void shownPathWithSubFolder();
+    void homeFolderOffered();
+    void mountInfoDriveTypes_data();
+    void mountInfoDriveTypes();
+
+private:
+    struct Seen
+    {
+        bool shown = false;
+        QString title, text, left, right;
+    };
+    // Answers the next disk-check dialog with a button ("left", "right",
+    // "close", "esc") and records what it showed.
+    void answerNextDialog(const QString &szButton);
+    QString path(const QString &szName) const { return m_dir->path() + QLatin1Char('/') + szName; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CFakeVolumeInfo> m_volumes;
+    std::unique_ptr<CQDialogExMgr> m_registry;
+    Seen m_seen;
+};
+
+static const quint64 kMiB100 = 104857600;
+
+void TestOutputDirCheck::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_volumes = std::make_unique<CFakeVolumeInfo>();
+    m_volumes->home = path(QStringLiteral("home/"));
+    QDir().mkpath(m_volumes->home);
+    m_registry = std::make_unique<CQDialogExMgr>();
+    m_seen = Seen();
+    operParamStore().autoCreateDir = false;
+}
+
+void TestOutputDirCheck::cleanup()
+{
+    m_registry.reset();
+    m_volumes.reset();
+    m_dir.reset();
+}
+
+void TestOutputDirCheck::answerNextDialog(const QString &szButton)
+{
+    auto *lpTimer = new QTimer(this);
+    lpTimer->setInterval(5);
+    connect(lpTimer, &QTimer::timeout, this, [this, lpTimer, szButton] {
+        auto *lpDialog = qobject_cast<CQDlgDiskCheck *>(QApplication::activeModalWidget());
+        if (!lpDialog)
+            return;
+        lpTimer->stop();
+        lpTimer->deleteLater();
+        m_seen.shown = true;
+        m_seen.title = lpDialog->findChild<QLabel *>(QStringLiteral("labelTitle"))->text();
+        m_seen.text = lpDialog->findChild<QLabel *>(QStringLiteral("labelText"))->text();
+        m_seen.left = lpDialog->findChild<QPushButton *>(QStringLiteral("btnLeft"))->text();
+        m_seen.right = lpDialog->findChild<QPushButton *>(QStringLiteral("btnRight"))->text();
+        if (szButton == QLatin1String("esc"))
+            QTest::keyClick(lpDialog, Qt::Key_Escape);
+        else if (szButton == QLatin1String("close"))
+            lpDialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        else
+            lpDialog->findChild<QPushButton *>(szButton == QLatin1String("left") ? QStringLiteral("btnLeft")
+                                                                                  : QStringLiteral("btnRight"))
+                ->click();
+    });
+    lpTimer->start();
+}
+
+void TestOutputDirCheck::keptWithoutDialog_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("exactly the threshold") << "out" << "out";
+    QTest::newRow("cleaned") << "out//sub/./../x/" << "out/x";
+}
+
+void TestOutputDirCheck::keptWithoutDialog()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, expected);
+    QDir().mkpath(path(QStringLiteral("out/sub")));
+    m_volumes->defaultFree = kMiB100;
+    QCOMPARE(checkOutputDir(path(given), kMiB100, QString()), path(expected));
+    QVERIFY(QFileInfo(path(expected)).isDir());
+    QVERIFY(QDir(path(expected)).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no probe left
+}
+
+void TestOutputDirCheck::forms_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("candidate");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");   // "@" stands for the recommended root
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("result"); // "given", "recommended" or ""
+
+    const QString szShort = QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败");
+    const QString szForm1 = szShort + QStringLiteral("，推荐导出至@");
+    const QString szForm2 = QStringLiteral("当前路径无法创建，推荐导出至@");
+    const QString szKeep = QStringLiteral("继续处理");
+    const QString szSwitch = QStringLiteral("更换到推荐目录");
+    QTest::newRow("form 1 left") << true << true << "left" << szForm1 << szKeep << szSwitch << "given";
+    QTest::newRow("form 1 right") << true << true << "right" << szForm1 << szKeep << szSwitch << "recommended";
+    QTest::newRow("form 1 close") << true << true << "close" << szForm1 << szKeep << szSwitch << "";
+    QTest::newRow("form 2 right") << false << true << "right" << szForm2 << "取消" << szSwitch << "recommended";
+    QTest::newRow("form 2 left") << false << true << "left" << szForm2 << "取消" << szSwitch << "";
+    QTest::newRow("form 2 esc") << false << true << "esc" << szForm2 << "取消" << szSwitch << "";
+    QTest::newRow("form 3 left") << true << false << "left" << szShort << szKeep << "取消处理" << "given";
+    QTest::newRow("form 3 right") << true << false << "right" << szShort << szKeep << "取消处理" << "";
+    QTest::newRow("form 3 close") << true << false << "close" << szShort << szKeep << "取消处理" << "";
+    QTest::newRow("form 3, not writable, left") << false << false << "left" << szShort << szKeep << "取消处理"
+                                                << "given";
+}
+
+void TestOutputDirCheck::forms()
+{
+    QFETCH(bool, writable);
+    QFETCH(bool, candidate);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, result);
+
+    const QString szGiven = path(QStringLiteral("short/out"));
+    QDir().mkpath(szGiven);
+    m_volumes->addVolume(path(QStringLiteral("short")), kDriveFixed, kMiB100 - 1);
+    const QString szRoot = path(QStringLiteral("big/"));
+    QDir().mkpath(szRoot);
+    if (candidate)
+        m_volumes->addVolume(szRoot, kDriveFixed, 5 * kMiB100);
+    m_volumes->home.clear();
+    CFakeFileSystem fs;
+    if (!writable)
+        fs.failWith(QStringLiteral("createNewFile"), szGiven, 5);
+
+    answerNextDialog(button);
+    const QString szResult = checkOutputDir(szGiven, kMiB100, QString());
+    QVERIFY(m_seen.shown);
+    QCOMPARE(m_seen.title, QStringLiteral("提示"));
+    QCOMPARE(m_seen.text, QString(text).replace(QLatin1Char('@'), QDir::toNativeSeparators(szRoot)));
+    QCOMPARE(m_seen.left, left);
+    QCOMPARE(m_seen.right, right);
+    const QString szExpected = result == QLatin1String("given") ? szGiven
+                               : result == QLatin1String("recommended") ? szRoot
+                                                                        : QString();
+    QCOMPARE(szResult, szExpected);
+    QCOMPARE(m_registry->count(), 0);
+    QVERIFY(!QFileInfo::exists(szGiven + QLatin1Char('/') + outputProbeFileName()));
+}
+
+void TestOutputDirCheck::missingFolderIsCreatedAndStays()
+{
+    const QString szGiven = path(QStringLiteral("new/deeper/out"));
+    m_volumes->defaultFree = 1; // too little: the dialog comes
+    answerNextDialog(QStringLiteral("close"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), QString());
+    QVERIFY(QFileInfo(szGiven).isDir());
+}
+
+void TestOutputDirCheck::existingProbeNameIsNeverTouched()
+{
+    const QString szGiven = path(QStringLiteral("out"));
+    QDir().mkpath(szGiven);
+    const QString szProbe = szGiven + QLatin1Char('/') + outputProbeFileName();
+    {
+        QFile file(szProbe);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("user data");
+    }
+    m_volumes->defaultFree = kMiB100 * 2;
+    CFakeFileSystem fs;
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), szGiven);
+    QFile file(szProbe);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("user data"));
+    QCOMPARE(QDir(szGiven).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    for (const QString &szCall : fs.calls())
+        QVERIFY2(!szCall.startsWith(QLatin1String("deleteFile ") + szProbe + QLatin1Char(' '))
+                     && szCall != QLatin1String("deleteFile ") + szProbe,
+                 qPrintable(szCall));
+}
+
+void TestOutputDirCheck::candidateOrderAndSkips()
+{
+    // Removable, network, optical and exactly-the-threshold volumes are never
+    // recommended; of the rest the one with most room whose folder can be made.
+    const QString szGiven = path(QStringLiteral("out"));
+    QDir().mkpath(szGiven);
+    m_volumes->defaultFree = 0;
+    m_volumes->home.clear();
+    const QStringList stRoots = {"usb/", "net/", "cd/", "exact/", "small/", "blocked/", "large/"};
+    for (const QString &szRoot : stRoots)
+        QDir().mkpath(path(szRoot));
+    m_volumes->addVolume(path("usb/"), kDriveRemovable, 90 * kMiB100);
+    m_volumes->addVolume(path("net/"), kDriveRemote, 90 * kMiB100);
+    m_volumes->addVolume(path("cd/"), kDriveCdRom, 90 * kMiB100);
+    m_volumes->addVolume(path("exact/"), kDriveFixed, kMiB100);
+    m_volumes->addVolume(path("small/"), kDriveFixed, 2 * kMiB100);
+    m_volumes->addVolume(path("blocked/"), kDriveFixed, 50 * kMiB100);
+    m_volumes->addVolume(path("large/"), kDriveFixed, 9 * kMiB100);
+    CFakeFileSystem fs;
+    fs.failWith(QStringLiteral("makePath"), path("blocked/"), 5);
+    answerNextDialog(QStringLiteral("right"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QStringLiteral("sub/dir")), path("large/sub/dir"));
+    // The recommended folder was only made to test it.
+    QVERIFY(!QFileInfo::exists(path("large/sub")));
+}
+
+void TestOutputDirCheck::shownPathWithSubFolder()
+{
+    const QString szGiven = path(QStringLiteral("out"));
+    QDir().mkpath(szGiven);
+    m_volumes->home.clear();
+    m_volumes->addVolume(path("out"), kDriveFixed, 1);
+    m_volumes->addVolume(path("d/"), kDriveFixed, 3 * kMiB100);
+    QDir().mkpath(path("d"));
+    operParamStore().autoCreateDir = true;
+    answerNextDialog(QStringLiteral("right"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("d/"));
+    QVERIFY(m_seen.text.endsWith(QDir::toNativeSeparators(path("d/Tolvane"))));
+}
+
+void TestOutputDirCheck::homeFolderOffered()
+{
+    const QString szGiven = path(QStringLiteral("out"));
+    QDir().mkpath(szGiven);
+    m_volumes->addVolume(path("out"), kDriveFixed, 1);
+    m_volumes->addVolume(path("home"), kDriveRemote, 7 * kMiB100); // home on a network share
+    answerNextDialog(QStringLiteral("right"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), m_volumes->home);
+}
+
+void TestOutputDirCheck::mountInfoDriveTypes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("mountPoint");
+    const QString szHead = QStringLiteral("36 35 98:0 / %1 %2 master:1 - %3 %4 rw");
+    QTest::newRow("ext4 data") << szHead.arg("/data", "rw,noatime", "ext4", "/dev/nosuchdisk1") << int(kDriveFixed)
+                               << "/data/";
+    QTest::newRow("read-only") << szHead.arg("/data", "ro", "ext4", "/dev/nosuchdisk1") << int(kDriveUnknown)
+                               << "/data/";
+    QTest::newRow("boot") << szHead.arg("/boot/efi", "rw", "vfat", "/dev/nosuchdisk2") << int(kDriveUnknown)
+                          << "/boot/efi/";
+    QTest::newRow("nfs") << szHead.arg("/mnt/share", "rw", "nfs4", "srv:/x") << int(kDriveRemote) << "/mnt/share/";
+    QTest::newRow("cifs") << szHead.arg("/mnt/win", "rw", "cifs", "//srv/x") << int(kDriveRemote) << "/mnt/win/";
+    QTest::newRow("optical") << szHead.arg("/media/cd", "ro", "iso9660", "/dev/sr0") << int(kDriveCdRom)
+                             << "/media/cd/";
+    QTest::newRow("tmpfs") << szHead.arg("/tmp", "rw", "tmpfs", "tmpfs") << int(kDriveRamDisk) << "/tmp/";
+    QTest::newRow("proc") << szHead.arg("/proc", "rw", "proc", "proc") << int(kDriveUnknown) << "/proc/";
+    QTest::newRow("escaped blank") << szHead.arg("/media/my\\040disk", "rw", "ext4", "/dev/nosuchdisk3")
+                                   << int(kDriveFixed) << "/media/my disk/";
+    QTest::newRow("container root") << szHead.arg("/", "rw", "overlay", "overlay") << int(kDriveFixed) << "/";
+}
+
+void TestOutputDirCheck::mountInfoDriveTypes()
+{
+    QFETCH(QString, line);
+    QFETCH(int, type);
+    QFETCH(QString, mountPoint);
+    QCOMPARE(CLinuxVolumeInfo::driveTypeOf(line, m_dir->path()), type);
+    QCOMPARE(CLinuxVolumeInfo::mountPointOf(line), mountPoint);
+}
+
+QTEST_MAIN(TestOutputDirCheck)
+#include "tst_outputdircheck.moc"

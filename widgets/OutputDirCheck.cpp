@@ -1,0 +1,162 @@
+#include "OutputDirCheck.h"
+
+#include "CQDlgDiskCheck.h"
+#include "FileSystem.h"
+#include "IFileSystem.h"
+#include "IMainWindowFrame.h"
+#include "IVolumeInfo.h"
+#include "OperParamStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool isDir(const QString &szPath)
+{
+    return QFileInfo(szPath).isDir();
+}
+
+// Writes into szDir through a probe file that only this call creates, so an
+// entry of the same name that was there before is never opened or removed.
+bool canWriteInto(const QString &szDir)
+{
+    IFileSystem &fs = fileSystem();
+    const QString szBase = szDir + QLatin1Char('/') + outputProbeFileName();
+    for (int i = 0; i < 8; ++i) {
+        const QString szProbe = i == 0 ? szBase : szBase + QLatin1Char('.') + QString::number(i);
+        const int nCode = fs.createNewFile(szProbe);
+        if (nCode == 0) {
+            fs.deleteFile(szProbe);
+            return true;
+        }
+        if (nCode != 80) // anything but "taken" means we cannot write here
+            return false;
+    }
+    return false;
+}
+
+// The folders of szPath that do not exist yet, the deepest last.
+QStringList missingFolders(const QString &szPath)
+{
+    QStringList stMissing;
+    QString szCurrent = QDir::cleanPath(szPath);
+    while (!szCurrent.isEmpty() && !QFileInfo::exists(szCurrent)) {
+        stMissing.prepend(szCurrent);
+        const int nSlash = szCurrent.lastIndexOf(QLatin1Char('/'));
+        if (nSlash <= 0)
+            break;
+        szCurrent = szCurrent.left(nSlash);
+    }
+    return stMissing;
+}
+
+// Whether szFolder could serve as the output folder: it exists or can be made,
+// and we can write into it. Folders made for the test are removed again.
+bool folderCanServe(const QString &szFolder)
+{
+    IFileSystem &fs = fileSystem();
+    const QStringList stMissing = missingFolders(szFolder);
+    if (!stMissing.isEmpty() && fs.makePath(szFolder) != 0)
+        return false;
+    const bool blWritable = canWriteInto(QDir::cleanPath(szFolder));
+    for (int i = stMissing.size() - 1; i >= 0; --i)
+        fs.removeDir(stMissing.at(i));
+    return blWritable;
+}
+
+struct Candidate
+{
+    QString rootPath;
+    quint64 bytesFree = 0;
+};
+
+QList<Candidate> candidates(quint64 nMinFreeBytes)
+{
+    IVolumeInfo &volumes = volumeInfo();
+    QList<Candidate> stList;
+    for (const VolumeEntry &stVolume : volumes.mountedVolumes()) {
+        if (stVolume.driveType == kDriveFixed && stVolume.bytesAvailable > nMinFreeBytes)
+            stList.append({stVolume.rootPath, stVolume.bytesAvailable});
+    }
+    // The user's own folder is where a user can surely write on Linux.
+    const QString szHome = volumes.homePath();
+    const quint64 nHomeFree = volumes.bytesAvailable(szHome);
+    const bool blListed = std::any_of(stList.cbegin(), stList.cend(),
+                                      [&](const Candidate &stEntry) { return stEntry.rootPath == szHome; });
+    if (!szHome.isEmpty() && !blListed && nHomeFree > nMinFreeBytes)
+        stList.append({szHome, nHomeFree});
+    std::stable_sort(stList.begin(), stList.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.bytesFree > b.bytesFree; });
+    return stList;
+}
+
+int askUser(const QString &szText, const QString &szLeft, const QString &szRight)
+{
+    IMainWindowFrame *lpFrame = IMainWindowFrame::current();
+    auto *lpDialog = new CQDlgDiskCheck(lpFrame ? lpFrame->frameWindow() : nullptr);
+    lpDialog->setTitle(QStringLiteral("提示"));
+    lpDialog->setText(szText);
+    lpDialog->setLeftButtonText(szLeft);
+    lpDialog->setRightButtonText(szRight);
+    const int nResult = lpDialog->exec();
+    lpDialog->deleteLater();
+    return nResult;
+}
+
+QString shownPath(const QString &szRecommended)
+{
+    QString szPath = szRecommended;
+    if (operParamStore().autoCreateDir) {
+        szPath = QDir::cleanPath(QFileInfo(szRecommended + QLatin1Char('/')
+                                           + QCoreApplication::translate("CFramelessWindow", "Tolvane"))
+                                     .absoluteFilePath());
+    }
+    return QDir::toNativeSeparators(szPath);
+}
+
+} // namespace
+
+QString outputProbeFileName()
+{
+    return QStringLiteral("__t_v_t_e_s_t_f_i_l_e__");
+}
+
+QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix)
+{
+    const QString szCleaned = QDir::cleanPath(szDir);
+    const bool blUsable = isDir(szCleaned) || fileSystem().makePath(szDir) == 0;
+    const bool blWritable = blUsable && canWriteInto(szCleaned);
+    const quint64 nFree = volumeInfo().bytesAvailable(szCleaned);
+    if (blWritable && nFree >= nMinFreeBytes)
+        return szCleaned;
+
+    QString szRecommended;
+    for (const Candidate &stCandidate : candidates(nMinFreeBytes)) {
+        const QString szFolder = stCandidate.rootPath + szSuffix;
+        if (folderCanServe(szFolder)) {
+            szRecommended = szFolder;
+            break;
+        }
+    }
+
+    if (szRecommended.isEmpty()) {
+        const int nResult = askUser(QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败"),
+                                    QStringLiteral("继续处理"), QStringLiteral("取消处理"));
+        return nResult == 2 ? szCleaned : QString();
+    }
+    if (blWritable) {
+        const int nResult =
+            askUser(QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败，推荐导出至") + shownPath(szRecommended),
+                    QStringLiteral("继续处理"), QStringLiteral("更换到推荐目录"));
+        if (nResult == 2)
+            return szCleaned;
+        return nResult == 1 ? szRecommended : QString();
+    }
+    const int nResult = askUser(QStringLiteral("当前路径无法创建，推荐导出至") + shownPath(szRecommended),
+                                QStringLiteral("取消"), QStringLiteral("更换到推荐目录"));
+    return nResult == 1 ? szRecommended : QString();
+}

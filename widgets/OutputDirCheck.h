@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Checks an output folder before a run: it must exist (it is created when
+// missing), be writable and have at least nMinFreeBytes free for the user.
+// When it falls short, a fixed volume with more room may be recommended in a
+// modal dialog. Returns the folder to use, cleaned, or empty to cancel the run.
+QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix);
+
+// Name of the probe file created (exclusively) and removed to test writing.
+QString outputProbeFileName();
