@@ -17,7 +17,6 @@ struct MountLine
     QString mountPoint;
     QStringList options;
     QString fsType;
-    QString source;
 };
 
 QString unescapeOctal(const QString &szText)
@@ -52,7 +51,6 @@ bool parseLine(const QString &szLine, MountLine &stOut)
     stOut.mountPoint = unescapeOctal(stHead.at(4));
     stOut.options = stHead.at(5).split(QLatin1Char(','));
     stOut.fsType = stTail.at(0);
-    stOut.source = stTail.at(1);
     return true;
 }
 
@@ -68,63 +66,23 @@ bool isSystemMount(const QString &szMountPoint)
     return false;
 }
 
-bool isRemovableDevice(const QString &szDevice, const QString &szSysBlock)
-{
-    const QString szDir = szSysBlock + QLatin1Char('/') + szDevice;
-    const QString szReal = QFileInfo(szDir).canonicalFilePath();
-    if (szReal.contains(QLatin1String("/usb")))
-        return true;
-    for (const QString &szFile : {szDir + QStringLiteral("/removable"), szDir + QStringLiteral("/../removable")}) {
-        QFile file(szFile);
-        if (file.open(QIODevice::ReadOnly))
-            return file.readAll().trimmed() == "1";
-    }
-    return false;
-}
-
 } // namespace
 
-int CLinuxVolumeInfo::driveTypeOf(const QString &szMountInfoLine, const QString &szSysBlock)
+bool CLinuxVolumeInfo::volumeOfLine(const QString &szMountInfoLine, VolumeEntry &stVolume)
 {
-    static const QSet<QString> s_remote = {QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"),
-                                           QStringLiteral("smb3"), QStringLiteral("smbfs"), QStringLiteral("fuse.sshfs"),
-                                           QStringLiteral("9p"), QStringLiteral("afs"), QStringLiteral("ceph"),
-                                           QStringLiteral("glusterfs"), QStringLiteral("davfs")};
-    static const QSet<QString> s_optical = {QStringLiteral("iso9660"), QStringLiteral("udf")};
-    static const QSet<QString> s_memory = {QStringLiteral("tmpfs"), QStringLiteral("ramfs")};
-    static const QSet<QString> s_disk = {
-        QStringLiteral("ext2"),  QStringLiteral("ext3"),  QStringLiteral("ext4"),  QStringLiteral("xfs"),
-        QStringLiteral("btrfs"), QStringLiteral("f2fs"),  QStringLiteral("jfs"),   QStringLiteral("reiserfs"),
-        QStringLiteral("vfat"),  QStringLiteral("exfat"), QStringLiteral("ntfs"),  QStringLiteral("ntfs3"),
-        QStringLiteral("zfs"),   QStringLiteral("fuseblk"), QStringLiteral("overlay")};
+    static const QSet<QString> s_pseudo = {
+        QStringLiteral("proc"),    QStringLiteral("sysfs"),     QStringLiteral("devtmpfs"),   QStringLiteral("devpts"),
+        QStringLiteral("cgroup"),  QStringLiteral("cgroup2"),   QStringLiteral("securityfs"), QStringLiteral("debugfs"),
+        QStringLiteral("tracefs"), QStringLiteral("pstore"),    QStringLiteral("bpf"),        QStringLiteral("mqueue"),
+        QStringLiteral("hugetlbfs"), QStringLiteral("configfs"), QStringLiteral("fusectl"),   QStringLiteral("autofs"),
+        QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"), QStringLiteral("nsfs")};
     MountLine stLine;
-    if (!parseLine(szMountInfoLine, stLine))
-        return kDriveUnknown;
-    if (s_remote.contains(stLine.fsType) || stLine.fsType.startsWith(QLatin1String("nfs")))
-        return kDriveRemote;
-    if (s_optical.contains(stLine.fsType))
-        return kDriveCdRom;
-    if (s_memory.contains(stLine.fsType))
-        return kDriveRamDisk;
-    if (!s_disk.contains(stLine.fsType))
-        return kDriveUnknown;
-    if (stLine.options.contains(QStringLiteral("ro")) || isSystemMount(stLine.mountPoint))
-        return kDriveUnknown;
-    // Overlays (container roots) have no block device of their own.
-    if (stLine.fsType != QLatin1String("overlay") && isRemovableDevice(stLine.device, szSysBlock))
-        return kDriveRemovable;
-    return kDriveFixed;
-}
-
-QString CLinuxVolumeInfo::mountPointOf(const QString &szMountInfoLine)
-{
-    MountLine stLine;
-    if (!parseLine(szMountInfoLine, stLine))
-        return QString();
-    QString szPath = stLine.mountPoint;
-    if (!szPath.endsWith(QLatin1Char('/')))
-        szPath.append(QLatin1Char('/'));
-    return szPath;
+    if (!parseLine(szMountInfoLine, stLine) || s_pseudo.contains(stLine.fsType) || isSystemMount(stLine.mountPoint))
+        return false;
+    stVolume.rootPath = stLine.mountPoint.endsWith(QLatin1Char('/')) ? stLine.mountPoint
+                                                                      : stLine.mountPoint + QLatin1Char('/');
+    stVolume.writable = !stLine.options.contains(QStringLiteral("ro"));
+    return true;
 }
 
 QList<VolumeEntry> CLinuxVolumeInfo::mountedVolumes() const
@@ -137,20 +95,15 @@ QList<VolumeEntry> CLinuxVolumeInfo::mountedVolumes() const
     const QStringList stLines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &szLine : stLines) {
         MountLine stLine;
-        if (!parseLine(szLine, stLine))
-            continue;
-        // Files bind-mounted into containers are no volumes to write into.
-        if (!QFileInfo(stLine.mountPoint).isDir())
-            continue;
         VolumeEntry stEntry;
-        stEntry.rootPath = mountPointOf(szLine);
-        stEntry.driveType = driveTypeOf(szLine);
-        // A device mounted twice (bind mounts) is listed once, at its first mount.
-        if (stEntry.driveType == kDriveFixed) {
-            if (stSeenDevices.contains(stLine.device))
-                continue;
-            stSeenDevices.insert(stLine.device);
-        }
+        if (!parseLine(szLine, stLine) || !volumeOfLine(szLine, stEntry))
+            continue;
+        // Files bind-mounted into containers are no volumes to write into, and a
+        // device mounted twice (bind mounts) is listed once, at its first mount.
+        if (!QFileInfo(stEntry.rootPath).isDir() || stSeenDevices.contains(stLine.device))
+            continue;
+        stSeenDevices.insert(stLine.device);
+        stEntry.driveType = driveType(stEntry.rootPath);
         stEntry.bytesAvailable = bytesAvailable(stEntry.rootPath);
         stVolumes.append(stEntry);
     }

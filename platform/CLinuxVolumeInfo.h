@@ -2,10 +2,9 @@
 
 #include "IVolumeInfo.h"
 
-// Volumes from /proc/self/mountinfo, free space from statvfs. Drive types: a
-// writable local disk file system on a non-removable block device is fixed;
-// network file systems are remote, optical ones CD-ROM, memory ones RAM disks,
-// removable or USB block devices removable, read-only or system mounts unknown.
+// Volumes from /proc/self/mountinfo (system mounts such as /proc, /sys, /boot
+// and files bind-mounted into containers left out), drive types from
+// driveType(), free space from statvfs.
 class CLinuxVolumeInfo : public IVolumeInfo
 {
 public:
@@ -13,9 +12,8 @@ public:
     quint64 bytesAvailable(const QString &szPath) const override;
     QString homePath() const override;
 
-    // Drive type of one mountinfo line (exposed for tests); szSysBlock is the
-    // sysfs folder of block devices.
-    static int driveTypeOf(const QString &szMountInfoLine, const QString &szSysBlock = QStringLiteral("/sys/dev/block"));
-    // The mount point of a mountinfo line, unescaped, ending in '/'.
-    static QString mountPointOf(const QString &szMountInfoLine);
+    // The volume of one mountinfo line: its root path (unescaped, ending in '/')
+    // and whether it is mounted writable; false for lines that are no volume
+    // to offer (unreadable, system or pseudo mounts).
+    static bool volumeOfLine(const QString &szMountInfoLine, VolumeEntry &stVolume);
 };

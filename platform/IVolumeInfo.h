@@ -1,25 +1,18 @@
 #pragma once
 
+#include "Volumes.h"
+
 #include <QList>
 #include <QString>
 
-// Drive types in the terms of the Windows drive-type query.
-enum EmDriveType {
-    kDriveUnknown = 0,
-    kDriveNoRootDir = 1,
-    kDriveRemovable = 2,
-    kDriveFixed = 3,
-    kDriveRemote = 4,
-    kDriveCdRom = 5,
-    kDriveRamDisk = 6,
-};
-
-// One mounted volume: its root path (ending in '/'), its drive type and the
-// bytes free to the calling user (not the space kept for the superuser).
+// One mounted volume: its root path (ending in '/'), its drive type, whether it
+// is mounted writable, and the bytes free to the calling user (not the space
+// kept for the superuser).
 struct VolumeEntry
 {
     QString rootPath;
-    int driveType = kDriveUnknown;
+    EmDriveType driveType = DriveUnknown;
+    bool writable = true;
     quint64 bytesAvailable = 0;
 };
 

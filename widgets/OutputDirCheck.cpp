@@ -79,7 +79,7 @@ QList<Candidate> candidates(quint64 nMinFreeBytes)
     IVolumeInfo &volumes = volumeInfo();
     QList<Candidate> stList;
     for (const VolumeEntry &stVolume : volumes.mountedVolumes()) {
-        if (stVolume.driveType == kDriveFixed && stVolume.bytesAvailable > nMinFreeBytes)
+        if (stVolume.driveType == DriveFixed && stVolume.writable && stVolume.bytesAvailable > nMinFreeBytes)
             stList.append({stVolume.rootPath, stVolume.bytesAvailable});
     }
     // The user's own folder is where a user can surely write on Linux.

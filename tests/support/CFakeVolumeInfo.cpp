@@ -10,11 +10,12 @@ CFakeVolumeInfo::~CFakeVolumeInfo()
     setVolumeInfo(m_lpPrevious);
 }
 
-void CFakeVolumeInfo::addVolume(const QString &szRoot, int nDriveType, quint64 nFree)
+void CFakeVolumeInfo::addVolume(const QString &szRoot, EmDriveType emType, quint64 nFree, bool blWritable)
 {
     VolumeEntry stEntry;
     stEntry.rootPath = szRoot.endsWith(QLatin1Char('/')) ? szRoot : szRoot + QLatin1Char('/');
-    stEntry.driveType = nDriveType;
+    stEntry.driveType = emType;
+    stEntry.writable = blWritable;
     stEntry.bytesAvailable = nFree;
     volumes.append(stEntry);
 }

@@ -15,7 +15,7 @@ public:
     QString home;
     quint64 defaultFree = 0;
 
-    void addVolume(const QString &szRoot, int nDriveType, quint64 nFree);
+    void addVolume(const QString &szRoot, EmDriveType emType, quint64 nFree, bool blWritable = true);
 
     QList<VolumeEntry> mountedVolumes() const override;
     quint64 bytesAvailable(const QString &szPath) const override;

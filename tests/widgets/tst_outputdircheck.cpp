@@ -34,8 +34,10 @@ private slots:
     void candidateOrderAndSkips();
     void shownPathWithSubFolder();
     void homeFolderOffered();
-    void mountInfoDriveTypes_data();
-    void mountInfoDriveTypes();
+    void mountInfoLines_data();
+    void mountInfoLines();
+    void readOnlyVolumeNotOffered();
+    void nativeVolumes();
 
 private:
     struct Seen
@@ -161,11 +163,11 @@ void TestOutputDirCheck::forms()
 
     const QString szGiven = path(QStringLiteral("short/out"));
     QDir().mkpath(szGiven);
-    m_volumes->addVolume(path(QStringLiteral("short")), kDriveFixed, kMiB100 - 1);
+    m_volumes->addVolume(path(QStringLiteral("short")), DriveFixed, kMiB100 - 1);
     const QString szRoot = path(QStringLiteral("big/"));
     QDir().mkpath(szRoot);
     if (candidate)
-        m_volumes->addVolume(szRoot, kDriveFixed, 5 * kMiB100);
+        m_volumes->addVolume(szRoot, DriveFixed, 5 * kMiB100);
     m_volumes->home.clear();
     CFakeFileSystem fs;
     if (!writable)
@@ -229,13 +231,13 @@ void TestOutputDirCheck::candidateOrderAndSkips()
     const QStringList stRoots = {"usb/", "net/", "cd/", "exact/", "small/", "blocked/", "large/"};
     for (const QString &szRoot : stRoots)
         QDir().mkpath(path(szRoot));
-    m_volumes->addVolume(path("usb/"), kDriveRemovable, 90 * kMiB100);
-    m_volumes->addVolume(path("net/"), kDriveRemote, 90 * kMiB100);
-    m_volumes->addVolume(path("cd/"), kDriveCdRom, 90 * kMiB100);
-    m_volumes->addVolume(path("exact/"), kDriveFixed, kMiB100);
-    m_volumes->addVolume(path("small/"), kDriveFixed, 2 * kMiB100);
-    m_volumes->addVolume(path("blocked/"), kDriveFixed, 50 * kMiB100);
-    m_volumes->addVolume(path("large/"), kDriveFixed, 9 * kMiB100);
+    m_volumes->addVolume(path("usb/"), DriveRemovable, 90 * kMiB100);
+    m_volumes->addVolume(path("net/"), DriveRemote, 90 * kMiB100);
+    m_volumes->addVolume(path("cd/"), DriveCdRom, 90 * kMiB100);
+    m_volumes->addVolume(path("exact/"), DriveFixed, kMiB100);
+    m_volumes->addVolume(path("small/"), DriveFixed, 2 * kMiB100);
+    m_volumes->addVolume(path("blocked/"), DriveFixed, 50 * kMiB100);
+    m_volumes->addVolume(path("large/"), DriveFixed, 9 * kMiB100);
     CFakeFileSystem fs;
     fs.failWith(QStringLiteral("makePath"), path("blocked/"), 5);
     answerNextDialog(QStringLiteral("right"));
@@ -249,8 +251,8 @@ void TestOutputDirCheck::shownPathWithSubFolder()
     const QString szGiven = path(QStringLiteral("out"));
     QDir().mkpath(szGiven);
     m_volumes->home.clear();
-    m_volumes->addVolume(path("out"), kDriveFixed, 1);
-    m_volumes->addVolume(path("d/"), kDriveFixed, 3 * kMiB100);
+    m_volumes->addVolume(path("out"), DriveFixed, 1);
+    m_volumes->addVolume(path("d/"), DriveFixed, 3 * kMiB100);
     QDir().mkpath(path("d"));
     operParamStore().autoCreateDir = true;
     answerNextDialog(QStringLiteral("right"));
@@ -262,42 +264,71 @@ void TestOutputDirCheck::homeFolderOffered()
 {
     const QString szGiven = path(QStringLiteral("out"));
     QDir().mkpath(szGiven);
-    m_volumes->addVolume(path("out"), kDriveFixed, 1);
-    m_volumes->addVolume(path("home"), kDriveRemote, 7 * kMiB100); // home on a network share
+    m_volumes->addVolume(path("out"), DriveFixed, 1);
+    m_volumes->addVolume(path("home"), DriveRemote, 7 * kMiB100); // home on a network share
     answerNextDialog(QStringLiteral("right"));
     QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), m_volumes->home);
 }
 
-void TestOutputDirCheck::mountInfoDriveTypes_data()
+void TestOutputDirCheck::mountInfoLines_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("mountPoint");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QString>("rootPath");
+    QTest::addColumn<bool>("writable");
     const QString szHead = QStringLiteral("36 35 98:0 / %1 %2 master:1 - %3 %4 rw");
-    QTest::newRow("ext4 data") << szHead.arg("/data", "rw,noatime", "ext4", "/dev/nosuchdisk1") << int(kDriveFixed)
-                               << "/data/";
-    QTest::newRow("read-only") << szHead.arg("/data", "ro", "ext4", "/dev/nosuchdisk1") << int(kDriveUnknown)
-                               << "/data/";
-    QTest::newRow("boot") << szHead.arg("/boot/efi", "rw", "vfat", "/dev/nosuchdisk2") << int(kDriveUnknown)
-                          << "/boot/efi/";
-    QTest::newRow("nfs") << szHead.arg("/mnt/share", "rw", "nfs4", "srv:/x") << int(kDriveRemote) << "/mnt/share/";
-    QTest::newRow("cifs") << szHead.arg("/mnt/win", "rw", "cifs", "//srv/x") << int(kDriveRemote) << "/mnt/win/";
-    QTest::newRow("optical") << szHead.arg("/media/cd", "ro", "iso9660", "/dev/sr0") << int(kDriveCdRom)
-                             << "/media/cd/";
-    QTest::newRow("tmpfs") << szHead.arg("/tmp", "rw", "tmpfs", "tmpfs") << int(kDriveRamDisk) << "/tmp/";
-    QTest::newRow("proc") << szHead.arg("/proc", "rw", "proc", "proc") << int(kDriveUnknown) << "/proc/";
-    QTest::newRow("escaped blank") << szHead.arg("/media/my\\040disk", "rw", "ext4", "/dev/nosuchdisk3")
-                                   << int(kDriveFixed) << "/media/my disk/";
-    QTest::newRow("container root") << szHead.arg("/", "rw", "overlay", "overlay") << int(kDriveFixed) << "/";
+    QTest::newRow("ext4 data") << szHead.arg("/data", "rw,noatime", "ext4", "/dev/sdz1") << true << "/data/" << true;
+    QTest::newRow("read-only") << szHead.arg("/data", "ro,noatime", "ext4", "/dev/sdz1") << true << "/data/" << false;
+    QTest::newRow("root") << szHead.arg("/", "rw", "overlay", "overlay") << true << "/" << true;
+    QTest::newRow("escaped blank") << szHead.arg("/media/my\\040disk", "rw", "ext4", "/dev/sdz3") << true
+                                   << "/media/my disk/" << true;
+    QTest::newRow("boot") << szHead.arg("/boot/efi", "rw", "vfat", "/dev/sdz2") << false << "" << false;
+    QTest::newRow("proc") << szHead.arg("/proc", "rw", "proc", "proc") << false << "" << false;
+    QTest::newRow("cgroup elsewhere") << szHead.arg("/mnt/cg", "rw", "cgroup2", "cgroup2") << false << "" << false;
+    QTest::newRow("garbage") << "not a mountinfo line" << false << "" << false;
 }
 
-void TestOutputDirCheck::mountInfoDriveTypes()
+void TestOutputDirCheck::mountInfoLines()
 {
     QFETCH(QString, line);
-    QFETCH(int, type);
-    QFETCH(QString, mountPoint);
-    QCOMPARE(CLinuxVolumeInfo::driveTypeOf(line, m_dir->path()), type);
-    QCOMPARE(CLinuxVolumeInfo::mountPointOf(line), mountPoint);
+    QFETCH(bool, listed);
+    QFETCH(QString, rootPath);
+    QFETCH(bool, writable);
+    VolumeEntry stVolume;
+    QCOMPARE(CLinuxVolumeInfo::volumeOfLine(line, stVolume), listed);
+    if (listed) {
+        QCOMPARE(stVolume.rootPath, rootPath);
+        QCOMPARE(stVolume.writable, writable);
+    }
+}
+
+void TestOutputDirCheck::readOnlyVolumeNotOffered()
+{
+    const QString szGiven = path(QStringLiteral("out"));
+    QDir().mkpath(szGiven);
+    m_volumes->home.clear();
+    m_volumes->addVolume(path("out"), DriveFixed, 1);
+    QDir().mkpath(path("ro"));
+    QDir().mkpath(path("rw"));
+    m_volumes->addVolume(path("ro/"), DriveFixed, 50 * kMiB100, false);
+    m_volumes->addVolume(path("rw/"), DriveFixed, 2 * kMiB100);
+    answerNextDialog(QStringLiteral("right"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("rw/"));
+}
+
+void TestOutputDirCheck::nativeVolumes()
+{
+    CLinuxVolumeInfo native;
+    const QList<VolumeEntry> stVolumes = native.mountedVolumes();
+    QVERIFY(!stVolumes.isEmpty());
+    for (const VolumeEntry &stVolume : stVolumes) {
+        QVERIFY2(stVolume.rootPath.endsWith(QLatin1Char('/')), qPrintable(stVolume.rootPath));
+        QVERIFY2(QFileInfo(stVolume.rootPath).isDir(), qPrintable(stVolume.rootPath));
+        QVERIFY(!stVolume.rootPath.startsWith(QLatin1String("/proc/")));
+    }
+    QVERIFY(native.bytesAvailable(m_dir->path()) > 0);
+    QCOMPARE(native.bytesAvailable(path(QStringLiteral("no/such/folder"))), quint64(0));
+    QVERIFY(native.homePath().endsWith(QLatin1Char('/')));
 }
 
 QTEST_MAIN(TestOutputDirCheck)
