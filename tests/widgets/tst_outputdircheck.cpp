@@ -38,6 +38,9 @@ private slots:
     void mountInfoLines();
     void readOnlyVolumeNotOffered();
     void nativeVolumes();
+    void uncreatableFolderGivesForm2();
+    void dialogDragsByTitleOnly_data();
+    void dialogDragsByTitleOnly();
 
 private:
     struct Seen
@@ -329,6 +332,53 @@ void TestOutputDirCheck::nativeVolumes()
     QVERIFY(native.bytesAvailable(m_dir->path()) > 0);
     QCOMPARE(native.bytesAvailable(path(QStringLiteral("no/such/folder"))), quint64(0));
     QVERIFY(native.homePath().endsWith(QLatin1Char('/')));
+}
+
+void TestOutputDirCheck::uncreatableFolderGivesForm2()
+{
+    const QString szGiven = path(QStringLiteral("cannot/make"));
+    m_volumes->home.clear();
+    QDir().mkpath(path("d"));
+    m_volumes->addVolume(path("d/"), DriveFixed, 3 * kMiB100);
+    CFakeFileSystem fs;
+    fs.failWith(QStringLiteral("makePath"), szGiven, 5);
+    answerNextDialog(QStringLiteral("right"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("d/"));
+    QVERIFY(m_seen.text.startsWith(QStringLiteral("当前路径无法创建")));
+    QVERIFY(!QFileInfo::exists(szGiven));
+}
+
+void TestOutputDirCheck::dialogDragsByTitleOnly_data()
+{
+    QTest::addColumn<QPoint>("press"); // in the dialog's coordinates
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("title strip") << QPoint(100, 25) << true;
+    QTest::newRow("text area") << QPoint(100, 110) << false;
+}
+
+void TestOutputDirCheck::dialogDragsByTitleOnly()
+{
+    QFETCH(QPoint, press);
+    QFETCH(bool, moves);
+    CQDlgDiskCheck dialog;
+    dialog.move(200, 150);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint stStart = dialog.pos();
+    const QPoint stGlobal = dialog.mapToGlobal(press);
+    QMouseEvent down(QEvent::MouseButtonPress, press, stGlobal, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &down);
+    QMouseEvent drag(QEvent::MouseMove, press + QPoint(30, 40), stGlobal + QPoint(30, 40), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &drag);
+    QCOMPARE(dialog.pos(), moves ? stStart + QPoint(30, 40) : stStart);
+    QMouseEvent up(QEvent::MouseButtonRelease, press, stGlobal, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &up);
+    QMouseEvent after(QEvent::MouseMove, press, stGlobal + QPoint(60, 60), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &after);
+    QCOMPARE(dialog.pos(), moves ? stStart + QPoint(30, 40) : stStart);
+    dialog.close();
 }
 
 QTEST_MAIN(TestOutputDirCheck)
