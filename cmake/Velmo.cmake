@@ -2,6 +2,22 @@
 
 set(VELMO_WARNINGS -Wall -Wextra -Wpedantic -Wno-deprecated-declarations)
 
+# Autogen only rescans the files it saw last time, so a header or form added to
+# an existing build folder would get no moc/uic output. When the globbed file
+# list changes (which re-runs CMake), drop the autogen stamp so it runs again.
+function(velmo_rerun_autogen_on_new_files target sources)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  string(JOIN "\n" content ${sources})
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # velmo_library(<target> <folder> [DEPS ...])
 # One library per layout folder. Sources are picked up from the folder (not its
 # sub-folders, which get their own call), so adding a class needs no edit here.
@@ -22,6 +38,7 @@ function(velmo_library target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${dirs}")
+    velmo_rerun_autogen_on_new_files(${target} "${sources}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
