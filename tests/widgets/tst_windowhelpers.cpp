@@ -4,6 +4,7 @@
 #include "CQWindowAdaptor.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private slots:
     void adaptedGeometry_data();
     void adaptedGeometry();
     void centerWidget();
+    void centerWidgetOnMainWindowScreen();
     void dropShadowAndProperty();
     void dragNormalWindow_data();
     void dragNormalWindow();
@@ -55,6 +57,21 @@ void TestWindowHelpers::centerWidget()
     widget.resize(201, 101);
     QVERIFY(CQWidgetEx::centerWidget(&widget, &reference));
     QCOMPARE(widget.pos(), QPoint(100 + (600 - 201) / 2, 200 + (400 - 101) / 2));
+}
+
+void TestWindowHelpers::centerWidgetOnMainWindowScreen()
+{
+    QWidget orphan;
+    orphan.resize(300, 200);
+    const QRect stArea = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint stExpected(stArea.left() + (stArea.width() - 300) / 2, stArea.top() + (stArea.height() - 200) / 2);
+    QVERIFY(CQWidgetEx::centerWidget(&orphan)); // no main window: the primary screen
+    QCOMPARE(orphan.pos(), stExpected);
+    CFramelessWindow window;
+    window.move(stArea.topLeft());
+    orphan.move(0, 0);
+    QVERIFY(CQWidgetEx::centerWidget(&orphan, nullptr)); // the screen that holds the window's centre
+    QCOMPARE(orphan.pos(), stExpected);
 }
 
 void TestWindowHelpers::dropShadowAndProperty()
