@@ -1,0 +1,94 @@
+#include "CQDlgCommonSetting.h"
+
+#include "CQWidgetEx.h"
+#include "ui_CQDlgCommonSetting.h"
+
+#include <QMouseEvent>
+
+CQDlgCommonSetting::CQDlgCommonSetting(QWidget *parent)
+    : CQDialogEx(parent, Qt::WindowFlags())
+    , m_ui(new Ui_CQDlgCommonSetting)
+{
+    m_ui->setupUi(this);
+    applyThemeStyleSheet();
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::addDropShadow(m_ui->ui_shadow, QPointF(0, 0), QColor(106, 106, 106, 64), 20);
+
+    connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+CQDlgCommonSetting::~CQDlgCommonSetting()
+{
+    delete m_ui;
+}
+
+void CQDlgCommonSetting::setAutoRename(bool blOn)
+{
+    m_ui->checkSolveNameClash->setChecked(blOn);
+}
+
+void CQDlgCommonSetting::setEnterRename(bool blOn)
+{
+    m_ui->checkEnterRename->setChecked(blOn);
+}
+
+void CQDlgCommonSetting::setSaveOperParam(bool blOn)
+{
+    m_ui->checkSaveOperParam->setChecked(blOn);
+}
+
+void CQDlgCommonSetting::setContextMenuItem(bool blOn)
+{
+    m_ui->checkHideContextMenuItem->setChecked(!blOn);
+}
+
+void CQDlgCommonSetting::setAutoCreateDir(bool blOn)
+{
+    m_ui->checkAutoCreateDir->setChecked(blOn);
+}
+
+bool CQDlgCommonSetting::isAutoRename() const
+{
+    return m_ui->checkSolveNameClash->checkState() != Qt::Unchecked;
+}
+
+bool CQDlgCommonSetting::isEnterRename() const
+{
+    return m_ui->checkEnterRename->checkState() != Qt::Unchecked;
+}
+
+bool CQDlgCommonSetting::isSaveOperParam() const
+{
+    return m_ui->checkSaveOperParam->checkState() != Qt::Unchecked;
+}
+
+bool CQDlgCommonSetting::isContextMenuItem() const
+{
+    return m_ui->checkHideContextMenuItem->checkState() == Qt::Unchecked;
+}
+
+bool CQDlgCommonSetting::isAutoCreateDir() const
+{
+    return m_ui->checkAutoCreateDir->checkState() != Qt::Unchecked;
+}
+
+void CQDlgCommonSetting::mousePressEvent(QMouseEvent *event)
+{
+    m_drag.press(event, this, CDialogDrag::coversGlobal(m_ui->divTitle, event->globalPos()));
+    CQDialogEx::mousePressEvent(event);
+}
+
+void CQDlgCommonSetting::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_drag.release();
+    CQDialogEx::mouseReleaseEvent(event);
+}
+
+void CQDlgCommonSetting::mouseMoveEvent(QMouseEvent *event)
+{
+    m_drag.move(event, this);
+    CQDialogEx::mouseMoveEvent(event);
+}

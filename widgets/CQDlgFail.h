@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CQDlgRunResult.h"
+
+class Ui_CQDlgFail;
+
+// Result dialog of a run that failed or stopped early: Cancel (result 0) or
+// contact customer service (result 1).
+class CQDlgFail : public CQDlgRunResult
+{
+    Q_OBJECT
+
+public:
+    explicit CQDlgFail(QWidget *parent = nullptr);
+    ~CQDlgFail() override;
+
+private:
+    Ui_CQDlgFail *m_ui = nullptr;
+};

@@ -1,0 +1,79 @@
+#include "RunResultDialog.h"
+
+#include "CQDlgFail.h"
+#include "CQDlgSuccess.h"
+#include "IFileRevealer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace RunResultDialog {
+
+namespace {
+const char *const kImages = ":/theme_default/imgs/index/";
+
+// Headlines are the main window's texts.
+QString headline(const char *szKey)
+{
+    return QCoreApplication::translate("CFramelessWindow", szKey);
+}
+}
+
+EmOutcome outcome(int nProcessed, int nTotal, int nFailed)
+{
+    if (nProcessed <= 0)
+        return EmOutcome::Nothing;
+    if (nProcessed < nTotal || nFailed >= nProcessed)
+        return EmOutcome::Incomplete;
+    return EmOutcome::Complete;
+}
+
+QString detailText(int nProcessed, int nFailed)
+{
+    if (nFailed <= 0)
+        return QString();
+    return QString::fromUtf8("成功%1个，失败%2个").arg(nProcessed - nFailed).arg(nFailed);
+}
+
+CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal, int nFailed,
+                     const QString &szTarget, const std::function<void()> &fnOnlineService)
+{
+    const bool blExtract = emRun == EmRun::ExtractNames;
+    CQDlgRunResult *lpDialog = nullptr;
+    switch (outcome(nProcessed, nTotal, nFailed)) {
+    case EmOutcome::Nothing:
+        return nullptr;
+    case EmOutcome::Incomplete:
+        lpDialog = new CQDlgFail(lpParent);
+        lpDialog->setShadowImage(QLatin1String(kImages)
+                                 + (blExtract ? "bg_extract_file_name_fail.png" : "bg_create_file_fail.png"));
+        lpDialog->setTitle(headline(blExtract ? "Extracted unsuccessfully" : "Created unsuccessfully"));
+        QObject::connect(lpDialog, &QDialog::finished, lpDialog, [lpDialog, fnOnlineService](int nResult) {
+            if (nResult != 0 && fnOnlineService)
+                fnOnlineService();
+            lpDialog->deleteLater();
+        });
+        break;
+    case EmOutcome::Complete:
+        lpDialog = new CQDlgSuccess(lpParent);
+        lpDialog->setShadowImage(QLatin1String(kImages)
+                                 + (blExtract ? "bg_extract_file_name_success.png" : "bg_create_file_success.png"));
+        lpDialog->setTitle(headline(blExtract ? "Extracted successfully" : "Created successfully"));
+        lpDialog->setContent(detailText(nProcessed, nFailed));
+        QObject::connect(lpDialog, &QDialog::finished, lpDialog, [lpDialog, blExtract, szTarget](int nResult) {
+            if (nResult != 0) {
+                const QString szNative = QDir::toNativeSeparators(szTarget);
+                if (blExtract)
+                    IFileRevealer::current()->revealFile(szNative);
+                else
+                    IFileRevealer::current()->openFolder(szNative);
+            }
+            lpDialog->deleteLater();
+        });
+        break;
+    }
+    lpDialog->show();
+    return lpDialog;
+}
+
+} // namespace RunResultDialog

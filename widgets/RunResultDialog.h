@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CQDlgRunResult;
+class QWidget;
+
+// The result dialog of a finished name-extraction or file-creation run: which
+// one, its texts, and what its accepting button does.
+namespace RunResultDialog {
+
+enum class EmOutcome { Nothing, Incomplete, Complete };
+enum class EmRun { ExtractNames, CreateFiles };
+
+// Nothing when no row was processed; Incomplete when the run stopped early or
+// every processed row failed; Complete otherwise.
+EmOutcome outcome(int nProcessed, int nTotal, int nFailed);
+
+// "成功%1个，失败%2个" when a row failed, else empty.
+QString detailText(int nProcessed, int nFailed);
+
+// Shows the dialog without blocking and returns it, or null when nothing was
+// processed. szTarget is the written export file (extraction) or the folder of
+// the new files (creation). Result 1 of the success dialog shows szTarget in the
+// file manager, of the failure dialog calls fnOnlineService; the dialog deletes
+// itself once finished.
+CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal, int nFailed,
+                     const QString &szTarget, const std::function<void()> &fnOnlineService);
+
+} // namespace RunResultDialog
