@@ -6,6 +6,22 @@
 <context>
     <name>CFramelessWindow</name>
     <message>
+        <source>Created successfully</source>
+        <translation>创建成功</translation>
+    </message>
+    <message>
+        <source>Created unsuccessfully</source>
+        <translation>创建失败</translation>
+    </message>
+    <message>
+        <source>Extracted successfully</source>
+        <translation>提取成功</translation>
+    </message>
+    <message>
+        <source>Extracted unsuccessfully</source>
+        <translation>提取失败</translation>
+    </message>
+    <message>
         <source>Tolvane</source>
         <translation>Velmo批量重命名软件</translation>
     </message>

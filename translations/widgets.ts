@@ -4,6 +4,56 @@
      One <context> per class, contexts sorted by name, messages sorted by source. -->
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CQDlgCommonSetting</name>
+    <message>
+        <source>Automatically create a new folder in the output directory</source>
+        <translation>在输出目录中自动新建文件夹</translation>
+    </message>
+    <message>
+        <source>CQDlgCommonSetting</source>
+        <translation>通用设置</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Comfirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Common Setting</source>
+        <translation>通用设置</translation>
+    </message>
+    <message>
+        <source>Hide context menu item</source>
+        <translation>隐藏右键菜单项</translation>
+    </message>
+    <message>
+        <source>Keep setting parameters</source>
+        <translation>保留设置参数</translation>
+    </message>
+    <message>
+        <source>Press Enter to rename</source>
+        <translation>按回车键执行重命名</translation>
+    </message>
+    <message>
+        <source>Solve name clash automatically</source>
+        <translation>自动解决重名冲突</translation>
+    </message>
+</context>
+<context>
+    <name>CQDlgDeleteTip</name>
+    <message>
+        <source>Clear list?</source>
+        <translation>确定清空列表？</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>清空列表</translation>
+    </message>
+</context>
+<context>
     <name>CQDlgDiskCheck</name>
     <message>
         <source>CQDlgDiskCheck</source>
@@ -24,6 +74,97 @@
     <message>
         <source>输出目录剩余空间不足，继续处理可能导致部分任务失败，推荐导出至D:\Velmo批量重命名软件</source>
         <translation>输出目录剩余空间不足，继续处理可能导致部分任务失败，推荐导出至D:\Velmo批量重命名软件</translation>
+    </message>
+</context>
+<context>
+    <name>CQDlgFail</name>
+    <message>
+        <source>CQDlgFail</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Contact customer service</source>
+        <translation>联系客服</translation>
+    </message>
+</context>
+<context>
+    <name>CQDlgSelectExcelSheet</name>
+    <message>
+        <source>CQDlgEnvCheck</source>
+        <translation>选择工作表</translation>
+    </message>
+    <message>
+        <source>发现导入的表格存在多个工作表，请选择其中一个进行</source>
+        <translation>发现导入的表格存在多个工作表，请选择其中一个进行</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CQDlgSuccess</name>
+    <message>
+        <source>CQDlgSuccess</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Open the export folder</source>
+        <translation>打开导出文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>CQDlgTarvLyInviteCommentClass</name>
+    <message>
+        <source>CQDlgTarvLyInviteComment</source>
+        <translation>邀请评价</translation>
+    </message>
+    <message>
+        <source>为&lt;span style=&gt;&lt;b&gt;XXX&lt;/b&gt;&lt;/span&gt;五星好评！</source>
+        <translation>为&lt;span style=&gt;&lt;b&gt;XXX&lt;/b&gt;&lt;/span&gt;五星好评！</translation>
+    </message>
+    <message>
+        <source>您的好评是对软件作者最大肯定与支持，感谢！</source>
+        <translation>您的好评是对软件作者最大肯定与支持，感谢！</translation>
+    </message>
+</context>
+<context>
+    <name>CQDlgTipSimple</name>
+    <message>
+        <source>CQDlgTipSimple</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Comfirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>checkUpdate</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>检查更新</translation>
     </message>
 </context>
 <context>
@@ -49,6 +190,13 @@
     <message>
         <source>Dialog</source>
         <translation>进度</translation>
+    </message>
+</context>
+<context>
+    <name>myToolTips</name>
+    <message>
+        <source>Dialog</source>
+        <translation>提示</translation>
     </message>
 </context>
 </TS>

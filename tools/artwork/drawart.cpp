@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -25,6 +26,7 @@ struct Art
     int height = 0;
     QString shape;
     QList<QColor> colours;
+    QString text; // the word on a labelbutton
 };
 
 QColor colourAt(const Art &art, int i, const QColor &fallback)
@@ -123,6 +125,17 @@ void drawArt(QPainter &p, const Art &art)
         p.setPen(art.colours.size() > 1 ? QPen(c1, 1) : QPen(Qt::NoPen));
         p.setBrush(c0);
         p.drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    } else if (shape == QLatin1String("labelbutton")) {
+        // Button face that carries its word (the form gives such buttons no text):
+        // colour 0 fill, colour 1 border, colour 2 text.
+        p.setPen(QPen(c1, 1));
+        p.setBrush(c0);
+        p.drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(qRound(art.height * 0.5));
+        p.setFont(font);
+        p.setPen(c2);
+        p.drawText(all, Qt::AlignCenter, art.text);
     } else if (shape == QLatin1String("bubble")) {
         // Rounded box with a pointer at the top left.
         const qreal tip = qMin<qreal>(10, art.height / 6.0);
@@ -212,7 +225,7 @@ int main(int argc, char *argv[])
         const QString line = in.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (fields.size() < 4) {
             std::fprintf(stderr, "bad line: %s\n", qPrintable(line));
             return 1;
@@ -222,6 +235,8 @@ int main(int argc, char *argv[])
         art.width = fields.at(1).toInt();
         art.height = fields.at(2).toInt();
         art.shape = fields.at(3);
+        if (art.shape == QLatin1String("labelbutton") && fields.size() > 4)
+            art.text = fields.takeLast();
         for (int i = 4; i < fields.size(); ++i)
             art.colours << QColor(fields.at(i));
         QImage image(art.width, art.height, QImage::Format_ARGB32_Premultiplied);

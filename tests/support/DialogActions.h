@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// Answers a dialog the way a user would: "Esc", "Enter", or the object name of
+// a push button to click.
+void answerDialog(QDialog *lpDialog, const QString &szAction);
+// Runs the dialog modally, answers it from inside the loop and returns exec's result.
+int execAnswering(QDialog *lpDialog, const QString &szAction);
+
+// Presses emButton at stAt on lpWidget and moves the mouse by stDelta with the
+// button held, as real events to that widget.
+void pressAndDrag(QWidget *lpWidget, Qt::MouseButton emButton, const QPoint &stAt, const QPoint &stDelta);
