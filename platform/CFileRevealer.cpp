@@ -35,7 +35,7 @@ bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPa
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kObjectPath),
                                                       QLatin1String(kService), szMethod);
-    const QString szUri = QUrl::fromLocalFile(QDir::fromNativeSeparators(szPath)).toString();
+    const QString szUri = QUrl::fromLocalFile(QDir::fromNativeSeparators(szPath)).toString(QUrl::FullyEncoded);
     call << QStringList{szUri} << QString();
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;

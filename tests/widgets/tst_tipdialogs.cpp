@@ -2,6 +2,7 @@
 #include "CQDlgDeleteTip.h"
 #include "CQDlgTipSimple.h"
 #include "DialogPlacement.h"
+#include "IMainWindowFrame.h"
 #include "support/DialogActions.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,16 @@
 #include <QtTest>
 
 namespace {
+// A main window for the toolkit to centre on.
+class FakeMainWindow : public IMainWindowFrame
+{
+public:
+    QWidget window;
+    QWidget *frameWindow() override { return &window; }
+    int frameMargin() const override { return 10; }
+    QRect savedNormalGeometry() const override { return window.geometry(); }
+};
+
 // Runs dialog.exec() while fnAct looks at it and answers it; returns the result.
 int execRunning(QDialog &dialog, const std::function<void()> &fnAct)
 {
@@ -31,6 +42,7 @@ private slots:
     void execIsOnePushOnePop();
     void singleButton();
     void titleSetsLabelAndWindow();
+    void centredOnMainWindow();
     void keptInside_data();
     void keptInside();
     void tipIsKeptOnItsScreen();
@@ -110,6 +122,14 @@ void TestTipDialogs::titleSetsLabelAndWindow()
     dialog.setTitle("Tip");
     QCOMPARE(dialog.findChild<QLabel *>("labAppTilte")->text(), QString("Tip"));
     QCOMPARE(dialog.windowTitle(), QString("Tip"));
+}
+
+void TestTipDialogs::centredOnMainWindow()
+{
+    FakeMainWindow main;
+    main.window.setGeometry(100, 50, 1304, 820);
+    CQDlgTipSimple dialog;
+    QCOMPARE(dialog.pos(), QPoint(100 + (1304 - 344) / 2, 50 + (820 - 228) / 2));
 }
 
 void TestTipDialogs::keptInside_data()
