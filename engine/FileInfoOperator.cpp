@@ -1,5 +1,13 @@
 #include "FileInfoOperator.h"
 
+#include "CFileRowBatcher.h"
+#include "CFileTimeJob.h"
+#include "CFileTimeUndoJob.h"
+#include "COperatorJobContext.h"
+#include "CRenameJob.h"
+#include "CRenameUndoJob.h"
+#include "FolderTree.h"
+
 FileInfoOperator::FileInfoOperator()
 {
     connect(this, &FileInfoOperator::sig_rename, this, &FileInfoOperator::renameImpl);
@@ -27,14 +35,19 @@ CWorkerJob FileInfoOperator::beginCountedJob()
     setCounter(m_processedCount, 0);
     setCounter(m_failedCount, 0);
     CWorkerJob job = beginJob();
-    setCounter(m_totalCount, job.rows.rowCount());
+    setCounter(m_totalCount, 0);
     return job;
 }
+
+// Rename, undo and time jobs: each body runs one job class over the job taken
+// at the request, then flushes its row results before the result signal.
 
 void FileInfoOperator::renameImpl()
 {
     const CWorkerJob job = beginCountedJob();
-    for (int i = 0; i < job.rows.rowCount() && keepGoing(); ++i) {
+    {
+        CFileRowBatcher batcher(job.applier);
+        CRenameJob(jobContext(job, batcher), m_clashNumbers).run();
     }
     emit renameFinished();
     endJob();
@@ -42,21 +55,20 @@ void FileInfoOperator::renameImpl()
 
 int FileInfoOperator::copyDir(QString szSrcDir, QString szDstDir)
 {
-    Q_UNUSED(szSrcDir);
-    Q_UNUSED(szDstDir);
-    return -1;
+    return copyFolderTree(szSrcDir, szDstDir, [this]() { return keepGoing(); });
 }
 
 int FileInfoOperator::removeDir(QString szDir)
 {
-    Q_UNUSED(szDir);
-    return -1;
+    return removeFolderTree(szDir, [this]() { return keepGoing(); });
 }
 
 void FileInfoOperator::undoImpl()
 {
     const CWorkerJob job = beginCountedJob();
-    for (int i = 0; i < job.rows.rowCount() && keepGoing(); ++i) {
+    {
+        CFileRowBatcher batcher(job.applier);
+        CRenameUndoJob(jobContext(job, batcher)).run();
     }
     emit undoFinished();
     endJob();
@@ -64,17 +76,19 @@ void FileInfoOperator::undoImpl()
 
 void FileInfoOperator::redoImpl()
 {
-    const CWorkerJob job = beginCountedJob();
-    for (int i = 0; i < job.rows.rowCount() && keepGoing(); ++i) {
-    }
+    // Nothing to redo: no counter, record or signal changes.
+    beginJob();
     endJob();
 }
 
 void FileInfoOperator::changeFileAttrImpl()
 {
     const CWorkerJob job = beginCountedJob();
-    for (int i = 0; i < job.rows.rowCount() && keepGoing(); ++i) {
+    {
+        CFileRowBatcher batcher(job.applier);
+        CFileTimeJob(jobContext(job, batcher)).run();
     }
+    m_clashNumbers.clear();
     emit changeFileAttrFinished();
     endJob();
 }
@@ -82,10 +96,17 @@ void FileInfoOperator::changeFileAttrImpl()
 void FileInfoOperator::undoChangeFileAttrImpl()
 {
     const CWorkerJob job = beginCountedJob();
-    for (int i = 0; i < job.rows.rowCount() && keepGoing(); ++i) {
+    {
+        CFileRowBatcher batcher(job.applier);
+        CFileTimeUndoJob(jobContext(job, batcher)).run();
     }
     emit undoChangeFileAttrFinished();
     endJob();
+}
+
+COperatorJobContext FileInfoOperator::jobContext(const CWorkerJob &stJob, CFileRowBatcher &stBatcher)
+{
+    return {stJob, stBatcher, [this]() { return keepGoing(); }, m_processedCount, m_totalCount, m_failedCount};
 }
 
 void FileInfoOperator::extractNameImpl()
@@ -120,25 +141,26 @@ void FileInfoOperator::rename()
 
 void FileInfoOperator::undo()
 {
-    if (pushJob(CWorkerJob::capture(rowKeys())))
+    // The undo works on the record's batch, not on the rows.
+    if (pushJob(CWorkerJob::capture()))
         emit sig_undo();
 }
 
 void FileInfoOperator::redo()
 {
-    if (pushJob(CWorkerJob::capture(rowKeys())))
+    if (pushJob(CWorkerJob::capture()))
         emit sig_redo();
 }
 
 void FileInfoOperator::changeFileAttr()
 {
-    if (pushJob(CWorkerJob::capture(rowKeys())))
+    if (pushJob(CWorkerJob::capture(CFileTimeJob::rowKeys())))
         emit sig_changeFileAttr();
 }
 
 void FileInfoOperator::undoChangeFileAttr()
 {
-    if (pushJob(CWorkerJob::capture(rowKeys())))
+    if (pushJob(CWorkerJob::capture()))
         emit sig_undoChangeFileAttr();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "COperatorJobContext.h"
 #include "CQWorkerObject.h"
 
 #include <QHash>
@@ -7,6 +8,8 @@
 
 // Renames, moves or copies the listed entries, changes their times, undoes
 // both and exports name lists, on its own thread.
+class CFileRowBatcher;
+
 class FileInfoOperator : public CQWorkerObject
 {
     Q_OBJECT
@@ -60,10 +63,12 @@ private:
     static QVector<CFileCellKey> rowKeys();
     // Steps 1 and 2 of a job body: counters reset, busy set, job taken.
     CWorkerJob beginCountedJob();
+    // What a rename, undo or time job body works with.
+    COperatorJobContext jobContext(const CWorkerJob &stJob, CFileRowBatcher &stBatcher);
 
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};
     // Clashing target path -> last clash number used.
-    QHash<QString, int> m_clashNumbers;
+    QHash<QString, qint64> m_clashNumbers;
 };

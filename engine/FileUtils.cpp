@@ -95,6 +95,17 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
     return true;
 }
 
+bool isPlainFileName(const QString &szName)
+{
+    if (!isValidFileName(szName, true, false, true))
+        return false;
+    for (const QChar ch : szName) {
+        if (ch != QLatin1Char('.'))
+            return true;
+    }
+    return false;
+}
+
 static void appendDirEntries(const QString &szPath, bool blFiles, bool blFolders, bool blRecursive,
                              QList<QFileInfo> &stOut)
 {

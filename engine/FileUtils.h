@@ -24,6 +24,11 @@ QString randomString(int nLength, bool blDigits);
 bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTrailingBlank,
                      bool blCheckLength);
 
+// Whether the workers may give an entry the name szName: valid with the reserved-name and
+// length checks, and not made of dots alone ("." and ".." name a folder, not an entry), so
+// that a name can never lead out of its folder.
+bool isPlainFileName(const QString &szName);
+
 // Entries of a folder, hidden ones included, unsorted; a folder's own entries come before
 // those of its sub-folders. Empty when szPath is no folder or both blFiles and blFolders are
 // asked for. Links to folders are never followed, special files (pipes, sockets, devices)

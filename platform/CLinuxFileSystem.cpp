@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
@@ -333,4 +335,86 @@ int CLinuxFileSystem::createNewFile(const QString &szPath)
         return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
     }
     return ::close(fd) == 0 ? 0 : lastCode();
+}
+
+static EmEntryKind kindOfMode(mode_t nMode)
+{
+    if (S_ISREG(nMode))
+        return EmEntryKind::File;
+    if (S_ISDIR(nMode))
+        return EmEntryKind::Folder;
+    if (S_ISLNK(nMode))
+        return EmEntryKind::Link;
+    return EmEntryKind::Special;
+}
+
+int CLinuxFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
+{
+    emKind = EmEntryKind::None;
+    struct stat st;
+    if (::lstat(encode(szPath).constData(), &st) == 0) {
+        emKind = kindOfMode(st.st_mode);
+        return WinError::Success;
+    }
+    return errno == ENOENT ? WinError::Success : lastCode();
+}
+
+int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
+{
+    stEntries.clear();
+    const Path szFolder = encode(szPath);
+    // O_NOFOLLOW: a link in place of the folder is not walked into.
+    const int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return lastCode();
+    DIR *lpDir = ::fdopendir(fd);
+    if (!lpDir) {
+        const int nCode = lastCode();
+        ::close(fd);
+        return nCode;
+    }
+    int nCode = WinError::Success;
+    for (;;) {
+        errno = 0;
+        const struct dirent *lpEntry = ::readdir(lpDir);
+        if (!lpEntry) {
+            nCode = errno ? lastCode() : WinError::Success;
+            break;
+        }
+        const char *szName = lpEntry->d_name;
+        if (std::strcmp(szName, ".") == 0 || std::strcmp(szName, "..") == 0)
+            continue;
+        CDirEntry entry;
+        entry.name = QFile::decodeName(szName);
+        struct stat st;
+        // The kind of the entry itself; one that vanished meanwhile is left out.
+        if (::fstatat(fd, szName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        entry.kind = kindOfMode(st.st_mode);
+        stEntries.append(entry);
+    }
+    ::closedir(lpDir);
+    return nCode;
+}
+
+int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)
+{
+    const Path sz = encode(szPath);
+    QByteArray szBuffer(4096, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(sz.constData(), szBuffer.data(), size_t(szBuffer.size()));
+        if (n < 0)
+            return lastCode();
+        if (n < szBuffer.size()) {
+            szBuffer.truncate(int(n));
+            szTarget = QFile::decodeName(szBuffer);
+            return WinError::Success;
+        }
+        szBuffer.resize(szBuffer.size() * 2);
+    }
+}
+
+int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath)
+{
+    return ::symlink(encode(szTarget).constData(), encode(szPath).constData()) == 0 ? 0 : lastCode();
 }

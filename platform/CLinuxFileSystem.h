@@ -18,4 +18,8 @@ public:
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath) override;
+    int entryKind(const QString &szPath, EmEntryKind &emKind) override;
+    int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
+    int readLink(const QString &szPath, QString &szTarget) override;
+    int makeLink(const QString &szTarget, const QString &szPath) override;
 };

@@ -1,7 +1,18 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+
+// What an entry is in itself, links not followed.
+enum class EmEntryKind { None, File, Folder, Link, Special };
+
+// One entry of a folder listing.
+struct CDirEntry
+{
+    QString name;
+    EmEntryKind kind = EmEntryKind::None;
+};
 
 // The file-system calls of the workers, in the terms of the Windows calls they stand
 // for. Every call returns 0 on success or a Windows error code (WinError.h); the code
@@ -36,4 +47,13 @@ public:
     virtual int removeDir(const QString &szPath) = 0;
     // Creates a new empty file, never opening an existing one (80 when the path is taken).
     virtual int createNewFile(const QString &szPath) = 0;
+
+    // Walking folder trees without following links.
+    // What szPath is in itself; None (and 0) when nothing is there.
+    virtual int entryKind(const QString &szPath, EmEntryKind &emKind) = 0;
+    // The entries of a folder, hidden ones included, without "." and "..", unsorted.
+    virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
+    // The target text of a link, and making a new link (183 when the path is taken).
+    virtual int readLink(const QString &szPath, QString &szTarget) = 0;
+    virtual int makeLink(const QString &szTarget, const QString &szPath) = 0;
 };

@@ -116,3 +116,31 @@ int CFakeFileSystem::createNewFile(const QString &szPath)
     return answer(QStringLiteral("createNewFile"), szPath, QString(), nCode)
         ? nCode : nativeFileSystem().createNewFile(szPath);
 }
+
+int CFakeFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("entryKind"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().entryKind(szPath, emKind);
+}
+
+int CFakeFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("listDir"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().listDir(szPath, stEntries);
+}
+
+int CFakeFileSystem::readLink(const QString &szPath, QString &szTarget)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("readLink"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().readLink(szPath, szTarget);
+}
+
+int CFakeFileSystem::makeLink(const QString &szTarget, const QString &szPath)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("makeLink"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().makeLink(szTarget, szPath);
+}

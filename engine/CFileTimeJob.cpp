@@ -1,0 +1,126 @@
+#include "CFileTimeJob.h"
+
+#include "CFileRowBatcher.h"
+#include "COperatorJobContext.h"
+#include "CWorkerJob.h"
+#include "FileTableRows.h"
+#include "FileUtils.h"
+#include "OperParamStore.h"
+#include "OperatorTexts.h"
+#include "RecordAccess.h"
+#include "WinError.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+namespace {
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kShownTimeRole = Qt::UserRole;
+constexpr int kTypedTimeRole = Qt::UserRole + 1;
+constexpr int kEditStampRole = Qt::UserRole + 2;
+constexpr int kStatusRole = Qt::UserRole;
+constexpr int kRunIdRole = Qt::UserRole + 1;
+constexpr int kCreatedColumn = 1;
+constexpr int kModifiedColumn = 2;
+constexpr int kTimeChangeFlag = 0x10;
+constexpr int kCreatedBit = 1;
+constexpr int kModifiedBit = 2;
+constexpr int kAccessedBit = 4;
+constexpr int kStatusSuccess = 2;
+constexpr int kStatusFailure = 3;
+// A row without its record; reads as an unknown error.
+constexpr int kUnlisted = -1;
+} // namespace
+
+CFileTimeJob::CFileTimeJob(const COperatorJobContext &stContext)
+    : m_context(stContext)
+    , m_rec(dynamic_cast<TimeAttrOperParam *>(stContext.job.rec))
+    , m_statusColumn(statusColumn(stContext.job.businessType))
+{
+}
+
+QVector<CFileCellKey> CFileTimeJob::rowKeys()
+{
+    return {{0, kPathRole},
+            {kCreatedColumn, kTypedTimeRole}, {kCreatedColumn, kEditStampRole},
+            {kModifiedColumn, kTypedTimeRole}, {kModifiedColumn, kEditStampRole}};
+}
+
+void CFileTimeJob::run()
+{
+    if (!m_rec || m_statusColumn < 0)
+        return;
+    {
+        QMutexLocker locker(&m_rec->mutex);
+        if (m_rec->ruleFlags != kTimeChangeFlag)
+            return;
+        m_runId = m_rec->runId;
+        m_timeFlags = m_rec->timeAttrFlags;
+        m_createdStamp = m_rec->createdEditStamp;
+        m_modifiedStamp = m_rec->modifiedEditStamp;
+        m_createdTime = m_rec->createdTime;
+        m_modifiedTime = m_rec->modifiedTime;
+        m_accessedTime = m_rec->accessedTime;
+    }
+    const int nRows = m_context.job.rows.rowCount();
+    m_context.setTotal(nRows);
+    for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
+        runRow(i);
+    pushUndoBatch(*m_rec, m_batch);
+}
+
+QDateTime CFileTimeJob::timeFor(int nViewRow, int nColumn, int nStamp, bool blOption,
+                                const QDateTime &dtOption) const
+{
+    // Only a cell that holds a stamp was edited: an unedited one must not pass
+    // for "edited before this run" when the stamps started at zero.
+    const QVariant stamp = m_context.job.rows.value(nViewRow, nColumn, kEditStampRole);
+    bool blStamped = false;
+    const uint nCellStamp = stamp.isValid() && !stamp.isNull() ? stamp.toUInt(&blStamped) : 0;
+    if (blStamped && nCellStamp == uint(nStamp - 1))
+        return m_context.job.rows.value(nViewRow, nColumn, kTypedTimeRole).toDateTime();
+    return blOption ? dtOption : QDateTime();
+}
+
+void CFileTimeJob::runRow(int nViewRow)
+{
+    const int nModelRow = m_context.job.rows.row(nViewRow).modelRow;
+    const QString szPath = m_context.job.rows.value(nViewRow, 0, kPathRole).toString();
+    m_context.batcher.setCell(nModelRow, m_statusColumn, kRunIdRole, m_runId);
+
+    FileInfo info;
+    const bool blListed = findListed(*m_rec, szPath, info);
+    const QDateTime dtCreated = timeFor(nViewRow, kCreatedColumn, m_createdStamp,
+                                        m_timeFlags & kCreatedBit, m_createdTime);
+    const QDateTime dtModified = timeFor(nViewRow, kModifiedColumn, m_modifiedStamp,
+                                         m_timeFlags & kModifiedBit, m_modifiedTime);
+    const bool blGiven = dtCreated.isValid() || dtModified.isValid();
+
+    int nCode = WinError::Success;
+    if (!blListed) {
+        // Without its record the old times could not be restored: leave the entry alone.
+        nCode = kUnlisted;
+    } else if (blGiven) {
+        // The times to restore are those on disk now, not those seen when the entry was listed.
+        info.refreshFrom(QFileInfo(szPath));
+        nCode = setFileTimes(szPath, dtCreated, dtModified,
+                             m_timeFlags & kAccessedBit ? m_accessedTime : QDateTime());
+    }
+
+    m_context.count(m_context.processedCount);
+    if (nCode != WinError::Success) {
+        m_context.batcher.setCell(nModelRow, m_statusColumn, Qt::DisplayRole, operatorErrorText(nCode, TextSetTime));
+        m_context.batcher.setCell(nModelRow, m_statusColumn, kStatusRole, kStatusFailure);
+        m_context.count(m_context.failedCount);
+    } else {
+        m_context.batcher.setCell(nModelRow, m_statusColumn, kStatusRole, kStatusSuccess);
+        if (blGiven) {
+            m_batch.append(info);
+            info.refreshFrom(QFileInfo(szPath));
+            m_context.batcher.setCell(nModelRow, kCreatedColumn, kShownTimeRole, info.birthTime);
+            m_context.batcher.setCell(nModelRow, kModifiedColumn, kShownTimeRole, info.lastModified);
+            storeListed(*m_rec, szPath, info);
+        }
+    }
+    m_context.batcher.endRow();
+}

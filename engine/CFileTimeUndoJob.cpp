@@ -1,0 +1,35 @@
+#include "CFileTimeUndoJob.h"
+
+#include "COperatorJobContext.h"
+#include "CWorkerJob.h"
+#include "FileUtils.h"
+#include "OperParamStore.h"
+#include "OperatorTexts.h"
+#include "RecordAccess.h"
+#include "WinError.h"
+
+CFileTimeUndoJob::CFileTimeUndoJob(const COperatorJobContext &stContext)
+    : m_context(stContext)
+    , m_rec(stContext.job.rec)
+{
+}
+
+void CFileTimeUndoJob::run()
+{
+    if (m_rec)
+        runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return restoreItem(stInfo); });
+}
+
+QPair<QString, UndoResult> CFileTimeUndoJob::restoreItem(const FileInfo &stInfo)
+{
+    const QString &szPath = stInfo.absoluteFilePath;
+    if (!isListed(*m_rec, szPath))
+        return {szPath, UndoResult{UndoNotListed, {QString(), szPath}}};
+    // All three times go back, also those the change left alone.
+    const int nCode = setFileTimes(szPath, stInfo.birthTime, stInfo.lastModified, stInfo.lastRead);
+    m_context.count(m_context.processedCount);
+    if (nCode != WinError::Success)
+        return {szPath, UndoResult{UndoFailed, {operatorErrorText(nCode, TextSetTime), szPath}}};
+    storeListed(*m_rec, szPath, stInfo);
+    return {szPath, UndoResult{UndoRestored, {QString(), szPath}}};
+}

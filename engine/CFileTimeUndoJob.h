@@ -1,0 +1,25 @@
+#pragma once
+
+#include "OperParamStore.h"
+
+#include <QPair>
+
+struct COperatorJobContext;
+
+// Restores the times that the last time-change run replaced (business types
+// 3 and 4), last entry first, writing back all three times of each entry.
+// One result per entry goes to the record's result stack.
+class CFileTimeUndoJob
+{
+public:
+    explicit CFileTimeUndoJob(const COperatorJobContext &stContext);
+
+    void run();
+
+private:
+    // Restores one batch item; the key and result it reports.
+    QPair<QString, UndoResult> restoreItem(const FileInfo &stInfo);
+
+    const COperatorJobContext &m_context;
+    OperParam *m_rec = nullptr;
+};

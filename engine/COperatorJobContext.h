@@ -1,0 +1,23 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+class CFileRowBatcher;
+struct CWorkerJob;
+
+// What one job body of the operating worker works with: the job taken when
+// it was requested, where its row results go, its permission to go on and
+// the counters the GUI thread polls.
+struct COperatorJobContext
+{
+    const CWorkerJob &job;
+    CFileRowBatcher &batcher;
+    std::function<bool()> keepGoing;
+    std::atomic<int> &processedCount;
+    std::atomic<int> &totalCount;
+    std::atomic<int> &failedCount;
+
+    void count(std::atomic<int> &nCounter) const { nCounter.fetch_add(1, std::memory_order_relaxed); }
+    void setTotal(int nTotal) const { totalCount.store(nTotal, std::memory_order_relaxed); }
+};

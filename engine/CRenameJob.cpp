@@ -1,0 +1,199 @@
+#include "CRenameJob.h"
+
+#include "CFileRowBatcher.h"
+#include "COperatorJobContext.h"
+#include "CWorkerJob.h"
+#include "FileSystem.h"
+#include "FileTableRows.h"
+#include "FileUtils.h"
+#include "FolderTree.h"
+#include "IFileSystem.h"
+#include "IMainWindowServices.h"
+#include "OperParamStore.h"
+#include "OperatorTexts.h"
+#include "RecordAccess.h"
+#include "WinError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kStatusRole = Qt::UserRole;
+constexpr int kRunIdRole = Qt::UserRole + 1;
+constexpr int kStatusSuccess = 2;
+constexpr int kStatusFailure = 3;
+// Code of a row the program refuses itself; its text is chosen where it is refused.
+constexpr int kRefused = -1;
+
+QString productFolderName()
+{
+    const IMainWindowServices *lpServices = IMainWindowServices::instance();
+    return lpServices ? lpServices->trWindow("Tolvane")
+                      : QCoreApplication::translate("CFramelessWindow", "Tolvane");
+}
+
+} // namespace
+
+CRenameJob::CRenameJob(const COperatorJobContext &stContext, QHash<QString, qint64> &stClashNumbers)
+    : m_context(stContext)
+    , m_clashNumbers(stClashNumbers)
+    , m_rec(stContext.job.rec)
+    , m_statusColumn(statusColumn(stContext.job.businessType))
+{
+}
+
+void CRenameJob::run()
+{
+    if (!m_rec || m_statusColumn < 0)
+        return;
+    const OperParamStore &store = operParamStore();
+    {
+        QMutexLocker locker(&m_rec->mutex);
+        if (m_rec->ruleFlags == 0 && m_rec->nameOptions == 0 && m_rec->saveAsType == 0)
+            return;
+        m_mode = m_rec->saveAsType;
+        m_outputDir = m_rec->saveToDir;
+        m_runId = m_rec->runId;
+    }
+    if (store.autoCreateDir)
+        m_outputDir += QLatin1Char('/') + productFolderName();
+    m_outputDir = QDir(m_outputDir).absolutePath();
+    m_autoRename = store.autoRename;
+
+    const int nRows = m_context.job.rows.rowCount();
+    m_context.setTotal(nRows);
+    if (m_mode != 0)
+        m_outputUsable = fileSystem().makePath(m_outputDir) == WinError::Success;
+
+    for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
+        runRow(i);
+
+    pushUndoBatch(*m_rec, m_batch);
+    m_clashNumbers.clear();
+}
+
+QString CRenameJob::baseFolder(const FileInfo &stInfo) const
+{
+    return m_mode != 0 ? m_outputDir : stInfo.absolutePath;
+}
+
+int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget)
+{
+    if (m_mode != 2)
+        return fileSystem().moveFile(szPath, szTarget);
+    if (!stInfo.isDir)
+        return fileSystem().copyFile(szPath, szTarget);
+    return copyFolderTree(szPath, szTarget, m_context.keepGoing);
+}
+
+CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QString &szPath,
+                                              const QString &szTarget)
+{
+    if (szTarget.size() >= kMaxPathUnits)
+        return {WinError::PathTooLong, pathTooLongText()};
+    if (!m_outputUsable)
+        return {WinError::CannotMake, createdUnsuccessfullyText()};
+    // Tested before anything is tried: an invalid name must never reach the disk.
+    if (!isPlainFileName(stInfo.newName))
+        return {kRefused, incorrectFileNameText()};
+    const int nCode = transfer(stInfo, szPath, szTarget);
+    if (nCode == WinError::Success) {
+        m_clashNumbers.insert(szTarget, 0);
+        return {};
+    }
+    return {nCode, operatorErrorText(nCode, TextSetRename)};
+}
+
+CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget)
+{
+    const QString szClashing = szTarget;
+    const auto it = m_clashNumbers.constFind(szClashing);
+    qint64 nNext = it != m_clashNumbers.constEnd() ? *it + 1 : 1;
+    const QString szBase = baseFolder(stInfo);
+    const QString szSuffix = stInfo.newSuffix.isEmpty() ? QString() : QLatin1Char('.') + stInfo.newSuffix;
+    qint64 nNumber = 0;
+    QString szBaseName;
+    QString szName;
+    QString szFree;
+    EmEntryKind emKind = EmEntryKind::None;
+    do {
+        nNumber = nNext++;
+        szBaseName = QStringLiteral("%1(%2)").arg(stInfo.newBaseName).arg(nNumber);
+        szName = szBaseName + szSuffix;
+        szFree = szBase + QLatin1Char('/') + szName;
+        emKind = EmEntryKind::None;
+        fileSystem().entryKind(szFree, emKind);
+    } while (emKind != EmEntryKind::None);
+
+    if (szFree.size() >= kMaxPathUnits)
+        return {WinError::PathTooLong, pathTooLongText()};
+    if (!isPlainFileName(szName))
+        return {kRefused, incorrectFileNameText()};
+    const int nCode = transfer(stInfo, szPath, szFree);
+    if (nCode != WinError::Success)
+        return {nCode, operatorErrorText(nCode, TextSetClashRetry)};
+    m_clashNumbers.insert(szClashing, nNumber);
+    stInfo.newBaseName = szBaseName;
+    stInfo.newName = szName;
+    szTarget = szFree;
+    return {};
+}
+
+void CRenameJob::runRow(int nViewRow)
+{
+    const CFileTableSnapshot::Row &row = m_context.job.rows.row(nViewRow);
+    const QString szPath = m_context.job.rows.value(nViewRow, 0, kPathRole).toString();
+    FileInfo info;
+    const bool blListed = findListed(*m_rec, szPath, info);
+    QString szTarget = baseFolder(info) + QLatin1Char('/') + info.newName;
+    m_context.batcher.setCell(row.modelRow, m_statusColumn, kRunIdRole, m_runId);
+
+    Outcome outcome;
+    if (!blListed) {
+        // The window keeps rows and records in step; a row without one is left alone.
+        outcome = {kRefused, unknownErrorText()};
+    } else {
+        outcome = attemptFirst(info, szPath, szTarget);
+        if (isTargetExistsCode(outcome.code) && m_autoRename)
+            outcome = retryRenumbered(info, szPath, szTarget);
+    }
+
+    m_context.count(m_context.processedCount);
+    if (outcome.code != WinError::Success) {
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole, outcome.text);
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, kStatusRole, kStatusFailure);
+        m_context.count(m_context.failedCount);
+    } else {
+        if (m_mode != 2) {
+            m_context.batcher.setCell(row.modelRow, 0, Qt::DisplayRole, info.newName);
+            m_context.batcher.setCell(row.modelRow, 0, kPathRole, szTarget);
+        }
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, kStatusRole, kStatusSuccess);
+        if (szPath != szTarget)
+            recordSuccess(row.modelRow, info, szPath, szTarget);
+    }
+    m_context.batcher.endRow();
+}
+
+void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &szPath, const QString &szTarget)
+{
+    stInfo.saveAsType = m_mode;
+    stInfo.saveToDir = m_outputDir;
+    m_batch.append(stInfo);
+    // A copy leaves the listed entry as it was.
+    if (m_mode == 2)
+        return;
+    stInfo.refreshFrom(QFileInfo(szTarget));
+    if (m_mode == 1)
+        m_context.batcher.setCell(nModelRow, 2, Qt::DisplayRole, locationText(stInfo.absolutePath));
+    stInfo.newName.clear();
+    stInfo.newBaseName.clear();
+    stInfo.newSuffix.clear();
+    stInfo.nameNumber = 0;
+    stInfo.suffixNumber = 0;
+    storeListed(*m_rec, szTarget, stInfo, szPath);
+}

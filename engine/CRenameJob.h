@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FileInfo.h"
+
+#include <QHash>
+#include <QString>
+
+struct COperatorJobContext;
+struct OperParam;
+
+// One rename, move or copy run over the rows of a file table (business types
+// 1 and 2): every row's entry goes to its new name, a clash is renumbered
+// when asked, each row's outcome goes back to the table and the entries that
+// changed form one undo batch.
+class CRenameJob
+{
+public:
+    // stClashNumbers: clashing target -> last number used; emptied at the end.
+    CRenameJob(const COperatorJobContext &stContext, QHash<QString, qint64> &stClashNumbers);
+
+    void run();
+
+private:
+    struct Outcome
+    {
+        int code = 0;
+        QString text;
+    };
+
+    void runRow(int nViewRow);
+    // The first attempt onto szTarget, and the renumbered ones after a clash.
+    Outcome attemptFirst(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
+    Outcome retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget);
+    // Moves or copies by mode and kind; 0 or the failure code.
+    int transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
+    QString baseFolder(const FileInfo &stInfo) const;
+    // Record bookkeeping of a row that succeeded.
+    void recordSuccess(int nModelRow, FileInfo stInfo, const QString &szPath, const QString &szTarget);
+
+    const COperatorJobContext &m_context;
+    QHash<QString, qint64> &m_clashNumbers;
+    OperParam *m_rec = nullptr;
+    int m_mode = 0;
+    QString m_outputDir;
+    bool m_outputUsable = true;
+    bool m_autoRename = false;
+    quint32 m_runId = 0;
+    int m_statusColumn = 3;
+    QList<FileInfo> m_batch;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Which outcome table a run reads a failure code in. The tables differ on
+// purpose: only a first attempt may report a clash, only an undo a failed
+// folder deletion, only a time change a creation time the system keeps.
+enum EmOperatorTextSet {
+    TextSetRename = 0,    // first attempt of a rename, move or copy
+    TextSetClashRetry = 1, // attempt under a renumbered name
+    TextSetUndo = 2,      // moving back or deleting a copy
+    TextSetTime = 3,      // writing or restoring file times
+};
+
+// Row text of a failure code (a Windows error code, or -1 for the program's
+// own failures), translated in the context "FileInfoOperator".
+QString operatorErrorText(int nCode, EmOperatorTextSet emSet);
+
+// Whether a failure code means that the target is already taken.
+bool isTargetExistsCode(int nCode);
+
+// Target paths of this many UTF-16 units or more are refused before any attempt.
+constexpr int kMaxPathUnits = 260;
+
+// Texts of the program's own failures, translated like the others.
+QString incorrectFileNameText();
+QString pathTooLongText();
+QString createdUnsuccessfullyText();
+QString unknownErrorText();
+QString targetInsideSourceText();

@@ -1,0 +1,65 @@
+#include "RecordAccess.h"
+
+#include "COperatorJobContext.h"
+
+#include <QMutexLocker>
+
+bool findListed(OperParam &stRec, const QString &szPath, FileInfo &stInfo)
+{
+    QMutexLocker locker(&stRec.mutex);
+    const auto it = stRec.files.constFind(szPath);
+    if (it == stRec.files.constEnd())
+        return false;
+    stInfo = *it;
+    return true;
+}
+
+bool isListed(OperParam &stRec, const QString &szPath)
+{
+    QMutexLocker locker(&stRec.mutex);
+    return stRec.files.contains(szPath);
+}
+
+void storeListed(OperParam &stRec, const QString &szPath, const FileInfo &stInfo, const QString &szOldKey)
+{
+    QMutexLocker locker(&stRec.mutex);
+    if (!szOldKey.isNull())
+        stRec.files.remove(szOldKey);
+    stRec.files.insert(szPath, stInfo);
+}
+
+void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
+                  const std::function<QPair<QString, UndoResult>(const FileInfo &)> &fnUndoItem)
+{
+    QList<FileInfo> stBatch;
+    {
+        QMutexLocker locker(&stRec.mutex);
+        if (stRec.undoStack.isEmpty())
+            return;
+        stBatch = stRec.undoStack.top();
+    }
+    stContext.setTotal(stBatch.size());
+
+    QHash<QString, UndoResult> stResults;
+    int i = stBatch.size() - 1;
+    for (; i >= 0 && stContext.keepGoing(); --i) {
+        const QPair<QString, UndoResult> result = fnUndoItem(stBatch.at(i));
+        stResults.insert(result.first, result.second);
+    }
+
+    QMutexLocker locker(&stRec.mutex);
+    if (i < 0)
+        stRec.undoStack.pop();
+    else
+        stRec.undoStack.top() = stBatch.mid(0, i + 1);
+    if (!stResults.isEmpty())
+        stRec.undoResults.push(stResults);
+}
+
+void pushUndoBatch(OperParam &stRec, const QList<FileInfo> &stBatch)
+{
+    if (stBatch.isEmpty())
+        return;
+    QMutexLocker locker(&stRec.mutex);
+    stRec.undoStack.push(stBatch);
+}

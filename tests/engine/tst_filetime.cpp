@@ -1,0 +1,271 @@
+#include "CFramelessWindow.h"
+#include "FileInfoOperator.h"
+#include "OperParamStore.h"
+#include "support/CFakeFileSystem.h"
+#include "support/OperatorTestSupport.h"
+#include "support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace OperatorTestSupport;
+
+namespace {
+const QDateTime kBefore(QDate(2020, 1, 1), QTime(10, 0, 0));
+const QDateTime kOption(QDate(2021, 6, 1), QTime(12, 0, 0));
+const QDateTime kTyped(QDate(2019, 3, 3), QTime(3, 3, 3));
+const QDateTime kAccess(QDate(2022, 2, 2), QTime(2, 2, 2));
+const QDateTime kOtherCreation(QDate(2001, 1, 1), QTime(1, 1, 1));
+constexpr int kStamp = 5; // the record's stamps before the run
+} // namespace
+
+// File-time changes and their undo through the real worker, on real files.
+class TestFileTime : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void changeTimes_data();
+    void changeTimes();
+    void creationTimeKept();
+    void undoRestores_data();
+    void undoRestores();
+    void failureCodes();
+
+private:
+    // Lists files a, b and c, all last written at kBefore.
+    void listFiles();
+    // Marks a row's time cell as typed, with the stamp it got.
+    void editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp);
+    bool change();
+    bool undo();
+    QString path(const QString &szName) const { return m_dir->filePath(szName); }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<FileInfoOperator> m_worker;
+};
+
+void TestFileTime::initTestCase()
+{
+    registerFileInfoMetaTypes();
+    m_window.reset(new CFramelessWindow);
+    m_worker.reset(new FileInfoOperator);
+}
+
+void TestFileTime::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    resetBusiness(*m_window, BusinessFileTime);
+    fileTimeAttrParam().createdEditStamp = kStamp;
+    fileTimeAttrParam().modifiedEditStamp = kStamp;
+    fileTimeAttrParam().ruleFlags = 0x10;
+}
+
+void TestFileTime::listFiles()
+{
+    for (const QString &szName : QStringList{"a", "b", "c"}) {
+        QVERIFY(TestFiles::write(path(szName), szName.toUpper().toUtf8()));
+        QFile file(path(szName));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(kBefore, QFileDevice::FileModificationTime));
+        file.close();
+        listEntry(*m_window, path(szName));
+    }
+}
+
+void TestFileTime::editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp)
+{
+    QStandardItem *lpItem = m_window->fileModel(BusinessFileTime)->item(nRow, nColumn);
+    lpItem->setData(dtTyped, Qt::UserRole + 1);
+    lpItem->setData(nStamp, Qt::UserRole + 2);
+}
+
+bool TestFileTime::change()
+{
+    // As the window does before each run.
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    ++rec.runId;
+    ++rec.createdEditStamp;
+    ++rec.modifiedEditStamp;
+    return runJob(*m_worker, &FileInfoOperator::changeFileAttr, &FileInfoOperator::changeFileAttrFinished);
+}
+
+bool TestFileTime::undo()
+{
+    ++fileTimeAttrParam().runId;
+    return runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, &FileInfoOperator::undoChangeFileAttrFinished);
+}
+
+void TestFileTime::changeTimes_data()
+{
+    QTest::addColumn<int>("ruleFlags");
+    QTest::addColumn<int>("timeFlags");
+    QTest::addColumn<int>("startStamp"); // the record's stamps before the run
+    QTest::addColumn<int>("editedStamp"); // stamp of row b's typed modification time, -1 unedited
+    QTest::addColumn<QStringList>("times"); // last-write time of a, b, c after the run
+    QTest::addColumn<QStringList>("status");
+    QTest::addColumn<int>("batch");
+
+    const QStringList untouched{"before", "before", "before"};
+    const QStringList ok{"2", "2", "2"};
+    const QStringList notRun{"-", "-", "-"};
+    QTest::newRow("no time flag") << 0 << 2 << kStamp << -1 << untouched << notRun << 0;
+    QTest::newRow("flags not exactly 16") << 0x11 << 2 << kStamp << -1 << untouched << notRun << 0;
+    QTest::newRow("option") << 0x10 << 2 << kStamp << -1 << QStringList{"option", "option", "option"} << ok << 3;
+    QTest::newRow("typed, option off") << 0x10 << 0 << kStamp << kStamp << QStringList{"before", "typed", "before"} << ok << 1;
+    QTest::newRow("typed beside option") << 0x10 << 2 << kStamp << kStamp << QStringList{"option", "typed", "option"} << ok << 3;
+    QTest::newRow("typed before the previous run") << 0x10 << 0 << kStamp << kStamp - 1 << untouched << ok << 0;
+    // Stamps start at zero: an unedited cell must not pass for one edited before this run.
+    QTest::newRow("unedited, stamps from zero") << 0x10 << 2 << 0 << -1 << QStringList{"option", "option", "option"} << ok << 3;
+    QTest::newRow("access time alone") << 0x10 << 4 << kStamp << -1 << untouched << ok << 0;
+    QTest::newRow("access with option") << 0x10 << 6 << kStamp << -1 << QStringList{"option", "option", "option"} << ok << 3;
+    const QString kept = QStringLiteral("3:Creation time cannot be changed");
+    QTest::newRow("creation time") << 0x10 << 3 << kStamp << -1 << untouched << QStringList{kept, kept, kept} << 0;
+}
+
+void TestFileTime::changeTimes()
+{
+    QFETCH(int, ruleFlags);
+    QFETCH(int, timeFlags);
+    QFETCH(int, startStamp);
+    QFETCH(int, editedStamp);
+    QFETCH(QStringList, times);
+    QFETCH(int, batch);
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.ruleFlags = ruleFlags;
+    rec.timeAttrFlags = timeFlags;
+    rec.createdTime = kOtherCreation;
+    rec.modifiedTime = kOption;
+    rec.accessedTime = kAccess;
+    rec.createdEditStamp = startStamp;
+    rec.modifiedEditStamp = startStamp;
+    if (editedStamp >= 0)
+        editCell(1, 2, kTyped, uint(editedStamp));
+
+    QVERIFY(change());
+    const QHash<QString, QDateTime> stNamed{{"before", kBefore}, {"option", kOption}, {"typed", kTyped}};
+    const QStandardItemModel &model = *m_window->currentFileModel();
+    QStringList stStatus;
+    for (int i = 0; i < 3; ++i) {
+        const QString szPath = path(QString(QChar('a' + i)));
+        const QFileInfo info(szPath);
+        QCOMPARE(info.lastModified(), stNamed.value(times.at(i)));
+        QCOMPARE(TestFiles::read(szPath), QString(QChar('A' + i)).toUtf8());
+        stStatus << rowStatus(model, rec, i, 3);
+        if (times.at(i) != QLatin1String("before")) {
+            // Shown and recorded times follow the disk.
+            QCOMPARE(cell(model, i, 2, Qt::UserRole).toDateTime(), stNamed.value(times.at(i)));
+            QCOMPARE(rec.files.value(szPath).lastModified, stNamed.value(times.at(i)));
+            if (timeFlags & 4)
+                QCOMPARE(info.lastRead(), kAccess);
+        }
+    }
+    QTEST(stStatus, "status");
+    QCOMPARE(rec.undoStack.size(), batch ? 1 : 0);
+    if (batch) {
+        QCOMPARE(rec.undoStack.top().size(), batch);
+        for (const FileInfo &item : rec.undoStack.top())
+            QCOMPARE(item.lastModified, kBefore);
+    }
+}
+
+void TestFileTime::creationTimeKept()
+{
+    listFiles();
+    const QDateTime dtBirth = QFileInfo(path("a")).birthTime();
+    if (!dtBirth.isValid())
+        QSKIP("this file system keeps no creation time");
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    // Asking for the creation time the file already has, beside a new last-write time.
+    rec.timeAttrFlags = 3;
+    rec.createdTime = dtBirth;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    QCOMPARE(rowStatus(*m_window->currentFileModel(), rec, 0, 3), QString("2"));
+    QCOMPARE(QFileInfo(path("a")).lastModified(), kOption);
+}
+
+void TestFileTime::undoRestores_data()
+{
+    QTest::addColumn<bool>("unlistB");
+    QTest::addColumn<QStringList>("results"); // of a, b and c
+    QTest::addColumn<QStringList>("times");
+
+    QTest::newRow("all") << false << QStringList{"1", "1", "1"} << QStringList{"before", "before", "before"};
+    QTest::newRow("b no longer listed") << true << QStringList{"1", "4", "1"} << QStringList{"before", "option", "before"};
+}
+
+void TestFileTime::undoRestores()
+{
+    QFETCH(bool, unlistB);
+    QFETCH(QStringList, results);
+    QFETCH(QStringList, times);
+    listFiles();
+    // Times are written to the second.
+    QDateTime dtRead = QFileInfo(path("a")).lastRead();
+    dtRead.setTime(QTime(dtRead.time().hour(), dtRead.time().minute(), dtRead.time().second()));
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = 6;
+    rec.modifiedTime = kOption;
+    rec.accessedTime = kAccess;
+    QVERIFY(change());
+    QCOMPARE(QFileInfo(path("a")).lastRead(), kAccess);
+    if (unlistB)
+        rec.files.remove(path("b"));
+
+    QVERIFY(undo());
+    QVERIFY(rec.undoStack.isEmpty());
+    QCOMPARE(rec.undoResults.size(), 1);
+    QStringList stResults;
+    for (const QString &szName : QStringList{"a", "b", "c"}) {
+        const UndoResult result = rec.undoResults.top().value(path(szName));
+        stResults << QString::number(result.status);
+        QCOMPARE(result.texts, QStringList({QString(), path(szName)}));
+    }
+    QCOMPARE(stResults, results);
+    // The access time is written back too, though the option set it (checked before
+    // the contents are read, which would touch it).
+    QCOMPARE(QFileInfo(path("a")).lastRead(), dtRead);
+    for (int i = 0; i < 3; ++i) {
+        const QString szPath = path(QString(QChar('a' + i)));
+        QCOMPARE(QFileInfo(szPath).lastModified(), times.at(i) == "before" ? kBefore : kOption);
+        QCOMPARE(TestFiles::read(szPath), QString(QChar('A' + i)).toUtf8());
+    }
+    QCOMPARE(rec.files.value(path("a")).lastModified, kBefore);
+}
+
+void TestFileTime::failureCodes()
+{
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = 2;
+    rec.modifiedTime = kOption;
+    {
+        CFakeFileSystem fake;
+        fake.failWith("setFileTimes", "/a", 32);
+        fake.failWith("setFileTimes", "/b", 5);
+        QVERIFY(change());
+    }
+    const QStandardItemModel &model = *m_window->currentFileModel();
+    QCOMPARE(rowStatus(model, rec, 0, 3), QString("3:File is occupied"));
+    QCOMPARE(rowStatus(model, rec, 1, 3), QString("3:Access is denied"));
+    QCOMPARE(rowStatus(model, rec, 2, 3), QString("2"));
+    QCOMPARE(m_worker->failedCount(), 2);
+    QCOMPARE(rec.undoStack.top().size(), 1);
+
+    CFakeFileSystem fake;
+    fake.failWith("setFileTimes", "/c", 2);
+    QVERIFY(undo());
+    QCOMPARE(rec.undoResults.top().value(path("c")).status, 3);
+    QCOMPARE(rec.undoResults.top().value(path("c")).texts.value(0), QString("File doesn't exist"));
+    QCOMPARE(QFileInfo(path("c")).lastModified(), kOption);
+    QVERIFY(rec.undoStack.isEmpty());
+}
+
+QTEST_MAIN(TestFileTime)
+#include "tst_filetime.moc"

@@ -1,0 +1,437 @@
+#include "CFramelessWindow.h"
+#include "FileInfoOperator.h"
+#include "OperParamStore.h"
+#include "support/CFakeFileSystem.h"
+#include "support/OperatorTestSupport.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace OperatorTestSupport;
+
+// Renaming, moving and copying through the real worker and window, on real
+// folders: every run is checked on disk (names and contents), in the table
+// and in the record's undo stack.
+class TestRename : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void inPlace_data();
+    void inPlace();
+    void nothingToDoTouchesNothing();
+    void pathLength_data();
+    void pathLength();
+    void modes_data();
+    void modes();
+    void folderCopyIntoItselfIsRefused();
+    void outputFolderCannotBeMade();
+    void failureCodes_data();
+    void failureCodes();
+    void cancelInsideFolderCopy();
+    void failedRunKeepsUndoStack();
+
+private:
+    // Lists "old>new" rows under the temporary folder, runs the rename and
+    // returns the status of each row.
+    QStringList runRows(const QStringList &stRows);
+    QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<FileInfoOperator> m_worker;
+};
+
+void TestRename::initTestCase()
+{
+    registerFileInfoMetaTypes();
+    m_window.reset(new CFramelessWindow);
+    m_worker.reset(new FileInfoOperator);
+}
+
+void TestRename::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    resetBusiness(*m_window, BusinessRenameFile);
+    renameFileParam().ruleFlags = 1;
+}
+
+QStringList TestRename::runRows(const QStringList &stRows)
+{
+    for (const QString &szRow : stRows) {
+        const QStringList stParts = szRow.split(QLatin1Char('>'));
+        listEntry(*m_window, path(stParts.at(0)), stParts.at(1));
+    }
+    ++renameFileParam().runId;
+    if (!runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished))
+        return {QStringLiteral("no single finish signal")};
+    QStringList stStatus;
+    const QStandardItemModel &model = *m_window->currentFileModel();
+    for (int i = 0; i < model.rowCount(); ++i)
+        stStatus << rowStatus(model, renameFileParam(), i, 3);
+    return stStatus;
+}
+
+void TestRename::inPlace_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("status");
+    QTest::addColumn<int>("batch"); // items of the pushed undo batch, 0 for none
+
+    const QString exists = QStringLiteral("3:File already exist");
+    const QString badName = QStringLiteral("3:Incorrect file name");
+    QTest::newRow("plain") << QStringList{"a.txt=A"} << QStringList{"a.txt>b.txt"} << false
+                           << QStringList{"b.txt=A"} << QStringList{"2"} << 1;
+    QTest::newRow("same name") << QStringList{"a.txt=A"} << QStringList{"a.txt>a.txt"} << false
+                               << QStringList{"a.txt=A"} << QStringList{"2"} << 0;
+    QTest::newRow("swap") << QStringList{"a.txt=A", "b.txt=B"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"} << false
+                          << QStringList{"a.txt=A", "b.txt=B"} << QStringList{exists, exists} << 0;
+    QTest::newRow("swap renumbered") << QStringList{"a.txt=A", "b.txt=B"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
+                                     << true << QStringList{"a.txt=B", "b(1).txt=A"} << QStringList{"2", "2"} << 2;
+    QTest::newRow("chain blocked") << QStringList{"a=A", "b=B"} << QStringList{"a>b", "b>c"} << false
+                                   << QStringList{"a=A", "c=B"} << QStringList{exists, "2"} << 1;
+    QTest::newRow("chain in order") << QStringList{"a=A", "b=B"} << QStringList{"b>c", "a>b"} << false
+                                    << QStringList{"b=A", "c=B"} << QStringList{"2", "2"} << 2;
+    QTest::newRow("3-cycle") << QStringList{"a=A", "b=B", "c=C"} << QStringList{"a>b", "b>c", "c>a"} << false
+                             << QStringList{"a=A", "b=B", "c=C"} << QStringList{exists, exists, exists} << 0;
+    QTest::newRow("3-cycle renumbered") << QStringList{"a=A", "b=B", "c=C"} << QStringList{"a>b", "b>c", "c>a"} << true
+                                        << QStringList{"a=C", "b(1)=A", "c(1)=B"} << QStringList{"2", "2", "2"} << 3;
+    QTest::newRow("same new name") << QStringList{"x.txt=X", "y.txt=Y", "z.txt=Z"}
+                                   << QStringList{"x.txt>n.txt", "y.txt>n.txt", "z.txt>n.txt"} << false
+                                   << QStringList{"n.txt=X", "y.txt=Y", "z.txt=Z"} << QStringList{"2", exists, exists} << 1;
+    QTest::newRow("same new name renumbered") << QStringList{"x.txt=X", "y.txt=Y", "z.txt=Z"}
+                                              << QStringList{"x.txt>n.txt", "y.txt>n.txt", "z.txt>n.txt"} << true
+                                              << QStringList{"n(1).txt=Y", "n(2).txt=Z", "n.txt=X"}
+                                              << QStringList{"2", "2", "2"} << 3;
+    QTest::newRow("numbers taken on disk") << QStringList{"n.txt=O", "n(1).txt=P", "n(3).txt=Q", "x.txt=X", "y.txt=Y"}
+                                           << QStringList{"x.txt>n.txt", "y.txt>n.txt"} << true
+                                           << QStringList{"n(1).txt=P", "n(2).txt=X", "n(3).txt=Q", "n(4).txt=Y", "n.txt=O"}
+                                           << QStringList{"2", "2"} << 2;
+    QTest::newRow("no suffix renumbered") << QStringList{"a=A", "b=B"} << QStringList{"a>b"} << true
+                                          << QStringList{"b(1)=A", "b=B"} << QStringList{"2"} << 1;
+    QTest::newRow("folder") << QStringList{"d/in.txt=I", "d/sub/", "e.txt=E"} << QStringList{"d>e"} << false
+                            << QStringList{"e.txt=E", "e/", "e/in.txt=I", "e/sub/"} << QStringList{"2"} << 1;
+    // Invalid names never reach the disk, even with renumbering on.
+    QTest::newRow("colon") << QStringList{"a=A"} << QStringList{"a>b:c"} << true
+                           << QStringList{"a=A"} << QStringList{badName} << 0;
+    QTest::newRow("dot dot") << QStringList{"d/a=A"} << QStringList{"d/a>.."} << true
+                             << QStringList{"d/", "d/a=A"} << QStringList{badName} << 0;
+    QTest::newRow("dot") << QStringList{"d/a=A"} << QStringList{"d/a>."} << true
+                         << QStringList{"d/", "d/a=A"} << QStringList{badName} << 0;
+    QTest::newRow("separator") << QStringList{"d/a=A"} << QStringList{"d/a>x/b"} << true
+                               << QStringList{"d/", "d/a=A"} << QStringList{badName} << 0;
+    QTest::newRow("backslash") << QStringList{"a=A"} << QStringList{"a>..\\b"} << true
+                               << QStringList{"a=A"} << QStringList{badName} << 0;
+    QTest::newRow("reserved") << QStringList{"a=A"} << QStringList{"a>con"} << true
+                              << QStringList{"a=A"} << QStringList{badName} << 0;
+    QTest::newRow("empty") << QStringList{"a=A"} << QStringList{"a>"} << true
+                           << QStringList{"a=A"} << QStringList{badName} << 0;
+    QTest::newRow("invalid beside valid") << QStringList{"a=A", "b=B"} << QStringList{"a>x|y", "b>c"} << false
+                                          << QStringList{"a=A", "c=B"} << QStringList{badName, "2"} << 1;
+}
+
+void TestRename::inPlace()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, autoRename);
+    QFETCH(int, batch);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), before));
+    operParamStore().autoRename = autoRename;
+
+    QFETCH(QStringList, after);
+    after.sort();
+    QTEST(runRows(rows), "status");
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+
+    OperParam &rec = renameFileParam();
+    QCOMPARE(rec.undoStack.size(), batch ? 1 : 0);
+    if (batch)
+        QCOMPARE(rec.undoStack.top().size(), batch);
+    QCOMPARE(m_worker->processedCount(), rows.size());
+    QCOMPARE(m_worker->totalCount(), rows.size());
+
+    // Each succeeded row shows and is keyed by its new path; failed rows keep theirs.
+    const QStandardItemModel &model = *m_window->currentFileModel();
+    QCOMPARE(model.rowCount(), rows.size());
+    int nFailed = 0;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const QString szPath = cell(model, i, 0, Qt::UserRole).toString();
+        QVERIFY2(rec.files.contains(szPath), qPrintable(szPath));
+        QCOMPARE(rec.files.value(szPath).absoluteFilePath, szPath);
+        QVERIFY(QFileInfo::exists(szPath));
+        QCOMPARE(cell(model, i, 0, Qt::DisplayRole).toString(), QFileInfo(szPath).fileName());
+        if (rowStatus(model, rec, i, 3) != QLatin1String("2"))
+            ++nFailed;
+    }
+    QCOMPARE(rec.files.size(), rows.size());
+    QCOMPARE(m_worker->failedCount(), nFailed);
+}
+
+void TestRename::nothingToDoTouchesNothing()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    renameFileParam().ruleFlags = 0;
+    QCOMPARE(runRows({"a>b"}), QStringList{"-"});
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a=A"});
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+    QCOMPARE(m_worker->processedCount(), 0);
+    QCOMPARE(m_worker->totalCount(), 0);
+    QCOMPARE(m_worker->failedCount(), 0);
+}
+
+void TestRename::pathLength_data()
+{
+    QTest::addColumn<int>("targetLength"); // units of the first target path
+    QTest::addColumn<bool>("clash");       // the first target is taken: renumbered "(1)"
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("259") << 259 << false << "2";
+    QTest::newRow("260") << 260 << false << "3:File path is too long";
+    QTest::newRow("renumbered to 259") << 256 << true << "2";
+    QTest::newRow("renumbered to 260") << 257 << true << "3:File path is too long";
+}
+
+void TestRename::pathLength()
+{
+    QFETCH(int, targetLength);
+    QFETCH(bool, clash);
+    QFETCH(QString, status);
+    operParamStore().autoRename = true;
+    // A deep enough folder, then a name that brings the target to the length asked.
+    const QString szFolder = m_dir->path() + "/" + QString(200 - m_dir->path().size() - 1, QLatin1Char('d'));
+    QVERIFY(QDir().mkpath(szFolder));
+    const QString szName = QString(targetLength - szFolder.size() - 1 - 4, QLatin1Char('n')) + ".txt";
+    QCOMPARE(szFolder.size() + 1 + szName.size(), targetLength);
+    QVERIFY(TestFiles::write(szFolder + "/a.txt", "A"));
+    if (clash)
+        QVERIFY(TestFiles::write(szFolder + "/" + szName, "taken"));
+
+    listEntry(*m_window, szFolder + "/a.txt", szName);
+    ++renameFileParam().runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished));
+    QCOMPARE(rowStatus(*m_window->currentFileModel(), renameFileParam(), 0, 3), status);
+
+    const QString szExpected = status == "2" ? (clash ? szFolder + "/" + szName.chopped(4) + "(1).txt" : szFolder + "/" + szName)
+                                             : szFolder + "/a.txt";
+    QCOMPARE(TestFiles::read(szExpected), QByteArray("A"));
+    if (clash)
+        QCOMPARE(TestFiles::read(szFolder + "/" + szName), QByteArray("taken"));
+    QCOMPARE(QDir(szFolder).entryList(QDir::Files).size(), clash ? 2 : 1);
+}
+
+void TestRename::modes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("productFolder");
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("status");
+
+    QTest::newRow("move") << 1 << false << false << QStringList{"src/a.txt=A"} << QStringList{"src/a.txt>b.txt"}
+                          << QStringList{"out/", "out/b.txt=A", "src/"} << QStringList{"2"};
+    QTest::newRow("move product folder") << 1 << true << false << QStringList{"src/a.txt=A"} << QStringList{"src/a.txt>b.txt"}
+                                         << QStringList{"out/", "out/Tolvane/", "out/Tolvane/b.txt=A", "src/"} << QStringList{"2"};
+    QTest::newRow("move onto taken") << 1 << false << false << QStringList{"src/a.txt=A", "out/b.txt=B"}
+                                     << QStringList{"src/a.txt>b.txt"}
+                                     << QStringList{"out/", "out/b.txt=B", "src/", "src/a.txt=A"}
+                                     << QStringList{"3:File already exist"};
+    QTest::newRow("copy") << 2 << false << false << QStringList{"src/a.txt=A"} << QStringList{"src/a.txt>b.txt"}
+                          << QStringList{"out/", "out/b.txt=A", "src/", "src/a.txt=A"} << QStringList{"2"};
+    QTest::newRow("copy onto taken renumbered") << 2 << false << true << QStringList{"src/a.txt=A", "out/b.txt=B"}
+                                                << QStringList{"src/a.txt>b.txt"}
+                                                << QStringList{"out/", "out/b(1).txt=A", "out/b.txt=B", "src/", "src/a.txt=A"}
+                                                << QStringList{"2"};
+    QTest::newRow("copy folder") << 2 << false << false
+                                 << QStringList{"src/d/x=1", "src/d/sub/y=2", "src/d/.hidden=3", "src/d/l->x", "src/d/empty/"}
+                                 << QStringList{"src/d>e"}
+                                 << QStringList{"out/", "out/e/", "out/e/.hidden=3", "out/e/empty/", "out/e/l->out/e/x",
+                                                "out/e/sub/", "out/e/sub/y=2", "out/e/x=1",
+                                                "src/", "src/d/", "src/d/.hidden=3", "src/d/empty/", "src/d/l->src/d/x",
+                                                "src/d/sub/", "src/d/sub/y=2", "src/d/x=1"}
+                                 << QStringList{"2"};
+    QTest::newRow("copy folder onto taken renumbered") << 2 << false << true << QStringList{"src/d/x=1", "out/e/x=old"}
+                                                       << QStringList{"src/d>e"}
+                                                       << QStringList{"out/", "out/e(1)/", "out/e(1)/x=1", "out/e/", "out/e/x=old",
+                                                                      "src/", "src/d/", "src/d/x=1"}
+                                                       << QStringList{"2"};
+    QTest::newRow("copy folder onto taken") << 2 << false << false << QStringList{"src/d/x=1", "out/e/x=old"}
+                                            << QStringList{"src/d>e"}
+                                            << QStringList{"out/", "out/e/", "out/e/x=old", "src/", "src/d/", "src/d/x=1"}
+                                            << QStringList{"3:File already exist"};
+}
+
+void TestRename::modes()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, productFolder);
+    QFETCH(bool, autoRename);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, rows);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), before));
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = mode;
+    rec.saveToDir = path("out");
+    operParamStore().autoCreateDir = productFolder;
+    operParamStore().autoRename = autoRename;
+
+    QFETCH(QStringList, after);
+    after.sort();
+    const QString szOld = path(rows.first().section('>', 0, 0));
+    QTEST(runRows(rows), "status");
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+
+    const QStandardItemModel &model = *m_window->currentFileModel();
+    const bool blOk = rowStatus(model, rec, 0, 3) == QLatin1String("2");
+    const QString szShown = cell(model, 0, 0, Qt::UserRole).toString();
+    if (!blOk || mode == 2) {
+        // Failed rows and copies keep their entry, name, location and record.
+        QCOMPARE(szShown, szOld);
+        QCOMPARE(cell(model, 0, 2, Qt::DisplayRole).toString(),
+                 QDir::toNativeSeparators(QFileInfo(szOld).absolutePath()) + QDir::separator());
+        QCOMPARE(rec.files.keys(), QStringList{szOld});
+        QVERIFY(rec.files.value(szOld).newName == rows.first().section('>', 1));
+    } else {
+        const QString szFolder = productFolder ? path("out/Tolvane") : path("out");
+        QCOMPARE(QFileInfo(szShown).absolutePath(), szFolder);
+        QCOMPARE(cell(model, 0, 2, Qt::DisplayRole).toString(), QDir::toNativeSeparators(szFolder) + QDir::separator());
+        QCOMPARE(rec.files.keys(), QStringList{szShown});
+        QCOMPARE(rec.files.value(szShown).absolutePath, szFolder);
+        QVERIFY(rec.files.value(szShown).newName.isEmpty());
+    }
+    QCOMPARE(rec.undoStack.size(), blOk ? 1 : 0);
+    if (blOk) {
+        const FileInfo &item = rec.undoStack.top().first();
+        QCOMPARE(item.absoluteFilePath, szOld);
+        QCOMPARE(item.saveAsType, mode);
+        QCOMPARE(item.saveToDir, productFolder ? path("out/Tolvane") : path("out"));
+    }
+}
+
+void TestRename::folderCopyIntoItselfIsRefused()
+{
+    // The output folder may lie inside a listed folder: copying that folder would
+    // walk into its own copy.
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/x=1", "f=F"}));
+    renameFileParam().saveAsType = 2;
+    renameFileParam().saveToDir = path("d/out");
+    QCOMPARE(runRows({"d>e", "f>g"}), QStringList({"3:Target folder lies inside the source folder", "2"}));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/out/", "d/out/g=F", "d/x=1", "f=F"}));
+}
+
+void TestRename::outputFolderCannotBeMade()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "blocker=X"}));
+    renameFileParam().saveAsType = 1;
+    renameFileParam().saveToDir = path("blocker/out");
+    const QString failed = QStringLiteral("3:Created unsuccessfully");
+    QCOMPARE(runRows({"a>c", "b>d"}), QStringList({failed, failed}));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B", "blocker=X"}));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::failureCodes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("pathPart"); // of the failing call's first path
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("denied") << 0 << "moveFile" << "/a" << 5 << "3:Access is denied";
+    QTest::newRow("in use") << 0 << "moveFile" << "/a" << 32 << "3:File is occupied";
+    QTest::newRow("cancelled") << 0 << "moveFile" << "/a" << 1223 << QString("3:用户取消");
+    QTest::newRow("not found") << 1 << "moveFile" << "/a" << 2 << "3:File doesn't exist";
+    QTest::newRow("path not found") << 1 << "moveFile" << "/a" << 3 << "3:File doesn't exist";
+    QTest::newRow("other") << 0 << "moveFile" << "/a" << 1117 << "3:Unknow error";
+    QTest::newRow("copy denied") << 2 << "copyFile" << "/a" << 5 << "3:Access is denied";
+    // A file that fails inside a folder copy fails the row.
+    QTest::newRow("file in folder copy") << 2 << "copyFile" << "/d/" << 32 << "3:File is occupied";
+    QTest::newRow("sub-folder in folder copy") << 2 << "makeDir" << "/e/" << 5 << "3:Created unsuccessfully";
+}
+
+void TestRename::failureCodes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, operation);
+    QFETCH(QString, pathPart);
+    QFETCH(int, code);
+    const bool blFolder = QString(QTest::currentDataTag()).contains("folder");
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/sub/x=1", "d/y=2", "a=A", "b=B"}));
+    renameFileParam().saveAsType = mode;
+    renameFileParam().saveToDir = path("out");
+    CFakeFileSystem fake;
+    fake.failWith(operation, pathPart, code);
+
+    QStringList stRows{blFolder ? "d>e" : "a>c", "b>f"};
+    const QStringList stStatus = runRows(stRows);
+    QTEST(stStatus.first(), "status");
+    // The row after the failure went on as usual.
+    QCOMPARE(stStatus.last(), QString("2"));
+    QCOMPARE(TestFiles::read(path("a")), QByteArray("A"));
+    QCOMPARE(TestFiles::read(path("d/y")), QByteArray("2"));
+    QCOMPARE(TestFiles::read(path("d/sub/x")), QByteArray("1"));
+    QCOMPARE(TestFiles::read(mode == 0 ? path("f") : path("out/f")), QByteArray("B"));
+    QCOMPARE(renameFileParam().undoStack.top().size(), 1);
+    QCOMPARE(m_worker->failedCount(), 1);
+}
+
+// Stops the run from inside the first file copy, as the cancel button would.
+class CCancellingFileSystem : public CFakeFileSystem
+{
+public:
+    explicit CCancellingFileSystem(FileInfoOperator &stWorker) : m_worker(stWorker) {}
+    int copyFile(const QString &szExisting, const QString &szNew) override
+    {
+        const int nCode = CFakeFileSystem::copyFile(szExisting, szNew);
+        m_worker.disableOperation();
+        return nCode;
+    }
+
+private:
+    FileInfoOperator &m_worker;
+};
+
+void TestRename::cancelInsideFolderCopy()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/a=1", "d/b=2", "d/c=3", "f=F"}));
+    renameFileParam().saveAsType = 2;
+    renameFileParam().saveToDir = path("out");
+    CCancellingFileSystem fake(*m_worker);
+
+    // The folder row stops after its first file; the next row is not reached.
+    QCOMPARE(runRows({"d>e", "f>g"}), QStringList({QString("3:用户取消"), "-"}));
+    QCOMPARE(m_worker->processedCount(), 1);
+    QCOMPARE(m_worker->failedCount(), 1);
+    const QStringList stCopied = QDir(path("out/e")).entryList(QDir::Files);
+    QCOMPARE(stCopied.size(), 1);
+    QCOMPARE(TestFiles::read(path("out/e/" + stCopied.first())), TestFiles::read(path("d/" + stCopied.first())));
+    QVERIFY(!QFileInfo::exists(path("out/g")));
+    QCOMPARE(TestFiles::tree(path("d")), QStringList({"a=1", "b=2", "c=3"}));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::failedRunKeepsUndoStack()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B"}));
+    FileInfo earlier;
+    earlier.absoluteFilePath = path("earlier");
+    renameFileParam().undoStack.push({earlier});
+    QCOMPARE(runRows({"a>b"}), QStringList{"3:File already exist"});
+    QCOMPARE(renameFileParam().undoStack.size(), 1);
+    QCOMPARE(renameFileParam().undoStack.top().first().absoluteFilePath, path("earlier"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B"}));
+}
+
+QTEST_MAIN(TestRename)
+#include "tst_rename.moc"

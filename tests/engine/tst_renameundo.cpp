@@ -1,0 +1,316 @@
+#include "CFramelessWindow.h"
+#include "FileInfoOperator.h"
+#include "OperParamStore.h"
+#include "support/CFakeFileSystem.h"
+#include "support/OperatorTestSupport.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace OperatorTestSupport;
+
+// Undo of rename, move and copy runs through the real worker, on real
+// folders: names and contents come back, and every entry reports its result.
+class TestRenameUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void undoRestores_data();
+    void undoRestores();
+    void changedSinceRun_data();
+    void changedSinceRun();
+    void failureCodes_data();
+    void failureCodes();
+    void stoppedUndoKeepsTheRest();
+    void emptyStackAndRedo();
+
+private:
+    // Lists "old>new" rows, runs the rename with mode nMode into "out" and
+    // checks that every row succeeded.
+    bool renameRows(const QStringList &stRows, int nMode);
+    bool undo();
+    // "status:text" of the top result hash under szRelative, "" when absent.
+    QString result(const QString &szRelative) const;
+    QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<FileInfoOperator> m_worker;
+};
+
+void TestRenameUndo::initTestCase()
+{
+    registerFileInfoMetaTypes();
+    m_window.reset(new CFramelessWindow);
+    m_worker.reset(new FileInfoOperator);
+}
+
+void TestRenameUndo::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    resetBusiness(*m_window, BusinessRenameFile);
+    renameFileParam().ruleFlags = 1;
+}
+
+bool TestRenameUndo::renameRows(const QStringList &stRows, int nMode)
+{
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = nMode;
+    rec.saveToDir = path("out");
+    for (const QString &szRow : stRows)
+        listEntry(*m_window, path(szRow.section('>', 0, 0)), szRow.section('>', 1));
+    ++rec.runId;
+    if (!runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished))
+        return false;
+    return m_worker->failedCount() == 0 && rec.undoStack.size() == 1 && rec.undoStack.top().size() == stRows.size();
+}
+
+bool TestRenameUndo::undo()
+{
+    ++renameFileParam().runId;
+    return runJob(*m_worker, &FileInfoOperator::undo, &FileInfoOperator::undoFinished);
+}
+
+QString TestRenameUndo::result(const QString &szRelative) const
+{
+    const OperParam &rec = renameFileParam();
+    if (rec.undoResults.isEmpty())
+        return QStringLiteral("no results");
+    const auto it = rec.undoResults.top().constFind(path(szRelative));
+    if (it == rec.undoResults.top().constEnd())
+        return QString();
+    return QStringLiteral("%1:%2").arg(it->status).arg(it->texts.value(0));
+}
+
+void TestRenameUndo::undoRestores_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("between"); // made after the run, before the undo
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("results"); // "key=status:text"
+
+    // x goes to y, then z takes x's free name: only a last-first undo gets both back.
+    QTest::newRow("in place, last first") << 0 << QStringList{"x=X", "z=Z"} << QStringList{"x>y", "z>x"} << QStringList{}
+                                          << QStringList{"x=X", "z=Z"} << QStringList{"y=1:", "x=1:"};
+    QTest::newRow("renumbered clash") << 0 << QStringList{"a.txt=A", "b.txt=B"} << QStringList{"a.txt>b.txt"}
+                                      << QStringList{} << QStringList{"a.txt=A", "b.txt=B"} << QStringList{"b(1).txt=1:"};
+    QTest::newRow("move") << 1 << QStringList{"src/a=A", "src/b=B"} << QStringList{"src/a>c", "src/b>d"} << QStringList{}
+                          << QStringList{"out/", "src/", "src/a=A", "src/b=B"} << QStringList{"out/c=1:", "out/d=1:"};
+    QTest::newRow("move, old folder gone") << 1 << QStringList{"src/a=A"} << QStringList{"src/a>c"} << QStringList{"-src"}
+                                           << QStringList{"out/", "src/", "src/a=A"} << QStringList{"out/c=1:"};
+    QTest::newRow("copy") << 2 << QStringList{"a=A"} << QStringList{"a>c"} << QStringList{}
+                          << QStringList{"a=A", "out/"} << QStringList{"a=1:"};
+    // The copy holds a link to a folder outside it: only the link goes.
+    QTest::newRow("copy folder") << 2 << QStringList{"d/x=1", "d/sub/y=2", "keep/k=K"} << QStringList{"d>e"}
+                                 << QStringList{"+out/e/outside->../../keep"}
+                                 << QStringList{"d/", "d/sub/", "d/sub/y=2", "d/x=1", "keep/", "keep/k=K", "out/"}
+                                 << QStringList{"d=1:"};
+    QTest::newRow("copy read-only file") << 2 << QStringList{"a=A"} << QStringList{"a>c"} << QStringList{"ro out/c"}
+                                         << QStringList{"a=A", "out/"} << QStringList{"a=1:"};
+}
+
+// Applies "between" steps: "-rel" removes a folder tree, "+entry" makes one
+// (TestFiles notation), "ro rel" takes the owner's write permission.
+static bool applySteps(const QString &szRoot, const QStringList &stSteps)
+{
+    for (const QString &szStep : stSteps) {
+        const QString szRest = szStep.mid(szStep.startsWith("ro ") ? 3 : 1);
+        if (szStep.startsWith('-') && !QDir(szRoot + "/" + szRest).removeRecursively())
+            return false;
+        if (szStep.startsWith('+') && !TestFiles::makeTree(szRoot, {szRest}))
+            return false;
+        if (szStep.startsWith("ro ") && !QFile::setPermissions(szRoot + "/" + szRest, QFile::ReadOwner))
+            return false;
+    }
+    return true;
+}
+
+void TestRenameUndo::undoRestores()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, between);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, results);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), before));
+    operParamStore().autoRename = true;
+    QVERIFY(renameRows(rows, mode));
+    QVERIFY(applySteps(m_dir->path(), between));
+
+    QVERIFY(undo());
+    after.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    OperParam &rec = renameFileParam();
+    QVERIFY(rec.undoStack.isEmpty());
+    QCOMPARE(rec.undoResults.size(), 1);
+    QCOMPARE(rec.undoResults.top().size(), results.size());
+    for (const QString &szResult : results)
+        QCOMPARE(result(szResult.section('=', 0, 0)), szResult.section('=', 1));
+    QCOMPARE(m_worker->totalCount(), rows.size());
+    QCOMPARE(m_worker->processedCount(), rows.size());
+    QCOMPARE(m_worker->failedCount(), 0);
+
+    // Each result carries the entry's old path; restored records describe it again.
+    for (auto it = rec.undoResults.top().constBegin(); it != rec.undoResults.top().constEnd(); ++it) {
+        QCOMPARE(it->texts.size(), 2);
+        QVERIFY(QFileInfo::exists(it->texts.at(1)));
+        if (mode != 2)
+            QCOMPARE(rec.files.value(it.key()).absoluteFilePath, it->texts.at(1));
+    }
+}
+
+void TestRenameUndo::changedSinceRun_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("between");
+    QTest::addColumn<bool>("unlist"); // the row was removed from the list
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("no longer listed") << 0 << QStringList{} << true << QStringList{"c=A"} << "c" << "4:";
+    QTest::newRow("old path taken") << 0 << QStringList{"+a=new"} << false << QStringList{"a=new", "c=A"} << "c"
+                                    << "3:File already exist";
+    QTest::newRow("renamed entry gone") << 0 << QStringList{"-c"} << false << QStringList{} << "c" << "3:File doesn't exist";
+    QTest::newRow("copy deleted") << 2 << QStringList{"-out/c"} << false << QStringList{"a=A", "out/"} << "a"
+                                  << "3:File doesn't exist";
+    // Copies are undone even when their row left the list: their row never changed.
+    QTest::newRow("copy no longer listed") << 2 << QStringList{} << true << QStringList{"a=A", "out/"} << "a" << "1:";
+}
+
+void TestRenameUndo::changedSinceRun()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, between);
+    QFETCH(bool, unlist);
+    QFETCH(QStringList, after);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QVERIFY(renameRows({"a>c"}, mode));
+    for (const QString &szStep : between) {
+        if (szStep.startsWith('-'))
+            QVERIFY(QFile::remove(path(szStep.mid(1))));
+        else
+            QVERIFY(TestFiles::makeTree(m_dir->path(), {szStep.mid(1)}));
+    }
+    if (unlist)
+        renameFileParam().files.clear();
+
+    QVERIFY(undo());
+    after.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    QFETCH(QString, key);
+    QTEST(result(key), "result");
+    QCOMPARE(renameFileParam().undoResults.top().value(path(key)).texts.value(1), path("a"));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRenameUndo::failureCodes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("denied") << 0 << "moveFile" << 5 << "3:Access is denied";
+    QTest::newRow("in use") << 1 << "moveFile" << 32 << "3:File is occupied";
+    QTest::newRow("cancelled") << 0 << "moveFile" << 1223 << QString("3:用户取消");
+    QTest::newRow("other") << 0 << "moveFile" << 1117 << "3:Unknow error";
+    QTest::newRow("copy in use") << 2 << "deleteFile" << 32 << "3:File is occupied";
+    QTest::newRow("copied folder not emptied") << 2 << "deleteFile" << 5 << QString("3:删除失败");
+}
+
+void TestRenameUndo::failureCodes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, operation);
+    QFETCH(int, code);
+    const bool blFolder = QString(QTest::currentDataTag()).contains("folder");
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "d/x=1"}));
+    QVERIFY(renameRows({blFolder ? "d>e" : "a>c", "b>f"}, mode));
+    const QStringList stBefore = TestFiles::tree(m_dir->path());
+
+    CFakeFileSystem fake;
+    fake.failWith(operation, blFolder ? "/e/" : "/c", code);
+    QVERIFY(undo());
+    // The failed entry stays where the run put it; the other one is back.
+    const QString szKey = mode == 2 ? (blFolder ? "d" : "a") : (mode == 1 ? "out/c" : "c");
+    QTEST(result(szKey), "result");
+    QCOMPARE(result(mode == 2 ? "b" : (mode == 1 ? "out/f" : "f")), QString("1:"));
+    QStringList stExpected = stBefore;
+    stExpected.removeAll(mode == 0 ? "f=B" : "out/f=B");
+    if (mode != 2)
+        stExpected << "b=B";
+    stExpected.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stExpected);
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+// Stops the undo from inside its first move, as the cancel button would.
+class CStoppingFileSystem : public CFakeFileSystem
+{
+public:
+    explicit CStoppingFileSystem(FileInfoOperator &stWorker) : m_worker(stWorker) {}
+    int moveFile(const QString &szExisting, const QString &szNew) override
+    {
+        m_worker.disableOperation();
+        return CFakeFileSystem::moveFile(szExisting, szNew);
+    }
+
+private:
+    FileInfoOperator &m_worker;
+};
+
+void TestRenameUndo::stoppedUndoKeepsTheRest()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "c=C"}));
+    QVERIFY(renameRows({"a>x", "b>y", "c>z"}, 0));
+    {
+        CStoppingFileSystem fake(*m_worker);
+        QVERIFY(undo());
+    }
+    // The last rename was undone; the two before it wait for the next undo.
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"c=C", "x=A", "y=B"}));
+    OperParam &rec = renameFileParam();
+    QCOMPARE(rec.undoStack.size(), 1);
+    QCOMPARE(rec.undoStack.top().size(), 2);
+    QCOMPARE(m_worker->processedCount(), 1);
+    QCOMPARE(result("z"), QString("1:"));
+
+    QVERIFY(undo());
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B", "c=C"}));
+    QVERIFY(rec.undoStack.isEmpty());
+    QCOMPARE(rec.undoResults.size(), 2);
+}
+
+void TestRenameUndo::emptyStackAndRedo()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QVERIFY(undo());
+    QVERIFY(renameFileParam().undoResults.isEmpty());
+    QCOMPARE(m_worker->totalCount(), 0);
+    QCOMPARE(m_worker->processedCount(), 0);
+
+    QVERIFY(renameRows({"a>b"}, 0));
+    QSignalSpy spyUndo(m_worker.data(), &FileInfoOperator::undoFinished);
+    m_worker->enableOperation();
+    m_worker->redo();
+    // Redo has no result signal: a rename queued behind it shows it has run.
+    renameFileParam().ruleFlags = 0;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished));
+    QCOMPARE(spyUndo.count(), 0);
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});
+    QCOMPARE(renameFileParam().undoStack.size(), 1);
+    QVERIFY(renameFileParam().undoResults.isEmpty());
+}
+
+QTEST_MAIN(TestRenameUndo)
+#include "tst_renameundo.moc"
