@@ -76,6 +76,8 @@ private slots:
     void rowText();
     void checkedIcon_data();
     void checkedIcon();
+    void disabledRowGetsNoFill_data();
+    void disabledRowGetsNoFill();
     void rowHeights();
     void separatorFallsBackToStyle_data();
     void separatorFallsBackToStyle();
@@ -252,6 +254,34 @@ void TestComboBox::checkedIcon()
     // A row that is not current gets no check icon.
     lpDelegate->paint(&painter, rowOption(combo, 1, state | QStyle::State_MouseOver), combo.model()->index(1, 0));
     QCOMPARE(painted.size(), 1);
+}
+
+void TestComboBox::disabledRowGetsNoFill_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("enabled current row is filled") << true << true;
+    QTest::newRow("disabled current row is not") << false << false;
+}
+
+void TestComboBox::disabledRowGetsNoFill()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, filled);
+    CQComboBox combo;
+    // An empty text, so the fill is all that a row paints.
+    combo.addItems({QString(), QString()});
+    combo.setCurrentIndex(0);
+    CQComboBoxItemDelegate *lpDelegate = delegateOf(combo);
+    lpDelegate->selectionBackgroudColor = QColor(Qt::red);
+    lpDelegate->itemBorderWidth = 0;
+    QImage canvas(200, 30, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    lpDelegate->paint(&painter, rowOption(combo, 0, enabled ? QStyle::State_Enabled : QStyle::State_None),
+                      combo.model()->index(0, 0));
+    painter.end();
+    QCOMPARE(canvas.pixelColor(100, 15) == QColor(Qt::red), filled);
 }
 
 void TestComboBox::rowHeights()
