@@ -46,25 +46,18 @@ void CQDlgDiskCheck::setRightButtonText(const QString &szText)
 
 void CQDlgDiskCheck::mousePressEvent(QMouseEvent *event)
 {
-    const QWidget *lpTitle = m_ui->divTitle;
-    const QRect stTitle(lpTitle->parentWidget()->mapToGlobal(lpTitle->pos()), lpTitle->size());
-    if ((event->buttons() & Qt::LeftButton) && stTitle.contains(event->globalPos())) {
-        m_blDragging = true;
-        m_stPressPos = event->globalPos();
-        m_stWindowPos = pos();
-    }
+    m_drag.press(event, this, CDialogDrag::coversGlobal(m_ui->divTitle, event->globalPos()));
     CQDialogEx::mousePressEvent(event);
 }
 
 void CQDlgDiskCheck::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_blDragging = false;
+    m_drag.release();
     CQDialogEx::mouseReleaseEvent(event);
 }
 
 void CQDlgDiskCheck::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_blDragging && (event->buttons() & Qt::LeftButton))
-        move(m_stWindowPos + (event->globalPos() - m_stPressPos));
+    m_drag.move(event, this);
     CQDialogEx::mouseMoveEvent(event);
 }

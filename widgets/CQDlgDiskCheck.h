@@ -1,8 +1,7 @@
 #pragma once
 
+#include "CDialogDrag.h"
 #include "CQDialogEx.h"
-
-#include <QPoint>
 
 namespace Ui {
 class CQDlgDiskCheck;
@@ -30,7 +29,5 @@ protected:
 
 private:
     Ui::CQDlgDiskCheck *m_ui;
-    bool m_blDragging = false;
-    QPoint m_stPressPos;
-    QPoint m_stWindowPos;
+    CDialogDrag m_drag;
 };
