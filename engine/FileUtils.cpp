@@ -144,10 +144,19 @@ QList<QFileInfo> listDirEntries(const QString &szPath, bool blFiles, bool blFold
 // The fields of a time as local time, whole seconds; null stays null.
 static QDateTime localWholeSeconds(const QDateTime &dt)
 {
-    if (!dt.isValid())
-        return QDateTime();
+    const QDate stDate = dt.date();
     const QTime stTime = dt.time();
-    return QDateTime(dt.date(), QTime(stTime.hour(), stTime.minute(), stTime.second()), Qt::LocalTime);
+    if (!stDate.isValid() || !stTime.isValid())
+        return QDateTime();
+    const QTime stWhole(stTime.hour(), stTime.minute(), stTime.second());
+    const QDateTime stLocal(stDate, stWhole, Qt::LocalTime);
+    if (stLocal.isValid())
+        return stLocal;
+    // Fields that a clock change skipped make no valid local time; read them with the
+    // offset in force before the change, so the time is still set rather than dropped.
+    const QDateTime stAsUtc(stDate, stWhole, Qt::UTC);
+    const int nOffset = stAsUtc.addDays(-1).toLocalTime().offsetFromUtc();
+    return stAsUtc.addSecs(-nOffset).toLocalTime();
 }
 
 int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,

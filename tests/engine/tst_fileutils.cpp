@@ -283,6 +283,11 @@ void TestFileUtils::fileTimes_data()
         << QDateTime(d, QTime(10, 20, 30), Qt::UTC) << QDateTime() << dtLocal << QDateTime();
     QTest::newRow("access only") << QDateTime() << dtLocal << QDateTime() << dtLocal;
     QTest::newRow("both") << dtLocal.addDays(-1) << dtLocal << dtLocal.addDays(-1) << dtLocal;
+    // Clocks here went from 02:00 to 03:00 on 1988-04-17: 02:30 never showed, yet it is
+    // a time the user asked for and must be set, not skipped as absent.
+    QTest::newRow("time skipped by the clock change")
+        << QDateTime(QDate(1988, 4, 17), QTime(2, 30), Qt::LocalTime) << QDateTime()
+        << QDateTime(QDate(1988, 4, 17), QTime(3, 30), Qt::LocalTime) << QDateTime();
 }
 
 void TestFileUtils::fileTimes()
