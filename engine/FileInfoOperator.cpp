@@ -7,6 +7,28 @@
 #include "CRenameJob.h"
 #include "CRenameUndoJob.h"
 #include "FolderTree.h"
+#include "FileTableRows.h"
+#include "IMainWindowServices.h"
+#include "NameExport.h"
+#include "OperParamStore.h"
+#include "RuleFile.h"
+#include "platform/DocxDocuments.h"
+#include "platform/FileSystem.h"
+#include "platform/IDocxDocument.h"
+#include "platform/IExcelBook.h"
+#include "platform/IFileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+constexpr int kStatusSuccess = 2;
+constexpr int kStatusFailure = 3;
+// Cells an export reads of each row: the path, the location and the two times shown.
+enum ExportKey { KeyPath, KeyLocation, KeyCreated, KeyModified };
+} // namespace
 
 FileInfoOperator::FileInfoOperator()
 {
@@ -112,25 +134,170 @@ COperatorJobContext FileInfoOperator::jobContext(const CWorkerJob &stJob, CFileR
 void FileInfoOperator::extractNameImpl()
 {
     const CWorkerJob job = beginCountedJob();
-    for (int i = 0; i < job.rows.rowCount() && keepGoing(); ++i) {
+    auto *lpRec = dynamic_cast<ExtractOperParam *>(job.rec);
+    if (!lpRec) {
+        emit extractNameFinished(QString());
+        endJob();
+        return;
     }
-    emit extractNameFinished(QString());
+    QString szDir, szName, szExt;
+    int nFormat = 0;
+    {
+        QMutexLocker lock(&lpRec->mutex);
+        szDir = lpRec->exportDir;
+        szName = lpRec->exportName;
+        szExt = lpRec->exportExt;
+        nFormat = lpRec->exportFormat;
+        m_export.runId = lpRec->runId;
+        m_export.switches = ExportSwitches::fromRecord(lpRec->ruleFlags, lpRec->extRuleKind, lpRec->timeAttrFlags);
+    }
+    m_export.job = &job;
+    if (operParamStore().autoCreateDir) {
+        const IMainWindowServices *lpWindow = IMainWindowServices::instance();
+        const QString szSub = lpWindow ? lpWindow->trWindow("Tolvane") : QStringLiteral("Tolvane");
+        szDir = QDir(QStringLiteral("%1/%2").arg(szDir, szSub)).absolutePath();
+    }
+    if (!QFileInfo(szDir).isDir())
+        fileSystem().makePath(szDir);
+    // A format that is written gets its path taken at once, so that nothing
+    // that appears meanwhile is overwritten.
+    const bool blWrites = nFormat == 2 || nFormat == 3 || nFormat == 6;
+    QString szPath = freeExportPath(szDir, szName, szExt, blWrites);
+    if (szPath.isEmpty()) {
+        // No file could be made there: the rows fail, the path is still reported.
+        szPath = freeExportPath(szDir, szName, szExt, false);
+        markAllExtractFailed();
+    } else if (nFormat == 3)
+        extractNameToExcel(szPath);
+    else if (nFormat == 2)
+        extractNameToWord(szPath);
+    else if (nFormat == 6)
+        extractNameToText(szPath);
+    m_export.job = nullptr;
+    {
+        QMutexLocker lock(&lpRec->mutex);
+        lpRec->lastExportPath = szPath;
+    }
+    emit extractNameFinished(szPath);
     endJob();
+}
+
+QString FileInfoOperator::extractRowName(int nViewRow) const
+{
+    const CFileTableSnapshot &stRows = m_export.job->rows;
+    return exportedName(stRows.row(nViewRow).values.value(KeyPath).toString(), m_export.switches.withExtension);
+}
+
+QStringList FileInfoOperator::extractRowCells(int nViewRow) const
+{
+    const QVector<QVariant> &stValues = m_export.job->rows.row(nViewRow).values;
+    QStringList stCells{extractRowName(nViewRow)};
+    if (m_export.switches.location)
+        stCells.append(stValues.value(KeyLocation).toString());
+    if (m_export.switches.created)
+        stCells.append(stValues.value(KeyCreated).toString());
+    if (m_export.switches.modified)
+        stCells.append(stValues.value(KeyModified).toString());
+    return stCells;
+}
+
+void FileInfoOperator::markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk)
+{
+    writeStatusCell(stBatcher, m_export.job->businessType, m_export.job->rows.row(nViewRow).modelRow,
+                    blOk ? kStatusSuccess : kStatusFailure, m_export.runId,
+                    blOk ? tr("Extraction successfully") : tr("Extraction unsuccessfully"));
+}
+
+void FileInfoOperator::markAllExtractFailed()
+{
+    // Sent after any earlier batch of the run, so it wins on the GUI side.
+    CFileRowBatcher stBatcher(m_export.job->applier);
+    for (int i = 0; i < m_export.job->rows.rowCount(); ++i)
+        markExtractRow(stBatcher, i, false);
+    stBatcher.flush();
+    setCounter(m_processedCount, counter(m_totalCount));
+    setCounter(m_failedCount, counter(m_totalCount));
 }
 
 void FileInfoOperator::extractNameToExcel(QString szDstPath)
 {
-    Q_UNUSED(szDstPath);
+    auto *lpBook = static_cast<IExcelBook *>(createXmlBook());
+    if (!lpBook || !lpBook->save(szDstPath)) {
+        if (lpBook)
+            lpBook->release();
+        markAllExtractFailed();
+        return;
+    }
+    IExcelSheet *lpSheet = lpBook->sheetCount() > 0 ? lpBook->getSheet(0) : lpBook->addSheet(QStringLiteral("Sheet1"));
+    QStringList stHeader{QStringLiteral("文件名称")};
+    if (m_export.switches.location)
+        stHeader.append(QStringLiteral("文件路径"));
+    if (m_export.switches.created)
+        stHeader.append(QStringLiteral("创建时间"));
+    if (m_export.switches.modified)
+        stHeader.append(QStringLiteral("修改时间"));
+    for (int c = 0; lpSheet && c < stHeader.size(); ++c)
+        lpSheet->writeStr(0, c, stHeader[c]);
+
+    {
+        CFileRowBatcher stBatcher(m_export.job->applier);
+        for (int j = 0; j < counter(m_totalCount) && keepGoing(); ++j) {
+            const QStringList stCells = extractRowCells(j);
+            bool blOk = false;
+            for (int c = 0; lpSheet && c < stCells.size(); ++c)
+                blOk = lpSheet->writeStr(j + 1, c, stCells[c]) || blOk;
+            markExtractRow(stBatcher, j, blOk);
+            if (!blOk)
+                addCounter(m_failedCount);
+            addCounter(m_processedCount);
+        }
+    }
+    const bool blSaved = lpBook->save(szDstPath);
+    lpBook->release();
+    if (!blSaved)
+        markAllExtractFailed();
 }
 
 void FileInfoOperator::extractNameToWord(QString szDstPath)
 {
-    Q_UNUSED(szDstPath);
+    std::unique_ptr<IDocxDocument> lpDoc = DocxDocuments::newDocument();
+    {
+        CFileRowBatcher stBatcher(m_export.job->applier);
+        for (int i = 0; i < counter(m_totalCount) && keepGoing(); ++i) {
+            const QVector<QVariant> &stValues = m_export.job->rows.row(i).values;
+            lpDoc->addParagraph(exportLine(extractRowName(i), m_export.switches, stValues.value(KeyLocation).toString(),
+                                           stValues.value(KeyCreated).toString(),
+                                           stValues.value(KeyModified).toString()));
+            markExtractRow(stBatcher, i, true);
+            addCounter(m_processedCount);
+        }
+    }
+    // Unlike the rows' first marks, a document that was not written is a failure.
+    if (!lpDoc->save(szDstPath))
+        markAllExtractFailed();
 }
 
 void FileInfoOperator::extractNameToText(QString szDstPath)
 {
-    Q_UNUSED(szDstPath);
+    QFile file(szDstPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        markAllExtractFailed();
+        return;
+    }
+    CFileRowBatcher stBatcher(m_export.job->applier);
+    for (int i = 0; i < counter(m_totalCount) && keepGoing(); ++i) {
+        const QVector<QVariant> &stValues = m_export.job->rows.row(i).values;
+        const QByteArray line = exportLine(extractRowName(i), m_export.switches, stValues.value(KeyLocation).toString(),
+                                           stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString())
+                                    .toUtf8()
+                                + "\r\n";
+        const bool blOk = file.write(line) > 0;
+        markExtractRow(stBatcher, i, blOk);
+        if (!blOk)
+            addCounter(m_failedCount);
+        addCounter(m_processedCount);
+    }
+    file.close();
 }
 
 void FileInfoOperator::rename()
@@ -166,7 +333,10 @@ void FileInfoOperator::undoChangeFileAttr()
 
 void FileInfoOperator::extractName()
 {
-    if (pushJob(CWorkerJob::capture(rowKeys())))
+    // In the order of ExportKey.
+    const QVector<CFileCellKey> stKeys = {
+        {0, Qt::UserRole}, {1, Qt::DisplayRole}, {2, Qt::DisplayRole}, {3, Qt::DisplayRole}};
+    if (pushJob(CWorkerJob::capture(stKeys)))
         emit sig_extractName();
 }
 

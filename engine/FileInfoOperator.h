@@ -2,6 +2,7 @@
 
 #include "COperatorJobContext.h"
 #include "CQWorkerObject.h"
+#include "NameExport.h"
 
 #include <QHash>
 #include <QString>
@@ -66,9 +67,22 @@ private:
     // What a rename, undo or time job body works with.
     COperatorJobContext jobContext(const CWorkerJob &stJob, CFileRowBatcher &stBatcher);
 
+    // Pieces of the export run: a row's name and cells, its status, all rows failed.
+    QString extractRowName(int nViewRow) const;
+    QStringList extractRowCells(int nViewRow) const;
+    void markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk);
+    void markAllExtractFailed();
+
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};
     // Clashing target path -> last clash number used.
     QHash<QString, qint64> m_clashNumbers;
+    // The export running on the worker's thread.
+    struct ExportRun
+    {
+        const CWorkerJob *job = nullptr;
+        ExportSwitches switches;
+        quint32 runId = 0;
+    } m_export;
 };

@@ -65,3 +65,13 @@ void writeEntryRow(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, cons
     stBatcher.setCell(nRow, nStatus, kRunIdRole, nRunId);
     stBatcher.endRow();
 }
+
+void writeStatusCell(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, int nStatus, quint32 nRunId,
+                     const QString &szText)
+{
+    const int nColumn = statusColumn(nBusinessType);
+    stBatcher.setCell(nRow, nColumn, kStatusRole, nStatus);
+    stBatcher.setCell(nRow, nColumn, kRunIdRole, nRunId);
+    stBatcher.setCell(nRow, nColumn, Qt::DisplayRole, szText);
+    stBatcher.endRow();
+}

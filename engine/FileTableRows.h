@@ -18,3 +18,8 @@ QString locationText(const QString &szAbsolutePath);
 // run id. Type 7 rows are the window's: nothing is written.
 void writeEntryRow(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, const FileInfo &stInfo,
                    quint32 nRunId);
+
+// Writes the outcome of a row into its status cell (status 2 success or 3 failure,
+// the run id and the text) and closes the row in the batch.
+void writeStatusCell(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, int nStatus, quint32 nRunId,
+                     const QString &szText);

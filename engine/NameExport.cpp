@@ -1,0 +1,60 @@
+#include "NameExport.h"
+
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+#include "platform/WinError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ExportSwitches ExportSwitches::fromRecord(int nRuleFlags, int nExtRuleKind, int nTimeAttrFlags)
+{
+    ExportSwitches stSwitches;
+    stSwitches.withExtension = (nRuleFlags & 4) && nExtRuleKind == 10;
+    stSwitches.location = nRuleFlags & 0x20;
+    stSwitches.created = (nRuleFlags & 0x10) && (nTimeAttrFlags & 1);
+    stSwitches.modified = (nRuleFlags & 0x10) && (nTimeAttrFlags & 2);
+    return stSwitches;
+}
+
+QString exportedName(const QString &szPath, bool blWithExtension)
+{
+    const QFileInfo stInfo(szPath);
+    const QString szFileName = stInfo.fileName();
+    if (blWithExtension || stInfo.isDir())
+        return szFileName;
+    const int nDot = szFileName.lastIndexOf(QLatin1Char('.'));
+    return nDot < 0 ? szFileName : szFileName.left(nDot);
+}
+
+QString exportLine(const QString &szName, const ExportSwitches &stSwitches, const QString &szLocation,
+                   const QString &szCreated, const QString &szModified)
+{
+    static const QString kGap = QStringLiteral("  ");
+    QString szLine = szName;
+    if (stSwitches.location)
+        szLine += kGap + szLocation;
+    if (stSwitches.created)
+        szLine += kGap + szCreated;
+    if (stSwitches.modified)
+        szLine += kGap + szModified;
+    return szLine;
+}
+
+QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve)
+{
+    QString szPath = QDir(szDir).absoluteFilePath(szExt.isEmpty() ? szName : szName + QLatin1Char('.') + szExt);
+    for (qint64 n = 1;; ++n) {
+        if (blReserve) {
+            const int nCode = fileSystem().createNewFile(szPath);
+            if (nCode == 0)
+                return szPath;
+            if (nCode != WinError::FileExists && nCode != WinError::AlreadyExists)
+                return QString();
+        } else if (!QFileInfo::exists(szPath) && !QFileInfo(szPath).isSymLink()) {
+            return szPath;
+        }
+        szPath = QDir(szDir).absoluteFilePath(szExt.isEmpty() ? QStringLiteral("%1(%2)").arg(szName).arg(n)
+                                                              : QStringLiteral("%1(%2).%3").arg(szName).arg(n).arg(szExt));
+    }
+}

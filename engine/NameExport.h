@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// Pieces of the export of name lists (business types 5 and 6).
+
+// What an export writes besides the name, fixed per run from the record.
+struct ExportSwitches
+{
+    bool withExtension = false;
+    bool location = false;
+    bool created = false;
+    bool modified = false;
+
+    // From OperParam::ruleFlags, extRuleKind and timeAttrFlags.
+    static ExportSwitches fromRecord(int nRuleFlags, int nExtRuleKind, int nTimeAttrFlags);
+};
+
+// The name of an entry as exported: the whole file name for a folder on disk or
+// with the extension switch on, else everything before the last dot.
+QString exportedName(const QString &szPath, bool blWithExtension);
+
+// A row's line for Word and text exports: the name, then each switched-on cell
+// text after two blanks.
+QString exportLine(const QString &szName, const ExportSwitches &stSwitches, const QString &szLocation,
+                   const QString &szCreated, const QString &szModified);
+
+// The export path "dir/name.ext", or the first free "dir/name(n).ext" (no dot
+// when the extension is empty). With blReserve the path is created as a new
+// empty file, exclusively, so nothing existing is ever overwritten; an empty
+// result means no path could be taken.
+QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve);

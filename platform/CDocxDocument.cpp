@@ -1,0 +1,86 @@
+#include "CDocxDocument.h"
+
+#include <QFile>
+#include <QXmlStreamWriter>
+#include <zip.h>
+
+namespace {
+
+const char kContentTypes[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "</Types>";
+
+const char kRootRels[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"word/document.xml\"/></Relationships>";
+
+const char kDocumentHead[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+
+const char kDocumentTail[] = "<w:sectPr/></w:body></w:document>";
+
+// XML 1.0 cannot carry most control characters, which a file name on Linux may hold.
+QString xmlSafe(const QString &szText)
+{
+    QString szOut = szText;
+    for (QChar &ch : szOut)
+        if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
+            ch = QChar(0xFFFD);
+    return szOut;
+}
+
+bool addPart(zip_t *lpZip, const char *szName, const QByteArray &data)
+{
+    zip_source_t *lpSource = zip_source_buffer(lpZip, data.constData(), zip_uint64_t(data.size()), 0);
+    if (!lpSource)
+        return false;
+    if (zip_file_add(lpZip, szName, lpSource, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(lpSource);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CDocxDocument::CDocxDocument() = default;
+
+void CDocxDocument::addParagraph(const QString &szText)
+{
+    QXmlStreamWriter xml(&m_body);
+    xml.writeStartElement(QStringLiteral("w:p"));
+    xml.writeStartElement(QStringLiteral("w:r"));
+    xml.writeStartElement(QStringLiteral("w:t"));
+    xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    xml.writeCharacters(xmlSafe(szText));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+bool CDocxDocument::save(const QString &szPath)
+{
+    int nError = 0;
+    zip_t *lpZip = zip_open(QFile::encodeName(szPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &nError);
+    if (!lpZip)
+        return false;
+    // The buffers must live until zip_close has written them.
+    const QByteArray types(kContentTypes);
+    const QByteArray rels(kRootRels);
+    const QByteArray document = QByteArray(kDocumentHead) + m_body + kDocumentTail;
+    if (!addPart(lpZip, "[Content_Types].xml", types) || !addPart(lpZip, "_rels/.rels", rels)
+        || !addPart(lpZip, "word/document.xml", document)) {
+        zip_discard(lpZip);
+        return false;
+    }
+    return zip_close(lpZip) == 0;
+}
