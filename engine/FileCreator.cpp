@@ -1,5 +1,30 @@
 #include "FileCreator.h"
 
+#include "CFileRowBatcher.h"
+#include "FileTableRows.h"
+#include "IMainWindowServices.h"
+#include "OperParamStore.h"
+#include "RuleFile.h"
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// Cells a creation reads of each row, in the order captured by create().
+enum CreateKey { KeyName = 0, KeyTarget = 1, KeyFolder = 2, KeyBaseName = 5 };
+constexpr int kStatusSuccess = 2;
+constexpr int kStatusFailure = 3;
+constexpr int kMaxPathLength = 260;
+
+bool exists(const QString &szPath)
+{
+    const QFileInfo stInfo(szPath);
+    return stInfo.exists() || stInfo.isSymLink();
+}
+} // namespace
+
 FileCreator::FileCreator()
 {
     connect(this, &FileCreator::sig_create, this, &FileCreator::createImpl);
@@ -15,12 +40,84 @@ void FileCreator::createImpl()
 {
     setCounter(m_processedCount, 0);
     setCounter(m_failedCount, 0);
+    setCounter(m_totalCount, 0);
     const CWorkerJob job = beginJob();
+    // The setting type was read on the GUI thread when the run was requested.
+    const int nSettingType = job.settingTypeId;
     setCounter(m_totalCount, job.rows.rowCount());
-    for (int i = 0; i < job.rows.rowCount() && keepGoing(); ++i) {
+
+    auto *lpRec = dynamic_cast<CreateOperParam *>(job.rec);
+    QString szDir, szTemplate, szExt;
+    quint32 nRunId = 0;
+    if (lpRec) {
+        QMutexLocker lock(&lpRec->mutex);
+        szDir = lpRec->createDir;
+        szTemplate = lpRec->createTemplates.value(lpRec->createType);
+        szExt = lpRec->createExtensions.value(lpRec->createType);
+        nRunId = lpRec->runId;
     }
-    emit createFinished(QString());
+    if (operParamStore().autoCreateDir) {
+        const IMainWindowServices *lpWindow = IMainWindowServices::instance();
+        const QString szSub = lpWindow ? lpWindow->trWindow("Tolvane") : QStringLiteral("Tolvane");
+        szDir = QDir(QStringLiteral("%1/%2").arg(szDir, szSub)).absolutePath() + QLatin1Char('/');
+    }
+    if (!szDir.isEmpty() && !QFileInfo(szDir).isDir())
+        fileSystem().makePath(szDir);
+    const bool blNumbering = nSettingType == 1 && operParamStore().autoRename;
+
+    {
+        CFileRowBatcher stBatcher(job.applier);
+        for (int i = 0; lpRec && i < counter(m_totalCount) && keepGoing(); ++i) {
+            const bool blOk = createRow(job.rows.row(i).values, szDir, szTemplate, szExt, blNumbering);
+            addCounter(m_processedCount);
+            if (!blOk)
+                addCounter(m_failedCount);
+            writeStatusCell(stBatcher, BusinessCreateFile, job.rows.row(i).modelRow,
+                            blOk ? kStatusSuccess : kStatusFailure, nRunId,
+                            blOk ? tr("Created successfully") : tr("Created unsuccessfully"));
+        }
+    }
+    m_clashNumbers.clear();
+    emit createFinished(szDir);
     endJob();
+}
+
+bool FileCreator::createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
+                            const QString &szExt, bool blNumbering)
+{
+    const QString szName = stValues.value(KeyName).toString();
+    const QString szBase = stValues.value(KeyBaseName).toString();
+    QString szTarget = stValues.value(KeyTarget).toString();
+    const bool blFolder = stValues.value(KeyFolder).toBool();
+    // Names are tested before anything touches the disk.
+    if (!isValidNewName(szName) || szTarget.isEmpty())
+        return false;
+    if (exists(szTarget)) {
+        if (!blNumbering)
+            return false;
+        const QString szClashed = szTarget;
+        qint64 n = m_clashNumbers.contains(szClashed) ? m_clashNumbers.value(szClashed) + 1 : 1;
+        qint64 k = 0;
+        do {
+            k = n++;
+            szTarget = szDir;
+            if (!szTarget.endsWith(QLatin1Char('/')))
+                szTarget += QLatin1Char('/');
+            szTarget += QStringLiteral("%1(%2)").arg(szBase).arg(k);
+            if (!szExt.isEmpty())
+                szTarget += QLatin1Char('.') + szExt;
+        } while (exists(szTarget));
+        if (szTarget.size() >= kMaxPathLength)
+            return false;
+        m_clashNumbers.insert(szClashed, k);
+    }
+    IFileSystem &stFs = fileSystem();
+    if (blFolder) {
+        // The parents may be made; the folder itself must be new.
+        const QString szParent = QFileInfo(szTarget).absolutePath();
+        return stFs.makePath(szParent) == 0 && stFs.makeDir(szTarget) == 0;
+    }
+    return szTemplate.isEmpty() ? stFs.createNewFile(szTarget) == 0 : stFs.copyFile(szTemplate, szTarget) == 0;
 }
 
 void FileCreator::create()

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 // Creates the files and folders of the creation table, on its own thread.
 class FileCreator : public CQWorkerObject
@@ -31,9 +33,14 @@ public slots:
     void enableOperation();
 
 private:
+    // One row: checks the name, numbers a clashing target when allowed, makes the
+    // folder, empty file or template copy exclusively. True when it was made.
+    bool createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
+                   const QString &szExt, bool blNumbering);
+
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};
     // Clashing target path -> last clash number used.
-    QHash<QString, int> m_clashNumbers;
+    QHash<QString, qint64> m_clashNumbers;
 };

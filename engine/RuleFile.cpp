@@ -189,7 +189,7 @@ QString numberCellText(double dValue)
     return szText == QLatin1String("-0") ? QStringLiteral("0") : szText;
 }
 
-bool isValidRuleFileName(const QString &szName)
+bool isValidNewName(const QString &szName)
 {
     return isValidFileName(szName, true, false, true) && szName != QLatin1String(".")
            && szName != QLatin1String("..");
@@ -260,7 +260,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, co
             }
             szNew = stSheet.text(i, nNewCol);
         }
-        const bool blValid = isValidRuleFileName(szNew);
+        const bool blValid = isValidNewName(szNew);
         stFlags.append(blValid);
         QString szError;
         if (nDuplicateOf > 0)

@@ -1,7 +1,6 @@
 #include "CDocxDocument.h"
 
 #include <QFile>
-#include <QXmlStreamWriter>
 #include <zip.h>
 
 namespace {
@@ -56,15 +55,9 @@ CDocxDocument::CDocxDocument() = default;
 
 void CDocxDocument::addParagraph(const QString &szText)
 {
-    QXmlStreamWriter xml(&m_body);
-    xml.writeStartElement(QStringLiteral("w:p"));
-    xml.writeStartElement(QStringLiteral("w:r"));
-    xml.writeStartElement(QStringLiteral("w:t"));
-    xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-    xml.writeCharacters(xmlSafe(szText));
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndElement();
+    m_body += "<w:p><w:r><w:t xml:space=\"preserve\">";
+    m_body += xmlSafe(szText).toHtmlEscaped().toUtf8();
+    m_body += "</w:t></w:r></w:p>";
 }
 
 bool CDocxDocument::save(const QString &szPath)

@@ -30,4 +30,26 @@
         <translation>Velmo文件批量重命名</translation>
     </message>
 </context>
+<context>
+    <name>FileCreator</name>
+    <message>
+        <source>Created successfully</source>
+        <translation>创建成功</translation>
+    </message>
+    <message>
+        <source>Created unsuccessfully</source>
+        <translation>创建失败</translation>
+    </message>
+</context>
+<context>
+    <name>FileInfoOperator</name>
+    <message>
+        <source>Extraction successfully</source>
+        <translation>提取成功</translation>
+    </message>
+    <message>
+        <source>Extraction unsuccessfully</source>
+        <translation>提取失败</translation>
+    </message>
+</context>
 </TS>

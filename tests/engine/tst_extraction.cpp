@@ -1,0 +1,332 @@
+#include "CFramelessWindow.h"
+#include "FileInfoOperator.h"
+#include "NameExport.h"
+#include "OperParamStore.h"
+#include "platform/CExcelSheet.h"
+#include "platform/CXlsxBook.h"
+#include "platform/DocxDocuments.h"
+#include "platform/ExcelBooks.h"
+#include "platform/IDocxDocument.h"
+#include "support/SheetFixtures.h"
+#include "support/TestFiles.h"
+
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kStatusColumn = 4;
+
+// A book whose n-th save fails (1 the probe, 2 the final save).
+class CFailingBook : public IExcelBook
+{
+public:
+    explicit CFailingBook(int nFailingSave) : m_nFailingSave(nFailingSave) {}
+    bool load(const QString &) override { return false; }
+    bool save(const QString &) override { return ++m_nSaves != m_nFailingSave; }
+    int sheetCount() const override { return m_sheet ? 1 : 0; }
+    int sheetType(int) const override { return SheetWorksheet; }
+    QString sheetName(int) const override { return QStringLiteral("Sheet1"); }
+    IExcelSheet *getSheet(int) override { return m_sheet.get(); }
+    IExcelSheet *addSheet(const QString &szName) override
+    {
+        m_sheet = std::make_unique<CExcelSheet>(szName, nullptr);
+        return m_sheet.get();
+    }
+    EmBookError lastError() const override { return BookOk; }
+
+private:
+    int m_nFailingSave;
+    int m_nSaves = 0;
+    std::unique_ptr<CExcelSheet> m_sheet;
+};
+
+class CFailingDocument : public IDocxDocument
+{
+public:
+    void addParagraph(const QString &) override {}
+    bool save(const QString &) override { return false; }
+};
+
+} // namespace
+
+class TestExtraction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void names_data();
+    void names();
+    void freePath_data();
+    void freePath();
+    void excel_data();
+    void excel();
+    void textAndWord();
+    void failedSaves_data();
+    void failedSaves();
+    void otherFormatWritesNothing();
+
+private:
+    // Lists the entries in the type-5 table (name, location, times) and sets the record.
+    void listEntries(const QStringList &stPaths);
+    void setSwitches(bool blExt, bool blLocation, bool blCreated, bool blModified);
+    // Runs one extraction and waits until its rows are in the table.
+    QString runExtraction();
+    QList<int> statuses() const;
+
+    QTemporaryDir m_dir;
+    QString m_out;
+    QStringList m_paths;
+    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<FileInfoOperator> m_operator;
+};
+
+void TestExtraction::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_window.reset(new CFramelessWindow);
+    m_operator.reset(new FileInfoOperator);
+    QVERIFY(QDir(m_dir.path()).mkpath("src/photos.2024"));
+    m_paths = QStringList{m_dir.filePath("src/a.tar.gz"), m_dir.filePath("src/photos.2024"),
+                          m_dir.filePath("src/readme"), m_dir.filePath("src/报告.docx")};
+    for (const QString &szPath : m_paths)
+        if (!szPath.endsWith("2024"))
+            QVERIFY(TestFiles::write(szPath, "x"));
+}
+
+void TestExtraction::init()
+{
+    m_out = m_dir.filePath(QStringLiteral("out%1").arg(QTest::currentDataTag()).remove(' '));
+    QDir(m_out).removeRecursively();
+    operParamStore().businessType = BusinessExtractFile;
+    operParamStore().autoCreateDir = false;
+    ExtractOperParam &stRec = extractFileNameParam();
+    stRec.exportDir = m_out;
+    stRec.exportName = QStringLiteral("list");
+    stRec.exportExt = QStringLiteral("xlsx");
+    stRec.exportFormat = 3;
+    setSwitches(false, false, false, false);
+    listEntries(m_paths);
+}
+
+void TestExtraction::cleanup()
+{
+    ExcelBooks::setXmlBookMaker({});
+    DocxDocuments::setDocumentMaker({});
+}
+
+void TestExtraction::listEntries(const QStringList &stPaths)
+{
+    QStandardItemModel *lpModel = m_window->fileModel(BusinessExtractFile);
+    lpModel->removeRows(0, lpModel->rowCount());
+    for (int i = 0; i < stPaths.size(); ++i) {
+        auto *lpName = new QStandardItem(QFileInfo(stPaths[i]).fileName());
+        lpName->setData(stPaths[i], Qt::UserRole);
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(1, Qt::UserRole);
+        lpModel->appendRow({lpName, new QStandardItem(QStringLiteral("D:\\src\\")),
+                            new QStandardItem(QStringLiteral("2024/01/0%1 08:00:00").arg(i + 1)),
+                            new QStandardItem(QStringLiteral("2024/02/0%1 09:30:00").arg(i + 1)), lpStatus});
+    }
+}
+
+void TestExtraction::setSwitches(bool blExt, bool blLocation, bool blCreated, bool blModified)
+{
+    ExtractOperParam &stRec = extractFileNameParam();
+    stRec.ruleFlags = 1 | (blExt ? 4 : 0) | (blLocation ? 0x20 : 0) | (blCreated || blModified ? 0x10 : 0);
+    stRec.extRuleKind = blExt ? 10 : 0;
+    stRec.timeAttrFlags = (blCreated ? 1 : 0) | (blModified ? 2 : 0);
+}
+
+QString TestExtraction::runExtraction()
+{
+    ++extractFileNameParam().runId;
+    QSignalSpy spy(m_operator.data(), &FileInfoOperator::extractNameFinished);
+    m_operator->enableOperation();
+    m_operator->extractName();
+    if (!spy.wait(20000))
+        return QString();
+    QCoreApplication::processEvents(); // the last row batch
+    return spy.at(0).at(0).toString();
+}
+
+QList<int> TestExtraction::statuses() const
+{
+    QList<int> stStatuses;
+    QStandardItemModel *lpModel = m_window->fileModel(BusinessExtractFile);
+    for (int i = 0; i < lpModel->rowCount(); ++i) {
+        const QStandardItem *lpItem = lpModel->item(i, kStatusColumn);
+        const bool blThisRun = lpItem->data(Qt::UserRole + 1).toUInt() == extractFileNameParam().runId;
+        stStatuses.append(blThisRun ? lpItem->data(Qt::UserRole).toInt() : 1);
+    }
+    return stStatuses;
+}
+
+void TestExtraction::names_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("withExt");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("last extension off") << "src/a.tar.gz" << false << "a.tar";
+    QTest::newRow("extension kept") << "src/a.tar.gz" << true << "a.tar.gz";
+    QTest::newRow("folder kept whole") << "src/photos.2024" << false << "photos.2024";
+    QTest::newRow("no dot") << "src/readme" << false << "readme";
+}
+
+void TestExtraction::names()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, withExt);
+    QFETCH(QString, name);
+    QCOMPARE(exportedName(m_dir.filePath(relative), withExt), name);
+}
+
+void TestExtraction::freePath_data()
+{
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("free") << "xlsx" << QStringList() << "list.xlsx";
+    QTest::newRow("two taken") << "xlsx" << QStringList{"list.xlsx", "list(1).xlsx"} << "list(2).xlsx";
+    QTest::newRow("no extension") << "" << QStringList{"list"} << "list(1)";
+    QTest::newRow("taken by a folder") << "txt" << QStringList{"list.txt/"} << "list(1).txt";
+}
+
+void TestExtraction::freePath()
+{
+    QFETCH(QString, ext);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, expected);
+    QVERIFY(QDir().mkpath(m_out));
+    for (const QString &szName : existing) {
+        if (szName.endsWith('/'))
+            QVERIFY(QDir(m_out).mkdir(szName));
+        else
+            QVERIFY(TestFiles::write(m_out + '/' + szName, "keep"));
+    }
+    extractFileNameParam().exportExt = ext;
+    extractFileNameParam().exportFormat = 6;
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + '/' + expected);
+    QCOMPARE(extractFileNameParam().lastExportPath, szPath);
+    for (const QString &szName : existing)
+        if (!szName.endsWith('/'))
+            QCOMPARE(TestFiles::read(m_out + '/' + szName), QByteArray("keep"));
+}
+
+void TestExtraction::excel_data()
+{
+    QTest::addColumn<bool>("location");
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::newRow("name only") << false << false << false << QStringList{"文件名称"} << QStringList{"a.tar"};
+    QTest::newRow("everything") << true << true << true << QStringList{"文件名称", "文件路径", "创建时间", "修改时间"}
+                                << QStringList{"a.tar", "D:\\src\\", "2024/01/01 08:00:00", "2024/02/01 09:30:00"};
+    QTest::newRow("modification only") << false << false << true << QStringList{"文件名称", "修改时间"}
+                                       << QStringList{"a.tar", "2024/02/01 09:30:00"};
+}
+
+void TestExtraction::excel()
+{
+    QFETCH(bool, location);
+    QFETCH(bool, created);
+    QFETCH(bool, modified);
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, firstRow);
+    setSwitches(false, location, created, modified);
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + "/list.xlsx");
+    QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
+    QCOMPARE(m_operator->processedCount(), 4);
+    QCOMPARE(m_operator->failedCount(), 0);
+    QCOMPARE(m_window->fileModel(BusinessExtractFile)->item(0, kStatusColumn)->text(),
+             QStringLiteral("Extraction successfully"));
+
+    CXlsxBook book;
+    QVERIFY(book.load(szPath));
+    QCOMPARE(book.sheetCount(), 1);
+    QCOMPARE(book.sheetName(0), QStringLiteral("Sheet1"));
+    IExcelSheet *lpSheet = book.getSheet(0);
+    QVERIFY(lpSheet);
+    QCOMPARE(lpSheet->lastRow(), 5);
+    for (int c = 0; c < 5; ++c) {
+        QCOMPARE(lpSheet->readStr(0, c), header.value(c));
+        QCOMPARE(lpSheet->readStr(1, c), firstRow.value(c));
+    }
+    QCOMPARE(lpSheet->readStr(2, 0), QStringLiteral("photos.2024"));
+    QCOMPARE(lpSheet->readStr(4, 0), QStringLiteral("报告"));
+}
+
+void TestExtraction::textAndWord()
+{
+    setSwitches(true, true, true, true);
+    extractFileNameParam().exportFormat = 6;
+    extractFileNameParam().exportExt = QStringLiteral("txt");
+    const QString szText = runExtraction();
+    const QByteArray expected = QStringLiteral("a.tar.gz  D:\\src\\  2024/01/01 08:00:00  2024/02/01 09:30:00\r\n"
+                                               "photos.2024  D:\\src\\  2024/01/02 08:00:00  2024/02/02 09:30:00\r\n"
+                                               "readme  D:\\src\\  2024/01/03 08:00:00  2024/02/03 09:30:00\r\n"
+                                               "报告.docx  D:\\src\\  2024/01/04 08:00:00  2024/02/04 09:30:00\r\n")
+                                    .toUtf8();
+    QCOMPARE(TestFiles::read(szText), expected);
+    QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
+
+    setSwitches(false, false, false, false);
+    extractFileNameParam().exportFormat = 2;
+    extractFileNameParam().exportExt = QStringLiteral("docx");
+    listEntries({m_paths[0], m_dir.filePath("src/x<&>.txt")});
+    const QString szWord = runExtraction();
+    QCOMPARE(statuses(), (QList<int>{2, 2}));
+    QVERIFY(SheetFixtures::zipEntries(szWord).contains("[Content_Types].xml"));
+    QVERIFY(SheetFixtures::readZipEntry(szWord, "_rels/.rels").contains("word/document.xml"));
+    QXmlStreamReader xml(SheetFixtures::readZipEntry(szWord, "word/document.xml"));
+    QStringList stParagraphs;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
+            stParagraphs.append(xml.readElementText());
+    QVERIFY(!xml.hasError());
+    QCOMPARE(stParagraphs, (QStringList{"a.tar", "x<&>"}));
+}
+
+void TestExtraction::failedSaves_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("failingSave");
+    QTest::newRow("probe save") << 3 << 1;
+    QTest::newRow("final save") << 3 << 2;
+    QTest::newRow("document save") << 2 << 0;
+}
+
+void TestExtraction::failedSaves()
+{
+    QFETCH(int, format);
+    QFETCH(int, failingSave);
+    extractFileNameParam().exportFormat = format;
+    ExcelBooks::setXmlBookMaker([failingSave] { return new CFailingBook(failingSave); });
+    DocxDocuments::setDocumentMaker([] { return std::make_unique<CFailingDocument>(); });
+    QVERIFY(!runExtraction().isEmpty());
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->processedCount(), 4);
+    QCOMPARE(m_operator->failedCount(), 4);
+    QCOMPARE(m_window->fileModel(BusinessExtractFile)->item(3, kStatusColumn)->text(),
+             QStringLiteral("Extraction unsuccessfully"));
+}
+
+void TestExtraction::otherFormatWritesNothing()
+{
+    extractFileNameParam().exportFormat = 4;
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + "/list.xlsx");
+    QVERIFY(!QFileInfo::exists(szPath));
+    QCOMPARE(statuses(), (QList<int>{1, 1, 1, 1}));
+}
+
+QTEST_MAIN(TestExtraction)
+#include "tst_extraction.moc"

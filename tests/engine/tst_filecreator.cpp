@@ -1,0 +1,213 @@
+#include "CFramelessWindow.h"
+#include "FileCreator.h"
+#include "OperParamStore.h"
+#include "support/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr int kStatusColumn = 2;
+
+struct Row
+{
+    Row(const QString &szName, const QString &szBase, bool blFolder = false, const QString &szTarget = {})
+        : name(szName), base(szBase), folder(blFolder), target(szTarget)
+    {
+    }
+    QString name; // with extension
+    QString base;
+    bool folder;
+    QString target; // empty: the output folder plus the name
+};
+} // namespace
+
+class TestFileCreator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void numbering_data();
+    void numbering();
+    void templateOrEmpty_data();
+    void templateOrEmpty();
+    void invalidNamesTouchNothing_data();
+    void invalidNamesTouchNothing();
+    void folderWithParents();
+    void longNumberedTargetFails();
+
+private:
+    void fillTable(const QVector<Row> &stRows);
+    QList<int> runCreation();
+
+    QTemporaryDir m_dir;
+    QString m_out;
+    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<FileCreator> m_creator;
+};
+
+void TestFileCreator::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_window.reset(new CFramelessWindow);
+    m_creator.reset(new FileCreator);
+    QVERIFY(TestFiles::write(m_dir.filePath("template.docx"), "template content"));
+}
+
+void TestFileCreator::init()
+{
+    m_out = m_dir.filePath(QStringLiteral("out_%1_%2")
+                               .arg(QTest::currentTestFunction(), QString(QTest::currentDataTag()).remove(' ')));
+    QVERIFY(QDir().mkpath(m_out));
+    operParamStore().businessType = BusinessCreateFile;
+    operParamStore().autoCreateDir = false;
+    operParamStore().autoRename = true;
+    CreateOperParam &stRec = createFileParam();
+    stRec.createDir = m_out;
+    stRec.createType = 6;
+    stRec.createTemplates = {{2, m_dir.filePath("template.docx")}};
+    stRec.createExtensions = {{2, "docx"}, {6, "txt"}};
+    m_window->createSettingGroup()->button(1)->setChecked(true);
+}
+
+void TestFileCreator::fillTable(const QVector<Row> &stRows)
+{
+    QStandardItemModel *lpModel = m_window->fileModel(BusinessCreateFile);
+    lpModel->removeRows(0, lpModel->rowCount());
+    for (const Row &stRow : stRows) {
+        auto *lpName = new QStandardItem(stRow.name);
+        lpName->setData(stRow.target.isEmpty() ? m_out + '/' + stRow.name : stRow.target, Qt::UserRole);
+        lpName->setData(stRow.folder, Qt::UserRole + 1);
+        lpName->setData(stRow.base, Qt::UserRole + 4);
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(1, Qt::UserRole);
+        lpModel->appendRow({lpName, new QStandardItem(m_out), lpStatus});
+    }
+}
+
+QList<int> TestFileCreator::runCreation()
+{
+    ++createFileParam().runId;
+    QSignalSpy spy(m_creator.data(), &FileCreator::createFinished);
+    m_creator->enableOperation();
+    m_creator->create();
+    // The setting type was taken with the request: changing it now has no effect.
+    m_window->createSettingGroup()->button(5)->setChecked(true);
+    if (!spy.wait(20000))
+        return {};
+    QCoreApplication::processEvents();
+    QList<int> stStatuses;
+    QStandardItemModel *lpModel = m_window->fileModel(BusinessCreateFile);
+    for (int i = 0; i < lpModel->rowCount(); ++i) {
+        const QStandardItem *lpItem = lpModel->item(i, kStatusColumn);
+        const bool blThisRun = lpItem->data(Qt::UserRole + 1).toUInt() == createFileParam().runId;
+        stStatuses.append(blThisRun ? lpItem->data(Qt::UserRole).toInt() : 1);
+    }
+    return stStatuses;
+}
+
+void TestFileCreator::numbering_data()
+{
+    QTest::addColumn<int>("settingType");
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<QStringList>("made");
+    QTest::newRow("custom, numbering on") << 1 << true << QList<int>{2, 2, 2}
+                                         << QStringList{"note(1).txt", "note(2).txt", "other.txt"};
+    QTest::newRow("import setting") << 5 << true << QList<int>{3, 3, 2} << QStringList{"other.txt"};
+    QTest::newRow("numbering off") << 1 << false << QList<int>{3, 3, 2} << QStringList{"other.txt"};
+}
+
+void TestFileCreator::numbering()
+{
+    QFETCH(int, settingType);
+    QFETCH(bool, autoRename);
+    QFETCH(QList<int>, statuses);
+    QFETCH(QStringList, made);
+    QVERIFY(TestFiles::write(m_out + "/note.txt", "mine"));
+    m_window->createSettingGroup()->button(settingType)->setChecked(true);
+    operParamStore().autoRename = autoRename;
+    fillTable({{"note.txt", "note"}, {"note.txt", "note"}, {"other.txt", "other"}});
+    QCOMPARE(runCreation(), statuses);
+    QCOMPARE(m_creator->failedCount(), statuses.count(3));
+    QCOMPARE(m_creator->processedCount(), 3);
+    made.prepend("note.txt");
+    made.sort();
+    QCOMPARE(QDir(m_out).entryList(QDir::Files, QDir::Name), made);
+    QCOMPARE(TestFiles::read(m_out + "/note.txt"), QByteArray("mine"));
+    QCOMPARE(m_window->fileModel(BusinessCreateFile)->item(0, 0)->text(), QStringLiteral("note.txt"));
+}
+
+void TestFileCreator::templateOrEmpty_data()
+{
+    QTest::addColumn<int>("createType");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("note without template") << 6 << "a.txt" << QByteArray();
+    QTest::newRow("document from template") << 2 << "a.docx" << QByteArray("template content");
+}
+
+void TestFileCreator::templateOrEmpty()
+{
+    QFETCH(int, createType);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    createFileParam().createType = createType;
+    fillTable({{name, "a"}});
+    QCOMPARE(runCreation(), QList<int>{2});
+    QVERIFY(QFileInfo(m_out + '/' + name).isFile());
+    QCOMPARE(TestFiles::read(m_out + '/' + name), content);
+    QCOMPARE(m_window->fileModel(BusinessCreateFile)->item(0, kStatusColumn)->text(),
+             QStringLiteral("Created successfully"));
+}
+
+void TestFileCreator::invalidNamesTouchNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("colon") << "a:b.txt";
+    QTest::newRow("reserved") << "CON";
+    QTest::newRow("parent") << "..";
+    QTest::newRow("too long") << QString(261, 'n');
+}
+
+void TestFileCreator::invalidNamesTouchNothing()
+{
+    QFETCH(QString, name);
+    fillTable({{name, name}});
+    QCOMPARE(runCreation(), QList<int>{3});
+    QVERIFY(QDir(m_out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    QCOMPARE(m_window->fileModel(BusinessCreateFile)->item(0, kStatusColumn)->text(),
+             QStringLiteral("Created unsuccessfully"));
+}
+
+void TestFileCreator::folderWithParents()
+{
+    createFileParam().createType = 1;
+    const QString szTarget = m_out + "/deep/er/new folder";
+    fillTable({{"new folder", "new folder", true, szTarget}});
+    QCOMPARE(runCreation(), QList<int>{2});
+    QVERIFY(QFileInfo(szTarget).isDir());
+    // The same folder again, with numbering: made in the output folder itself.
+    m_window->createSettingGroup()->button(1)->setChecked(true);
+    QCOMPARE(runCreation(), QList<int>{2});
+    QVERIFY(QFileInfo(m_out + "/new folder(1)").isDir());
+}
+
+void TestFileCreator::longNumberedTargetFails()
+{
+    const QString szBase = QString(260 - m_out.size() - 1 - 7, 'b');
+    QVERIFY(TestFiles::write(m_out + '/' + szBase + ".txt", ""));
+    fillTable({{szBase + ".txt", szBase}});
+    QCOMPARE(runCreation(), QList<int>{3});
+    QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), 1);
+}
+
+QTEST_MAIN(TestFileCreator)
+#include "tst_filecreator.moc"
