@@ -8,7 +8,10 @@
 #include "platform/ExcelBooks.h"
 #include "platform/IDocxDocument.h"
 #include "support/SheetFixtures.h"
+#include "support/StatusCells.h"
 #include "support/TestFiles.h"
+
+#include "support/SignalWait.h"
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -149,7 +152,7 @@ QString TestExtraction::runExtraction()
     QSignalSpy spy(m_operator.data(), &FileInfoOperator::extractNameFinished);
     m_operator->enableOperation();
     m_operator->extractName();
-    if (!spy.wait(20000))
+    if (!SignalWait::forCount(spy))
         return QString();
     QCoreApplication::processEvents(); // the last row batch
     return spy.at(0).at(0).toString();
@@ -157,14 +160,8 @@ QString TestExtraction::runExtraction()
 
 QList<int> TestExtraction::statuses() const
 {
-    QList<int> stStatuses;
-    QStandardItemModel *lpModel = m_window->fileModel(BusinessExtractFile);
-    for (int i = 0; i < lpModel->rowCount(); ++i) {
-        const QStandardItem *lpItem = lpModel->item(i, kStatusColumn);
-        const bool blThisRun = lpItem->data(Qt::UserRole + 1).toUInt() == extractFileNameParam().runId;
-        stStatuses.append(blThisRun ? lpItem->data(Qt::UserRole).toInt() : 1);
-    }
-    return stStatuses;
+    return StatusCells::rowStatuses(*m_window->fileModel(BusinessExtractFile), kStatusColumn,
+                                    extractFileNameParam().runId);
 }
 
 void TestExtraction::names_data()

@@ -1,10 +1,13 @@
 #include "CFramelessWindow.h"
 #include "FileCreator.h"
 #include "OperParamStore.h"
+#include "support/StatusCells.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include "support/SignalWait.h"
+
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -99,17 +102,11 @@ QList<int> TestFileCreator::runCreation()
     m_creator->create();
     // The setting type was taken with the request: changing it now has no effect.
     m_window->createSettingGroup()->button(5)->setChecked(true);
-    if (!spy.wait(20000))
+    if (!SignalWait::forCount(spy))
         return {};
     QCoreApplication::processEvents();
-    QList<int> stStatuses;
-    QStandardItemModel *lpModel = m_window->fileModel(BusinessCreateFile);
-    for (int i = 0; i < lpModel->rowCount(); ++i) {
-        const QStandardItem *lpItem = lpModel->item(i, kStatusColumn);
-        const bool blThisRun = lpItem->data(Qt::UserRole + 1).toUInt() == createFileParam().runId;
-        stStatuses.append(blThisRun ? lpItem->data(Qt::UserRole).toInt() : 1);
-    }
-    return stStatuses;
+    return StatusCells::rowStatuses(*m_window->fileModel(BusinessCreateFile), kStatusColumn,
+                                    createFileParam().runId);
 }
 
 void TestFileCreator::numbering_data()

@@ -5,6 +5,8 @@
 #include "support/SheetFixtures.h"
 #include "support/TestFiles.h"
 
+#include "support/SignalWait.h"
+
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -75,14 +77,14 @@ QVariantList TestRuleFileWorker::preParse(const QString &szPath)
     QSignalSpy spy(m_parser.data(), &RuleFileInfoParser::preParseFinished);
     m_parser->setParseFile(szPath);
     m_parser->preParse();
-    return spy.wait(20000) ? spy.at(0) : QVariantList();
+    return SignalWait::forCount(spy) ? spy.at(0) : QVariantList();
 }
 
 void TestRuleFileWorker::parse(const QVariantList &stPre, const QString &szSheet, int emRuleType)
 {
     QSignalSpy spy(m_parser.data(), &RuleFileInfoParser::finished);
     m_parser->parse(stPre.at(0).value<void *>(), stPre.at(1).toInt(), szSheet, emRuleType);
-    QVERIFY(spy.wait(20000));
+    QVERIFY(SignalWait::forCount(spy));
     QCoreApplication::processEvents(); // the last error lines
 }
 
@@ -94,7 +96,7 @@ void TestRuleFileWorker::urlThenPath()
     m_parser->setParseFile(QUrl::fromLocalFile(m_big));
     m_parser->setParseFile(szOther);
     m_parser->preParse();
-    QVERIFY(spy.wait(20000));
+    QVERIFY(SignalWait::forCount(spy));
     QCOMPARE(spy.at(0).at(2).toStringList(), QStringList{"Only"});
     QCOMPARE(m_parser->totalRowCount(), 0);
     releaseExcelBook(spy.at(0).at(0).value<void *>(), spy.at(0).at(1).toInt());
@@ -179,7 +181,7 @@ void TestRuleFileWorker::cancelStopsBeforeTheRows()
         QTRY_VERIFY(m_parser->isBusy());
         m_parser->disableParse();
     }
-    QVERIFY(spy.wait(20000));
+    QVERIFY(SignalWait::forCount(spy));
     const OperParam &stRec = renameFileParam();
     QCOMPARE(stRec.ruleFileBooks.value(RuleByMatch), stPre.at(0).value<void *>());
     QVERIFY(stRec.ruleFileRows.value(RuleByMatch).isEmpty());
