@@ -134,6 +134,7 @@ COperatorJobContext FileInfoOperator::jobContext(const CWorkerJob &stJob, CFileR
 void FileInfoOperator::extractNameImpl()
 {
     const CWorkerJob job = beginCountedJob();
+    setCounter(m_totalCount, job.rows.rowCount());
     auto *lpRec = dynamic_cast<ExtractOperParam *>(job.rec);
     if (!lpRec) {
         emit extractNameFinished(QString());
