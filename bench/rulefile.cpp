@@ -1,8 +1,12 @@
-// Reads a two-column rule file of N rows (default 1,000,000) through the rule-file
-// import and, on the same file, through python3-openpyxl in read-only mode.
+// Reads a two-column rule file of N rows (default 1,000,000) through our
+// workbook reader (open, then every row's two cell texts) and, on the same file,
+// through python3-openpyxl in read-only mode; the ratio compares those two
+// reads. The full by-match import (reading plus name checks and the index) is
+// timed as well.
 // Usage: bench_rulefile [rows]
 #include "engine/OperParamStore.h"
 #include "engine/RuleFile.h"
+#include "platform/IExcelBook.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,6 +60,26 @@ double openpyxlSeconds(const QString &szPath, int nRows)
     return parts[0].toDouble();
 }
 
+// Seconds to open the workbook and take both texts of every row, or -1.
+double readSeconds(const QString &szPath, int nRows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int nType = 0;
+    auto *lpBook = static_cast<IExcelBook *>(openRuleWorkbook(szPath, nType));
+    IExcelSheet *lpSheet = lpBook && nType == ExcelLibXl ? lpBook->getSheet(0) : nullptr;
+    int nRead = 0;
+    for (int r = 0; lpSheet && r < lpSheet->lastRow(); ++r) {
+        const QString szOld = lpSheet->readStr(r, 0);
+        const QString szNew = lpSheet->readStr(r, 1);
+        if (!szOld.isEmpty() && !szNew.isEmpty())
+            ++nRead;
+    }
+    const double dSeconds = timer.nsecsElapsed() / 1e9;
+    releaseExcelBook(lpBook, nType);
+    return nRead == nRows ? dSeconds : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,18 +97,25 @@ int main(int argc, char **argv)
     std::printf("rows=%d file_mb=%.1f made_in_s=%.2f\n", nRows, QFile(szPath).size() / 1048576.0,
                 timer.elapsed() / 1000.0);
 
+    const double dOurs = readSeconds(szPath, nRows);
+    if (dOurs < 0) {
+        std::fprintf(stderr, "our read missed rows\n");
+        return 1;
+    }
+    std::printf("read_s=%.3f\n", dOurs);
+
     OperParam record;
     QStandardItemModel errors;
     timer.restart();
     const bool blOk = parseRuleFileSync(szPath, QString(), RuleByMatch, &errors, &record);
-    const double dOurs = timer.nsecsElapsed() / 1e9;
-    const int nRead = record.ruleFileRows.value(RuleByMatch).size();
+    const double dImport = timer.nsecsElapsed() / 1e9;
+    const int nImported = record.ruleFileRows.value(RuleByMatch).size();
     releaseExcelBook(record.ruleFileBooks.value(RuleByMatch), record.ruleFileLibTypes.value(RuleByMatch));
-    if (!blOk || nRead != nRows || errors.rowCount() != 0) {
-        std::fprintf(stderr, "import read %d rows with %d error lines\n", nRead, errors.rowCount());
+    if (!blOk || nImported != nRows || errors.rowCount() != 0) {
+        std::fprintf(stderr, "import read %d rows with %d error lines\n", nImported, errors.rowCount());
         return 1;
     }
-    std::printf("ours_s=%.3f\n", dOurs);
+    std::printf("import_by_match_s=%.3f\n", dImport);
     const double dPeer = openpyxlSeconds(szPath, nRows);
     if (dPeer < 0)
         return 1;

@@ -26,7 +26,7 @@ struct RuleSheet
     QString text(int nRow, int nCol) const
     {
         if (sheet) {
-            QMutexLocker lock(&book->mutex());
+            // The cells of a read sheet never change: only finding the sheet needs the lock.
             switch (sheet->cellType(nRow, nCol)) {
             case CellNumber: return numberCellText(sheet->readNum(nRow, nCol));
             case CellString: return sheet->readStr(nRow, nCol);
@@ -241,8 +241,10 @@ bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, co
 
     QVector<bool> stFlags;
     stFlags.reserve(nRows + 1);
-    QHash<QString, int> stFirstRow; // old name → sheet row number (from 1)
+    // Old name → (row, new-name column) of its first row; also tells repeats apart.
     QHash<QString, QPair<int, int>> stIndex;
+    if (blByMatch)
+        stIndex.reserve(nRows);
     for (int i = 0; i < nRows && keepGoing(stHooks.fnKeepGoing); ++i) {
         const int nRowNumber = i + 1;
         const QString szFirst = stSheet.text(i, nNameCol);
@@ -250,28 +252,30 @@ bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, co
         int nDuplicateOf = 0;
         if (blByMatch) {
             if (!szFirst.isEmpty()) {
-                auto it = stFirstRow.constFind(szFirst);
-                if (it == stFirstRow.constEnd()) {
-                    stFirstRow.insert(szFirst, nRowNumber);
+                auto it = stIndex.constFind(szFirst);
+                if (it == stIndex.constEnd())
                     stIndex.insert(szFirst, qMakePair(i, nNewCol));
-                } else {
-                    nDuplicateOf = it.value();
-                }
+                else
+                    nDuplicateOf = it.value().first + 1;
             }
             szNew = stSheet.text(i, nNewCol);
         }
         const bool blValid = isValidNewName(szNew);
         stFlags.append(blValid);
-        QString szError;
-        if (nDuplicateOf > 0)
-            szError = QStringLiteral("第%1行原文件名有误：与第%2行文件名重复").arg(nRowNumber).arg(nDuplicateOf);
-        else if (!blValid)
-            szError = (blByMatch ? QStringLiteral("第%1行新文件名有误") : QStringLiteral("第%1行格式有误")).arg(nRowNumber)
+        if (blValid && nDuplicateOf == 0) {
+            if (stHooks.fnRowDone)
+                stHooks.fnRowDone(true);
+            continue;
+        }
+        const QString szError =
+            nDuplicateOf > 0
+                ? QStringLiteral("第%1行原文件名有误：与第%2行文件名重复").arg(nRowNumber).arg(nDuplicateOf)
+                : (blByMatch ? QStringLiteral("第%1行新文件名有误") : QStringLiteral("第%1行格式有误")).arg(nRowNumber)
                       + reasonOf(szNew);
-        if (!szError.isEmpty() && stHooks.fnErrorLine)
+        if (stHooks.fnErrorLine)
             stHooks.fnErrorLine(szError);
         if (stHooks.fnRowDone)
-            stHooks.fnRowDone(szError.isEmpty());
+            stHooks.fnRowDone(false);
     }
     if (stSheet.rowsInUse > kRuleFileMaxRows)
         stFlags.append(false);
@@ -279,7 +283,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, co
     QMutexLocker lock(&stRecord.mutex);
     stRecord.ruleFileRows[emRuleType] = stFlags;
     if (blByMatch)
-        stRecord.ruleFileNameIndex.insert(stIndex);
+        stRecord.ruleFileNameIndex.swap(stIndex); // emptied above, when the import began
     return true;
 }
 

@@ -50,6 +50,32 @@ void CSheetCells::addOther(int nRow, int nCol, int emType)
     add(nRow, nCol, stCell);
 }
 
+void CSheetCells::appendPart(const CSheetCells &stPart)
+{
+    if (stPart.m_cells.isEmpty())
+        return;
+    if (!m_cellRows.isEmpty()) {
+        const int nLastRow = m_cellRows.constLast();
+        const int nNextRow = stPart.m_cellRows.constFirst();
+        if (nNextRow < nLastRow || (nNextRow == nLastRow && stPart.m_cells.constFirst().col <= m_cells.constLast().col))
+            m_blSorted = false;
+    }
+    m_blSorted = m_blSorted && stPart.m_blSorted;
+    const int nFirst = m_cells.size();
+    m_cells.append(stPart.m_cells);
+    m_cellRows.append(stPart.m_cellRows);
+    if (stPart.m_local.size() == 0)
+        return;
+    // The part's own texts move into this pool, under new numbers.
+    const quint32 nBase = quint32(m_local.size());
+    m_local.append(stPart.m_local);
+    for (int i = nFirst; i < m_cells.size(); ++i) {
+        Cell &stCell = m_cells[i];
+        if (stCell.type == CellString && (stCell.str & kLocal))
+            stCell.str = (nBase + (stCell.str & ~kLocal)) | kLocal;
+    }
+}
+
 void CSheetCells::finish()
 {
     if (!m_blSorted) {
@@ -86,7 +112,6 @@ void CSheetCells::finish()
     for (int i = 1; i < m_rowStart.size(); ++i)
         m_rowStart[i] += m_rowStart[i - 1];
     m_cellRows = QVector<int>();
-    m_cells.squeeze();
     m_local.squeeze();
 }
 

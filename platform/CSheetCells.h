@@ -26,6 +26,8 @@ public:
     void addShared(int nRow, int nCol, quint32 nIndex);
     void addText(int nRow, int nCol, const QString &szText);
     void addOther(int nRow, int nCol, int emType);
+    // Appends the cells of a part read separately (not finished), its texts included.
+    void appendPart(const CSheetCells &stPart);
     void finish();
 
     const Cell *find(int nRow, int nCol) const;
@@ -35,6 +37,7 @@ public:
     int lastRow() const { return m_lastRow; }
     int firstCol() const { return m_firstCol; }
     int cellCount() const { return m_cells.size(); }
+    QSharedPointer<const CStringPool> sharedStrings() const { return m_lpShared; }
 
 private:
     void add(int nRow, int nCol, const Cell &stCell);
@@ -48,3 +51,5 @@ private:
     int m_lastRow = 0;
     int m_firstCol = 0;
 };
+
+Q_DECLARE_TYPEINFO(CSheetCells::Cell, Q_PRIMITIVE_TYPE);

@@ -8,6 +8,15 @@ quint32 CStringPool::append(const QChar *lpText, int nLength)
     return nIndex;
 }
 
+void CStringPool::append(const CStringPool &stOther)
+{
+    const quint32 nBase = quint32(m_chars.size());
+    m_chars.append(stOther.m_chars);
+    m_offsets.reserve(m_offsets.size() + stOther.size());
+    for (int i = 1; i < stOther.m_offsets.size(); ++i)
+        m_offsets.append(nBase + stOther.m_offsets.at(i));
+}
+
 QString CStringPool::at(quint32 nIndex) const
 {
     if (nIndex + 1 >= quint32(m_offsets.size()))

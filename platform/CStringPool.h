@@ -10,6 +10,8 @@ class CStringPool
 public:
     quint32 append(const QChar *lpText, int nLength);
     quint32 append(const QString &szText) { return append(szText.constData(), szText.size()); }
+    // Appends every text of another pool, in order.
+    void append(const CStringPool &stOther);
     QString at(quint32 nIndex) const;
     int size() const { return m_offsets.size() - 1; }
     void reserve(int nCount) { m_offsets.reserve(nCount + 1); }

@@ -99,6 +99,15 @@ bool CZipPackage::hasEntry(const QString &szName) const
     return m_lpZip && zip_name_locate(m_lpZip, szName.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
+qint64 CZipPackage::entrySize(const QString &szName) const
+{
+    zip_stat_t stInfo;
+    if (!m_lpZip || zip_stat(m_lpZip, szName.toUtf8().constData(), ZIP_FL_NOCASE, &stInfo) != 0
+        || !(stInfo.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(stInfo.size);
+}
+
 std::unique_ptr<QIODevice> CZipPackage::openEntry(const QString &szName)
 {
     const zip_int64_t nIndex = m_lpZip ? zip_name_locate(m_lpZip, szName.toUtf8().constData(), ZIP_FL_NOCASE) : -1;

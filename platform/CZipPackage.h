@@ -21,6 +21,8 @@ public:
 
     bool open(const QString &szPath);
     bool hasEntry(const QString &szName) const;
+    // Inflated size the entry declares (not trusted for anything but planning), -1 when unknown.
+    qint64 entrySize(const QString &szName) const;
     // The entry as a sequential device, or null (see error()).
     std::unique_ptr<QIODevice> openEntry(const QString &szName);
     // Checks how the last opened entry ended: fully read, intact and within the bound.

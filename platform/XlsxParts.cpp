@@ -1,5 +1,6 @@
 #include "XlsxParts.h"
 
+#include "CChunkedXmlReader.h"
 #include "CSheetCells.h"
 #include "CStringPool.h"
 #include "CZipPackage.h"
@@ -27,6 +28,33 @@ EmBookError streamPart(CZipPackage &stZip, const QString &szPart, const PartHand
     if (!stZip.finishEntry(std::move(lpEntry)))
         return stZip.error();
     return emError;
+}
+
+// Parts this large are read on several threads where their text allows it.
+constexpr qint64 kChunkedFrom = 2 << 20;
+
+// Reads a part piece by piece on several threads; falls back to the sequential
+// handler when the part is small or its text cannot be cut.
+EmBookError streamPartChunked(CZipPackage &stZip, const QString &szPart, CChunkedXmlReader &stReader,
+                              const CChunkedXmlReader::PieceParser &fnParse,
+                              const CChunkedXmlReader::PieceMerger &fnMerge, const std::function<void()> &fnReset,
+                              const PartHandler &fnSequential)
+{
+    if (stZip.entrySize(szPart) >= kChunkedFrom) {
+        std::unique_ptr<QIODevice> lpEntry = stZip.openEntry(szPart);
+        if (!lpEntry)
+            return stZip.error();
+        const CChunkedXmlReader::Outcome emOutcome = stReader.run(*lpEntry, fnParse, fnMerge);
+        const bool blIntact = stZip.finishEntry(std::move(lpEntry));
+        if (!blIntact)
+            return stZip.error();
+        if (emOutcome == CChunkedXmlReader::Done)
+            return BookOk;
+        if (emOutcome == CChunkedXmlReader::Failed)
+            return stReader.error();
+        fnReset();
+    }
+    return streamPart(stZip, szPart, fnSequential);
 }
 
 bool isName(const QXmlStreamReader &xml, const char *szName)
@@ -118,11 +146,29 @@ struct CellState
     int col = -1;
 };
 
+// The t attribute of a cell.
+enum CellKind { KindNumber, KindShared, KindInline, KindText, KindBoolean, KindError };
+
+CellKind cellKind(const QStringRef &szType)
+{
+    if (szType.isEmpty() || szType == QLatin1String("n"))
+        return KindNumber;
+    if (szType == QLatin1String("s"))
+        return KindShared;
+    if (szType == QLatin1String("inlineStr"))
+        return KindInline;
+    if (szType == QLatin1String("b"))
+        return KindBoolean;
+    if (szType == QLatin1String("e"))
+        return KindError;
+    return KindText; // "str" (a formula's text) and "d" (a date as text)
+}
+
 EmBookError readCell(QXmlStreamReader &xml, CellState &stPos, int nSharedCount, CSheetCells &stCells)
 {
     const QXmlStreamAttributes attrs = xml.attributes();
     const QStringRef szRef = attrs.value(QLatin1String("r"));
-    const QString szType = attrs.value(QLatin1String("t")).toString();
+    const CellKind emKind = cellKind(attrs.value(QLatin1String("t")));
     int nRow = stPos.row < 0 ? 0 : stPos.row;
     int nCol = stPos.col + 1;
     if (!szRef.isEmpty() && !parseCellRef(szRef, nRow, nCol))
@@ -140,7 +186,18 @@ EmBookError readCell(QXmlStreamReader &xml, CellState &stPos, int nSharedCount, 
             break;
         if (tok != QXmlStreamReader::StartElement)
             continue;
-        if (isName(xml, "v")) {
+        if (isName(xml, "v") && emKind == KindShared) {
+            // The common case, read without copying the text.
+            if (xml.readNext() != QXmlStreamReader::Characters)
+                return BookCorrupt;
+            bool blOk = false;
+            const uint nIndex = xml.text().trimmed().toUInt(&blOk);
+            if (!blOk || nIndex >= uint(nSharedCount))
+                return BookCorrupt;
+            stCells.addShared(nRow, nCol, nIndex);
+            if (xml.readNext() != QXmlStreamReader::EndElement)
+                return BookCorrupt;
+        } else if (isName(xml, "v")) {
             szValue = xml.readElementText();
             blHasValue = true;
         } else if (isName(xml, "is")) {
@@ -152,19 +209,15 @@ EmBookError readCell(QXmlStreamReader &xml, CellState &stPos, int nSharedCount, 
     }
     if (!blHasValue)
         return BookOk; // a formatted but empty cell holds nothing
-    if (szType == QLatin1String("s")) {
-        bool blOk = false;
-        const uint nIndex = szValue.trimmed().toUInt(&blOk);
-        if (!blOk || nIndex >= uint(nSharedCount))
-            return BookCorrupt;
-        stCells.addShared(nRow, nCol, nIndex);
-    } else if (szType == QLatin1String("inlineStr")) {
+    if (emKind == KindShared) {
+        return BookCorrupt; // a shared string without its index
+    } else if (emKind == KindInline) {
         stCells.addText(nRow, nCol, szValue);
-    } else if (szType == QLatin1String("str") || szType == QLatin1String("d")) {
+    } else if (emKind == KindText) {
         stCells.addText(nRow, nCol, decodeEscapes(szValue));
-    } else if (szType == QLatin1String("b")) {
+    } else if (emKind == KindBoolean) {
         stCells.addOther(nRow, nCol, CellBoolean);
-    } else if (szType == QLatin1String("e")) {
+    } else if (emKind == KindError) {
         stCells.addOther(nRow, nCol, CellError);
     } else {
         bool blOk = false;
@@ -173,6 +226,45 @@ EmBookError readCell(QXmlStreamReader &xml, CellState &stPos, int nSharedCount, 
             stCells.addNumber(nRow, nCol, dValue);
         else
             stCells.addText(nRow, nCol, szValue);
+    }
+    return BookOk;
+}
+
+// Rows and cells of sheet XML. In a piece (blInData) the reader starts inside
+// the sheet data, and a row without its number marks the piece unsplittable.
+EmBookError readRows(QXmlStreamReader &xml, int nSharedCount, CSheetCells &stCells, bool blInData,
+                     bool *lpUnsplittable)
+{
+    CellState stPos;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType tok = xml.readNext();
+        if (tok == QXmlStreamReader::EndElement && isName(xml, "sheetData"))
+            blInData = false;
+        if (tok != QXmlStreamReader::StartElement)
+            continue;
+        if (isName(xml, "sheetData")) {
+            blInData = true;
+        } else if (blInData && isName(xml, "row")) {
+            const QStringRef szRow = xml.attributes().value(QLatin1String("r"));
+            int nRow = stPos.row + 1;
+            if (!szRow.isEmpty()) {
+                bool blOk = false;
+                nRow = szRow.toInt(&blOk) - 1;
+                if (!blOk || nRow < 0)
+                    return BookCorrupt;
+            } else if (lpUnsplittable) {
+                *lpUnsplittable = true;
+                return BookOk;
+            }
+            if (nRow >= XlsxLimits::kMaxRows)
+                return BookTooLarge;
+            stPos.row = nRow;
+            stPos.col = -1;
+        } else if (blInData && isName(xml, "c")) {
+            const EmBookError emError = readCell(xml, stPos, nSharedCount, stCells);
+            if (emError != BookOk)
+                return emError;
+        }
     }
     return BookOk;
 }
@@ -286,7 +378,22 @@ EmBookError readWorkbook(CZipPackage &stZip, QVector<SheetEntry> &stSheets, QStr
 
 EmBookError readSharedStrings(CZipPackage &stZip, const QString &szPart, CStringPool &stPool)
 {
-    return streamPart(stZip, szPart, [&](QXmlStreamReader &xml) {
+    struct StringPiece : CChunkedXmlReader::Piece
+    {
+        CStringPool pool;
+    };
+    CChunkedXmlReader stReader("sst", "si");
+    auto fnParse = [](QXmlStreamReader &xml) {
+        auto lpPiece = std::make_unique<StringPiece>();
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && isName(xml, "si"))
+                lpPiece->pool.append(readRichText(xml));
+        return lpPiece;
+    };
+    auto fnMerge = [&stPool](CChunkedXmlReader::Piece &stPiece) {
+        stPool.append(static_cast<StringPiece &>(stPiece).pool);
+    };
+    auto fnSequential = [&stPool](QXmlStreamReader &xml) {
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -298,43 +405,30 @@ EmBookError readSharedStrings(CZipPackage &stZip, const QString &szPart, CString
             }
         }
         return BookOk;
-    });
+    };
+    return streamPartChunked(stZip, szPart, stReader, fnParse, fnMerge, [&stPool] { stPool = CStringPool(); },
+                             fnSequential);
 }
 
 EmBookError readSheet(CZipPackage &stZip, const QString &szPart, int nSharedCount, CSheetCells &stCells)
 {
-    return streamPart(stZip, szPart, [&](QXmlStreamReader &xml) {
-        CellState stPos;
-        bool blInData = false;
-        while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType tok = xml.readNext();
-            if (tok == QXmlStreamReader::EndElement && isName(xml, "sheetData"))
-                blInData = false;
-            if (tok != QXmlStreamReader::StartElement)
-                continue;
-            if (isName(xml, "sheetData")) {
-                blInData = true;
-            } else if (blInData && isName(xml, "row")) {
-                const QStringRef szRow = xml.attributes().value(QLatin1String("r"));
-                int nRow = stPos.row + 1;
-                if (!szRow.isEmpty()) {
-                    bool blOk = false;
-                    nRow = szRow.toInt(&blOk) - 1;
-                    if (!blOk || nRow < 0)
-                        return BookCorrupt;
-                }
-                if (nRow >= XlsxLimits::kMaxRows)
-                    return BookTooLarge;
-                stPos.row = nRow;
-                stPos.col = -1;
-            } else if (blInData && isName(xml, "c")) {
-                const EmBookError emError = readCell(xml, stPos, nSharedCount, stCells);
-                if (emError != BookOk)
-                    return emError;
-            }
-        }
-        return BookOk;
-    });
+    struct CellPiece : CChunkedXmlReader::Piece
+    {
+        CSheetCells cells;
+    };
+    CChunkedXmlReader stReader("sheetData", "row");
+    auto fnParse = [nSharedCount](QXmlStreamReader &xml) {
+        auto lpPiece = std::make_unique<CellPiece>();
+        // A piece cannot know where an unnumbered row lies.
+        lpPiece->error = readRows(xml, nSharedCount, lpPiece->cells, true, &lpPiece->unsplittable);
+        return lpPiece;
+    };
+    auto fnMerge = [&stCells](CChunkedXmlReader::Piece &stPiece) {
+        stCells.appendPart(static_cast<CellPiece &>(stPiece).cells);
+    };
+    auto fnSequential = [&](QXmlStreamReader &xml) { return readRows(xml, nSharedCount, stCells, false, nullptr); };
+    return streamPartChunked(stZip, szPart, stReader, fnParse, fnMerge,
+                             [&stCells] { stCells = CSheetCells(stCells.sharedStrings()); }, fnSequential);
 }
 
 } // namespace XlsxParts

@@ -27,6 +27,8 @@ private slots:
     void badFiles();
     void badSheets_data();
     void badSheets();
+    void largeParts_data();
+    void largeParts();
     void writeAndReadBack();
     void saveFails();
 
@@ -200,6 +202,57 @@ void TestExcelBook::badSheets()
     QCOMPARE(book.sheetCount(), 1);
     QVERIFY(!book.getSheet(0));
     QCOMPARE(int(book.lastError()), error);
+}
+
+void TestExcelBook::largeParts_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("interruption");
+    QTest::addColumn<bool>("rowNumbers");
+    QTest::newRow("plain") << "" << "" << true;
+    QTest::newRow("prefixed names") << "x:" << "" << true;
+    QTest::newRow("comment midway") << "" << "<!-- <row r=\"1\"> -->" << true;
+    QTest::newRow("unnumbered rows") << "" << "" << false;
+}
+
+void TestExcelBook::largeParts()
+{
+    // Parts of several megabytes are read on several threads; whichever way a
+    // part is read, every cell must come out the same.
+    QFETCH(QString, prefix);
+    QFETCH(QString, interruption);
+    QFETCH(bool, rowNumbers);
+    const int nRows = 70000;
+    const QByteArray p = prefix.toUtf8();
+    const QByteArray ns = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + p.left(p.size() - 1);
+    QByteArray sst = "<" + p + "sst " + ns + "=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    QByteArray sheet = "<" + p + "worksheet " + ns + "=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><"
+                       + p + "sheetData>";
+    for (int i = 0; i < nRows; ++i) {
+        sst += "<" + p + "si><" + p + "t>名前&amp;" + QByteArray::number(i) + "</" + p + "t></" + p + "si>";
+        if (i == nRows / 2)
+            sheet += interruption.toUtf8();
+        sheet += "<" + p + "row" + (rowNumbers ? " r=\"" + QByteArray::number(i + 1) + "\"" : QByteArray()) + "><" + p
+                 + "c r=\"B" + QByteArray::number(i + 1) + "\" t=\"s\"><" + p + "v>" + QByteArray::number(i) + "</" + p
+                 + "v></" + p + "c><" + p + "c r=\"C" + QByteArray::number(i + 1) + "\"><" + p + "v>" + QByteArray::number(i)
+                 + ".5</" + p + "v></" + p + "c></" + p + "row>";
+    }
+    sst += "</" + p + "sst>";
+    sheet += "</" + p + "sheetData></" + p + "worksheet>";
+    QVERIFY(sheet.size() > (2 << 20) && sst.size() > (2 << 20));
+    const QString szPath = m_dir.filePath("large.xlsx");
+    QFile::remove(szPath);
+    QVERIFY(writeZip(szPath, package(sheet, sst)));
+    CXlsxBook book;
+    QVERIFY(book.load(szPath));
+    IExcelSheet *lpSheet = book.getSheet(0);
+    QVERIFY(lpSheet);
+    QCOMPARE(lpSheet->lastRow(), nRows);
+    QCOMPARE(lpSheet->firstCol(), 1);
+    for (int i = 0; i < nRows; ++i) {
+        if (lpSheet->readStr(i, 1) != QStringLiteral("名前&%1").arg(i) || lpSheet->readNum(i, 2) != i + 0.5)
+            QFAIL(qPrintable(QStringLiteral("row %1 read wrong").arg(i)));
+    }
 }
 
 void TestExcelBook::writeAndReadBack()

@@ -1,0 +1,108 @@
+// Exports N names (default 100,000) with location and both times through the
+// extraction job: to .xlsx, compared with python3-openpyxl in write-only mode
+// writing the same rows in the same run; then to .docx and .txt.
+// Usage: bench_export [rows]
+#include "CFramelessWindow.h"
+#include "FileInfoOperator.h"
+#include "OperParamStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+void fillTable(QStandardItemModel &stModel, int nRows)
+{
+    stModel.removeRows(0, stModel.rowCount());
+    for (int i = 0; i < nRows; ++i) {
+        auto *lpName = new QStandardItem(QStringLiteral("照片_%1.jpg").arg(i));
+        lpName->setData(QStringLiteral("/nonexistent/相册/照片_%1.jpg").arg(i), Qt::UserRole);
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(1, Qt::UserRole);
+        stModel.appendRow({lpName, new QStandardItem(QStringLiteral("D:\\相册\\")),
+                           new QStandardItem(QStringLiteral("2024/01/01 08:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))),
+                           new QStandardItem(QStringLiteral("2024/02/01 09:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))),
+                           lpStatus});
+    }
+}
+
+// Seconds of one extraction in the given format, until its rows are marked; -1 on failure.
+double exportSeconds(FileInfoOperator &stOperator, int nFormat, const QString &szExt)
+{
+    ExtractOperParam &stRec = extractFileNameParam();
+    stRec.exportFormat = nFormat;
+    stRec.exportExt = szExt;
+    ++stRec.runId;
+    QSignalSpy spy(&stOperator, &FileInfoOperator::extractNameFinished);
+    QElapsedTimer timer;
+    timer.start();
+    stOperator.enableOperation();
+    stOperator.extractName();
+    while (spy.isEmpty() && timer.elapsed() < 600000)
+        QTest::qWait(1);
+    QCoreApplication::processEvents();
+    const double dSeconds = timer.nsecsElapsed() / 1e9;
+    return spy.isEmpty() || stOperator.failedCount() != 0 ? -1 : dSeconds;
+}
+
+double openpyxlSeconds(const QString &szPath, int nRows)
+{
+    const QString szScript = QStringLiteral(
+        "import sys, time, openpyxl\n"
+        "n = int(sys.argv[2])\n"
+        "t = time.perf_counter()\n"
+        "wb = openpyxl.Workbook(write_only=True)\n"
+        "ws = wb.create_sheet('Sheet1')\n"
+        "ws.append(['文件名称', '文件路径', '创建时间', '修改时间'])\n"
+        "for i in range(n):\n"
+        "    ws.append(['照片_%d' % i, 'D:\\\\相册\\\\', '2024/01/01 08:%02d:00' % (i % 60), '2024/02/01 09:%02d:00' % (i % 60)])\n"
+        "wb.save(sys.argv[1])\n"
+        "print(time.perf_counter() - t)\n");
+    QProcess proc;
+    // Debian's own interpreter, which carries the packaged openpyxl.
+    proc.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), szScript, szPath, QString::number(nRows)});
+    if (!proc.waitForFinished(-1) || proc.exitCode() != 0) {
+        std::fprintf(stderr, "openpyxl failed: %s\n", proc.readAllStandardError().constData());
+        return -1;
+    }
+    return proc.readAllStandardOutput().trimmed().toDouble();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int nRows = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    QTemporaryDir dir;
+    CFramelessWindow window;
+    FileInfoOperator op;
+    operParamStore().businessType = BusinessExtractFile;
+    operParamStore().autoCreateDir = false;
+    ExtractOperParam &stRec = extractFileNameParam();
+    stRec.exportDir = dir.path();
+    stRec.exportName = QStringLiteral("list");
+    stRec.ruleFlags = 1 | 0x10 | 0x20;
+    stRec.timeAttrFlags = 1 | 2;
+    fillTable(*window.fileModel(BusinessExtractFile), nRows);
+
+    const double dXlsx = exportSeconds(op, 3, QStringLiteral("xlsx"));
+    const double dPeer = openpyxlSeconds(dir.filePath(QStringLiteral("peer.xlsx")), nRows);
+    const double dDocx = exportSeconds(op, 2, QStringLiteral("docx"));
+    const double dText = exportSeconds(op, 6, QStringLiteral("txt"));
+    if (dXlsx < 0 || dPeer < 0 || dDocx < 0 || dText < 0) {
+        std::fprintf(stderr, "an export failed\n");
+        return 1;
+    }
+    std::printf("rows=%d xlsx_s=%.3f openpyxl_write_only_s=%.3f docx_s=%.3f txt_s=%.3f\n", nRows, dXlsx, dPeer, dDocx,
+                dText);
+    std::printf("xlsx_export_vs_openpyxl=%.2f\n", dPeer / dXlsx);
+    return 0;
+}
