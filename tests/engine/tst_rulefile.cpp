@@ -48,6 +48,7 @@ private slots:
     void sheetChoice();
     void unreadableFiles_data();
     void unreadableFiles();
+    void legacyWorkbook();
     void documentHandle();
     void concurrentCellReads();
 
@@ -212,6 +213,24 @@ void TestRuleFile::unreadableFiles()
     QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibNone));
     QVERIFY(guard.record.ruleFileRows.value(RuleByOrder).isEmpty());
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TestRuleFile::legacyWorkbook()
+{
+    const QString szPath = m_dir.filePath(QStringLiteral("legacy.xls"));
+    Sheet stSheet = rows(QStringLiteral("Sheet1"), {{"名字"}, {"a/b"}});
+    stSheet.cells.append({2, 0, 20240101.0});
+    stSheet.cells.append({3, 0, 1234.5678});
+    QVERIFY(writeXls(szPath, {stSheet}));
+    QStandardItemModel model;
+    RecordGuard guard;
+    QVERIFY(parseRuleFileSync(szPath, QStringLiteral("Sheet1"), RuleByOrder, &model, &guard.record));
+    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibXl));
+    QCOMPARE(guard.record.ruleFileRows.value(RuleByOrder), (QVector<bool>{true, false, true, true}));
+    QCOMPARE(errorLines(model), QStringList{"第2行格式有误：可能含有 \\/|\"*:?<>"});
+    void *lpBook = guard.record.ruleFileBooks.value(RuleByOrder);
+    QCOMPARE(readExcelCellText(lpBook, ExcelLibXl, 2, 0, QString()), QStringLiteral("20240101"));
+    QCOMPARE(readExcelCellText(lpBook, ExcelLibXl, 3, 0, QString()), QStringLiteral("1234.5678"));
 }
 
 void TestRuleFile::documentHandle()

@@ -22,6 +22,7 @@ private slots:
     void cells_data();
     void cells();
     void sheetKinds();
+    void legacyWorkbook();
     void handMadePackage();
     void badFiles_data();
     void badFiles();
@@ -91,6 +92,33 @@ void TestExcelBook::sheetKinds()
     QVERIFY(book.getSheet(2));
     QCOMPARE(book.getSheet(2)->readStr(0, 0), QStringLiteral("c"));
     QCOMPARE(book.getSheet(0)->lastRow(), 0);
+}
+
+void TestExcelBook::legacyWorkbook()
+{
+    // Named .xlsx on purpose: the content decides, not the extension.
+    const QString szPath = m_dir.filePath("legacy.xlsx");
+    Sheet stFirst = rows(QStringLiteral("名单"), {{"旧名", "新名"}, {"a.txt", ""}}, 1, 2);
+    stFirst.cells.append({3, 3, 20240101.0});
+    stFirst.cells.append({4, 2, 0.25});
+    QVERIFY(writeXls(szPath, {stFirst, rows(QStringLiteral("Second"), {{"x"}})}));
+    CXlsxBook xlsx;
+    QVERIFY(!xlsx.load(szPath));
+    CXlsBook book;
+    QVERIFY(book.load(szPath));
+    QCOMPARE(book.sheetCount(), 2);
+    QCOMPARE(book.sheetName(0), QStringLiteral("名单"));
+    QCOMPARE(book.sheetType(1), int(SheetWorksheet));
+    IExcelSheet *lpSheet = book.getSheet(0);
+    QVERIFY(lpSheet);
+    QCOMPARE(lpSheet->lastRow(), 5);
+    QCOMPARE(lpSheet->firstCol(), 2);
+    QCOMPARE(lpSheet->readStr(1, 3), QStringLiteral("新名"));
+    QCOMPARE(lpSheet->cellType(2, 3), int(CellEmpty));
+    QCOMPARE(lpSheet->cellType(3, 3), int(CellNumber));
+    QCOMPARE(lpSheet->readNum(3, 3), 20240101.0);
+    QCOMPARE(lpSheet->readNum(4, 2), 0.25);
+    QCOMPARE(book.getSheet(1)->readStr(0, 0), QStringLiteral("x"));
 }
 
 void TestExcelBook::handMadePackage()

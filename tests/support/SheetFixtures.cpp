@@ -52,6 +52,184 @@ bool writeXlsx(const QString &szPath, const QVector<Sheet> &stSheets)
     return workbook_close(lpBook) == LXW_NO_ERROR;
 }
 
+namespace {
+
+void putU16(QByteArray &out, int nValue)
+{
+    out.append(char(nValue & 0xFF));
+    out.append(char((nValue >> 8) & 0xFF));
+}
+
+void putU32(QByteArray &out, quint32 nValue)
+{
+    putU16(out, int(nValue & 0xFFFF));
+    putU16(out, int(nValue >> 16));
+}
+
+void putRecord(QByteArray &out, int nType, const QByteArray &data)
+{
+    putU16(out, nType);
+    putU16(out, data.size());
+    out.append(data);
+}
+
+QByteArray bof(int nKind)
+{
+    QByteArray data;
+    putU16(data, 0x0600); // BIFF8
+    putU16(data, nKind);
+    putU16(data, 0x0DBB);
+    putU16(data, 0x07CC);
+    putU32(data, 0);
+    putU32(data, 6);
+    return data;
+}
+
+QByteArray utf16(const QString &szText)
+{
+    QByteArray data;
+    for (const QChar ch : szText)
+        putU16(data, ch.unicode());
+    return data;
+}
+
+QByteArray sheetStream(const Sheet &stSheet)
+{
+    QByteArray out;
+    putRecord(out, 0x0809, bof(0x0010));
+    int nRows = 0, nCols = 0;
+    for (const Cell &stCell : stSheet.cells) {
+        nRows = qMax(nRows, stCell.row + 1);
+        nCols = qMax(nCols, stCell.col + 1);
+    }
+    QByteArray dim;
+    putU32(dim, 0);
+    putU32(dim, quint32(nRows));
+    putU16(dim, 0);
+    putU16(dim, nCols);
+    putU16(dim, 0);
+    putRecord(out, 0x0200, dim);
+    for (const Cell &stCell : stSheet.cells) {
+        QByteArray data;
+        putU16(data, stCell.row);
+        putU16(data, stCell.col);
+        putU16(data, 15); // the default cell format
+        if (stCell.value.type() == QVariant::String) {
+            const QString szText = stCell.value.toString();
+            putU16(data, szText.size());
+            data.append(char(1)); // UTF-16 characters
+            data.append(utf16(szText));
+            putRecord(out, 0x0204, data); // LABEL
+        } else {
+            const double dValue = stCell.value.toDouble();
+            data.append(reinterpret_cast<const char *>(&dValue), 8);
+            putRecord(out, 0x0203, data); // NUMBER
+        }
+    }
+    putRecord(out, 0x000A, QByteArray());
+    return out;
+}
+
+// Wraps the stream in a compound file: header, one FAT sector, one directory
+// sector, then the stream, at least 4096 bytes so that it needs no mini stream.
+QByteArray compoundFile(QByteArray stream)
+{
+    if (stream.size() < 4096)
+        stream.append(QByteArray(4096 - stream.size(), '\0'));
+    const int nStreamSize = stream.size();
+    stream.append(QByteArray((512 - stream.size() % 512) % 512, '\0'));
+    const int nStreamSectors = stream.size() / 512;
+    const quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF;
+
+    QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header.append(QByteArray(16, '\0'));
+    putU16(header, 0x003E);
+    putU16(header, 0x0003);
+    putU16(header, 0xFFFE);
+    putU16(header, 9);
+    putU16(header, 6);
+    header.append(QByteArray(6, '\0'));
+    putU32(header, 0);    // directory sectors (none counted in version 3)
+    putU32(header, 1);    // FAT sectors
+    putU32(header, 1);    // first directory sector
+    putU32(header, 0);
+    putU32(header, 4096); // mini stream cutoff
+    putU32(header, kEnd); // no mini FAT
+    putU32(header, 0);
+    putU32(header, kEnd); // no DIFAT sectors
+    putU32(header, 0);
+    putU32(header, 0); // the FAT is sector 0
+    for (int i = 1; i < 109; ++i)
+        putU32(header, kFree);
+
+    QByteArray fat;
+    putU32(fat, 0xFFFFFFFD); // the FAT's own sector
+    putU32(fat, kEnd);       // the directory
+    for (int i = 0; i < nStreamSectors; ++i)
+        putU32(fat, i + 1 < nStreamSectors ? quint32(3 + i) : kEnd);
+    while (fat.size() < 512)
+        putU32(fat, kFree);
+
+    auto entry = [](const QString &szName, int nType, quint32 nChild, quint32 nStart, quint32 nSize) {
+        QByteArray data = utf16(szName);
+        data.append(QByteArray(64 - data.size(), '\0'));
+        putU16(data, (szName.size() + 1) * 2);
+        data.append(char(nType));
+        data.append(char(1)); // black
+        putU32(data, 0xFFFFFFFF);
+        putU32(data, 0xFFFFFFFF);
+        putU32(data, nChild);
+        data.append(QByteArray(16 + 4 + 16, '\0'));
+        putU32(data, nStart);
+        putU32(data, nSize);
+        putU32(data, 0);
+        return data;
+    };
+    QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
+    dir += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(nStreamSize));
+    for (int i = 0; i < 2; ++i) {
+        QByteArray unused(128, '\0');
+        for (int j = 68; j < 80; ++j)
+            unused[j] = char(0xFF);
+        dir += unused;
+    }
+    return header + fat + dir + stream;
+}
+
+} // namespace
+
+bool writeXls(const QString &szPath, const QVector<Sheet> &stSheets)
+{
+    // Globals first, with each sheet's offset patched in once the sizes are known.
+    QByteArray globals;
+    putRecord(globals, 0x0809, bof(0x0005));
+    QByteArray codepage;
+    putU16(codepage, 1200);
+    putRecord(globals, 0x0042, codepage);
+    QVector<int> stOffsetAt;
+    for (const Sheet &stSheet : stSheets) {
+        QByteArray data;
+        stOffsetAt.append(globals.size() + 4);
+        putU32(data, 0);
+        data.append(char(0));
+        data.append(char(0));
+        data.append(char(stSheet.name.size()));
+        data.append(char(1));
+        data.append(utf16(stSheet.name));
+        putRecord(globals, 0x0085, data);
+    }
+    putRecord(globals, 0x000A, QByteArray());
+    QByteArray stream = globals;
+    for (int i = 0; i < stSheets.size(); ++i) {
+        const quint32 nOffset = quint32(stream.size());
+        for (int b = 0; b < 4; ++b)
+            stream[stOffsetAt[i] + b] = char((nOffset >> (8 * b)) & 0xFF);
+        stream += sheetStream(stSheets[i]);
+    }
+    QFile file(szPath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(compoundFile(stream)) > 0;
+}
+
 Sheet rows(const QString &szName, const QVector<QStringList> &stRows, int nFirstRow, int nFirstCol)
 {
     Sheet stSheet;
