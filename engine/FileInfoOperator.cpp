@@ -298,7 +298,13 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
             addCounter(m_failedCount);
         addCounter(m_processedCount);
     }
+    // Writes are buffered: a full disk may only show now, and then no row succeeded.
+    const bool blWritten = file.flush();
     file.close();
+    if (!blWritten) {
+        stBatcher.flush();
+        markAllExtractFailed();
+    }
 }
 
 void FileInfoOperator::rename()

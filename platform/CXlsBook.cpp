@@ -48,8 +48,13 @@ bool CXlsBook::load(const QString &szPath)
     QMutexLocker lock(&mutex());
     close();
     resetSheets();
-    if (!QFileInfo(szPath).isFile()) {
+    const QFileInfo stInfo(szPath);
+    if (!stInfo.isFile()) {
         setError(BookNotFound);
+        return false;
+    }
+    if (stInfo.size() > XlsxLimits::kMaxXlsBytes) {
+        setError(isCompoundFile(szPath) ? BookTooLarge : BookNotSpreadsheet);
         return false;
     }
     const void *lpHandle = nullptr;

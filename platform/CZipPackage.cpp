@@ -85,7 +85,9 @@ bool CZipPackage::open(const QString &szPath)
     const QByteArray magic = file.read(4);
     file.close();
     int nError = 0;
-    m_lpZip = zip_open(QFile::encodeName(szPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &nError);
+    // No strict consistency mode: workbooks of some writers carry harmless oddities.
+    // A damaged entry still shows when it is read (checksum, bound).
+    m_lpZip = zip_open(QFile::encodeName(szPath).constData(), ZIP_RDONLY, &nError);
     if (!m_lpZip) {
         // A damaged zip is corrupt; anything else is simply not a package.
         m_emError = magic == QByteArray("PK\x03\x04", 4) ? BookCorrupt : BookNotSpreadsheet;

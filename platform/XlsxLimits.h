@@ -9,6 +9,8 @@ constexpr int kMaxCols = 16384;
 constexpr int kMaxCellChars = 32767;
 constexpr int kMaxXlsRows = 65536;
 constexpr int kMaxXlsCols = 256;
+// The .xls reader holds the whole file in memory.
+constexpr qint64 kMaxXlsBytes = 512ll << 20;
 // An entry may inflate to this much whatever its ratio...
 constexpr qint64 kFreeInflateBytes = 64ll << 20;
 // ...and beyond that only up to this ratio to its compressed size...
