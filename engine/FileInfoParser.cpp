@@ -1,8 +1,10 @@
 #include "FileInfoParser.h"
 
 #include "CFileRowBatcher.h"
+#include "ChineseConversions.h"
 #include "FileTableRows.h"
 #include "FileUtils.h"
+#include "NewName.h"
 #include "OperParamStore.h"
 
 #include <QMutexLocker>
@@ -173,10 +175,25 @@ void FileInfoParser::addEntry(Gathering &stRun, const QFileInfo &stFileInfo, int
         rec.longestNameLength = szLongName.size();
         rec.longestNamePath = stInfo.absoluteFilePath;
     }
+    const int nPinyinLength = convertToPinyin(szLongName, false).size();
+    if (nPinyinLength > rec.longestPinyinLength) {
+        rec.longestPinyinLength = nPinyinLength;
+        rec.longestPinyinPath = stInfo.absoluteFilePath;
+    }
+
+    bool blNameNumberUsed = false;
+    bool blSuffixNumberUsed = false;
+    stInfo.newName = computeNewName(stInfo, &stInfo.newBaseName, &stInfo.newSuffix, nullptr, nullptr,
+                                    &blNameNumberUsed, &blSuffixNumberUsed, &stInfo.nameNumber,
+                                    &stInfo.suffixNumber);
+    if (blNameNumberUsed)
+        rec.numCurrent = stInfo.nameNumber;
+    if (blSuffixNumberUsed)
+        rec.extNumCurrent = stInfo.suffixNumber;
+
     rec.files.insert(stInfo.absoluteFilePath, stInfo);
     writeEntryRow(stRun.batcher, stRun.job.businessType, nRow, stInfo, rec.runId);
 }
-
 void FileInfoParser::parse()
 {
     if (pushJob(CWorkerJob::capture()))

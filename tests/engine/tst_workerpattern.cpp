@@ -66,14 +66,13 @@ void TestWorkerPattern::requestsRunInOrderAndRowsPrecedeResult()
     QStandardItemModel *lpModel = m_window->currentFileModel();
     QList<int> stRowsAtFinish;
     connect(&parser, &FileInfoParser::finished, this, [&]() { stRowsAtFinish << lpModel->rowCount(); });
-    QSignalSpy spy(&parser, &FileInfoParser::finished);
 
     parser.enableParse();
     parser.setParseList(m_files.mid(0, 4));
     parser.parse();
     parser.setParseList(m_files.mid(4, 2));
     parser.parse();
-    QTRY_COMPARE(spy.count(), 2);
+    QTRY_COMPARE(stRowsAtFinish.size(), 2);
 
     // Each job's rows were applied before its result signal arrived.
     QCOMPARE(stRowsAtFinish, QList<int>({4, 6}));
@@ -125,12 +124,12 @@ void TestWorkerPattern::requestWithoutEnableReportsAtOnce()
 void TestWorkerPattern::disableWhileIdleIsNotRemembered()
 {
     FileInfoParser parser;
-    QSignalSpy spy(&parser, &FileInfoParser::finished);
+    CQueuedCounter finished(&parser, &FileInfoParser::finished);
     parser.enableParse();
     parser.disableParse();
     parser.setParseList(m_files);
     parser.parse();
-    QVERIFY(spy.wait());
+    QVERIFY(finished.waitFor());
     QCOMPARE(parser.parsedCount(), m_files.size());
     QCOMPARE(m_window->currentFileModel()->rowCount(), m_files.size());
 }
@@ -153,14 +152,14 @@ void TestWorkerPattern::runDisabledMidJob(FileInfoParser &stParser)
 void TestWorkerPattern::disableMidJobStopsBeforeNextItem()
 {
     FileInfoParser parser;
-    QSignalSpy spy(&parser, &FileInfoParser::finished);
+    CQueuedCounter finished(&parser, &FileInfoParser::finished);
     OperParam &rec = renameFileParam();
     runDisabledMidJob(parser);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(spy.count() == 1 || spy.wait());
+    QVERIFY(finished.waitFor());
     QTest::qWait(50);
-    QCOMPARE(spy.count(), 1);
+    QCOMPARE(finished.count(), 1);
     QVERIFY(!parser.isBusy());
     QVERIFY(parser.parsedCount() <= 1);
     QCOMPARE(m_window->currentFileModel()->rowCount(), parser.parsedCount());
@@ -185,12 +184,12 @@ void TestWorkerPattern::quitWaitsForJobAndTwiceIsHarmless()
 void TestWorkerPattern::requestsAfterQuitAreDropped()
 {
     FileInfoParser parser;
-    QSignalSpy spy(&parser, &FileInfoParser::finished);
+    CQueuedCounter finished(&parser, &FileInfoParser::finished);
     parser.quit();
     parser.enableParse();
     parser.setParseList(m_files);
     parser.parse();
-    QVERIFY(!spy.wait(200));
+    QVERIFY(!finished.waitFor(1, 200));
     QCOMPARE(parser.totalCount(), 0);
     QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
     QVERIFY(renameFileParam().files.isEmpty());
@@ -206,12 +205,17 @@ void TestWorkerPattern::resultSignalCarriesNoRowsAndThreadIsOwn()
     QVERIFY(parser.recursive());
     QVERIFY(!parser.skipDirs() && !parser.skipFiles() && !parser.expandDirs());
 
-    QSignalSpy spy(&parser, &FileInfoParser::finished);
+    QList<FileInfo> stResults{FileInfo()};
+    int nFinished = 0;
+    connect(&parser, &FileInfoParser::finished, this, [&](const QList<FileInfo> &stList) {
+        stResults = stList;
+        ++nFinished;
+    });
     parser.enableParse();
     parser.setParseList(m_files);
     parser.parse();
-    QVERIFY(spy.wait());
-    QVERIFY(spy.at(0).at(0).value<QList<FileInfo>>().isEmpty());
+    QTRY_COMPARE(nFinished, 1);
+    QVERIFY(stResults.isEmpty());
 }
 
 QTEST_MAIN(TestWorkerPattern)

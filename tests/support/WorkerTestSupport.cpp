@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardItemModel>
 
@@ -12,6 +13,12 @@ namespace WorkerTestSupport {
 bool createTree(const QString &szRoot, const QStringList &stEntries)
 {
     for (const QString &szEntry : stEntries) {
+        const int nArrow = szEntry.indexOf(QLatin1String(" -> "));
+        if (nArrow > 0) {
+            if (!QFile::link(szEntry.mid(nArrow + 4), QDir(szRoot).filePath(szEntry.left(nArrow))))
+                return false;
+            continue;
+        }
         const QString szPath = QDir(szRoot).filePath(szEntry);
         if (szEntry.endsWith('/')) {
             if (!QDir().mkpath(szPath))

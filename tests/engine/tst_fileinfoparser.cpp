@@ -1,0 +1,330 @@
+#include "CFramelessWindow.h"
+#include "ChineseConversions.h"
+#include "FileInfoParser.h"
+#include "OperParamStore.h"
+#include "support/WorkerTestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace WorkerTestSupport;
+
+// Gathering files and folders into the current file table, on real folders.
+class TestFileInfoParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void countersAndFilters_data();
+    void countersAndFilters();
+    void ownEntriesBeforeSubFolders();
+    void urlsAreInputs();
+    void rowCells_data();
+    void rowCells();
+    void repeatedAcrossRequests();
+    void runningNumbersContinue();
+    void longestNames();
+
+private:
+    // Runs one gathering on the current business type and waits for its end.
+    bool gather(const QString &szMode, const QStringList &stInputs, bool blRecursive = true);
+
+    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<FileInfoParser> m_parser;
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TestFileInfoParser::initTestCase()
+{
+    registerFileInfoMetaTypes();
+    m_window.reset(new CFramelessWindow);
+    m_parser.reset(new FileInfoParser);
+}
+
+void TestFileInfoParser::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+        OperParam &rec = *operParamStore().param(nType);
+        resetGatheredState(rec);
+        rec.ruleFlags = 0;
+        m_window->fileModel(nType)->removeRows(0, m_window->fileModel(nType)->rowCount());
+    }
+}
+
+bool TestFileInfoParser::gather(const QString &szMode, const QStringList &stInputs, bool blRecursive)
+{
+    const int nType = operParamStore().businessType;
+    CQueuedCounter finished(m_parser.data(), &FileInfoParser::finished);
+    m_parser->enableParse();
+    m_parser->setExpandDirs(szMode == "expand");
+    m_parser->setSkipDirs(nType % 2 == 1 && nType != BusinessCreateFile);
+    m_parser->setSkipFiles(nType % 2 == 0);
+    m_parser->setRecursive(blRecursive);
+    if (szMode == "dirs")
+        m_parser->setParseDir(stInputs);
+    else
+        m_parser->setParseList(stInputs);
+    m_parser->parse();
+    return finished.waitFor() && finished.count() == 1;
+}
+
+static QStringList absolute(const QString &szRoot, const QStringList &stPaths)
+{
+    QStringList stResult;
+    for (const QString &szPath : stPaths)
+        stResult << (szPath.startsWith('/') ? szPath : QDir(szRoot).filePath(szPath));
+    return stResult;
+}
+
+void TestFileInfoParser::countersAndFilters_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<QString>("mode"); // given, expand, dirs
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("rows"); // in any order
+    QTest::addColumn<QList<int>>("counts"); // parsed, skipped, repeated, total
+
+    QTest::newRow("files: a file, a folder and a missing path")
+        << 1 << QStringList{"a.txt", "d/"} << "given" << false << QStringList{"a.txt", "d", "missing"}
+        << QStringList{"a.txt"} << QList<int>{1, 2, 0, 3};
+    QTest::newRow("files: the same file twice")
+        << 1 << QStringList{"a.txt"} << "given" << false << QStringList{"a.txt", "a.txt"}
+        << QStringList{"a.txt"} << QList<int>{2, 0, 1, 2};
+    QTest::newRow("files: dropped folder expanded and recursed")
+        << 1 << QStringList{"d/x.txt", "d/y.txt", "d/s/z.txt"} << "expand" << true << QStringList{"d"}
+        << QStringList{"d/x.txt", "d/y.txt", "d/s/z.txt"} << QList<int>{3, 0, 0, 3};
+    QTest::newRow("files: dropped folder expanded, not recursed")
+        << 1 << QStringList{"d/x.txt", "d/y.txt", "d/s/z.txt"} << "expand" << false << QStringList{"d"}
+        << QStringList{"d/x.txt", "d/y.txt"} << QList<int>{2, 0, 0, 2};
+    QTest::newRow("files: expansion keeps plain files and hidden ones")
+        << 1 << QStringList{"d/.hidden", "d/x", "f.txt"} << "expand" << true << QStringList{"d", "f.txt", "gone"}
+        << QStringList{"d/.hidden", "d/x", "f.txt"} << QList<int>{3, 1, 0, 4};
+    QTest::newRow("folders: two folders and a file as given")
+        << 2 << QStringList{"d1/", "d2/", "f.txt"} << "given" << false << QStringList{"d1", "d2", "f.txt"}
+        << QStringList{"d1", "d2"} << QList<int>{2, 1, 0, 3};
+    QTest::newRow("folders: expansion gives the sub-folders")
+        << 2 << QStringList{"d/s1/", "d/s2/t/", "d/f.txt"} << "expand" << true << QStringList{"d"}
+        << QStringList{"d/s1", "d/s2", "d/s2/t"} << QList<int>{3, 0, 0, 3};
+    QTest::newRow("files: folder list recursed")
+        << 1 << QStringList{"d/x.txt", "d/s/z.txt", "e/w.txt", "e/s/"} << "dirs" << true << QStringList{"d", "e"}
+        << QStringList{"d/x.txt", "d/s/z.txt", "e/w.txt"} << QList<int>{3, 0, 0, 3};
+    QTest::newRow("folders: folder list, not recursed")
+        << 2 << QStringList{"d/s1/", "d/s2/t/", "d/f.txt"} << "dirs" << false << QStringList{"d"}
+        << QStringList{"d/s1", "d/s2"} << QList<int>{2, 0, 0, 2};
+    QTest::newRow("files: a folder link is not followed")
+        << 1 << QStringList{"d/x.txt", "d/loop -> ..", "d/up -> ../e", "e/y.txt"} << "dirs" << true
+        << QStringList{"d"} << QStringList{"d/x.txt"} << QList<int>{1, 0, 0, 1};
+    QTest::newRow("folders: a folder link is listed, never entered")
+        << 2 << QStringList{"d/s/", "d/loop -> ..", "d/up -> ../e", "e/t/"} << "dirs" << true
+        << QStringList{"d"} << QStringList{"d/s", "d/loop", "d/up"} << QList<int>{3, 0, 0, 3};
+    QTest::newRow("files: a dropped folder link is taken as a folder")
+        << 1 << QStringList{"e/y.txt", "ln -> e"} << "expand" << true << QStringList{"ln"}
+        << QStringList{} << QList<int>{0, 1, 0, 1};
+    QTest::newRow("folders: the root has no name")
+        << 2 << QStringList{} << "given" << false << QStringList{"/"} << QStringList{} << QList<int>{0, 1, 0, 1};
+    QTest::newRow("folders: empty path")
+        << 2 << QStringList{} << "given" << false << QStringList{""} << QStringList{} << QList<int>{0, 1, 0, 1};
+    QTest::newRow("file times: folder skipped")
+        << 3 << QStringList{"a.txt", "d/"} << "given" << false << QStringList{"a.txt", "d"}
+        << QStringList{"a.txt"} << QList<int>{1, 1, 0, 2};
+    QTest::newRow("folder times: file skipped")
+        << 4 << QStringList{"a.txt", "d/"} << "given" << false << QStringList{"a.txt", "d"}
+        << QStringList{"d"} << QList<int>{1, 1, 0, 2};
+    QTest::newRow("extract files: expanded")
+        << 5 << QStringList{"d/a", "d/b/c"} << "expand" << true << QStringList{"d"}
+        << QStringList{"d/a", "d/b/c"} << QList<int>{2, 0, 0, 2};
+    QTest::newRow("extract folders: folder list")
+        << 6 << QStringList{"d/a/", "d/b/c/"} << "dirs" << true << QStringList{"d"}
+        << QStringList{"d/a", "d/b", "d/b/c"} << QList<int>{3, 0, 0, 3};
+}
+
+void TestFileInfoParser::countersAndFilters()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, tree);
+    QFETCH(QString, mode);
+    QFETCH(bool, recursive);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int>, counts);
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, tree));
+    operParamStore().businessType = type;
+
+    QVERIFY(gather(mode, inputs.first().isEmpty() ? inputs : absolute(szRoot, inputs), recursive));
+    QCOMPARE(QList<int>({m_parser->parsedCount(), m_parser->skippedCount(), m_parser->repeatedCount(),
+                         m_parser->totalCount()}),
+             counts);
+    QStringList stGot = modelPaths(*m_window->currentFileModel());
+    QStringList stWant = absolute(szRoot, rows);
+    stGot.sort();
+    stWant.sort();
+    QCOMPARE(stGot, stWant);
+    QStringList stKeys = operParamStore().param(type)->files.keys();
+    stKeys.sort();
+    QCOMPARE(stKeys, stWant);
+}
+
+void TestFileInfoParser::ownEntriesBeforeSubFolders()
+{
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"d/s/z.txt", "d/x.txt", "d/y.txt", "d/s/t/w.txt"}));
+    operParamStore().businessType = BusinessRenameFile;
+    QVERIFY(gather("expand", {QDir(szRoot).filePath("d")}));
+    const QStringList stRows = modelPaths(*m_window->currentFileModel());
+    QCOMPARE(stRows.size(), 4);
+    QCOMPARE(QSet<QString>(stRows.begin(), stRows.begin() + 2),
+             QSet<QString>({QDir(szRoot).filePath("d/x.txt"), QDir(szRoot).filePath("d/y.txt")}));
+    QCOMPARE(stRows.at(2), QDir(szRoot).filePath("d/s/z.txt"));
+    QCOMPARE(stRows.at(3), QDir(szRoot).filePath("d/s/t/w.txt"));
+}
+
+void TestFileInfoParser::urlsAreInputs()
+{
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"名字 #1.txt", "b.txt"}));
+    operParamStore().businessType = BusinessRenameFile;
+    CQueuedCounter finished(m_parser.data(), &FileInfoParser::finished);
+    m_parser->enableParse();
+    m_parser->setExpandDirs(true);
+    m_parser->setSkipDirs(true);
+    m_parser->setSkipFiles(false);
+    // A path list given before is replaced by the URLs.
+    m_parser->setParseList(QList<QString>{QDir(szRoot).filePath("b.txt")});
+    m_parser->setParseList(QList<QUrl>{QUrl::fromLocalFile(QDir(szRoot).filePath("名字 #1.txt"))});
+    m_parser->parse();
+    QVERIFY(finished.waitFor());
+    QCOMPARE(modelPaths(*m_window->currentFileModel()), QStringList{QDir(szRoot).filePath("名字 #1.txt")});
+    QCOMPARE(m_parser->totalCount(), 1);
+}
+
+void TestFileInfoParser::rowCells_data()
+{
+    QTest::addColumn<int>("type");
+    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+        QTest::newRow(qPrintable(QString("type %1").arg(nType))) << nType;
+}
+
+void TestFileInfoParser::rowCells()
+{
+    QFETCH(int, type);
+    const bool blDir = type % 2 == 0;
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {blDir ? "sub/名 称.d/" : "sub/名 称.tar.gz"}));
+    const QString szPath = QDir(szRoot).filePath(blDir ? "sub/名 称.d" : "sub/名 称.tar.gz");
+    operParamStore().businessType = type;
+    OperParam &rec = *operParamStore().param(type);
+    rec.runId = 41;
+    QVERIFY(gather("given", {szPath}));
+    QStandardItemModel *lpModel = m_window->currentFileModel();
+    const FileInfo stInfo = rec.files.value(szPath);
+    QCOMPARE(stInfo.absoluteFilePath, szPath);
+    QCOMPARE(stInfo.isDir, blDir);
+    if (type == BusinessCreateFile) {
+        QCOMPARE(lpModel->rowCount(), 0); // the creation rows are the window's
+        return;
+    }
+    QCOMPARE(lpModel->rowCount(), 1);
+    auto cell = [&](int nColumn, int nRole) { return lpModel->index(0, nColumn).data(nRole); };
+    QCOMPARE(cell(0, Qt::DisplayRole).toString(), QFileInfo(szPath).fileName());
+    QCOMPARE(cell(0, Qt::UserRole).toString(), szPath);
+    QCOMPARE(cell(0, Qt::UserRole + 1).toBool(), blDir);
+    const int nStatus = type <= BusinessDirTime ? 3 : 4;
+    QCOMPARE(cell(nStatus, Qt::UserRole).toInt(), 1);
+    QCOMPARE(cell(nStatus, Qt::UserRole + 1).toUInt(), 41u);
+    QVERIFY(cell(nStatus, Qt::DisplayRole).toString().isEmpty());
+    const QFileInfo stDisk(szPath);
+    switch (type) {
+    case BusinessRenameFile:
+    case BusinessRenameDir:
+        QCOMPARE(cell(1, Qt::DisplayRole).toString(), stInfo.newName);
+        QCOMPARE(stInfo.newName, stDisk.fileName()); // no rule: the name stays
+        QCOMPARE(cell(2, Qt::DisplayRole).toString(), QDir::toNativeSeparators(QDir(szRoot).filePath("sub")) + "/");
+        break;
+    case BusinessFileTime:
+    case BusinessDirTime:
+        QCOMPARE(cell(1, Qt::UserRole).toDateTime(), stDisk.birthTime());
+        QCOMPARE(cell(2, Qt::UserRole).toDateTime(), stDisk.lastModified());
+        QVERIFY(cell(1, Qt::DisplayRole).toString().isEmpty());
+        break;
+    default:
+        QCOMPARE(cell(1, Qt::DisplayRole).toString(), QDir::toNativeSeparators(szPath));
+        QCOMPARE(cell(2, Qt::DisplayRole).toString(), stDisk.birthTime().toString("yyyy/MM/dd hh:mm:ss"));
+        QCOMPARE(cell(3, Qt::DisplayRole).toString(), stDisk.lastModified().toString("yyyy/MM/dd hh:mm:ss"));
+        break;
+    }
+    rec.runId = 0;
+}
+
+void TestFileInfoParser::repeatedAcrossRequests()
+{
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"a.txt", "b.txt"}));
+    operParamStore().businessType = BusinessRenameFile;
+    QVERIFY(gather("given", absolute(szRoot, {"a.txt"})));
+    QVERIFY(gather("given", absolute(szRoot, {"b.txt", "a.txt"})));
+    QCOMPARE(m_parser->parsedCount(), 2);
+    QCOMPARE(m_parser->repeatedCount(), 1);
+    QCOMPARE(modelPaths(*m_window->currentFileModel()), absolute(szRoot, {"a.txt", "b.txt"}));
+}
+
+void TestFileInfoParser::runningNumbersContinue()
+{
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"a.txt", "b.txt", "c.txt", "d.txt", "e.md"}));
+    operParamStore().businessType = BusinessRenameFile;
+    OperParam &rec = renameFileParam();
+    rec.ruleFlags = 2;
+    rec.numType = 1;
+    rec.numPlacement = 2;
+    rec.numStart = 1;
+    rec.numStep = 1;
+    rec.numWidth = 0;
+    QVERIFY(gather("given", absolute(szRoot, {"a.txt", "b.txt"})));
+    QVERIFY(gather("given", absolute(szRoot, {"c.txt", "d.txt", "e.md"})));
+    QStringList stNewNames;
+    for (int r = 0; r < m_window->currentFileModel()->rowCount(); ++r)
+        stNewNames << m_window->currentFileModel()->index(r, 1).data().toString();
+    QCOMPARE(stNewNames, QStringList({"1.txt", "2.txt", "3.txt", "4.txt", "5.md"}));
+    QCOMPARE(rec.numCurrent, 5);
+    QCOMPARE(rec.files.value(QDir(szRoot).filePath("e.md")).nameNumber, 5);
+    QCOMPARE(rec.files.value(QDir(szRoot).filePath("e.md")).newBaseName, QStringLiteral("5"));
+    QVERIFY(rec.files.value(QDir(szRoot).filePath("e.md")).importedName.isEmpty()); // no rule file
+    rec.ruleFlags = 0;
+    rec.numType = rec.numPlacement = 0;
+}
+
+void TestFileInfoParser::longestNames()
+{
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"中文名字.txt", "abcdefgh.tar.gz", "abcdefg/"}));
+    operParamStore().businessType = BusinessExtractFile;
+    OperParam &rec = extractFileNameParam();
+    rec.unmatchedPaths.insert("stale");
+    QVERIFY(gather("given", absolute(szRoot, {"中文名字.txt", "abcdefgh.tar.gz"})));
+    QVERIFY(rec.unmatchedPaths.isEmpty()); // emptied by the first row
+    QCOMPARE(rec.longestNameLength, 12); // "abcdefgh.tar"
+    QCOMPARE(rec.longestNamePath, QDir(szRoot).filePath("abcdefgh.tar.gz"));
+    const int nPinyin = convertToPinyin("中文名字", false).size();
+    QVERIFY(nPinyin > 12);
+    QCOMPARE(rec.longestPinyinLength, nPinyin);
+    QCOMPARE(rec.longestPinyinPath, QDir(szRoot).filePath("中文名字.txt"));
+
+    // A folder counts with its whole name; only a strictly longer one wins.
+    operParamStore().businessType = BusinessExtractDir;
+    OperParam &dirRec = extractDirNameParam();
+    QVERIFY(createTree(szRoot, {"abcdefg.hij/", "klmnopq.rst/"}));
+    QVERIFY(gather("given", absolute(szRoot, {"abcdefg.hij", "klmnopq.rst"})));
+    QCOMPARE(dirRec.longestNameLength, 11);
+    QCOMPARE(dirRec.longestNamePath, QDir(szRoot).filePath("abcdefg.hij"));
+}
+
+QTEST_MAIN(TestFileInfoParser)
+#include "tst_fileinfoparser.moc"
