@@ -6,6 +6,7 @@
 #include "FileUtils.h"
 #include "NewName.h"
 #include "OperParamStore.h"
+#include "RuleFile.h"
 
 #include <QMutexLocker>
 
@@ -151,9 +152,41 @@ void FileInfoParser::expandInputs(Gathering &stRun)
     }
 }
 
+// The entry's name from a loaded rule file, with rec locked: by match the cell
+// found under its old name, by order the rule row of its input position.
+// Without a rule file the name stays empty.
+static void applyRuleFile(OperParam &rec, FileInfo &stInfo, int nRuleRow)
+{
+    const int nRuleType = rec.ruleFileType;
+    void *lpBook = rec.ruleFileBooks.value(nRuleType);
+    const int nRuleRows = rec.ruleFileRows.value(nRuleType).size();
+    if (!lpBook || nRuleRows == 0)
+        return;
+    int nRow = -1;
+    int nColumn = -1;
+    if (nRuleType == RuleByMatch) {
+        const auto it = rec.ruleFileNameIndex.constFind(stInfo.completeBaseName);
+        if (it != rec.ruleFileNameIndex.constEnd()) {
+            nRow = it->first;
+            nColumn = it->second;
+        }
+    } else if (nRuleRow < nRuleRows && nRuleRows <= kRuleFileMaxRows) {
+        // A longer list carries the overflow marker: no entry gets a name by order.
+        nRow = nRuleRow;
+        nColumn = rec.ruleFileColumns.value(nRuleType);
+    }
+    if (nRow >= 0) {
+        stInfo.importedName = readExcelCellText(lpBook, rec.ruleFileLibTypes.value(nRuleType), nRow, nColumn,
+                                                rec.ruleFileSheets.value(nRuleType));
+        return;
+    }
+    stInfo.importedName = stInfo.completeBaseName;
+    if (nRuleType == RuleByMatch)
+        rec.unmatchedPaths.insert(stInfo.absoluteFilePath);
+}
+
 void FileInfoParser::addEntry(Gathering &stRun, const QFileInfo &stFileInfo, int nPosition)
 {
-    Q_UNUSED(nPosition);
     FileInfo stInfo = FileInfo::fromFileInfo(stFileInfo);
     if (stInfo.fileName.isEmpty()) {
         addCounter(m_skippedCount);
@@ -180,6 +213,7 @@ void FileInfoParser::addEntry(Gathering &stRun, const QFileInfo &stFileInfo, int
         rec.longestPinyinLength = nPinyinLength;
         rec.longestPinyinPath = stInfo.absoluteFilePath;
     }
+    applyRuleFile(rec, stInfo, stRun.baseRow + nPosition);
 
     bool blNameNumberUsed = false;
     bool blSuffixNumberUsed = false;

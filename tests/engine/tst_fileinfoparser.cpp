@@ -2,6 +2,8 @@
 #include "ChineseConversions.h"
 #include "FileInfoParser.h"
 #include "OperParamStore.h"
+#include "RuleFile.h"
+#include "support/SheetFixtures.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QDir>
@@ -27,8 +29,14 @@ private slots:
     void repeatedAcrossRequests();
     void runningNumbersContinue();
     void longestNames();
+    void ruleFileByOrder();
+    void ruleFileByMatch();
+    void ruleFileOverflowGivesNoNames();
 
 private:
+    // Imports a one-sheet rule file of the rows given into the rename record.
+    bool loadRuleFile(const QVector<QStringList> &stRows, int emRuleType);
+    void forgetRuleFile();
     // Runs one gathering on the current business type and waits for its end.
     bool gather(const QString &szMode, const QStringList &stInputs, bool blRecursive = true);
 
@@ -324,6 +332,73 @@ void TestFileInfoParser::longestNames()
     QVERIFY(gather("given", absolute(szRoot, {"abcdefg.hij", "klmnopq.rst"})));
     QCOMPARE(dirRec.longestNameLength, 11);
     QCOMPARE(dirRec.longestNamePath, QDir(szRoot).filePath("abcdefg.hij"));
+}
+
+bool TestFileInfoParser::loadRuleFile(const QVector<QStringList> &stRows, int emRuleType)
+{
+    const QString szPath = m_dir->filePath("rules.xlsx");
+    if (!SheetFixtures::writeXlsx(szPath, {SheetFixtures::rows("Sheet1", stRows)}))
+        return false;
+    renameFileParam().ruleFileType = emRuleType;
+    return parseRuleFileSync(szPath, QString(), emRuleType, nullptr, &renameFileParam());
+}
+
+void TestFileInfoParser::forgetRuleFile()
+{
+    OperParam &rec = renameFileParam();
+    for (auto it = rec.ruleFileBooks.begin(); it != rec.ruleFileBooks.end(); ++it)
+        releaseExcelBook(it.value(), rec.ruleFileLibTypes.value(it.key()));
+    rec.ruleFileBooks.clear();
+    rec.ruleFileLibTypes.clear();
+    rec.ruleFileRows.clear();
+    rec.ruleFileNameIndex.clear();
+    rec.ruleFilePaths.clear();
+    rec.ruleFileType = RuleByOrder;
+}
+
+void TestFileInfoParser::ruleFileByOrder()
+{
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt"}));
+    operParamStore().businessType = BusinessRenameFile;
+    QVERIFY(loadRuleFile({{"n0"}, {"n1"}, {"n2"}, {"n3"}, {"20240101"}}, RuleByOrder));
+    QVERIFY(gather("given", absolute(szRoot, {"a.txt", "b.txt", "c.txt", "d.txt"})));
+    // The table holds four rows: of three new inputs only the first has a rule row.
+    QVERIFY(gather("given", absolute(szRoot, {"e.txt", "f.txt", "g.txt"})));
+    QStringList stImported;
+    for (const char *szName : {"a", "b", "c", "d", "e", "f", "g"})
+        stImported << renameFileParam().files.value(QDir(szRoot).filePath(QString(szName) + ".txt")).importedName;
+    QCOMPARE(stImported, QStringList({"n0", "n1", "n2", "n3", "20240101", "f", "g"}));
+    QVERIFY(renameFileParam().unmatchedPaths.isEmpty());
+    forgetRuleFile();
+}
+
+void TestFileInfoParser::ruleFileByMatch()
+{
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"a.txt", "b.md", "c.tar.gz"}));
+    operParamStore().businessType = BusinessRenameFile;
+    QVERIFY(loadRuleFile({{"c.tar", "C1"}, {"a", "A1"}, {"a", "A2"}}, RuleByMatch));
+    QVERIFY(gather("given", absolute(szRoot, {"a.txt", "b.md", "c.tar.gz"})));
+    const OperParam &rec = renameFileParam();
+    QCOMPARE(rec.files.value(QDir(szRoot).filePath("a.txt")).importedName, QStringLiteral("A1"));
+    QCOMPARE(rec.files.value(QDir(szRoot).filePath("b.md")).importedName, QStringLiteral("b"));
+    QCOMPARE(rec.files.value(QDir(szRoot).filePath("c.tar.gz")).importedName, QStringLiteral("C1"));
+    QCOMPARE(rec.unmatchedPaths, QSet<QString>({QDir(szRoot).filePath("b.md")}));
+    forgetRuleFile();
+}
+
+void TestFileInfoParser::ruleFileOverflowGivesNoNames()
+{
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"a.txt"}));
+    operParamStore().businessType = BusinessRenameFile;
+    QVERIFY(loadRuleFile({{"n0"}}, RuleByOrder));
+    // A sheet longer than the limit: its rows plus the overflow marker.
+    renameFileParam().ruleFileRows[RuleByOrder] = QVector<bool>(kRuleFileMaxRows + 1, true);
+    QVERIFY(gather("given", absolute(szRoot, {"a.txt"})));
+    QCOMPARE(renameFileParam().files.value(QDir(szRoot).filePath("a.txt")).importedName, QStringLiteral("a"));
+    forgetRuleFile();
 }
 
 QTEST_MAIN(TestFileInfoParser)
