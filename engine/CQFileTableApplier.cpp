@@ -1,5 +1,6 @@
 #include "CQFileTableApplier.h"
 
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 CQFileTableApplier::CQFileTableApplier(QStandardItemModel *lpModel)
@@ -22,28 +23,32 @@ void CQFileTableApplier::apply(const CFileRowBatch &stBatch)
         return;
     emit updatesPaused(true);
 
-    // One insertion for all new rows rather than one per row.
-    int nLastRow = -1;
-    for (const CFileCellWrite &write : stBatch)
+    int nFirstRow = stBatch.first().row;
+    int nLastRow = nFirstRow;
+    int nLastColumn = 0;
+    for (const CFileCellWrite &write : stBatch) {
+        nFirstRow = qMin(nFirstRow, write.row);
         nLastRow = qMax(nLastRow, write.row);
+        nLastColumn = qMax(nLastColumn, write.column);
+    }
+    // The shape changes first, in one insertion each: the model's setItem()
+    // would announce a layout change per cell, which makes a sort proxy map
+    // every row again.
+    if (nLastColumn >= m_model->columnCount())
+        m_model->setColumnCount(nLastColumn + 1);
     if (nLastRow >= m_model->rowCount())
         m_model->insertRows(m_model->rowCount(), nLastRow + 1 - m_model->rowCount());
 
-    for (int i = 0; i < stBatch.size();) {
-        const CFileCellWrite &first = stBatch.at(i);
-        QStandardItem *lpItem = m_model->item(first.row, first.column);
-        if (lpItem) {
-            lpItem->setData(first.value, first.role);
-            ++i;
-            continue;
+    {
+        // The cells are then written quietly and announced as one change.
+        const QSignalBlocker blocker(m_model);
+        for (const CFileCellWrite &write : stBatch) {
+            // itemFromIndex() makes a missing item without a layout change.
+            if (QStandardItem *lpItem = m_model->itemFromIndex(m_model->index(write.row, write.column)))
+                lpItem->setData(write.value, write.role);
         }
-        // A new item gets all its consecutive writes before it enters the
-        // model, so the model reports it once.
-        lpItem = new QStandardItem;
-        for (; i < stBatch.size() && stBatch.at(i).row == first.row && stBatch.at(i).column == first.column; ++i)
-            lpItem->setData(stBatch.at(i).value, stBatch.at(i).role);
-        m_model->setItem(first.row, first.column, lpItem);
     }
+    emit m_model->dataChanged(m_model->index(nFirstRow, 0), m_model->index(nLastRow, m_model->columnCount() - 1));
 
     emit updatesPaused(false);
 }

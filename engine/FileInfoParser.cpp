@@ -110,11 +110,11 @@ bool FileInfoParser::acceptInput(const QFileInfo &stInfo)
 void FileInfoParser::takeInputs(Gathering &stRun)
 {
     const QStringList stPaths = inputPaths();
-    for (int k = 0; k < stPaths.size() && keepGoing(); ++k) {
-        const QFileInfo stInfo(stPaths.at(k));
-        if (acceptInput(stInfo))
-            addEntry(stRun, stInfo, k);
-    }
+    QList<QFileInfo> stEntries;
+    stEntries.reserve(stPaths.size());
+    for (const QString &szPath : stPaths)
+        stEntries.append(QFileInfo(szPath));
+    walkEntries(stRun, stEntries, true);
 }
 
 void FileInfoParser::listDirs(Gathering &stRun)
@@ -124,12 +124,8 @@ void FileInfoParser::listDirs(Gathering &stRun)
     for (const QString &szDir : qAsConst(m_dirs))
         stEntries.append(listDirEntries(szDir, blFiles, !blFiles, recursive()));
     setCounter(m_totalCount, stEntries.size());
-    for (int k = 0; k < stEntries.size() && keepGoing(); ++k) {
-        if (!stEntries.at(k).exists())
-            addCounter(m_skippedCount);
-        else
-            addEntry(stRun, stEntries.at(k), k);
-    }
+    // The listing chose files or folders already.
+    walkEntries(stRun, stEntries, false);
 }
 
 void FileInfoParser::expandInputs(Gathering &stRun)
@@ -146,9 +142,19 @@ void FileInfoParser::expandInputs(Gathering &stRun)
             stEntries.append(stInfo);
     }
     setCounter(m_totalCount, stEntries.size());
+    walkEntries(stRun, stEntries, true);
+}
+
+void FileInfoParser::walkEntries(Gathering &stRun, const QList<QFileInfo> &stEntries, bool blFilter)
+{
     for (int k = 0; k < stEntries.size() && keepGoing(); ++k) {
-        if (acceptInput(stEntries.at(k)))
-            addEntry(stRun, stEntries.at(k), k);
+        const QFileInfo &stInfo = stEntries.at(k);
+        if (blFilter ? !acceptInput(stInfo) : !stInfo.exists()) {
+            if (!blFilter)
+                addCounter(m_skippedCount);
+            continue;
+        }
+        addEntry(stRun, FileInfo::fromFileInfo(stInfo), k);
     }
 }
 
@@ -185,9 +191,8 @@ static void applyRuleFile(OperParam &rec, FileInfo &stInfo, int nRuleRow)
         rec.unmatchedPaths.insert(stInfo.absoluteFilePath);
 }
 
-void FileInfoParser::addEntry(Gathering &stRun, const QFileInfo &stFileInfo, int nPosition)
+void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
 {
-    FileInfo stInfo = FileInfo::fromFileInfo(stFileInfo);
     if (stInfo.fileName.isEmpty()) {
         addCounter(m_skippedCount);
         return;

@@ -63,7 +63,10 @@ private:
     void expandInputs(Gathering &stRun);
     // Step 1 of taking inputs as given: false (and counted) when dropped.
     bool acceptInput(const QFileInfo &stInfo);
-    void addEntry(Gathering &stRun, const QFileInfo &stInfo, int nPosition);
+    // Takes entries in order: filtered as inputs (blFilter) or only checked
+    // to still exist, then built and added at their position.
+    void walkEntries(Gathering &stRun, const QList<QFileInfo> &stEntries, bool blFilter);
+    void addEntry(Gathering &stRun, FileInfo stInfo, int nPosition);
 
     // Touched by the worker's thread only.
     QList<QUrl> m_urls;

@@ -2,11 +2,13 @@
 #include "CFramelessWindow.h"
 #include "CQSrvProduct.h"
 #include "FileInfo.h"
+#include "LocalTimeZone.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    cacheLocalTimeZone();
     QApplication app(argc, argv);
     registerFileInfoMetaTypes();
     installFontSubstitutions();

@@ -1,0 +1,130 @@
+// Gathering speed: 100,000 files in a nested temporary tree listed, turned into
+// records with their new names and written as rows of the file table, against
+// `find DIR -printf '%p %T@ %s\n'` on the same tree (warm cache for both), and
+// the peak memory of the process.
+//   bench_gather [files]
+// Last line: gather_vs_find=R peak_mb=M
+
+#include "CFramelessWindow.h"
+#include "FileInfo.h"
+#include "FileInfoParser.h"
+#include "LocalTimeZone.h"
+#include "OperParamStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// Folders of 500 files, two levels deep, names partly Chinese.
+bool makeTree(const QString &szRoot, int nFiles)
+{
+    const QStringList stWords = {QStringLiteral("会议记录"), QStringLiteral("照片"), QStringLiteral("report"),
+                                 QStringLiteral("合同_final"), QStringLiteral("IMG")};
+    const QStringList stExts = {"jpg", "docx", "txt", "pdf", "tar.gz"};
+    const int nPerDir = 500;
+    for (int i = 0; i < nFiles; ++i) {
+        const int nDir = i / nPerDir;
+        const QString szDir = QString("%1/年%2/月%3").arg(szRoot).arg(nDir / 10).arg(nDir % 10);
+        if (i % nPerDir == 0 && !QDir().mkpath(szDir))
+            return false;
+        QFile file(QString("%1/%2 %3.%4").arg(szDir, stWords.at(i % stWords.size())).arg(i).arg(stExts.at(i % 5)));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+double runFind(const QString &szRoot)
+{
+    QProcess find;
+    find.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    find.start("find", {szRoot, "-printf", "%p %T@ %s\\n"});
+    find.waitForFinished(-1);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// Peak resident size, from the kernel's account of this process.
+double peakMb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &szLine : status.readAll().split('\n')) {
+        if (szLine.startsWith("VmHWM:"))
+            return szLine.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    cacheLocalTimeZone(); // as the program's entry point does
+    QApplication app(argc, argv);
+    registerFileInfoMetaTypes();
+    const int nFiles = argc > 1 ? QString(argv[1]).toInt() : 100000;
+
+    QTemporaryDir tempDir;
+    // A tree kept between runs (for profiling the gathering alone) may be named.
+    const QString szKept = qEnvironmentVariable("VELMO_GATHER_TREE");
+    const QString szRoot = szKept.isEmpty() ? tempDir.path() : szKept;
+    if (!tempDir.isValid() || (!QFileInfo::exists(szRoot + "/年0") && !makeTree(szRoot, nFiles))) {
+        std::fprintf(stderr, "cannot make the tree\n");
+        return 1;
+    }
+    runFind(szRoot); // warms the cache for both
+    const double dFind = runFind(szRoot);
+
+    CFramelessWindow window;
+    operParamStore().businessType = BusinessRenameFile;
+    OperParam &rec = renameFileParam();
+    // A numbered name, so every entry goes through the new-name computation.
+    rec.ruleFlags = 1 | 2;
+    rec.nameRuleKind = 1;
+    rec.namePosMode = 1;
+    rec.nameInsertText = QStringLiteral("备份-");
+    rec.numType = 1;
+    rec.numPlacement = 1;
+    rec.numPos = 2;
+    rec.numWidth = 6;
+    rec.numStart = 1;
+    rec.numStep = 1;
+    rec.numCurrent = kNoNumber;
+
+    FileInfoParser parser;
+    bool blDone = false;
+    QObject::connect(&parser, &FileInfoParser::finished, &app, [&]() {
+        blDone = true;
+        app.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    parser.enableParse();
+    parser.setSkipDirs(true);
+    parser.setRecursive(true);
+    parser.setParseDir({szRoot});
+    parser.parse();
+    app.exec();
+    const double dGather = timer.nsecsElapsed() / 1e9;
+
+    const int nRows = window.currentFileModel()->rowCount();
+    if (!blDone || nRows != nFiles || parser.parsedCount() != nFiles) {
+        std::fprintf(stderr, "gathered %d rows of %d files\n", nRows, nFiles);
+        return 1;
+    }
+    std::printf("files=%d find_s=%.3f gather_s=%.3f rows_per_s=%.0f last_new_name=%s\n", nFiles, dFind, dGather,
+                nFiles / dGather, qPrintable(window.currentFileModel()->index(nRows - 1, 1).data().toString()));
+    std::printf("gather_vs_find=%.2f peak_mb=%.0f\n", dGather / dFind, peakMb());
+    return 0;
+}
