@@ -148,7 +148,9 @@ void FileInfoParser::expandInputs(Gathering &stRun)
 void FileInfoParser::walkEntries(Gathering &stRun, const QList<QFileInfo> &stEntries, bool blFilter)
 {
     for (int k = 0; k < stEntries.size() && keepGoing(); ++k) {
-        const QFileInfo &stInfo = stEntries.at(k);
+        // What the listing saw may be gone by now: look again.
+        QFileInfo stInfo = stEntries.at(k);
+        stInfo.refresh();
         if (blFilter ? !acceptInput(stInfo) : !stInfo.exists()) {
             if (!blFilter)
                 addCounter(m_skippedCount);

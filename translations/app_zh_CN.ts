@@ -6,6 +6,10 @@
 <context>
     <name>CFramelessWindow</name>
     <message>
+        <source>Create time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
         <source>Created successfully</source>
         <translation>创建成功</translation>
     </message>
@@ -14,12 +18,44 @@
         <translation>创建失败</translation>
     </message>
     <message>
+        <source>Execution status</source>
+        <translation>执行状态</translation>
+    </message>
+    <message>
         <source>Extracted successfully</source>
         <translation>提取成功</translation>
     </message>
     <message>
         <source>Extracted unsuccessfully</source>
         <translation>提取失败</translation>
+    </message>
+    <message>
+        <source>File location</source>
+        <translation>文件位置</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>File path</source>
+        <translation>文件路径</translation>
+    </message>
+    <message>
+        <source>Modification time</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>New file name</source>
+        <translation>新文件名</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Original file name</source>
+        <translation>原文件名</translation>
     </message>
     <message>
         <source>Tolvane</source>
