@@ -187,7 +187,16 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
     // A copy leaves the listed entry as it was.
     if (m_mode == 2)
         return;
-    stInfo.refreshFrom(QFileInfo(szTarget));
+    // Names come from the new path itself; the times are read again from the disk.
+    const QFileInfo names(szTarget);
+    stInfo.absoluteFilePath = szTarget;
+    stInfo.fileName = names.fileName();
+    stInfo.absolutePath = names.absolutePath();
+    stInfo.baseName = names.baseName();
+    stInfo.completeBaseName = names.completeBaseName();
+    stInfo.suffix = names.suffix();
+    stInfo.completeSuffix = names.completeSuffix();
+    fileSystem().entryTimes(szTarget, stInfo.birthTime, stInfo.lastModified, stInfo.lastRead);
     if (m_mode == 1)
         m_context.batcher.setCell(nModelRow, 2, Qt::DisplayRole, locationText(stInfo.absolutePath));
     stInfo.newName.clear();

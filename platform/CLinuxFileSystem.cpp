@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -417,4 +419,42 @@ int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)
 int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath)
 {
     return ::symlink(encode(szTarget).constData(), encode(szPath).constData()) == 0 ? 0 : lastCode();
+}
+
+// Offset of local time from UTC at a moment. Offsets only change on whole quarter
+// hours, so one look-up per quarter hour serves every moment in it: building a
+// local date-time for each entry would cost several microseconds.
+static int localOffsetAt(qint64 nSecs)
+{
+    thread_local QHash<qint64, int> s_offsets;
+    const qint64 nQuarter = nSecs >= 0 ? nSecs / 900 : (nSecs - 899) / 900;
+    const auto it = s_offsets.constFind(nQuarter);
+    if (it != s_offsets.constEnd())
+        return *it;
+    const time_t nStart = time_t(nQuarter * 900);
+    struct tm stLocal;
+    const int nOffset = ::localtime_r(&nStart, &stLocal) ? int(stLocal.tm_gmtoff) : 0;
+    if (s_offsets.size() > 4096)
+        s_offsets.clear();
+    s_offsets.insert(nQuarter, nOffset);
+    return nOffset;
+}
+
+static QDateTime localTimeOf(const struct statx_timestamp &stTime)
+{
+    const qint64 nMs = qint64(stTime.tv_sec) * 1000 + stTime.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(nMs, Qt::OffsetFromUTC, localOffsetAt(stTime.tv_sec));
+}
+
+int CLinuxFileSystem::entryTimes(const QString &szPath, QDateTime &dtCreation, QDateTime &dtLastWrite,
+                                 QDateTime &dtLastAccess)
+{
+    struct statx stx;
+    if (::statx(AT_FDCWD, encode(szPath).constData(), AT_STATX_SYNC_AS_STAT,
+                STATX_BTIME | STATX_MTIME | STATX_ATIME, &stx) != 0)
+        return lastCode();
+    dtCreation = stx.stx_mask & STATX_BTIME ? localTimeOf(stx.stx_btime) : QDateTime();
+    dtLastWrite = stx.stx_mask & STATX_MTIME ? localTimeOf(stx.stx_mtime) : QDateTime();
+    dtLastAccess = stx.stx_mask & STATX_ATIME ? localTimeOf(stx.stx_atime) : QDateTime();
+    return WinError::Success;
 }

@@ -56,4 +56,9 @@ public:
     // The target text of a link, and making a new link (183 when the path is taken).
     virtual int readLink(const QString &szPath, QString &szTarget) = 0;
     virtual int makeLink(const QString &szTarget, const QString &szPath) = 0;
+
+    // The creation, last-write and last-access times of an entry as local wall times
+    // (fixed offset of their moment); a time the file system does not keep is null.
+    virtual int entryTimes(const QString &szPath, QDateTime &dtCreation, QDateTime &dtLastWrite,
+                           QDateTime &dtLastAccess) = 0;
 };

@@ -80,12 +80,52 @@
 <context>
     <name>FileInfoOperator</name>
     <message>
+        <source>Access is denied</source>
+        <translation>拒绝访问</translation>
+    </message>
+    <message>
+        <source>Created unsuccessfully</source>
+        <translation>创建失败</translation>
+    </message>
+    <message>
+        <source>Creation time cannot be changed</source>
+        <translation>无法修改创建时间</translation>
+    </message>
+    <message>
         <source>Extraction successfully</source>
         <translation>提取成功</translation>
     </message>
     <message>
         <source>Extraction unsuccessfully</source>
         <translation>提取失败</translation>
+    </message>
+    <message>
+        <source>File already exist</source>
+        <translation>文件已存在</translation>
+    </message>
+    <message>
+        <source>File doesn&apos;t exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>File is occupied</source>
+        <translation>文件被占用</translation>
+    </message>
+    <message>
+        <source>File path is too long</source>
+        <translation>文件路径过长</translation>
+    </message>
+    <message>
+        <source>Incorrect file name</source>
+        <translation>文件名不正确</translation>
+    </message>
+    <message>
+        <source>Target folder lies inside the source folder</source>
+        <translation>目标文件夹位于源文件夹之内</translation>
+    </message>
+    <message>
+        <source>Unknow error</source>
+        <translation>未知错误</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,6 @@
+#include "FileSystem.h"
 #include "FolderTree.h"
+#include "IFileSystem.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/TestFiles.h"
@@ -22,6 +24,7 @@ private slots:
     void remove_data();
     void remove();
     void removeStops();
+    void entryTimes();
 
 private:
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
@@ -148,6 +151,27 @@ void TestFolderTree::removeStops()
     const auto fnKeepGoing = [&nAsked]() { return ++nAsked <= 1; };
     QCOMPARE(removeFolderTree(path("src"), fnKeepGoing), -1);
     QCOMPARE(QDir(path("src")).entryList(QDir::Files).size(), 1);
+}
+
+void TestFolderTree::entryTimes()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QFile file(path("a"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    // Summer and winter moments, where local offsets may differ.
+    for (const QDateTime &dtWrite : {QDateTime(QDate(2021, 7, 1), QTime(12, 30, 15)),
+                                     QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))}) {
+        QVERIFY(file.setFileTime(dtWrite, QFileDevice::FileModificationTime));
+        QDateTime dtBirth, dtModified, dtAccess;
+        QCOMPARE(fileSystem().entryTimes(path("a"), dtBirth, dtModified, dtAccess), 0);
+        const QFileInfo info(path("a"));
+        QCOMPARE(dtModified, dtWrite);
+        QCOMPARE(dtModified.toString(Qt::ISODate).left(19), dtWrite.toString(Qt::ISODate).left(19));
+        QCOMPARE(dtAccess, info.lastRead());
+        QCOMPARE(dtBirth, info.birthTime());
+    }
+    QDateTime dtBirth, dtModified, dtAccess;
+    QCOMPARE(fileSystem().entryTimes(path("none"), dtBirth, dtModified, dtAccess), 2);
 }
 
 QTEST_MAIN(TestFolderTree)

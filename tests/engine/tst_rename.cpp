@@ -168,6 +168,13 @@ void TestRename::inPlace()
         QVERIFY2(rec.files.contains(szPath), qPrintable(szPath));
         QCOMPARE(rec.files.value(szPath).absoluteFilePath, szPath);
         QVERIFY(QFileInfo::exists(szPath));
+        // Records hold the entry's names and times as the disk has them now.
+        const FileInfo now = FileInfo::fromFileInfo(QFileInfo(szPath));
+        QCOMPARE(rec.files.value(szPath).fileName, now.fileName);
+        QCOMPARE(rec.files.value(szPath).completeBaseName, now.completeBaseName);
+        QCOMPARE(rec.files.value(szPath).suffix, now.suffix);
+        QCOMPARE(rec.files.value(szPath).lastModified, now.lastModified);
+        QCOMPARE(rec.files.value(szPath).birthTime, now.birthTime);
         QCOMPARE(cell(model, i, 0, Qt::DisplayRole).toString(), QFileInfo(szPath).fileName());
         if (rowStatus(model, rec, i, 3) != QLatin1String("2"))
             ++nFailed;

@@ -144,3 +144,11 @@ int CFakeFileSystem::makeLink(const QString &szTarget, const QString &szPath)
     return answer(QStringLiteral("makeLink"), szPath, QString(), nCode)
         ? nCode : nativeFileSystem().makeLink(szTarget, szPath);
 }
+
+int CFakeFileSystem::entryTimes(const QString &szPath, QDateTime &dtCreation, QDateTime &dtLastWrite,
+                                QDateTime &dtLastAccess)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("entryTimes"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().entryTimes(szPath, dtCreation, dtLastWrite, dtLastAccess);
+}

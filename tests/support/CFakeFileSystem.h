@@ -38,6 +38,8 @@ public:
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath) override;
+    int entryTimes(const QString &szPath, QDateTime &dtCreation, QDateTime &dtLastWrite,
+                   QDateTime &dtLastAccess) override;
 
 private:
     struct Rule

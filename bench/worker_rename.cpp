@@ -1,0 +1,152 @@
+// Renames N files in place through FileInfoOperator (rows in the real window's
+// table, results applied on the GUI thread, undo batch kept) and through a bare
+// rename(2) loop over the same number of files, in the same folder and run; then
+// undoes the worker's run and compares that with the same bare loop.
+//   bench_worker_rename [N]   (default 100000)
+#include "CFramelessWindow.h"
+#include "FileInfoOperator.h"
+#include "FileSystem.h"
+#include "IFileSystem.h"
+#include "OperParamStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString entryName(char chRound, int i)
+{
+    return QStringLiteral("%1%2.txt").arg(QLatin1Char(chRound)).arg(i, 6, 10, QLatin1Char('0'));
+}
+
+// Seconds for one pass of bare rename(2) calls on already encoded paths.
+double rawPass(const QString &szDir, int nCount, char chFrom, char chTo)
+{
+    QVector<QByteArray> stFrom(nCount), stTo(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        stFrom[i] = QFile::encodeName(szDir + '/' + entryName(chFrom, i));
+        stTo[i] = QFile::encodeName(szDir + '/' + entryName(chTo, i));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < nCount; ++i) {
+        if (std::rename(stFrom[i].constData(), stTo[i].constData()) != 0) {
+            std::fprintf(stderr, "rename failed at %d\n", i);
+            return -1;
+        }
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Lists every file of round chFrom as a row of the rename table, new name in round chTo.
+void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char chFrom, char chTo)
+{
+    QStandardItemModel *lpModel = stWindow.fileModel(BusinessRenameFile);
+    OperParam &rec = renameFileParam();
+    // The sort proxy would remap on every single new item: it meets the full table at once.
+    QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
+    lpProxy->setSourceModel(nullptr);
+    lpModel->setRowCount(nCount);
+    lpModel->setColumnCount(5);
+    for (int i = 0; i < nCount; ++i) {
+        FileInfo info = FileInfo::fromFileInfo(QFileInfo(szDir + '/' + entryName(chFrom, i)));
+        info.newName = entryName(chTo, i);
+        info.newBaseName = info.newName.chopped(4);
+        info.newSuffix = QStringLiteral("txt");
+        auto *lpName = new QStandardItem(info.fileName);
+        lpName->setData(info.absoluteFilePath, Qt::UserRole);
+        lpName->setData(false, Qt::UserRole + 1);
+        lpModel->setItem(i, 0, lpName);
+        lpModel->setItem(i, 1, new QStandardItem(info.newName));
+        lpModel->setItem(i, 2, new QStandardItem(szDir + '/'));
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(1, Qt::UserRole);
+        lpModel->setItem(i, 3, lpStatus);
+        rec.files.insert(info.absoluteFilePath, info);
+    }
+    lpProxy->setSourceModel(lpModel);
+}
+
+// Seconds from the request on the GUI thread to its finish signal there.
+template <typename Signal>
+double timedJob(QApplication &app, FileInfoOperator &stWorker, void (FileInfoOperator::*lpRequest)(), Signal lpFinished)
+{
+    bool blDone = false;
+    QObject receiver;
+    QObject::connect(&stWorker, lpFinished, &receiver, [&blDone]() { blDone = true; });
+    QElapsedTimer timer;
+    timer.start();
+    stWorker.enableOperation();
+    (stWorker.*lpRequest)();
+    qint64 nWorkerDone = -1;
+    while (!blDone) {
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+        if (nWorkerDone < 0 && stWorker.processedCount() == stWorker.totalCount() && stWorker.totalCount() > 0)
+            nWorkerDone = timer.nsecsElapsed();
+    }
+    std::printf("  worker thread done after %.3f s, table applied after %.3f s\n", double(nWorkerDone) / 1e9,
+                double(timer.nsecsElapsed()) / 1e9);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    if (nCount <= 0) {
+        std::fprintf(stderr, "usage: bench_worker_rename [N]\n");
+        return 2;
+    }
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        return 1;
+    for (int i = 0; i < nCount; ++i) {
+        if (fileSystem().createNewFile(tmp.path() + '/' + entryName('a', i)) != 0)
+            return 1;
+    }
+
+    // The bare loop there and back, so the worker starts from the same names.
+    const double dRaw = rawPass(tmp.path(), nCount, 'a', 'b');
+    if (dRaw < 0 || rawPass(tmp.path(), nCount, 'b', 'a') < 0)
+        return 1;
+
+    registerFileInfoMetaTypes();
+    CFramelessWindow window;
+    operParamStore().businessType = BusinessRenameFile;
+    OperParam &rec = renameFileParam();
+    rec.ruleFlags = 1;
+    listRows(window, tmp.path(), nCount, 'a', 'c');
+    FileInfoOperator worker;
+
+    ++rec.runId;
+    const double dWorker = timedJob(app, worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished);
+    const int nFailed = worker.failedCount();
+    const int nBatch = rec.undoStack.isEmpty() ? 0 : rec.undoStack.top().size();
+    const int nLastStatus = window.fileModel(BusinessRenameFile)->item(nCount - 1, 3)->data(Qt::UserRole).toInt();
+    ++rec.runId;
+    const double dUndo = timedJob(app, worker, &FileInfoOperator::undo, &FileInfoOperator::undoFinished);
+    const bool blBack = QFileInfo::exists(tmp.path() + '/' + entryName('a', nCount - 1));
+    if (nFailed != 0 || nBatch != nCount || nLastStatus != 2 || !rec.undoStack.isEmpty() || !blBack) {
+        std::fprintf(stderr, "worker run incomplete: failed=%d batch=%d last_status=%d back=%d\n", nFailed, nBatch,
+                     nLastStatus, int(blBack));
+        return 1;
+    }
+
+    std::printf("files=%d raw_rename_s=%.3f worker_rename_s=%.3f worker_undo_s=%.3f\n", nCount, dRaw, dWorker, dUndo);
+    std::printf("raw_per_s=%.0f worker_per_s=%.0f undo_per_s=%.0f\n", nCount / dRaw, nCount / dWorker, nCount / dUndo);
+    std::printf("worker_rename_vs_raw=%.2f undo_vs_raw=%.2f\n", dRaw / dWorker, dRaw / dUndo);
+    return 0;
+}
