@@ -3,6 +3,7 @@
 //   bench_rename [N]   (default 100000)
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "support/RawRename.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,18 +15,13 @@
 
 namespace {
 
-QString entryPath(const QString &szDir, char chRound, int i)
-{
-    return QStringLiteral("%1/%2%3.txt").arg(szDir).arg(QLatin1Char(chRound)).arg(i, 6, 10, QLatin1Char('0'));
-}
-
 // Seconds for one pass of the platform move from round chFrom to round chTo.
 double platformPass(const QString &szDir, int nCount, char chFrom, char chTo)
 {
     QVector<QString> stFrom(nCount), stTo(nCount);
     for (int i = 0; i < nCount; ++i) {
-        stFrom[i] = entryPath(szDir, chFrom, i);
-        stTo[i] = entryPath(szDir, chTo, i);
+        stFrom[i] = benchEntryPath(szDir, chFrom, i);
+        stTo[i] = benchEntryPath(szDir, chTo, i);
     }
     IFileSystem &fs = fileSystem();
     QElapsedTimer timer;
@@ -33,25 +29,6 @@ double platformPass(const QString &szDir, int nCount, char chFrom, char chTo)
     for (int i = 0; i < nCount; ++i) {
         if (fs.moveFile(stFrom[i], stTo[i]) != 0) {
             std::fprintf(stderr, "platform move failed at %d\n", i);
-            return -1;
-        }
-    }
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-// Seconds for one pass of bare rename(2) calls on already encoded paths.
-double rawPass(const QString &szDir, int nCount, char chFrom, char chTo)
-{
-    QVector<QByteArray> stFrom(nCount), stTo(nCount);
-    for (int i = 0; i < nCount; ++i) {
-        stFrom[i] = QFile::encodeName(entryPath(szDir, chFrom, i));
-        stTo[i] = QFile::encodeName(entryPath(szDir, chTo, i));
-    }
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < nCount; ++i) {
-        if (std::rename(stFrom[i].constData(), stTo[i].constData()) != 0) {
-            std::fprintf(stderr, "rename failed at %d\n", i);
             return -1;
         }
     }
@@ -74,7 +51,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < nCount; ++i) {
-        if (fileSystem().createNewFile(entryPath(tmp.path(), 'a', i)) != 0)
+        if (fileSystem().createNewFile(benchEntryPath(tmp.path(), 'a', i)) != 0)
             return 1;
     }
     std::printf("files=%d created_in_s=%.3f folder=%s\n", nCount, double(timer.nsecsElapsed()) / 1e9,
@@ -85,7 +62,7 @@ int main(int argc, char *argv[])
     const char stRounds[] = "abcde";
     for (int nRound = 0; nRound < 4; ++nRound) {
         const char chFrom = stRounds[nRound], chTo = stRounds[nRound + 1];
-        const double d = nRound % 2 == 0 ? rawPass(tmp.path(), nCount, chFrom, chTo)
+        const double d = nRound % 2 == 0 ? rawRenamePass(tmp.path(), nCount, chFrom, chTo)
                                          : platformPass(tmp.path(), nCount, chFrom, chTo);
         if (d < 0)
             return 1;

@@ -7,7 +7,9 @@
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "LocalTimeZone.h"
 #include "OperParamStore.h"
+#include "support/RawRename.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,30 +25,6 @@
 
 namespace {
 
-QString entryName(char chRound, int i)
-{
-    return QStringLiteral("%1%2.txt").arg(QLatin1Char(chRound)).arg(i, 6, 10, QLatin1Char('0'));
-}
-
-// Seconds for one pass of bare rename(2) calls on already encoded paths.
-double rawPass(const QString &szDir, int nCount, char chFrom, char chTo)
-{
-    QVector<QByteArray> stFrom(nCount), stTo(nCount);
-    for (int i = 0; i < nCount; ++i) {
-        stFrom[i] = QFile::encodeName(szDir + '/' + entryName(chFrom, i));
-        stTo[i] = QFile::encodeName(szDir + '/' + entryName(chTo, i));
-    }
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < nCount; ++i) {
-        if (std::rename(stFrom[i].constData(), stTo[i].constData()) != 0) {
-            std::fprintf(stderr, "rename failed at %d\n", i);
-            return -1;
-        }
-    }
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 // Lists every file of round chFrom as a row of the rename table, new name in round chTo.
 void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char chFrom, char chTo)
 {
@@ -58,8 +36,8 @@ void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char
     lpModel->setRowCount(nCount);
     lpModel->setColumnCount(5);
     for (int i = 0; i < nCount; ++i) {
-        FileInfo info = FileInfo::fromFileInfo(QFileInfo(szDir + '/' + entryName(chFrom, i)));
-        info.newName = entryName(chTo, i);
+        FileInfo info = FileInfo::fromFileInfo(QFileInfo(benchEntryPath(szDir, chFrom, i)));
+        info.newName = QFileInfo(benchEntryPath(szDir, chTo, i)).fileName();
         info.newBaseName = info.newName.chopped(4);
         info.newSuffix = QStringLiteral("txt");
         auto *lpName = new QStandardItem(info.fileName);
@@ -104,6 +82,8 @@ int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's own start-up does.
+    cacheLocalTimeZone();
     QApplication app(argc, argv);
     const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     if (nCount <= 0) {
@@ -114,13 +94,13 @@ int main(int argc, char *argv[])
     if (!tmp.isValid())
         return 1;
     for (int i = 0; i < nCount; ++i) {
-        if (fileSystem().createNewFile(tmp.path() + '/' + entryName('a', i)) != 0)
+        if (fileSystem().createNewFile(benchEntryPath(tmp.path(), 'a', i)) != 0)
             return 1;
     }
 
     // The bare loop there and back, so the worker starts from the same names.
-    const double dRaw = rawPass(tmp.path(), nCount, 'a', 'b');
-    if (dRaw < 0 || rawPass(tmp.path(), nCount, 'b', 'a') < 0)
+    const double dRaw = rawRenamePass(tmp.path(), nCount, 'a', 'b');
+    if (dRaw < 0 || rawRenamePass(tmp.path(), nCount, 'b', 'a') < 0)
         return 1;
 
     registerFileInfoMetaTypes();
@@ -138,7 +118,7 @@ int main(int argc, char *argv[])
     const int nLastStatus = window.fileModel(BusinessRenameFile)->item(nCount - 1, 3)->data(Qt::UserRole).toInt();
     ++rec.runId;
     const double dUndo = timedJob(app, worker, &FileInfoOperator::undo, &FileInfoOperator::undoFinished);
-    const bool blBack = QFileInfo::exists(tmp.path() + '/' + entryName('a', nCount - 1));
+    const bool blBack = QFileInfo::exists(benchEntryPath(tmp.path(), 'a', nCount - 1));
     if (nFailed != 0 || nBatch != nCount || nLastStatus != 2 || !rec.undoStack.isEmpty() || !blBack) {
         std::fprintf(stderr, "worker run incomplete: failed=%d batch=%d last_status=%d back=%d\n", nFailed, nBatch,
                      nLastStatus, int(blBack));

@@ -59,15 +59,18 @@ void CRenameJob::run()
         m_outputDir = m_rec->saveToDir;
         m_runId = m_rec->runId;
     }
+    // An output folder that is not spelled out would be taken from the process's
+    // current folder: entries must never land where nobody chose.
+    const bool blOutputGiven = QDir::isAbsolutePath(m_outputDir);
     if (store.autoCreateDir)
         m_outputDir += QLatin1Char('/') + productFolderName();
-    m_outputDir = QDir(m_outputDir).absolutePath();
+    m_outputDir = QDir::cleanPath(m_outputDir);
     m_autoRename = store.autoRename;
 
     const int nRows = m_context.job.rows.rowCount();
     m_context.setTotal(nRows);
     if (m_mode != 0)
-        m_outputUsable = fileSystem().makePath(m_outputDir) == WinError::Success;
+        m_outputUsable = blOutputGiven && fileSystem().makePath(m_outputDir) == WinError::Success;
 
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
         runRow(i);
@@ -83,6 +86,9 @@ QString CRenameJob::baseFolder(const FileInfo &stInfo) const
 
 int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget)
 {
+    // A folder cannot go into itself; said plainly rather than as the system's refusal.
+    if (m_mode == 1 && stInfo.isDir && isSameOrInside(szTarget, szPath))
+        return kTargetInsideSource;
     if (m_mode != 2)
         return fileSystem().moveFile(szPath, szTarget);
     if (!stInfo.isDir)

@@ -28,8 +28,10 @@ private slots:
     void pathLength();
     void modes_data();
     void modes();
-    void folderCopyIntoItselfIsRefused();
-    void outputFolderCannotBeMade();
+    void folderIntoItselfIsRefused_data();
+    void folderIntoItselfIsRefused();
+    void outputFolderUnusable_data();
+    void outputFolderUnusable();
     void failureCodes_data();
     void failureCodes();
     void cancelInsideFolderCopy();
@@ -325,24 +327,51 @@ void TestRename::modes()
     }
 }
 
-void TestRename::folderCopyIntoItselfIsRefused()
+void TestRename::folderIntoItselfIsRefused_data()
 {
-    // The output folder may lie inside a listed folder: copying that folder would
-    // walk into its own copy.
-    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/x=1", "f=F"}));
-    renameFileParam().saveAsType = 2;
-    renameFileParam().saveToDir = path("d/out");
-    QCOMPARE(runRows({"d>e", "f>g"}), QStringList({"3:Target folder lies inside the source folder", "2"}));
-    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/out/", "d/out/g=F", "d/x=1", "f=F"}));
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("move") << 1 << QStringList({"d/", "d/out/", "d/out/g=F", "d/x=1"});
+    QTest::newRow("copy") << 2 << QStringList({"d/", "d/out/", "d/out/g=F", "d/x=1", "f=F"});
 }
 
-void TestRename::outputFolderCannotBeMade()
+void TestRename::folderIntoItselfIsRefused()
 {
+    // The output folder may lie inside a listed folder: copying that folder would
+    // walk into its own copy, moving it cannot be done.
+    QFETCH(int, mode);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/x=1", "f=F"}));
+    renameFileParam().saveAsType = mode;
+    renameFileParam().saveToDir = path("d/out");
+    QCOMPARE(runRows({"d>e", "f>g"}), QStringList({"3:Target folder lies inside the source folder", "2"}));
+    QTEST(TestFiles::tree(m_dir->path()), "after");
+}
+
+void TestRename::outputFolderUnusable_data()
+{
+    QTest::addColumn<QString>("outputFolder"); // under the temporary folder unless empty
+    QTest::addColumn<bool>("productFolder");
+
+    QTest::newRow("beneath a file") << "blocker/out" << false;
+    QTest::newRow("product folder beneath a file") << "blocker" << true;
+    QTest::newRow("none given") << "" << false;
+    QTest::newRow("relative") << "rel" << false;
+}
+
+void TestRename::outputFolderUnusable()
+{
+    QFETCH(QString, outputFolder);
+    QFETCH(bool, productFolder);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "blocker=X"}));
     renameFileParam().saveAsType = 1;
-    renameFileParam().saveToDir = path("blocker/out");
+    renameFileParam().saveToDir = outputFolder.isEmpty() || outputFolder == "rel" ? outputFolder : path(outputFolder);
+    operParamStore().autoCreateDir = productFolder;
+    const QString szCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
     const QString failed = QStringLiteral("3:Created unsuccessfully");
-    QCOMPARE(runRows({"a>c", "b>d"}), QStringList({failed, failed}));
+    const QStringList stStatus = runRows({"a>c", "b>d"});
+    QDir::setCurrent(szCurrent);
+    QCOMPARE(stStatus, QStringList({failed, failed}));
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B", "blocker=X"}));
     QVERIFY(renameFileParam().undoStack.isEmpty());
 }

@@ -1,0 +1,30 @@
+#include "RawRename.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QVector>
+
+#include <cstdio>
+
+QString benchEntryPath(const QString &szDir, char chRound, int i)
+{
+    return QStringLiteral("%1/%2%3.txt").arg(szDir).arg(QLatin1Char(chRound)).arg(i, 6, 10, QLatin1Char('0'));
+}
+
+double rawRenamePass(const QString &szDir, int nCount, char chFrom, char chTo)
+{
+    QVector<QByteArray> stFrom(nCount), stTo(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        stFrom[i] = QFile::encodeName(benchEntryPath(szDir, chFrom, i));
+        stTo[i] = QFile::encodeName(benchEntryPath(szDir, chTo, i));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < nCount; ++i) {
+        if (std::rename(stFrom[i].constData(), stTo[i].constData()) != 0) {
+            std::fprintf(stderr, "rename failed at %d\n", i);
+            return -1;
+        }
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
