@@ -97,10 +97,9 @@ QStringList FileInfoParser::inputPaths() const
     return stPaths;
 }
 
-bool FileInfoParser::acceptInput(const QFileInfo &stInfo)
+bool FileInfoParser::acceptInput(bool blExists, bool blDir)
 {
-    const bool blDir = stInfo.isDir();
-    if (!stInfo.exists() || (skipFiles() && !blDir) || (skipDirs() && blDir)) {
+    if (!blExists || (skipFiles() && !blDir) || (skipDirs() && blDir)) {
         addCounter(m_skippedCount);
         return false;
     }
@@ -136,7 +135,7 @@ void FileInfoParser::expandInputs(Gathering &stRun)
     for (const QString &szPath : inputPaths()) {
         const QFileInfo stInfo(szPath);
         // A link to a folder is taken as itself, never entered.
-        if (stInfo.isDir() && !stInfo.isSymLink())
+        if (!szPath.isEmpty() && stInfo.isDir() && !stInfo.isSymLink())
             stEntries.append(listDirEntries(szPath, blFiles, !blFiles, recursive()));
         else
             stEntries.append(stInfo);
@@ -151,7 +150,9 @@ void FileInfoParser::walkEntries(Gathering &stRun, const QList<QFileInfo> &stEnt
         // What the listing saw may be gone by now: look again.
         QFileInfo stInfo = stEntries.at(k);
         stInfo.refresh();
-        if (blFilter ? !acceptInput(stInfo) : !stInfo.exists()) {
+        // An empty path names nothing (and Qt warns when asked about it).
+        const bool blExists = !stInfo.filePath().isEmpty() && stInfo.exists();
+        if (blFilter ? !acceptInput(blExists, blExists && stInfo.isDir()) : !blExists) {
             if (!blFilter)
                 addCounter(m_skippedCount);
             continue;

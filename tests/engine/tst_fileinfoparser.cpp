@@ -29,6 +29,8 @@ private slots:
     void repeatedAcrossRequests();
     void runningNumbersContinue();
     void longestNames();
+    void stopInEveryMode_data();
+    void stopInEveryMode();
     void ruleFileByOrder();
     void ruleFileByMatch();
     void ruleFileOverflowGivesNoNames();
@@ -139,6 +141,8 @@ void TestFileInfoParser::countersAndFilters_data()
         << 2 << QStringList{} << "given" << false << QStringList{"/"} << QStringList{} << QList<int>{0, 1, 0, 1};
     QTest::newRow("folders: empty path")
         << 2 << QStringList{} << "given" << false << QStringList{""} << QStringList{} << QList<int>{0, 1, 0, 1};
+    QTest::newRow("files: empty path expanded")
+        << 1 << QStringList{} << "expand" << true << QStringList{""} << QStringList{} << QList<int>{0, 1, 0, 1};
     QTest::newRow("file times: folder skipped")
         << 3 << QStringList{"a.txt", "d/"} << "given" << false << QStringList{"a.txt", "d"}
         << QStringList{"a.txt"} << QList<int>{1, 1, 0, 2};
@@ -332,6 +336,49 @@ void TestFileInfoParser::longestNames()
     QVERIFY(gather("given", absolute(szRoot, {"abcdefg.hij", "klmnopq.rst"})));
     QCOMPARE(dirRec.longestNameLength, 11);
     QCOMPARE(dirRec.longestNamePath, QDir(szRoot).filePath("abcdefg.hij"));
+}
+
+void TestFileInfoParser::stopInEveryMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("given") << "given";
+    QTest::newRow("expand") << "expand";
+    QTest::newRow("dirs") << "dirs";
+}
+
+void TestFileInfoParser::stopInEveryMode()
+{
+    QFETCH(QString, mode);
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"d/a.txt", "d/b.txt", "d/s/c.txt"}));
+    operParamStore().businessType = BusinessRenameFile;
+    const QStringList stInputs = mode == "given" ? absolute(szRoot, {"d/a.txt", "d/b.txt", "d/s/c.txt"})
+                                                 : absolute(szRoot, {"d"});
+    CQueuedCounter finished(m_parser.data(), &FileInfoParser::finished);
+    OperParam &rec = renameFileParam();
+    // The record's lock parks the gathering before its first entry.
+    rec.mutex.lock();
+    m_parser->enableParse();
+    m_parser->setSkipDirs(true);
+    m_parser->setSkipFiles(false);
+    m_parser->setExpandDirs(mode == "expand");
+    if (mode == "dirs")
+        m_parser->setParseDir(stInputs);
+    else
+        m_parser->setParseList(stInputs);
+    m_parser->parse();
+    const bool blBusy = QTest::qWaitFor([&]() { return m_parser->isBusy(); }, 5000);
+    m_parser->disableParse();
+    rec.mutex.unlock();
+    QVERIFY(blBusy);
+    QVERIFY(finished.waitFor());
+    QTest::qWait(20);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(m_parser->parsedCount(), 0);
+    QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
+    QVERIFY(rec.files.isEmpty());
+    // The listing itself is not cut short.
+    QCOMPARE(m_parser->totalCount(), 3);
 }
 
 bool TestFileInfoParser::loadRuleFile(const QVector<QStringList> &stRows, int emRuleType)
