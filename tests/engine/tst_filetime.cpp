@@ -33,6 +33,7 @@ private slots:
     void undoRestores_data();
     void undoRestores();
     void failureCodes();
+    void folderTimes();
 
 private:
     // Lists files a, b and c, all last written at kBefore.
@@ -265,6 +266,35 @@ void TestFileTime::failureCodes()
     QCOMPARE(rec.undoResults.top().value(path("c")).texts.value(0), QString("File doesn't exist"));
     QCOMPARE(QFileInfo(path("c")).lastModified(), kOption);
     QVERIFY(rec.undoStack.isEmpty());
+}
+
+void TestFileTime::folderTimes()
+{
+    // Business type 4: the folder's own times change, nothing inside it does.
+    resetBusiness(*m_window, BusinessDirTime);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/in=I"}));
+    QFile file(path("d/in"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(kBefore, QFileDevice::FileModificationTime));
+    file.close();
+    const QDateTime dtFolder = QFileInfo(path("d")).lastModified();
+    listEntry(*m_window, path("d"));
+    TimeAttrOperParam &rec = dirTimeAttrParam();
+    rec.ruleFlags = 0x10;
+    rec.timeAttrFlags = 2;
+    rec.modifiedTime = kOption;
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::changeFileAttr, &FileInfoOperator::changeFileAttrFinished));
+    QCOMPARE(rowStatus(*m_window->currentFileModel(), rec, 0, 3), QString("2"));
+    QCOMPARE(QFileInfo(path("d")).lastModified(), kOption);
+    QCOMPARE(QFileInfo(path("d/in")).lastModified(), kBefore);
+
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, &FileInfoOperator::undoChangeFileAttrFinished));
+    QCOMPARE(rec.undoResults.top().value(path("d")).status, 1);
+    QCOMPARE(QFileInfo(path("d")).lastModified().toSecsSinceEpoch(), dtFolder.toSecsSinceEpoch());
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/in=I"}));
+    QCOMPARE(QFileInfo(path("d/in")).lastModified(), kBefore);
 }
 
 QTEST_MAIN(TestFileTime)

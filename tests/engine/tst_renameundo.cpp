@@ -28,6 +28,7 @@ private slots:
     void failureCodes();
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
+    void folderTable();
 
 private:
     // Lists "old>new" rows, runs the rename with mode nMode into "out" and
@@ -310,6 +311,28 @@ void TestRenameUndo::emptyStackAndRedo()
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});
     QCOMPARE(renameFileParam().undoStack.size(), 1);
     QVERIFY(renameFileParam().undoResults.isEmpty());
+}
+
+void TestRenameUndo::folderTable()
+{
+    // Business type 2 lists folders: renamed with their contents, and back.
+    resetBusiness(*m_window, BusinessRenameDir);
+    OperParam &rec = renameDirParam();
+    rec.ruleFlags = 1;
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/x=1", "d/sub/y=2", "e/"}));
+    listEntry(*m_window, path("d"), "f");
+    listEntry(*m_window, path("e"), "f");
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished));
+    const QStandardItemModel &model = *m_window->currentFileModel();
+    QCOMPARE(rowStatus(model, rec, 0, 3), QString("2"));
+    QCOMPARE(rowStatus(model, rec, 1, 3), QString("3:File already exist"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"e/", "f/", "f/sub/", "f/sub/y=2", "f/x=1"}));
+
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::undo, &FileInfoOperator::undoFinished));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/sub/", "d/sub/y=2", "d/x=1", "e/"}));
+    QCOMPARE(rec.undoResults.top().value(path("f")).status, 1);
 }
 
 QTEST_MAIN(TestRenameUndo)
