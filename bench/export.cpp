@@ -44,9 +44,12 @@ double exportSeconds(FileInfoOperator &stOperator, int nFormat, const QString &s
     timer.start();
     stOperator.enableOperation();
     stOperator.extractName();
+    std::printf("format %d: request (table snapshot) took %.3f s\n", nFormat, timer.nsecsElapsed() / 1e9);
     while (spy.isEmpty() && timer.elapsed() < 600000)
         QTest::qWait(1);
+    const double dJob = timer.nsecsElapsed() / 1e9;
     QCoreApplication::processEvents();
+    std::printf("format %d: job done after %.3f s, table updated after %.3f s\n", nFormat, dJob, timer.nsecsElapsed() / 1e9);
     const double dSeconds = timer.nsecsElapsed() / 1e9;
     return spy.isEmpty() || stOperator.failedCount() != 0 ? -1 : dSeconds;
 }

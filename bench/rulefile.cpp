@@ -67,7 +67,7 @@ double readSeconds(const QString &szPath, int nRows)
     timer.start();
     int nType = 0;
     auto *lpBook = static_cast<IExcelBook *>(openRuleWorkbook(szPath, nType));
-    IExcelSheet *lpSheet = lpBook && nType == ExcelLibXl ? lpBook->getSheet(0) : nullptr;
+    IExcelSheet *lpSheet = lpBook && nType == ExcelLibBook ? lpBook->getSheet(0) : nullptr;
     int nRead = 0;
     for (int r = 0; lpSheet && r < lpSheet->lastRow(); ++r) {
         const QString szOld = lpSheet->readStr(r, 0);

@@ -153,6 +153,8 @@ void FileInfoOperator::extractNameImpl()
         m_export.switches = ExportSwitches::fromRecord(lpRec->ruleFlags, lpRec->extRuleKind, lpRec->timeAttrFlags);
     }
     m_export.job = &job;
+    m_export.successText = tr("Extraction successfully");
+    m_export.failureText = tr("Extraction unsuccessfully");
     if (operParamStore().autoCreateDir) {
         const IMainWindowServices *lpWindow = IMainWindowServices::instance();
         const QString szSub = lpWindow ? lpWindow->trWindow("Tolvane") : QStringLiteral("Tolvane");
@@ -180,6 +182,9 @@ void FileInfoOperator::extractNameImpl()
         lpRec->lastExportPath = szPath;
     }
     emit extractNameFinished(szPath);
+    if (m_export.spentBook)
+        m_export.spentBook->release();
+    m_export.spentBook = nullptr;
     endJob();
 }
 
@@ -206,7 +211,7 @@ void FileInfoOperator::markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, 
 {
     writeStatusCell(stBatcher, m_export.job->businessType, m_export.job->rows.row(nViewRow).modelRow,
                     blOk ? kStatusSuccess : kStatusFailure, m_export.runId,
-                    blOk ? tr("Extraction successfully") : tr("Extraction unsuccessfully"));
+                    blOk ? m_export.successText : m_export.failureText);
 }
 
 void FileInfoOperator::markAllExtractFailed()
@@ -254,7 +259,8 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
         }
     }
     const bool blSaved = lpBook->save(szDstPath);
-    lpBook->release();
+    // Freeing a large book takes a while: it goes after the result is out.
+    m_export.spentBook = lpBook;
     if (!blSaved)
         markAllExtractFailed();
 }

@@ -10,6 +10,7 @@
 // Renames, moves or copies the listed entries, changes their times, undoes
 // both and exports name lists, on its own thread.
 class CFileRowBatcher;
+class IExcelBook;
 
 class FileInfoOperator : public CQWorkerObject
 {
@@ -84,5 +85,8 @@ private:
         const CWorkerJob *job = nullptr;
         ExportSwitches switches;
         quint32 runId = 0;
+        QString successText; // translated once per run
+        QString failureText;
+        IExcelBook *spentBook = nullptr; // saved, freed once the result is out
     } m_export;
 };

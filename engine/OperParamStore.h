@@ -29,8 +29,8 @@ enum EmBusinessType {
 // Rule type of a spreadsheet rule file.
 enum EmRuleType { RuleByOrder = 0, RuleByMatch = 1 };
 
-// What an untyped workbook handle points to.
-enum EmExcelLibType { ExcelLibNone = 0, ExcelLibXl = 1, ExcelLibQXlsx = 2 };
+// What an untyped workbook handle points to: an IExcelBook or a CSheetDocument.
+enum EmExcelLibType { ExcelLibNone = 0, ExcelLibBook = 1, ExcelLibDocument = 2 };
 
 // "No running number handed out yet".
 constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();

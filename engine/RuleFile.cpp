@@ -53,7 +53,7 @@ bool chooseSheet(void *lpBook, int emExcelLibType, const QString &szSheetName,
 {
     if (!lpBook)
         return false;
-    if (emExcelLibType == ExcelLibXl) {
+    if (emExcelLibType == ExcelLibBook) {
         auto *lpXl = static_cast<IExcelBook *>(lpBook);
         QMutexLocker lock(&lpXl->mutex());
         int nIndex = -1;
@@ -74,7 +74,7 @@ bool chooseSheet(void *lpBook, int emExcelLibType, const QString &szSheetName,
         stOut.firstCol = stOut.sheet->firstCol();
         return true;
     }
-    if (emExcelLibType == ExcelLibQXlsx) {
+    if (emExcelLibType == ExcelLibDocument) {
         auto *lpDoc = static_cast<CSheetDocument *>(lpBook);
         QString szName;
         if (!szSheetName.isEmpty() && keepGoing(fnKeepGoing) && lpDoc->sheetType(szSheetName) == SheetWorksheet)
@@ -114,15 +114,15 @@ void releaseExcelBook(void *lpBook, int emExcelLibType)
 {
     if (!lpBook)
         return;
-    if (emExcelLibType == ExcelLibXl)
+    if (emExcelLibType == ExcelLibBook)
         static_cast<IExcelBook *>(lpBook)->release();
-    else if (emExcelLibType == ExcelLibQXlsx)
+    else if (emExcelLibType == ExcelLibDocument)
         delete static_cast<CSheetDocument *>(lpBook);
 }
 
 void *openRuleWorkbook(const QString &szPath, int &emExcelLibType)
 {
-    emExcelLibType = ExcelLibXl;
+    emExcelLibType = ExcelLibBook;
     for (auto fnMake : {&createXlsBook, &createXmlBook}) {
         auto *lpBook = static_cast<IExcelBook *>(fnMake());
         if (lpBook && lpBook->load(szPath))
@@ -132,7 +132,7 @@ void *openRuleWorkbook(const QString &szPath, int &emExcelLibType)
     }
     auto *lpDoc = new CSheetDocument(szPath);
     if (lpDoc->isLoadPackage()) {
-        emExcelLibType = ExcelLibQXlsx;
+        emExcelLibType = ExcelLibDocument;
         return lpDoc;
     }
     delete lpDoc;
@@ -145,13 +145,13 @@ QStringList listWorksheets(void *lpBook, int emExcelLibType)
     QStringList stNames;
     if (!lpBook)
         return stNames;
-    if (emExcelLibType == ExcelLibXl) {
+    if (emExcelLibType == ExcelLibBook) {
         auto *lpXl = static_cast<IExcelBook *>(lpBook);
         QMutexLocker lock(&lpXl->mutex());
         for (int i = 0; i < lpXl->sheetCount(); ++i)
             if (lpXl->sheetType(i) == SheetWorksheet)
                 stNames.append(lpXl->sheetName(i));
-    } else if (emExcelLibType == ExcelLibQXlsx) {
+    } else if (emExcelLibType == ExcelLibDocument) {
         auto *lpDoc = static_cast<CSheetDocument *>(lpBook);
         for (const QString &szName : lpDoc->sheetNames())
             if (lpDoc->sheetType(szName) == SheetWorksheet)

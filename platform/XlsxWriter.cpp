@@ -66,7 +66,7 @@ bool writeBook(const QString &szPath, const QVector<const CExcelSheet *> &stShee
 {
     const QByteArray path = QFile::encodeName(szPath);
     lxw_workbook_options stOptions = {};
-    stOptions.constant_memory = LXW_TRUE;
+    stOptions.constant_memory = LXW_FALSE;
     lxw_workbook *lpBook = workbook_new_opt(path.constData(), &stOptions);
     if (!lpBook)
         return false;

@@ -123,14 +123,14 @@ void TestRuleFile::byOrder()
     QCOMPARE(guard.record.ruleFileRows.value(RuleByOrder), flags);
     QCOMPARE(errorLines(model), errors);
     QCOMPARE(guard.record.ruleFilePaths.value(RuleByOrder), szPath);
-    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibXl));
+    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibBook));
     QCOMPARE(guard.record.ruleFileSheets.value(RuleByOrder), QStringLiteral("Sheet1"));
     QCOMPARE(guard.record.ruleFileColumns.value(RuleByOrder), rows.isEmpty() ? 0 : 2);
     QCOMPARE(guard.record.ruleFileNameIndex.size(), 1); // by order leaves the index alone
     void *lpBook = guard.record.ruleFileBooks.value(RuleByOrder);
     QVERIFY(lpBook);
     for (int i = 0; i < rows.size(); ++i)
-        QCOMPARE(readExcelCellText(lpBook, ExcelLibXl, firstRow + i, 2, QStringLiteral("Sheet1")), rows[i][0]);
+        QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, firstRow + i, 2, QStringLiteral("Sheet1")), rows[i][0]);
 }
 
 void TestRuleFile::byMatch()
@@ -152,8 +152,8 @@ void TestRuleFile::byMatch()
     QCOMPARE(stIndex.value(QStringLiteral("empty")), qMakePair(2, 1));
     QCOMPARE(stIndex.value(QStringLiteral("20240101")), qMakePair(5, 1));
     void *lpBook = guard.record.ruleFileBooks.value(RuleByMatch);
-    QCOMPARE(readExcelCellText(lpBook, ExcelLibXl, 5, 1, QString()), QStringLiteral("0.5"));
-    QCOMPARE(readExcelCellText(lpBook, ExcelLibXl, 1, 1, QString()), QStringLiteral("first"));
+    QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, 5, 1, QString()), QStringLiteral("0.5"));
+    QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, 1, 1, QString()), QStringLiteral("first"));
 }
 
 void TestRuleFile::sheetChoice_data()
@@ -174,7 +174,7 @@ void TestRuleFile::sheetChoice()
                                                                  rows(QStringLiteral("Second"), {{"s2"}})});
     int nType = -1;
     void *lpBook = openRuleWorkbook(szPath, nType);
-    QCOMPARE(nType, int(ExcelLibXl));
+    QCOMPARE(nType, int(ExcelLibBook));
     QCOMPARE(listWorksheets(lpBook, nType), (QStringList{"First", "Second"}));
     releaseExcelBook(lpBook, nType);
 
@@ -182,7 +182,7 @@ void TestRuleFile::sheetChoice()
     RecordGuard guard;
     QVERIFY(parseRuleFileSync(szPath, asked, RuleByOrder, &model, &guard.record));
     QCOMPARE(guard.record.ruleFileSheets.value(RuleByOrder), asked);
-    QCOMPARE(readExcelCellText(guard.record.ruleFileBooks.value(RuleByOrder), ExcelLibXl, 0, 0, asked), firstText);
+    QCOMPARE(readExcelCellText(guard.record.ruleFileBooks.value(RuleByOrder), ExcelLibBook, 0, 0, asked), firstText);
 }
 
 void TestRuleFile::unreadableFiles_data()
@@ -225,12 +225,12 @@ void TestRuleFile::legacyWorkbook()
     QStandardItemModel model;
     RecordGuard guard;
     QVERIFY(parseRuleFileSync(szPath, QStringLiteral("Sheet1"), RuleByOrder, &model, &guard.record));
-    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibXl));
+    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibBook));
     QCOMPARE(guard.record.ruleFileRows.value(RuleByOrder), (QVector<bool>{true, false, true, true}));
     QCOMPARE(errorLines(model), QStringList{"第2行格式有误：可能含有 \\/|\"*:?<>"});
     void *lpBook = guard.record.ruleFileBooks.value(RuleByOrder);
-    QCOMPARE(readExcelCellText(lpBook, ExcelLibXl, 2, 0, QString()), QStringLiteral("20240101"));
-    QCOMPARE(readExcelCellText(lpBook, ExcelLibXl, 3, 0, QString()), QStringLiteral("1234.5678"));
+    QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, 2, 0, QString()), QStringLiteral("20240101"));
+    QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, 3, 0, QString()), QStringLiteral("1234.5678"));
 }
 
 void TestRuleFile::documentHandle()
@@ -240,18 +240,18 @@ void TestRuleFile::documentHandle()
     const QString szPath = write(QStringLiteral("doc.xlsx"), {stSheet});
     auto *lpDoc = new CSheetDocument(szPath);
     QVERIFY(lpDoc->isLoadPackage());
-    QCOMPARE(listWorksheets(lpDoc, ExcelLibQXlsx), QStringList{"Sheet1"});
+    QCOMPARE(listWorksheets(lpDoc, ExcelLibDocument), QStringList{"Sheet1"});
     RecordGuard guard;
     QStringList stErrors;
     RuleImportHooks stHooks;
     stHooks.fnErrorLine = [&stErrors](const QString &szLine) { stErrors.append(szLine); };
-    QVERIFY(importRuleSheet(szPath, lpDoc, ExcelLibQXlsx, QString(), RuleByMatch, guard.record, stHooks));
-    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByMatch), int(ExcelLibQXlsx));
+    QVERIFY(importRuleSheet(szPath, lpDoc, ExcelLibDocument, QString(), RuleByMatch, guard.record, stHooks));
+    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByMatch), int(ExcelLibDocument));
     QCOMPARE(guard.record.ruleFileColumns.value(RuleByMatch), 1);
     QCOMPARE(guard.record.ruleFileRows.value(RuleByMatch), (QVector<bool>{false, true, true}));
     QCOMPARE(stErrors, QStringList{"第1行新文件名有误：空白单元格"});
     QCOMPARE(guard.record.ruleFileNameIndex.value(QStringLiteral("old")), qMakePair(1, 2));
-    QCOMPARE(readExcelCellText(lpDoc, ExcelLibQXlsx, 2, 2, QString()), QStringLiteral("1234567"));
+    QCOMPARE(readExcelCellText(lpDoc, ExcelLibDocument, 2, 2, QString()), QStringLiteral("1234567"));
 }
 
 void TestRuleFile::concurrentCellReads()

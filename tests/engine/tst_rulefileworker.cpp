@@ -107,7 +107,7 @@ void TestRuleFileWorker::preParseLists_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("type");
     QTest::addColumn<QStringList>("sheets");
-    QTest::newRow("chart sheet left out") << "chart.xlsx" << int(ExcelLibXl) << QStringList{"One", "Two"};
+    QTest::newRow("chart sheet left out") << "chart.xlsx" << int(ExcelLibBook) << QStringList{"One", "Two"};
     QTest::newRow("not a workbook") << "text.xlsx" << int(ExcelLibNone) << QStringList();
 }
 

@@ -213,6 +213,7 @@ void TestExcelBook::badSheets_data()
     QTest::newRow("shared string out of range") << QByteArray("<row r=\"1\"><c t=\"s\"><v>7</v></c></row>")
                                                 << int(BookCorrupt);
     QTest::newRow("unclosed") << QByteArray("<row r=\"1\"><c><v>1</v>") << int(BookCorrupt);
+    QTest::newRow("sheet part missing") << QByteArray() << int(BookCorrupt);
     // Inflates far past the bound from a small entry.
     QTest::newRow("zip bomb") << QByteArray(80 << 20, ' ') << int(BookTooLarge);
 }
@@ -224,7 +225,10 @@ void TestExcelBook::badSheets()
     const QString szPath = m_dir.filePath("badsheet.xlsx");
     QFile::remove(szPath);
     const QByteArray sst = "<sst><si><t>x</t></si></sst>";
-    QVERIFY(writeZip(szPath, package(kSheetHead + sheetData + kSheetTail, sst)));
+    auto parts = package(kSheetHead + sheetData + kSheetTail, sst);
+    if (sheetData.isEmpty())
+        parts.remove("xl/worksheets/sheet1.xml");
+    QVERIFY(writeZip(szPath, parts));
     CXlsxBook book;
     QVERIFY(book.load(szPath));
     QCOMPARE(book.sheetCount(), 1);
