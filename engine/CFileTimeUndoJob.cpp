@@ -10,7 +10,8 @@
 
 CFileTimeUndoJob::CFileTimeUndoJob(const COperatorJobContext &stContext)
     : m_context(stContext)
-    , m_rec(stContext.job.rec)
+    // Only time batches: read as one, a rename batch would write old times back.
+    , m_rec(dynamic_cast<TimeAttrOperParam *>(stContext.job.rec))
 {
 }
 

@@ -48,7 +48,7 @@ CRenameJob::CRenameJob(const COperatorJobContext &stContext, QHash<QString, qint
 
 void CRenameJob::run()
 {
-    if (!m_rec || m_statusColumn < 0)
+    if (!m_rec || !isRenameBusiness(m_context.job.businessType))
         return;
     const OperParamStore &store = operParamStore();
     {

@@ -19,7 +19,8 @@ CRenameUndoJob::CRenameUndoJob(const COperatorJobContext &stContext)
 
 void CRenameUndoJob::run()
 {
-    if (m_rec)
+    // Only rename batches: read as one, a time batch would move entries about.
+    if (m_rec && isRenameBusiness(m_context.job.businessType))
         runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return undoItem(stInfo); });
 }
 

@@ -17,6 +17,12 @@ bool isListed(OperParam &stRec, const QString &szPath);
 void storeListed(OperParam &stRec, const QString &szPath, const FileInfo &stInfo,
                  const QString &szOldKey = QString());
 
+// Whether a business type renames, moves or copies (files 1, folders 2).
+inline bool isRenameBusiness(int nBusinessType)
+{
+    return nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir;
+}
+
 // Statuses of an undone entry.
 enum EmUndoStatus { UndoRestored = 1, UndoFailed = 3, UndoNotListed = 4 };
 

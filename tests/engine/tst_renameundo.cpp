@@ -29,6 +29,7 @@ private slots:
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
     void folderTable();
+    void timeRestoreLeavesRenameBatch();
 
 private:
     // Lists "old>new" rows, runs the rename with mode nMode into "out" and
@@ -333,6 +334,18 @@ void TestRenameUndo::folderTable()
     QVERIFY(runJob(*m_worker, &FileInfoOperator::undo, &FileInfoOperator::undoFinished));
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/sub/", "d/sub/y=2", "d/x=1", "e/"}));
     QCOMPARE(rec.undoResults.top().value(path("f")).status, 1);
+}
+
+void TestRenameUndo::timeRestoreLeavesRenameBatch()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QVERIFY(renameRows({"a>b"}, 0));
+    const QDateTime dtBefore = QFileInfo(path("b")).lastModified();
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, &FileInfoOperator::undoChangeFileAttrFinished));
+    QCOMPARE(renameFileParam().undoStack.size(), 1);
+    QVERIFY(renameFileParam().undoResults.isEmpty());
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});
+    QCOMPARE(QFileInfo(path("b")).lastModified(), dtBefore);
 }
 
 QTEST_MAIN(TestRenameUndo)
