@@ -2,6 +2,8 @@
 
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QVector>
+#include <algorithm>
 
 CQFileTableApplier::CQFileTableApplier(QStandardItemModel *lpModel)
     : QObject(lpModel)
@@ -19,28 +21,31 @@ CQFileTableApplier *CQFileTableApplier::of(QStandardItemModel *lpModel)
 
 void CQFileTableApplier::apply(const CFileRowBatch &stBatch)
 {
-    if (stBatch.isEmpty())
+    QVector<int> stRows;
+    stRows.reserve(stBatch.size());
+    int nLastColumn = -1;
+    for (const CFileCellWrite &write : stBatch) {
+        if (write.row >= 0 && write.column >= 0) {
+            stRows.append(write.row);
+            nLastColumn = qMax(nLastColumn, write.column);
+        }
+    }
+    if (stRows.isEmpty())
         return;
+    std::sort(stRows.begin(), stRows.end());
+    stRows.erase(std::unique(stRows.begin(), stRows.end()), stRows.end());
     emit updatesPaused(true);
 
-    int nFirstRow = stBatch.first().row;
-    int nLastRow = nFirstRow;
-    int nLastColumn = 0;
-    for (const CFileCellWrite &write : stBatch) {
-        nFirstRow = qMin(nFirstRow, write.row);
-        nLastRow = qMax(nLastRow, write.row);
-        nLastColumn = qMax(nLastColumn, write.column);
-    }
     // The shape changes first, in one insertion each: the model's setItem()
     // would announce a layout change per cell, which makes a sort proxy map
     // every row again.
     if (nLastColumn >= m_model->columnCount())
         m_model->setColumnCount(nLastColumn + 1);
-    if (nLastRow >= m_model->rowCount())
-        m_model->insertRows(m_model->rowCount(), nLastRow + 1 - m_model->rowCount());
+    if (stRows.last() >= m_model->rowCount())
+        m_model->insertRows(m_model->rowCount(), stRows.last() + 1 - m_model->rowCount());
 
     {
-        // The cells are then written quietly and announced as one change.
+        // The cells are then written quietly and announced per run of rows.
         const QSignalBlocker blocker(m_model);
         for (const CFileCellWrite &write : stBatch) {
             // itemFromIndex() makes a missing item without a layout change.
@@ -48,7 +53,14 @@ void CQFileTableApplier::apply(const CFileRowBatch &stBatch)
                 lpItem->setData(write.value, write.role);
         }
     }
-    emit m_model->dataChanged(m_model->index(nFirstRow, 0), m_model->index(nLastRow, m_model->columnCount() - 1));
+    const int nLastCol = m_model->columnCount() - 1;
+    for (int i = 0; i < stRows.size();) {
+        int j = i;
+        while (j + 1 < stRows.size() && stRows.at(j + 1) == stRows.at(j) + 1)
+            ++j;
+        emit m_model->dataChanged(m_model->index(stRows.at(i), 0), m_model->index(stRows.at(j), nLastCol));
+        i = j + 1;
+    }
 
     emit updatesPaused(false);
 }

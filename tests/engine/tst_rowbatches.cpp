@@ -65,11 +65,13 @@ void TestRowBatches::applierWritesNewAndExistingCells()
     CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
     QCOMPARE(CQFileTableApplier::of(&model), lpApplier);
     QSignalSpy paused(lpApplier, &CQFileTableApplier::updatesPaused);
+    QSignalSpy changed(&model, &QStandardItemModel::dataChanged);
 
     lpApplier->apply({{0, 0, Qt::DisplayRole, QStringLiteral("a2")},
                       {0, 1, Qt::UserRole, 7},
                       {3, 0, Qt::DisplayRole, QStringLiteral("d")},
                       {3, 0, Qt::UserRole, QStringLiteral("/d/d")},
+                      {-1, 0, Qt::DisplayRole, QStringLiteral("ignored")},
                       {2, 2, Qt::UserRole + 1, 5u}});
     QCOMPARE(model.rowCount(), 4);
     QCOMPARE(nRowsInserted, 1); // all new rows in one insertion
@@ -80,6 +82,13 @@ void TestRowBatches::applierWritesNewAndExistingCells()
     QCOMPARE(model.item(3)->data(Qt::UserRole).toString(), QStringLiteral("/d/d"));
     QCOMPARE(model.item(2, 2)->data(Qt::UserRole + 1).toUInt(), 5u);
     QVERIFY(!model.item(1));
+    // One change per run of rows: row 0, then rows 2 and 3.
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+    QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 0);
+    QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 2);
+    QCOMPARE(changed.at(1).at(1).toModelIndex().row(), 3);
+    QCOMPARE(changed.at(1).at(1).toModelIndex().column(), model.columnCount() - 1);
     QCOMPARE(paused.count(), 2);
     QCOMPARE(paused.at(0).at(0).toBool(), true);
     QCOMPARE(paused.at(1).at(0).toBool(), false);
