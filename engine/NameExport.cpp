@@ -44,7 +44,9 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
 QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve)
 {
     QString szPath = QDir(szDir).absoluteFilePath(szExt.isEmpty() ? szName : szName + QLatin1Char('.') + szExt);
-    for (qint64 n = 1;; ++n) {
+    // Bounded, so that a folder that refuses every name cannot keep the job forever.
+    constexpr qint64 kMaxTries = 1000000;
+    for (qint64 n = 1; n <= kMaxTries; ++n) {
         if (blReserve) {
             const int nCode = fileSystem().createNewFile(szPath);
             if (nCode == 0)
@@ -57,4 +59,5 @@ QString freeExportPath(const QString &szDir, const QString &szName, const QStrin
         szPath = QDir(szDir).absoluteFilePath(szExt.isEmpty() ? QStringLiteral("%1(%2)").arg(szName).arg(n)
                                                               : QStringLiteral("%1(%2).%3").arg(szName).arg(n).arg(szExt));
     }
+    return QString();
 }

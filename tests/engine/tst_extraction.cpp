@@ -7,6 +7,7 @@
 #include "platform/DocxDocuments.h"
 #include "platform/ExcelBooks.h"
 #include "platform/IDocxDocument.h"
+#include "support/CFakeFileSystem.h"
 #include "support/SheetFixtures.h"
 #include "support/StatusCells.h"
 #include "support/TestFiles.h"
@@ -72,6 +73,7 @@ private slots:
     void textAndWord();
     void failedSaves_data();
     void failedSaves();
+    void folderRefusesTheFile();
     void otherFormatWritesNothing();
 
 private:
@@ -314,6 +316,17 @@ void TestExtraction::failedSaves()
     QCOMPARE(m_operator->failedCount(), 4);
     QCOMPARE(m_window->fileModel(BusinessExtractFile)->item(3, kStatusColumn)->text(),
              QStringLiteral("Extraction unsuccessfully"));
+}
+
+void TestExtraction::folderRefusesTheFile()
+{
+    CFakeFileSystem fake;
+    fake.failWith(QStringLiteral("createNewFile"), m_out, 5);
+    extractFileNameParam().exportFormat = 6;
+    QCOMPARE(runExtraction(), m_out + "/list.xlsx");
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->failedCount(), 4);
+    QVERIFY(!QFileInfo::exists(m_out + "/list.xlsx"));
 }
 
 void TestExtraction::otherFormatWritesNothing()

@@ -1,6 +1,7 @@
 #include "CFramelessWindow.h"
 #include "FileCreator.h"
 #include "OperParamStore.h"
+#include "support/CFakeFileSystem.h"
 #include "support/StatusCells.h"
 #include "support/TestFiles.h"
 
@@ -44,6 +45,7 @@ private slots:
     void invalidNamesTouchNothing();
     void folderWithParents();
     void longNumberedTargetFails();
+    void refusedCreationFails();
 
 private:
     void fillTable(const QVector<Row> &stRows);
@@ -204,6 +206,17 @@ void TestFileCreator::longNumberedTargetFails()
     fillTable({{szBase + ".txt", szBase}});
     QCOMPARE(runCreation(), QList<int>{3});
     QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), 1);
+}
+
+void TestFileCreator::refusedCreationFails()
+{
+    // Access denied cannot happen to root on a real folder.
+    CFakeFileSystem fake;
+    fake.failWith(QStringLiteral("createNewFile"), QStringLiteral("denied"), 5);
+    fillTable({{"denied.txt", "denied"}, {"fine.txt", "fine"}});
+    QCOMPARE(runCreation(), (QList<int>{3, 2}));
+    QCOMPARE(m_creator->failedCount(), 1);
+    QVERIFY(!QFileInfo::exists(m_out + "/denied.txt"));
 }
 
 QTEST_MAIN(TestFileCreator)
