@@ -35,6 +35,7 @@ void CFileRowBatcher::flush()
     m_sinceFlush.restart();
     if (m_batch.isEmpty())
         return;
+    m_lastSize = m_batch.size();
     // Posted to the application object, which lives on the GUI thread; the
     // applier pointer is only looked at there.
     QMetaObject::invokeMethod(
@@ -44,5 +45,7 @@ void CFileRowBatcher::flush()
                 lpApplier->apply(stBatch);
         },
         Qt::QueuedConnection);
+    // The next batch is likely as large as this one.
     m_batch = CFileRowBatch();
+    m_batch.reserve(m_lastSize);
 }

@@ -34,4 +34,5 @@ private:
     int m_rowsPerBatch;
     int m_msPerBatch;
     int m_rows = 0;
+    int m_lastSize = 0;
 };

@@ -146,13 +146,21 @@ void FileInfoParser::expandInputs(Gathering &stRun)
 
 void FileInfoParser::walkEntries(Gathering &stRun, const QList<QFileInfo> &stEntries, bool blFilter)
 {
+    {
+        QMutexLocker locker(&stRun.job.rec->mutex);
+        stRun.job.rec->files.reserve(stRun.job.rec->files.size() + stEntries.size());
+    }
     for (int k = 0; k < stEntries.size() && keepGoing(); ++k) {
         // What the listing saw may be gone by now: look again.
         QFileInfo stInfo = stEntries.at(k);
         stInfo.refresh();
         // An empty path names nothing (and Qt warns when asked about it).
-        const bool blExists = !stInfo.filePath().isEmpty() && stInfo.exists();
-        if (blFilter ? !acceptInput(blExists, blExists && stInfo.isDir()) : !blExists) {
+        // isDir() first: its full stat also answers exists(), the other way
+        // round costs a second system call.
+        const bool blNamed = !stInfo.filePath().isEmpty();
+        const bool blDir = blNamed && stInfo.isDir();
+        const bool blExists = blNamed && stInfo.exists();
+        if (blFilter ? !acceptInput(blExists, blDir) : !blExists) {
             if (!blFilter)
                 addCounter(m_skippedCount);
             continue;
