@@ -21,8 +21,12 @@ public:
     QStandardItemModel *model() const { return m_model; }
 
     // Applies one batch: rows past the end are inserted at once, then every
-    // write lands in its item. Emits updatesPaused(true) before and
-    // updatesPaused(false) after, so a view can stop painting meanwhile.
+    // write lands in its item (made when missing) with the model's signals
+    // blocked, and each run of changed rows is announced by one dataChanged()
+    // over all columns; the model's itemChanged() is not emitted for these
+    // writes. Writes with a negative row or column are ignored. Emits
+    // updatesPaused(true) before and updatesPaused(false) after, so a view can
+    // stop painting meanwhile.
     void apply(const CFileRowBatch &stBatch);
 
 signals:
