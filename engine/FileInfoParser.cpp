@@ -241,8 +241,11 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
     if (blSuffixNumberUsed)
         rec.extNumCurrent = stInfo.suffixNumber;
 
-    rec.files.insert(stInfo.absoluteFilePath, stInfo);
-    writeEntryRow(stRun.batcher, stRun.job.businessType, nRow, stInfo, rec.runId);
+    // Moved into its place rather than copied: the walk makes many of these.
+    const QString szKey = stInfo.absoluteFilePath;
+    FileInfo &stStored = rec.files[szKey];
+    stStored = std::move(stInfo);
+    writeEntryRow(stRun.batcher, stRun.job.businessType, nRow, stStored, rec.runId);
 }
 void FileInfoParser::parse()
 {
