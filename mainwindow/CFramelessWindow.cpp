@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CQDlgTarvLyInviteComment.h"
 #include "OperParamStore.h"
 #include "OsVersion.h"
 #include "ui_CFramelessWindow.h"
@@ -96,10 +97,27 @@ void CFramelessWindow::changeEvent(QEvent *event)
             setFrameStyle(false);
         else if (windowState() & Qt::WindowMaximized)
             setFrameStyle(true);
+        moveTarvLyInviteComment();
         event->ignore();
         return;
     }
     CQWidgetEx::changeEvent(event);
+}
+
+void CFramelessWindow::resizeEvent(QResizeEvent *event)
+{
+    CQWidgetEx::resizeEvent(event);
+    moveTarvLyInviteComment();
+}
+
+void CFramelessWindow::moveTarvLyInviteComment()
+{
+    CQDlgTarvLyInviteComment *lpPanel = CQDlgTarvLyInviteComment::instance();
+    if (!lpPanel)
+        return;
+    // Outside the maximised state the visible frame lies one border width inside the window.
+    const int nBorder = (!isMaximized() && !isWindows7()) ? kBorderWidth : 0;
+    lpPanel->move(width() - 5 - nBorder - lpPanel->width(), height() - 35 - nBorder - lpPanel->height());
 }
 
 // --- Services of the file tables for the workers -----------------------------

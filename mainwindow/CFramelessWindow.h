@@ -57,9 +57,12 @@ public:
 public slots:
     void on_uiTitleBar_doubleClicked();
     void sltAdjustDpiHandle();
+    // Keeps the rating invitation panel, when one is shown, in the bottom-right corner.
+    void moveTarvLyInviteComment();
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Ui_CFramelessWindow *m_ui = nullptr;
