@@ -104,8 +104,13 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
     // A target inside the source would be walked while it grows.
     if (isSameOrInside(szDst, szSrc))
         return kTargetInsideSource;
-    if (fileSystem().makePath(szDst) != WinError::Success)
+    // The look above only chooses the answer: the folder itself is made exclusively,
+    // so that a folder made meanwhile by someone else is never copied into.
+    if (fileSystem().makePath(QFileInfo(QDir::cleanPath(szDst)).path()) != WinError::Success)
         return WinError::CannotMake;
+    const int nMade = fileSystem().makeDir(szDst);
+    if (nMade != WinError::Success)
+        return nMade == WinError::AlreadyExists ? WinError::AlreadyExists : WinError::CannotMake;
     return copyEntries(szSrc, szDst, fnKeepGoing);
 }
 

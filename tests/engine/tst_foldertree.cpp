@@ -54,6 +54,8 @@ void TestFolderTree::copy_data()
     const QStringList whole{".h=H", "a=A", "l->a", "out->../outside", "sub/", "sub/b=B", "sub/deep/"};
     QTest::newRow("whole tree") << "dst" << "" << 0 << 0 << whole;
     QTest::newRow("target exists") << "outside" << "" << 0 << 183 << QStringList{"o=O"};
+    // Made by someone else between the look and the copy: still never copied into.
+    QTest::newRow("target appears after the look") << "outside" << "entryKind" << 0 << 183 << QStringList{"o=O"};
     QTest::newRow("target inside source") << "src/sub/dst" << "" << 0 << int(kTargetInsideSource) << QStringList{};
     QTest::newRow("target is source") << "src" << "" << 0 << 183 << QStringList{};
     QTest::newRow("target through a link into source") << "lnk/dst" << "" << 0 << int(kTargetInsideSource) << QStringList{};
@@ -79,7 +81,7 @@ void TestFolderTree::copy()
     // The source and what lies beside it never change.
     QCOMPARE(TestFiles::tree(path("src")), stSource);
     QCOMPARE(TestFiles::read(path("outside/o")), QByteArray("O"));
-    if (failOperation.isEmpty() && QFileInfo(path(target)).isDir() && target != "src") {
+    if ((failOperation.isEmpty() || !copied.isEmpty()) && QFileInfo(path(target)).isDir() && target != "src") {
         // Links keep their own target text, so a relative one points beside the copy.
         QCOMPARE(TestFiles::tree(path(target)), copied);
         QCOMPARE(QFileInfo(path(target + "/out")).isSymLink(), target == "dst");
