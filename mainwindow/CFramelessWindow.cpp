@@ -44,9 +44,10 @@ int CFramelessWindow::frameMargin() const
 
 void CFramelessWindow::on_uiTitleBar_doubleClicked()
 {
-    const Qt::WindowStates emState = windowState();
-    if (emState == Qt::WindowNoState || (emState & (Qt::WindowFullScreen | Qt::WindowMaximized)))
-        toggleMaximized();
+    // A minimised or full-screen window keeps its state.
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    toggleMaximized();
 }
 
 void CFramelessWindow::toggleMaximized()

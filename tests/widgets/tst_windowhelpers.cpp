@@ -24,6 +24,8 @@ private slots:
     void dragNormalWindow();
     void dragRestoresMaximised();
     void doubleClick();
+    void titleBarDoubleClick_data();
+    void titleBarDoubleClick();
 };
 
 void TestWindowHelpers::adaptedGeometry_data()
@@ -164,6 +166,36 @@ void TestWindowHelpers::doubleClick()
     QTest::mouseDClick(&bar, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(bar.pos(), stPos);
+}
+
+void TestWindowHelpers::titleBarDoubleClick_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("normal maximises") << int(Qt::WindowNoState) << int(Qt::WindowMaximized);
+    QTest::newRow("maximised restores") << int(Qt::WindowMaximized) << int(Qt::WindowNoState);
+    QTest::newRow("full screen stays") << int(Qt::WindowFullScreen) << int(Qt::WindowFullScreen);
+    QTest::newRow("minimised stays") << int(Qt::WindowMinimized) << int(Qt::WindowMinimized);
+}
+
+// A double click on the main window's title bar toggles maximise and restore,
+// except on a minimised or full-screen window.
+void TestWindowHelpers::titleBarDoubleClick()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    CFramelessWindow window;
+    window.setGeometry(100, 80, 1100, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setWindowState(Qt::WindowStates(before));
+    QTRY_COMPARE(int(window.windowState()), before);
+    auto *lpBar = window.findChild<CQUIWindowDragger *>(QStringLiteral("uiTitleBar"));
+    QVERIFY(lpBar);
+    emit lpBar->doubleClicked();
+    QTRY_COMPARE(int(window.windowState()), after);
+    QTest::qWait(20); // a late state change would show here
+    QCOMPARE(int(window.windowState()), after);
 }
 
 QTEST_MAIN(TestWindowHelpers)
