@@ -164,14 +164,16 @@ void drawArt(QPainter &p, const Art &art)
         p.drawRoundedRect(all, 12, 12);
     } else if (shape == QLatin1String("resultcard")) {
         // Result picture: card, band, and a badge (colour 2 decides tick or cross).
+        // The card fills the picture: the dialog lays it over its whole card
+        // widget and places its close button and texts on it.
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawRoundedRect(all.adjusted(24, 24, -24, -24), 12, 12);
-        QLinearGradient band(0, 24, 0, art.height * 0.55);
+        p.drawRoundedRect(all, 8, 8);
+        QLinearGradient band(0, 0, 0, art.height * 0.55);
         band.setColorAt(0, c1);
         band.setColorAt(1, Qt::white);
         p.setBrush(band);
-        p.drawRoundedRect(all.adjusted(24, 24, -24, -art.height * 0.45), 12, 12);
+        p.drawRoundedRect(all.adjusted(0, 0, 0, -art.height * 0.45), 8, 8);
         const qreal r = art.height * 0.12;
         const QRectF disc(art.width / 2.0 - r, art.height * 0.2 - r / 2, 2 * r, 2 * r);
         p.setBrush(c0);
