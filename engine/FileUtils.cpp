@@ -149,6 +149,11 @@ static QDateTime localWholeSeconds(const QDateTime &dt)
     if (!stDate.isValid() || !stTime.isValid())
         return QDateTime();
     const QTime stWhole(stTime.hour(), stTime.minute(), stTime.second());
+    // A time that already is local (as read from the disk) keeps its own moment: in the
+    // hour a clock change repeats, its fields alone could name the other one.
+    const QDateTime stMoment = QDateTime::fromSecsSinceEpoch(dt.toSecsSinceEpoch(), Qt::LocalTime);
+    if (stMoment.date() == stDate && stMoment.time() == stWhole)
+        return stMoment;
     const QDateTime stLocal(stDate, stWhole, Qt::LocalTime);
     if (stLocal.isValid())
         return stLocal;

@@ -288,6 +288,14 @@ void TestFileUtils::fileTimes_data()
     QTest::newRow("time skipped by the clock change")
         << QDateTime(QDate(1988, 4, 17), QTime(2, 30), Qt::LocalTime) << QDateTime()
         << QDateTime(QDate(1988, 4, 17), QTime(3, 30), Qt::LocalTime) << QDateTime();
+    // On 1988-09-11 clocks went back from 02:00 to 01:00: 01:30 showed twice. A time
+    // read from the disk (as an undo writes back) names one of them and must keep it.
+    for (const int nOffsetHours : {9, 8}) {
+        const QDateTime dtRepeated =
+            QDateTime(QDate(1988, 9, 11), QTime(1, 30), Qt::OffsetFromUTC, nOffsetHours * 3600).toLocalTime();
+        QTest::addRow("hour repeated by the clock change, UTC+%d", nOffsetHours)
+            << dtRepeated << dtRepeated << dtRepeated << dtRepeated;
+    }
 }
 
 void TestFileUtils::fileTimes()
