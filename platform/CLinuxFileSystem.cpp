@@ -101,7 +101,10 @@ int copyRegular(const Path &szSrc, const Path &szDst)
         // Ownership can only be kept with the right to change it; that is no failure.
         if (::fchown(fdOut, stOpened.st_uid, stOpened.st_gid) != 0)
             errno = 0;
-        blOk = ::fchmod(fdOut, stOpened.st_mode & 07777) == 0 && ::futimens(fdOut, stTimes) == 0;
+        // Nor can a mode be kept where the file system stores modes of its own (FAT, exFAT).
+        if (::fchmod(fdOut, stOpened.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
+            blOk = false;
+        blOk = blOk && ::futimens(fdOut, stTimes) == 0;
     }
     const int nSaved = errno;
     ::close(fdIn);

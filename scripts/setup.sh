@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev
   libopencc-dev libxlsxwriter-dev libzip-dev libfreexl-dev
   xvfb xauth fonts-noto-cjk unicode-data locales
+  bindfs
   python3
 )
 if [[ "${1:-}" == "--bench" ]]; then

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,8 @@ private slots:
     void copy_data();
     void copy();
     void copyKeepsModeAndTime();
+    void modesRefusedByTarget_data();
+    void modesRefusedByTarget();
     void folderAndFileMaking_data();
     void folderAndFileMaking();
     void times_data();
@@ -250,6 +253,63 @@ void TestFileSystem::copyKeepsModeAndTime()
     const int nCode = m_fs.copyFile("/proc/self/mem", tmp.filePath("c"));
     QVERIFY(nCode != 0);
     QVERIFY(!QFileInfo::exists(tmp.filePath("c")));
+}
+
+// A folder seen through a file system that refuses every change of mode, as FAT
+// and exFAT volumes do for modes they cannot store; unmounted when it goes.
+class CModeRefusingMount
+{
+public:
+    explicit CModeRefusingMount(const QString &szFolder)
+        : m_szMount(szFolder + ".mnt")
+    {
+        m_blMounted = QDir().mkpath(m_szMount)
+            && QProcess::execute(QStringLiteral("bindfs"), {"--chmod-deny", szFolder, m_szMount}) == 0;
+    }
+    ~CModeRefusingMount()
+    {
+        if (m_blMounted && QProcess::execute(QStringLiteral("fusermount"), {"-u", m_szMount}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {m_szMount});
+        QDir().rmdir(m_szMount);
+    }
+    bool isMounted() const { return m_blMounted; }
+    QString path() const { return m_szMount; }
+
+private:
+    QString m_szMount;
+    bool m_blMounted = false;
+};
+
+void TestFileSystem::modesRefusedByTarget_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<int>("mode"); // of the source
+    QTest::newRow("copy") << false << 0644;
+    QTest::newRow("copy of a private file") << false << 0600;
+    QTest::newRow("move onto another file system") << true << 0755;
+}
+
+void TestFileSystem::modesRefusedByTarget()
+{
+    // Data and time are what a copy owes; a mode the target cannot take is no failure.
+    QFETCH(bool, move);
+    QFETCH(int, mode);
+    QTemporaryDir here;
+    QVERIFY(QDir().mkpath(here.filePath("target")));
+    CModeRefusingMount mount(here.filePath("target"));
+    if (!mount.isMounted())
+        QSKIP("no FUSE mount possible here");
+    const QString szSrc = here.filePath("a");
+    QVERIFY(TestFiles::write(szSrc, "abc"));
+    QVERIFY(QFile::setPermissions(szSrc, QFile::Permissions(((mode & 0700) << 6) | ((mode & 070) << 1) | (mode & 07))));
+    const QDateTime dtOld = QDateTime::fromString("2001-02-03T04:05:06", Qt::ISODate);
+    QCOMPARE(m_fs.setFileTimes(szSrc, QDateTime(), dtOld, dtOld), 0);
+
+    const QString szDst = mount.path() + "/b";
+    QCOMPARE(move ? m_fs.moveFile(szSrc, szDst) : m_fs.copyFile(szSrc, szDst), 0);
+    QCOMPARE(TestFiles::read(szDst), QByteArray("abc"));
+    QCOMPARE(QFileInfo(szDst).lastModified(), dtOld);
+    QCOMPARE(QFileInfo::exists(szSrc), !move);
 }
 
 void TestFileSystem::folderAndFileMaking_data()
