@@ -103,6 +103,12 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
         return {WinError::PathTooLong, pathTooLongText()};
     if (!m_outputUsable)
         return {WinError::CannotMake, createdUnsuccessfullyText()};
+    // An entry that stays where it is needs nothing done, even when its name is one
+    // we would refuse to create (such names exist on this system).
+    if (m_mode != 2 && szTarget == szPath) {
+        m_clashNumbers.insert(szTarget, 0);
+        return {};
+    }
     // Tested before anything is tried: an invalid name must never reach the disk.
     if (!isPlainFileName(stInfo.newName))
         return {kRefused, incorrectFileNameText()};

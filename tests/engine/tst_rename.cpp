@@ -136,6 +136,9 @@ void TestRename::inPlace_data()
                               << QStringList{"a=A"} << QStringList{badName} << 0;
     QTest::newRow("empty") << QStringList{"a=A"} << QStringList{"a>"} << true
                            << QStringList{"a=A"} << QStringList{badName} << 0;
+    // A name the rules leave as it is needs no attempt, whatever it holds.
+    QTest::newRow("unchanged name with a colon") << QStringList{"a:b=A"} << QStringList{"a:b>a:b"} << true
+                                                 << QStringList{"a:b=A"} << QStringList{"2"} << 0;
     QTest::newRow("invalid beside valid") << QStringList{"a=A", "b=B"} << QStringList{"a>x|y", "b>c"} << false
                                           << QStringList{"a=A", "c=B"} << QStringList{badName, "2"} << 1;
 }
