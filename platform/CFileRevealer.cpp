@@ -1,7 +1,7 @@
 #include "CFileRevealer.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -14,31 +14,45 @@ const char *const kObjectPath = "/org/freedesktop/FileManager1";
 const int kCallTimeoutMs = 5000;
 }
 
+CFileRevealer::CFileRevealer()
+    : m_bus(QDBusConnection::sessionBus())
+{
+}
+
+CFileRevealer::CFileRevealer(const QDBusConnection &bus)
+    : m_bus(bus)
+{
+}
+
 bool CFileRevealer::revealFile(const QString &szPath)
 {
-    if (callFileManager(QStringLiteral("ShowItems"), szPath))
-        return true;
-    return openWithDesktop(QFileInfo(szPath).absolutePath());
+    const QString szFolder = QFileInfo(szPath).absolutePath();
+    return callFileManager(QStringLiteral("ShowItems"), szPath, szFolder) || openWithDesktop(szFolder);
 }
 
 bool CFileRevealer::openFolder(const QString &szPath)
 {
-    if (callFileManager(QStringLiteral("ShowFolders"), szPath))
-        return true;
-    return openWithDesktop(szPath);
+    return callFileManager(QStringLiteral("ShowFolders"), szPath, szPath) || openWithDesktop(szPath);
 }
 
-bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPath)
+bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPath, const QString &szFallbackFolder)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!m_bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kObjectPath),
                                                       QLatin1String(kService), szMethod);
     const QString szUri = QUrl::fromLocalFile(QDir::fromNativeSeparators(szPath)).toString(QUrl::FullyEncoded);
     call << QStringList{szUri} << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    // Like a detached program start, the window never waits for the file manager
+    // (which may have to start first); a failed call opens the folder instead.
+    auto *lpWatcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs));
+    QObject::connect(lpWatcher, &QDBusPendingCallWatcher::finished, lpWatcher,
+                     [szFallbackFolder](QDBusPendingCallWatcher *lpDone) {
+                         if (lpDone->isError())
+                             openWithDesktop(szFallbackFolder);
+                         lpDone->deleteLater();
+                     });
+    return true;
 }
 
 bool CFileRevealer::openWithDesktop(const QString &szFolder)

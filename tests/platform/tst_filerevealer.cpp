@@ -1,8 +1,14 @@
+#include "CFileRevealer.h"
 #include "IFileRevealer.h"
 #include "support/RecordingFileRevealer.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -18,6 +24,56 @@ public:
     QList<QUrl> urls;
 };
 
+// A file manager on a private bus: records what it is asked to show.
+class FakeFileManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public slots:
+    void ShowItems(const QStringList &uris, const QString &) { calls << QStringLiteral("items:") + uris.join(' '); }
+    void ShowFolders(const QStringList &uris, const QString &) { calls << QStringLiteral("folders:") + uris.join(' '); }
+
+public:
+    QStringList calls;
+};
+
+// A bus daemon of our own that starts no service, so no program is ever run.
+class PrivateBus
+{
+public:
+    ~PrivateBus()
+    {
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.kill();
+            m_daemon.waitForFinished();
+        }
+    }
+
+    QString start()
+    {
+        const QString szDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (szDaemon.isEmpty() || !m_dir.isValid())
+            return QString();
+        QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return QString();
+        config.write("<busconfig><type>session</type><listen>unix:dir=" + QFile::encodeName(m_dir.path())
+                     + "</listen><policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/>"
+                       "</policy></busconfig>");
+        config.close();
+        m_daemon.start(szDaemon, {QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                                  QStringLiteral("--config-file=") + config.fileName()});
+        if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
+            return QString();
+        return QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+};
+
 class TestFileRevealer : public QObject
 {
     Q_OBJECT
@@ -28,8 +84,13 @@ private slots:
     void withoutFileManagerOpensTheFolder_data();
     void withoutFileManagerOpensTheFolder();
     void installedRecorderReplacesDesktop();
+    void fileManagerOnTheBus_data();
+    void fileManagerOnTheBus();
 
 private:
+    void checkOnBus(QDBusConnection client, QDBusConnection service, bool running, bool select, const QString &path,
+                    const QString &asked, const QString &opened);
+
     UrlCatcher m_catcher;
 };
 
@@ -73,6 +134,70 @@ void TestFileRevealer::installedRecorderReplacesDesktop()
         QCOMPARE(recorder.calls, QStringList{"open:/tmp"});
     }
     QCOMPARE(IFileRevealer::current(), lpDesktop);
+}
+
+void TestFileRevealer::fileManagerOnTheBus_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("asked");  // what the file manager was asked
+    QTest::addColumn<QString>("opened"); // what was opened without it
+    QTest::newRow("select a file") << true << true << "/tmp/velmo out/names.txt"
+                                   << "items:file:///tmp/velmo%20out/names.txt" << QString();
+    QTest::newRow("open a folder") << true << false << "/tmp/velmo out" << "folders:file:///tmp/velmo%20out"
+                                   << QString();
+    QTest::newRow("no file manager: select") << false << true << "/tmp/velmo out/names.txt" << QString()
+                                             << "/tmp/velmo out";
+    QTest::newRow("no file manager: folder") << false << false << "/tmp/velmo out" << QString() << "/tmp/velmo out";
+}
+
+// The file manager is asked without the window waiting for its answer (a file
+// manager that must start first would freeze it); only a failed call opens the
+// folder instead.
+void TestFileRevealer::fileManagerOnTheBus()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, select);
+    QFETCH(QString, path);
+    QFETCH(QString, asked);
+    QFETCH(QString, opened);
+    PrivateBus bus;
+    const QString szAddress = bus.start();
+    if (szAddress.isEmpty())
+        QSKIP("dbus-daemon is not available");
+    const QString szTag = QString::fromLatin1(QTest::currentDataTag());
+    checkOnBus(QDBusConnection::connectToBus(szAddress, QStringLiteral("client ") + szTag),
+               QDBusConnection::connectToBus(szAddress, QStringLiteral("service ") + szTag), running, select, path,
+               asked, opened);
+    QDBusConnection::disconnectFromBus(QStringLiteral("client ") + szTag);
+    QDBusConnection::disconnectFromBus(QStringLiteral("service ") + szTag);
+}
+
+void TestFileRevealer::checkOnBus(QDBusConnection client, QDBusConnection service, bool running, bool select,
+                                  const QString &path, const QString &asked, const QString &opened)
+{
+    QVERIFY(client.isConnected() && service.isConnected());
+    FakeFileManager manager;
+    if (running) {
+        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                       QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    }
+    m_catcher.urls.clear();
+    CFileRevealer revealer(client);
+    QVERIFY(select ? revealer.revealFile(path) : revealer.openFolder(path));
+    if (running) {
+        QTRY_COMPARE(manager.calls, QStringList{asked});
+        // Once the bus has answered a later call, the first answer is in too.
+        client.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/"),
+                                                   QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(m_catcher.urls.isEmpty());
+    } else {
+        QTRY_COMPARE(m_catcher.urls, QList<QUrl>{QUrl::fromLocalFile(opened)});
+    }
 }
 
 int main(int argc, char **argv)
