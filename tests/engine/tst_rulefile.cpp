@@ -50,6 +50,8 @@ private slots:
     void unreadableFiles();
     void legacyWorkbook();
     void documentHandle();
+    void stopMidImport_data();
+    void stopMidImport();
     void concurrentCellReads();
 
 private:
@@ -252,6 +254,57 @@ void TestRuleFile::documentHandle()
     QCOMPARE(stErrors, QStringList{"第1行新文件名有误：空白单元格"});
     QCOMPARE(guard.record.ruleFileNameIndex.value(QStringLiteral("old")), qMakePair(1, 2));
     QCOMPARE(readExcelCellText(lpDoc, ExcelLibDocument, 2, 2, QString()), QStringLiteral("1234567"));
+}
+
+void TestRuleFile::stopMidImport_data()
+{
+    QTest::addColumn<int>("ruleType");
+    QTest::addColumn<int>("stopAfter");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QVector<bool>>("flags");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("by order") << int(RuleByOrder) << 2 << 4 << QVector<bool>{true, true} << QStringList();
+    QTest::newRow("by match") << int(RuleByMatch) << 2 << 4 << QVector<bool>{true, false}
+                              << QStringList{"第2行新文件名有误：空白单元格"};
+    // Never enabled: no search by name, so the first sheet is taken, and no row is read.
+    QTest::newRow("stopped from the start") << int(RuleByMatch) << 0 << 1 << QVector<bool>() << QStringList();
+}
+
+void TestRuleFile::stopMidImport()
+{
+    // A cancel after some rows: those rows, the workbook and the sheet stay stored.
+    QFETCH(int, ruleType);
+    QFETCH(int, stopAfter);
+    QFETCH(int, total);
+    QFETCH(QVector<bool>, flags);
+    QFETCH(QStringList, errors);
+    const QString szPath = write(QStringLiteral("stop.xlsx"),
+                                 {rows(QStringLiteral("Other"), {{"o"}}),
+                                  rows(QStringLiteral("Names"), {{"a", "x"}, {"b", ""}, {"c", "y:"}, {"d", "z"}})});
+    int nType = -1;
+    void *lpBook = openRuleWorkbook(szPath, nType);
+    QVERIFY(lpBook);
+    RecordGuard guard;
+    int nDone = 0;
+    int nTotal = -1;
+    QStringList stErrors;
+    RuleImportHooks stHooks;
+    stHooks.fnKeepGoing = [&nDone, stopAfter] { return nDone < stopAfter; };
+    stHooks.fnTotal = [&nTotal](int nRows) { nTotal = nRows; };
+    stHooks.fnRowDone = [&nDone](bool) { ++nDone; };
+    stHooks.fnErrorLine = [&stErrors](const QString &szLine) { stErrors.append(szLine); };
+    QVERIFY(importRuleSheet(szPath, lpBook, nType, QStringLiteral("Names"), ruleType, guard.record, stHooks));
+    QCOMPARE(nTotal, total);
+    QCOMPARE(nDone, stopAfter);
+    QCOMPARE(guard.record.ruleFileRows.value(ruleType), flags);
+    QCOMPARE(stErrors, errors);
+    QCOMPARE(guard.record.ruleFileBooks.value(ruleType), lpBook);
+    QCOMPARE(guard.record.ruleFileSheets.value(ruleType), QStringLiteral("Names"));
+    QCOMPARE(readExcelCellText(lpBook, nType, 3, 0, QStringLiteral("Names")), QStringLiteral("d"));
+    if (ruleType == RuleByMatch) {
+        QCOMPARE(guard.record.ruleFileNameIndex.size(), stopAfter);
+        QVERIFY(!guard.record.ruleFileNameIndex.contains(QStringLiteral("c")));
+    }
 }
 
 void TestRuleFile::concurrentCellReads()
