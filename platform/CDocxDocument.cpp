@@ -27,12 +27,13 @@ const char kDocumentHead[] =
 
 const char kDocumentTail[] = "<w:sectPr/></w:body></w:document>";
 
-// XML 1.0 cannot carry most control characters, which a file name on Linux may hold.
+// XML 1.0 cannot carry most control characters nor U+FFFE and U+FFFF, which a
+// file name on Linux may hold.
 QString xmlSafe(const QString &szText)
 {
     QString szOut = szText;
     for (QChar &ch : szOut)
-        if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
+        if ((ch.unicode() < 0x20 && ch != QLatin1Char('\t')) || ch.unicode() >= 0xFFFE)
             ch = QChar(0xFFFD);
     return szOut;
 }

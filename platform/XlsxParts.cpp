@@ -297,6 +297,16 @@ bool parseCellRef(const QStringRef &szRef, int &nRow, int &nCol)
     return true;
 }
 
+bool escapeAt(const QString &szText, int i, ushort &nCode)
+{
+    if (i < 0 || i + 6 >= szText.size() || szText.at(i) != QLatin1Char('_') || szText.at(i + 1) != QLatin1Char('x')
+        || szText.at(i + 6) != QLatin1Char('_'))
+        return false;
+    bool blOk = false;
+    nCode = szText.midRef(i + 2, 4).toUShort(&blOk, 16);
+    return blOk;
+}
+
 QString decodeEscapes(const QString &szText)
 {
     if (!szText.contains(QLatin1String("_x")))
@@ -304,15 +314,11 @@ QString decodeEscapes(const QString &szText)
     QString szOut;
     szOut.reserve(szText.size());
     for (int i = 0; i < szText.size(); ++i) {
-        if (szText.at(i) == QLatin1Char('_') && i + 6 < szText.size() && szText.at(i + 1) == QLatin1Char('x')
-            && szText.at(i + 6) == QLatin1Char('_')) {
-            bool blOk = false;
-            const ushort nCode = szText.midRef(i + 2, 4).toUShort(&blOk, 16);
-            if (blOk) {
-                szOut += QChar(nCode);
-                i += 6;
-                continue;
-            }
+        ushort nCode = 0;
+        if (escapeAt(szText, i, nCode)) {
+            szOut += QChar(nCode);
+            i += 6;
+            continue;
         }
         szOut += szText.at(i);
     }

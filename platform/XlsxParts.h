@@ -28,6 +28,8 @@ EmBookError readSheet(CZipPackage &stZip, const QString &szPart, int nSharedCoun
 
 // Cell reference such as "B12" to 0-based row and column; false when malformed.
 bool parseCellRef(const QStringRef &szRef, int &nRow, int &nCol);
+// Whether a "_xHHHH_" escape starts at index i; its character code goes to nCode.
+bool escapeAt(const QString &szText, int i, ushort &nCode);
 // Undoes the format's "_xHHHH_" escapes of characters XML cannot carry.
 QString decodeEscapes(const QString &szText);
 

@@ -1,6 +1,7 @@
 #include "XlsxWriter.h"
 
 #include "CExcelSheet.h"
+#include "XlsxParts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,9 +11,33 @@
 namespace XlsxWriter {
 namespace {
 
+// The writer library escapes control characters only. A text that already reads
+// as an "_xHHHH_" escape keeps its underscore escaped, so readers do not turn it
+// into another character, and U+FFFE/U+FFFF, which XML cannot carry, travel as escapes.
+QString escapedText(const QString &szText)
+{
+    QString szOut;
+    bool blChanged = false;
+    for (int i = 0; i < szText.size(); ++i) {
+        const ushort ch = szText.at(i).unicode();
+        ushort nCode = 0;
+        if (ch < 0xFFFE && !XlsxParts::escapeAt(szText, i, nCode)) {
+            if (blChanged)
+                szOut += szText.at(i);
+            continue;
+        }
+        if (!blChanged)
+            szOut = szText.left(i);
+        blChanged = true;
+        szOut += QLatin1String("_x") + QString::number(ch, 16).toUpper().rightJustified(4, QLatin1Char('0'))
+                 + QLatin1Char('_');
+    }
+    return blChanged ? szOut : szText;
+}
+
 bool writeCell(lxw_worksheet *lpOut, int nRow, int nCol, const QString &szText)
 {
-    const QByteArray text = szText.toUtf8();
+    const QByteArray text = escapedText(szText).toUtf8();
     return worksheet_write_string(lpOut, lxw_row_t(nRow), lxw_col_t(nCol), text.constData(), nullptr)
            == LXW_NO_ERROR;
 }

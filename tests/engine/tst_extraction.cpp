@@ -280,9 +280,10 @@ void TestExtraction::textAndWord()
     setSwitches(false, false, false, false);
     extractFileNameParam().exportFormat = 2;
     extractFileNameParam().exportExt = QStringLiteral("docx");
-    listEntries({m_paths[0], m_dir.filePath("src/x<&>.txt")});
+    // A Linux name may hold characters XML cannot carry; the document must stay readable.
+    listEntries({m_paths[0], m_dir.filePath("src/x<&>.txt"), m_dir.filePath(QString::fromUtf8("src/a\x01\xef\xbf\xbf.txt"))});
     const QString szWord = runExtraction();
-    QCOMPARE(statuses(), (QList<int>{2, 2}));
+    QCOMPARE(statuses(), (QList<int>{2, 2, 2}));
     QVERIFY(SheetFixtures::zipEntries(szWord).contains("[Content_Types].xml"));
     QVERIFY(SheetFixtures::readZipEntry(szWord, "_rels/.rels").contains("word/document.xml"));
     QXmlStreamReader xml(SheetFixtures::readZipEntry(szWord, "word/document.xml"));
@@ -291,7 +292,7 @@ void TestExtraction::textAndWord()
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
             stParagraphs.append(xml.readElementText());
     QVERIFY(!xml.hasError());
-    QCOMPARE(stParagraphs, (QStringList{"a.tar", "x<&>"}));
+    QCOMPARE(stParagraphs, (QStringList{"a.tar", "x<&>", QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd")}));
 }
 
 void TestExtraction::failedSaves_data()

@@ -300,6 +300,10 @@ void TestExcelBook::writeAndReadBack()
     QVERIFY(lpSheet->writeStr(0, 0, QStringLiteral("文件名称")));
     QVERIFY(lpSheet->writeStr(2, 3, QStringLiteral("a\"<&>'")));
     QVERIFY(lpSheet->writeStr(1, 0, QString()));
+    // Linux names may hold characters XML cannot carry (control characters, U+FFFE,
+    // U+FFFF) and texts that look like the format's own "_xHHHH_" escapes.
+    const QString szOdd = QString::fromUtf8("\xef\xbf\xbe" "a\x01" "b\xef\xbf\xbf" "c_x0041_d_x00e9_");
+    QVERIFY(lpSheet->writeStr(3, 0, szOdd));
     QVERIFY(!lpSheet->writeStr(1048576, 0, QStringLiteral("x")));
     QVERIFY(!lpSheet->writeStr(0, 0, QString(32768, 'x')));
     QVERIFY(book.save(szPath));
@@ -312,7 +316,8 @@ void TestExcelBook::writeAndReadBack()
     QVERIFY(lpBack);
     QCOMPARE(lpBack->readStr(0, 0), QStringLiteral("文件名称"));
     QCOMPARE(lpBack->readStr(2, 3), QStringLiteral("a\"<&>'"));
-    QCOMPARE(lpBack->lastRow(), 3);
+    QCOMPARE(lpBack->readStr(3, 0), szOdd);
+    QCOMPARE(lpBack->lastRow(), 4);
 }
 
 void TestExcelBook::saveFails()
