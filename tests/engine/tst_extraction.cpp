@@ -75,6 +75,7 @@ private slots:
     void failedSaves();
     void folderRefusesTheFile();
     void otherFormatWritesNothing();
+    void productSubFolder();
 
 private:
     // Lists the entries in the type-5 table (name, location, times) and sets the record.
@@ -337,6 +338,20 @@ void TestExtraction::otherFormatWritesNothing()
     QCOMPARE(szPath, m_out + "/list.xlsx");
     QVERIFY(!QFileInfo::exists(szPath));
     QCOMPARE(statuses(), (QList<int>{1, 1, 1, 1}));
+}
+
+void TestExtraction::productSubFolder()
+{
+    // The export goes into the product's sub-folder, made by the run; a second run
+    // takes the next free name there.
+    operParamStore().autoCreateDir = true;
+    extractFileNameParam().exportFormat = 6;
+    extractFileNameParam().exportExt = QStringLiteral("txt");
+    const QString szSub = m_out + '/' + CFramelessWindow::tr("Tolvane");
+    QCOMPARE(runExtraction(), szSub + "/list.txt");
+    QCOMPARE(TestFiles::read(szSub + "/list.txt"), QByteArray("a.tar\r\nphotos.2024\r\nreadme\r\n报告\r\n"));
+    QCOMPARE(runExtraction(), szSub + "/list(1).txt");
+    QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
 }
 
 QTEST_MAIN(TestExtraction)

@@ -46,6 +46,7 @@ private slots:
     void folderWithParents();
     void longNumberedTargetFails();
     void refusedCreationFails();
+    void productSubFolder();
 
 private:
     void fillTable(const QVector<Row> &stRows);
@@ -53,6 +54,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_out;
+    QString m_finishedDir; // what the last run's finish signal carried
     QScopedPointer<CFramelessWindow> m_window;
     QScopedPointer<FileCreator> m_creator;
 };
@@ -106,6 +108,7 @@ QList<int> TestFileCreator::runCreation()
     m_window->createSettingGroup()->button(5)->setChecked(true);
     if (!SignalWait::forCount(spy))
         return {};
+    m_finishedDir = spy.at(0).at(0).toString();
     QCoreApplication::processEvents();
     return StatusCells::rowStatuses(*m_window->fileModel(BusinessCreateFile), kStatusColumn,
                                     createFileParam().runId);
@@ -217,6 +220,21 @@ void TestFileCreator::refusedCreationFails()
     QCOMPARE(runCreation(), (QList<int>{3, 2}));
     QCOMPARE(m_creator->failedCount(), 1);
     QVERIFY(!QFileInfo::exists(m_out + "/denied.txt"));
+}
+
+void TestFileCreator::productSubFolder()
+{
+    // The sub-folder is made by the run, reported with its separator, and a clash
+    // inside it is numbered there.
+    operParamStore().autoCreateDir = true;
+    const QString szSub = m_out + '/' + CFramelessWindow::tr("Tolvane");
+    fillTable({{"new.txt", "new", false, szSub + "/new.txt"}});
+    QCOMPARE(runCreation(), QList<int>{2});
+    QCOMPARE(m_finishedDir, szSub + '/');
+    QVERIFY(QFileInfo(szSub + "/new.txt").isFile());
+    m_window->createSettingGroup()->button(1)->setChecked(true);
+    QCOMPARE(runCreation(), QList<int>{2});
+    QCOMPARE(QDir(szSub).entryList(QDir::Files, QDir::Name), (QStringList{"new(1).txt", "new.txt"}));
 }
 
 QTEST_MAIN(TestFileCreator)
