@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
 #include <freexl.h>
 
@@ -111,7 +112,11 @@ std::unique_ptr<CSheetCells> CXlsBook::readCells(const SheetSlot &, int nIndex)
         setError(BookTooLarge);
         return nullptr;
     }
-    auto lpCells = std::make_unique<CSheetCells>();
+    // Cells of the string table name their text; each text is kept once per sheet,
+    // so a small file cannot make a billion characters out of one long text.
+    auto lpShared = QSharedPointer<CStringPool>::create();
+    QHash<const char *, quint32> stSharedAt;
+    auto lpCells = std::make_unique<CSheetCells>(lpShared);
     for (unsigned int r = 0; r < nRows; ++r) {
         for (unsigned short c = 0; c < nCols; ++c) {
             FreeXL_CellValue stValue;
@@ -126,8 +131,15 @@ std::unique_ptr<CSheetCells> CXlsBook::readCells(const SheetSlot &, int nIndex)
             case FREEXL_CELL_DOUBLE:
                 lpCells->addNumber(int(r), c, stValue.value.double_value);
                 break;
+            case FREEXL_CELL_SST_TEXT: {
+                auto it = stSharedAt.constFind(stValue.value.text_value);
+                if (it == stSharedAt.constEnd())
+                    it = stSharedAt.insert(stValue.value.text_value,
+                                           lpShared->append(QString::fromUtf8(stValue.value.text_value)));
+                lpCells->addShared(int(r), c, it.value());
+                break;
+            }
             case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
@@ -138,6 +150,7 @@ std::unique_ptr<CSheetCells> CXlsBook::readCells(const SheetSlot &, int nIndex)
             }
         }
     }
+    lpShared->squeeze();
     lpCells->finish();
     return lpCells;
 }

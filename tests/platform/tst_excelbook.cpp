@@ -22,7 +22,9 @@ private slots:
     void cells_data();
     void cells();
     void sheetKinds();
+    void legacyWorkbook_data();
     void legacyWorkbook();
+    void legacySharedTexts();
     void handMadePackage();
     void badFiles_data();
     void badFiles();
@@ -94,14 +96,22 @@ void TestExcelBook::sheetKinds()
     QCOMPARE(book.getSheet(0)->lastRow(), 0);
 }
 
+void TestExcelBook::legacyWorkbook_data()
+{
+    QTest::addColumn<bool>("sharedStrings");
+    QTest::newRow("texts in the cells") << false;
+    QTest::newRow("texts in the string table") << true;
+}
+
 void TestExcelBook::legacyWorkbook()
 {
+    QFETCH(bool, sharedStrings);
     // Named .xlsx on purpose: the content decides, not the extension.
     const QString szPath = m_dir.filePath("legacy.xlsx");
-    Sheet stFirst = rows(QStringLiteral("名单"), {{"旧名", "新名"}, {"a.txt", ""}}, 1, 2);
-    stFirst.cells.append({3, 3, 20240101.0});
-    stFirst.cells.append({4, 2, 0.25});
-    QVERIFY(writeXls(szPath, {stFirst, rows(QStringLiteral("Second"), {{"x"}})}));
+    Sheet stFirst = rows(QStringLiteral("名单"), {{"旧名", "新名"}, {"a.txt", ""}, {"新名", "旧名"}}, 1, 2);
+    stFirst.cells.append({4, 3, 20240101.0});
+    stFirst.cells.append({5, 2, 0.25});
+    QVERIFY(writeXls(szPath, {stFirst, rows(QStringLiteral("Second"), {{"x"}, {"a.txt"}})}, sharedStrings));
     CXlsxBook xlsx;
     QVERIFY(!xlsx.load(szPath));
     CXlsBook book;
@@ -111,14 +121,39 @@ void TestExcelBook::legacyWorkbook()
     QCOMPARE(book.sheetType(1), int(SheetWorksheet));
     IExcelSheet *lpSheet = book.getSheet(0);
     QVERIFY(lpSheet);
-    QCOMPARE(lpSheet->lastRow(), 5);
+    QCOMPARE(lpSheet->lastRow(), 6);
     QCOMPARE(lpSheet->firstCol(), 2);
     QCOMPARE(lpSheet->readStr(1, 3), QStringLiteral("新名"));
     QCOMPARE(lpSheet->cellType(2, 3), int(CellEmpty));
-    QCOMPARE(lpSheet->cellType(3, 3), int(CellNumber));
-    QCOMPARE(lpSheet->readNum(3, 3), 20240101.0);
-    QCOMPARE(lpSheet->readNum(4, 2), 0.25);
+    QCOMPARE(lpSheet->readStr(3, 2), QStringLiteral("新名"));
+    QCOMPARE(lpSheet->readStr(3, 3), QStringLiteral("旧名"));
+    QCOMPARE(lpSheet->cellType(4, 3), int(CellNumber));
+    QCOMPARE(lpSheet->readNum(4, 3), 20240101.0);
+    QCOMPARE(lpSheet->readNum(5, 2), 0.25);
     QCOMPARE(book.getSheet(1)->readStr(0, 0), QStringLiteral("x"));
+    QCOMPARE(book.getSheet(1)->readStr(1, 0), QStringLiteral("a.txt"));
+}
+
+void TestExcelBook::legacySharedTexts()
+{
+    // A small .xls whose 196,608 cells all name one long text of the string table:
+    // copied per cell that would be over a billion characters.
+    const QString szLong = QString(6000, QLatin1Char('n')) + QStringLiteral("end");
+    Sheet stSheet;
+    stSheet.name = QStringLiteral("Sheet1");
+    for (int r = 0; r < 65536; ++r)
+        for (int c = 0; c < 3; ++c)
+            stSheet.cells.append({r, c, szLong});
+    const QString szPath = m_dir.filePath("shared.xls");
+    QVERIFY(writeXls(szPath, {stSheet}, true));
+    QVERIFY(QFileInfo(szPath).size() < (4 << 20));
+    CXlsBook book;
+    QVERIFY(book.load(szPath));
+    IExcelSheet *lpSheet = book.getSheet(0);
+    QVERIFY(lpSheet);
+    QCOMPARE(lpSheet->lastRow(), 65536);
+    QCOMPARE(lpSheet->readStr(0, 0), szLong);
+    QCOMPARE(lpSheet->readStr(65535, 2), szLong);
 }
 
 void TestExcelBook::handMadePackage()

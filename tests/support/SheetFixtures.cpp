@@ -93,7 +93,52 @@ QByteArray utf16(const QString &szText)
     return data;
 }
 
-QByteArray sheetStream(const Sheet &stSheet)
+// BIFF8 records carry at most this many bytes; longer data goes on in CONTINUE records.
+constexpr int kMaxRecordData = 8224;
+
+// The string table: every text once, 8-bit where it fits, long texts continued.
+QByteArray sstRecords(const QStringList &stTexts, int nTotal)
+{
+    QByteArray out;
+    QByteArray record;
+    putU32(record, quint32(nTotal));
+    putU32(record, quint32(stTexts.size()));
+    int nType = 0x00FC;
+    auto fnFlush = [&]() {
+        putRecord(out, nType, record);
+        record.clear();
+        nType = 0x003C;
+    };
+    for (const QString &szText : stTexts) {
+        bool blWide = false;
+        for (const QChar ch : szText)
+            blWide = blWide || ch.unicode() > 0xFF;
+        const int nCharBytes = blWide ? 2 : 1;
+        if (kMaxRecordData - record.size() < 3 + nCharBytes)
+            fnFlush();
+        putU16(record, szText.size());
+        record.append(char(blWide ? 1 : 0));
+        int nDone = 0;
+        for (;;) {
+            const int nChars = qMin(szText.size() - nDone, (kMaxRecordData - record.size()) / nCharBytes);
+            for (int i = nDone; i < nDone + nChars; ++i) {
+                if (blWide)
+                    putU16(record, szText.at(i).unicode());
+                else
+                    record.append(char(szText.at(i).unicode()));
+            }
+            nDone += nChars;
+            if (nDone == szText.size())
+                break;
+            fnFlush();
+            record.append(char(blWide ? 1 : 0)); // a continued text restates its width
+        }
+    }
+    fnFlush();
+    return out;
+}
+
+QByteArray sheetStream(const Sheet &stSheet, const QStringList &stShared)
 {
     QByteArray out;
     putRecord(out, 0x0809, bof(0x0010));
@@ -114,7 +159,10 @@ QByteArray sheetStream(const Sheet &stSheet)
         putU16(data, stCell.row);
         putU16(data, stCell.col);
         putU16(data, 15); // the default cell format
-        if (stCell.value.type() == QVariant::String) {
+        if (stCell.value.type() == QVariant::String && !stShared.isEmpty()) {
+            putU32(data, quint32(stShared.indexOf(stCell.value.toString())));
+            putRecord(out, 0x00FD, data); // LABELSST
+        } else if (stCell.value.type() == QVariant::String) {
             const QString szText = stCell.value.toString();
             putU16(data, szText.size());
             data.append(char(1)); // UTF-16 characters
@@ -130,8 +178,8 @@ QByteArray sheetStream(const Sheet &stSheet)
     return out;
 }
 
-// Wraps the stream in a compound file: header, one FAT sector, one directory
-// sector, then the stream, at least 4096 bytes so that it needs no mini stream.
+// Wraps the stream in a compound file: header, FAT sectors, one directory sector,
+// then the stream, at least 4096 bytes so that it needs no mini stream.
 QByteArray compoundFile(QByteArray stream)
 {
     if (stream.size() < 4096)
@@ -140,6 +188,12 @@ QByteArray compoundFile(QByteArray stream)
     stream.append(QByteArray((512 - stream.size() % 512) % 512, '\0'));
     const int nStreamSectors = stream.size() / 512;
     const quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF;
+    // Each FAT sector maps 128 sectors, its own included; the header lists up to 109.
+    int nFatSectors = 1;
+    while (nFatSectors * 128 < nFatSectors + 1 + nStreamSectors)
+        ++nFatSectors;
+    Q_ASSERT(nFatSectors <= 109);
+    const quint32 nDirSector = quint32(nFatSectors);
 
     QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     header.append(QByteArray(16, '\0'));
@@ -149,25 +203,25 @@ QByteArray compoundFile(QByteArray stream)
     putU16(header, 9);
     putU16(header, 6);
     header.append(QByteArray(6, '\0'));
-    putU32(header, 0);    // directory sectors (none counted in version 3)
-    putU32(header, 1);    // FAT sectors
-    putU32(header, 1);    // first directory sector
+    putU32(header, 0);                    // directory sectors (none counted in version 3)
+    putU32(header, quint32(nFatSectors)); // FAT sectors
+    putU32(header, nDirSector);           // first directory sector
     putU32(header, 0);
     putU32(header, 4096); // mini stream cutoff
     putU32(header, kEnd); // no mini FAT
     putU32(header, 0);
     putU32(header, kEnd); // no DIFAT sectors
     putU32(header, 0);
-    putU32(header, 0); // the FAT is sector 0
-    for (int i = 1; i < 109; ++i)
-        putU32(header, kFree);
+    for (int i = 0; i < 109; ++i)
+        putU32(header, i < nFatSectors ? quint32(i) : kFree); // the FAT comes first
 
     QByteArray fat;
-    putU32(fat, 0xFFFFFFFD); // the FAT's own sector
-    putU32(fat, kEnd);       // the directory
+    for (int i = 0; i < nFatSectors; ++i)
+        putU32(fat, 0xFFFFFFFD); // the FAT's own sectors
+    putU32(fat, kEnd);           // the directory
     for (int i = 0; i < nStreamSectors; ++i)
-        putU32(fat, i + 1 < nStreamSectors ? quint32(3 + i) : kEnd);
-    while (fat.size() < 512)
+        putU32(fat, i + 1 < nStreamSectors ? nDirSector + 2 + quint32(i) : kEnd);
+    while (fat.size() < 512 * nFatSectors)
         putU32(fat, kFree);
 
     auto entry = [](const QString &szName, int nType, quint32 nChild, quint32 nStart, quint32 nSize) {
@@ -186,7 +240,7 @@ QByteArray compoundFile(QByteArray stream)
         return data;
     };
     QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
-    dir += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(nStreamSize));
+    dir += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, nDirSector + 1, quint32(nStreamSize));
     for (int i = 0; i < 2; ++i) {
         QByteArray unused(128, '\0');
         for (int j = 68; j < 80; ++j)
@@ -198,8 +252,19 @@ QByteArray compoundFile(QByteArray stream)
 
 } // namespace
 
-bool writeXls(const QString &szPath, const QVector<Sheet> &stSheets)
+bool writeXls(const QString &szPath, const QVector<Sheet> &stSheets, bool blSharedStrings)
 {
+    QStringList stShared;
+    int nTextCells = 0;
+    for (const Sheet &stSheet : stSheets) {
+        for (const Cell &stCell : stSheet.cells) {
+            if (!blSharedStrings || stCell.value.type() != QVariant::String)
+                continue;
+            ++nTextCells;
+            if (!stShared.contains(stCell.value.toString()))
+                stShared.append(stCell.value.toString());
+        }
+    }
     // Globals first, with each sheet's offset patched in once the sizes are known.
     QByteArray globals;
     putRecord(globals, 0x0809, bof(0x0005));
@@ -218,13 +283,15 @@ bool writeXls(const QString &szPath, const QVector<Sheet> &stSheets)
         data.append(utf16(stSheet.name));
         putRecord(globals, 0x0085, data);
     }
+    if (!stShared.isEmpty())
+        globals += sstRecords(stShared, nTextCells);
     putRecord(globals, 0x000A, QByteArray());
     QByteArray stream = globals;
     for (int i = 0; i < stSheets.size(); ++i) {
         const quint32 nOffset = quint32(stream.size());
         for (int b = 0; b < 4; ++b)
             stream[stOffsetAt[i] + b] = char((nOffset >> (8 * b)) & 0xFF);
-        stream += sheetStream(stSheets[i]);
+        stream += sheetStream(stSheets[i], stShared);
     }
     QFile file(szPath);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(compoundFile(stream)) > 0;

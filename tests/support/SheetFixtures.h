@@ -27,8 +27,9 @@ struct Sheet
 
 // Writes a real workbook through the system's xlsx writer.
 bool writeXlsx(const QString &szPath, const QVector<Sheet> &stSheets);
-// Writes a legacy .xls workbook (BIFF8 in a compound file) with text and number cells.
-bool writeXls(const QString &szPath, const QVector<Sheet> &stSheets);
+// Writes a legacy .xls workbook (BIFF8 in a compound file) with text and number cells;
+// with blSharedStrings the texts go into the workbook's string table, each text once.
+bool writeXls(const QString &szPath, const QVector<Sheet> &stSheets, bool blSharedStrings = false);
 // A sheet holding the rows given, row r of the table in sheet row nFirstRow + r,
 // its texts from column nFirstCol on; empty texts leave the cell out.
 Sheet rows(const QString &szName, const QVector<QStringList> &stRows, int nFirstRow = 0, int nFirstCol = 0);
