@@ -205,6 +205,8 @@ void TestDesktop::driveTypes()
         QSKIP("not mounted here");
     if (root == "/" && QStorageInfo(root).fileSystemType() == "overlay")
         QSKIP("overlay root");
+    if (root == "/" && (!QStorageInfo(root).isValid() || QStorageInfo(root).rootPath() != root))
+        QSKIP("the root is no mount here (chroot)");
     if (root == "/dev/shm" && QStorageInfo(root).rootPath() != root)
         QSKIP("no shared memory mount");
     QCOMPARE(int(driveType(root)), type);

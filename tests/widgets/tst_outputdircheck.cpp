@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStorageInfo>
 #include <QtTest>
 
 #include <memory>
@@ -323,7 +324,9 @@ void TestOutputDirCheck::nativeVolumes()
 {
     CLinuxVolumeInfo native;
     const QList<VolumeEntry> stVolumes = native.mountedVolumes();
-    QVERIFY(!stVolumes.isEmpty());
+    const QStorageInfo root(QStringLiteral("/"));
+    if (root.isValid() && root.rootPath() == QLatin1String("/"))
+        QVERIFY(!stVolumes.isEmpty());
     for (const VolumeEntry &stVolume : stVolumes) {
         QVERIFY2(stVolume.rootPath.endsWith(QLatin1Char('/')), qPrintable(stVolume.rootPath));
         QVERIFY2(QFileInfo(stVolume.rootPath).isDir(), qPrintable(stVolume.rootPath));
