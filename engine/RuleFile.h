@@ -25,7 +25,9 @@ void *openRuleWorkbook(const QString &szPath, int &emExcelLibType);
 // Names of the worksheets (chart sheets left out), in workbook order.
 QStringList listWorksheets(void *lpBook, int emExcelLibType);
 
-// Text of one cell, row and column from 0, of the sheet chosen by name.
+// Text of one cell, row and column from 0, of the sheet chosen by name. Readers of
+// a record's stored workbook hold the record's mutex meanwhile: an import on the
+// rule-file worker's thread frees the workbook it replaces.
 QString readExcelCellText(void *lpBook, int emExcelLibType, int nRow, int nColumn,
                           const QString &szSheetName);
 // A number cell as text: whole numbers as their digits, others with up to 15
