@@ -8,13 +8,11 @@
 #include "FileUtils.h"
 #include "FolderTree.h"
 #include "IFileSystem.h"
-#include "IMainWindowServices.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
 #include "RecordAccess.h"
 #include "WinError.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -28,13 +26,6 @@ constexpr int kStatusSuccess = 2;
 constexpr int kStatusFailure = 3;
 // Code of a row the program refuses itself; its text is chosen where it is refused.
 constexpr int kRefused = -1;
-
-QString productFolderName()
-{
-    const IMainWindowServices *lpServices = IMainWindowServices::instance();
-    return lpServices ? lpServices->trWindow("Tolvane")
-                      : QCoreApplication::translate("CFramelessWindow", "Tolvane");
-}
 
 } // namespace
 
@@ -63,7 +54,7 @@ void CRenameJob::run()
     // current folder: entries must never land where nobody chose.
     const bool blOutputGiven = QDir::isAbsolutePath(m_outputDir);
     if (store.autoCreateDir)
-        m_outputDir += QLatin1Char('/') + productFolderName();
+        m_outputDir += QLatin1Char('/') + m_context.job.productFolder;
     m_outputDir = QDir::cleanPath(m_outputDir);
     m_autoRename = store.autoRename;
 

@@ -4,6 +4,7 @@
 #include "IMainWindowServices.h"
 #include "OperParamStore.h"
 
+#include <QCoreApplication>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -19,5 +20,8 @@ CWorkerJob CWorkerJob::capture(const QVector<CFileCellKey> &stKeys)
     job.rows = CFileTableSnapshot::take(lpModel, lpProxy, stKeys);
     job.ruleCheckApplier = CQFileTableApplier::of(lpServices ? lpServices->currentRuleCheckModel() : nullptr);
     job.settingTypeId = lpServices ? lpServices->checkedSettingTypeId(job.businessType) : -1;
+    // Taken here: the job never calls into the window, which may close while it runs.
+    job.productFolder = lpServices ? lpServices->trWindow("Tolvane")
+                                   : QCoreApplication::translate("CFramelessWindow", "Tolvane");
     return job;
 }

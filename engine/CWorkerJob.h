@@ -3,6 +3,7 @@
 #include "CFileTableSnapshot.h"
 
 #include <QPointer>
+#include <QString>
 
 class CQFileTableApplier;
 struct OperParam;
@@ -18,6 +19,7 @@ struct CWorkerJob
     QPointer<CQFileTableApplier> ruleCheckApplier; // of the rule-file error list, or null
     CFileTableSnapshot rows;
     int settingTypeId = -1;                   // checked setting type of the business type
+    QString productFolder;                    // the window's name of the product sub-folder
 
     // GUI thread only. stKeys are the cells the job reads of each row; with no
     // keys no rows are copied (the table's row count is still noted).

@@ -2,7 +2,6 @@
 
 #include "CFileRowBatcher.h"
 #include "FileTableRows.h"
-#include "IMainWindowServices.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"
 #include "platform/FileSystem.h"
@@ -57,9 +56,7 @@ void FileCreator::createImpl()
         nRunId = lpRec->runId;
     }
     if (operParamStore().autoCreateDir) {
-        const IMainWindowServices *lpWindow = IMainWindowServices::instance();
-        const QString szSub = lpWindow ? lpWindow->trWindow("Tolvane") : QStringLiteral("Tolvane");
-        szDir = QDir(QStringLiteral("%1/%2").arg(szDir, szSub)).absolutePath() + QLatin1Char('/');
+        szDir = QDir(QStringLiteral("%1/%2").arg(szDir, job.productFolder)).absolutePath() + QLatin1Char('/');
     }
     if (!szDir.isEmpty() && !QFileInfo(szDir).isDir())
         fileSystem().makePath(szDir);

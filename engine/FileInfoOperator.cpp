@@ -8,7 +8,6 @@
 #include "CRenameUndoJob.h"
 #include "FolderTree.h"
 #include "FileTableRows.h"
-#include "IMainWindowServices.h"
 #include "NameExport.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"
@@ -156,9 +155,7 @@ void FileInfoOperator::extractNameImpl()
     m_export.successText = tr("Extraction successfully");
     m_export.failureText = tr("Extraction unsuccessfully");
     if (operParamStore().autoCreateDir) {
-        const IMainWindowServices *lpWindow = IMainWindowServices::instance();
-        const QString szSub = lpWindow ? lpWindow->trWindow("Tolvane") : QStringLiteral("Tolvane");
-        szDir = QDir(QStringLiteral("%1/%2").arg(szDir, szSub)).absolutePath();
+        szDir = QDir(QStringLiteral("%1/%2").arg(szDir, job.productFolder)).absolutePath();
     }
     if (!QFileInfo(szDir).isDir())
         fileSystem().makePath(szDir);

@@ -11,7 +11,9 @@
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,7 @@ private slots:
     void longNumberedTargetFails();
     void refusedCreationFails();
     void productSubFolder();
+    void productFolderTakenWithRequest();
 
 private:
     void fillTable(const QVector<Row> &stRows);
@@ -72,6 +75,8 @@ void TestFileCreator::init()
     m_out = m_dir.filePath(QStringLiteral("out_%1_%2")
                                .arg(QTest::currentTestFunction(), QString(QTest::currentDataTag()).remove(' ')));
     QVERIFY(QDir().mkpath(m_out));
+    if (!m_window)
+        m_window.reset(new CFramelessWindow);
     operParamStore().businessType = BusinessCreateFile;
     operParamStore().autoCreateDir = false;
     operParamStore().autoRename = true;
@@ -235,6 +240,41 @@ void TestFileCreator::productSubFolder()
     m_window->createSettingGroup()->button(1)->setChecked(true);
     QCOMPARE(runCreation(), QList<int>{2});
     QCOMPARE(QDir(szSub).entryList(QDir::Files, QDir::Name), (QStringList{"new(1).txt", "new.txt"}));
+}
+
+void TestFileCreator::productFolderTakenWithRequest()
+{
+    // The product folder's name is the window's, as it was when the run was
+    // requested: the window closes before the run gets to it.
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
+    QCoreApplication::installTranslator(&translator);
+    const auto cleanup = qScopeGuard([&]() {
+        QCoreApplication::removeTranslator(&translator);
+        operParamStore().autoCreateDir = false;
+    });
+    const QString szSub = m_window->trWindow("Tolvane");
+    QVERIFY(szSub != QStringLiteral("Tolvane"));
+    operParamStore().autoCreateDir = true;
+    fillTable({Row("a.txt", "a")});
+
+    QSignalSpy spy(m_creator.data(), &FileCreator::createFinished);
+    CreateOperParam &stRec = createFileParam();
+    stRec.mutex.lock();
+    m_creator->enableOperation();
+    m_creator->create();
+    const bool blBusy = QTest::qWaitFor([&]() { return m_creator->isBusy(); }, 5000);
+    m_window.reset();
+    stRec.mutex.unlock();
+    QVERIFY(blBusy);
+    QVERIFY(SignalWait::forCount(spy));
+    QCoreApplication::processEvents(); // the rows of the gone table are dropped
+
+    const QString szFolder = QDir(m_out).filePath(szSub);
+    QCOMPARE(spy.at(0).at(0).toString(), szFolder + '/');
+    QVERIFY(QFileInfo(szFolder).isDir());
+    QVERIFY(!QFileInfo::exists(QDir(m_out).filePath("Tolvane")));
+    QVERIFY(QFileInfo(m_out + "/a.txt").isFile());
 }
 
 QTEST_MAIN(TestFileCreator)

@@ -29,6 +29,7 @@ private slots:
     void disableMidJobStopsBeforeNextItem();
     void quitWaitsForJobAndTwiceIsHarmless();
     void requestsAfterQuitAreDropped();
+    void quitDropsQueuedRequests();
     void resultSignalCarriesNoRowsAndThreadIsOwn();
 
 private:
@@ -193,6 +194,38 @@ void TestWorkerPattern::requestsAfterQuitAreDropped()
     QCOMPARE(parser.totalCount(), 0);
     QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
     QVERIFY(renameFileParam().files.isEmpty());
+}
+
+namespace {
+// Tells when quit() has begun: its first step disconnects the worker's signals.
+class CQuitProbeParser : public FileInfoParser
+{
+public:
+    std::atomic<bool> quitBegun{false};
+
+protected:
+    void disconnectNotify(const QMetaMethod &) override { quitBegun = true; }
+};
+} // namespace
+
+void TestWorkerPattern::quitDropsQueuedRequests()
+{
+    CQuitProbeParser parser;
+    // The worker's thread is held busy until quit() has begun, so the
+    // gathering below is still queued then.
+    QMetaObject::invokeMethod(&parser, [&parser]() {
+        while (!parser.quitBegun)
+            QThread::yieldCurrentThread();
+    });
+    parser.enableParse();
+    parser.setParseList(m_files);
+    parser.parse();
+    parser.quit();
+    QVERIFY(!parser.workerThread());
+    QCOMPARE(parser.parsedCount(), 0);
+    QVERIFY(renameFileParam().files.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
 }
 
 void TestWorkerPattern::resultSignalCarriesNoRowsAndThreadIsOwn()
