@@ -25,14 +25,18 @@ void CQWorkerObject::quit()
 {
     if (!m_thread)
         return;
+    {
+        // A request already queued on the thread may still be delivered after
+        // the disconnection below: without its job it does nothing.
+        QMutexLocker locker(&m_jobsMutex);
+        m_jobs.clear();
+    }
     // Queued requests no longer reach the job slots, results reach nobody.
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     m_thread->quit();
     m_thread->wait();
     m_thread->deleteLater();
     m_thread = nullptr;
-    QMutexLocker locker(&m_jobsMutex);
-    m_jobs.clear();
 }
 
 void CQWorkerObject::enableJobs()

@@ -43,12 +43,18 @@ void FileCreator::createImpl()
     const CWorkerJob job = beginJob();
     // The setting type was read on the GUI thread when the run was requested.
     const int nSettingType = job.settingTypeId;
+    auto *lpRec = dynamic_cast<CreateOperParam *>(job.rec);
+    if (!lpRec) {
+        // No creation record, so no output folder: nothing is made anywhere.
+        emit createFinished(QString());
+        endJob();
+        return;
+    }
     setCounter(m_totalCount, job.rows.rowCount());
 
-    auto *lpRec = dynamic_cast<CreateOperParam *>(job.rec);
     QString szDir, szTemplate, szExt;
     quint32 nRunId = 0;
-    if (lpRec) {
+    {
         QMutexLocker lock(&lpRec->mutex);
         szDir = lpRec->createDir;
         szTemplate = lpRec->createTemplates.value(lpRec->createType);
@@ -64,7 +70,7 @@ void FileCreator::createImpl()
 
     {
         CFileRowBatcher stBatcher(job.applier);
-        for (int i = 0; lpRec && i < counter(m_totalCount) && keepGoing(); ++i) {
+        for (int i = 0; i < counter(m_totalCount) && keepGoing(); ++i) {
             const bool blOk = createRow(job.rows.row(i).values, szDir, szTemplate, szExt, blNumbering);
             addCounter(m_processedCount);
             if (!blOk)

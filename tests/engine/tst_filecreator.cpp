@@ -50,6 +50,7 @@ private slots:
     void refusedCreationFails();
     void productSubFolder();
     void productFolderTakenWithRequest();
+    void noCreationRecordMakesNothing();
 
 private:
     void fillTable(const QVector<Row> &stRows);
@@ -275,6 +276,28 @@ void TestFileCreator::productFolderTakenWithRequest()
     QVERIFY(QFileInfo(szFolder).isDir());
     QVERIFY(!QFileInfo::exists(QDir(m_out).filePath("Tolvane")));
     QVERIFY(QFileInfo(m_out + "/a.txt").isFile());
+}
+
+void TestFileCreator::noCreationRecordMakesNothing()
+{
+    // Requested while another business type is current: there is no output
+    // folder, so not even the product folder is made (it would land in "/").
+    const QString szStray = QDir::rootPath() + m_window->trWindow("Tolvane");
+    if (QFileInfo::exists(szStray))
+        QSKIP("the product folder exists in the root folder");
+    operParamStore().businessType = BusinessRenameFile;
+    operParamStore().autoCreateDir = true;
+    const auto cleanup = qScopeGuard([&]() {
+        operParamStore().autoCreateDir = false;
+        QDir().rmdir(szStray);
+    });
+    QSignalSpy spy(m_creator.data(), &FileCreator::createFinished);
+    m_creator->enableOperation();
+    m_creator->create();
+    QVERIFY(SignalWait::forCount(spy));
+    QVERIFY(!QFileInfo::exists(szStray));
+    QVERIFY(spy.at(0).at(0).toString().isEmpty());
+    QCOMPARE(m_creator->totalCount(), 0);
 }
 
 QTEST_MAIN(TestFileCreator)

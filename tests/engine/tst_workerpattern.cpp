@@ -6,6 +6,7 @@
 #include "RuleFileInfoParser.h"
 #include "support/WorkerTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -197,22 +198,31 @@ void TestWorkerPattern::requestsAfterQuitAreDropped()
 }
 
 namespace {
-// Tells when quit() has begun: its first step disconnects the worker's signals.
+// Holds quit() after its first step (the disconnection of the worker's
+// signals) until the worker's thread has gone on to the requests queued
+// behind the hold below, so they come due while quit() runs.
 class CQuitProbeParser : public FileInfoParser
 {
 public:
     std::atomic<bool> quitBegun{false};
+    int listSize = 0;
 
 protected:
-    void disconnectNotify(const QMetaMethod &) override { quitBegun = true; }
+    void disconnectNotify(const QMetaMethod &) override
+    {
+        quitBegun = true;
+        QElapsedTimer timer;
+        timer.start();
+        while (totalCount() != listSize && timer.elapsed() < 5000)
+            QThread::yieldCurrentThread();
+    }
 };
 } // namespace
 
 void TestWorkerPattern::quitDropsQueuedRequests()
 {
     CQuitProbeParser parser;
-    // The worker's thread is held busy until quit() has begun, so the
-    // gathering below is still queued then.
+    parser.listSize = m_files.size();
     QMetaObject::invokeMethod(&parser, [&parser]() {
         while (!parser.quitBegun)
             QThread::yieldCurrentThread();
