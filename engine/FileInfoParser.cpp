@@ -233,7 +233,7 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
 
     bool blNameNumberUsed = false;
     bool blSuffixNumberUsed = false;
-    stInfo.newName = computeNewName(stInfo, &stInfo.newBaseName, &stInfo.newSuffix, nullptr, nullptr,
+    stInfo.newName = computeNewName(&rec, stInfo, &stInfo.newBaseName, &stInfo.newSuffix, nullptr, nullptr,
                                     &blNameNumberUsed, &blSuffixNumberUsed, &stInfo.nameNumber,
                                     &stInfo.suffixNumber);
     if (blNameNumberUsed)

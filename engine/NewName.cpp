@@ -345,6 +345,15 @@ QString computeNewName(const FileInfo &stInfo, QString *lpNewBaseName, QString *
                        bool *lpNameNumberUsed, bool *lpSuffixNumberUsed, qint64 *lpNameNumber,
                        qint64 *lpSuffixNumber)
 {
+    return computeNewName(currentOperParam(), stInfo, lpNewBaseName, lpNewSuffix, lpFixedNameNumber,
+                          lpFixedSuffixNumber, lpNameNumberUsed, lpSuffixNumberUsed, lpNameNumber, lpSuffixNumber);
+}
+
+QString computeNewName(const OperParam *lpRec, const FileInfo &stInfo, QString *lpNewBaseName,
+                       QString *lpNewSuffix, const qint64 *lpFixedNameNumber, const qint64 *lpFixedSuffixNumber,
+                       bool *lpNameNumberUsed, bool *lpSuffixNumberUsed, qint64 *lpNameNumber,
+                       qint64 *lpSuffixNumber)
+{
     QString szBase = stInfo.completeBaseName;
     QString szOrigBase = szBase;
     QString szExt = stInfo.suffix;
@@ -364,7 +373,6 @@ QString computeNewName(const FileInfo &stInfo, QString *lpNewBaseName, QString *
         szExt.clear();
     }
 
-    const OperParam *lpRec = currentOperParam();
     if (lpRec) {
         const OperParam &stRec = *lpRec;
         if (stRec.ruleFlags & 1) {

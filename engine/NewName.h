@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct OperParam;
+
 // New-name computation: one entry and the rules of the current business type give
 // the entry's new name, new base name and new extension. Pure string work on the
 // record that currentOperParam() returns; nothing is written back.
@@ -26,6 +28,14 @@ constexpr int kMaxNumberWidth = 260;
 // A fixed number, where given, is used instead of the next running number; otherwise
 // the number handed out is reported through the used flag and the out number.
 QString computeNewName(const FileInfo &stInfo, QString *lpNewBaseName = nullptr,
+                       QString *lpNewSuffix = nullptr, const qint64 *lpFixedNameNumber = nullptr,
+                       const qint64 *lpFixedSuffixNumber = nullptr, bool *lpNameNumberUsed = nullptr,
+                       bool *lpSuffixNumberUsed = nullptr, qint64 *lpNameNumber = nullptr,
+                       qint64 *lpSuffixNumber = nullptr);
+
+// The same with the rules of lpRec (null: no rules), for a job that holds its
+// own record whatever business type is current by the time it runs.
+QString computeNewName(const OperParam *lpRec, const FileInfo &stInfo, QString *lpNewBaseName = nullptr,
                        QString *lpNewSuffix = nullptr, const qint64 *lpFixedNameNumber = nullptr,
                        const qint64 *lpFixedSuffixNumber = nullptr, bool *lpNameNumberUsed = nullptr,
                        bool *lpSuffixNumberUsed = nullptr, qint64 *lpNameNumber = nullptr,

@@ -7,6 +7,7 @@
 #include "support/WorkerTestSupport.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ private slots:
     void rowCells();
     void repeatedAcrossRequests();
     void runningNumbersContinue();
+    void rulesOfTheRequestedType();
     void longestNames();
     void stopInEveryMode_data();
     void stopInEveryMode();
@@ -311,6 +313,51 @@ void TestFileInfoParser::runningNumbersContinue()
     QVERIFY(rec.files.value(QDir(szRoot).filePath("e.md")).importedName.isEmpty()); // no rule file
     rec.ruleFlags = 0;
     rec.numType = rec.numPlacement = 0;
+}
+
+void TestFileInfoParser::rulesOfTheRequestedType()
+{
+    // Another business type becomes current while the gathering runs (a
+    // hand-over from the context menu): its entries still get the rules and
+    // running numbers of their own record.
+    const QString szRoot = m_dir->path();
+    QVERIFY(createTree(szRoot, {"a.txt", "b.txt"}));
+    operParamStore().businessType = BusinessRenameFile;
+    OperParam &rec = renameFileParam();
+    rec.ruleFlags = 2;
+    rec.numType = 1;
+    rec.numPlacement = 2;
+    rec.numStart = 1;
+    rec.numStep = 1;
+    rec.numWidth = 0;
+    OperParam &other = renameDirParam();
+    other.ruleFlags = 0;
+    const auto cleanup = qScopeGuard([&]() {
+        rec.ruleFlags = 0;
+        rec.numType = rec.numPlacement = 0;
+    });
+
+    CQueuedCounter finished(m_parser.data(), &FileInfoParser::finished);
+    rec.mutex.lock();
+    m_parser->enableParse();
+    m_parser->setExpandDirs(false);
+    m_parser->setSkipDirs(true);
+    m_parser->setSkipFiles(false);
+    m_parser->setParseList(absolute(szRoot, {"a.txt", "b.txt"}));
+    m_parser->parse();
+    const bool blBusy = QTest::qWaitFor([&]() { return m_parser->isBusy(); }, 5000);
+    operParamStore().businessType = BusinessRenameDir;
+    rec.mutex.unlock();
+    QVERIFY(blBusy);
+    QVERIFY(finished.waitFor());
+
+    QStandardItemModel *lpModel = m_window->fileModel(BusinessRenameFile);
+    QCOMPARE(lpModel->rowCount(), 2);
+    QCOMPARE(lpModel->index(0, 1).data().toString(), QStringLiteral("1.txt"));
+    QCOMPARE(lpModel->index(1, 1).data().toString(), QStringLiteral("2.txt"));
+    QCOMPARE(rec.numCurrent, 2);
+    QCOMPARE(other.numCurrent, kNoNumber);
+    QVERIFY(other.files.isEmpty());
 }
 
 void TestFileInfoParser::longestNames()
