@@ -21,6 +21,16 @@ struct CWorkerJob
     int settingTypeId = -1;                   // checked setting type of the business type
     QString productFolder;                    // the window's name of the product sub-folder
 
+    // A gathering's filters as they were set when it was requested: the
+    // window may set up the next gathering while this one runs.
+    struct GatherFilters
+    {
+        bool skipDirs = false;
+        bool skipFiles = false;
+        bool recursive = true;
+        bool expandDirs = false;
+    } gather;
+
     // GUI thread only. stKeys are the cells the job reads of each row; with no
     // keys no rows are copied (the table's row count is still noted).
     static CWorkerJob capture(const QVector<CFileCellKey> &stKeys = {});

@@ -75,7 +75,7 @@ void FileInfoParser::parseImpl()
         Gathering run{job, nBaseRow, CFileRowBatcher(job.applier)};
         if (!m_dirs.isEmpty())
             listDirs(run);
-        else if (expandDirs())
+        else if (job.gather.expandDirs)
             expandInputs(run);
         else
             takeInputs(run);
@@ -97,9 +97,9 @@ QStringList FileInfoParser::inputPaths() const
     return stPaths;
 }
 
-bool FileInfoParser::acceptInput(bool blExists, bool blDir)
+bool FileInfoParser::acceptInput(const CWorkerJob::GatherFilters &stFilters, bool blExists, bool blDir)
 {
-    if (!blExists || (skipFiles() && !blDir) || (skipDirs() && blDir)) {
+    if (!blExists || (stFilters.skipFiles && !blDir) || (stFilters.skipDirs && blDir)) {
         addCounter(m_skippedCount);
         return false;
     }
@@ -118,10 +118,10 @@ void FileInfoParser::takeInputs(Gathering &stRun)
 
 void FileInfoParser::listDirs(Gathering &stRun)
 {
-    const bool blFiles = !skipFiles();
+    const bool blFiles = !stRun.job.gather.skipFiles;
     QList<QFileInfo> stEntries;
     for (const QString &szDir : qAsConst(m_dirs))
-        stEntries.append(listDirEntries(szDir, blFiles, !blFiles, recursive()));
+        stEntries.append(listDirEntries(szDir, blFiles, !blFiles, stRun.job.gather.recursive));
     setCounter(m_totalCount, stEntries.size());
     // The listing chose files or folders already.
     walkEntries(stRun, stEntries, false);
@@ -130,13 +130,13 @@ void FileInfoParser::listDirs(Gathering &stRun)
 void FileInfoParser::expandInputs(Gathering &stRun)
 {
     setCounter(m_totalCount, 0);
-    const bool blFiles = !skipFiles();
+    const bool blFiles = !stRun.job.gather.skipFiles;
     QList<QFileInfo> stEntries;
     for (const QString &szPath : inputPaths()) {
         const QFileInfo stInfo(szPath);
         // A link to a folder is taken as itself, never entered.
         if (!szPath.isEmpty() && stInfo.isDir() && !stInfo.isSymLink())
-            stEntries.append(listDirEntries(szPath, blFiles, !blFiles, recursive()));
+            stEntries.append(listDirEntries(szPath, blFiles, !blFiles, stRun.job.gather.recursive));
         else
             stEntries.append(stInfo);
     }
@@ -160,7 +160,7 @@ void FileInfoParser::walkEntries(Gathering &stRun, const QList<QFileInfo> &stEnt
         const bool blNamed = !stInfo.filePath().isEmpty();
         const bool blDir = blNamed && stInfo.isDir();
         const bool blExists = blNamed && stInfo.exists();
-        if (blFilter ? !acceptInput(blExists, blDir) : !blExists) {
+        if (blFilter ? !acceptInput(stRun.job.gather, blExists, blDir) : !blExists) {
             if (!blFilter)
                 addCounter(m_skippedCount);
             continue;
@@ -249,7 +249,9 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
 }
 void FileInfoParser::parse()
 {
-    if (pushJob(CWorkerJob::capture()))
+    CWorkerJob job = CWorkerJob::capture();
+    job.gather = {skipDirs(), skipFiles(), recursive(), expandDirs()};
+    if (pushJob(std::move(job)))
         emit sig_parse();
 }
 

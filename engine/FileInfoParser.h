@@ -62,7 +62,7 @@ private:
     void listDirs(Gathering &stRun);
     void expandInputs(Gathering &stRun);
     // Step 1 of taking inputs as given: false (and counted) when dropped.
-    bool acceptInput(bool blExists, bool blDir);
+    bool acceptInput(const CWorkerJob::GatherFilters &stFilters, bool blExists, bool blDir);
     // Takes entries in order: filtered as inputs (blFilter) or only checked
     // to still exist, then built and added at their position.
     void walkEntries(Gathering &stRun, const QList<QFileInfo> &stEntries, bool blFilter);

@@ -29,7 +29,7 @@ private slots:
     void rowCells();
     void repeatedAcrossRequests();
     void runningNumbersContinue();
-    void rulesOfTheRequestedType();
+    void requestKeepsItsRulesAndFilters();
     void longestNames();
     void stopInEveryMode_data();
     void stopInEveryMode();
@@ -315,11 +315,12 @@ void TestFileInfoParser::runningNumbersContinue()
     rec.numType = rec.numPlacement = 0;
 }
 
-void TestFileInfoParser::rulesOfTheRequestedType()
+void TestFileInfoParser::requestKeepsItsRulesAndFilters()
 {
     // Another business type becomes current while the gathering runs (a
-    // hand-over from the context menu): its entries still get the rules and
-    // running numbers of their own record.
+    // hand-over from the context menu sets up the next gathering): its entries
+    // are still filtered as requested and get the rules and running numbers
+    // of their own record.
     const QString szRoot = m_dir->path();
     QVERIFY(createTree(szRoot, {"a.txt", "b.txt"}));
     operParamStore().businessType = BusinessRenameFile;
@@ -347,6 +348,9 @@ void TestFileInfoParser::rulesOfTheRequestedType()
     m_parser->parse();
     const bool blBusy = QTest::qWaitFor([&]() { return m_parser->isBusy(); }, 5000);
     operParamStore().businessType = BusinessRenameDir;
+    m_parser->setSkipDirs(false);
+    m_parser->setSkipFiles(true);
+    m_parser->setExpandDirs(true);
     rec.mutex.unlock();
     QVERIFY(blBusy);
     QVERIFY(finished.waitFor());
@@ -358,6 +362,7 @@ void TestFileInfoParser::rulesOfTheRequestedType()
     QCOMPARE(rec.numCurrent, 2);
     QCOMPARE(other.numCurrent, kNoNumber);
     QVERIFY(other.files.isEmpty());
+    QCOMPARE(m_parser->skippedCount(), 0);
 }
 
 void TestFileInfoParser::longestNames()
