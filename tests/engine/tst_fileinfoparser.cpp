@@ -289,18 +289,24 @@ void TestFileInfoParser::repeatedAcrossRequests()
     QCOMPARE(modelPaths(*m_window->currentFileModel()), absolute(szRoot, {"a.txt", "b.txt"}));
 }
 
+// New names are the running numbers 1, 2, ... alone, the extension kept.
+static void numberNamesFromOne(OperParam &stRec)
+{
+    stRec.ruleFlags = 2;
+    stRec.numType = 1;
+    stRec.numPlacement = 2;
+    stRec.numStart = 1;
+    stRec.numStep = 1;
+    stRec.numWidth = 0;
+}
+
 void TestFileInfoParser::runningNumbersContinue()
 {
     const QString szRoot = m_dir->path();
     QVERIFY(createTree(szRoot, {"a.txt", "b.txt", "c.txt", "d.txt", "e.md"}));
     operParamStore().businessType = BusinessRenameFile;
     OperParam &rec = renameFileParam();
-    rec.ruleFlags = 2;
-    rec.numType = 1;
-    rec.numPlacement = 2;
-    rec.numStart = 1;
-    rec.numStep = 1;
-    rec.numWidth = 0;
+    numberNamesFromOne(rec);
     QVERIFY(gather("given", absolute(szRoot, {"a.txt", "b.txt"})));
     QVERIFY(gather("given", absolute(szRoot, {"c.txt", "d.txt", "e.md"})));
     QStringList stNewNames;
@@ -325,12 +331,7 @@ void TestFileInfoParser::requestKeepsItsRulesAndFilters()
     QVERIFY(createTree(szRoot, {"a.txt", "b.txt"}));
     operParamStore().businessType = BusinessRenameFile;
     OperParam &rec = renameFileParam();
-    rec.ruleFlags = 2;
-    rec.numType = 1;
-    rec.numPlacement = 2;
-    rec.numStart = 1;
-    rec.numStep = 1;
-    rec.numWidth = 0;
+    numberNamesFromOne(rec);
     OperParam &other = renameDirParam();
     other.ruleFlags = 0;
     const auto cleanup = qScopeGuard([&]() {
