@@ -24,6 +24,7 @@ public:
     int repeatedCount() const { return counter(m_repeatedCount); }
     int totalCount() const { return counter(m_totalCount); }
 
+    // Filters of the next gathering: parse() takes them with its request.
     bool skipDirs() const { return m_skipDirs.load(std::memory_order_relaxed); }
     void setSkipDirs(bool blSkip) { m_skipDirs.store(blSkip, std::memory_order_relaxed); }
     bool skipFiles() const { return m_skipFiles.load(std::memory_order_relaxed); }
