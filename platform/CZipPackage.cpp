@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-CZipPackage::CZipPackage() = default;
+CZipPackage::CZipPackage(qint64 nMaxInflateBytes) : m_nMaxInflateBytes(nMaxInflateBytes) {}
 
 CZipPackage::~CZipPackage()
 {
@@ -123,7 +123,7 @@ std::unique_ptr<QIODevice> CZipPackage::openEntry(const QString &szName)
         return nullptr;
     }
     const qint64 nCompressed = (stInfo.valid & ZIP_STAT_COMP_SIZE) ? qint64(stInfo.comp_size) : 0;
-    const qint64 nLimit = qMin(XlsxLimits::kMaxInflateBytes,
+    const qint64 nLimit = qMin(m_nMaxInflateBytes,
                                qMax(XlsxLimits::kFreeInflateBytes, nCompressed * XlsxLimits::kMaxInflateRatio));
     if ((stInfo.valid & ZIP_STAT_SIZE) && qint64(stInfo.size) > nLimit) {
         m_emError = BookTooLarge;

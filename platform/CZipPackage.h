@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IExcelBook.h"
+#include "XlsxLimits.h"
 
 #include <QIODevice>
 #include <QString>
@@ -13,7 +14,8 @@ struct zip;
 class CZipPackage
 {
 public:
-    CZipPackage();
+    // nMaxInflateBytes: no entry inflates past it (tests make it small).
+    explicit CZipPackage(qint64 nMaxInflateBytes = XlsxLimits::kMaxInflateBytes);
     ~CZipPackage();
 
     CZipPackage(const CZipPackage &) = delete;
@@ -31,5 +33,6 @@ public:
 
 private:
     zip *m_lpZip = nullptr;
+    qint64 m_nMaxInflateBytes;
     EmBookError m_emError = BookOk;
 };

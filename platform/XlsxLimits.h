@@ -15,6 +15,9 @@ constexpr qint64 kMaxXlsBytes = 512ll << 20;
 constexpr qint64 kFreeInflateBytes = 64ll << 20;
 // ...and beyond that only up to this ratio to its compressed size...
 constexpr qint64 kMaxInflateRatio = 200;
-// ...and never past this.
-constexpr qint64 kMaxInflateBytes = 4ll << 30;
+// ...and never past this, so the reader can always hold what an entry gives:
+// no string past 2^29 characters, and at most one cell per 11 bytes
+// ("<c><v/></c>"), far below what one cell list can hold. A sheet of the
+// format's million rows with a few columns of shared names stays well within.
+constexpr qint64 kMaxInflateBytes = 512ll << 20;
 } // namespace XlsxLimits

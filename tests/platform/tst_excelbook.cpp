@@ -1,5 +1,6 @@
 #include "platform/CXlsBook.h"
 #include "platform/CXlsxBook.h"
+#include "platform/CZipPackage.h"
 #include "support/SheetFixtures.h"
 #include "support/TestFiles.h"
 
@@ -32,6 +33,8 @@ private slots:
     void badSheets();
     void largeParts_data();
     void largeParts();
+    void inflateCap_data();
+    void inflateCap();
     void writeAndReadBack();
     void saveFails();
 
@@ -319,6 +322,38 @@ void TestExcelBook::largeParts()
     for (int i = 0; i < nRows; ++i) {
         if (lpSheet->readStr(i, 1) != QStringLiteral("名前&%1").arg(i) || lpSheet->readNum(i, 2) != i + 0.5)
             QFAIL(qPrintable(QStringLiteral("row %1 read wrong").arg(i)));
+    }
+}
+
+void TestExcelBook::inflateCap_data()
+{
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("within the cap") << qint64(4 << 20) << true;
+    QTest::newRow("past the cap") << qint64(1 << 20) << false;
+}
+
+void TestExcelBook::inflateCap()
+{
+    // An entry of ordinary ratio, below the free bound, still stops at the cap.
+    QFETCH(qint64, cap);
+    QFETCH(bool, readable);
+    QByteArray sheet = kSheetHead;
+    for (int i = 0; sheet.size() < (2 << 20); ++i)
+        sheet += "<row r=\"" + QByteArray::number(i + 1) + "\"><c><v>" + QByteArray::number(i * 7919) + "</v></c></row>";
+    sheet += kSheetTail;
+    const QString szPath = m_dir.filePath("capped.xlsx");
+    QFile::remove(szPath);
+    QVERIFY(writeZip(szPath, package(sheet)));
+    CZipPackage zip(cap);
+    QVERIFY(zip.open(szPath));
+    std::unique_ptr<QIODevice> lpEntry = zip.openEntry(QStringLiteral("xl/worksheets/sheet1.xml"));
+    QCOMPARE(bool(lpEntry), readable);
+    if (readable) {
+        QCOMPARE(lpEntry->readAll(), sheet);
+        QVERIFY(zip.finishEntry(std::move(lpEntry)));
+    } else {
+        QCOMPARE(int(zip.error()), int(BookTooLarge));
     }
 }
 
