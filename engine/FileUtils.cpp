@@ -109,24 +109,20 @@ bool isPlainFileName(const QString &szName)
 static void appendDirEntries(const QString &szPath, bool blFiles, bool blFolders, bool blRecursive,
                              QList<QFileInfo> &stOut)
 {
-    const QDir dir(szPath);
+    // One read of the folder serves both the entries and the sub-folders to enter.
     // Without QDir::System, pipes, sockets, devices and dangling links stay out.
-    QDir::Filters emFilter = QDir::Hidden | QDir::NoDotAndDotDot;
-    if (blFiles)
-        emFilter |= QDir::Files;
-    else if (blFolders)
-        emFilter |= QDir::Dirs;
-    else
-        emFilter |= QDir::Files | QDir::Dirs;
-    stOut.append(dir.entryInfoList(emFilter, QDir::Unsorted));
-
-    if (!blRecursive)
-        return;
-    // A link to a folder is never entered: no cycles, no walk out of the tree.
-    const QFileInfoList stSubDirs =
-        dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                          QDir::Unsorted);
-    for (const QFileInfo &stSub : stSubDirs)
+    const QFileInfoList stAll =
+        QDir(szPath).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QFileInfoList stSubDirs;
+    for (const QFileInfo &stEntry : stAll) {
+        const bool blDir = stEntry.isDir();
+        if (blFiles ? !blDir : !blFolders || blDir)
+            stOut.append(stEntry);
+        // A link to a folder is never entered: no cycles, no walk out of the tree.
+        if (blRecursive && blDir && !stEntry.isSymLink())
+            stSubDirs.append(stEntry);
+    }
+    for (const QFileInfo &stSub : qAsConst(stSubDirs))
         appendDirEntries(stSub.absoluteFilePath(), blFiles, blFolders, blRecursive, stOut);
 }
 
