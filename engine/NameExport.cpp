@@ -19,12 +19,12 @@ ExportSwitches ExportSwitches::fromRecord(int nRuleFlags, int nExtRuleKind, int 
 
 QString exportedName(const QString &szPath, bool blWithExtension)
 {
-    const QFileInfo stInfo(szPath);
-    const QString szFileName = stInfo.fileName();
-    if (blWithExtension || stInfo.isDir())
+    const QString szFileName = szPath.mid(szPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const int nDot = blWithExtension ? -1 : szFileName.lastIndexOf(QLatin1Char('.'));
+    // Only a name with a dot asks the disk whether it names a folder.
+    if (nDot < 0 || QFileInfo(szPath).isDir())
         return szFileName;
-    const int nDot = szFileName.lastIndexOf(QLatin1Char('.'));
-    return nDot < 0 ? szFileName : szFileName.left(nDot);
+    return szFileName.left(nDot);
 }
 
 QString exportLine(const QString &szName, const ExportSwitches &stSwitches, const QString &szLocation,

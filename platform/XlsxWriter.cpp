@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <climits>
+#include <deque>
+#include <future>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace XlsxWriter {
@@ -35,21 +38,36 @@ QString escapedText(const QString &szText)
     return blChanged ? szOut : szText;
 }
 
-bool writeCell(lxw_worksheet *lpOut, int nRow, int nCol, const QString &szText)
+// A block of rows made ready for the writer library: texts escaped and in
+// UTF-8, each ended by a zero byte in one buffer.
+struct PreparedRows
 {
-    const QByteArray text = escapedText(szText).toUtf8();
-    return worksheet_write_string(lpOut, lxw_row_t(nRow), lxw_col_t(nCol), text.constData(), nullptr)
-           == LXW_NO_ERROR;
-}
+    struct Cell
+    {
+        int row;
+        int col;
+        bool number;
+        double num;
+        int textAt; // into texts
+    };
+    std::vector<Cell> cells;
+    QByteArray texts;
 
-bool writeCells(lxw_worksheet *lpOut, const CExcelSheet &stSheet)
+    void addText(int nRow, int nCol, const QString &szText)
+    {
+        cells.push_back({nRow, nCol, false, 0.0, texts.size()});
+        texts += escapedText(szText).toUtf8();
+        texts += '\0';
+    }
+};
+
+PreparedRows prepareRows(const CExcelSheet &stSheet, int nFrom, int nTo)
 {
-    // Rows go out in order, as the constant-memory mode requires; within a row
-    // read cells and written texts are merged by column.
-    const int nRows = stSheet.lastRow();
+    // Within a row read cells and written texts are merged by column.
+    PreparedRows stOut;
     const CSheetCells *lpCells = stSheet.cells();
     const auto &stWritten = stSheet.written();
-    for (int r = 0; r < nRows; ++r) {
+    for (int r = nFrom; r < nTo; ++r) {
         static const QVector<QString> kNone;
         const QVector<QString> &stRow = r < stWritten.size() ? stWritten[r] : kNone;
         const CSheetCells::Cell *lpCell = nullptr;
@@ -65,24 +83,60 @@ bool writeCells(lxw_worksheet *lpOut, const CExcelSheet &stSheet)
             if (nWrittenCol == INT_MAX && nReadCol == INT_MAX)
                 break;
             if (nWrittenCol <= nReadCol) {
-                if (!writeCell(lpOut, r, w, stRow[w]))
-                    return false;
+                stOut.addText(r, w, stRow[w]);
                 if (nReadCol == nWrittenCol)
                     ++lpCell;
                 ++w;
                 continue;
             }
-            if (lpCell->type == 1) {
-                if (worksheet_write_number(lpOut, lxw_row_t(r), lxw_col_t(nReadCol), lpCell->num, nullptr)
-                    != LXW_NO_ERROR)
-                    return false;
-            } else if (lpCell->type == 2 && !writeCell(lpOut, r, nReadCol, lpCells->text(*lpCell))) {
-                return false;
-            }
+            if (lpCell->type == 1)
+                stOut.cells.push_back({r, nReadCol, true, lpCell->num, 0});
+            else if (lpCell->type == 2)
+                stOut.addText(r, nReadCol, lpCells->text(*lpCell));
             ++lpCell;
         }
     }
+    return stOut;
+}
+
+bool writeRows(lxw_worksheet *lpOut, const PreparedRows &stRows)
+{
+    for (const PreparedRows::Cell &stCell : stRows.cells) {
+        const lxw_error emError =
+            stCell.number ? worksheet_write_number(lpOut, lxw_row_t(stCell.row), lxw_col_t(stCell.col), stCell.num, nullptr)
+                          : worksheet_write_string(lpOut, lxw_row_t(stCell.row), lxw_col_t(stCell.col),
+                                                   stRows.texts.constData() + stCell.textAt, nullptr);
+        if (emError != LXW_NO_ERROR)
+            return false;
+    }
     return true;
+}
+
+bool writeCells(lxw_worksheet *lpOut, const CExcelSheet &stSheet)
+{
+    // Escaping and converting the texts costs about as much as handing them to
+    // the library, so blocks of rows are made ready on other threads while the
+    // block in hand is written. Rows still go out in order.
+    constexpr int kBlock = 4096;
+    constexpr size_t kAhead = 4;
+    const int nRows = stSheet.lastRow();
+    std::deque<std::future<PreparedRows>> stPending;
+    int nNextFrom = 0;
+    bool blOk = true;
+    while (blOk && (nNextFrom < nRows || !stPending.empty())) {
+        while (stPending.size() < kAhead && nNextFrom < nRows) {
+            const int nTo = qMin(nRows, nNextFrom + kBlock);
+            stPending.push_back(std::async(std::launch::async, prepareRows, std::cref(stSheet), nNextFrom, nTo));
+            nNextFrom = nTo;
+        }
+        const PreparedRows stRows = stPending.front().get();
+        stPending.pop_front();
+        blOk = writeRows(lpOut, stRows);
+    }
+    // Blocks still being made read the sheet: they end before it can go.
+    for (auto &stFuture : stPending)
+        stFuture.wait();
+    return blOk;
 }
 
 } // namespace

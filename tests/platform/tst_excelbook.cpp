@@ -36,6 +36,7 @@ private slots:
     void inflateCap_data();
     void inflateCap();
     void writeAndReadBack();
+    void manyRowsWritten();
     void saveFails();
 
 private:
@@ -388,6 +389,39 @@ void TestExcelBook::writeAndReadBack()
     QCOMPARE(lpBack->readStr(2, 3), QStringLiteral("a\"<&>'"));
     QCOMPARE(lpBack->readStr(3, 0), szOdd);
     QCOMPARE(lpBack->lastRow(), 4);
+}
+
+void TestExcelBook::manyRowsWritten()
+{
+    // Rows are made ready in blocks on several threads: they must come out in
+    // place, none lost or doubled, gaps kept.
+    const QString szPath = m_dir.filePath("many.xlsx");
+    QFile::remove(szPath);
+    const int nRows = 20000;
+    CXlsxBook book;
+    IExcelSheet *lpSheet = book.addSheet(QStringLiteral("Sheet1"));
+    QVERIFY(lpSheet);
+    for (int i = 0; i < nRows; ++i) {
+        if (i % 7 == 3)
+            continue;
+        QVERIFY(lpSheet->writeStr(i, 0, QStringLiteral("名%1").arg(i)));
+        QVERIFY(lpSheet->writeStr(i, 2, QStringLiteral("_x%1_").arg(i)));
+    }
+    QVERIFY(book.save(szPath));
+
+    CXlsxBook back;
+    QVERIFY(back.load(szPath));
+    IExcelSheet *lpBack = back.getSheet(0);
+    QVERIFY(lpBack);
+    QCOMPARE(lpBack->lastRow(), nRows);
+    for (int i = 0; i < nRows; ++i) {
+        const bool blGap = i % 7 == 3;
+        const QString szName = blGap ? QString() : QStringLiteral("名%1").arg(i);
+        const QString szCode = blGap ? QString() : QStringLiteral("_x%1_").arg(i);
+        if (lpBack->readStr(i, 0) != szName || lpBack->readStr(i, 2) != szCode
+            || lpBack->cellType(i, 1) != CellEmpty)
+            QFAIL(qPrintable(QStringLiteral("row %1 read wrong").arg(i)));
+    }
 }
 
 void TestExcelBook::saveFails()
