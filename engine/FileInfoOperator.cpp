@@ -11,6 +11,7 @@
 #include "NameExport.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"
+#include "platform/BlocksAhead.h"
 #include "platform/DocxDocuments.h"
 #include "platform/FileSystem.h"
 #include "platform/IDocxDocument.h"
@@ -244,16 +245,32 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
 
     {
         CFileRowBatcher stBatcher(m_export.job->applier);
-        for (int j = 0; j < counter(m_totalCount) && keepGoing(); ++j) {
-            const QStringList stCells = extractRowCells(j);
-            bool blOk = false;
-            for (int c = 0; lpSheet && c < stCells.size(); ++c)
-                blOk = lpSheet->writeStr(j + 1, c, stCells[c]) || blOk;
-            markExtractRow(stBatcher, j, blOk);
-            if (!blOk)
-                addCounter(m_failedCount);
-            addCounter(m_processedCount);
-        }
+        // A row's cells cost a disk lookup for a name with a dot: blocks of rows
+        // get theirs on other threads while the block in hand is written.
+        auto fnMake = [this](int nFrom, int nTo) {
+            QVector<QStringList> stBlock;
+            stBlock.reserve(nTo - nFrom);
+            for (int j = nFrom; j < nTo; ++j)
+                stBlock.append(extractRowCells(j));
+            return stBlock;
+        };
+        int j = 0;
+        auto fnTake = [&](const QVector<QStringList> &stBlock) {
+            for (const QStringList &stCells : stBlock) {
+                if (!keepGoing())
+                    return false;
+                bool blOk = false;
+                for (int c = 0; lpSheet && c < stCells.size(); ++c)
+                    blOk = lpSheet->writeStr(j + 1, c, stCells[c]) || blOk;
+                markExtractRow(stBatcher, j, blOk);
+                if (!blOk)
+                    addCounter(m_failedCount);
+                addCounter(m_processedCount);
+                ++j;
+            }
+            return true;
+        };
+        forBlocksAhead(counter(m_totalCount), 2048, fnMake, fnTake);
     }
     const bool blSaved = lpBook->save(szDstPath);
     // Freeing a large book takes a while: it goes after the result is out.

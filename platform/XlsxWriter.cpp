@@ -1,13 +1,12 @@
 #include "XlsxWriter.h"
 
+#include "BlocksAhead.h"
 #include "CExcelSheet.h"
 #include "XlsxParts.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <climits>
-#include <deque>
-#include <future>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -117,26 +116,9 @@ bool writeCells(lxw_worksheet *lpOut, const CExcelSheet &stSheet)
     // Escaping and converting the texts costs about as much as handing them to
     // the library, so blocks of rows are made ready on other threads while the
     // block in hand is written. Rows still go out in order.
-    constexpr int kBlock = 4096;
-    constexpr size_t kAhead = 4;
-    const int nRows = stSheet.lastRow();
-    std::deque<std::future<PreparedRows>> stPending;
-    int nNextFrom = 0;
-    bool blOk = true;
-    while (blOk && (nNextFrom < nRows || !stPending.empty())) {
-        while (stPending.size() < kAhead && nNextFrom < nRows) {
-            const int nTo = qMin(nRows, nNextFrom + kBlock);
-            stPending.push_back(std::async(std::launch::async, prepareRows, std::cref(stSheet), nNextFrom, nTo));
-            nNextFrom = nTo;
-        }
-        const PreparedRows stRows = stPending.front().get();
-        stPending.pop_front();
-        blOk = writeRows(lpOut, stRows);
-    }
-    // Blocks still being made read the sheet: they end before it can go.
-    for (auto &stFuture : stPending)
-        stFuture.wait();
-    return blOk;
+    return forBlocksAhead(
+        stSheet.lastRow(), 4096, [&stSheet](int nFrom, int nTo) { return prepareRows(stSheet, nFrom, nTo); },
+        [lpOut](const PreparedRows &stRows) { return writeRows(lpOut, stRows); });
 }
 
 } // namespace
