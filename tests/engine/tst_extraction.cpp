@@ -70,6 +70,7 @@ private slots:
     void freePath();
     void excel_data();
     void excel();
+    void excelManyRows();
     void textAndWord();
     void failedSaves_data();
     void failedSaves();
@@ -262,6 +263,34 @@ void TestExtraction::excel()
     }
     QCOMPARE(lpSheet->readStr(2, 0), QStringLiteral("photos.2024"));
     QCOMPARE(lpSheet->readStr(4, 0), QStringLiteral("报告"));
+}
+
+void TestExtraction::excelManyRows()
+{
+    // Rows are made ready in blocks on several threads: each lands in its own
+    // row, folder names kept whole, every row marked.
+    QStringList stPaths;
+    const int nRows = 5000;
+    for (int i = 0; i < nRows; ++i)
+        stPaths.append(m_paths[i % m_paths.size()]);
+    listEntries(stPaths);
+    setSwitches(false, true, false, false);
+    const QString szPath = runExtraction();
+    QCOMPARE(m_operator->processedCount(), nRows);
+    QCOMPARE(m_operator->failedCount(), 0);
+    QCOMPARE(statuses(), QVector<int>(nRows, 2).toList());
+
+    CXlsxBook book;
+    QVERIFY(book.load(szPath));
+    IExcelSheet *lpSheet = book.getSheet(0);
+    QVERIFY(lpSheet);
+    QCOMPARE(lpSheet->lastRow(), nRows + 1);
+    const QStringList stNames{"a.tar", "photos.2024", "readme", "报告"};
+    for (int i = 0; i < nRows; ++i) {
+        if (lpSheet->readStr(i + 1, 0) != stNames[i % stNames.size()]
+            || lpSheet->readStr(i + 1, 1) != QStringLiteral("D:\\src\\"))
+            QFAIL(qPrintable(QStringLiteral("row %1 read wrong").arg(i)));
+    }
 }
 
 void TestExtraction::textAndWord()
