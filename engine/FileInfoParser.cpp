@@ -7,8 +7,10 @@
 #include "NewName.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"
+#include "platform/BlocksAhead.h"
 
 #include <QMutexLocker>
+#include <vector>
 
 struct FileInfoParser::Gathering
 {
@@ -144,29 +146,64 @@ void FileInfoParser::expandInputs(Gathering &stRun)
     walkEntries(stRun, stEntries, true);
 }
 
+namespace {
+
+// An entry as it is on disk now.
+struct LookedEntry
+{
+    bool exists = false;
+    bool dir = false;
+    FileInfo info; // built only for an entry that exists
+};
+
+// Looks again at entries [nFrom, nTo): what the listing saw may be gone by now.
+std::vector<LookedEntry> lookAgain(const QList<QFileInfo> &stEntries, int nFrom, int nTo)
+{
+    std::vector<LookedEntry> stLooked(size_t(nTo - nFrom));
+    for (int k = nFrom; k < nTo; ++k) {
+        QFileInfo stInfo = stEntries.at(k);
+        stInfo.refresh();
+        LookedEntry &stOut = stLooked[size_t(k - nFrom)];
+        // An empty path names nothing (and Qt warns when asked about it).
+        // isDir() first: its full stat also answers exists(), the other way
+        // round costs a second system call.
+        const bool blNamed = !stInfo.filePath().isEmpty();
+        stOut.dir = blNamed && stInfo.isDir();
+        stOut.exists = blNamed && stInfo.exists();
+        if (stOut.exists)
+            stOut.info = FileInfo::fromFileInfo(stInfo);
+    }
+    return stLooked;
+}
+
+} // namespace
+
 void FileInfoParser::walkEntries(Gathering &stRun, const QList<QFileInfo> &stEntries, bool blFilter)
 {
     {
         QMutexLocker locker(&stRun.job.rec->mutex);
         stRun.job.rec->files.reserve(stRun.job.rec->files.size() + stEntries.size());
     }
-    for (int k = 0; k < stEntries.size() && keepGoing(); ++k) {
-        // What the listing saw may be gone by now: look again.
-        QFileInfo stInfo = stEntries.at(k);
-        stInfo.refresh();
-        // An empty path names nothing (and Qt warns when asked about it).
-        // isDir() first: its full stat also answers exists(), the other way
-        // round costs a second system call.
-        const bool blNamed = !stInfo.filePath().isEmpty();
-        const bool blDir = blNamed && stInfo.isDir();
-        const bool blExists = blNamed && stInfo.exists();
-        if (blFilter ? !acceptInput(stRun.job.gather, blExists, blDir) : !blExists) {
-            if (!blFilter)
-                addCounter(m_skippedCount);
-            continue;
+    // Looking at an entry (a stat, its names and local times) costs about as
+    // much as taking it: the next blocks are looked at on other threads while
+    // the block in hand is taken in order.
+    int k = 0;
+    auto fnMake = [&stEntries](int nFrom, int nTo) { return lookAgain(stEntries, nFrom, nTo); };
+    auto fnTake = [&](std::vector<LookedEntry> &stLooked) {
+        for (LookedEntry &stEntry : stLooked) {
+            if (!keepGoing())
+                return false;
+            const int nPosition = k++;
+            if (blFilter ? !acceptInput(stRun.job.gather, stEntry.exists, stEntry.dir) : !stEntry.exists) {
+                if (!blFilter)
+                    addCounter(m_skippedCount);
+                continue;
+            }
+            addEntry(stRun, std::move(stEntry.info), nPosition);
         }
-        addEntry(stRun, FileInfo::fromFileInfo(stInfo), k);
-    }
+        return true;
+    };
+    forBlocksAhead(stEntries.size(), 1024, fnMake, fnTake, 2);
 }
 
 // The entry's name from a loaded rule file, with rec locked: by match the cell
