@@ -29,6 +29,7 @@ private slots:
     void rowCells();
     void repeatedAcrossRequests();
     void runningNumbersContinue();
+    void manyInputsKeepTheirOrder();
     void requestKeepsItsRulesAndFilters();
     void longestNames();
     void stopInEveryMode_data();
@@ -319,6 +320,36 @@ void TestFileInfoParser::runningNumbersContinue()
     QVERIFY(rec.files.value(QDir(szRoot).filePath("e.md")).importedName.isEmpty()); // no rule file
     rec.ruleFlags = 0;
     rec.numType = rec.numPlacement = 0;
+}
+
+void TestFileInfoParser::manyInputsKeepTheirOrder()
+{
+    // Entries are looked at again in blocks on other threads: rows, numbers
+    // and counters still follow the inputs' order across the blocks.
+    const QString szRoot = m_dir->path();
+    QStringList stTree, stInputs, stExpected;
+    for (int i = 0; i < 3000; ++i) {
+        const QString szName = QStringLiteral("f%1.txt").arg(i);
+        if (i % 5 != 2) {
+            stTree << szName;
+            stExpected << QStringLiteral("%1.txt").arg(stExpected.size() + 1);
+        }
+        stInputs << szName;
+    }
+    QVERIFY(createTree(szRoot, stTree));
+    operParamStore().businessType = BusinessRenameFile;
+    numberNamesFromOne(renameFileParam());
+    QVERIFY(gather("given", absolute(szRoot, stInputs)));
+    QCOMPARE(m_parser->parsedCount(), stTree.size());
+    QCOMPARE(m_parser->skippedCount(), 600);
+    QStringList stOld, stNew;
+    for (int r = 0; r < m_window->currentFileModel()->rowCount(); ++r) {
+        stOld << m_window->currentFileModel()->index(r, 0).data().toString();
+        stNew << m_window->currentFileModel()->index(r, 1).data().toString();
+    }
+    QCOMPARE(stOld, stTree);
+    QCOMPARE(stNew, stExpected);
+    renameFileParam().ruleFlags = 0;
 }
 
 void TestFileInfoParser::requestKeepsItsRulesAndFilters()
