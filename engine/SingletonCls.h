@@ -8,20 +8,22 @@ template <typename T>
 class SingletonCls
 {
 public:
-    static T *instance() { return s_instance; }
+    static T *instance() { return static_cast<T *>(s_self); }
 
 protected:
-    SingletonCls() { s_instance = static_cast<T *>(this); }
+    // Only the base's own address is kept here: while this constructor and the
+    // destructor run, the object is not (or no longer) a T, so it is not cast.
+    SingletonCls() { s_self = this; }
     ~SingletonCls()
     {
-        if (s_instance == static_cast<T *>(this))
-            s_instance = nullptr;
+        if (s_self == this)
+            s_self = nullptr;
     }
     SingletonCls(const SingletonCls &) = delete;
     SingletonCls &operator=(const SingletonCls &) = delete;
 
 private:
-    static inline T *s_instance = nullptr;
+    static inline SingletonCls *s_self = nullptr;
 };
 
 } // namespace ShareCode
