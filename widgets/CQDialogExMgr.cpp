@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 CQDialogExMgr::CQDialogExMgr(QObject *parent)
     : QObject(parent)
 {
@@ -15,7 +17,7 @@ void CQDialogExMgr::onDialogShown(CQDialogEx *lpDialog)
 {
     prune();
     if (lpDialog && indexOfDialog(lpDialog) < 0) {
-        m_stDialogs.prepend(lpDialog);
+        m_stDialogs.prepend({lpDialog, lpDialog});
         connect(lpDialog, &QObject::destroyed, this, [this](QObject *lpGone) { onDialogDestroyed(lpGone); });
     }
     emit sigDlgPush();
@@ -34,7 +36,7 @@ void CQDialogExMgr::popDialog(bool blEnable)
 {
     prune();
     if (!m_stDialogs.isEmpty())
-        unlist(m_stDialogs.first());
+        unlist(m_stDialogs.first().dialog);
     setWidgetsEnabled(blEnable);
 }
 
@@ -42,12 +44,12 @@ void CQDialogExMgr::closeAll(int nCode)
 {
     prune();
     while (!m_stDialogs.isEmpty()) {
-        CQDialogEx *lpFront = m_stDialogs.first();
+        CQDialogEx *lpFront = m_stDialogs.first().dialog;
         lpFront->done(nCode);
         prune();
         // A listed dialog that was never really shown is not hidden by done();
         // drop it so the loop always ends.
-        if (!m_stDialogs.isEmpty() && m_stDialogs.first() == lpFront)
+        if (!m_stDialogs.isEmpty() && m_stDialogs.first().dialog == lpFront)
             unlist(lpFront);
     }
 }
@@ -65,12 +67,12 @@ bool CQDialogExMgr::closeDialogsFrom(CQDialogEx *lpDialog, bool blInclusive, int
     }
     // Non-inclusive: only the dialogs shown after the given one.
     const int nStart = blInclusive ? nPos : nPos - 1;
-    QList<QPointer<CQDialogEx>> stToClose;
+    QList<Listed> stToClose;
     for (int i = nStart; i >= 0; --i)
         stToClose.append(m_stDialogs.at(i));
-    for (const QPointer<CQDialogEx> &lpEntry : qAsConst(stToClose)) {
-        if (lpEntry)
-            lpEntry->done(nCode);
+    for (const Listed &stEntry : qAsConst(stToClose)) {
+        if (stEntry.alive())
+            stEntry.dialog->done(nCode);
     }
     return true;
 }
@@ -84,7 +86,7 @@ int CQDialogExMgr::count() const
 CQDialogEx *CQDialogExMgr::topDialog() const
 {
     prune();
-    return m_stDialogs.isEmpty() ? nullptr : m_stDialogs.first().data();
+    return m_stDialogs.isEmpty() ? nullptr : m_stDialogs.first().dialog;
 }
 
 bool CQDialogExMgr::addDisabledWidget(QWidget *lpWidget)
@@ -124,14 +126,16 @@ void CQDialogExMgr::setWidgetsEnabled(bool blEnable)
 
 void CQDialogExMgr::prune() const
 {
-    m_stDialogs.removeAll(QPointer<CQDialogEx>());
+    m_stDialogs.erase(std::remove_if(m_stDialogs.begin(), m_stDialogs.end(),
+                                     [](const Listed &stEntry) { return !stEntry.alive(); }),
+                      m_stDialogs.end());
     m_stWidgets.removeAll(QPointer<QWidget>());
 }
 
 int CQDialogExMgr::indexOfDialog(const CQDialogEx *lpDialog) const
 {
     for (int i = 0; i < m_stDialogs.size(); ++i) {
-        if (m_stDialogs.at(i).data() == lpDialog)
+        if (m_stDialogs.at(i).dialog == lpDialog)
             return i;
     }
     return -1;
@@ -151,7 +155,7 @@ void CQDialogExMgr::onDialogDestroyed(QObject *lpGone)
     // The dialog is going without its hide reaching us (its guard may still be
     // set while the widget part is torn down): drop it and let the shade follow.
     for (int i = m_stDialogs.size() - 1; i >= 0; --i) {
-        if (static_cast<QObject *>(m_stDialogs.at(i).data()) == lpGone)
+        if (m_stDialogs.at(i).guard.data() == lpGone)
             m_stDialogs.removeAt(i);
     }
     prune();

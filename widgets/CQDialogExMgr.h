@@ -36,13 +36,22 @@ signals:
     void sigDlgPop();
 
 private:
-    // Entries are guarded: a dialog or widget destroyed while listed reads as
-    // null and is dropped before the list is used again.
+    // A listed dialog with a guard on it as a plain object: a dialog destroyed
+    // while listed reads as gone and is dropped before the list is used again.
+    // Its identity is compared as an address, never cast: while it is torn down
+    // the object is no longer a dialog.
+    struct Listed
+    {
+        CQDialogEx *dialog = nullptr;
+        QPointer<QObject> guard;
+        bool alive() const { return !guard.isNull(); }
+    };
+
     void prune() const;
     int indexOfDialog(const CQDialogEx *lpDialog) const;
     void unlist(CQDialogEx *lpDialog);
     void onDialogDestroyed(QObject *lpGone);
 
-    mutable QList<QPointer<CQDialogEx>> m_stDialogs;
+    mutable QList<Listed> m_stDialogs;
     mutable QList<QPointer<QWidget>> m_stWidgets;
 };
