@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 
 #include <sys/statvfs.h>
 
@@ -124,4 +125,10 @@ QString CLinuxVolumeInfo::homePath() const
     if (!szHome.endsWith(QLatin1Char('/')))
         szHome.append(QLatin1Char('/'));
     return szHome;
+}
+
+EmDriveType CLinuxVolumeInfo::driveTypeOf(const QString &szPath) const
+{
+    const QStorageInfo stInfo(szPath);
+    return stInfo.isValid() ? driveType(stInfo.rootPath()) : DriveNoRootDir;
 }

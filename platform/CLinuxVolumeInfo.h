@@ -11,6 +11,7 @@ public:
     QList<VolumeEntry> mountedVolumes() const override;
     quint64 bytesAvailable(const QString &szPath) const override;
     QString homePath() const override;
+    EmDriveType driveTypeOf(const QString &szPath) const override;
 
     // The volume of one mountinfo line: its root path (unescaped, ending in '/')
     // and whether it is mounted writable; false for lines that are no volume

@@ -29,6 +29,8 @@ public:
     virtual quint64 bytesAvailable(const QString &szPath) const = 0;
     // The user's home folder, ending in '/'.
     virtual QString homePath() const = 0;
+    // The drive type of the volume holding szPath.
+    virtual EmDriveType driveTypeOf(const QString &szPath) const = 0;
 };
 
 // The process-wide volume information. Tests swap in a fake.

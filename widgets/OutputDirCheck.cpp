@@ -82,12 +82,14 @@ QList<Candidate> candidates(quint64 nMinFreeBytes)
         if (stVolume.driveType == DriveFixed && stVolume.writable && stVolume.bytesAvailable > nMinFreeBytes)
             stList.append({stVolume.rootPath, stVolume.bytesAvailable});
     }
-    // The user's own folder is where a user can surely write on Linux.
+    // The user's own folder is where a user can surely write on Linux; like the
+    // volumes, only when it lies on a fixed one (never a network share or a
+    // removable disk).
     const QString szHome = volumes.homePath();
     const quint64 nHomeFree = volumes.bytesAvailable(szHome);
     const bool blListed = std::any_of(stList.cbegin(), stList.cend(),
                                       [&](const Candidate &stEntry) { return stEntry.rootPath == szHome; });
-    if (!szHome.isEmpty() && !blListed && nHomeFree > nMinFreeBytes)
+    if (!szHome.isEmpty() && !blListed && nHomeFree > nMinFreeBytes && volumes.driveTypeOf(szHome) == DriveFixed)
         stList.append({szHome, nHomeFree});
     std::stable_sort(stList.begin(), stList.end(),
                      [](const Candidate &a, const Candidate &b) { return a.bytesFree > b.bytesFree; });

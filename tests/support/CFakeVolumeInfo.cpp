@@ -25,18 +25,27 @@ QList<VolumeEntry> CFakeVolumeInfo::mountedVolumes() const
     return volumes;
 }
 
-quint64 CFakeVolumeInfo::bytesAvailable(const QString &szPath) const
+const VolumeEntry *CFakeVolumeInfo::volumeOf(const QString &szPath) const
 {
     const QString szDir = szPath.endsWith(QLatin1Char('/')) ? szPath : szPath + QLatin1Char('/');
-    int nBest = -1;
-    quint64 nFree = defaultFree;
+    const VolumeEntry *lpBest = nullptr;
     for (const VolumeEntry &stEntry : volumes) {
-        if (szDir.startsWith(stEntry.rootPath) && stEntry.rootPath.size() > nBest) {
-            nBest = stEntry.rootPath.size();
-            nFree = stEntry.bytesAvailable;
-        }
+        if (szDir.startsWith(stEntry.rootPath) && (!lpBest || stEntry.rootPath.size() > lpBest->rootPath.size()))
+            lpBest = &stEntry;
     }
-    return nFree;
+    return lpBest;
+}
+
+quint64 CFakeVolumeInfo::bytesAvailable(const QString &szPath) const
+{
+    const VolumeEntry *lpVolume = volumeOf(szPath);
+    return lpVolume ? lpVolume->bytesAvailable : defaultFree;
+}
+
+EmDriveType CFakeVolumeInfo::driveTypeOf(const QString &szPath) const
+{
+    const VolumeEntry *lpVolume = volumeOf(szPath);
+    return lpVolume ? lpVolume->driveType : defaultType;
 }
 
 QString CFakeVolumeInfo::homePath() const

@@ -2,9 +2,9 @@
 
 #include "IVolumeInfo.h"
 
-// Volumes for tests: installs itself while it lives. Free space of a path is
-// that of the listed volume with the longest root that holds it, else
-// defaultFree.
+// Volumes for tests: installs itself while it lives. Free space and drive type
+// of a path are those of the listed volume with the longest root that holds
+// it, else defaultFree and defaultType.
 class CFakeVolumeInfo : public IVolumeInfo
 {
 public:
@@ -14,13 +14,18 @@ public:
     QList<VolumeEntry> volumes;
     QString home;
     quint64 defaultFree = 0;
+    EmDriveType defaultType = DriveFixed;
 
     void addVolume(const QString &szRoot, EmDriveType emType, quint64 nFree, bool blWritable = true);
 
     QList<VolumeEntry> mountedVolumes() const override;
     quint64 bytesAvailable(const QString &szPath) const override;
     QString homePath() const override;
+    EmDriveType driveTypeOf(const QString &szPath) const override;
 
 private:
+    // The listed volume holding szPath, null when none does.
+    const VolumeEntry *volumeOf(const QString &szPath) const;
+
     IVolumeInfo *m_lpPrevious;
 };

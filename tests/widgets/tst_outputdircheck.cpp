@@ -34,7 +34,8 @@ private slots:
     void existingProbeNameIsNeverTouched();
     void candidateOrderAndSkips();
     void shownPathWithSubFolder();
-    void homeFolderOffered();
+    void homeFolderOfferedOnFixedVolumeOnly_data();
+    void homeFolderOfferedOnFixedVolumeOnly();
     void mountInfoLines_data();
     void mountInfoLines();
     void readOnlyVolumeNotOffered();
@@ -264,14 +265,37 @@ void TestOutputDirCheck::shownPathWithSubFolder()
     QVERIFY(m_seen.text.endsWith(QDir::toNativeSeparators(path("d/Tolvane"))));
 }
 
-void TestOutputDirCheck::homeFolderOffered()
+void TestOutputDirCheck::homeFolderOfferedOnFixedVolumeOnly_data()
 {
+    QTest::addColumn<int>("homeType");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("fixed disk") << int(DriveFixed) << true;
+    QTest::newRow("network share") << int(DriveRemote) << false;
+    QTest::newRow("removable disk") << int(DriveRemovable) << false;
+    QTest::newRow("optical disc") << int(DriveCdRom) << false;
+}
+
+void TestOutputDirCheck::homeFolderOfferedOnFixedVolumeOnly()
+{
+    QFETCH(int, homeType);
+    QFETCH(bool, offered);
     const QString szGiven = path(QStringLiteral("out"));
     QDir().mkpath(szGiven);
     m_volumes->addVolume(path("out"), DriveFixed, 1);
-    m_volumes->addVolume(path("home"), DriveRemote, 7 * kMiB100); // home on a network share
+    // The home folder is the root of its own volume, with room to spare.
+    m_volumes->addVolume(path("home"), EmDriveType(homeType), 7 * kMiB100);
     answerNextDialog(QStringLiteral("right"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), m_volumes->home);
+    const QString szChosen = checkOutputDir(szGiven, kMiB100, QString());
+    QVERIFY(m_seen.shown);
+    if (offered) {
+        QCOMPARE(szChosen, m_volumes->home);
+        QVERIFY(m_seen.text.contains(QDir::toNativeSeparators(m_volumes->home)));
+    } else {
+        // Nothing to recommend: only "continue" or "cancel"; the right button cancels.
+        QCOMPARE(szChosen, QString());
+        QVERIFY(!m_seen.text.contains(QDir::toNativeSeparators(m_volumes->home)));
+        QCOMPARE(m_seen.right, QStringLiteral("取消处理"));
+    }
 }
 
 void TestOutputDirCheck::mountInfoLines_data()
@@ -335,6 +359,8 @@ void TestOutputDirCheck::nativeVolumes()
     QVERIFY(native.bytesAvailable(m_dir->path()) > 0);
     QCOMPARE(native.bytesAvailable(path(QStringLiteral("no/such/folder"))), quint64(0));
     QVERIFY(native.homePath().endsWith(QLatin1Char('/')));
+    QVERIFY(native.driveTypeOf(m_dir->path()) != DriveNoRootDir);
+    QVERIFY(native.driveTypeOf(native.homePath()) != DriveNoRootDir);
 }
 
 void TestOutputDirCheck::uncreatableFolderGivesForm2()
