@@ -62,7 +62,8 @@ private:
     void takeInputs(Gathering &stRun);
     void listDirs(Gathering &stRun);
     void expandInputs(Gathering &stRun);
-    // Step 1 of taking inputs as given: false (and counted) when dropped.
+    // The filter for an input taken as given: it must still exist and be of a
+    // kind not left out; false (and counted as skipped) when dropped.
     bool acceptInput(const CWorkerJob::GatherFilters &stFilters, bool blExists, bool blDir);
     // Takes entries in order: filtered as inputs (blFilter) or only checked
     // to still exist, then built and added at their position.
