@@ -4,7 +4,7 @@
 #include "COperatorJobContext.h"
 #include "CWorkerJob.h"
 #include "FileTableRows.h"
-#include "FileUtils.h"
+#include "FileTimes.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
 #include "RecordAccess.h"

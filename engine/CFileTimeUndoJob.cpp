@@ -2,7 +2,7 @@
 
 #include "COperatorJobContext.h"
 #include "CWorkerJob.h"
-#include "FileUtils.h"
+#include "FileTimes.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
 #include "RecordAccess.h"

@@ -5,7 +5,7 @@
 #include "CWorkerJob.h"
 #include "FileSystem.h"
 #include "FileTableRows.h"
-#include "FileUtils.h"
+#include "FileNames.h"
 #include "FolderTree.h"
 #include "IFileSystem.h"
 #include "OperParamStore.h"
@@ -101,7 +101,7 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
         return {};
     }
     // Tested before anything is tried: an invalid name must never reach the disk.
-    if (!isPlainFileName(stInfo.newName))
+    if (!isSafeNewName(stInfo.newName))
         return {kRefused, incorrectFileNameText()};
     const int nCode = transfer(stInfo, szPath, szTarget);
     if (nCode == WinError::Success) {
@@ -134,7 +134,7 @@ CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString 
 
     if (szFree.size() >= kMaxPathUnits)
         return {WinError::PathTooLong, pathTooLongText()};
-    if (!isPlainFileName(szName))
+    if (!isSafeNewName(szName))
         return {kRefused, incorrectFileNameText()};
     const int nCode = transfer(stInfo, szPath, szFree);
     if (nCode != WinError::Success)

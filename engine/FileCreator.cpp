@@ -1,9 +1,9 @@
 #include "FileCreator.h"
 
 #include "CFileRowBatcher.h"
+#include "FileNames.h"
 #include "FileTableRows.h"
 #include "OperParamStore.h"
-#include "RuleFile.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 
@@ -15,7 +15,6 @@ namespace {
 enum CreateKey { KeyName = 0, KeyTarget = 1, KeyFolder = 2, KeyBaseName = 5 };
 constexpr int kStatusSuccess = 2;
 constexpr int kStatusFailure = 3;
-constexpr int kMaxPathLength = 260;
 
 bool exists(const QString &szPath)
 {
@@ -93,7 +92,7 @@ bool FileCreator::createRow(const QVector<QVariant> &stValues, const QString &sz
     QString szTarget = stValues.value(KeyTarget).toString();
     const bool blFolder = stValues.value(KeyFolder).toBool();
     // Names are tested before anything touches the disk.
-    if (!isValidNewName(szName) || szTarget.isEmpty())
+    if (!isSafeNewName(szName) || szTarget.isEmpty())
         return false;
     if (exists(szTarget)) {
         if (!blNumbering)
@@ -110,7 +109,7 @@ bool FileCreator::createRow(const QVector<QVariant> &stValues, const QString &sz
             if (!szExt.isEmpty())
                 szTarget += QLatin1Char('.') + szExt;
         } while (exists(szTarget));
-        if (szTarget.size() >= kMaxPathLength)
+        if (szTarget.size() >= kMaxPathUnits)
             return false;
         m_clashNumbers.insert(szClashed, k);
     }

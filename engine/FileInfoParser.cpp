@@ -3,7 +3,7 @@
 #include "CFileRowBatcher.h"
 #include "ChineseConversions.h"
 #include "FileTableRows.h"
-#include "FileUtils.h"
+#include "DirEntries.h"
 #include "NewName.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"

@@ -1,7 +1,7 @@
 #include "FolderTree.h"
 
 #include "FileSystem.h"
-#include "FileUtils.h"
+#include "FileDeletion.h"
 #include "IFileSystem.h"
 #include "WinError.h"
 

@@ -1,7 +1,7 @@
 #include "NewName.h"
 
 #include "ChineseConversions.h"
-#include "FileUtils.h"
+#include "RandomText.h"
 #include "OperParamStore.h"
 
 #include <QRegExp>

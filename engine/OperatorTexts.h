@@ -19,9 +19,6 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet);
 // Whether a failure code means that the target is already taken.
 bool isTargetExistsCode(int nCode);
 
-// Target paths of this many UTF-16 units or more are refused before any attempt.
-constexpr int kMaxPathUnits = 260;
-
 // Texts of the program's own failures, translated like the others.
 QString incorrectFileNameText();
 QString pathTooLongText();

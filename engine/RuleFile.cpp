@@ -1,6 +1,6 @@
 #include "RuleFile.h"
 
-#include "FileUtils.h"
+#include "FileNames.h"
 #include "OperParamStore.h"
 #include "platform/CSheetDocument.h"
 #include "platform/ExcelBooks.h"
@@ -189,12 +189,6 @@ QString numberCellText(double dValue)
     return szText == QLatin1String("-0") ? QStringLiteral("0") : szText;
 }
 
-bool isValidNewName(const QString &szName)
-{
-    return isValidFileName(szName, true, false, true) && szName != QLatin1String(".")
-           && szName != QLatin1String("..");
-}
-
 bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, const QString &szSheetName,
                      int emRuleType, OperParam &stRecord, const RuleImportHooks &stHooks)
 {
@@ -260,7 +254,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, co
             }
             szNew = stSheet.text(i, nNewCol);
         }
-        const bool blValid = isValidNewName(szNew);
+        const bool blValid = isSafeNewName(szNew);
         stFlags.append(blValid);
         if (blValid && nDuplicateOf == 0) {
             if (stHooks.fnRowDone)

@@ -34,11 +34,6 @@ QString readExcelCellText(void *lpBook, int emExcelLibType, int nRow, int nColum
 // significant digits, never in exponent form.
 QString numberCellText(double dValue);
 
-// Whether a new name from a rule file or the creation table is usable: a valid
-// file name that is neither a reserved device name nor "." or "..", so it can
-// never lead into another folder.
-bool isValidNewName(const QString &szName);
-
 // What a caller of importRuleSheet may watch and steer. Every member is optional.
 struct RuleImportHooks
 {

@@ -1,4 +1,10 @@
-#include "FileUtils.h"
+#include "DirEntries.h"
+#include "FileDeletion.h"
+#include "FileIcons.h"
+#include "FileNames.h"
+#include "FileTimes.h"
+#include "FreePort.h"
+#include "RandomText.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/TestFiles.h"
@@ -23,6 +29,8 @@ private slots:
     void randomText();
     void validName_data();
     void validName();
+    void safeNewName_data();
+    void safeNewName();
     void listing_data();
     void listing();
     void listingOrder();
@@ -169,6 +177,31 @@ void TestFileUtils::validName()
     QFETCH(bool, length);
     QFETCH(bool, valid);
     QCOMPARE(isValidFileName(name, reserved, trailing, length), valid);
+}
+
+void TestFileUtils::safeNewName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "a.txt" << true;
+    QTest::newRow("leading dot") << ".hidden" << true;
+    QTest::newRow("trailing dot") << "a." << true;
+    QTest::newRow("trailing blank") << "a " << true;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("three dots") << "..." << false;
+    QTest::newRow("reserved") << "nul" << false;
+    QTest::newRow("separator") << "../a" << false;
+    QTest::newRow("260 units") << QString(260, 'a') << true;
+    QTest::newRow("261 units") << QString(261, 'a') << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestFileUtils::safeNewName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(isSafeNewName(name), safe);
 }
 
 // Tree used by the listing tests:

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+// Entries of a folder, hidden ones included, unsorted; a folder's own entries come before
+// those of its sub-folders. Empty when szPath is no folder or both blFiles and blFolders are
+// asked for. Links to folders are never followed, special files (pipes, sockets, devices)
+// and dangling links are left out.
+QList<QFileInfo> listDirEntries(const QString &szPath, bool blFiles, bool blFolders,
+                                bool blRecursive);

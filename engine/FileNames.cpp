@@ -1,0 +1,66 @@
+#include "FileNames.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+QString replaceLineBreaks(const QString &szText)
+{
+    static const QRegularExpression re(QStringLiteral("(\\r?\\n)"));
+    QString szResult = szText;
+    return szResult.replace(re, QStringLiteral(" "));
+}
+
+namespace {
+
+const QStringList &reservedDeviceNames()
+{
+    static const QStringList stNames = [] {
+        QStringList stList{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                           QStringLiteral("NUL")};
+        for (int i = 0; i <= 9; ++i) {
+            stList << QStringLiteral("COM%1").arg(i) << QStringLiteral("LPT%1").arg(i);
+        }
+        return stList;
+    }();
+    return stNames;
+}
+
+} // namespace
+
+bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTrailingBlank,
+                     bool blCheckLength)
+{
+    if (szName.isEmpty())
+        return false;
+    const QString szUpper = szName.toUpper();
+    for (const QChar ch : szUpper) {
+        // NUL is refused too: no file system takes it inside a name.
+        if (ch.unicode() < 32)
+            return false;
+        switch (ch.unicode()) {
+        case '/': case '\\': case '<': case '>': case ':':
+        case '"': case '|': case '?': case '*':
+            return false;
+        default:
+            break;
+        }
+    }
+    if (blCheckReserved && reservedDeviceNames().contains(szUpper))
+        return false;
+    if (blCheckTrailingBlank && szUpper.endsWith(QLatin1Char(' ')))
+        return false;
+    if (blCheckLength && szName.size() > kMaxPathUnits)
+        return false;
+    return true;
+}
+
+bool isSafeNewName(const QString &szName)
+{
+    if (!isValidFileName(szName, true, false, true))
+        return false;
+    for (const QChar ch : szName) {
+        if (ch != QLatin1Char('.'))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Rules for names the program gives to entries.
+
+// Target paths of this many UTF-16 units or more are refused before any attempt.
+constexpr int kMaxPathUnits = 260;
+
+// Every line break ("\n" or "\r\n") becomes one blank.
+QString replaceLineBreaks(const QString &szText);
+
+// Whether szName may be used as a file name: no control character, none of / \ < > : " | ? *,
+// optionally not a reserved device name, no trailing blank, at most 260 UTF-16 units.
+bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTrailingBlank,
+                     bool blCheckLength);
+
+// Whether the program may give an entry the name szName (a rename, a creation, a
+// rule file's new name): valid with the reserved-name and length checks, and not
+// made of dots alone ("." and ".." name a folder, not an entry), so that a name can
+// never lead out of its folder.
+bool isSafeNewName(const QString &szName);

@@ -1,0 +1,8 @@
+#include "FreePort.h"
+
+#include "Network.h"
+
+quint16 findFreeTcpPort()
+{
+    return freeLocalTcpPort();
+}
