@@ -1,0 +1,197 @@
+#include "CBuiltinService.h"
+
+#include "ServiceSettings.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QSettings>
+#include <QSysInfo>
+#include <QUrl>
+#include <QUrlQuery>
+
+const char *const CBuiltinService::kLocalVersion = "5.1.1";
+
+namespace {
+// base + "/" + path with the page's parameters, empty unless base is a web address.
+QUrl pageAddress(const QString &strBaseUrl, const QString &strPagePath, const QString &strJson)
+{
+    const QString strBase = httpAddress(strBaseUrl);
+    if (strBase.isEmpty())
+        return QUrl();
+    QString strJoined = strBase;
+    while (strJoined.endsWith(QLatin1Char('/')))
+        strJoined.chop(1);
+    QString strPath = strPagePath;
+    while (strPath.startsWith(QLatin1Char('/')))
+        strPath.remove(0, 1);
+    QUrl url(strJoined + QLatin1Char('/') + strPath);
+    if (!strJson.isEmpty()) {
+        QUrlQuery query(url);
+        query.addQueryItem(QStringLiteral("params"), QString::fromLatin1(QUrl::toPercentEncoding(strJson)));
+        url.setQuery(query);
+    }
+    return url;
+}
+}
+
+void CBuiltinService::release()
+{
+}
+
+void CBuiltinService::setParentWindow(quintptr)
+{
+    // Nothing of this component shows a window.
+}
+
+void CBuiltinService::setConfigFile(const QString &strPath)
+{
+    m_strDataFolder = strPath.isEmpty() ? QString() : QFileInfo(strPath).absolutePath();
+    m_events.setDataFolder(m_strDataFolder);
+}
+
+void CBuiltinService::init(const QString &, const QString &, const QString &, const QString &, const QString &)
+{
+    // The identification codes, the secret and the base address serve a server
+    // this component never talks to; none of them is kept.
+}
+
+void CBuiltinService::setWebManagerUrl(const QString &, int)
+{
+}
+
+int CBuiltinService::fetchContext(int)
+{
+    return 0;
+}
+
+QString CBuiltinService::pageUrl(const QString &strJson, const QString &strPagePath, const QString &strBaseUrl)
+{
+    return pageAddress(strBaseUrl, strPagePath, strJson).toString(QUrl::FullyEncoded);
+}
+
+void CBuiltinService::openPage(const QString &, const QString &strPageId, int, const QString &)
+{
+    // Online support opens the configured support page, when there is one.
+    if (strPageId != QLatin1String("pc_button"))
+        return;
+    const QString strSupport = address(QStringLiteral("addresses/support"));
+    if (!strSupport.isEmpty())
+        QDesktopServices::openUrl(QUrl(strSupport));
+}
+
+void CBuiltinService::setClientType(const QString &)
+{
+}
+
+QString CBuiltinService::aboutUsUrl(const QString &strTheme)
+{
+    QUrl url(address(QStringLiteral("addresses/about")));
+    if (url.isEmpty())
+        return QString();
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("theme"), strTheme);
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString CBuiltinService::signedUrl(const QString &strJson, const QString &strPagePath, const QString &strBaseUrl, const QString &strAccessKey)
+{
+    QUrl url = pageAddress(strBaseUrl, strPagePath, strJson);
+    if (url.isEmpty())
+        return QString();
+    if (!strAccessKey.isEmpty()) {
+        const QByteArray sign = QMessageAuthenticationCode::hash(strJson.toUtf8(), strAccessKey.toUtf8(), QCryptographicHash::Sha256).toHex();
+        QUrlQuery query(url);
+        query.addQueryItem(QStringLiteral("sign"), QString::fromLatin1(sign));
+        url.setQuery(query);
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString CBuiltinService::systemInfo()
+{
+    return QSysInfo::prettyProductName() + QLatin1Char(' ') + QSysInfo::kernelVersion();
+}
+
+QString CBuiltinService::serverVersion()
+{
+    return configured(QStringLiteral("version"), QStringLiteral("000"));
+}
+
+QString CBuiltinService::productPageUrl()
+{
+    return m_strProductPageUrl.isEmpty() ? address(QStringLiteral("addresses/productPage")) : m_strProductPageUrl;
+}
+
+void CBuiltinService::setProductPageUrl(const QString &strUrl)
+{
+    m_strProductPageUrl = httpAddress(strUrl);
+}
+
+bool CBuiltinService::advertsEnabled()
+{
+    const QString strValue = configured(QStringLiteral("adverts")).toLower();
+    return strValue == QLatin1String("1") || strValue == QLatin1String("true");
+}
+
+QString CBuiltinService::statisticsSwitch()
+{
+    return configured(QStringLiteral("statistics"), QStringLiteral("0"));
+}
+
+QString CBuiltinService::value(const QString &strKey)
+{
+    return configured(strKey);
+}
+
+bool CBuiltinService::fetch(int)
+{
+    // The "server" is the local overrides file: every key of its [server] group.
+    m_stServer.clear();
+    if (m_strDataFolder.isEmpty())
+        return false;
+    QSettings ini(m_strDataFolder + QStringLiteral("/service.ini"), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("server"));
+    const QStringList keys = ini.childKeys();
+    for (const QString &strKey : keys)
+        m_stServer.insert(strKey, ini.value(strKey).toString());
+    return ini.status() == QSettings::NoError;
+}
+
+QString CBuiltinService::localVersion()
+{
+    return QString::fromLatin1(kLocalVersion);
+}
+
+QString CBuiltinService::versionInfo()
+{
+    return QString::fromLatin1(kLocalVersion);
+}
+
+QString CBuiltinService::machineCode()
+{
+    const QByteArray id = QSysInfo::machineUniqueId();
+    if (id.isEmpty())
+        return QString();
+    return QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+QString CBuiltinService::userId()
+{
+    return QString();
+}
+
+QString CBuiltinService::configured(const QString &strKey, const QString &strDefault) const
+{
+    return m_stServer.value(strKey, strDefault);
+}
+
+QString CBuiltinService::address(const QString &strKey) const
+{
+    if (m_strDataFolder.isEmpty())
+        return QString();
+    const QSettings ini(m_strDataFolder + QStringLiteral("/service.ini"), QSettings::IniFormat);
+    return httpAddress(ini.value(strKey).toString());
+}

@@ -1,0 +1,67 @@
+#include "CServiceEvents.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QUuid>
+
+void CServiceEvents::setDataFolder(const QString &strFolder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_strFolder = strFolder;
+}
+
+void CServiceEvents::start()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_strSession.isEmpty())
+        m_strSession = QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool CServiceEvents::report(const char *lpKind, const QString &strJson)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_strSession.isEmpty() || m_strFolder.isEmpty())
+        return false;
+    const QJsonDocument event = QJsonDocument::fromJson(strJson.toUtf8());
+    QJsonObject line;
+    line.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    line.insert(QStringLiteral("session"), m_strSession);
+    line.insert(QStringLiteral("product"), m_strProductCode);
+    line.insert(QStringLiteral("mode"), m_nMode);
+    line.insert(QStringLiteral("kind"), QString::fromLatin1(lpKind ? lpKind : ""));
+    if (event.isObject())
+        line.insert(QStringLiteral("event"), event.object());
+    else
+        line.insert(QStringLiteral("event"), strJson);
+    QFile file(m_strFolder + QStringLiteral("/events.jsonl"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    return file.write(bytes) == bytes.size();
+}
+
+QString CServiceEvents::sessionId()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_strSession;
+}
+
+void CServiceEvents::setAppSecret(const QString &)
+{
+    // Nothing is signed or sent, so the secret is not kept.
+}
+
+void CServiceEvents::setProductCode(const QString &strCode)
+{
+    QMutexLocker lock(&m_mutex);
+    m_strProductCode = strCode;
+}
+
+void CServiceEvents::setMode(int nMode)
+{
+    QMutexLocker lock(&m_mutex);
+    m_nMode = nMode;
+}

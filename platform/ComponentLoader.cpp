@@ -1,0 +1,93 @@
+#include "ComponentLoader.h"
+
+#include "CBuiltinService.h"
+#include "CTarvLYStandIn.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+// The built-in components, alive while loaded at least once (as a library's
+// globals live while it is mapped).
+std::unique_ptr<CBuiltinService> g_lpService;
+std::unique_ptr<CTarvLYStandIn> g_lpRating;
+int g_nServiceLoads = 0;
+int g_nRatingLoads = 0;
+QMutex g_mutex;
+
+enum : quintptr { kServiceModule = 1, kRatingModule = 2 };
+
+IServiceExport *getServiceExport()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_lpService.get();
+}
+
+ITarvLYExport *getRatingExport()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_lpRating.get();
+}
+
+void freeRatingExport()
+{
+}
+
+class CBuiltinLoader : public IComponentLoader
+{
+public:
+    quintptr load(const QString &strFileName) override
+    {
+        QMutexLocker lock(&g_mutex);
+        if (strFileName == QLatin1String(kBuiltinServiceFile)) {
+            if (g_nServiceLoads++ == 0)
+                g_lpService = std::make_unique<CBuiltinService>();
+            return kServiceModule;
+        }
+        if (strFileName == QLatin1String(kRatingComponentFile)) {
+            if (g_nRatingLoads++ == 0)
+                g_lpRating = std::make_unique<CTarvLYStandIn>();
+            return kRatingModule;
+        }
+        return 0;
+    }
+
+    ComponentExport resolve(quintptr nModule, const char *lpExportName) override
+    {
+        if (!lpExportName)
+            return nullptr;
+        if (nModule == kServiceModule && std::strcmp(lpExportName, "getServiceExport") == 0)
+            return reinterpret_cast<ComponentExport>(&getServiceExport);
+        if (nModule == kRatingModule && std::strcmp(lpExportName, "GetExport") == 0)
+            return reinterpret_cast<ComponentExport>(&getRatingExport);
+        if (nModule == kRatingModule && std::strcmp(lpExportName, "FreeExport") == 0)
+            return &freeRatingExport;
+        return nullptr;
+    }
+
+    void unload(quintptr nModule) override
+    {
+        QMutexLocker lock(&g_mutex);
+        if (nModule == kServiceModule && g_nServiceLoads > 0 && --g_nServiceLoads == 0)
+            g_lpService.reset();
+        if (nModule == kRatingModule && g_nRatingLoads > 0 && --g_nRatingLoads == 0)
+            g_lpRating.reset();
+    }
+};
+
+CBuiltinLoader g_builtinLoader;
+IComponentLoader *g_lpLoader = nullptr;
+}
+
+IComponentLoader *componentLoader()
+{
+    return g_lpLoader ? g_lpLoader : &g_builtinLoader;
+}
+
+void setComponentLoader(IComponentLoader *lpLoader)
+{
+    g_lpLoader = lpLoader;
+}

@@ -1,0 +1,41 @@
+#include "ServiceSettings.h"
+
+#include "ComponentLoader.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+QString productDataFolder(const QString &strProductId)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + strProductId;
+}
+
+QString serviceSettingsFile(const QString &strProductId)
+{
+    return productDataFolder(strProductId) + QStringLiteral("/service.ini");
+}
+
+QString httpAddress(const QString &strText)
+{
+    const QUrl url(strText.trimmed(), QUrl::StrictMode);
+    const QString strScheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (strScheme != QLatin1String("http") && strScheme != QLatin1String("https")))
+        return QString();
+    return strText.trimmed();
+}
+
+CServiceSettings CServiceSettings::load(const QString &strProductId)
+{
+    const QSettings ini(serviceSettingsFile(strProductId), QSettings::IniFormat);
+    CServiceSettings settings;
+    settings.strServiceComponentFile = ini.value(QStringLiteral("component/file"), QString::fromLatin1(kBuiltinServiceFile)).toString();
+    settings.strAppSecret = ini.value(QStringLiteral("credentials/appSecret")).toString();
+    settings.strAppId = ini.value(QStringLiteral("credentials/appId")).toString();
+    settings.strAppKey = ini.value(QStringLiteral("credentials/appKey")).toString();
+    settings.strRsaPrivateKey = ini.value(QStringLiteral("credentials/rsaPrivateKey")).toString();
+    settings.strServiceBaseUrl = httpAddress(ini.value(QStringLiteral("addresses/serviceBase")).toString());
+    settings.strWebManagerUrl = httpAddress(ini.value(QStringLiteral("addresses/webManager")).toString());
+    settings.strProductPageUrl = httpAddress(ini.value(QStringLiteral("addresses/productPage")).toString());
+    return settings;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Settings of the maker's components, read from "service.ini" in the product's
+// per-user data folder. Every value is empty unless configured there (the
+// component file name has a default); the program works with them empty.
+// Secrets among them are never logged.
+struct CServiceSettings
+{
+    QString strServiceComponentFile;
+    QString strAppSecret;
+    QString strAppId;
+    QString strAppKey;
+    QString strRsaPrivateKey;
+    // Web addresses: only http and https addresses are taken, others read empty.
+    QString strServiceBaseUrl;
+    QString strWebManagerUrl;
+    QString strProductPageUrl;
+
+    static CServiceSettings load(const QString &strProductId);
+};
+
+// The product's per-user data folder: <XDG data>/<product id>, not created here.
+QString productDataFolder(const QString &strProductId);
+// The overrides file in that folder.
+QString serviceSettingsFile(const QString &strProductId);
+// The text when it is an http or https address with a host, else empty.
+QString httpAddress(const QString &strText);
