@@ -1,0 +1,8 @@
+#include "RuntimeFolder.h"
+
+#include <QStandardPaths>
+
+QString runtimeFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
