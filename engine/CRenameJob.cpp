@@ -1,6 +1,7 @@
 #include "CRenameJob.h"
 
 #include "CFileRowBatcher.h"
+#include "ClashNames.h"
 #include "COperatorJobContext.h"
 #include "CWorkerJob.h"
 #include "FileSystem.h"
@@ -115,34 +116,21 @@ CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString 
 {
     const QString szClashing = szTarget;
     const auto it = m_clashNumbers.constFind(szClashing);
-    qint64 nNext = it != m_clashNumbers.constEnd() ? *it + 1 : 1;
-    const QString szBase = baseFolder(stInfo);
-    const QString szSuffix = stInfo.newSuffix.isEmpty() ? QString() : QLatin1Char('.') + stInfo.newSuffix;
-    qint64 nNumber = 0;
-    QString szBaseName;
-    QString szName;
-    QString szFree;
-    EmEntryKind emKind = EmEntryKind::None;
-    do {
-        nNumber = nNext++;
-        szBaseName = QStringLiteral("%1(%2)").arg(stInfo.newBaseName).arg(nNumber);
-        szName = szBaseName + szSuffix;
-        szFree = szBase + QLatin1Char('/') + szName;
-        emKind = EmEntryKind::None;
-        fileSystem().entryKind(szFree, emKind);
-    } while (emKind != EmEntryKind::None);
-
-    if (szFree.size() >= kMaxPathUnits)
+    const NumberedTarget stFree = findNumberedTarget(baseFolder(stInfo), stInfo.newBaseName, stInfo.newSuffix,
+                                                     it != m_clashNumbers.constEnd() ? *it + 1 : 1);
+    if (!stFree.found())
+        return {WinError::AlreadyExists, operatorErrorText(WinError::AlreadyExists, TextSetClashRetry)};
+    if (!stFree.fitsPathLimit())
         return {WinError::PathTooLong, pathTooLongText()};
-    if (!isSafeNewName(szName))
+    if (!isSafeNewName(stFree.name))
         return {kRefused, incorrectFileNameText()};
-    const int nCode = transfer(stInfo, szPath, szFree);
+    const int nCode = transfer(stInfo, szPath, stFree.path);
     if (nCode != WinError::Success)
         return {nCode, operatorErrorText(nCode, TextSetClashRetry)};
-    m_clashNumbers.insert(szClashing, nNumber);
-    stInfo.newBaseName = szBaseName;
-    stInfo.newName = szName;
-    szTarget = szFree;
+    m_clashNumbers.insert(szClashing, stFree.number);
+    stInfo.newBaseName = stFree.baseName;
+    stInfo.newName = stFree.name;
+    szTarget = stFree.path;
     return {};
 }
 
@@ -152,7 +140,7 @@ void CRenameJob::runRow(int nViewRow)
     const QString szPath = m_context.job.rows.value(nViewRow, 0, kPathRole).toString();
     FileInfo info;
     const bool blListed = findListed(*m_rec, szPath, info);
-    QString szTarget = baseFolder(info) + QLatin1Char('/') + info.newName;
+    QString szTarget = joinFolder(baseFolder(info), info.newName);
     m_context.batcher.setCell(row.modelRow, m_statusColumn, kRunIdRole, m_runId);
 
     Outcome outcome;

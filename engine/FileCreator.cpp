@@ -1,7 +1,7 @@
 #include "FileCreator.h"
 
 #include "CFileRowBatcher.h"
-#include "FileNames.h"
+#include "ClashNames.h"
 #include "FileTableRows.h"
 #include "OperParamStore.h"
 #include "platform/FileSystem.h"
@@ -15,12 +15,6 @@ namespace {
 enum CreateKey { KeyName = 0, KeyTarget = 1, KeyFolder = 2, KeyBaseName = 5 };
 constexpr int kStatusSuccess = 2;
 constexpr int kStatusFailure = 3;
-
-bool exists(const QString &szPath)
-{
-    const QFileInfo stInfo(szPath);
-    return stInfo.exists() || stInfo.isSymLink();
-}
 } // namespace
 
 FileCreator::FileCreator()
@@ -94,24 +88,16 @@ bool FileCreator::createRow(const QVector<QVariant> &stValues, const QString &sz
     // Names are tested before anything touches the disk.
     if (!isSafeNewName(szName) || szTarget.isEmpty())
         return false;
-    if (exists(szTarget)) {
+    if (probeExisting(szTarget) == EmPathProbe::Taken) {
         if (!blNumbering)
             return false;
-        const QString szClashed = szTarget;
-        qint64 n = m_clashNumbers.contains(szClashed) ? m_clashNumbers.value(szClashed) + 1 : 1;
-        qint64 k = 0;
-        do {
-            k = n++;
-            szTarget = szDir;
-            if (!szTarget.endsWith(QLatin1Char('/')))
-                szTarget += QLatin1Char('/');
-            szTarget += QStringLiteral("%1(%2)").arg(szBase).arg(k);
-            if (!szExt.isEmpty())
-                szTarget += QLatin1Char('.') + szExt;
-        } while (exists(szTarget));
-        if (szTarget.size() >= kMaxPathUnits)
+        const auto it = m_clashNumbers.constFind(szTarget);
+        const NumberedTarget stFree =
+            findNumberedTarget(szDir, szBase, szExt, it != m_clashNumbers.constEnd() ? *it + 1 : 1);
+        if (!stFree.found() || !stFree.fitsPathLimit())
             return false;
-        m_clashNumbers.insert(szClashed, k);
+        m_clashNumbers.insert(szTarget, stFree.number);
+        szTarget = stFree.path;
     }
     IFileSystem &stFs = fileSystem();
     if (blFolder) {

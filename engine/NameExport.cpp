@@ -1,5 +1,6 @@
 #include "NameExport.h"
 
+#include "ClashNames.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 #include "platform/WinError.h"
@@ -43,21 +44,24 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
 
 QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve)
 {
-    QString szPath = QDir(szDir).absoluteFilePath(szExt.isEmpty() ? szName : szName + QLatin1Char('.') + szExt);
-    // Bounded, so that a folder that refuses every name cannot keep the job forever.
-    constexpr qint64 kMaxTries = 1000000;
-    for (qint64 n = 1; n <= kMaxTries; ++n) {
-        if (blReserve) {
-            const int nCode = fileSystem().createNewFile(szPath);
-            if (nCode == 0)
-                return szPath;
-            if (nCode != WinError::FileExists && nCode != WinError::AlreadyExists)
-                return QString();
-        } else if (!QFileInfo::exists(szPath) && !QFileInfo(szPath).isSymLink()) {
-            return szPath;
-        }
-        szPath = QDir(szDir).absoluteFilePath(szExt.isEmpty() ? QStringLiteral("%1(%2)").arg(szName).arg(n)
-                                                              : QStringLiteral("%1(%2).%3").arg(szName).arg(n).arg(szExt));
+    const auto fnProbe = [blReserve](const QString &szPath) {
+        if (!blReserve)
+            return probeExisting(szPath);
+        const int nCode = fileSystem().createNewFile(szPath);
+        if (nCode == WinError::Success)
+            return EmPathProbe::Free;
+        return nCode == WinError::FileExists || nCode == WinError::AlreadyExists ? EmPathProbe::Taken
+                                                                                 : EmPathProbe::Failed;
+    };
+    const QString szFolder = QDir(szDir).absolutePath();
+    const QString szPath = joinFolder(szFolder, joinSuffix(szName, szExt));
+    switch (fnProbe(szPath)) {
+    case EmPathProbe::Free:
+        return szPath;
+    case EmPathProbe::Failed:
+        return QString();
+    case EmPathProbe::Taken:
+        break;
     }
-    return QString();
+    return findNumberedTarget(szFolder, szName, szExt, 1, fnProbe).path;
 }

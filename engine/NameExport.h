@@ -28,5 +28,5 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
 // The export path "dir/name.ext", or the first free "dir/name(n).ext" (no dot
 // when the extension is empty). With blReserve the path is created as a new
 // empty file, exclusively, so nothing existing is ever overwritten; an empty
-// result means no path could be taken (also after a million taken names).
+// result means no path could be taken.
 QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve);

@@ -68,6 +68,8 @@ private slots:
     void names();
     void freePath_data();
     void freePath();
+    void percentNamesNumbered_data();
+    void percentNamesNumbered();
     void excel_data();
     void excel();
     void excelManyRows();
@@ -218,6 +220,28 @@ void TestExtraction::freePath()
     for (const QString &szName : existing)
         if (!szName.endsWith('/'))
             QCOMPARE(TestFiles::read(m_out + '/' + szName), QByteArray("keep"));
+}
+
+void TestExtraction::percentNamesNumbered_data()
+{
+    TestFiles::addPercentNameRows();
+}
+
+void TestExtraction::percentNamesNumbered()
+{
+    QFETCH(QString, base);
+    QVERIFY(QDir().mkpath(m_out));
+    QVERIFY(TestFiles::write(m_out + '/' + base + ".txt", "keep"));
+    QVERIFY(TestFiles::write(m_out + '/' + base, "keep"));
+    extractFileNameParam().exportName = base;
+    extractFileNameParam().exportFormat = 6;
+    for (const QString &szExt : {QStringLiteral("txt"), QString()}) {
+        extractFileNameParam().exportExt = szExt;
+        const QString szExpected = szExt.isEmpty() ? base + "(1)" : base + "(1)." + szExt;
+        QCOMPARE(runExtraction(), m_out + '/' + szExpected);
+        QVERIFY(QFileInfo::exists(m_out + '/' + szExpected));
+    }
+    QCOMPARE(TestFiles::read(m_out + '/' + base + ".txt"), QByteArray("keep"));
 }
 
 void TestExtraction::excel_data()

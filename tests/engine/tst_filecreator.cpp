@@ -41,6 +41,8 @@ private slots:
     void init();
     void numbering_data();
     void numbering();
+    void percentNamesNumbered_data();
+    void percentNamesNumbered();
     void templateOrEmpty_data();
     void templateOrEmpty();
     void invalidNamesTouchNothing_data();
@@ -150,6 +152,22 @@ void TestFileCreator::numbering()
     QCOMPARE(QDir(m_out).entryList(QDir::Files, QDir::Name), made);
     QCOMPARE(TestFiles::read(m_out + "/note.txt"), QByteArray("mine"));
     QCOMPARE(m_window->fileModel(BusinessCreateFile)->item(0, 0)->text(), QStringLiteral("note.txt"));
+}
+
+void TestFileCreator::percentNamesNumbered_data()
+{
+    TestFiles::addPercentNameRows();
+}
+
+void TestFileCreator::percentNamesNumbered()
+{
+    QFETCH(QString, base);
+    QVERIFY(TestFiles::write(m_out + '/' + base + ".txt", "mine"));
+    fillTable({{base + ".txt", base}, {base + ".txt", base}});
+    QCOMPARE(runCreation(), (QList<int>{2, 2}));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files, QDir::Name),
+             (QStringList{base + "(1).txt", base + "(2).txt", base + ".txt"}));
+    QCOMPARE(TestFiles::read(m_out + '/' + base + ".txt"), QByteArray("mine"));
 }
 
 void TestFileCreator::templateOrEmpty_data()

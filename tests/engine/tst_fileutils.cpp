@@ -1,3 +1,4 @@
+#include "ClashNames.h"
 #include "DirEntries.h"
 #include "FileDeletion.h"
 #include "FileIcons.h"
@@ -31,6 +32,8 @@ private slots:
     void validName();
     void safeNewName_data();
     void safeNewName();
+    void numberedTarget_data();
+    void numberedTarget();
     void listing_data();
     void listing();
     void listingOrder();
@@ -202,6 +205,51 @@ void TestFileUtils::safeNewName()
     QFETCH(QString, name);
     QFETCH(bool, safe);
     QCOMPARE(isSafeNewName(name), safe);
+}
+
+void TestFileUtils::numberedTarget_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<QStringList>("taken");   // paths the probe calls taken
+    QTest::addColumn<QString>("failing");     // the path the probe fails on
+    QTest::addColumn<QString>("expected");    // empty: nothing found
+    QTest::newRow("first free") << "/d" << "a" << "txt" << qint64(1) << QStringList() << QString() << "/d/a(1).txt";
+    QTest::newRow("skips taken") << "/d/" << "a" << "" << qint64(3) << QStringList{"/d/a(3)", "/d/a(4)"} << QString()
+                                 << "/d/a(5)";
+    QTest::newRow("percent kept") << "/d" << "50%2 off" << "%1" << qint64(1) << QStringList() << QString()
+                                  << "/d/50%2 off(1).%1";
+    QTest::newRow("failure ends") << "/d" << "a" << "txt" << qint64(1) << QStringList{"/d/a(1).txt"} << "/d/a(2).txt"
+                                  << QString();
+}
+
+void TestFileUtils::numberedTarget()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, base);
+    QFETCH(QString, suffix);
+    QFETCH(qint64, first);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, failing);
+    QFETCH(QString, expected);
+    QStringList stAsked;
+    const NumberedTarget stFound =
+        findNumberedTarget(folder, base, suffix, first, [&](const QString &szPath) {
+            stAsked << szPath;
+            if (szPath == failing)
+                return EmPathProbe::Failed;
+            return taken.contains(szPath) ? EmPathProbe::Taken : EmPathProbe::Free;
+        });
+    QCOMPARE(stFound.path, expected);
+    QCOMPARE(stFound.found(), !expected.isEmpty());
+    QCOMPARE(stAsked.size(), taken.size() + 1);
+    if (stFound.found()) {
+        QCOMPARE(stFound.number, first + taken.size());
+        QCOMPARE(stFound.name, joinSuffix(stFound.baseName, suffix));
+        QVERIFY(stFound.path.endsWith('/' + stFound.name));
+    }
 }
 
 // Tree used by the listing tests:

@@ -24,6 +24,8 @@ private slots:
     void inPlace_data();
     void inPlace();
     void nothingToDoTouchesNothing();
+    void percentNamesRenumbered_data();
+    void percentNamesRenumbered();
     void pathLength_data();
     void pathLength();
     void modes_data();
@@ -186,6 +188,25 @@ void TestRename::inPlace()
     }
     QCOMPARE(rec.files.size(), rows.size());
     QCOMPARE(m_worker->failedCount(), nFailed);
+}
+
+void TestRename::percentNamesRenumbered_data()
+{
+    TestFiles::addPercentNameRows();
+}
+
+void TestRename::percentNamesRenumbered()
+{
+    QFETCH(QString, base);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a.txt=A", base + ".txt=B"}));
+    operParamStore().autoRename = true;
+    QCOMPARE(runRows({"a.txt>" + base + ".txt"}), QStringList{"2"});
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{base + "(1).txt=A", base + ".txt=B"}));
+    const QString szTarget = path(base + "(1).txt");
+    const FileInfo done = renameFileParam().undoStack.top().value(0);
+    QCOMPARE(done.newName, base + "(1).txt");
+    QCOMPARE(done.newBaseName, base + "(1)");
+    QCOMPARE(cell(*m_window->currentFileModel(), 0, 0, Qt::UserRole).toString(), szTarget);
 }
 
 void TestRename::nothingToDoTouchesNothing()

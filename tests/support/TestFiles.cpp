@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,13 @@ QStringList tree(const QString &szRoot)
     }
     stResult.sort();
     return stResult;
+}
+
+void addPercentNameRows()
+{
+    QTest::addColumn<QString>("base");
+    for (const char *lpName : {"50%2 off", "%1", "%1%2%3", "100%%", "%L1 x", "a%99b", "%", "%n and %0"})
+        QTest::newRow(lpName) << QString::fromUtf8(lpName);
 }
 
 } // namespace TestFiles

@@ -23,4 +23,9 @@ bool makeTree(const QString &szRoot, const QStringList &stEntries);
 // targets relative to szRoot).
 QStringList tree(const QString &szRoot);
 
+// A test data table of one QString column "base": base names holding "%" with
+// digits, letters or another "%" (e.g. "50%2 off"), which a numbered name must
+// keep as they are.
+void addPercentNameRows();
+
 } // namespace TestFiles

@@ -1,0 +1,46 @@
+#include "ClashNames.h"
+
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+
+QString numberedBaseName(const QString &szBase, qint64 nNumber)
+{
+    return szBase + QLatin1Char('(') + QString::number(nNumber) + QLatin1Char(')');
+}
+
+QString joinSuffix(const QString &szBase, const QString &szSuffix)
+{
+    return szSuffix.isEmpty() ? szBase : szBase + QLatin1Char('.') + szSuffix;
+}
+
+QString joinFolder(const QString &szFolder, const QString &szName)
+{
+    return szFolder.endsWith(QLatin1Char('/')) ? szFolder + szName : szFolder + QLatin1Char('/') + szName;
+}
+
+EmPathProbe probeExisting(const QString &szPath)
+{
+    EmEntryKind emKind = EmEntryKind::None;
+    fileSystem().entryKind(szPath, emKind);
+    return emKind == EmEntryKind::None ? EmPathProbe::Free : EmPathProbe::Taken;
+}
+
+NumberedTarget findNumberedTarget(const QString &szFolder, const QString &szBase, const QString &szSuffix,
+                                  qint64 nFirst, const std::function<EmPathProbe(const QString &)> &fnProbe)
+{
+    constexpr qint64 kMaxTries = 1000000;
+    NumberedTarget stTarget;
+    for (qint64 nTry = 0, n = nFirst; nTry < kMaxTries; ++nTry, ++n) {
+        stTarget.baseName = numberedBaseName(szBase, n);
+        stTarget.name = joinSuffix(stTarget.baseName, szSuffix);
+        stTarget.path = joinFolder(szFolder, stTarget.name);
+        const EmPathProbe emProbe = fnProbe(stTarget.path);
+        if (emProbe == EmPathProbe::Free) {
+            stTarget.number = n;
+            return stTarget;
+        }
+        if (emProbe == EmPathProbe::Failed)
+            break;
+    }
+    return NumberedTarget();
+}
