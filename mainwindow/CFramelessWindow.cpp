@@ -42,6 +42,18 @@ int CFramelessWindow::frameMargin() const
     return stMargins.left();
 }
 
+void CFramelessWindow::on_btnMini_clicked()
+{
+}
+
+void CFramelessWindow::on_btnMax_clicked()
+{
+}
+
+void CFramelessWindow::on_btnClose_clicked()
+{
+}
+
 void CFramelessWindow::on_uiTitleBar_doubleClicked()
 {
     // A minimised or full-screen window keeps its state.

@@ -55,6 +55,10 @@ public:
     QButtonGroup *createSettingGroup() const { return m_createSettingGroup; }
 
 public slots:
+    // Connected by name at the end of the form's set-up, in this order.
+    void on_btnMini_clicked();
+    void on_btnMax_clicked();
+    void on_btnClose_clicked();
     void on_uiTitleBar_doubleClicked();
     void sltAdjustDpiHandle();
     // Keeps the rating invitation panel, when one is shown, in the bottom-right corner.

@@ -9,6 +9,10 @@
 int main(int argc, char *argv[])
 {
     cacheLocalTimeZone();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-pinch");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The window's web views need contexts shared before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     registerFileInfoMetaTypes();
     installFontSubstitutions();

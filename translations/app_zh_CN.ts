@@ -6,6 +6,10 @@
 <context>
     <name>CFramelessWindow</name>
     <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
         <source>Create time</source>
         <translation>创建时间</translation>
     </message>
@@ -50,6 +54,18 @@
         <translation>新文件名</translation>
     </message>
     <message>
+        <source>No file information currently～</source>
+        <translation>暂无文件信息～</translation>
+    </message>
+    <message>
+        <source>OfficeWeb</source>
+        <translation>官网</translation>
+    </message>
+    <message>
+        <source>OnLineKeFu</source>
+        <translation>在线客服</translation>
+    </message>
+    <message>
         <source>Operation</source>
         <translation>操作</translation>
     </message>
@@ -58,12 +74,76 @@
         <translation>原文件名</translation>
     </message>
     <message>
+        <source>Start renaming</source>
+        <translation>开始重命名</translation>
+    </message>
+    <message>
         <source>Tolvane</source>
         <translation>Velmo批量重命名软件</translation>
     </message>
     <message>
         <source>Velmo文件批量重命名</source>
         <translation>Velmo文件批量重命名</translation>
+    </message>
+    <message>
+        <source>add files</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>add folders</source>
+        <translation>添加文件夹</translation>
+    </message>
+    <message>
+        <source>create file</source>
+        <translation>创建文件</translation>
+    </message>
+    <message>
+        <source>extract file name</source>
+        <translation>提取文件名</translation>
+    </message>
+    <message>
+        <source>extract folder name</source>
+        <translation>提取文件夹名</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>file datetime attributes</source>
+        <translation>文件时间属性</translation>
+    </message>
+    <message>
+        <source>folder datetime attributes</source>
+        <translation>文件夹时间属性</translation>
+    </message>
+    <message>
+        <source>open directory</source>
+        <translation>打开目录</translation>
+    </message>
+    <message>
+        <source>rename file</source>
+        <translation>文件重命名</translation>
+    </message>
+    <message>
+        <source>rename folder</source>
+        <translation>文件夹重命名</translation>
+    </message>
+    <message>
+        <source>tipClose</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>tipMaximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>tipMinimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>undo</source>
+        <translation>撤销</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMap>
+#include <QTableView>
+
+class CQFileTableHeaderView;
+
+// Table of one business type's file list. It installs its own header,
+// remembers the widths its columns were given, and moves a row within itself
+// by drag and drop; drags from elsewhere pass on to the parent widgets.
+class CQFileTableView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit CQFileTableView(QWidget *parent = nullptr);
+
+    // The business type 1..7, 0 until the window sets it.
+    int mode() const { return m_nMode; }
+    void setMode(int nMode) { m_nMode = nMode; }
+    bool isDragging() const { return m_blDragging; }
+    CQFileTableHeaderView *fileHeader() const { return m_lpHeader; }
+    // Last width of each logical column the header gave it.
+    const QMap<int, int> &columnWidths() const { return m_stColumnWidths; }
+
+signals:
+    void currentChange(int nCurrentRow, int nPreviousRow);
+    void cursorLeaved();
+    void dragFinished(int iDragRow, int iDropRow);
+
+protected:
+    void leaveEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    // Moves the dragged row to nDropRow one neighbour swap at a time.
+    void moveDraggedRow(int nDropRow);
+    void swapRows(int nRow, int nOther);
+
+    CQFileTableHeaderView *m_lpHeader = nullptr;
+    int m_nMode = 0;
+    bool m_blDragging = false;
+    int m_nDragRow = -1;
+    int m_nDropRow = -1;
+    QMap<int, int> m_stColumnWidths;
+};

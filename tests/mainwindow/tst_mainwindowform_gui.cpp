@@ -1,0 +1,496 @@
+// The main window's form, built by uic from CFramelessWindow.ui, on a host that
+// records the slots it connects. Fails on every message that shows a sheet that
+// does not parse, a property its class lacks or a slot without its signal.
+
+#include "CFramelessWindow.h"
+#include "CQComboBox.h"
+#include "CQComboBoxListView.h"
+#include "CQFileTableHeaderView.h"
+#include "CQFileTableView.h"
+#include "CQUIWindowDragger.h"
+#include "support/FormTestSupport.h"
+#include "QUIWebEngineView.h"
+#include "ui_CFramelessWindow.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMimeData>
+#include <QStandardItemModel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+// One text the form sets, in the order it sets them. A null key is an empty
+// text set without a lookup.
+struct FormText
+{
+    const char *object;
+    const char *property; // "item:N" is the text of combo-box item N
+    const char *key;
+    const char *disambiguation;
+};
+
+const FormText kFormTexts[] = {
+    // frame and title bar
+    {"CFramelessWindow", "windowTitle", "Tolvane", nullptr},
+    {"appIcon", "text", nullptr, nullptr},
+    {"appName", "text", "Tolvane", nullptr},
+    {"btnAppMenu", "toolTip", "菜单", nullptr},
+    {"btnAppMenu", "text", nullptr, nullptr},
+    {"btnMini", "toolTip", "tipMinimize", nullptr},
+    {"btnMini", "text", nullptr, nullptr},
+    {"btnMax", "toolTip", "tipMaximize", nullptr},
+    {"btnMax", "text", nullptr, nullptr},
+    {"btnClose", "toolTip", "tipClose", nullptr},
+    {"btnClose", "text", nullptr, nullptr},
+    // business-type switcher
+    {"btnPageFileRename", "text", "rename file", nullptr},
+    {"btnPageDirRename", "text", "rename folder", nullptr},
+    {"btnPageChangeFileAttr", "text", "file datetime attributes", nullptr},
+    {"btnPageChangeDirAttr", "text", "folder datetime attributes", nullptr},
+    {"btnPageExtractFileName", "text", "extract file name", nullptr},
+    {"btnPageExtractDirName", "text", "extract folder name", nullptr},
+    {"btnPageCreateFile", "text", "create file", nullptr},
+    // file list header and toolbar
+    {"label_8", "text", "file", nullptr},
+    {"labelFileCount", "text", "0", nullptr},
+    {"btnRenameTip", "text", nullptr, nullptr},
+    {"btnAddFile", "toolTip", "add files", nullptr},
+    {"btnAddFile", "text", nullptr, nullptr},
+    {"btnAddDir", "toolTip", "add folders", nullptr},
+    {"btnAddDir", "text", nullptr, nullptr},
+    {"btnStartOperation", "text", "Start renaming", nullptr},
+    {"btnUndo", "toolTip", "undo", nullptr},
+    {"btnUndo", "text", nullptr, nullptr},
+    {"btnClearFileList", "text", nullptr, nullptr},
+    // file list pages
+    {"btnDragFile", "text", "点击添加 / 拖拽文件到此区域", nullptr},
+    {"btnDragDir", "text", "点击添加 / 拖拽文件夹到此区域", nullptr},
+    {"label_15", "text", "No file information currently～", nullptr},
+    // save-as bar
+    {"label_56", "text", "保存方式", nullptr},
+    {"comboSaveAsTypeSwitch", "item:0", "覆盖原文件", nullptr},
+    {"comboSaveAsTypeSwitch", "item:1", "移动至", nullptr},
+    {"comboSaveAsTypeSwitch", "item:2", "另存至", nullptr},
+    {"labelSaveToDir", "text", nullptr, nullptr},
+    {"labelSaveToDir_2", "toolTip", "修改输出目录", nullptr},
+    {"labelSaveToDir_2", "text", nullptr, nullptr},
+    {"btnOpenSaveToDir", "toolTip", "open directory", nullptr},
+    {"btnOpenSaveToDir", "text", nullptr, nullptr},
+    // bottom bar
+    {"btnOfficeWeb", "text", "OfficeWeb", nullptr},
+    {"btnOnlineKeFu", "text", "OnLineKeFu", nullptr},
+    {"labVersion", "text", "版本：v5.0.5", nullptr},
+};
+
+// The slots the form connects by name, in the window's order.
+const QStringList kAutoConnectedSlots = {
+    "on_btnMini_clicked()",
+    "on_btnMax_clicked()",
+    "on_btnClose_clicked()",
+    "on_uiTitleBar_doubleClicked()",
+};
+
+QString lookupText(const QByteArray &key, const QByteArray &disambiguation)
+{
+    return disambiguation.isEmpty() ? QString::fromUtf8(key)
+                                    : QString::fromUtf8(key) + " (" + QString::fromUtf8(disambiguation) + ")";
+}
+
+QObject *formObject(CFormHost &host, const char *szName)
+{
+    if (host.objectName() == QLatin1String(szName))
+        return &host;
+    return host.findChild<QObject *>(QLatin1String(szName));
+}
+
+QString textOf(QObject *lpObject, const QByteArray &property)
+{
+    if (property.startsWith("item:"))
+        return qobject_cast<QComboBox *>(lpObject)->itemText(property.mid(5).toInt());
+    return lpObject->property(property).toString();
+}
+
+bool hasChinese(const QString &szText)
+{
+    for (const QChar ch : szText) {
+        if (ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+QString translationsDir()
+{
+    return QStringLiteral(VELMO_BIN_DIR "/translations");
+}
+
+void showAt(QWidget &widget, const QSize &stSize)
+{
+    widget.resize(stSize);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    widget.resize(stSize);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestMainWindowForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everySheetApplies();
+    void lookupsInOrder();
+    void textsWithoutTranslation();
+    void translationCoversEveryKey();
+    void autoConnection_data();
+    void autoConnection();
+    void windowDeclaresTheFormSlots();
+    void namedHostKeepsItsName();
+    void initialState_data();
+    void initialState();
+    void promotedClasses();
+    void comboSheetReachesItsProperties();
+    void geometry_data();
+    void geometry();
+    void fileTableIgnoresOutsideDrags();
+};
+
+void TestMainWindowForm::initTestCase()
+{
+    FormTest::watchForProblems();
+}
+
+void TestMainWindowForm::init()
+{
+    FormTest::problems().clear();
+}
+
+void TestMainWindowForm::cleanup()
+{
+    QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+}
+
+void TestMainWindowForm::everySheetApplies()
+{
+    // The handler sees what a wrong sheet or property name makes...
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not parse stylesheet"));
+    QWidget probe;
+    probe.setStyleSheet(QStringLiteral("QWidget{color: red;"));
+    probe.ensurePolished();
+    QCOMPARE(FormTest::problems().size(), 1);
+    FormTest::problems().clear();
+    // ...and every widget of the form, shown or on a hidden page, has its sheet applied.
+    CFormHost host;
+    for (QWidget *lpWidget : host.findChildren<QWidget *>())
+        lpWidget->ensurePolished();
+    host.ui()->comboSaveAsTypeSwitch->view()->ensurePolished();
+}
+
+void TestMainWindowForm::lookupsInOrder()
+{
+    CRecordingTranslator recorder;
+    QCoreApplication::installTranslator(&recorder);
+    recorder.lookups.clear(); // the application's own lookup on a language change
+    CFormHost host;
+    QCoreApplication::removeTranslator(&recorder);
+
+    QStringList stSeen;
+    for (const FormLookup &lookup : recorder.lookups) {
+        QCOMPARE(lookup.context, QByteArray("CFramelessWindow"));
+        QCOMPARE(lookup.n, -1);
+        stSeen << lookupText(lookup.key, lookup.disambiguation);
+    }
+    QStringList stExpected;
+    for (const FormText &text : kFormTexts) {
+        if (text.key)
+            stExpected << lookupText(text.key, text.disambiguation);
+    }
+    QCOMPARE(stSeen, stExpected);
+}
+
+void TestMainWindowForm::textsWithoutTranslation()
+{
+    CFormHost host;
+    for (const FormText &text : kFormTexts) {
+        QObject *lpObject = formObject(host, text.object);
+        QVERIFY2(lpObject, text.object);
+        const QString szExpected = text.key ? QString::fromUtf8(text.key) : QString();
+        QVERIFY2(textOf(lpObject, text.property) == szExpected, (QByteArray(text.object) + "." + text.property).constData());
+    }
+}
+
+void TestMainWindowForm::translationCoversEveryKey()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("app_zh_CN"), translationsDir()));
+    for (const FormText &text : kFormTexts) {
+        if (!text.key || hasChinese(QString::fromUtf8(text.key)))
+            continue;
+        const QString szChinese = translator.translate("CFramelessWindow", text.key, text.disambiguation);
+        QVERIFY2(!szChinese.isEmpty(), text.key);
+    }
+    // The product name is also the name of the sub-folder the runs create.
+    const QString szFolder = translator.translate("CFramelessWindow", "Tolvane");
+    QVERIFY(!szFolder.trimmed().isEmpty());
+    QVERIFY(!szFolder.endsWith('.') && !szFolder.endsWith(' '));
+    for (const QChar ch : QStringLiteral("\\/:*?\"<>|"))
+        QVERIFY2(!szFolder.contains(ch), qPrintable(szFolder));
+}
+
+void TestMainWindowForm::autoConnection_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QVariant>("argument");
+    QTest::newRow("minimise") << "btnMini" << "click" << "on_btnMini_clicked" << QVariant();
+    QTest::newRow("maximise") << "btnMax" << "click" << "on_btnMax_clicked" << QVariant();
+    QTest::newRow("close") << "btnClose" << "click" << "on_btnClose_clicked" << QVariant();
+    QTest::newRow("title bar") << "uiTitleBar" << "double-click" << "on_uiTitleBar_doubleClicked" << QVariant();
+}
+
+void TestMainWindowForm::autoConnection()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, action);
+    QFETCH(QString, slot);
+    QFETCH(QVariant, argument);
+    CFormHost host;
+    // Set-up reaches no slot: the connections are made last.
+    QVERIFY(host.calls.isEmpty());
+    showAt(host, QSize(1304, 820));
+    QWidget *lpWidget = host.findChild<QWidget *>(object);
+    QVERIFY(lpWidget);
+    if (action == "click") {
+        QTest::mouseClick(lpWidget, Qt::LeftButton);
+    } else if (action == "double-click") {
+        QTest::mouseDClick(lpWidget, Qt::LeftButton, Qt::NoModifier, QPoint(400, 20));
+    } else if (action == "type") {
+        lpWidget->setFocus();
+        QTest::keyClicks(lpWidget, argument.toString());
+    } else if (action == "step up") {
+        lpWidget->setFocus();
+        QTest::keyClick(lpWidget, Qt::Key_Up);
+    } else {
+        QFAIL("unknown action");
+    }
+    QCOMPARE(host.calls.size(), 1);
+    QCOMPARE(host.calls.first().slot, slot);
+    if (argument.isValid())
+        QCOMPARE(host.calls.first().argument, argument);
+}
+
+void TestMainWindowForm::windowDeclaresTheFormSlots()
+{
+    QCOMPARE(autoConnectedSlots(CFramelessWindow::staticMetaObject), kAutoConnectedSlots);
+    QCOMPARE(autoConnectedSlots(CFormHost::staticMetaObject), kAutoConnectedSlots);
+    // The window itself builds the form without a message about its slots.
+    CFramelessWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("CFramelessWindow"));
+}
+
+void TestMainWindowForm::namedHostKeepsItsName()
+{
+    CFormHost host(QStringLiteral("someWindow"));
+    QCOMPARE(host.objectName(), QStringLiteral("someWindow"));
+}
+
+void TestMainWindowForm::initialState_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+    auto row = [](const char *szObject, const char *szProperty, const QVariant &expected) {
+        QTest::addRow("%s.%s", szObject, szProperty) << QString::fromLatin1(szObject) << QByteArray(szProperty) << expected;
+    };
+    row("CFramelessWindow", "size", QSize(1304, 820));
+    row("CFramelessWindow", "minimumSize", QSize(1020, 574));
+    row("CFramelessWindow", "acceptDrops", true);
+    row("uiFrame", "qstyle", QStringLiteral("normal"));
+    row("btnMax", "qstyle", QStringLiteral("max"));
+    row("btnUpDate", "text", QString());
+    row("divFileList", "currentIndex", 3);
+    row("divFileList", "count", 10);
+    row("comboSaveAsTypeSwitch", "count", 3);
+    row("comboSaveAsTypeSwitch", "currentIndex", 0);
+    row("webAdv", "url", QUrl(QStringLiteral("about:blank")));
+    row("webAdv", "focusPolicy", int(Qt::NoFocus));
+    row("webAdv", "acceptDrops", false);
+    row("divPageSwitch", "horizontalScrollBarPolicy", int(Qt::ScrollBarAlwaysOff));
+    for (const char *szButton : {"btnPageFileRename", "btnPageDirRename", "btnPageChangeFileAttr", "btnPageChangeDirAttr",
+                                 "btnPageExtractFileName", "btnPageExtractDirName", "btnPageCreateFile"}) {
+        row(szButton, "checkable", true);
+        row(szButton, "checked", false);
+        row(szButton, "autoExclusive", false);
+    }
+    for (const char *szTable : {"renameFileView", "renameDirView", "changeFileAttrView", "changeDirAttrView",
+                                "extractFileNameView", "extractDirNameView", "createFileView"}) {
+        row(szTable, "editTriggers", int(QAbstractItemView::NoEditTriggers));
+        row(szTable, "focusPolicy", int(Qt::NoFocus));
+        row(szTable, "contextMenuPolicy", int(Qt::NoContextMenu));
+        row(szTable, "showDropIndicator", false);
+        row(szTable, "dragEnabled", true);
+        row(szTable, "dragDropMode", int(QAbstractItemView::DragDrop));
+        row(szTable, "defaultDropAction", int(Qt::IgnoreAction));
+        row(szTable, "selectionMode", int(QAbstractItemView::SingleSelection));
+        row(szTable, "selectionBehavior", int(QAbstractItemView::SelectRows));
+        row(szTable, "horizontalScrollBarPolicy", int(Qt::ScrollBarAlwaysOff));
+        row(szTable, "textElideMode", int(Qt::ElideMiddle));
+        row(szTable, "gridStyle", int(Qt::CustomDashLine));
+        row(szTable, "sortingEnabled", true);
+        row(szTable, "wordWrap", false);
+        row(szTable, "mouseTracking", true);
+    }
+}
+
+void TestMainWindowForm::initialState()
+{
+    QFETCH(QString, object);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+    CFormHost host;
+    QObject *lpObject = formObject(host, object.toLatin1().constData());
+    QVERIFY(lpObject);
+    QVariant actual = lpObject->property(property.constData());
+    QVERIFY2(actual.isValid(), property.constData());
+    if (expected.userType() == QMetaType::Int && actual.userType() != QMetaType::Int)
+        actual = actual.toInt(); // enumerations and flags compare by value
+    QCOMPARE(actual, expected);
+}
+
+void TestMainWindowForm::promotedClasses()
+{
+    CFormHost host;
+    Ui_CFramelessWindow *ui = host.ui();
+    QVERIFY(qobject_cast<CQUIWindowDragger *>(ui->uiTitleBar));
+    QVERIFY(qobject_cast<QUIWebEngineView *>(ui->webAdv));
+    QVERIFY(qobject_cast<CQComboBoxListView *>(ui->comboSaveAsTypeSwitch->view()));
+    const QList<CQFileTableView *> stTables = {ui->renameFileView, ui->renameDirView, ui->changeFileAttrView,
+                                               ui->changeDirAttrView, ui->extractFileNameView, ui->extractDirNameView,
+                                               ui->createFileView};
+    for (int i = 0; i < stTables.size(); ++i) {
+        CQFileTableView *lpTable = stTables.at(i);
+        // The table of business type N is page N + 2 of the stack.
+        QCOMPARE(lpTable->parentWidget(), ui->divFileList->widget(i + 3));
+        QCOMPARE(lpTable->mode(), 0);
+        QVERIFY(!lpTable->model());
+        auto *lpHeader = qobject_cast<CQFileTableHeaderView *>(lpTable->horizontalHeader());
+        QVERIFY(lpHeader);
+        QCOMPARE(lpHeader->parent(), lpTable);
+        QVERIFY(lpHeader->sectionsClickable());
+        // The form's sorting setting acts on the view's own header.
+        QVERIFY(lpHeader->isSortIndicatorShown());
+    }
+}
+
+void TestMainWindowForm::comboSheetReachesItsProperties()
+{
+    CFormHost host;
+    auto *lpCombo = qobject_cast<CQComboBox *>(host.ui()->comboSaveAsTypeSwitch);
+    QVERIFY(lpCombo);
+    lpCombo->ensurePolished();
+    QCOMPARE(lpCombo->popUpDirection(), CQComboBox::PopUpDirection_Up);
+    QCOMPARE(lpCombo->spacingBetweenBoxAndListView(), 4);
+    QCOMPARE(lpCombo->effectEnabled(), false);
+
+    auto *lpList = qobject_cast<CQComboBoxListView *>(lpCombo->view());
+    lpList->ensurePolished();
+    QCOMPARE(lpList->itemHeight(), 28);
+    QCOMPARE(lpList->itemBorderWidth(), 0);
+    QCOMPARE(lpList->itemBorderRadius(), 3.0);
+    QCOMPARE(lpList->selectionColor(), QColor("#FFFFFF"));
+    QCOMPARE(lpList->selectionBackgroudColor(), QColor("#637CFF"));
+    QCOMPARE(lpList->hoverColor(), QColor("#FFFFFF"));
+    QCOMPARE(lpList->hoverBackgroudColor(), QColor("#616268"));
+    QCOMPARE(lpList->itemTextAlignment(), Qt::Alignment(Qt::AlignVCenter));
+    QCOMPARE(lpList->itemContentLeftPadding(), 6);
+    QCOMPARE(lpList->itemContentRightPadding(), 6);
+    QCOMPARE(lpList->itemTextElideMode(), Qt::ElideRight);
+}
+
+void TestMainWindowForm::geometry_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("switcherScrolls");
+    QTest::addColumn<bool>("saveAsBarScrolls");
+    QTest::newRow("1304x820") << QSize(1304, 820) << false << false;
+    // The switcher's content needs 620 pixels, the save-as row 525.
+    QTest::newRow("1020x574 minimum") << QSize(1020, 574) << true << true;
+}
+
+void TestMainWindowForm::geometry()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, switcherScrolls);
+    QFETCH(bool, saveAsBarScrolls);
+    CFormHost host;
+    showAt(host, size);
+    QCOMPARE(host.size(), size);
+    Ui_CFramelessWindow *ui = host.ui();
+
+    QCOMPARE(ui->uiTitleBar->geometry(), QRect(10, 10, size.width() - 20, 40));
+    QCOMPARE(ui->uiBottom->geometry(), QRect(10, size.height() - 50, size.width() - 20, 40));
+    QCOMPARE(ui->uiMain->height(), size.height() - 100);
+    // Caption buttons side by side, the last 10 in from the frame's inner edge.
+    const int nRight = size.width() - 10 - 10;
+    QCOMPARE(ui->btnClose->mapTo(&host, QPoint(30, 0)).x(), nRight);
+    QCOMPARE(ui->btnMax->mapTo(&host, QPoint(30, 0)).x(), nRight - 30);
+    QCOMPARE(ui->btnMini->mapTo(&host, QPoint(30, 0)).x(), nRight - 60);
+    QCOMPARE(ui->btnAppMenu->mapTo(&host, QPoint(30, 0)).x(), nRight - 90);
+    for (QWidget *lpButton : {ui->btnAppMenu, ui->btnMini, ui->btnMax, ui->btnClose})
+        QCOMPARE(lpButton->size(), QSize(30, 30));
+
+    QCOMPARE(ui->divPageSwitch->width(), 120);
+    QCOMPARE(ui->btnPageFileRename->geometry(), QRect(0, 24, 120, 68));
+    QCOMPARE(ui->btnPageDirRename->geometry(), QRect(0, 24 + 68 + 20, 120, 68));
+    QCOMPARE(ui->divPageSwitch->verticalScrollBar()->isVisible(), switcherScrolls);
+    QVERIFY(!ui->divPageSwitch->horizontalScrollBar()->isVisible());
+
+    QCOMPARE(ui->btnStartOperation->size(), QSize(110, 44));
+    QCOMPARE(ui->btnRenameTip->size(), QSize(18, 18));
+    QCOMPARE(ui->divMainBodyOper_2->height(), 50);
+    QVERIFY(ui->divFileInfoListTitle->height() >= 118);
+    // The start button stands 24 in from the column's right edge.
+    QCOMPARE(ui->btnStartOperation->mapTo(ui->divFileInfoList, QPoint(110, 0)).x(), ui->divFileInfoList->width() - 24);
+
+    QCOMPARE(ui->divFileInfoListBottom->height(), 65);
+    QCOMPARE(ui->comboSaveAsTypeSwitch->size(), QSize(160, 32));
+    QCOMPARE(ui->labelSaveToDir->size(), QSize(186, 32));
+    QCOMPARE(ui->divFileInfoListBottom->horizontalScrollBar()->isVisible(), saveAsBarScrolls);
+
+    QCOMPARE(ui->divWorkbench->width(), 348);
+    QCOMPARE(ui->divWorkbench->mapTo(&host, QPoint(348, 0)).x(), size.width() - 10 - 10);
+    QCOMPARE(ui->webAdv->geometry(), QRect(10, 0, 746, 40));
+    QCOMPARE(ui->ad_mask->geometry(), QRect(10, 0, 746, 40));
+    QCOMPARE(ui->btnOfficeWeb->size(), QSize(75, 20));
+    QCOMPARE(ui->btnUpDate->width(), 16);
+}
+
+void TestMainWindowForm::fileTableIgnoresOutsideDrags()
+{
+    CFormHost host;
+    CQFileTableView *lpTable = host.ui()->renameFileView;
+    QStandardItemModel model(3, 2);
+    lpTable->setModel(&model);
+    lpTable->selectRow(1);
+    // Files dragged in from elsewhere: not the view's own drag, so the window gets them.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(true);
+    QCoreApplication::sendEvent(lpTable->viewport(), &enter);
+    QVERIFY(!enter.isAccepted());
+}
+
+VELMO_FORM_TEST_MAIN(TestMainWindowForm)
+#include "tst_mainwindowform_gui.moc"

@@ -1,0 +1,63 @@
+#include "QUIWebEngineView.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace {
+
+// Path of "config.ini" in the per-user data folder. The service component's
+// path provider answers this once the application shell offers one; until
+// then the folder is the application's own data location.
+QString configFilePath()
+{
+    QString szFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (szFolder.isEmpty())
+        szFolder = QDir::tempPath();
+    return QDir(szFolder).filePath(QStringLiteral("config.ini"));
+}
+
+} // namespace
+
+QUIWebEngineView::QUIWebEngineView(QWidget *parent)
+    : QWebEngineView(parent)
+{
+    const QString szFolder = profileFolderFromConfigPath(configFilePath());
+    // The default profile is shared by every view of the process; each view sets the same values.
+    QWebEngineProfile *lpProfile = page()->profile();
+    lpProfile->setCachePath(szFolder);
+    lpProfile->setPersistentStoragePath(szFolder + QStringLiteral("/QtWebEngine/Default"));
+    lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    lpProfile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+}
+
+QUIWebEngineView::~QUIWebEngineView() = default;
+
+QString QUIWebEngineView::profileFolderFromConfigPath(const QString &szConfigPath)
+{
+    QString szFolder = szConfigPath;
+    return szFolder.remove(QStringLiteral("config.ini"), Qt::CaseSensitive);
+}
+
+bool QUIWebEngineView::event(QEvent *event)
+{
+    // The page renders in a child widget made after construction: watch each
+    // child as it is polished, so wheel events reach the filter first.
+    if (event->type() == QEvent::ChildPolished) {
+        if (QObject *lpChild = static_cast<QChildEvent *>(event)->child()) {
+            m_lpRenderChild = lpChild;
+            lpChild->installEventFilter(this);
+        }
+    }
+    return QWebEngineView::event(event);
+}
+
+bool QUIWebEngineView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && QApplication::keyboardModifiers() == Qt::ControlModifier)
+        return true;
+    return QWebEngineView::eventFilter(watched, event);
+}

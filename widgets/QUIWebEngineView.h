@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWebEngineView>
+
+// The program's web view: its profile keeps cache, storage and cookies in the
+// per-user data folder, and Ctrl with the wheel never zooms the page.
+class QUIWebEngineView : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    explicit QUIWebEngineView(QWidget *parent = nullptr);
+    ~QUIWebEngineView() override;
+
+    // The data folder named by the path of "config.ini" in it: the path with
+    // every "config.ini" taken out (case-sensitive), ending in its separator.
+    static QString profileFolderFromConfigPath(const QString &szConfigPath);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QObject *m_lpRenderChild = nullptr; // not owned
+};
