@@ -1,5 +1,7 @@
 #include "QUIWebEngineView.h"
 
+#include "CQServiceMgr.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QDir>
@@ -9,11 +11,16 @@
 
 namespace {
 
-// Path of "config.ini" in the per-user data folder. The service component's
-// path provider answers this once the application shell offers one; until
-// then the folder is the application's own data location.
+// Path of "config.ini" in the per-user data folder, from the service
+// component's path provider; without a service root (tests, tools) the
+// application's own data location stands in.
 QString configFilePath()
 {
+    CQServiceMgr *lpServices = CQServiceMgr::instance();
+    if (lpServices && lpServices->serviceExport()) {
+        if (IServicePathProvider *lpPaths = lpServices->pathProvider())
+            return lpPaths->path(CQServiceMgr::kProductId, QStringLiteral("config.ini"));
+    }
     QString szFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (szFolder.isEmpty())
         szFolder = QDir::tempPath();
