@@ -36,7 +36,7 @@ void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char
     lpModel->setRowCount(nCount);
     lpModel->setColumnCount(5);
     for (int i = 0; i < nCount; ++i) {
-        FileInfo info = FileInfo::fromFileInfo(QFileInfo(benchEntryPath(szDir, chFrom, i)));
+        FileInfo info = FileInfo::fromPath(benchEntryPath(szDir, chFrom, i));
         info.newName = QFileInfo(benchEntryPath(szDir, chTo, i)).fileName();
         info.newBaseName = info.newName.chopped(4);
         info.newSuffix = QStringLiteral("txt");

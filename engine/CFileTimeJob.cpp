@@ -10,7 +10,6 @@
 #include "RecordAccess.h"
 #include "WinError.h"
 
-#include <QFileInfo>
 #include <QMutexLocker>
 
 namespace {
@@ -102,7 +101,7 @@ void CFileTimeJob::runRow(int nViewRow)
         nCode = kUnlisted;
     } else if (blGiven) {
         // The times to restore are those on disk now, not those seen when the entry was listed.
-        info.refreshFrom(QFileInfo(szPath));
+        info.refreshFrom(szPath);
         nCode = setFileTimes(szPath, dtCreated, dtModified,
                              m_timeFlags & kAccessedBit ? m_accessedTime : QDateTime());
     }
@@ -116,7 +115,7 @@ void CFileTimeJob::runRow(int nViewRow)
         m_context.batcher.setCell(nModelRow, m_statusColumn, kStatusRole, kStatusSuccess);
         if (blGiven) {
             m_batch.append(info);
-            info.refreshFrom(QFileInfo(szPath));
+            info.refreshFrom(szPath);
             m_context.batcher.setCell(nModelRow, kCreatedColumn, kShownTimeRole, info.birthTime);
             m_context.batcher.setCell(nModelRow, kModifiedColumn, kShownTimeRole, info.lastModified);
             storeListed(*m_rec, szPath, info);

@@ -15,7 +15,6 @@
 #include "WinError.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMutexLocker>
 
 namespace {
@@ -179,15 +178,10 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
     if (m_mode == 2)
         return;
     // Names come from the new path itself; the times are read again from the disk.
-    const QFileInfo names(szTarget);
-    stInfo.absoluteFilePath = szTarget;
-    stInfo.fileName = names.fileName();
-    stInfo.absolutePath = names.absolutePath();
-    stInfo.baseName = names.baseName();
-    stInfo.completeBaseName = names.completeBaseName();
-    stInfo.suffix = names.suffix();
-    stInfo.completeSuffix = names.completeSuffix();
-    fileSystem().entryTimes(szTarget, stInfo.birthTime, stInfo.lastModified, stInfo.lastRead);
+    stInfo.setNames(szTarget);
+    CEntryStatus stStatus;
+    if (fileSystem().entryStatus(szTarget, stStatus) == WinError::Success)
+        stInfo.setStatus(stStatus);
     if (m_mode == 1)
         m_context.batcher.setCell(nModelRow, 2, Qt::DisplayRole, locationText(stInfo.absolutePath));
     stInfo.newName.clear();

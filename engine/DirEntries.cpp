@@ -1,34 +1,55 @@
 #include "DirEntries.h"
 
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+#include "platform/WinError.h"
+
 #include <QDir>
 
-static void appendDirEntries(const QString &szPath, bool blFiles, bool blFolders, bool blRecursive,
-                             QList<QFileInfo> &stOut)
+// What a listed entry counts as: links are taken as what they lead to, special
+// files (pipes, sockets, devices) and dangling links as nothing.
+static EmEntryKind listedKind(const QString &szPath, EmEntryKind emKind)
 {
-    // One read of the folder serves both the entries and the sub-folders to enter.
-    // Without QDir::System, pipes, sockets, devices and dangling links stay out.
-    const QFileInfoList stAll =
-        QDir(szPath).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
-    QFileInfoList stSubDirs;
-    for (const QFileInfo &stEntry : stAll) {
-        const bool blDir = stEntry.isDir();
-        if (blFiles ? !blDir : !blFolders || blDir)
-            stOut.append(stEntry);
-        // A link to a folder is never entered: no cycles, no walk out of the tree.
-        if (blRecursive && blDir && !stEntry.isSymLink())
-            stSubDirs.append(stEntry);
+    if (emKind == EmEntryKind::Link) {
+        CEntryStatus stStatus;
+        emKind = fileSystem().entryStatus(szPath, stStatus) == WinError::Success ? stStatus.kind
+                                                                                 : EmEntryKind::None;
     }
-    for (const QFileInfo &stSub : qAsConst(stSubDirs))
-        appendDirEntries(stSub.absoluteFilePath(), blFiles, blFolders, blRecursive, stOut);
+    return emKind == EmEntryKind::File || emKind == EmEntryKind::Folder ? emKind : EmEntryKind::None;
 }
 
-QList<QFileInfo> listDirEntries(const QString &szPath, bool blFiles, bool blFolders,
-                                bool blRecursive)
+static void appendDirEntries(const QString &szPath, bool blFiles, bool blFolders, bool blRecursive,
+                             QStringList &stOut)
 {
-    QList<QFileInfo> stResult;
-    const QFileInfo stRoot(szPath);
-    if (!stRoot.isDir() || (blFiles && blFolders))
+    // One read of the folder serves both the entries and the sub-folders to enter.
+    QList<CDirEntry> stAll;
+    fileSystem().listDir(szPath, stAll);
+    const QString szPrefix = szPath.endsWith(QLatin1Char('/')) ? szPath : szPath + QLatin1Char('/');
+    QStringList stSubDirs;
+    for (const CDirEntry &stEntry : qAsConst(stAll)) {
+        const QString szEntry = szPrefix + stEntry.name;
+        const EmEntryKind emKind = listedKind(szEntry, stEntry.kind);
+        if (emKind == EmEntryKind::None)
+            continue;
+        const bool blDir = emKind == EmEntryKind::Folder;
+        if (blFiles ? !blDir : !blFolders || blDir)
+            stOut.append(szEntry);
+        // A link to a folder is never entered: no cycles, no walk out of the tree.
+        if (blRecursive && stEntry.kind == EmEntryKind::Folder)
+            stSubDirs.append(szEntry);
+    }
+    for (const QString &szSub : qAsConst(stSubDirs))
+        appendDirEntries(szSub, blFiles, blFolders, blRecursive, stOut);
+}
+
+QStringList listDirEntries(const QString &szPath, bool blFiles, bool blFolders, bool blRecursive)
+{
+    QStringList stResult;
+    CEntryStatus stRoot;
+    if (szPath.isEmpty() || (blFiles && blFolders) || fileSystem().entryStatus(szPath, stRoot) != WinError::Success
+        || stRoot.kind != EmEntryKind::Folder)
         return stResult;
-    appendDirEntries(stRoot.absoluteFilePath(), blFiles, blFolders, blRecursive, stResult);
+    appendDirEntries(QDir::cleanPath(QDir::current().absoluteFilePath(szPath)), blFiles, blFolders, blRecursive,
+                     stResult);
     return stResult;
 }

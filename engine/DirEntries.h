@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QFileInfo>
-#include <QList>
 #include <QString>
+#include <QStringList>
 
-// Entries of a folder, hidden ones included, unsorted; a folder's own entries come before
-// those of its sub-folders. Empty when szPath is no folder or both blFiles and blFolders are
-// asked for. Links to folders are never followed, special files (pipes, sockets, devices)
-// and dangling links are left out.
-QList<QFileInfo> listDirEntries(const QString &szPath, bool blFiles, bool blFolders,
-                                bool blRecursive);
+// Paths of the entries of a folder, hidden ones included, unsorted; a folder's own entries
+// come before those of its sub-folders. Empty when szPath is no folder or both blFiles and
+// blFolders are asked for. Links to folders are never followed, special files (pipes,
+// sockets, devices) and dangling links are left out.
+QStringList listDirEntries(const QString &szPath, bool blFiles, bool blFolders, bool blRecursive);

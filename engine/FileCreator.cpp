@@ -8,7 +8,6 @@
 #include "platform/IFileSystem.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 // Cells a creation reads of each row, in the order captured by create().
@@ -57,7 +56,7 @@ void FileCreator::createImpl()
     if (operParamStore().autoCreateDir) {
         szDir = QDir(QStringLiteral("%1/%2").arg(szDir, job.productFolder)).absolutePath() + QLatin1Char('/');
     }
-    if (!szDir.isEmpty() && !QFileInfo(szDir).isDir())
+    if (!szDir.isEmpty())
         fileSystem().makePath(szDir);
     const bool blNumbering = nSettingType == 1 && operParamStore().autoRename;
 
@@ -102,7 +101,7 @@ bool FileCreator::createRow(const QVector<QVariant> &stValues, const QString &sz
     IFileSystem &stFs = fileSystem();
     if (blFolder) {
         // The parents may be made; the folder itself must be new.
-        const QString szParent = QFileInfo(szTarget).absolutePath();
+        const QString szParent = QDir::cleanPath(szTarget + QStringLiteral("/.."));
         return stFs.makePath(szParent) == 0 && stFs.makeDir(szTarget) == 0;
     }
     return szTemplate.isEmpty() ? stFs.createNewFile(szTarget) == 0 : stFs.copyFile(szTemplate, szTarget) == 0;

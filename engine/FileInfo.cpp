@@ -1,28 +1,48 @@
 #include "FileInfo.h"
 
-#include <QFileInfo>
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+
+#include <QDir>
 #include <QUrl>
 
-FileInfo FileInfo::fromFileInfo(const QFileInfo &stInfo)
+FileInfo FileInfo::fromPath(const QString &szPath)
 {
     FileInfo info;
-    info.refreshFrom(stInfo);
+    info.refreshFrom(szPath);
     return info;
 }
 
-void FileInfo::refreshFrom(const QFileInfo &stInfo)
+bool FileInfo::refreshFrom(const QString &szPath)
 {
-    isDir = stInfo.isDir();
-    absoluteFilePath = stInfo.absoluteFilePath();
-    fileName = stInfo.fileName();
-    absolutePath = stInfo.absolutePath();
-    baseName = stInfo.baseName();
-    completeBaseName = stInfo.completeBaseName();
-    suffix = stInfo.suffix();
-    completeSuffix = stInfo.completeSuffix();
-    birthTime = stInfo.birthTime();
-    lastModified = stInfo.lastModified();
-    lastRead = stInfo.lastRead();
+    setNames(QDir::cleanPath(QDir::isAbsolutePath(szPath) ? szPath : QDir::current().absoluteFilePath(szPath)));
+    CEntryStatus stStatus;
+    const bool blThere = !szPath.isEmpty() && fileSystem().entryStatus(absoluteFilePath, stStatus) == 0;
+    setStatus(stStatus);
+    return blThere;
+}
+
+void FileInfo::setNames(const QString &szAbsolutePath)
+{
+    absoluteFilePath = szAbsolutePath;
+    const int nSlash = szAbsolutePath.lastIndexOf(QLatin1Char('/'));
+    fileName = szAbsolutePath.mid(nSlash + 1);
+    // The root's own parent is the root.
+    absolutePath = nSlash > 0 ? szAbsolutePath.left(nSlash) : QStringLiteral("/");
+    const int nFirstDot = fileName.indexOf(QLatin1Char('.'));
+    const int nLastDot = fileName.lastIndexOf(QLatin1Char('.'));
+    baseName = nFirstDot < 0 ? fileName : fileName.left(nFirstDot);
+    completeBaseName = nLastDot < 0 ? fileName : fileName.left(nLastDot);
+    suffix = nLastDot < 0 ? QString() : fileName.mid(nLastDot + 1);
+    completeSuffix = nFirstDot < 0 ? QString() : fileName.mid(nFirstDot + 1);
+}
+
+void FileInfo::setStatus(const CEntryStatus &stStatus)
+{
+    isDir = stStatus.kind == EmEntryKind::Folder;
+    birthTime = stStatus.creation;
+    lastModified = stStatus.lastWrite;
+    lastRead = stStatus.lastAccess;
 }
 
 void registerFileInfoMetaTypes()

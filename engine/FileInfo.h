@@ -5,7 +5,7 @@
 #include <QMetaType>
 #include <QString>
 
-class QFileInfo;
+struct CEntryStatus;
 
 // Record of one listed file or folder. A plain value type.
 struct FileInfo
@@ -30,10 +30,16 @@ struct FileInfo
     QString newSuffix;
     qint64 suffixNumber = 0;
 
-    // Name parts and times as QFileInfo reports them for the entry.
-    static FileInfo fromFileInfo(const QFileInfo &stInfo);
-    // Reads the name parts and times again from disk, keeping the other fields.
-    void refreshFrom(const QFileInfo &stInfo);
+    // The entry at szPath (made absolute and clean) as it is on disk now, links
+    // followed; without an entry there only the names are set.
+    static FileInfo fromPath(const QString &szPath);
+    // Reads the name parts and times again from disk, keeping the other fields;
+    // false (times null) when nothing is there.
+    bool refreshFrom(const QString &szPath);
+    // The name parts of an absolute, clean path, without asking the disk.
+    void setNames(const QString &szAbsolutePath);
+    // Folder or not, and the times, from one look at the entry.
+    void setStatus(const CEntryStatus &stStatus);
 };
 
 Q_DECLARE_METATYPE(FileInfo)

@@ -17,10 +17,9 @@
 #include "platform/IDocxDocument.h"
 #include "platform/IExcelBook.h"
 #include "platform/IFileSystem.h"
+#include "platform/WinError.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -158,8 +157,7 @@ void FileInfoOperator::extractNameImpl()
     if (operParamStore().autoCreateDir) {
         szDir = QDir(QStringLiteral("%1/%2").arg(szDir, job.productFolder)).absolutePath();
     }
-    if (!QFileInfo(szDir).isDir())
-        fileSystem().makePath(szDir);
+    fileSystem().makePath(szDir);
     // A format that is written gets its path taken at once, so that nothing
     // that appears meanwhile is overwritten.
     const bool blWrites = nFormat == 2 || nFormat == 3 || nFormat == 6;
@@ -300,30 +298,24 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
 
 void FileInfoOperator::extractNameToText(QString szDstPath)
 {
-    QFile file(szDstPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The whole text goes out in one write: the rows taken succeed or fail with it.
+    QByteArray szText;
+    int nRows = 0;
+    for (; nRows < counter(m_totalCount) && keepGoing(); ++nRows) {
+        const QVector<QVariant> &stValues = m_export.job->rows.row(nRows).values;
+        szText += exportLine(extractRowName(nRows), m_export.switches, stValues.value(KeyLocation).toString(),
+                             stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString())
+                      .toUtf8();
+        szText += "\r\n";
+    }
+    if (fileSystem().writeFile(szDstPath, szText) != WinError::Success) {
         markAllExtractFailed();
         return;
     }
     CFileRowBatcher stBatcher(m_export.job->applier);
-    for (int i = 0; i < counter(m_totalCount) && keepGoing(); ++i) {
-        const QVector<QVariant> &stValues = m_export.job->rows.row(i).values;
-        const QByteArray line = exportLine(extractRowName(i), m_export.switches, stValues.value(KeyLocation).toString(),
-                                           stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString())
-                                    .toUtf8()
-                                + "\r\n";
-        const bool blOk = file.write(line) > 0;
-        markExtractRow(stBatcher, i, blOk);
-        if (!blOk)
-            addCounter(m_failedCount);
+    for (int i = 0; i < nRows; ++i) {
+        markExtractRow(stBatcher, i, true);
         addCounter(m_processedCount);
-    }
-    // Writes are buffered: a full disk may only show now, and then no row succeeded.
-    const bool blWritten = file.flush();
-    file.close();
-    if (!blWritten) {
-        stBatcher.flush();
-        markAllExtractFailed();
     }
 }
 

@@ -8,6 +8,9 @@
 #include "OperParamStore.h"
 #include "RuleFile.h"
 #include "platform/BlocksAhead.h"
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+#include "platform/WinError.h"
 
 #include <QMutexLocker>
 #include <vector>
@@ -110,18 +113,13 @@ bool FileInfoParser::acceptInput(const CWorkerJob::GatherFilters &stFilters, boo
 
 void FileInfoParser::takeInputs(Gathering &stRun)
 {
-    const QStringList stPaths = inputPaths();
-    QList<QFileInfo> stEntries;
-    stEntries.reserve(stPaths.size());
-    for (const QString &szPath : stPaths)
-        stEntries.append(QFileInfo(szPath));
-    walkEntries(stRun, stEntries, true);
+    walkEntries(stRun, inputPaths(), true);
 }
 
 void FileInfoParser::listDirs(Gathering &stRun)
 {
     const bool blFiles = !stRun.job.gather.skipFiles;
-    QList<QFileInfo> stEntries;
+    QStringList stEntries;
     for (const QString &szDir : qAsConst(m_dirs))
         stEntries.append(listDirEntries(szDir, blFiles, !blFiles, stRun.job.gather.recursive));
     setCounter(m_totalCount, stEntries.size());
@@ -133,14 +131,15 @@ void FileInfoParser::expandInputs(Gathering &stRun)
 {
     setCounter(m_totalCount, 0);
     const bool blFiles = !stRun.job.gather.skipFiles;
-    QList<QFileInfo> stEntries;
+    QStringList stEntries;
     for (const QString &szPath : inputPaths()) {
-        const QFileInfo stInfo(szPath);
+        EmEntryKind emKind = EmEntryKind::None;
         // A link to a folder is taken as itself, never entered.
-        if (!szPath.isEmpty() && stInfo.isDir() && !stInfo.isSymLink())
+        if (!szPath.isEmpty() && fileSystem().entryKind(szPath, emKind) == WinError::Success
+            && emKind == EmEntryKind::Folder)
             stEntries.append(listDirEntries(szPath, blFiles, !blFiles, stRun.job.gather.recursive));
         else
-            stEntries.append(stInfo);
+            stEntries.append(szPath);
     }
     setCounter(m_totalCount, stEntries.size());
     walkEntries(stRun, stEntries, true);
@@ -157,28 +156,27 @@ struct LookedEntry
 };
 
 // Looks again at entries [nFrom, nTo): what the listing saw may be gone by now.
-std::vector<LookedEntry> lookAgain(const QList<QFileInfo> &stEntries, int nFrom, int nTo)
+std::vector<LookedEntry> lookAgain(const QStringList &stEntries, int nFrom, int nTo)
 {
     std::vector<LookedEntry> stLooked(size_t(nTo - nFrom));
     for (int k = nFrom; k < nTo; ++k) {
-        QFileInfo stInfo = stEntries.at(k);
-        stInfo.refresh();
         LookedEntry &stOut = stLooked[size_t(k - nFrom)];
-        // An empty path names nothing (and Qt warns when asked about it).
-        // isDir() first: its full stat also answers exists(), the other way
-        // round costs a second system call.
-        const bool blNamed = !stInfo.filePath().isEmpty();
-        stOut.dir = blNamed && stInfo.isDir();
-        stOut.exists = blNamed && stInfo.exists();
+        // An empty path names nothing.
+        const QString &szPath = stEntries.at(k);
+        if (szPath.isEmpty())
+            continue;
+        FileInfo stInfo;
+        stOut.exists = stInfo.refreshFrom(szPath);
+        stOut.dir = stInfo.isDir;
         if (stOut.exists)
-            stOut.info = FileInfo::fromFileInfo(stInfo);
+            stOut.info = std::move(stInfo);
     }
     return stLooked;
 }
 
 } // namespace
 
-void FileInfoParser::walkEntries(Gathering &stRun, const QList<QFileInfo> &stEntries, bool blFilter)
+void FileInfoParser::walkEntries(Gathering &stRun, const QStringList &stEntries, bool blFilter)
 {
     {
         QMutexLocker locker(&stRun.job.rec->mutex);

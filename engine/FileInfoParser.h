@@ -3,7 +3,6 @@
 #include "CQWorkerObject.h"
 #include "FileInfo.h"
 
-#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -67,7 +66,7 @@ private:
     bool acceptInput(const CWorkerJob::GatherFilters &stFilters, bool blExists, bool blDir);
     // Takes entries in order: filtered as inputs (blFilter) or only checked
     // to still exist, then built and added at their position.
-    void walkEntries(Gathering &stRun, const QList<QFileInfo> &stEntries, bool blFilter);
+    void walkEntries(Gathering &stRun, const QStringList &stEntries, bool blFilter);
     void addEntry(Gathering &stRun, FileInfo stInfo, int nPosition);
 
     // Touched by the worker's thread only.

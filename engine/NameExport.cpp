@@ -6,7 +6,6 @@
 #include "platform/WinError.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 ExportSwitches ExportSwitches::fromRecord(int nRuleFlags, int nExtRuleKind, int nTimeAttrFlags)
 {
@@ -23,7 +22,9 @@ QString exportedName(const QString &szPath, bool blWithExtension)
     const QString szFileName = szPath.mid(szPath.lastIndexOf(QLatin1Char('/')) + 1);
     const int nDot = blWithExtension ? -1 : szFileName.lastIndexOf(QLatin1Char('.'));
     // Only a name with a dot asks the disk whether it names a folder.
-    if (nDot < 0 || QFileInfo(szPath).isDir())
+    CEntryStatus stStatus;
+    if (nDot < 0
+        || (fileSystem().entryStatus(szPath, stStatus) == WinError::Success && stStatus.kind == EmEntryKind::Folder))
         return szFileName;
     return szFileName.left(nDot);
 }

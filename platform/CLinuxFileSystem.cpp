@@ -342,6 +342,33 @@ int CLinuxFileSystem::createNewFile(const QString &szPath)
     return ::close(fd) == 0 ? 0 : lastCode();
 }
 
+int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData)
+{
+    const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        // A link or a folder in place of the file: what Windows calls access denied.
+        return errno == ELOOP || errno == EISDIR ? WinError::AccessDenied : lastCode();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return WinError::AccessDenied;
+    }
+    const char *lpData = szData.constData();
+    for (qint64 nLeft = szData.size(); nLeft > 0;) {
+        const ssize_t n = ::write(fd, lpData, size_t(nLeft));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int nCode = lastCode();
+            ::close(fd);
+            return nCode;
+        }
+        lpData += n;
+        nLeft -= n;
+    }
+    return ::close(fd) == 0 ? 0 : lastCode();
+}
+
 static EmEntryKind kindOfMode(mode_t nMode)
 {
     if (S_ISREG(nMode))
@@ -351,6 +378,27 @@ static EmEntryKind kindOfMode(mode_t nMode)
     if (S_ISLNK(nMode))
         return EmEntryKind::Link;
     return EmEntryKind::Special;
+}
+
+// The kind of a listed entry itself: from the listing where the file system tells
+// it, else from a look at the entry.
+static EmEntryKind kindOfDirEntry(int fdDir, const struct dirent &stEntry)
+{
+    switch (stEntry.d_type) {
+    case DT_REG:
+        return EmEntryKind::File;
+    case DT_DIR:
+        return EmEntryKind::Folder;
+    case DT_LNK:
+        return EmEntryKind::Link;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EmEntryKind::Special;
+    }
+    struct stat st;
+    return ::fstatat(fdDir, stEntry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? kindOfMode(st.st_mode)
+                                                                          : EmEntryKind::None;
 }
 
 int CLinuxFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
@@ -391,12 +439,10 @@ int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries
             continue;
         CDirEntry entry;
         entry.name = QFile::decodeName(szName);
-        struct stat st;
-        // The kind of the entry itself; one that vanished meanwhile is left out.
-        if (::fstatat(fd, szName, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        entry.kind = kindOfMode(st.st_mode);
-        stEntries.append(entry);
+        entry.kind = kindOfDirEntry(fd, *lpEntry);
+        // One that vanished meanwhile is left out.
+        if (entry.kind != EmEntryKind::None)
+            stEntries.append(entry);
     }
     ::closedir(lpDir);
     return nCode;
@@ -449,15 +495,19 @@ static QDateTime localTimeOf(const struct statx_timestamp &stTime)
     return QDateTime::fromMSecsSinceEpoch(nMs, Qt::OffsetFromUTC, localOffsetAt(stTime.tv_sec));
 }
 
-int CLinuxFileSystem::entryTimes(const QString &szPath, QDateTime &dtCreation, QDateTime &dtLastWrite,
-                                 QDateTime &dtLastAccess)
+int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
 {
+    stStatus = CEntryStatus();
     struct statx stx;
     if (::statx(AT_FDCWD, encode(szPath).constData(), AT_STATX_SYNC_AS_STAT,
-                STATX_BTIME | STATX_MTIME | STATX_ATIME, &stx) != 0)
+                STATX_TYPE | STATX_BTIME | STATX_MTIME | STATX_ATIME, &stx) != 0)
         return lastCode();
-    dtCreation = stx.stx_mask & STATX_BTIME ? localTimeOf(stx.stx_btime) : QDateTime();
-    dtLastWrite = stx.stx_mask & STATX_MTIME ? localTimeOf(stx.stx_mtime) : QDateTime();
-    dtLastAccess = stx.stx_mask & STATX_ATIME ? localTimeOf(stx.stx_atime) : QDateTime();
+    stStatus.kind = kindOfMode(stx.stx_mode);
+    if (stx.stx_mask & STATX_BTIME)
+        stStatus.creation = localTimeOf(stx.stx_btime);
+    if (stx.stx_mask & STATX_MTIME)
+        stStatus.lastWrite = localTimeOf(stx.stx_mtime);
+    if (stx.stx_mask & STATX_ATIME)
+        stStatus.lastAccess = localTimeOf(stx.stx_atime);
     return WinError::Success;
 }

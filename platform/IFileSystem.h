@@ -14,6 +14,16 @@ struct CDirEntry
     EmEntryKind kind = EmEntryKind::None;
 };
 
+// What a path leads to, links followed, with its times as local wall times (the
+// fixed offset of their moment); a time the file system does not keep is null.
+struct CEntryStatus
+{
+    EmEntryKind kind = EmEntryKind::None; // File, Folder or Special; None for nothing or a dangling link
+    QDateTime creation;
+    QDateTime lastWrite;
+    QDateTime lastAccess;
+};
+
 // The file-system calls of the workers, in the terms of the Windows calls they stand
 // for. Every call returns 0 on success or a Windows error code (WinError.h); the code
 // is what the caller would have read from the last-error query. Paths use '/'.
@@ -47,6 +57,9 @@ public:
     virtual int removeDir(const QString &szPath) = 0;
     // Creates a new empty file, never opening an existing one (80 when the path is taken).
     virtual int createNewFile(const QString &szPath) = 0;
+    // Replaces the contents of an existing regular file (one made by createNewFile) by
+    // szData; a link at the path is not followed (5). A failure may leave part written.
+    virtual int writeFile(const QString &szPath, const QByteArray &szData) = 0;
 
     // Walking folder trees without following links.
     // What szPath is in itself; None (and 0) when nothing is there.
@@ -57,8 +70,6 @@ public:
     virtual int readLink(const QString &szPath, QString &szTarget) = 0;
     virtual int makeLink(const QString &szTarget, const QString &szPath) = 0;
 
-    // The creation, last-write and last-access times of an entry as local wall times
-    // (fixed offset of their moment); a time the file system does not keep is null.
-    virtual int entryTimes(const QString &szPath, QDateTime &dtCreation, QDateTime &dtLastWrite,
-                           QDateTime &dtLastAccess) = 0;
+    // What szPath leads to and its times, in one look; 2 or 3 when nothing is there.
+    virtual int entryStatus(const QString &szPath, CEntryStatus &stStatus) = 0;
 };

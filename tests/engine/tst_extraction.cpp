@@ -356,6 +356,7 @@ void TestExtraction::failedSaves_data()
     QTest::newRow("probe save") << 3 << 1;
     QTest::newRow("final save") << 3 << 2;
     QTest::newRow("document save") << 2 << 0;
+    QTest::newRow("text write") << 6 << 0;
 }
 
 void TestExtraction::failedSaves()
@@ -365,6 +366,9 @@ void TestExtraction::failedSaves()
     extractFileNameParam().exportFormat = format;
     ExcelBooks::setXmlBookMaker([failingSave] { return new CFailingBook(failingSave); });
     DocxDocuments::setDocumentMaker([] { return std::make_unique<CFailingDocument>(); });
+    // A full disk.
+    CFakeFileSystem fake;
+    fake.failWith(QStringLiteral("writeFile"), QString(), 112);
     QVERIFY(!runExtraction().isEmpty());
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
     QCOMPARE(m_operator->processedCount(), 4);

@@ -274,12 +274,12 @@ static void makeTree(const QString &szRoot)
     QVERIFY(TestFiles::makeFifo(dir.filePath("fifo")));
 }
 
-static QStringList relativeNames(const QString &szRoot, const QList<QFileInfo> &stList)
+static QStringList relativeNames(const QString &szRoot, const QStringList &stList)
 {
     QStringList stNames;
     const QDir dir(szRoot);
-    for (const QFileInfo &st : stList)
-        stNames << dir.relativeFilePath(st.absoluteFilePath());
+    for (const QString &szPath : stList)
+        stNames << dir.relativeFilePath(szPath);
     stNames.sort();
     return stNames;
 }
@@ -320,9 +320,11 @@ void TestFileUtils::listing()
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     makeTree(tmp.path());
-    const QList<QFileInfo> stList = listDirEntries(tmp.filePath(start), files, folders, recursive);
+    const QStringList stList = listDirEntries(tmp.filePath(start), files, folders, recursive);
     QCOMPARE(relativeNames(tmp.path(), stList), expected);
-    for (const QFileInfo &st : stList) {
+    for (const QString &szPath : stList) {
+        const QFileInfo st(szPath);
+        QVERIFY(st.isAbsolute());
         if (st.isFile() && !st.isSymLink()) {
             QCOMPARE(QString::fromUtf8(TestFiles::read(st.absoluteFilePath())),
                      QDir(tmp.path()).relativeFilePath(st.absoluteFilePath()));
@@ -339,8 +341,8 @@ void TestFileUtils::listingOrder()
     const QStringList stNames = [&] {
         QStringList st;
         const QDir dir(tmp.path());
-        for (const QFileInfo &fi : listDirEntries(tmp.path(), true, false, true))
-            st << dir.relativeFilePath(fi.absoluteFilePath());
+        for (const QString &szPath : listDirEntries(tmp.path(), true, false, true))
+            st << dir.relativeFilePath(szPath);
         return st;
     }();
     QCOMPARE(stNames.size(), 6);

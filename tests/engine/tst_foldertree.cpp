@@ -24,7 +24,7 @@ private slots:
     void remove_data();
     void remove();
     void removeStops();
-    void entryTimes();
+    void entryStatus();
 
 private:
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
@@ -155,25 +155,37 @@ void TestFolderTree::removeStops()
     QCOMPARE(QDir(path("src")).entryList(QDir::Files).size(), 1);
 }
 
-void TestFolderTree::entryTimes()
+void TestFolderTree::entryStatus()
 {
-    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "d/"}));
+    QVERIFY(QFile::link(path("a"), path("link")));
     QFile file(path("a"));
     QVERIFY(file.open(QIODevice::ReadWrite));
     // Summer and winter moments, where local offsets may differ.
     for (const QDateTime &dtWrite : {QDateTime(QDate(2021, 7, 1), QTime(12, 30, 15)),
                                      QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))}) {
         QVERIFY(file.setFileTime(dtWrite, QFileDevice::FileModificationTime));
-        QDateTime dtBirth, dtModified, dtAccess;
-        QCOMPARE(fileSystem().entryTimes(path("a"), dtBirth, dtModified, dtAccess), 0);
-        const QFileInfo info(path("a"));
-        QCOMPARE(dtModified, dtWrite);
-        QCOMPARE(dtModified.toString(Qt::ISODate).left(19), dtWrite.toString(Qt::ISODate).left(19));
-        QCOMPARE(dtAccess, info.lastRead());
-        QCOMPARE(dtBirth, info.birthTime());
+        // A link is looked through to its file.
+        for (const char *szName : {"a", "link"}) {
+            CEntryStatus stStatus;
+            QCOMPARE(fileSystem().entryStatus(path(szName), stStatus), 0);
+            const QFileInfo info(path("a"));
+            QCOMPARE(stStatus.kind, EmEntryKind::File);
+            QCOMPARE(stStatus.lastWrite, dtWrite);
+            QCOMPARE(stStatus.lastWrite.toString(Qt::ISODate).left(19), dtWrite.toString(Qt::ISODate).left(19));
+            QCOMPARE(stStatus.lastAccess, info.lastRead());
+            QCOMPARE(stStatus.creation, info.birthTime());
+        }
     }
-    QDateTime dtBirth, dtModified, dtAccess;
-    QCOMPARE(fileSystem().entryTimes(path("none"), dtBirth, dtModified, dtAccess), 2);
+    CEntryStatus stStatus;
+    QCOMPARE(fileSystem().entryStatus(path("d"), stStatus), 0);
+    QCOMPARE(stStatus.kind, EmEntryKind::Folder);
+    QVERIFY(QFile::link(path("none"), path("dangling")));
+    for (const char *szName : {"none", "dangling"}) {
+        QCOMPARE(fileSystem().entryStatus(path(szName), stStatus), 2);
+        QCOMPARE(stStatus.kind, EmEntryKind::None);
+        QVERIFY(stStatus.lastWrite.isNull());
+    }
 }
 
 QTEST_MAIN(TestFolderTree)

@@ -44,7 +44,7 @@ void TestOperParam::fileInfoNameParts()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    const FileInfo info = FileInfo::fromFileInfo(QFileInfo(path));
+    const FileInfo info = FileInfo::fromPath(path);
     QCOMPARE(info.isDir, isDir);
     QCOMPARE(info.absoluteFilePath, path);
     QCOMPARE(info.fileName, name);

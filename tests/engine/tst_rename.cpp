@@ -176,7 +176,7 @@ void TestRename::inPlace()
         QCOMPARE(rec.files.value(szPath).absoluteFilePath, szPath);
         QVERIFY(QFileInfo::exists(szPath));
         // Records hold the entry's names and times as the disk has them now.
-        const FileInfo now = FileInfo::fromFileInfo(QFileInfo(szPath));
+        const FileInfo now = FileInfo::fromPath(szPath);
         QCOMPARE(rec.files.value(szPath).fileName, now.fileName);
         QCOMPARE(rec.files.value(szPath).completeBaseName, now.completeBaseName);
         QCOMPARE(rec.files.value(szPath).suffix, now.suffix);

@@ -337,6 +337,13 @@ void TestFileSystem::folderAndFileMaking_data()
                                          << QStringList{"f=keep"};
     QTest::newRow("createNewFile on dangling link")
         << QStringList{"l->nowhere"} << "createNewFile" << "l" << 80 << QStringList{"l->nowhere"};
+    // The text written is "new".
+    QTest::newRow("writeFile") << QStringList{"f=old contents"} << "writeFile" << "f" << 0
+                               << QStringList{"f=new"};
+    QTest::newRow("writeFile missing") << QStringList{} << "writeFile" << "f" << 2 << QStringList{};
+    QTest::newRow("writeFile through link") << QStringList{"f=keep", "l->f"} << "writeFile" << "l" << 5
+                                            << QStringList{"f=keep", "l->f"};
+    QTest::newRow("writeFile folder") << QStringList{"d/"} << "writeFile" << "d" << 5 << QStringList{"d/"};
     QTest::newRow("deleteFile") << QStringList{"f=1", "g=2"} << "deleteFile" << "f" << 0
                                 << QStringList{"g=2"};
     QTest::newRow("deleteFile missing") << QStringList{} << "deleteFile" << "f" << 2 << QStringList{};
@@ -365,6 +372,8 @@ void TestFileSystem::folderAndFileMaking()
         nCode = m_fs.createNewFile(szPath);
     else if (operation == "deleteFile")
         nCode = m_fs.deleteFile(szPath);
+    else if (operation == "writeFile")
+        nCode = m_fs.writeFile(szPath, "new");
     QCOMPARE(nCode, code);
     QCOMPARE(TestFiles::tree(tmp.path()), after);
 }

@@ -117,6 +117,13 @@ int CFakeFileSystem::createNewFile(const QString &szPath)
         ? nCode : nativeFileSystem().createNewFile(szPath);
 }
 
+int CFakeFileSystem::writeFile(const QString &szPath, const QByteArray &szData)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("writeFile"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().writeFile(szPath, szData);
+}
+
 int CFakeFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
 {
     int nCode = 0;
@@ -145,10 +152,9 @@ int CFakeFileSystem::makeLink(const QString &szTarget, const QString &szPath)
         ? nCode : nativeFileSystem().makeLink(szTarget, szPath);
 }
 
-int CFakeFileSystem::entryTimes(const QString &szPath, QDateTime &dtCreation, QDateTime &dtLastWrite,
-                                QDateTime &dtLastAccess)
+int CFakeFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
 {
     int nCode = 0;
-    return answer(QStringLiteral("entryTimes"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().entryTimes(szPath, dtCreation, dtLastWrite, dtLastAccess);
+    return answer(QStringLiteral("entryStatus"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().entryStatus(szPath, stStatus);
 }

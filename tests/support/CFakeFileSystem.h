@@ -34,12 +34,12 @@ public:
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath) override;
+    int writeFile(const QString &szPath, const QByteArray &szData) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath) override;
-    int entryTimes(const QString &szPath, QDateTime &dtCreation, QDateTime &dtLastWrite,
-                   QDateTime &dtLastAccess) override;
+    int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
 private:
     struct Rule

@@ -40,7 +40,7 @@ void listEntry(CFramelessWindow &stWindow, const QString &szPath, const QString 
     const int nType = operParamStore().businessType;
     QStandardItemModel *lpModel = stWindow.fileModel(nType);
     OperParam *lpRec = operParamStore().param(nType);
-    FileInfo info = FileInfo::fromFileInfo(QFileInfo(szPath));
+    FileInfo info = FileInfo::fromPath(szPath);
     if (nType == BusinessRenameFile || nType == BusinessRenameDir) {
         info.newName = szNewName;
         const int nDot = szNewName.lastIndexOf(QLatin1Char('.'));
