@@ -14,6 +14,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QScrollArea>
@@ -163,6 +166,12 @@ private slots:
     void geometry_data();
     void geometry();
     void fileTableIgnoresOutsideDrags();
+    void everySheetImageExists();
+    void imageSizes_data();
+    void imageSizes();
+    void statesLookDifferent_data();
+    void statesLookDifferent();
+    void sheetsPaint();
 };
 
 void TestMainWindowForm::initTestCase()
@@ -490,6 +499,165 @@ void TestMainWindowForm::fileTableIgnoresOutsideDrags()
     enter.setAccepted(true);
     QCoreApplication::sendEvent(lpTable->viewport(), &enter);
     QVERIFY(!enter.isAccepted());
+}
+
+void TestMainWindowForm::everySheetImageExists()
+{
+    CFormHost host;
+    static const QRegularExpression kUrl(QStringLiteral("url\\(\\s*\"?([^\")]+)\"?\\s*\\)"));
+    int nUrls = 0;
+    for (QWidget *lpWidget : host.findChildren<QWidget *>()) {
+        QRegularExpressionMatchIterator it = kUrl.globalMatch(lpWidget->styleSheet());
+        while (it.hasNext()) {
+            const QString szPath = it.next().captured(1).trimmed();
+            QVERIFY2(QFile::exists(szPath), qPrintable(lpWidget->objectName() + ": " + szPath));
+            ++nUrls;
+        }
+    }
+    QVERIFY(nUrls > 0);
+}
+
+void TestMainWindowForm::imageSizes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    const QString kImgs = QStringLiteral(":/theme_default/imgs/");
+    QTest::newRow("frame shadow") << kImgs + "global/bg_web.png" << QSize(340, 178);
+    QTest::newRow("logo") << kImgs + "logo.png" << QSize(29, 29);
+    for (const char *szCaption : {"btn_menu", "btn_min1", "btn_max1", "btn_restore1", "btn_close1"})
+        QTest::newRow(szCaption) << kImgs + "caption/" + szCaption + ".png" << QSize(30, 120);
+    QTest::newRow("officeweb") << kImgs + "bottom/officeweb.png" << QSize(75, 80);
+    QTest::newRow("btn_kefu") << kImgs + "bottom/btn_kefu.png" << QSize(75, 80);
+    QTest::newRow("update") << kImgs + "bottom/update.png" << QSize(16, 64);
+    for (const char *szPage : {"file_rename", "dir_rename", "change_file_attr", "change_dir_attr", "extract_file_name",
+                               "extract_dir_name", "create_file"}) {
+        for (int i = 0; i < 4; ++i)
+            QTest::addRow("btn_page_%s-%d", szPage, i)
+                << kImgs + QStringLiteral("index/btn_page_%1-%2.png").arg(szPage).arg(i) << QSize(480, 272);
+    }
+    for (int i = 0; i < 4; ++i) {
+        QTest::addRow("btn_rename_tip-%d", i) << kImgs + QStringLiteral("index/btn_rename_tip-%1.png").arg(i) << QSize(36, 36);
+        QTest::addRow("btn_change_import_rule_file-%d", i)
+            << kImgs + QStringLiteral("index/btn_change_import_rule_file-%1.png").arg(i) << QSize(112, 128);
+    }
+    for (const char *szState : {"normal", "hover", "selected", "disabled"}) {
+        QTest::addRow("ic_adddocs_%s", szState) << kImgs + QStringLiteral("index/ic_adddocs_%1.png").arg(szState) << QSize(44, 44);
+        QTest::addRow("ic_adddoc_%s", szState) << kImgs + QStringLiteral("index/ic_adddoc_%1.png").arg(szState) << QSize(44, 44);
+        QTest::addRow("ic_back_%s", szState) << kImgs + QStringLiteral("index/ic_back_%1.png").arg(szState) << QSize(152, 152);
+        QTest::addRow("btn_empty_%s", szState) << kImgs + QStringLiteral("index/btn_empty_%1.png").arg(szState) << QSize(352, 152);
+    }
+    for (int i = 0; i < 3; ++i)
+        QTest::addRow("combo-down-arrow-%d", i) << kImgs + QStringLiteral("index/combo-down-arrow-%1.png").arg(i) << QSize(44, 26);
+    QTest::newRow("btn_select_file-0") << kImgs + "index/btn_select_file-0.png" << QSize(40, 40);
+    QTest::newRow("bg_empty_info") << kImgs + "index/bg_empty_info.png" << QSize(1120, 942);
+}
+
+void TestMainWindowForm::imageSizes()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), size);
+}
+
+namespace {
+
+// Share of pixels in which two images of one size differ clearly.
+double differingShare(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int nDiffer = 0;
+    for (int j = 0; j < x.height(); ++j) {
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j);
+            const QRgb q = y.pixel(i, j);
+            const int d = qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))),
+                               qMax(qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))));
+            if (d > 40)
+                ++nDiffer;
+        }
+    }
+    return double(nDiffer) / (x.width() * x.height());
+}
+
+} // namespace
+
+void TestMainWindowForm::statesLookDifferent_data()
+{
+    QTest::addColumn<QList<QImage>>("states");
+    const QString kImgs = QStringLiteral(":/theme_default/imgs/");
+    // Strips: four equal states stacked, cut apart by the sheets' slices.
+    for (const char *szStrip : {"caption/btn_menu", "caption/btn_min1", "caption/btn_max1", "caption/btn_restore1",
+                                "caption/btn_close1", "bottom/officeweb", "bottom/btn_kefu", "bottom/update"}) {
+        const QImage strip(kImgs + szStrip + ".png");
+        const int nState = strip.height() / 4;
+        QList<QImage> states;
+        for (int i = 0; i < 4; ++i)
+            states << strip.copy(0, i * nState, strip.width(), nState);
+        QTest::newRow(szStrip) << states;
+    }
+    auto files = [&](const QString &szPattern, const QStringList &stStates) {
+        QList<QImage> states;
+        for (const QString &szState : stStates)
+            states << QImage(kImgs + szPattern.arg(szState));
+        QTest::newRow(qPrintable(szPattern)) << states;
+    };
+    const QStringList kNumbers = {"0", "1", "2", "3"};
+    const QStringList kNames = {"normal", "hover", "selected", "disabled"};
+    for (const char *szPage : {"file_rename", "dir_rename", "change_file_attr", "change_dir_attr", "extract_file_name",
+                               "extract_dir_name", "create_file"})
+        files(QStringLiteral("index/btn_page_") + szPage + "-%1.png", kNumbers);
+    files(QStringLiteral("index/btn_rename_tip-%1.png"), kNumbers);
+    files(QStringLiteral("index/btn_change_import_rule_file-%1.png"), kNumbers);
+    files(QStringLiteral("index/combo-down-arrow-%1.png"), {"0", "1", "2"});
+    for (const char *szStem : {"ic_adddocs", "ic_adddoc", "ic_back", "btn_empty"})
+        files(QStringLiteral("index/") + szStem + "_%1.png", kNames);
+}
+
+void TestMainWindowForm::statesLookDifferent()
+{
+    QFETCH(QList<QImage>, states);
+    for (int i = 0; i < states.size(); ++i) {
+        QVERIFY(!states.at(i).isNull());
+        for (int j = i + 1; j < states.size(); ++j)
+            QVERIFY2(differingShare(states.at(i), states.at(j)) > 0.005, qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+    }
+}
+
+void TestMainWindowForm::sheetsPaint()
+{
+    CFormHost host;
+    showAt(host, QSize(1304, 820));
+    Ui_CFramelessWindow *ui = host.ui();
+    const QImage window = host.grab().toImage();
+    // The title bar's grey, and the start button's accent blue beside its text.
+    QCOMPARE(window.pixelColor(ui->uiTitleBar->mapTo(&host, QPoint(500, 5))), QColor(242, 243, 245));
+    QCOMPARE(window.pixelColor(ui->btnStartOperation->mapTo(&host, QPoint(55, 4))), QColor(99, 124, 255));
+    QCOMPARE(window.pixelColor(ui->uiBottom->mapTo(&host, QPoint(5, 20))), QColor(242, 243, 245));
+
+    // The frame: a shadow at its edge while "normal", plain white while "max".
+    const QPoint stEdge(5, 400);
+    QVERIFY(window.pixelColor(stEdge) != QColor(Qt::white));
+    auto restyle = [](QWidget *lpWidget, const char *szStyle) {
+        lpWidget->setProperty("qstyle", QString::fromLatin1(szStyle));
+        lpWidget->style()->unpolish(lpWidget);
+        lpWidget->style()->polish(lpWidget);
+        lpWidget->update();
+    };
+    restyle(ui->uiFrame, "max");
+    QCOMPARE(host.grab().toImage().pixelColor(stEdge), QColor(Qt::white));
+
+    // btnMax shows the maximise image, then the restore image, then neither.
+    const QImage maxLook = ui->btnMax->grab().toImage();
+    restyle(ui->btnMax, "restore");
+    const QImage restoreLook = ui->btnMax->grab().toImage();
+    restyle(ui->btnMax, "other");
+    const QImage otherLook = ui->btnMax->grab().toImage();
+    QVERIFY(differingShare(maxLook, restoreLook) > 0.01);
+    QVERIFY(differingShare(maxLook, otherLook) > 0.01);
+    QVERIFY(differingShare(restoreLook, otherLook) > 0.01);
 }
 
 VELMO_FORM_TEST_MAIN(TestMainWindowForm)

@@ -2,6 +2,8 @@
 // its path under the theme folder, its size, a shape and colours. Run through
 // tools/draw_artwork.sh after adding or changing a line.
 
+#include "formart.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -441,7 +443,7 @@ void drawArt(QPainter &p, const Art &art)
             const qreal y = page.top() + page.height() * (0.45 + i * 0.16);
             p.drawLine(QPointF(page.left() + page.width() * 0.2, y), QPointF(page.right() - page.width() * 0.2, y));
         }
-    } else if (!drawPanelArt(p, art, all)) {
+    } else if (!drawPanelArt(p, art, all) && !drawFormArt(p, art.width, art.height, shape, art.text)) {
         std::fprintf(stderr, "unknown shape %s for %s\n", qPrintable(shape), qPrintable(art.path));
     }
 }
@@ -477,7 +479,7 @@ int main(int argc, char *argv[])
         art.width = fields.at(1).toInt();
         art.height = fields.at(2).toInt();
         art.shape = fields.at(3);
-        if (art.shape == QLatin1String("labelbutton") && fields.size() > 4)
+        if ((art.shape == QLatin1String("labelbutton") || isFormArtShape(art.shape)) && fields.size() > 4)
             art.text = fields.takeLast();
         for (int i = 4; i < fields.size(); ++i)
             art.colours << QColor(fields.at(i));
