@@ -2,6 +2,7 @@
 // extraction job: to .xlsx, compared with python3-openpyxl in write-only mode
 // writing the same rows in the same run; then to .docx and .txt.
 // Usage: bench_export [rows]
+#include "CFileTable.h"
 #include "CFramelessWindow.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
@@ -43,7 +44,7 @@ double exportSeconds(FileInfoOperator &stOperator, int nFormat, const QString &s
     QElapsedTimer timer;
     timer.start();
     stOperator.enableOperation();
-    stOperator.extractName();
+    stOperator.extractName(*operParamStore().table(BusinessExtractFile));
     std::printf("format %d: request (table snapshot) took %.3f s\n", nFormat, timer.nsecsElapsed() / 1e9);
     while (spy.isEmpty() && timer.elapsed() < 600000)
         QTest::qWait(1);

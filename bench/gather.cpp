@@ -5,6 +5,7 @@
 //   bench_gather [files]
 // Last line: gather_vs_find=R peak_mb=M
 
+#include "CFileTable.h"
 #include "CFramelessWindow.h"
 #include "FileInfo.h"
 #include "FileInfoParser.h"
@@ -114,7 +115,7 @@ int main(int argc, char *argv[])
     parser.setSkipDirs(true);
     parser.setRecursive(true);
     parser.setParseDir({szRoot});
-    parser.parse();
+    parser.parse(*operParamStore().currentTable());
     app.exec();
     const double dGather = timer.nsecsElapsed() / 1e9;
 

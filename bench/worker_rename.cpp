@@ -3,6 +3,7 @@
 // rename(2) loop over the same number of files, in the same folder and run; then
 // undoes the worker's run and compares that with the same bare loop.
 //   bench_worker_rename [N]   (default 100000)
+#include "CFileTable.h"
 #include "CFramelessWindow.h"
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
@@ -56,7 +57,8 @@ void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char
 
 // Seconds from the request on the GUI thread to its finish signal there.
 template <typename Signal>
-double timedJob(QApplication &app, FileInfoOperator &stWorker, void (FileInfoOperator::*lpRequest)(), Signal lpFinished)
+double timedJob(QApplication &app, FileInfoOperator &stWorker, void (FileInfoOperator::*lpRequest)(CFileTable &),
+                Signal lpFinished)
 {
     bool blDone = false;
     QObject receiver;
@@ -64,7 +66,7 @@ double timedJob(QApplication &app, FileInfoOperator &stWorker, void (FileInfoOpe
     QElapsedTimer timer;
     timer.start();
     stWorker.enableOperation();
-    (stWorker.*lpRequest)();
+    (stWorker.*lpRequest)(*operParamStore().table(BusinessRenameFile));
     qint64 nWorkerDone = -1;
     while (!blDone) {
         app.processEvents(QEventLoop::WaitForMoreEvents);

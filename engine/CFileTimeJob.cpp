@@ -3,7 +3,7 @@
 #include "CFileRowBatcher.h"
 #include "COperatorJobContext.h"
 #include "CWorkerJob.h"
-#include "FileTableRows.h"
+#include "FileTableLayout.h"
 #include "FileTimes.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
@@ -12,21 +12,15 @@
 
 #include <QMutexLocker>
 
+using namespace FileTableLayout;
+
 namespace {
-constexpr int kPathRole = Qt::UserRole;
-constexpr int kShownTimeRole = Qt::UserRole;
-constexpr int kTypedTimeRole = Qt::UserRole + 1;
-constexpr int kEditStampRole = Qt::UserRole + 2;
-constexpr int kStatusRole = Qt::UserRole;
-constexpr int kRunIdRole = Qt::UserRole + 1;
-constexpr int kCreatedColumn = 1;
-constexpr int kModifiedColumn = 2;
+constexpr int kCreatedColumn = Time::Created;
+constexpr int kModifiedColumn = Time::Modified;
 constexpr int kTimeChangeFlag = 0x10;
 constexpr int kCreatedBit = 1;
 constexpr int kModifiedBit = 2;
 constexpr int kAccessedBit = 4;
-constexpr int kStatusSuccess = 2;
-constexpr int kStatusFailure = 3;
 // A row without its record; reads as an unknown error.
 constexpr int kUnlisted = -1;
 } // namespace
@@ -34,15 +28,15 @@ constexpr int kUnlisted = -1;
 CFileTimeJob::CFileTimeJob(const COperatorJobContext &stContext)
     : m_context(stContext)
     , m_rec(dynamic_cast<TimeAttrOperParam *>(stContext.job.rec))
-    , m_statusColumn(statusColumn(stContext.job.businessType))
+    , m_statusColumn(FileTableLayout::statusColumn(stContext.job.businessType))
 {
 }
 
 QVector<CFileCellKey> CFileTimeJob::rowKeys()
 {
-    return {{0, kPathRole},
-            {kCreatedColumn, kTypedTimeRole}, {kCreatedColumn, kEditStampRole},
-            {kModifiedColumn, kTypedTimeRole}, {kModifiedColumn, kEditStampRole}};
+    return {{Time::Name, PathRole},
+            {kCreatedColumn, TypedTimeRole}, {kCreatedColumn, EditStampRole},
+            {kModifiedColumn, TypedTimeRole}, {kModifiedColumn, EditStampRole}};
 }
 
 void CFileTimeJob::run()
@@ -73,19 +67,19 @@ QDateTime CFileTimeJob::timeFor(int nViewRow, int nColumn, int nStamp, bool blOp
 {
     // Only a cell that holds a stamp was edited: an unedited one must not pass
     // for "edited before this run" when the stamps started at zero.
-    const QVariant stamp = m_context.job.rows.value(nViewRow, nColumn, kEditStampRole);
+    const QVariant stamp = m_context.job.rows.value(nViewRow, nColumn, EditStampRole);
     bool blStamped = false;
     const uint nCellStamp = stamp.isValid() && !stamp.isNull() ? stamp.toUInt(&blStamped) : 0;
     if (blStamped && nCellStamp == uint(nStamp - 1))
-        return m_context.job.rows.value(nViewRow, nColumn, kTypedTimeRole).toDateTime();
+        return m_context.job.rows.value(nViewRow, nColumn, TypedTimeRole).toDateTime();
     return blOption ? dtOption : QDateTime();
 }
 
 void CFileTimeJob::runRow(int nViewRow)
 {
     const int nModelRow = m_context.job.rows.row(nViewRow).modelRow;
-    const QString szPath = m_context.job.rows.value(nViewRow, 0, kPathRole).toString();
-    m_context.batcher.setCell(nModelRow, m_statusColumn, kRunIdRole, m_runId);
+    const QString szPath = m_context.job.rows.value(nViewRow, Time::Name, PathRole).toString();
+    m_context.batcher.setCell(nModelRow, m_statusColumn, RunIdRole, m_runId);
 
     FileInfo info;
     const bool blListed = findListed(*m_rec, szPath, info);
@@ -109,15 +103,15 @@ void CFileTimeJob::runRow(int nViewRow)
     m_context.count(m_context.processedCount);
     if (nCode != WinError::Success) {
         m_context.batcher.setCell(nModelRow, m_statusColumn, Qt::DisplayRole, operatorErrorText(nCode, TextSetTime));
-        m_context.batcher.setCell(nModelRow, m_statusColumn, kStatusRole, kStatusFailure);
+        m_context.batcher.setCell(nModelRow, m_statusColumn, StatusRole, StatusFailure);
         m_context.count(m_context.failedCount);
     } else {
-        m_context.batcher.setCell(nModelRow, m_statusColumn, kStatusRole, kStatusSuccess);
+        m_context.batcher.setCell(nModelRow, m_statusColumn, StatusRole, StatusSuccess);
         if (blGiven) {
             m_batch.append(info);
             info.refreshFrom(szPath);
-            m_context.batcher.setCell(nModelRow, kCreatedColumn, kShownTimeRole, info.birthTime);
-            m_context.batcher.setCell(nModelRow, kModifiedColumn, kShownTimeRole, info.lastModified);
+            m_context.batcher.setCell(nModelRow, kCreatedColumn, ShownTimeRole, info.birthTime);
+            m_context.batcher.setCell(nModelRow, kModifiedColumn, ShownTimeRole, info.lastModified);
             storeListed(*m_rec, szPath, info);
         }
     }

@@ -32,7 +32,7 @@ private:
 
     const COperatorJobContext &m_context;
     TimeAttrOperParam *m_rec = nullptr;
-    int m_statusColumn = 3;
+    int m_statusColumn = -1;
     quint32 m_runId = 0;
     int m_timeFlags = 0;
     int m_createdStamp = 0;

@@ -5,6 +5,7 @@
 #include "COperatorJobContext.h"
 #include "CWorkerJob.h"
 #include "FileSystem.h"
+#include "FileTableLayout.h"
 #include "FileTableRows.h"
 #include "FileNames.h"
 #include "FolderTree.h"
@@ -17,13 +18,10 @@
 #include <QDir>
 #include <QMutexLocker>
 
+using namespace FileTableLayout;
+
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
-constexpr int kStatusRole = Qt::UserRole;
-constexpr int kRunIdRole = Qt::UserRole + 1;
-constexpr int kStatusSuccess = 2;
-constexpr int kStatusFailure = 3;
 // Code of a row the program refuses itself; its text is chosen where it is refused.
 constexpr int kRefused = -1;
 
@@ -33,7 +31,7 @@ CRenameJob::CRenameJob(const COperatorJobContext &stContext, QHash<QString, qint
     : m_context(stContext)
     , m_clashNumbers(stClashNumbers)
     , m_rec(stContext.job.rec)
-    , m_statusColumn(statusColumn(stContext.job.businessType))
+    , m_statusColumn(FileTableLayout::statusColumn(stContext.job.businessType))
 {
 }
 
@@ -41,7 +39,6 @@ void CRenameJob::run()
 {
     if (!m_rec || !isRenameBusiness(m_context.job.businessType))
         return;
-    const OperParamStore &store = operParamStore();
     {
         QMutexLocker locker(&m_rec->mutex);
         if (m_rec->ruleFlags == 0 && m_rec->nameOptions == 0 && m_rec->saveAsType == 0)
@@ -53,10 +50,10 @@ void CRenameJob::run()
     // An output folder that is not spelled out would be taken from the process's
     // current folder: entries must never land where nobody chose.
     const bool blOutputGiven = QDir::isAbsolutePath(m_outputDir);
-    if (store.autoCreateDir)
-        m_outputDir += QLatin1Char('/') + m_context.job.productFolder;
+    if (m_context.job.settings.autoCreateDir)
+        m_outputDir += QLatin1Char('/') + m_context.job.settings.productFolder;
     m_outputDir = QDir::cleanPath(m_outputDir);
-    m_autoRename = store.autoRename;
+    m_autoRename = m_context.job.settings.autoRename;
 
     const int nRows = m_context.job.rows.rowCount();
     m_context.setTotal(nRows);
@@ -136,11 +133,11 @@ CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString 
 void CRenameJob::runRow(int nViewRow)
 {
     const CFileTableSnapshot::Row &row = m_context.job.rows.row(nViewRow);
-    const QString szPath = m_context.job.rows.value(nViewRow, 0, kPathRole).toString();
+    const QString szPath = m_context.job.rows.value(nViewRow, 0, PathRole).toString();
     FileInfo info;
     const bool blListed = findListed(*m_rec, szPath, info);
     QString szTarget = joinFolder(baseFolder(info), info.newName);
-    m_context.batcher.setCell(row.modelRow, m_statusColumn, kRunIdRole, m_runId);
+    m_context.batcher.setCell(row.modelRow, m_statusColumn, RunIdRole, m_runId);
 
     Outcome outcome;
     if (!blListed) {
@@ -155,14 +152,14 @@ void CRenameJob::runRow(int nViewRow)
     m_context.count(m_context.processedCount);
     if (outcome.code != WinError::Success) {
         m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole, outcome.text);
-        m_context.batcher.setCell(row.modelRow, m_statusColumn, kStatusRole, kStatusFailure);
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusFailure);
         m_context.count(m_context.failedCount);
     } else {
         if (m_mode != 2) {
-            m_context.batcher.setCell(row.modelRow, 0, Qt::DisplayRole, info.newName);
-            m_context.batcher.setCell(row.modelRow, 0, kPathRole, szTarget);
+            m_context.batcher.setCell(row.modelRow, Rename::OldName, Qt::DisplayRole, info.newName);
+            m_context.batcher.setCell(row.modelRow, Rename::OldName, PathRole, szTarget);
         }
-        m_context.batcher.setCell(row.modelRow, m_statusColumn, kStatusRole, kStatusSuccess);
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusSuccess);
         if (szPath != szTarget)
             recordSuccess(row.modelRow, info, szPath, szTarget);
     }
@@ -183,7 +180,7 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
     if (fileSystem().entryStatus(szTarget, stStatus) == WinError::Success)
         stInfo.setStatus(stStatus);
     if (m_mode == 1)
-        m_context.batcher.setCell(nModelRow, 2, Qt::DisplayRole, locationText(stInfo.absolutePath));
+        m_context.batcher.setCell(nModelRow, Rename::Location, Qt::DisplayRole, locationText(stInfo.absolutePath));
     stInfo.newName.clear();
     stInfo.newBaseName.clear();
     stInfo.newSuffix.clear();

@@ -45,6 +45,6 @@ private:
     bool m_outputUsable = true;
     bool m_autoRename = false;
     quint32 m_runId = 0;
-    int m_statusColumn = 3;
+    int m_statusColumn = -1;
     QList<FileInfo> m_batch;
 };

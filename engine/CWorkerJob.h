@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFileTable.h"
 #include "CFileTableSnapshot.h"
 
 #include <QPointer>
@@ -8,18 +9,18 @@
 class CQFileTableApplier;
 struct OperParam;
 
-// What a job takes with it when it is requested, on the GUI thread: the
-// business type and record current at that moment, the applier of the current
-// file table (where the job's row results go) and the rows the job reads.
+// What a job takes with it when it is requested, on the GUI thread, from the
+// table it was asked for: the business type and record, the applier of the
+// table's model (where the job's row results go), the rows the job reads and
+// the settings it needs. The job never reads the store or the window again.
 struct CWorkerJob
 {
     int businessType = 0;
     OperParam *rec = nullptr;                 // change only under rec->mutex
-    QPointer<CQFileTableApplier> applier;     // null without a window or table
+    QPointer<CQFileTableApplier> applier;     // null without a model
     QPointer<CQFileTableApplier> ruleCheckApplier; // of the rule-file error list, or null
     CFileTableSnapshot rows;
-    int settingTypeId = -1;                   // checked setting type of the business type
-    QString productFolder;                    // the window's name of the product sub-folder
+    CJobSettings settings;
 
     // A gathering's filters as they were set when it was requested: the
     // window may set up the next gathering while this one runs.
@@ -33,5 +34,5 @@ struct CWorkerJob
 
     // GUI thread only. stKeys are the cells the job reads of each row; with no
     // keys no rows are copied (the table's row count is still noted).
-    static CWorkerJob capture(const QVector<CFileCellKey> &stKeys = {});
+    static CWorkerJob capture(CFileTable &stTable, const QVector<CFileCellKey> &stKeys = {});
 };

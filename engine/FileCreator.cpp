@@ -2,6 +2,7 @@
 
 #include "CFileRowBatcher.h"
 #include "ClashNames.h"
+#include "FileTableLayout.h"
 #include "FileTableRows.h"
 #include "OperParamStore.h"
 #include "platform/FileSystem.h"
@@ -11,9 +12,7 @@
 
 namespace {
 // Cells a creation reads of each row, in the order captured by create().
-enum CreateKey { KeyName = 0, KeyTarget = 1, KeyFolder = 2, KeyBaseName = 5 };
-constexpr int kStatusSuccess = 2;
-constexpr int kStatusFailure = 3;
+enum CreateKey { KeyName, KeyTarget, KeyFolder, KeyBaseName };
 } // namespace
 
 FileCreator::FileCreator()
@@ -34,7 +33,7 @@ void FileCreator::createImpl()
     setCounter(m_totalCount, 0);
     const CWorkerJob job = beginJob();
     // The setting type was read on the GUI thread when the run was requested.
-    const int nSettingType = job.settingTypeId;
+    const int nSettingType = job.settings.settingTypeId;
     auto *lpRec = dynamic_cast<CreateOperParam *>(job.rec);
     if (!lpRec) {
         // No creation record, so no output folder: nothing is made anywhere.
@@ -53,12 +52,11 @@ void FileCreator::createImpl()
         szExt = lpRec->createExtensions.value(lpRec->createType);
         nRunId = lpRec->runId;
     }
-    if (operParamStore().autoCreateDir) {
-        szDir = QDir(QStringLiteral("%1/%2").arg(szDir, job.productFolder)).absolutePath() + QLatin1Char('/');
-    }
+    if (job.settings.autoCreateDir)
+        szDir = QDir(szDir + QLatin1Char('/') + job.settings.productFolder).absolutePath() + QLatin1Char('/');
     if (!szDir.isEmpty())
         fileSystem().makePath(szDir);
-    const bool blNumbering = nSettingType == 1 && operParamStore().autoRename;
+    const bool blNumbering = nSettingType == 1 && job.settings.autoRename;
 
     {
         CFileRowBatcher stBatcher(job.applier);
@@ -68,7 +66,7 @@ void FileCreator::createImpl()
             if (!blOk)
                 addCounter(m_failedCount);
             writeStatusCell(stBatcher, BusinessCreateFile, job.rows.row(i).modelRow,
-                            blOk ? kStatusSuccess : kStatusFailure, nRunId,
+                            blOk ? FileTableLayout::StatusSuccess : FileTableLayout::StatusFailure, nRunId,
                             blOk ? tr("Created successfully") : tr("Created unsuccessfully"));
         }
     }
@@ -107,13 +105,14 @@ bool FileCreator::createRow(const QVector<QVariant> &stValues, const QString &sz
     return szTemplate.isEmpty() ? stFs.createNewFile(szTarget) == 0 : stFs.copyFile(szTemplate, szTarget) == 0;
 }
 
-void FileCreator::create()
+void FileCreator::create(CFileTable &stTable)
 {
-    // Target path, folder flag, numbers used and new base name of each row.
+    using namespace FileTableLayout;
+    // In the order of CreateKey: name, target path, folder flag and new base name.
     const QVector<CFileCellKey> stKeys = {
-        {0, Qt::DisplayRole}, {0, Qt::UserRole}, {0, Qt::UserRole + 1},
-        {0, Qt::UserRole + 2}, {0, Qt::UserRole + 3}, {0, Qt::UserRole + 4}, {1, Qt::DisplayRole}};
-    if (pushJob(CWorkerJob::capture(stKeys)))
+        {Create::Name, Qt::DisplayRole}, {Create::Name, PathRole}, {Create::Name, FolderRole},
+        {Create::Name, NewBaseNameRole}};
+    if (pushJob(CWorkerJob::capture(stTable, stKeys)))
         emit sig_create();
 }
 

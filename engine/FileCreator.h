@@ -28,7 +28,8 @@ private slots:
     void createImpl();
 
 public slots:
-    void create();
+    // Creates the rows of stTable as they are now.
+    void create(CFileTable &stTable);
     void disableOperation();
     void enableOperation();
 

@@ -7,6 +7,7 @@
 #include "CRenameJob.h"
 #include "CRenameUndoJob.h"
 #include "FolderTree.h"
+#include "FileTableLayout.h"
 #include "FileTableRows.h"
 #include "NameExport.h"
 #include "OperParamStore.h"
@@ -23,8 +24,6 @@
 #include <memory>
 
 namespace {
-constexpr int kStatusSuccess = 2;
-constexpr int kStatusFailure = 3;
 // Cells an export reads of each row: the path, the location and the two times shown.
 enum ExportKey { KeyPath, KeyLocation, KeyCreated, KeyModified };
 } // namespace
@@ -48,7 +47,7 @@ FileInfoOperator::~FileInfoOperator()
 QVector<CFileCellKey> FileInfoOperator::rowKeys()
 {
     // The entry's path, the key into OperParam::files.
-    return {{0, Qt::UserRole}};
+    return {{0, FileTableLayout::PathRole}};
 }
 
 CWorkerJob FileInfoOperator::beginCountedJob()
@@ -154,9 +153,8 @@ void FileInfoOperator::extractNameImpl()
     m_export.job = &job;
     m_export.successText = tr("Extraction successfully");
     m_export.failureText = tr("Extraction unsuccessfully");
-    if (operParamStore().autoCreateDir) {
-        szDir = QDir(QStringLiteral("%1/%2").arg(szDir, job.productFolder)).absolutePath();
-    }
+    if (job.settings.autoCreateDir)
+        szDir = QDir(szDir + QLatin1Char('/') + job.settings.productFolder).absolutePath();
     fileSystem().makePath(szDir);
     // A format that is written gets its path taken at once, so that nothing
     // that appears meanwhile is overwritten.
@@ -206,7 +204,7 @@ QStringList FileInfoOperator::extractRowCells(int nViewRow) const
 void FileInfoOperator::markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk)
 {
     writeStatusCell(stBatcher, m_export.job->businessType, m_export.job->rows.row(nViewRow).modelRow,
-                    blOk ? kStatusSuccess : kStatusFailure, m_export.runId,
+                    blOk ? FileTableLayout::StatusSuccess : FileTableLayout::StatusFailure, m_export.runId,
                     blOk ? m_export.successText : m_export.failureText);
 }
 
@@ -319,43 +317,44 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
     }
 }
 
-void FileInfoOperator::rename()
+void FileInfoOperator::rename(CFileTable &stTable)
 {
-    if (pushJob(CWorkerJob::capture(rowKeys())))
+    if (pushJob(CWorkerJob::capture(stTable, rowKeys())))
         emit sig_rename();
 }
 
-void FileInfoOperator::undo()
+void FileInfoOperator::undo(CFileTable &stTable)
 {
     // The undo works on the record's batch, not on the rows.
-    if (pushJob(CWorkerJob::capture()))
+    if (pushJob(CWorkerJob::capture(stTable)))
         emit sig_undo();
 }
 
-void FileInfoOperator::redo()
+void FileInfoOperator::redo(CFileTable &stTable)
 {
-    if (pushJob(CWorkerJob::capture()))
+    if (pushJob(CWorkerJob::capture(stTable)))
         emit sig_redo();
 }
 
-void FileInfoOperator::changeFileAttr()
+void FileInfoOperator::changeFileAttr(CFileTable &stTable)
 {
-    if (pushJob(CWorkerJob::capture(CFileTimeJob::rowKeys())))
+    if (pushJob(CWorkerJob::capture(stTable, CFileTimeJob::rowKeys())))
         emit sig_changeFileAttr();
 }
 
-void FileInfoOperator::undoChangeFileAttr()
+void FileInfoOperator::undoChangeFileAttr(CFileTable &stTable)
 {
-    if (pushJob(CWorkerJob::capture()))
+    if (pushJob(CWorkerJob::capture(stTable)))
         emit sig_undoChangeFileAttr();
 }
 
-void FileInfoOperator::extractName()
+void FileInfoOperator::extractName(CFileTable &stTable)
 {
     // In the order of ExportKey.
-    const QVector<CFileCellKey> stKeys = {
-        {0, Qt::UserRole}, {1, Qt::DisplayRole}, {2, Qt::DisplayRole}, {3, Qt::DisplayRole}};
-    if (pushJob(CWorkerJob::capture(stKeys)))
+    using namespace FileTableLayout;
+    const QVector<CFileCellKey> stKeys = {{Extract::Name, PathRole}, {Extract::Location, Qt::DisplayRole},
+                                          {Extract::Created, Qt::DisplayRole}, {Extract::Modified, Qt::DisplayRole}};
+    if (pushJob(CWorkerJob::capture(stTable, stKeys)))
         emit sig_extractName();
 }
 

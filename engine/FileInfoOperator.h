@@ -51,12 +51,13 @@ private slots:
     void extractNameToText(QString szDstPath);
 
 public slots:
-    void rename();
-    void undo();
-    void redo();
-    void changeFileAttr();
-    void undoChangeFileAttr();
-    void extractName();
+    // Each request works on the rows and record of stTable as they are now.
+    void rename(CFileTable &stTable);
+    void undo(CFileTable &stTable);
+    void redo(CFileTable &stTable);
+    void changeFileAttr(CFileTable &stTable);
+    void undoChangeFileAttr(CFileTable &stTable);
+    void extractName(CFileTable &stTable);
     void disableOperation();
     void enableOperation();
 

@@ -282,9 +282,9 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
     stStored = std::move(stInfo);
     writeEntryRow(stRun.batcher, stRun.job.businessType, nRow, stStored, rec.runId);
 }
-void FileInfoParser::parse()
+void FileInfoParser::parse(CFileTable &stTable)
 {
-    CWorkerJob job = CWorkerJob::capture();
+    CWorkerJob job = CWorkerJob::capture(stTable);
     job.gather = {skipDirs(), skipFiles(), recursive(), expandDirs()};
     if (pushJob(std::move(job)))
         emit sig_parse();

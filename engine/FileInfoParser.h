@@ -8,8 +8,7 @@
 #include <QString>
 #include <QUrl>
 
-// Gathers files and folders into the file table of the current business
-// type, on its own thread.
+// Gathers files and folders into a file table, on its own thread.
 class FileInfoParser : public CQWorkerObject
 {
     Q_OBJECT
@@ -47,7 +46,8 @@ private slots:
     void parseImpl();
 
 public slots:
-    void parse();
+    // Gathers into stTable, with the filters set now.
+    void parse(CFileTable &stTable);
     void setParseList(QList<QUrl> stUrls);
     void setParseList(QList<QString> stPaths);
     void setParseDir(QList<QString> szDirs);

@@ -7,9 +7,6 @@ struct FileInfo;
 
 // Cells of the file tables, shared by the workers that build or rebuild rows.
 
-// Column of the status cell of a business type (the second last), -1 for none.
-int statusColumn(int nBusinessType);
-
 // A folder in native separators, ending in one separator.
 QString locationText(const QString &szAbsolutePath);
 

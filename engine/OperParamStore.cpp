@@ -1,5 +1,22 @@
 #include "OperParamStore.h"
 
+#include "CFileTable.h"
+
+OperParamStore::OperParamStore()
+{
+    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+        m_tables[size_t(nType)] = std::make_unique<CFileTable>(nType, *param(nType), *this);
+}
+
+OperParamStore::~OperParamStore() = default;
+
+CFileTable *OperParamStore::table(int nBusinessType) const
+{
+    return nBusinessType >= BusinessRenameFile && nBusinessType <= BusinessCreateFile
+               ? m_tables[size_t(nBusinessType)].get()
+               : nullptr;
+}
+
 OperParam *OperParamStore::param(int nBusinessType)
 {
     switch (nBusinessType) {

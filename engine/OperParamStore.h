@@ -12,7 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 #include <limits>
+#include <memory>
+
+class CFileTable;
 
 // Business types: odd numbers list files, even numbers folders.
 enum EmBusinessType {
@@ -175,10 +179,18 @@ public:
 
     // The record of a business type 1..7, null otherwise.
     OperParam *param(int nBusinessType);
+    // The table of a business type 1..7 (holding its record), null otherwise.
+    CFileTable *table(int nBusinessType) const;
+    // The table of the current business type, null when none is selected.
+    CFileTable *currentTable() const { return table(businessType); }
 
-    OperParamStore() = default;
+    OperParamStore();
+    ~OperParamStore();
     OperParamStore(const OperParamStore &) = delete;
     OperParamStore &operator=(const OperParamStore &) = delete;
+
+private:
+    std::array<std::unique_ptr<CFileTable>, 8> m_tables; // by business type, 0 unused
 };
 
 OperParamStore &operParamStore();

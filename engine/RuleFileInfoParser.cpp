@@ -92,9 +92,10 @@ void RuleFileInfoParser::preParse()
     emit sig_preParse();
 }
 
-void RuleFileInfoParser::parse(void *lpBook, int emExcelLibType, QString szSheetName, int emRuleType)
+void RuleFileInfoParser::parse(CFileTable &stTable, void *lpBook, int emExcelLibType, QString szSheetName,
+                               int emRuleType)
 {
-    CWorkerJob stJob = CWorkerJob::capture();
+    CWorkerJob stJob = CWorkerJob::capture(stTable);
     // The list belongs to this thread: empty it here, before the new lines queue up.
     if (stJob.ruleCheckApplier)
         stJob.ruleCheckApplier->model()->removeRows(0, stJob.ruleCheckApplier->model()->rowCount());

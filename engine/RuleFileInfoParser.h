@@ -35,7 +35,8 @@ private slots:
 
 public slots:
     void preParse();
-    void parse(void *lpBook, int emExcelLibType, QString szSheetName, int emRuleType);
+    // Imports into the record and error list of stTable.
+    void parse(CFileTable &stTable, void *lpBook, int emExcelLibType, QString szSheetName, int emRuleType);
     void setParseFile(QUrl stUrl);
     void setParseFile(QString stPath);
     void disableParse();

@@ -1,6 +1,8 @@
 #include "CFramelessWindow.h"
 
+#include "CFileTable.h"
 #include "CQDlgTarvLyInviteComment.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "OsVersion.h"
 #include "ui_CFramelessWindow.h"
@@ -24,13 +26,10 @@ CFramelessWindow::CFramelessWindow(QWidget *parent)
     initFileModels();
     initRuleCheckModels();
     initSettingTypeGroups();
-    IMainWindowServices::publish(this);
 }
 
 CFramelessWindow::~CFramelessWindow()
 {
-    if (IMainWindowServices::instance() == this)
-        IMainWindowServices::publish(nullptr);
     delete m_ui;
 }
 
@@ -133,43 +132,36 @@ void CFramelessWindow::moveTarvLyInviteComment()
     lpPanel->move(width() - 5 - nBorder - lpPanel->width(), height() - 35 - nBorder - lpPanel->height());
 }
 
-// --- Services of the file tables for the workers -----------------------------
+// --- File tables: models, rule-check lists, setting types ------------------
 
 void CFramelessWindow::initFileModels()
 {
-    const QStringList rename = {tr("Original file name"), tr("New file name"), tr("File location"),
-                                tr("Execution status"), tr("Operation")};
-    const QStringList times = {tr("File name"), tr("Create time"), tr("Modification time"),
-                               tr("Execution status"), tr("Operation")};
-    const QStringList extract = {tr("File name"), tr("File location"), tr("Create time"),
-                                 tr("Modification time"), tr("Execution status"), tr("Operation")};
-    const QStringList create = {tr("File name"), tr("File path"), tr("Execution status"), tr("Operation")};
-    const std::array<const QStringList *, 8> headers = {nullptr, &rename, &rename, &times, &times,
-                                                        &extract, &extract, &create};
     for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
         auto *lpModel = new CQFileTableItemModel(this);
-        lpModel->setHorizontalHeaderLabels(*headers[nType]);
+        QStringList stHeaders;
+        for (const QString &szKey : FileTableLayout::headerKeys(nType))
+            stHeaders.append(tr(qUtf8Printable(szKey)));
+        lpModel->setHorizontalHeaderLabels(stHeaders);
         auto *lpProxy = new CQFileTableSortFilterProxyModel(this);
         lpProxy->setSourceModel(lpModel);
         // Added rows go to the end of the view order; edits never re-sort.
         lpProxy->setDynamicSortFilter(false);
-        m_fileModels[nType] = lpModel;
-        m_proxyModels[nType] = lpProxy;
+        operParamStore().table(nType)->setModels(lpModel, lpProxy);
     }
 }
 
 void CFramelessWindow::initRuleCheckModels()
 {
     for (int nType : {BusinessRenameFile, BusinessRenameDir}) {
-        m_ruleCheckModels[nType][RuleByOrder] = new QStandardItemModel(this);
-        m_ruleCheckModels[nType][RuleByMatch] = new QStandardItemModel(this);
+        operParamStore().table(nType)->setRuleCheckModel(RuleByOrder, new QStandardItemModel(this));
+        operParamStore().table(nType)->setRuleCheckModel(RuleByMatch, new QStandardItemModel(this));
     }
     // The creation table has one list whatever the rule type.
-    m_ruleCheckModels[BusinessCreateFile][RuleByOrder] = new QStandardItemModel(this);
-    m_ruleCheckModels[BusinessCreateFile][RuleByMatch] = m_ruleCheckModels[BusinessCreateFile][RuleByOrder];
+    operParamStore().table(BusinessCreateFile)->setRuleCheckModel(RuleByOrder, new QStandardItemModel(this));
 }
 
-QButtonGroup *CFramelessWindow::makeSettingGroup(const QList<QPair<QString, int>> &stButtons)
+QButtonGroup *CFramelessWindow::makeSettingGroup(const QList<QPair<QString, int>> &stButtons,
+                                                 const QList<int> &stBusinessTypes)
 {
     auto *lpGroup = new QButtonGroup(this);
     lpGroup->setExclusive(true);
@@ -185,6 +177,13 @@ QButtonGroup *CFramelessWindow::makeSettingGroup(const QList<QPair<QString, int>
         lpButton->setCheckable(true);
         lpGroup->addButton(lpButton, button.second);
     }
+    // The tables keep the checked type, which their jobs take with them.
+    connect(lpGroup, &QButtonGroup::idToggled, this, [stBusinessTypes](int nId, bool blChecked) {
+        for (int nType : stBusinessTypes) {
+            if (blChecked)
+                operParamStore().table(nType)->setSettingTypeId(nId);
+        }
+    });
     lpGroup->button(1)->setChecked(true);
     return lpGroup;
 }
@@ -195,30 +194,29 @@ void CFramelessWindow::initSettingTypeGroups()
                                              {"btnRenameSettingInsert", 2},
                                              {"btnRenameSettingReplace", 3},
                                              {"btnRenameSettingDelete", 4},
-                                             {"btnRenameSettingImport", 5}});
+                                             {"btnRenameSettingImport", 5}},
+                                            {BusinessRenameFile, BusinessRenameDir});
     m_createSettingGroup = makeSettingGroup({{"btnCreateFileSettingCustom", 1},
-                                             {"btnCreateFileSettingImport", 5}});
+                                             {"btnCreateFileSettingImport", 5}},
+                                            {BusinessCreateFile});
 }
 
 CQFileTableItemModel *CFramelessWindow::fileModel(int nBusinessType) const
 {
-    return nBusinessType >= BusinessRenameFile && nBusinessType <= BusinessCreateFile ? m_fileModels[nBusinessType]
-                                                                                        : nullptr;
+    const CFileTable *lpTable = operParamStore().table(nBusinessType);
+    return lpTable ? qobject_cast<CQFileTableItemModel *>(lpTable->model()) : nullptr;
 }
 
 CQFileTableSortFilterProxyModel *CFramelessWindow::proxyModel(int nBusinessType) const
 {
-    return nBusinessType >= BusinessRenameFile && nBusinessType <= BusinessCreateFile ? m_proxyModels[nBusinessType]
-                                                                                        : nullptr;
+    const CFileTable *lpTable = operParamStore().table(nBusinessType);
+    return lpTable ? qobject_cast<CQFileTableSortFilterProxyModel *>(lpTable->proxy()) : nullptr;
 }
 
 QStandardItemModel *CFramelessWindow::ruleCheckModel(int nBusinessType, int nRuleType) const
 {
-    if (nBusinessType < BusinessRenameFile || nBusinessType > BusinessCreateFile)
-        return nullptr;
-    if (nRuleType != RuleByOrder && nRuleType != RuleByMatch)
-        return nBusinessType == BusinessCreateFile ? m_ruleCheckModels[nBusinessType][RuleByOrder] : nullptr;
-    return m_ruleCheckModels[nBusinessType][nRuleType];
+    const CFileTable *lpTable = operParamStore().table(nBusinessType);
+    return lpTable ? lpTable->ruleCheckModel(nRuleType) : nullptr;
 }
 
 CQFileTableItemModel *CFramelessWindow::currentFileModel() const
@@ -233,8 +231,8 @@ CQFileTableSortFilterProxyModel *CFramelessWindow::currentProxyModel() const
 
 QStandardItemModel *CFramelessWindow::currentRuleCheckModel() const
 {
-    const OperParam *lpRec = currentOperParam();
-    return lpRec ? ruleCheckModel(operParamStore().businessType, lpRec->ruleFileType) : nullptr;
+    const CFileTable *lpTable = operParamStore().currentTable();
+    return lpTable ? lpTable->currentRuleCheckModel() : nullptr;
 }
 
 int CFramelessWindow::checkedSettingTypeId(int nBusinessType) const
@@ -245,9 +243,4 @@ int CFramelessWindow::checkedSettingTypeId(int nBusinessType) const
     else if (nBusinessType == BusinessCreateFile)
         lpGroup = m_createSettingGroup;
     return lpGroup ? lpGroup->checkedId() : -1;
-}
-
-QString CFramelessWindow::trWindow(const char *szKey) const
-{
-    return tr(szKey);
 }

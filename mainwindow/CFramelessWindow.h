@@ -5,11 +5,9 @@
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQWindowAdaptor.h"
 #include "IMainWindowFrame.h"
-#include "IMainWindowServices.h"
 #include "SingletonCls.h"
 
 #include <QRect>
-#include <array>
 
 class QButtonGroup;
 class QStandardItemModel;
@@ -20,8 +18,7 @@ class Ui_CFramelessWindow;
 class CFramelessWindow : public CQWidgetEx,
                          public CQWindowAdaptor,
                          public ShareCode::SingletonCls<CFramelessWindow>,
-                         public IMainWindowFrame,
-                         public IMainWindowServices
+                         public IMainWindowFrame
 {
     Q_OBJECT
 
@@ -29,7 +26,6 @@ public:
     explicit CFramelessWindow(QWidget *parent = nullptr);
     ~CFramelessWindow() override;
 
-    // The window itself; IMainWindowServices::instance() is the engine's view of it.
     using ShareCode::SingletonCls<CFramelessWindow>::instance;
 
     Ui_CFramelessWindow *ui() const { return m_ui; }
@@ -39,12 +35,13 @@ public:
     int frameMargin() const override;
     QRect savedNormalGeometry() const override { return m_stNormalGeometry; }
 
-    // Services the workers use (GUI thread).
-    CQFileTableItemModel *currentFileModel() const override;
-    CQFileTableSortFilterProxyModel *currentProxyModel() const override;
-    QStandardItemModel *currentRuleCheckModel() const override;
-    int checkedSettingTypeId(int nBusinessType) const override;
-    QString trWindow(const char *szKey) const override;
+    // The file tables live in the store (CFileTable); the window makes their
+    // models and lists. These read the table of the current business type.
+    CQFileTableItemModel *currentFileModel() const;
+    CQFileTableSortFilterProxyModel *currentProxyModel() const;
+    QStandardItemModel *currentRuleCheckModel() const;
+    // Checked id of the setting-type group of a business type, -1 for none.
+    int checkedSettingTypeId(int nBusinessType) const;
 
     // The table model and sort proxy of a business type 1..7, null otherwise.
     CQFileTableItemModel *fileModel(int nBusinessType) const;
@@ -82,11 +79,9 @@ private:
     void initFileModels();
     void initRuleCheckModels();
     void initSettingTypeGroups();
-    QButtonGroup *makeSettingGroup(const QList<QPair<QString, int>> &stButtons);
+    // A group whose checked id the tables of stBusinessTypes keep.
+    QButtonGroup *makeSettingGroup(const QList<QPair<QString, int>> &stButtons, const QList<int> &stBusinessTypes);
 
-    std::array<CQFileTableItemModel *, 8> m_fileModels{};            // by business type, 0 unused
-    std::array<CQFileTableSortFilterProxyModel *, 8> m_proxyModels{};
-    std::array<std::array<QStandardItemModel *, 2>, 8> m_ruleCheckModels{}; // [type][rule type]
     QButtonGroup *m_renameSettingGroup = nullptr;
     QButtonGroup *m_createSettingGroup = nullptr;
 };

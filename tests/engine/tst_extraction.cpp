@@ -1,5 +1,6 @@
-#include "CFramelessWindow.h"
+#include "CFileTable.h"
 #include "FileInfoOperator.h"
+#include "FileTableLayout.h"
 #include "NameExport.h"
 #include "OperParamStore.h"
 #include "platform/CExcelSheet.h"
@@ -9,19 +10,18 @@
 #include "platform/IDocxDocument.h"
 #include "support/CFakeFileSystem.h"
 #include "support/SheetFixtures.h"
-#include "support/StatusCells.h"
 #include "support/TestFiles.h"
+#include "support/WorkerTestSupport.h"
 
-#include "support/SignalWait.h"
-
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace WorkerTestSupport;
+
 namespace {
 
-constexpr int kStatusColumn = 4;
+constexpr int kStatusColumn = FileTableLayout::Extract::Status;
 
 // A book whose n-th save fails (1 the probe, 2 the final save).
 class CFailingBook : public IExcelBook
@@ -91,14 +91,16 @@ private:
     QTemporaryDir m_dir;
     QString m_out;
     QStringList m_paths;
-    QScopedPointer<CFramelessWindow> m_window;
+    QStandardItemModel &model() const { return m_tables->model(BusinessExtractFile); }
+
+    QScopedPointer<CTestTables> m_tables;
     QScopedPointer<FileInfoOperator> m_operator;
 };
 
 void TestExtraction::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_window.reset(new CFramelessWindow);
+    m_tables.reset(new CTestTables);
     m_operator.reset(new FileInfoOperator);
     QVERIFY(QDir(m_dir.path()).mkpath("src/photos.2024"));
     m_paths = QStringList{m_dir.filePath("src/a.tar.gz"), m_dir.filePath("src/photos.2024"),
@@ -112,7 +114,6 @@ void TestExtraction::init()
 {
     m_out = m_dir.filePath(QStringLiteral("out%1").arg(QTest::currentDataTag()).remove(' '));
     QDir(m_out).removeRecursively();
-    operParamStore().businessType = BusinessExtractFile;
     operParamStore().autoCreateDir = false;
     ExtractOperParam &stRec = extractFileNameParam();
     stRec.exportDir = m_out;
@@ -131,14 +132,14 @@ void TestExtraction::cleanup()
 
 void TestExtraction::listEntries(const QStringList &stPaths)
 {
-    QStandardItemModel *lpModel = m_window->fileModel(BusinessExtractFile);
-    lpModel->removeRows(0, lpModel->rowCount());
+    using namespace FileTableLayout;
+    model().removeRows(0, model().rowCount());
     for (int i = 0; i < stPaths.size(); ++i) {
         auto *lpName = new QStandardItem(QFileInfo(stPaths[i]).fileName());
-        lpName->setData(stPaths[i], Qt::UserRole);
+        lpName->setData(stPaths[i], PathRole);
         auto *lpStatus = new QStandardItem;
-        lpStatus->setData(1, Qt::UserRole);
-        lpModel->appendRow({lpName, new QStandardItem(QStringLiteral("D:\\src\\")),
+        lpStatus->setData(StatusPending, StatusRole);
+        model().appendRow({lpName, new QStandardItem(QStringLiteral("D:\\src\\")),
                             new QStandardItem(QStringLiteral("2024/01/0%1 08:00:00").arg(i + 1)),
                             new QStandardItem(QStringLiteral("2024/02/0%1 09:30:00").arg(i + 1)), lpStatus});
     }
@@ -155,19 +156,17 @@ void TestExtraction::setSwitches(bool blExt, bool blLocation, bool blCreated, bo
 QString TestExtraction::runExtraction()
 {
     ++extractFileNameParam().runId;
-    QSignalSpy spy(m_operator.data(), &FileInfoOperator::extractNameFinished);
+    CWorkerSignal finished(m_operator.data(), &FileInfoOperator::extractNameFinished);
     m_operator->enableOperation();
-    m_operator->extractName();
-    if (!SignalWait::forCount(spy))
+    m_operator->extractName(m_tables->table(BusinessExtractFile));
+    if (!finished.waitFor())
         return QString();
-    QCoreApplication::processEvents(); // the last row batch
-    return spy.at(0).at(0).toString();
+    return finished.at(0).at(0).toString();
 }
 
 QList<int> TestExtraction::statuses() const
 {
-    return StatusCells::rowStatuses(*m_window->fileModel(BusinessExtractFile), kStatusColumn,
-                                    extractFileNameParam().runId);
+    return rowStatuses(model(), kStatusColumn, extractFileNameParam().runId);
 }
 
 void TestExtraction::names_data()
@@ -271,7 +270,7 @@ void TestExtraction::excel()
     QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
     QCOMPARE(m_operator->processedCount(), 4);
     QCOMPARE(m_operator->failedCount(), 0);
-    QCOMPARE(m_window->fileModel(BusinessExtractFile)->item(0, kStatusColumn)->text(),
+    QCOMPARE(model().item(0, kStatusColumn)->text(),
              QStringLiteral("Extraction successfully"));
 
     CXlsxBook book;
@@ -373,7 +372,7 @@ void TestExtraction::failedSaves()
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
     QCOMPARE(m_operator->processedCount(), 4);
     QCOMPARE(m_operator->failedCount(), 4);
-    QCOMPARE(m_window->fileModel(BusinessExtractFile)->item(3, kStatusColumn)->text(),
+    QCOMPARE(model().item(3, kStatusColumn)->text(),
              QStringLiteral("Extraction unsuccessfully"));
 }
 
@@ -404,7 +403,7 @@ void TestExtraction::productSubFolder()
     operParamStore().autoCreateDir = true;
     extractFileNameParam().exportFormat = 6;
     extractFileNameParam().exportExt = QStringLiteral("txt");
-    const QString szSub = m_out + '/' + CFramelessWindow::tr("Tolvane");
+    const QString szSub = m_out + '/' + m_tables->table(BusinessExtractFile).jobSettings().productFolder;
     QCOMPARE(runExtraction(), szSub + "/list.txt");
     QCOMPARE(TestFiles::read(szSub + "/list.txt"), QByteArray("a.tar\r\nphotos.2024\r\nreadme\r\n报告\r\n"));
     QCOMPARE(runExtraction(), szSub + "/list(1).txt");

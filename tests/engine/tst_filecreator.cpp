@@ -1,23 +1,21 @@
-#include "CFramelessWindow.h"
+#include "CFileTable.h"
 #include "FileCreator.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
-#include "support/StatusCells.h"
 #include "support/TestFiles.h"
+#include "support/WorkerTestSupport.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include "support/SignalWait.h"
-
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
+using namespace WorkerTestSupport;
+
 namespace {
-constexpr int kStatusColumn = 2;
+constexpr int kStatusColumn = FileTableLayout::Create::Status;
 
 struct Row
 {
@@ -61,14 +59,17 @@ private:
     QTemporaryDir m_dir;
     QString m_out;
     QString m_finishedDir; // what the last run's finish signal carried
-    QScopedPointer<CFramelessWindow> m_window;
+    CFileTable &table() const { return m_tables->table(BusinessCreateFile); }
+    QStandardItemModel &model() const { return m_tables->model(BusinessCreateFile); }
+
+    QScopedPointer<CTestTables> m_tables;
     QScopedPointer<FileCreator> m_creator;
 };
 
 void TestFileCreator::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_window.reset(new CFramelessWindow);
+    m_tables.reset(new CTestTables);
     m_creator.reset(new FileCreator);
     QVERIFY(TestFiles::write(m_dir.filePath("template.docx"), "template content"));
 }
@@ -78,9 +79,8 @@ void TestFileCreator::init()
     m_out = m_dir.filePath(QStringLiteral("out_%1_%2")
                                .arg(QTest::currentTestFunction(), QString(QTest::currentDataTag()).remove(' ')));
     QVERIFY(QDir().mkpath(m_out));
-    if (!m_window)
-        m_window.reset(new CFramelessWindow);
-    operParamStore().businessType = BusinessCreateFile;
+    if (!m_tables)
+        m_tables.reset(new CTestTables);
     operParamStore().autoCreateDir = false;
     operParamStore().autoRename = true;
     CreateOperParam &stRec = createFileParam();
@@ -88,38 +88,36 @@ void TestFileCreator::init()
     stRec.createType = 6;
     stRec.createTemplates = {{2, m_dir.filePath("template.docx")}};
     stRec.createExtensions = {{2, "docx"}, {6, "txt"}};
-    m_window->createSettingGroup()->button(1)->setChecked(true);
+    table().setSettingTypeId(1);
 }
 
 void TestFileCreator::fillTable(const QVector<Row> &stRows)
 {
-    QStandardItemModel *lpModel = m_window->fileModel(BusinessCreateFile);
-    lpModel->removeRows(0, lpModel->rowCount());
+    using namespace FileTableLayout;
+    model().removeRows(0, model().rowCount());
     for (const Row &stRow : stRows) {
         auto *lpName = new QStandardItem(stRow.name);
-        lpName->setData(stRow.target.isEmpty() ? m_out + '/' + stRow.name : stRow.target, Qt::UserRole);
-        lpName->setData(stRow.folder, Qt::UserRole + 1);
-        lpName->setData(stRow.base, Qt::UserRole + 4);
+        lpName->setData(stRow.target.isEmpty() ? m_out + '/' + stRow.name : stRow.target, PathRole);
+        lpName->setData(stRow.folder, FolderRole);
+        lpName->setData(stRow.base, NewBaseNameRole);
         auto *lpStatus = new QStandardItem;
-        lpStatus->setData(1, Qt::UserRole);
-        lpModel->appendRow({lpName, new QStandardItem(m_out), lpStatus});
+        lpStatus->setData(StatusPending, StatusRole);
+        model().appendRow({lpName, new QStandardItem(m_out), lpStatus});
     }
 }
 
 QList<int> TestFileCreator::runCreation()
 {
     ++createFileParam().runId;
-    QSignalSpy spy(m_creator.data(), &FileCreator::createFinished);
+    CWorkerSignal finished(m_creator.data(), &FileCreator::createFinished);
     m_creator->enableOperation();
-    m_creator->create();
+    m_creator->create(table());
     // The setting type was taken with the request: changing it now has no effect.
-    m_window->createSettingGroup()->button(5)->setChecked(true);
-    if (!SignalWait::forCount(spy))
+    table().setSettingTypeId(5);
+    if (!finished.waitFor())
         return {};
-    m_finishedDir = spy.at(0).at(0).toString();
-    QCoreApplication::processEvents();
-    return StatusCells::rowStatuses(*m_window->fileModel(BusinessCreateFile), kStatusColumn,
-                                    createFileParam().runId);
+    m_finishedDir = finished.at(0).at(0).toString();
+    return rowStatuses(model(), kStatusColumn, createFileParam().runId);
 }
 
 void TestFileCreator::numbering_data()
@@ -141,7 +139,7 @@ void TestFileCreator::numbering()
     QFETCH(QList<int>, statuses);
     QFETCH(QStringList, made);
     QVERIFY(TestFiles::write(m_out + "/note.txt", "mine"));
-    m_window->createSettingGroup()->button(settingType)->setChecked(true);
+    table().setSettingTypeId(settingType);
     operParamStore().autoRename = autoRename;
     fillTable({{"note.txt", "note"}, {"note.txt", "note"}, {"other.txt", "other"}});
     QCOMPARE(runCreation(), statuses);
@@ -151,7 +149,7 @@ void TestFileCreator::numbering()
     made.sort();
     QCOMPARE(QDir(m_out).entryList(QDir::Files, QDir::Name), made);
     QCOMPARE(TestFiles::read(m_out + "/note.txt"), QByteArray("mine"));
-    QCOMPARE(m_window->fileModel(BusinessCreateFile)->item(0, 0)->text(), QStringLiteral("note.txt"));
+    QCOMPARE(model().item(0, 0)->text(), QStringLiteral("note.txt"));
 }
 
 void TestFileCreator::percentNamesNumbered_data()
@@ -189,7 +187,7 @@ void TestFileCreator::templateOrEmpty()
     QCOMPARE(runCreation(), QList<int>{2});
     QVERIFY(QFileInfo(m_out + '/' + name).isFile());
     QCOMPARE(TestFiles::read(m_out + '/' + name), content);
-    QCOMPARE(m_window->fileModel(BusinessCreateFile)->item(0, kStatusColumn)->text(),
+    QCOMPARE(model().item(0, kStatusColumn)->text(),
              QStringLiteral("Created successfully"));
 }
 
@@ -209,7 +207,7 @@ void TestFileCreator::invalidNamesTouchNothing()
     fillTable({{name, name}});
     QCOMPARE(runCreation(), QList<int>{3});
     QVERIFY(QDir(m_out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-    QCOMPARE(m_window->fileModel(BusinessCreateFile)->item(0, kStatusColumn)->text(),
+    QCOMPARE(model().item(0, kStatusColumn)->text(),
              QStringLiteral("Created unsuccessfully"));
 }
 
@@ -221,7 +219,7 @@ void TestFileCreator::folderWithParents()
     QCOMPARE(runCreation(), QList<int>{2});
     QVERIFY(QFileInfo(szTarget).isDir());
     // The same folder again, with numbering: made in the output folder itself.
-    m_window->createSettingGroup()->button(1)->setChecked(true);
+    table().setSettingTypeId(1);
     QCOMPARE(runCreation(), QList<int>{2});
     QVERIFY(QFileInfo(m_out + "/new folder(1)").isDir());
 }
@@ -251,20 +249,20 @@ void TestFileCreator::productSubFolder()
     // The sub-folder is made by the run, reported with its separator, and a clash
     // inside it is numbered there.
     operParamStore().autoCreateDir = true;
-    const QString szSub = m_out + '/' + CFramelessWindow::tr("Tolvane");
+    const QString szSub = m_out + '/' + table().jobSettings().productFolder;
     fillTable({{"new.txt", "new", false, szSub + "/new.txt"}});
     QCOMPARE(runCreation(), QList<int>{2});
     QCOMPARE(m_finishedDir, szSub + '/');
     QVERIFY(QFileInfo(szSub + "/new.txt").isFile());
-    m_window->createSettingGroup()->button(1)->setChecked(true);
+    table().setSettingTypeId(1);
     QCOMPARE(runCreation(), QList<int>{2});
     QCOMPARE(QDir(szSub).entryList(QDir::Files, QDir::Name), (QStringList{"new(1).txt", "new.txt"}));
 }
 
 void TestFileCreator::productFolderTakenWithRequest()
 {
-    // The product folder's name is the window's, as it was when the run was
-    // requested: the window closes before the run gets to it.
+    // The product folder's name is the one translated when the run was
+    // requested, and the table's models may go away before the run gets to it.
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
     QCoreApplication::installTranslator(&translator);
@@ -272,25 +270,26 @@ void TestFileCreator::productFolderTakenWithRequest()
         QCoreApplication::removeTranslator(&translator);
         operParamStore().autoCreateDir = false;
     });
-    const QString szSub = m_window->trWindow("Tolvane");
+    const QString szSub = table().jobSettings().productFolder;
     QVERIFY(szSub != QStringLiteral("Tolvane"));
     operParamStore().autoCreateDir = true;
     fillTable({Row("a.txt", "a")});
 
-    QSignalSpy spy(m_creator.data(), &FileCreator::createFinished);
+    CWorkerSignal finished(m_creator.data(), &FileCreator::createFinished);
     CreateOperParam &stRec = createFileParam();
     stRec.mutex.lock();
     m_creator->enableOperation();
-    m_creator->create();
+    m_creator->create(table());
     const bool blBusy = QTest::qWaitFor([&]() { return m_creator->isBusy(); }, 5000);
-    m_window.reset();
+    QCoreApplication::removeTranslator(&translator);
+    m_tables.reset();
     stRec.mutex.unlock();
     QVERIFY(blBusy);
-    QVERIFY(SignalWait::forCount(spy));
+    QVERIFY(finished.waitFor());
     QCoreApplication::processEvents(); // the rows of the gone table are dropped
 
     const QString szFolder = QDir(m_out).filePath(szSub);
-    QCOMPARE(spy.at(0).at(0).toString(), szFolder + '/');
+    QCOMPARE(finished.at(0).at(0).toString(), szFolder + '/');
     QVERIFY(QFileInfo(szFolder).isDir());
     QVERIFY(!QFileInfo::exists(QDir(m_out).filePath("Tolvane")));
     QVERIFY(QFileInfo(m_out + "/a.txt").isFile());
@@ -298,24 +297,22 @@ void TestFileCreator::productFolderTakenWithRequest()
 
 void TestFileCreator::noCreationRecordMakesNothing()
 {
-    // Requested while another business type is current: there is no output
-    // folder, so not even the product folder is made (it would land in "/").
-    const QString szStray = QDir::rootPath() + m_window->trWindow("Tolvane");
-    if (QFileInfo::exists(szStray))
-        QSKIP("the product folder exists in the root folder");
-    operParamStore().businessType = BusinessRenameFile;
+    // A creation requested on a table without a creation record has no output
+    // folder: nothing is made anywhere, not even the product folder (it would
+    // land in "/"). The fake refuses every call that makes something, so a
+    // failing run cannot make it either.
+    CFakeFileSystem fake;
+    for (const char *szCall : {"makePath", "makeDir", "createNewFile", "copyFile", "moveFile", "makeLink"})
+        fake.failWith(szCall, QString(), 5);
     operParamStore().autoCreateDir = true;
-    const auto cleanup = qScopeGuard([&]() {
-        operParamStore().autoCreateDir = false;
-        QDir().rmdir(szStray);
-    });
-    QSignalSpy spy(m_creator.data(), &FileCreator::createFinished);
+    const auto cleanup = qScopeGuard([&]() { operParamStore().autoCreateDir = false; });
+    CWorkerSignal finished(m_creator.data(), &FileCreator::createFinished);
     m_creator->enableOperation();
-    m_creator->create();
-    QVERIFY(SignalWait::forCount(spy));
-    QVERIFY(!QFileInfo::exists(szStray));
-    QVERIFY(spy.at(0).at(0).toString().isEmpty());
+    m_creator->create(m_tables->table(BusinessRenameFile));
+    QVERIFY(finished.waitFor());
+    QVERIFY(finished.at(0).at(0).toString().isEmpty());
     QCOMPARE(m_creator->totalCount(), 0);
+    QCOMPARE(fake.calls(), QStringList());
 }
 
 QTEST_MAIN(TestFileCreator)

@@ -1,4 +1,4 @@
-#include "CFramelessWindow.h"
+#include "CFileTable.h"
 #include "ChineseConversions.h"
 #include "FileInfoParser.h"
 #include "OperParamStore.h"
@@ -13,7 +13,7 @@
 
 using namespace WorkerTestSupport;
 
-// Gathering files and folders into the current file table, on real folders.
+// Gathering files and folders into a file table, on real folders.
 class TestFileInfoParser : public QObject
 {
     Q_OBJECT
@@ -45,7 +45,10 @@ private:
     // Runs one gathering on the current business type and waits for its end.
     bool gather(const QString &szMode, const QStringList &stInputs, bool blRecursive = true);
 
-    QScopedPointer<CFramelessWindow> m_window;
+    // The table of the store's current business type.
+    static CFileTable &current() { return *operParamStore().currentTable(); }
+
+    QScopedPointer<CTestTables> m_tables;
     QScopedPointer<FileInfoParser> m_parser;
     QScopedPointer<QTemporaryDir> m_dir;
 };
@@ -53,7 +56,7 @@ private:
 void TestFileInfoParser::initTestCase()
 {
     registerFileInfoMetaTypes();
-    m_window.reset(new CFramelessWindow);
+    m_tables.reset(new CTestTables);
     m_parser.reset(new FileInfoParser);
 }
 
@@ -65,14 +68,14 @@ void TestFileInfoParser::init()
         OperParam &rec = *operParamStore().param(nType);
         resetGatheredState(rec);
         rec.ruleFlags = 0;
-        m_window->fileModel(nType)->removeRows(0, m_window->fileModel(nType)->rowCount());
+        m_tables->model(nType).removeRows(0, m_tables->model(nType).rowCount());
     }
 }
 
 bool TestFileInfoParser::gather(const QString &szMode, const QStringList &stInputs, bool blRecursive)
 {
     const int nType = operParamStore().businessType;
-    CQueuedCounter finished(m_parser.data(), &FileInfoParser::finished);
+    CWorkerSignal finished(m_parser.data(), &FileInfoParser::finished);
     m_parser->enableParse();
     m_parser->setExpandDirs(szMode == "expand");
     m_parser->setSkipDirs(nType % 2 == 1 && nType != BusinessCreateFile);
@@ -82,7 +85,7 @@ bool TestFileInfoParser::gather(const QString &szMode, const QStringList &stInpu
         m_parser->setParseDir(stInputs);
     else
         m_parser->setParseList(stInputs);
-    m_parser->parse();
+    m_parser->parse(current());
     return finished.waitFor() && finished.count() == 1;
 }
 
@@ -177,7 +180,7 @@ void TestFileInfoParser::countersAndFilters()
     QCOMPARE(QList<int>({m_parser->parsedCount(), m_parser->skippedCount(), m_parser->repeatedCount(),
                          m_parser->totalCount()}),
              counts);
-    QStringList stGot = modelPaths(*m_window->currentFileModel());
+    QStringList stGot = modelPaths(*current().model());
     QStringList stWant = absolute(szRoot, rows);
     stGot.sort();
     stWant.sort();
@@ -193,7 +196,7 @@ void TestFileInfoParser::ownEntriesBeforeSubFolders()
     QVERIFY(createTree(szRoot, {"d/s/z.txt", "d/x.txt", "d/y.txt", "d/s/t/w.txt"}));
     operParamStore().businessType = BusinessRenameFile;
     QVERIFY(gather("expand", {QDir(szRoot).filePath("d")}));
-    const QStringList stRows = modelPaths(*m_window->currentFileModel());
+    const QStringList stRows = modelPaths(*current().model());
     QCOMPARE(stRows.size(), 4);
     QCOMPARE(QSet<QString>(stRows.begin(), stRows.begin() + 2),
              QSet<QString>({QDir(szRoot).filePath("d/x.txt"), QDir(szRoot).filePath("d/y.txt")}));
@@ -206,7 +209,7 @@ void TestFileInfoParser::urlsAreInputs()
     const QString szRoot = m_dir->path();
     QVERIFY(createTree(szRoot, {"名字 #1.txt", "b.txt"}));
     operParamStore().businessType = BusinessRenameFile;
-    CQueuedCounter finished(m_parser.data(), &FileInfoParser::finished);
+    CWorkerSignal finished(m_parser.data(), &FileInfoParser::finished);
     m_parser->enableParse();
     m_parser->setExpandDirs(true);
     m_parser->setSkipDirs(true);
@@ -214,9 +217,9 @@ void TestFileInfoParser::urlsAreInputs()
     // A path list given before is replaced by the URLs.
     m_parser->setParseList(QList<QString>{QDir(szRoot).filePath("b.txt")});
     m_parser->setParseList(QList<QUrl>{QUrl::fromLocalFile(QDir(szRoot).filePath("名字 #1.txt"))});
-    m_parser->parse();
+    m_parser->parse(current());
     QVERIFY(finished.waitFor());
-    QCOMPARE(modelPaths(*m_window->currentFileModel()), QStringList{QDir(szRoot).filePath("名字 #1.txt")});
+    QCOMPARE(modelPaths(*current().model()), QStringList{QDir(szRoot).filePath("名字 #1.txt")});
     QCOMPARE(m_parser->totalCount(), 1);
 }
 
@@ -238,7 +241,7 @@ void TestFileInfoParser::rowCells()
     OperParam &rec = *operParamStore().param(type);
     rec.runId = 41;
     QVERIFY(gather("given", {szPath}));
-    QStandardItemModel *lpModel = m_window->currentFileModel();
+    QStandardItemModel *lpModel = current().model();
     const FileInfo stInfo = rec.files.value(szPath);
     QCOMPARE(stInfo.absoluteFilePath, szPath);
     QCOMPARE(stInfo.isDir, blDir);
@@ -287,7 +290,7 @@ void TestFileInfoParser::repeatedAcrossRequests()
     QVERIFY(gather("given", absolute(szRoot, {"b.txt", "a.txt"})));
     QCOMPARE(m_parser->parsedCount(), 2);
     QCOMPARE(m_parser->repeatedCount(), 1);
-    QCOMPARE(modelPaths(*m_window->currentFileModel()), absolute(szRoot, {"a.txt", "b.txt"}));
+    QCOMPARE(modelPaths(*current().model()), absolute(szRoot, {"a.txt", "b.txt"}));
 }
 
 // New names are the running numbers 1, 2, ... alone, the extension kept.
@@ -311,8 +314,8 @@ void TestFileInfoParser::runningNumbersContinue()
     QVERIFY(gather("given", absolute(szRoot, {"a.txt", "b.txt"})));
     QVERIFY(gather("given", absolute(szRoot, {"c.txt", "d.txt", "e.md"})));
     QStringList stNewNames;
-    for (int r = 0; r < m_window->currentFileModel()->rowCount(); ++r)
-        stNewNames << m_window->currentFileModel()->index(r, 1).data().toString();
+    for (int r = 0; r < current().model()->rowCount(); ++r)
+        stNewNames << current().model()->index(r, 1).data().toString();
     QCOMPARE(stNewNames, QStringList({"1.txt", "2.txt", "3.txt", "4.txt", "5.md"}));
     QCOMPARE(rec.numCurrent, 5);
     QCOMPARE(rec.files.value(QDir(szRoot).filePath("e.md")).nameNumber, 5);
@@ -343,9 +346,9 @@ void TestFileInfoParser::manyInputsKeepTheirOrder()
     QCOMPARE(m_parser->parsedCount(), stTree.size());
     QCOMPARE(m_parser->skippedCount(), 600);
     QStringList stOld, stNew;
-    for (int r = 0; r < m_window->currentFileModel()->rowCount(); ++r) {
-        stOld << m_window->currentFileModel()->index(r, 0).data().toString();
-        stNew << m_window->currentFileModel()->index(r, 1).data().toString();
+    for (int r = 0; r < current().model()->rowCount(); ++r) {
+        stOld << current().model()->index(r, 0).data().toString();
+        stNew << current().model()->index(r, 1).data().toString();
     }
     QCOMPARE(stOld, stTree);
     QCOMPARE(stNew, stExpected);
@@ -370,14 +373,14 @@ void TestFileInfoParser::requestKeepsItsRulesAndFilters()
         rec.numType = rec.numPlacement = 0;
     });
 
-    CQueuedCounter finished(m_parser.data(), &FileInfoParser::finished);
+    CWorkerSignal finished(m_parser.data(), &FileInfoParser::finished);
     rec.mutex.lock();
     m_parser->enableParse();
     m_parser->setExpandDirs(false);
     m_parser->setSkipDirs(true);
     m_parser->setSkipFiles(false);
     m_parser->setParseList(absolute(szRoot, {"a.txt", "b.txt"}));
-    m_parser->parse();
+    m_parser->parse(current());
     const bool blBusy = QTest::qWaitFor([&]() { return m_parser->isBusy(); }, 5000);
     operParamStore().businessType = BusinessRenameDir;
     m_parser->setSkipDirs(false);
@@ -387,7 +390,7 @@ void TestFileInfoParser::requestKeepsItsRulesAndFilters()
     QVERIFY(blBusy);
     QVERIFY(finished.waitFor());
 
-    QStandardItemModel *lpModel = m_window->fileModel(BusinessRenameFile);
+    QStandardItemModel *lpModel = &m_tables->model(BusinessRenameFile);
     QCOMPARE(lpModel->rowCount(), 2);
     QCOMPARE(lpModel->index(0, 1).data().toString(), QStringLiteral("1.txt"));
     QCOMPARE(lpModel->index(1, 1).data().toString(), QStringLiteral("2.txt"));
@@ -438,7 +441,7 @@ void TestFileInfoParser::stopInEveryMode()
     operParamStore().businessType = BusinessRenameFile;
     const QStringList stInputs = mode == "given" ? absolute(szRoot, {"d/a.txt", "d/b.txt", "d/s/c.txt"})
                                                  : absolute(szRoot, {"d"});
-    CQueuedCounter finished(m_parser.data(), &FileInfoParser::finished);
+    CWorkerSignal finished(m_parser.data(), &FileInfoParser::finished);
     OperParam &rec = renameFileParam();
     // The record's lock parks the gathering before its first entry.
     rec.mutex.lock();
@@ -450,7 +453,7 @@ void TestFileInfoParser::stopInEveryMode()
         m_parser->setParseDir(stInputs);
     else
         m_parser->setParseList(stInputs);
-    m_parser->parse();
+    m_parser->parse(current());
     const bool blBusy = QTest::qWaitFor([&]() { return m_parser->isBusy(); }, 5000);
     m_parser->disableParse();
     rec.mutex.unlock();
@@ -459,7 +462,7 @@ void TestFileInfoParser::stopInEveryMode()
     QTest::qWait(20);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(m_parser->parsedCount(), 0);
-    QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
+    QCOMPARE(current().model()->rowCount(), 0);
     QVERIFY(rec.files.isEmpty());
     // The listing itself is not cut short.
     QCOMPARE(m_parser->totalCount(), 3);

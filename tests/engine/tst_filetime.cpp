@@ -1,14 +1,14 @@
-#include "CFramelessWindow.h"
+#include "CFileTable.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
-#include "support/OperatorTestSupport.h"
+#include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace OperatorTestSupport;
+using namespace WorkerTestSupport;
 
 namespace {
 const QDateTime kBefore(QDate(2020, 1, 1), QTime(10, 0, 0));
@@ -45,14 +45,15 @@ private:
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
 
     QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<CTestTables> m_tables;
+    CFileTable *m_table = nullptr; // the table the test works on
     QScopedPointer<FileInfoOperator> m_worker;
 };
 
 void TestFileTime::initTestCase()
 {
     registerFileInfoMetaTypes();
-    m_window.reset(new CFramelessWindow);
+    m_tables.reset(new CTestTables);
     m_worker.reset(new FileInfoOperator);
 }
 
@@ -60,7 +61,8 @@ void TestFileTime::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    resetBusiness(*m_window, BusinessFileTime);
+    m_table = &m_tables->table(BusinessFileTime);
+    resetTable(*m_table);
     fileTimeAttrParam().createdEditStamp = kStamp;
     fileTimeAttrParam().modifiedEditStamp = kStamp;
     fileTimeAttrParam().ruleFlags = 0x10;
@@ -74,13 +76,13 @@ void TestFileTime::listFiles()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(kBefore, QFileDevice::FileModificationTime));
         file.close();
-        listEntry(*m_window, path(szName));
+        listEntry(*m_table, path(szName));
     }
 }
 
 void TestFileTime::editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp)
 {
-    QStandardItem *lpItem = m_window->fileModel(BusinessFileTime)->item(nRow, nColumn);
+    QStandardItem *lpItem = m_table->model()->item(nRow, nColumn);
     lpItem->setData(dtTyped, Qt::UserRole + 1);
     lpItem->setData(nStamp, Qt::UserRole + 2);
 }
@@ -92,13 +94,13 @@ bool TestFileTime::change()
     ++rec.runId;
     ++rec.createdEditStamp;
     ++rec.modifiedEditStamp;
-    return runJob(*m_worker, &FileInfoOperator::changeFileAttr, &FileInfoOperator::changeFileAttrFinished);
+    return runJob(*m_worker, &FileInfoOperator::changeFileAttr, *m_table, &FileInfoOperator::changeFileAttrFinished);
 }
 
 bool TestFileTime::undo()
 {
     ++fileTimeAttrParam().runId;
-    return runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, &FileInfoOperator::undoChangeFileAttrFinished);
+    return runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, *m_table, &FileInfoOperator::undoChangeFileAttrFinished);
 }
 
 void TestFileTime::changeTimes_data()
@@ -150,14 +152,14 @@ void TestFileTime::changeTimes()
 
     QVERIFY(change());
     const QHash<QString, QDateTime> stNamed{{"before", kBefore}, {"option", kOption}, {"typed", kTyped}};
-    const QStandardItemModel &model = *m_window->currentFileModel();
+    const QStandardItemModel &model = *m_table->model();
     QStringList stStatus;
     for (int i = 0; i < 3; ++i) {
         const QString szPath = path(QString(QChar('a' + i)));
         const QFileInfo info(szPath);
         QCOMPARE(info.lastModified(), stNamed.value(times.at(i)));
         QCOMPARE(TestFiles::read(szPath), QString(QChar('A' + i)).toUtf8());
-        stStatus << rowStatus(model, rec, i, 3);
+        stStatus << rowStatus(*m_table, i);
         if (times.at(i) != QLatin1String("before")) {
             // Shown and recorded times follow the disk.
             QCOMPARE(cell(model, i, 2, Qt::UserRole).toDateTime(), stNamed.value(times.at(i)));
@@ -187,7 +189,7 @@ void TestFileTime::creationTimeKept()
     rec.createdTime = dtBirth;
     rec.modifiedTime = kOption;
     QVERIFY(change());
-    QCOMPARE(rowStatus(*m_window->currentFileModel(), rec, 0, 3), QString("2"));
+    QCOMPARE(rowStatus(*m_table, 0), QString("2"));
     QCOMPARE(QFileInfo(path("a")).lastModified(), kOption);
 }
 
@@ -252,10 +254,9 @@ void TestFileTime::failureCodes()
         fake.failWith("setFileTimes", "/b", 5);
         QVERIFY(change());
     }
-    const QStandardItemModel &model = *m_window->currentFileModel();
-    QCOMPARE(rowStatus(model, rec, 0, 3), QString("3:File is occupied"));
-    QCOMPARE(rowStatus(model, rec, 1, 3), QString("3:Access is denied"));
-    QCOMPARE(rowStatus(model, rec, 2, 3), QString("2"));
+    QCOMPARE(rowStatus(*m_table, 0), QString("3:File is occupied"));
+    QCOMPARE(rowStatus(*m_table, 1), QString("3:Access is denied"));
+    QCOMPARE(rowStatus(*m_table, 2), QString("2"));
     QCOMPARE(m_worker->failedCount(), 2);
     QCOMPARE(rec.undoStack.top().size(), 1);
 
@@ -271,26 +272,27 @@ void TestFileTime::failureCodes()
 void TestFileTime::folderTimes()
 {
     // Business type 4: the folder's own times change, nothing inside it does.
-    resetBusiness(*m_window, BusinessDirTime);
+    m_table = &m_tables->table(BusinessDirTime);
+    resetTable(*m_table);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/in=I"}));
     QFile file(path("d/in"));
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(kBefore, QFileDevice::FileModificationTime));
     file.close();
     const QDateTime dtFolder = QFileInfo(path("d")).lastModified();
-    listEntry(*m_window, path("d"));
+    listEntry(*m_table, path("d"));
     TimeAttrOperParam &rec = dirTimeAttrParam();
     rec.ruleFlags = 0x10;
     rec.timeAttrFlags = 2;
     rec.modifiedTime = kOption;
     ++rec.runId;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::changeFileAttr, &FileInfoOperator::changeFileAttrFinished));
-    QCOMPARE(rowStatus(*m_window->currentFileModel(), rec, 0, 3), QString("2"));
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::changeFileAttr, *m_table, &FileInfoOperator::changeFileAttrFinished));
+    QCOMPARE(rowStatus(*m_table, 0), QString("2"));
     QCOMPARE(QFileInfo(path("d")).lastModified(), kOption);
     QCOMPARE(QFileInfo(path("d/in")).lastModified(), kBefore);
 
     ++rec.runId;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, &FileInfoOperator::undoChangeFileAttrFinished));
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, *m_table, &FileInfoOperator::undoChangeFileAttrFinished));
     QCOMPARE(rec.undoResults.top().value(path("d")).status, 1);
     QCOMPARE(QFileInfo(path("d")).lastModified().toSecsSinceEpoch(), dtFolder.toSecsSinceEpoch());
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/in=I"}));

@@ -1,15 +1,15 @@
-#include "CFramelessWindow.h"
+#include "CFileTable.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
-#include "support/OperatorTestSupport.h"
+#include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace OperatorTestSupport;
+using namespace WorkerTestSupport;
 
 // Renaming, moving and copying through the real worker and window, on real
 // folders: every run is checked on disk (names and contents), in the table
@@ -46,14 +46,15 @@ private:
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
 
     QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<CTestTables> m_tables;
+    CFileTable *m_table = nullptr; // the table the test works on
     QScopedPointer<FileInfoOperator> m_worker;
 };
 
 void TestRename::initTestCase()
 {
     registerFileInfoMetaTypes();
-    m_window.reset(new CFramelessWindow);
+    m_tables.reset(new CTestTables);
     m_worker.reset(new FileInfoOperator);
 }
 
@@ -61,7 +62,8 @@ void TestRename::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    resetBusiness(*m_window, BusinessRenameFile);
+    m_table = &m_tables->table(BusinessRenameFile);
+    resetTable(*m_table);
     renameFileParam().ruleFlags = 1;
 }
 
@@ -69,15 +71,15 @@ QStringList TestRename::runRows(const QStringList &stRows)
 {
     for (const QString &szRow : stRows) {
         const QStringList stParts = szRow.split(QLatin1Char('>'));
-        listEntry(*m_window, path(stParts.at(0)), stParts.at(1));
+        listEntry(*m_table, path(stParts.at(0)), stParts.at(1));
     }
     ++renameFileParam().runId;
-    if (!runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished))
+    if (!runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished))
         return {QStringLiteral("no single finish signal")};
     QStringList stStatus;
-    const QStandardItemModel &model = *m_window->currentFileModel();
+    const QStandardItemModel &model = *m_table->model();
     for (int i = 0; i < model.rowCount(); ++i)
-        stStatus << rowStatus(model, renameFileParam(), i, 3);
+        stStatus << rowStatus(*m_table, i);
     return stStatus;
 }
 
@@ -167,7 +169,7 @@ void TestRename::inPlace()
     QCOMPARE(m_worker->totalCount(), rows.size());
 
     // Each succeeded row shows and is keyed by its new path; failed rows keep theirs.
-    const QStandardItemModel &model = *m_window->currentFileModel();
+    const QStandardItemModel &model = *m_table->model();
     QCOMPARE(model.rowCount(), rows.size());
     int nFailed = 0;
     for (int i = 0; i < model.rowCount(); ++i) {
@@ -183,7 +185,7 @@ void TestRename::inPlace()
         QCOMPARE(rec.files.value(szPath).lastModified, now.lastModified);
         QCOMPARE(rec.files.value(szPath).birthTime, now.birthTime);
         QCOMPARE(cell(model, i, 0, Qt::DisplayRole).toString(), QFileInfo(szPath).fileName());
-        if (rowStatus(model, rec, i, 3) != QLatin1String("2"))
+        if (rowStatus(*m_table, i) != QLatin1String("2"))
             ++nFailed;
     }
     QCOMPARE(rec.files.size(), rows.size());
@@ -248,10 +250,10 @@ void TestRename::pathLength()
     if (clash)
         QVERIFY(TestFiles::write(szFolder + "/" + szName, "taken"));
 
-    listEntry(*m_window, szFolder + "/a.txt", szName);
+    listEntry(*m_table, szFolder + "/a.txt", szName);
     ++renameFileParam().runId;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished));
-    QCOMPARE(rowStatus(*m_window->currentFileModel(), renameFileParam(), 0, 3), status);
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(rowStatus(*m_table, 0), status);
 
     const QString szExpected = status == "2" ? (clash ? szFolder + "/" + szName.chopped(4) + "(1).txt" : szFolder + "/" + szName)
                                              : szFolder + "/a.txt";
@@ -324,8 +326,8 @@ void TestRename::modes()
     QTEST(runRows(rows), "status");
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
 
-    const QStandardItemModel &model = *m_window->currentFileModel();
-    const bool blOk = rowStatus(model, rec, 0, 3) == QLatin1String("2");
+    const QStandardItemModel &model = *m_table->model();
+    const bool blOk = rowStatus(*m_table, 0) == QLatin1String("2");
     const QString szShown = cell(model, 0, 0, Qt::UserRole).toString();
     if (!blOk || mode == 2) {
         // Failed rows and copies keep their entry, name, location and record.

@@ -1,15 +1,15 @@
-#include "CFramelessWindow.h"
+#include "CFileTable.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
-#include "support/OperatorTestSupport.h"
+#include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace OperatorTestSupport;
+using namespace WorkerTestSupport;
 
 // Undo of rename, move and copy runs through the real worker, on real
 // folders: names and contents come back, and every entry reports its result.
@@ -41,14 +41,15 @@ private:
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
 
     QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<CTestTables> m_tables;
+    CFileTable *m_table = nullptr; // the table the test works on
     QScopedPointer<FileInfoOperator> m_worker;
 };
 
 void TestRenameUndo::initTestCase()
 {
     registerFileInfoMetaTypes();
-    m_window.reset(new CFramelessWindow);
+    m_tables.reset(new CTestTables);
     m_worker.reset(new FileInfoOperator);
 }
 
@@ -56,7 +57,8 @@ void TestRenameUndo::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    resetBusiness(*m_window, BusinessRenameFile);
+    m_table = &m_tables->table(BusinessRenameFile);
+    resetTable(*m_table);
     renameFileParam().ruleFlags = 1;
 }
 
@@ -66,9 +68,9 @@ bool TestRenameUndo::renameRows(const QStringList &stRows, int nMode)
     rec.saveAsType = nMode;
     rec.saveToDir = path("out");
     for (const QString &szRow : stRows)
-        listEntry(*m_window, path(szRow.section('>', 0, 0)), szRow.section('>', 1));
+        listEntry(*m_table, path(szRow.section('>', 0, 0)), szRow.section('>', 1));
     ++rec.runId;
-    if (!runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished))
+    if (!runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished))
         return false;
     return m_worker->failedCount() == 0 && rec.undoStack.size() == 1 && rec.undoStack.top().size() == stRows.size();
 }
@@ -76,7 +78,7 @@ bool TestRenameUndo::renameRows(const QStringList &stRows, int nMode)
 bool TestRenameUndo::undo()
 {
     ++renameFileParam().runId;
-    return runJob(*m_worker, &FileInfoOperator::undo, &FileInfoOperator::undoFinished);
+    return runJob(*m_worker, &FileInfoOperator::undo, *m_table, &FileInfoOperator::undoFinished);
 }
 
 QString TestRenameUndo::result(const QString &szRelative) const
@@ -302,13 +304,13 @@ void TestRenameUndo::emptyStackAndRedo()
     QCOMPARE(m_worker->processedCount(), 0);
 
     QVERIFY(renameRows({"a>b"}, 0));
-    QSignalSpy spyUndo(m_worker.data(), &FileInfoOperator::undoFinished);
+    CWorkerSignal undone(m_worker.data(), &FileInfoOperator::undoFinished);
     m_worker->enableOperation();
-    m_worker->redo();
+    m_worker->redo(*m_table);
     // Redo has no result signal: a rename queued behind it shows it has run.
     renameFileParam().ruleFlags = 0;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished));
-    QCOMPARE(spyUndo.count(), 0);
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(undone.count(), 0);
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});
     QCOMPARE(renameFileParam().undoStack.size(), 1);
     QVERIFY(renameFileParam().undoResults.isEmpty());
@@ -317,21 +319,21 @@ void TestRenameUndo::emptyStackAndRedo()
 void TestRenameUndo::folderTable()
 {
     // Business type 2 lists folders: renamed with their contents, and back.
-    resetBusiness(*m_window, BusinessRenameDir);
+    m_table = &m_tables->table(BusinessRenameDir);
+    resetTable(*m_table);
     OperParam &rec = renameDirParam();
     rec.ruleFlags = 1;
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/x=1", "d/sub/y=2", "e/"}));
-    listEntry(*m_window, path("d"), "f");
-    listEntry(*m_window, path("e"), "f");
+    listEntry(*m_table, path("d"), "f");
+    listEntry(*m_table, path("e"), "f");
     ++rec.runId;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished));
-    const QStandardItemModel &model = *m_window->currentFileModel();
-    QCOMPARE(rowStatus(model, rec, 0, 3), QString("2"));
-    QCOMPARE(rowStatus(model, rec, 1, 3), QString("3:File already exist"));
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(rowStatus(*m_table, 0), QString("2"));
+    QCOMPARE(rowStatus(*m_table, 1), QString("3:File already exist"));
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"e/", "f/", "f/sub/", "f/sub/y=2", "f/x=1"}));
 
     ++rec.runId;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::undo, &FileInfoOperator::undoFinished));
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::undo, *m_table, &FileInfoOperator::undoFinished));
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/sub/", "d/sub/y=2", "d/x=1", "e/"}));
     QCOMPARE(rec.undoResults.top().value(path("f")).status, 1);
 }
@@ -341,7 +343,7 @@ void TestRenameUndo::timeRestoreLeavesRenameBatch()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
     QVERIFY(renameRows({"a>b"}, 0));
     const QDateTime dtBefore = QFileInfo(path("b")).lastModified();
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, &FileInfoOperator::undoChangeFileAttrFinished));
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, *m_table, &FileInfoOperator::undoChangeFileAttrFinished));
     QCOMPARE(renameFileParam().undoStack.size(), 1);
     QVERIFY(renameFileParam().undoResults.isEmpty());
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});

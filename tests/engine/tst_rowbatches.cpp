@@ -139,17 +139,29 @@ void TestRowBatches::batchesFromAnotherThreadArriveInOrder()
 
 void TestRowBatches::batchForVanishedModelIsDropped()
 {
-    auto *lpModel = new QStandardItemModel;
-    CFileRowBatcher batcher(CQFileTableApplier::of(lpModel));
-    batcher.setCell(0, 0, Qt::DisplayRole, QStringLiteral("x"));
-    batcher.endRow();
-    batcher.flush();
-    delete lpModel;
-    QCoreApplication::processEvents(); // must not touch the deleted model
+    // A table goes away (its window closed) while a job's rows are on their
+    // way: they are dropped, as are rows without a table, and the table shown
+    // meanwhile gets only its own rows.
+    QStandardItemModel shown;
+    auto *lpGone = new QStandardItemModel;
+    CFileRowBatcher toGone(CQFileTableApplier::of(lpGone));
     CFileRowBatcher orphan(nullptr);
-    orphan.setCell(0, 0, Qt::DisplayRole, QStringLiteral("y"));
+    CFileRowBatcher toShown(CQFileTableApplier::of(&shown));
+    toGone.setCell(0, 0, Qt::DisplayRole, QStringLiteral("gone"));
+    toGone.setCell(1, 0, Qt::DisplayRole, QStringLiteral("gone"));
+    toGone.endRow();
+    toGone.flush();
+    orphan.setCell(0, 0, Qt::DisplayRole, QStringLiteral("orphan"));
+    orphan.endRow();
     orphan.flush();
-    QCoreApplication::processEvents();
+    toShown.setCell(0, 0, Qt::DisplayRole, QStringLiteral("shown"));
+    toShown.endRow();
+    toShown.flush();
+    delete lpGone;
+    QCoreApplication::processEvents(); // must not touch the deleted model
+    QCOMPARE(shown.rowCount(), 1);
+    QCOMPARE(shown.columnCount(), 1);
+    QCOMPARE(shown.item(0)->text(), QStringLiteral("shown"));
 }
 
 QTEST_MAIN(TestRowBatches)

@@ -1,18 +1,17 @@
-#include "CFramelessWindow.h"
+#include "CFileTable.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"
 #include "RuleFileInfoParser.h"
 #include "support/SheetFixtures.h"
 #include "support/TestFiles.h"
+#include "support/WorkerTestSupport.h"
 
-#include "support/SignalWait.h"
-
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace SheetFixtures;
+using namespace WorkerTestSupport;
 
 class TestRuleFileWorker : public QObject
 {
@@ -36,14 +35,16 @@ private:
 
     QTemporaryDir m_dir;
     QString m_big;
-    QScopedPointer<CFramelessWindow> m_window;
+    CFileTable &table() const { return m_tables->table(BusinessRenameFile); }
+
+    QScopedPointer<CTestTables> m_tables;
     QScopedPointer<RuleFileInfoParser> m_parser;
 };
 
 void TestRuleFileWorker::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_window.reset(new CFramelessWindow);
+    m_tables.reset(new CTestTables);
     m_parser.reset(new RuleFileInfoParser);
     // 200 rows by match: 5 invalid new names and 5 repeated old names with valid new names.
     QVector<QStringList> stRows;
@@ -58,7 +59,7 @@ void TestRuleFileWorker::initTestCase()
 
 void TestRuleFileWorker::init()
 {
-    operParamStore().businessType = BusinessRenameFile;
+    QMutexLocker locker(&renameFileParam().mutex);
     renameFileParam().ruleFileType = RuleByMatch;
     m_parser->enableParse();
 }
@@ -66,6 +67,7 @@ void TestRuleFileWorker::init()
 void TestRuleFileWorker::cleanup()
 {
     OperParam &stRec = renameFileParam();
+    QMutexLocker locker(&stRec.mutex);
     for (int nType : stRec.ruleFileBooks.keys())
         releaseExcelBook(stRec.ruleFileBooks.value(nType), stRec.ruleFileLibTypes.value(nType));
     stRec.ruleFileBooks.clear();
@@ -74,32 +76,31 @@ void TestRuleFileWorker::cleanup()
 
 QVariantList TestRuleFileWorker::preParse(const QString &szPath)
 {
-    QSignalSpy spy(m_parser.data(), &RuleFileInfoParser::preParseFinished);
+    CWorkerSignal finished(m_parser.data(), &RuleFileInfoParser::preParseFinished);
     m_parser->setParseFile(szPath);
     m_parser->preParse();
-    return SignalWait::forCount(spy) ? spy.at(0) : QVariantList();
+    return finished.waitFor() ? finished.at(0) : QVariantList();
 }
 
 void TestRuleFileWorker::parse(const QVariantList &stPre, const QString &szSheet, int emRuleType)
 {
-    QSignalSpy spy(m_parser.data(), &RuleFileInfoParser::finished);
-    m_parser->parse(stPre.at(0).value<void *>(), stPre.at(1).toInt(), szSheet, emRuleType);
-    QVERIFY(SignalWait::forCount(spy));
-    QCoreApplication::processEvents(); // the last error lines
+    CWorkerSignal finished(m_parser.data(), &RuleFileInfoParser::finished);
+    m_parser->parse(table(), stPre.at(0).value<void *>(), stPre.at(1).toInt(), szSheet, emRuleType);
+    QVERIFY(finished.waitFor());
 }
 
 void TestRuleFileWorker::urlThenPath()
 {
     const QString szOther = m_dir.filePath("one.xlsx");
     QVERIFY(writeXlsx(szOther, {rows(QStringLiteral("Only"), {{"x"}})}));
-    QSignalSpy spy(m_parser.data(), &RuleFileInfoParser::preParseFinished);
+    CWorkerSignal finished(m_parser.data(), &RuleFileInfoParser::preParseFinished);
     m_parser->setParseFile(QUrl::fromLocalFile(m_big));
     m_parser->setParseFile(szOther);
     m_parser->preParse();
-    QVERIFY(SignalWait::forCount(spy));
-    QCOMPARE(spy.at(0).at(2).toStringList(), QStringList{"Only"});
+    QVERIFY(finished.waitFor());
+    QCOMPARE(finished.at(0).at(2).toStringList(), QStringList{"Only"});
     QCOMPARE(m_parser->totalRowCount(), 0);
-    releaseExcelBook(spy.at(0).at(0).value<void *>(), spy.at(0).at(1).toInt());
+    releaseExcelBook(finished.at(0).at(0).value<void *>(), finished.at(0).at(1).toInt());
 }
 
 void TestRuleFileWorker::preParseLists_data()
@@ -137,14 +138,16 @@ void TestRuleFileWorker::countersOfAParse()
     QCOMPARE(m_parser->validRowCount(), 190);
     QCOMPARE(m_parser->invalidRowCount(), 10);
     QCOMPARE(m_parser->totalRowCount(), 200);
-    const OperParam &stRec = renameFileParam();
+    OperParam &stRec = renameFileParam();
+    QMutexLocker locker(&stRec.mutex);
     QCOMPARE(stRec.ruleFilePaths.value(RuleByMatch), m_big);
     QCOMPARE(stRec.ruleFileBooks.value(RuleByMatch), stPre.at(0).value<void *>());
     QCOMPARE(stRec.ruleFileRows.value(RuleByMatch).size(), 200);
     QCOMPARE(stRec.ruleFileRows.value(RuleByMatch).count(false), 5); // duplicates with valid names pass
     QCOMPARE(stRec.ruleFileNameIndex.value(QStringLiteral("old3")), qMakePair(3, 1));
 
-    QStandardItemModel *lpErrors = m_window->ruleCheckModel(BusinessRenameFile, RuleByMatch);
+    locker.unlock();
+    QStandardItemModel *lpErrors = table().ruleCheckModel(RuleByMatch);
     QCOMPARE(lpErrors->rowCount(), 10);
     QCOMPARE(lpErrors->item(0)->text(), QStringLiteral("第101行新文件名有误：可能含有 \\/|\"*:?<>"));
     QCOMPARE(lpErrors->item(9)->text(), QStringLiteral("第200行原文件名有误：与第5行文件名重复"));
@@ -164,7 +167,8 @@ void TestRuleFileWorker::unreadableFileCountsOneInvalid()
     QCOMPARE(m_parser->invalidRowCount(), 1);
     QCOMPARE(m_parser->totalRowCount(), 1);
     QCOMPARE(m_parser->validRowCount(), 0);
-    const OperParam &stRec = renameFileParam();
+    OperParam &stRec = renameFileParam();
+    QMutexLocker locker(&stRec.mutex);
     QCOMPARE(stRec.ruleFilePaths.value(RuleByOrder), szPath);
     QVERIFY(!stRec.ruleFileBooks.value(RuleByOrder));
     QVERIFY(stRec.ruleFileRows.value(RuleByOrder).isEmpty());
@@ -173,16 +177,17 @@ void TestRuleFileWorker::unreadableFileCountsOneInvalid()
 void TestRuleFileWorker::cancelStopsBeforeTheRows()
 {
     const QVariantList stPre = preParse(m_big);
-    QSignalSpy spy(m_parser.data(), &RuleFileInfoParser::finished);
+    CWorkerSignal finished(m_parser.data(), &RuleFileInfoParser::finished);
     {
         // The parse waits for the record; the busy indicator is closed meanwhile.
         QMutexLocker lock(&renameFileParam().mutex);
-        m_parser->parse(stPre.at(0).value<void *>(), stPre.at(1).toInt(), QStringLiteral("Names"), RuleByMatch);
+        m_parser->parse(table(), stPre.at(0).value<void *>(), stPre.at(1).toInt(), QStringLiteral("Names"), RuleByMatch);
         QTRY_VERIFY(m_parser->isBusy());
         m_parser->disableParse();
     }
-    QVERIFY(SignalWait::forCount(spy));
-    const OperParam &stRec = renameFileParam();
+    QVERIFY(finished.waitFor());
+    OperParam &stRec = renameFileParam();
+    QMutexLocker locker(&stRec.mutex);
     QCOMPARE(stRec.ruleFileBooks.value(RuleByMatch), stPre.at(0).value<void *>());
     QVERIFY(stRec.ruleFileRows.value(RuleByMatch).isEmpty());
     QCOMPARE(m_parser->validRowCount() + m_parser->invalidRowCount(), 0);

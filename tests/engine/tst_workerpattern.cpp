@@ -1,4 +1,4 @@
-#include "CFramelessWindow.h"
+#include "CFileTable.h"
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
 #include "FileInfoParser.h"
@@ -7,7 +7,6 @@
 #include "support/WorkerTestSupport.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -15,7 +14,7 @@
 using namespace WorkerTestSupport;
 
 // The request/job/result pattern shared by the four workers, run through the
-// gathering worker against the real main window.
+// gathering worker.
 class TestWorkerPattern : public QObject
 {
     Q_OBJECT
@@ -39,7 +38,7 @@ private:
     void runDisabledMidJob(FileInfoParser &stParser);
 
     QTemporaryDir m_dir;
-    QScopedPointer<CFramelessWindow> m_window;
+    QScopedPointer<CTestTables> m_tables;
     QStringList m_files;
 };
 
@@ -52,28 +51,28 @@ void TestWorkerPattern::initTestCase()
         stNames << QString("f%1.txt").arg(i);
     QVERIFY(createTree(m_dir.path(), stNames));
     m_files = underRoot(m_dir.path(), stNames);
-    m_window.reset(new CFramelessWindow);
+    m_tables.reset(new CTestTables);
 }
 
 void TestWorkerPattern::init()
 {
-    operParamStore().businessType = BusinessRenameFile;
     resetGatheredState(renameFileParam());
-    m_window->fileModel(BusinessRenameFile)->removeRows(0, m_window->fileModel(BusinessRenameFile)->rowCount());
+    m_tables->model(BusinessRenameFile).removeRows(0, m_tables->model(BusinessRenameFile).rowCount());
 }
 
 void TestWorkerPattern::requestsRunInOrderAndRowsPrecedeResult()
 {
     FileInfoParser parser;
-    QStandardItemModel *lpModel = m_window->currentFileModel();
+    QStandardItemModel *lpModel = &m_tables->model(BusinessRenameFile);
+    CFileTable &table = m_tables->table(BusinessRenameFile);
     QList<int> stRowsAtFinish;
     connect(&parser, &FileInfoParser::finished, this, [&]() { stRowsAtFinish << lpModel->rowCount(); });
 
     parser.enableParse();
     parser.setParseList(m_files.mid(0, 4));
-    parser.parse();
+    parser.parse(table);
     parser.setParseList(m_files.mid(4, 2));
-    parser.parse();
+    parser.parse(table);
     QTRY_COMPARE(stRowsAtFinish.size(), 2);
 
     // Each job's rows were applied before its result signal arrived.
@@ -107,17 +106,18 @@ void TestWorkerPattern::requestWithoutEnableReportsAtOnce()
     connect(&creator, &FileCreator::createFinished, this, count);
     connect(&ruleParser, &RuleFileInfoParser::finished, this, count);
 
+    CFileTable &table = m_tables->table(BusinessRenameFile);
     switch (worker) {
     case 0:
         parser.setParseList(m_files);
-        parser.parse();
+        parser.parse(table);
         break;
-    case 1: oper.rename(); break;
-    case 2: creator.create(); break;
-    default: ruleParser.parse(nullptr, ExcelLibNone, QString(), RuleByOrder); break;
+    case 1: oper.rename(table); break;
+    case 2: creator.create(m_tables->table(BusinessCreateFile)); break;
+    default: ruleParser.parse(table, nullptr, ExcelLibNone, QString(), RuleByOrder); break;
     }
     QTRY_COMPARE(nFinished, 1);
-    QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
+    QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), 0);
     QCOMPARE(parser.parsedCount(), 0);
     QCOMPARE(parser.totalCount(), worker == 0 ? m_files.size() : 0);
     QVERIFY(renameFileParam().files.isEmpty());
@@ -126,14 +126,14 @@ void TestWorkerPattern::requestWithoutEnableReportsAtOnce()
 void TestWorkerPattern::disableWhileIdleIsNotRemembered()
 {
     FileInfoParser parser;
-    CQueuedCounter finished(&parser, &FileInfoParser::finished);
+    CWorkerSignal finished(&parser, &FileInfoParser::finished);
     parser.enableParse();
     parser.disableParse();
     parser.setParseList(m_files);
-    parser.parse();
+    parser.parse(m_tables->table(BusinessRenameFile));
     QVERIFY(finished.waitFor());
     QCOMPARE(parser.parsedCount(), m_files.size());
-    QCOMPARE(m_window->currentFileModel()->rowCount(), m_files.size());
+    QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), m_files.size());
 }
 
 void TestWorkerPattern::runDisabledMidJob(FileInfoParser &stParser)
@@ -142,7 +142,7 @@ void TestWorkerPattern::runDisabledMidJob(FileInfoParser &stParser)
     rec.mutex.lock();
     stParser.enableParse();
     stParser.setParseList(m_files);
-    stParser.parse();
+    stParser.parse(m_tables->table(BusinessRenameFile));
     const bool blBusy = QTest::qWaitFor([&]() { return stParser.isBusy(); }, 5000);
     stParser.disableParse();
     const bool blStopped = !stParser.keepGoing();
@@ -154,7 +154,7 @@ void TestWorkerPattern::runDisabledMidJob(FileInfoParser &stParser)
 void TestWorkerPattern::disableMidJobStopsBeforeNextItem()
 {
     FileInfoParser parser;
-    CQueuedCounter finished(&parser, &FileInfoParser::finished);
+    CWorkerSignal finished(&parser, &FileInfoParser::finished);
     OperParam &rec = renameFileParam();
     runDisabledMidJob(parser);
     if (QTest::currentTestFailed())
@@ -164,7 +164,7 @@ void TestWorkerPattern::disableMidJobStopsBeforeNextItem()
     QCOMPARE(finished.count(), 1);
     QVERIFY(!parser.isBusy());
     QVERIFY(parser.parsedCount() <= 1);
-    QCOMPARE(m_window->currentFileModel()->rowCount(), parser.parsedCount());
+    QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), parser.parsedCount());
     QCOMPARE(rec.files.size(), parser.parsedCount());
 }
 
@@ -186,14 +186,14 @@ void TestWorkerPattern::quitWaitsForJobAndTwiceIsHarmless()
 void TestWorkerPattern::requestsAfterQuitAreDropped()
 {
     FileInfoParser parser;
-    CQueuedCounter finished(&parser, &FileInfoParser::finished);
+    CWorkerSignal finished(&parser, &FileInfoParser::finished);
     parser.quit();
     parser.enableParse();
     parser.setParseList(m_files);
-    parser.parse();
+    parser.parse(m_tables->table(BusinessRenameFile));
     QVERIFY(!finished.waitFor(1, 200));
     QCOMPARE(parser.totalCount(), 0);
-    QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
+    QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), 0);
     QVERIFY(renameFileParam().files.isEmpty());
 }
 
@@ -229,13 +229,13 @@ void TestWorkerPattern::quitDropsQueuedRequests()
     });
     parser.enableParse();
     parser.setParseList(m_files);
-    parser.parse();
+    parser.parse(m_tables->table(BusinessRenameFile));
     parser.quit();
     QVERIFY(!parser.workerThread());
     QCOMPARE(parser.parsedCount(), 0);
     QVERIFY(renameFileParam().files.isEmpty());
     QCoreApplication::processEvents();
-    QCOMPARE(m_window->currentFileModel()->rowCount(), 0);
+    QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), 0);
 }
 
 void TestWorkerPattern::resultSignalCarriesNoRowsAndThreadIsOwn()
@@ -256,7 +256,7 @@ void TestWorkerPattern::resultSignalCarriesNoRowsAndThreadIsOwn()
     });
     parser.enableParse();
     parser.setParseList(m_files);
-    parser.parse();
+    parser.parse(m_tables->table(BusinessRenameFile));
     QTRY_COMPARE(nFinished, 1);
     QVERIFY(stResults.isEmpty());
 }

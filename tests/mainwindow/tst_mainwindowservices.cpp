@@ -1,4 +1,6 @@
+#include "CFileTable.h"
 #include "CFramelessWindow.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 
 #include <QAbstractButton>
@@ -22,15 +24,15 @@ private slots:
 void TestMainWindowServices::publishedWhileAlive()
 {
     QVERIFY(!CFramelessWindow::instance());
-    QVERIFY(!IMainWindowServices::instance());
     {
         CFramelessWindow window;
         QCOMPARE(CFramelessWindow::instance(), &window);
-        QCOMPARE(IMainWindowServices::instance(), static_cast<IMainWindowServices *>(&window));
-        QCOMPARE(window.trWindow("Tolvane"), QStringLiteral("Tolvane")); // no translation loaded
+        QVERIFY(operParamStore().table(BusinessRenameFile)->model());
     }
     QVERIFY(!CFramelessWindow::instance());
-    QVERIFY(!IMainWindowServices::instance());
+    // The tables forget the models of a gone window.
+    QVERIFY(!operParamStore().table(BusinessRenameFile)->model());
+    QVERIFY(!operParamStore().table(BusinessRenameFile)->ruleCheckModel(RuleByOrder));
 }
 
 void TestMainWindowServices::tablesPerBusinessType_data()
@@ -66,7 +68,12 @@ void TestMainWindowServices::tablesPerBusinessType()
         return;
     }
     QVERIFY(lpModel && lpProxy);
+    // The window's tables are the store's.
+    QCOMPARE(operParamStore().table(type)->model(), lpModel);
+    QCOMPARE(operParamStore().table(type)->proxy(), lpProxy);
     QCOMPARE(lpProxy->sourceModel(), lpModel);
+    QCOMPARE(headers.size(), FileTableLayout::columnCount(type));
+    QCOMPARE(operParamStore().table(type)->statusColumn(), headers.indexOf("Execution status"));
     QVERIFY(!lpProxy->dynamicSortFilter());
     QCOMPARE(lpModel->columnCount(), headers.size());
     for (int c = 0; c < headers.size(); ++c)
@@ -140,6 +147,7 @@ void TestMainWindowServices::settingTypeGroups()
     QCOMPARE(window.createSettingGroup()->button(5)->objectName(), QStringLiteral("btnCreateFileSettingImport"));
     QCOMPARE(window.createSettingGroup()->buttons().size(), 2);
 
+    QCOMPARE(operParamStore().table(BusinessRenameFile)->settingTypeId(), 1);
     lpRename->button(4)->click();
     window.createSettingGroup()->button(5)->click();
     QCOMPARE(window.checkedSettingTypeId(BusinessRenameFile), 4);
@@ -148,6 +156,9 @@ void TestMainWindowServices::settingTypeGroups()
     QCOMPARE(window.checkedSettingTypeId(BusinessFileTime), -1);
     lpRename->button(2)->click();
     QCOMPARE(window.checkedSettingTypeId(BusinessRenameFile), 2);
+    // The tables keep the checked type for the jobs they are asked for.
+    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+        QCOMPARE(operParamStore().table(nType)->jobSettings().settingTypeId, window.checkedSettingTypeId(nType));
 }
 
 QTEST_MAIN(TestMainWindowServices)

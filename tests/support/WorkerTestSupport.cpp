@@ -1,14 +1,127 @@
 #include "WorkerTestSupport.h"
 
+#include "CFileTable.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardItemModel>
 
 namespace WorkerTestSupport {
+
+CTestTables::CTestTables()
+{
+    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+        auto lpModels = std::make_unique<Models>();
+        lpModels->model.setHorizontalHeaderLabels(FileTableLayout::headerKeys(nType));
+        lpModels->proxy.setSourceModel(&lpModels->model);
+        lpModels->proxy.setDynamicSortFilter(false);
+        CFileTable &stTable = *operParamStore().table(nType);
+        stTable.setModels(&lpModels->model, &lpModels->proxy);
+        stTable.setRuleCheckModel(RuleByOrder, &lpModels->ruleChecks[RuleByOrder]);
+        stTable.setRuleCheckModel(RuleByMatch, &lpModels->ruleChecks[RuleByMatch]);
+        m_models[size_t(nType)] = std::move(lpModels);
+    }
+}
+
+CTestTables::~CTestTables() = default;
+
+CFileTable &CTestTables::table(int nBusinessType) const
+{
+    return *operParamStore().table(nBusinessType);
+}
+
+QStandardItemModel &CTestTables::model(int nBusinessType) const
+{
+    return m_models[size_t(nBusinessType)]->model;
+}
+
+QSortFilterProxyModel &CTestTables::proxy(int nBusinessType) const
+{
+    return m_models[size_t(nBusinessType)]->proxy;
+}
+
+void resetTable(CFileTable &stTable)
+{
+    operParamStore().autoCreateDir = false;
+    operParamStore().autoRename = false;
+    if (QStandardItemModel *lpModel = stTable.model())
+        lpModel->removeRows(0, lpModel->rowCount());
+    OperParam &rec = stTable.record();
+    QMutexLocker locker(&rec.mutex);
+    rec.files.clear();
+    rec.undoStack.clear();
+    rec.undoResults.clear();
+    rec.saveAsType = 0;
+    rec.saveToDir.clear();
+    rec.ruleFlags = 0;
+    rec.nameOptions = 0;
+    rec.timeAttrFlags = 0;
+    rec.createdTime = QDateTime();
+    rec.modifiedTime = QDateTime();
+    rec.accessedTime = QDateTime();
+    rec.runId = 1;
+    if (auto *lpTime = dynamic_cast<TimeAttrOperParam *>(&rec)) {
+        lpTime->createdEditStamp = 0;
+        lpTime->modifiedEditStamp = 0;
+    }
+}
+
+void resetGatheredState(OperParam &stRec)
+{
+    QMutexLocker locker(&stRec.mutex);
+    stRec.files.clear();
+    stRec.unmatchedPaths.clear();
+    stRec.longestNameLength = 0;
+    stRec.longestNamePath.clear();
+    stRec.longestPinyinLength = 0;
+    stRec.longestPinyinPath.clear();
+    stRec.numCurrent = kNoNumber;
+    stRec.extNumCurrent = kNoNumber;
+}
+
+void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewName)
+{
+    using namespace FileTableLayout;
+    const int nType = stTable.businessType();
+    const bool blRename = nType == BusinessRenameFile || nType == BusinessRenameDir;
+    QStandardItemModel *lpModel = stTable.model();
+    FileInfo info = FileInfo::fromPath(szPath);
+    if (blRename) {
+        info.newName = szNewName;
+        const int nDot = szNewName.lastIndexOf(QLatin1Char('.'));
+        info.newBaseName = nDot > 0 ? szNewName.left(nDot) : szNewName;
+        info.newSuffix = nDot > 0 ? szNewName.mid(nDot + 1) : QString();
+    }
+    {
+        QMutexLocker locker(&stTable.record().mutex);
+        stTable.record().files.insert(info.absoluteFilePath, info);
+    }
+
+    const int nRow = lpModel->rowCount();
+    auto *lpName = new QStandardItem(info.fileName);
+    lpName->setData(info.absoluteFilePath, PathRole);
+    lpName->setData(info.isDir, FolderRole);
+    lpModel->setItem(nRow, 0, lpName);
+    if (blRename) {
+        lpModel->setItem(nRow, Rename::NewName, new QStandardItem(szNewName));
+        lpModel->setItem(nRow, Rename::Location,
+                         new QStandardItem(QDir::toNativeSeparators(info.absolutePath) + QDir::separator()));
+    } else {
+        auto *lpCreated = new QStandardItem;
+        lpCreated->setData(info.birthTime, ShownTimeRole);
+        lpModel->setItem(nRow, Time::Created, lpCreated);
+        auto *lpModified = new QStandardItem;
+        lpModified->setData(info.lastModified, ShownTimeRole);
+        lpModel->setItem(nRow, Time::Modified, lpModified);
+    }
+    auto *lpStatus = new QStandardItem;
+    lpStatus->setData(StatusPending, StatusRole);
+    lpStatus->setData(0u, RunIdRole);
+    lpModel->setItem(nRow, stTable.statusColumn(), lpStatus);
+}
 
 bool createTree(const QString &szRoot, const QStringList &stEntries)
 {
@@ -32,33 +145,65 @@ bool createTree(const QString &szRoot, const QStringList &stEntries)
     return true;
 }
 
-void resetGatheredState(OperParam &stRec)
-{
-    QMutexLocker locker(&stRec.mutex);
-    stRec.files.clear();
-    stRec.unmatchedPaths.clear();
-    stRec.longestNameLength = 0;
-    stRec.longestNamePath.clear();
-    stRec.longestPinyinLength = 0;
-    stRec.longestPinyinPath.clear();
-    stRec.numCurrent = kNoNumber;
-    stRec.extNumCurrent = kNoNumber;
-}
-
-QStringList modelPaths(const QStandardItemModel &stModel)
-{
-    QStringList stPaths;
-    for (int r = 0; r < stModel.rowCount(); ++r)
-        stPaths.append(stModel.index(r, 0).data(Qt::UserRole).toString());
-    return stPaths;
-}
-
 QStringList underRoot(const QString &szRoot, const QStringList &stRelative)
 {
     QStringList stPaths;
     for (const QString &szPath : stRelative)
         stPaths.append(QDir(szRoot).filePath(szPath));
     return stPaths;
+}
+
+QStringList modelPaths(const QStandardItemModel &stModel)
+{
+    QStringList stPaths;
+    for (int r = 0; r < stModel.rowCount(); ++r)
+        stPaths.append(stModel.index(r, 0).data(FileTableLayout::PathRole).toString());
+    return stPaths;
+}
+
+int rowOf(const QStandardItemModel &stModel, const QString &szPath)
+{
+    for (int i = 0; i < stModel.rowCount(); ++i) {
+        if (cell(stModel, i, 0, FileTableLayout::PathRole).toString() == szPath)
+            return i;
+    }
+    return -1;
+}
+
+QVariant cell(const QStandardItemModel &stModel, int nRow, int nColumn, int nRole)
+{
+    const QStandardItem *lpItem = stModel.item(nRow, nColumn);
+    return lpItem ? lpItem->data(nRole) : QVariant();
+}
+
+QString rowStatus(const CFileTable &stTable, int nRow)
+{
+    using namespace FileTableLayout;
+    const QStandardItemModel &stModel = *stTable.model();
+    const int nColumn = stTable.statusColumn();
+    quint32 nRunId = 0;
+    {
+        QMutexLocker locker(&stTable.record().mutex);
+        nRunId = stTable.record().runId;
+    }
+    if (cell(stModel, nRow, nColumn, RunIdRole).toUInt() != nRunId)
+        return QStringLiteral("-");
+    const int nStatus = cell(stModel, nRow, nColumn, StatusRole).toInt();
+    if (nStatus == StatusFailure)
+        return QStringLiteral("3:") + cell(stModel, nRow, nColumn, Qt::DisplayRole).toString();
+    return QString::number(nStatus);
+}
+
+QList<int> rowStatuses(const QStandardItemModel &stModel, int nStatusColumn, quint32 nRunId)
+{
+    using namespace FileTableLayout;
+    QList<int> stStatuses;
+    for (int i = 0; i < stModel.rowCount(); ++i) {
+        const QStandardItem *lpItem = stModel.item(i, nStatusColumn);
+        const bool blThisRun = lpItem && lpItem->data(RunIdRole).toUInt() == nRunId;
+        stStatuses.append(blThisRun ? lpItem->data(StatusRole).toInt() : StatusPending);
+    }
+    return stStatuses;
 }
 
 } // namespace WorkerTestSupport

@@ -1,51 +1,123 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
-#include <QTest>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QVariant>
+#include <array>
+#include <memory>
 
+class CFileTable;
 struct OperParam;
-class QStandardItemModel;
 
+// The one fixture of the worker tests: the store's tables on plain Qt models,
+// entries listed the way the window lists them, and a GUI-thread receiver for
+// a worker's signals.
 namespace WorkerTestSupport {
+
+// Plain models behind the store's seven tables, handed over as the window
+// hands over its own (sort proxy with dynamic sorting off, rule-check lists).
+// The tables forget them when this goes.
+class CTestTables
+{
+public:
+    CTestTables();
+    ~CTestTables();
+
+    CFileTable &table(int nBusinessType) const;
+    QStandardItemModel &model(int nBusinessType) const;
+    QSortFilterProxyModel &proxy(int nBusinessType) const;
+
+private:
+    struct Models
+    {
+        QStandardItemModel model;
+        QSortFilterProxyModel proxy;
+        QStandardItemModel ruleChecks[2];
+    };
+    std::array<std::unique_ptr<Models>, 8> m_models;
+};
+
+// Empties a table and its record (entries, stacks, rules, run id 1, stamps)
+// and clears the store's automatic sub-folder and renumbering switches.
+void resetTable(CFileTable &stTable);
+
+// Empties what the gathering fills in a record: entries, unmatched paths,
+// longest names and running numbers.
+void resetGatheredState(OperParam &stRec);
+
+// Lists szPath as the next row of stTable, with its record; for the rename
+// types szNewName is its new name (base and suffix split at the last dot that
+// is not the first character).
+void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewName = QString());
 
 // Makes files and folders under szRoot from relative paths; a path ending in
 // "/" is a folder, "link -> target" a symbolic link to target (as written),
 // and a file holds its own relative path as content. Parents come first.
 bool createTree(const QString &szRoot, const QStringList &stEntries);
 
-// Empties what the gathering fills in a record: entries, unmatched paths,
-// longest names and running numbers.
-void resetGatheredState(OperParam &stRec);
-
-// Column 0 role 256 (the entry's path) of every model row, in model order.
-QStringList modelPaths(const QStandardItemModel &stModel);
-
 // Each path joined to szRoot.
 QStringList underRoot(const QString &szRoot, const QStringList &stRelative);
 
-// Counts a worker's result signal on the GUI thread. QSignalSpy counts on the
-// emitting thread, before the queued row batches are applied (and its wait()
-// misses a signal that came before it started waiting).
-class CQueuedCounter : public QObject
+// Column 0 role 256 (the entry's path) of every model row, in model order.
+QStringList modelPaths(const QStandardItemModel &stModel);
+// Model row of szPath (column 0 role 256), -1 when not listed.
+int rowOf(const QStandardItemModel &stModel, const QString &szPath);
+// A cell value of a model row.
+QVariant cell(const QStandardItemModel &stModel, int nRow, int nColumn, int nRole);
+
+// Status of a row of stTable as "2", or "3:text" for a failure; "-" when this
+// run did not reach it (its run id is not the record's).
+QString rowStatus(const CFileTable &stTable, int nRow);
+// The status of every row as shown for the run nRunId: the cell's status when
+// it carries that run id, else 1 (pending).
+QList<int> rowStatuses(const QStandardItemModel &stModel, int nStatusColumn, quint32 nRunId);
+
+// Records a worker's signal on the GUI thread the way the window receives it:
+// queued, after the row batches posted before it. (A QSignalSpy on a worker
+// records on the worker's thread while the test reads it.)
+class CWorkerSignal : public QObject
 {
 public:
-    template <typename Sender, typename Signal>
-    CQueuedCounter(Sender *lpSender, Signal lpSignal)
+    template <typename Sender, typename... Args>
+    CWorkerSignal(Sender *lpSender, void (Sender::*lpSignal)(Args...))
     {
-        connect(lpSender, lpSignal, this, [this]() { ++m_count; }, Qt::QueuedConnection);
+        connect(lpSender, lpSignal, this,
+                [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
+                Qt::QueuedConnection);
     }
-    int count() const { return m_count; }
-    // Waits until at least nCount signals have arrived.
+
+    int count() const { return m_calls.size(); }
+    // The arguments of the nIndex-th signal.
+    QVariantList at(int nIndex) const { return m_calls.at(nIndex); }
+    // Waits until at least nCount signals have arrived, however early they were sent.
     bool waitFor(int nCount = 1, int nMs = 20000)
     {
-        return QTest::qWaitFor([&]() { return m_count >= nCount; }, nMs);
+        return QTest::qWaitFor([&]() { return m_calls.size() >= nCount; }, nMs);
     }
 
 private:
-    int m_count = 0;
+    QList<QVariantList> m_calls;
 };
+
+// Enables stWorker, requests a job on stTable and waits until the finished
+// signal has reached the GUI thread; true when it arrived exactly once.
+template <typename Worker, typename Signal>
+bool runJob(Worker &stWorker, void (Worker::*lpRequest)(CFileTable &), CFileTable &stTable, Signal lpFinished)
+{
+    CWorkerSignal finished(&stWorker, lpFinished);
+    stWorker.enableOperation();
+    (stWorker.*lpRequest)(stTable);
+    if (!finished.waitFor())
+        return false;
+    // A second signal would come right after the first.
+    QTest::qWait(2);
+    return finished.count() == 1;
+}
 
 } // namespace WorkerTestSupport

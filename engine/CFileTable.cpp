@@ -1,0 +1,66 @@
+#include "CFileTable.h"
+
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+
+#include <QCoreApplication>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+
+CFileTable::CFileTable(int nBusinessType, OperParam &stRecord, const OperParamStore &stStore)
+    : m_businessType(nBusinessType)
+    , m_record(stRecord)
+    , m_store(stStore)
+{
+    // The setting-type groups start with their first button checked.
+    if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir
+        || nBusinessType == BusinessCreateFile)
+        m_settingTypeId = 1;
+}
+
+int CFileTable::statusColumn() const
+{
+    return FileTableLayout::statusColumn(m_businessType);
+}
+
+void CFileTable::setModels(QStandardItemModel *lpModel, QSortFilterProxyModel *lpProxy)
+{
+    m_model = lpModel;
+    m_proxy = lpProxy;
+}
+
+void CFileTable::setRuleCheckModel(int nRuleType, QStandardItemModel *lpModel)
+{
+    if (nRuleType == RuleByOrder || nRuleType == RuleByMatch)
+        m_ruleCheckModels[size_t(nRuleType)] = lpModel;
+}
+
+QStandardItemModel *CFileTable::ruleCheckModel(int nRuleType) const
+{
+    switch (m_businessType) {
+    case BusinessCreateFile:
+        return m_ruleCheckModels[RuleByOrder];
+    case BusinessRenameFile: case BusinessRenameDir:
+        return nRuleType == RuleByOrder || nRuleType == RuleByMatch ? m_ruleCheckModels[size_t(nRuleType)].data()
+                                                                    : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+QStandardItemModel *CFileTable::currentRuleCheckModel() const
+{
+    // Only the GUI thread writes the rule type, so it is read here without the
+    // lock, which a running job may hold for long.
+    return ruleCheckModel(m_record.ruleFileType);
+}
+
+CJobSettings CFileTable::jobSettings() const
+{
+    CJobSettings stSettings;
+    stSettings.autoCreateDir = m_store.autoCreateDir;
+    stSettings.autoRename = m_store.autoRename;
+    stSettings.productFolder = QCoreApplication::translate("CFramelessWindow", "Tolvane");
+    stSettings.settingTypeId = m_settingTypeId;
+    return stSettings;
+}

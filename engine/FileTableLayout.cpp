@@ -1,0 +1,57 @@
+#include "FileTableLayout.h"
+
+#include "OperParamStore.h"
+
+#include <QtGlobal>
+
+namespace FileTableLayout {
+
+int statusColumn(int nBusinessType)
+{
+    switch (nBusinessType) {
+    case BusinessRenameFile: case BusinessRenameDir: return Rename::Status;
+    case BusinessFileTime: case BusinessDirTime: return Time::Status;
+    case BusinessExtractFile: case BusinessExtractDir: return Extract::Status;
+    case BusinessCreateFile: return Create::Status;
+    default: return -1;
+    }
+}
+
+int columnCount(int nBusinessType)
+{
+    return headerKeys(nBusinessType).size();
+}
+
+QStringList headerKeys(int nBusinessType)
+{
+    switch (nBusinessType) {
+    case BusinessRenameFile: case BusinessRenameDir:
+        return {QT_TRANSLATE_NOOP("CFramelessWindow", "Original file name"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "New file name"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "File location"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Execution status"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Operation")};
+    case BusinessFileTime: case BusinessDirTime:
+        return {QT_TRANSLATE_NOOP("CFramelessWindow", "File name"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Create time"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Modification time"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Execution status"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Operation")};
+    case BusinessExtractFile: case BusinessExtractDir:
+        return {QT_TRANSLATE_NOOP("CFramelessWindow", "File name"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "File location"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Create time"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Modification time"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Execution status"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Operation")};
+    case BusinessCreateFile:
+        return {QT_TRANSLATE_NOOP("CFramelessWindow", "File name"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "File path"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Execution status"),
+                QT_TRANSLATE_NOOP("CFramelessWindow", "Operation")};
+    default:
+        return {};
+    }
+}
+
+} // namespace FileTableLayout

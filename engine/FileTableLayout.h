@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QStringList>
+#include <Qt>
+
+// The layout of the file tables, written once: the columns of each business
+// type, the roles their cells hold and the statuses of a row. The jobs, the
+// window's headers and the tests all read it from here.
+namespace FileTableLayout {
+
+// Roles of column 0 (every business type).
+enum EntryRole : int {
+    PathRole = Qt::UserRole,           // full path, the key into OperParam::files
+    FolderRole = Qt::UserRole + 1,     // the entry is (creation: makes) a folder
+    NameNumberRole = Qt::UserRole + 2, // creation: running number of the base name
+    SuffixNumberRole = Qt::UserRole + 3, // creation: running number of the extension
+    NewBaseNameRole = Qt::UserRole + 4,  // creation: new base name without extension
+};
+
+// Roles of the status cell.
+enum StatusRole : int {
+    StatusRole = Qt::UserRole,    // an EmRowStatus
+    RunIdRole = Qt::UserRole + 1, // run id (unsigned) of the run that set it
+};
+
+// Roles of the two time cells of the time tables.
+enum TimeRole : int {
+    ShownTimeRole = Qt::UserRole,     // the time shown (QDateTime)
+    TypedTimeRole = Qt::UserRole + 1, // a time the user typed into the cell
+    EditStampRole = Qt::UserRole + 2, // the record's edit stamp at that edit
+};
+
+// Status of a row; a status cell whose run id is not the record's reads as pending.
+enum EmRowStatus : int { StatusPending = 1, StatusSuccess = 2, StatusFailure = 3 };
+
+// Columns of the rename tables (business types 1 and 2).
+namespace Rename {
+enum Column : int { OldName, NewName, Location, Status, Operation, ColumnCount };
+}
+// Columns of the time tables (3 and 4).
+namespace Time {
+enum Column : int { Name, Created, Modified, Status, Operation, ColumnCount };
+}
+// Columns of the extraction tables (5 and 6).
+namespace Extract {
+enum Column : int { Name, Location, Created, Modified, Status, Operation, ColumnCount };
+}
+// Columns of the creation table (7).
+namespace Create {
+enum Column : int { Name, Path, Status, Operation, ColumnCount };
+}
+
+// Column of the status cell of a business type, -1 outside 1..7.
+int statusColumn(int nBusinessType);
+// Number of columns of a business type's table, 0 outside 1..7.
+int columnCount(int nBusinessType);
+// Header texts of a business type's table as translation keys in the context
+// "CFramelessWindow" (the window translates them), one per column.
+QStringList headerKeys(int nBusinessType);
+
+} // namespace FileTableLayout
