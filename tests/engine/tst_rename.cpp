@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "FileInfoOperator.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
 #include "support/WorkerTestSupport.h"
@@ -208,7 +209,7 @@ void TestRename::percentNamesRenumbered()
     const FileInfo done = renameFileParam().undoStack.top().value(0);
     QCOMPARE(done.newName, base + "(1).txt");
     QCOMPARE(done.newBaseName, base + "(1)");
-    QCOMPARE(cell(*m_window->currentFileModel(), 0, 0, Qt::UserRole).toString(), szTarget);
+    QCOMPARE(cell(*m_table->model(), 0, 0, FileTableLayout::PathRole).toString(), szTarget);
 }
 
 void TestRename::nothingToDoTouchesNothing()
