@@ -1,6 +1,7 @@
 #include "CQFileTableView.h"
 
 #include "CQFileTableHeaderView.h"
+#include "FileTableRowMove.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -45,36 +46,11 @@ void CQFileTableView::dropEvent(QDropEvent *event)
 {
     if (!model())
         return;
-    int nDropRow = rowAt(event->pos().y());
-    if (nDropRow < 0)
-        nDropRow = model()->rowCount() - 1;
-    m_nDropRow = nDropRow;
-    moveDraggedRow(nDropRow);
+    m_nDropRow = dropTargetRow(rowAt(event->pos().y()), model()->rowCount());
+    moveRowBySwaps(*model(), m_nDragRow, m_nDropRow);
     // Neither passed on nor accepted: the drag ends without a drop action, so
     // the drag code removes no rows.
     emit dragFinished(m_nDragRow, m_nDropRow);
-}
-
-void CQFileTableView::moveDraggedRow(int nDropRow)
-{
-    if (m_nDragRow < 0 || nDropRow < 0)
-        return;
-    for (int i = m_nDragRow; i < nDropRow; ++i)
-        swapRows(i, i + 1);
-    for (int i = m_nDragRow; i > nDropRow; --i)
-        swapRows(i, i - 1);
-}
-
-void CQFileTableView::swapRows(int nRow, int nOther)
-{
-    QAbstractItemModel *lpModel = model();
-    for (int c = 0; c < lpModel->columnCount(); ++c) {
-        const QModelIndex stA = lpModel->index(nRow, c);
-        const QModelIndex stB = lpModel->index(nOther, c);
-        const QMap<int, QVariant> stDataA = lpModel->itemData(stA);
-        lpModel->setItemData(stA, lpModel->itemData(stB));
-        lpModel->setItemData(stB, stDataA);
-    }
 }
 
 void CQFileTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

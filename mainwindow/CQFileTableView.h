@@ -36,10 +36,6 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
-    // Moves the dragged row to nDropRow one neighbour swap at a time.
-    void moveDraggedRow(int nDropRow);
-    void swapRows(int nRow, int nOther);
-
     CQFileTableHeaderView *m_lpHeader = nullptr;
     int m_nMode = 0;
     bool m_blDragging = false;

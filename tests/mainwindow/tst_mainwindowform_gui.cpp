@@ -14,6 +14,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QStandardPaths>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -172,6 +177,11 @@ private slots:
     void statesLookDifferent_data();
     void statesLookDifferent();
     void sheetsPaint();
+    void webViewProfileFolder_data();
+    void webViewProfileFolder();
+    void webViewProfile();
+    void webViewSwallowsCtrlWheel_data();
+    void webViewSwallowsCtrlWheel();
 };
 
 void TestMainWindowForm::initTestCase()
@@ -658,6 +668,92 @@ void TestMainWindowForm::sheetsPaint()
     QVERIFY(differingShare(maxLook, restoreLook) > 0.01);
     QVERIFY(differingShare(maxLook, otherLook) > 0.01);
     QVERIFY(differingShare(restoreLook, otherLook) > 0.01);
+}
+
+namespace {
+
+// A child of the web view that counts the wheel events reaching it.
+class WheelCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int nWheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        ++nWheels;
+        event->accept();
+    }
+};
+
+} // namespace
+
+void TestMainWindowForm::webViewProfileFolder_data()
+{
+    QTest::addColumn<QString>("configPath");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("data folder") << "/home/u/.local/share/TolvaneOne/config.ini" << "/home/u/.local/share/TolvaneOne/";
+    QTest::newRow("other case kept") << "/data/Config.ini" << "/data/Config.ini";
+    QTest::newRow("every occurrence") << "/a/config.ini/b/config.ini" << "/a//b/";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestMainWindowForm::webViewProfileFolder()
+{
+    QFETCH(QString, configPath);
+    QFETCH(QString, folder);
+    QCOMPARE(QUIWebEngineView::profileFolderFromConfigPath(configPath), folder);
+}
+
+void TestMainWindowForm::webViewProfile()
+{
+    // Without a service root the application's data folder stands in.
+    QUIWebEngineView view;
+    QWebEngineProfile *lpProfile = view.page()->profile();
+    const QString szFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/";
+    QCOMPARE(lpProfile->cachePath(), szFolder);
+    QCOMPARE(lpProfile->persistentStoragePath(), szFolder + "/QtWebEngine/Default");
+    QCOMPARE(lpProfile->persistentCookiesPolicy(), QWebEngineProfile::ForcePersistentCookies);
+    QCOMPARE(lpProfile->httpCacheType(), QWebEngineProfile::DiskHttpCache);
+}
+
+void TestMainWindowForm::webViewSwallowsCtrlWheel_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("reaches");
+    QTest::newRow("plain") << int(Qt::NoModifier) << true;
+    QTest::newRow("ctrl") << int(Qt::ControlModifier) << false;
+    QTest::newRow("ctrl+shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+    QTest::newRow("shift") << int(Qt::ShiftModifier) << true;
+}
+
+void TestMainWindowForm::webViewSwallowsCtrlWheel()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, reaches);
+    QUIWebEngineView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto *lpChild = new WheelCounter(&view);
+    lpChild->ensurePolished(); // the view watches each child once it is polished
+    // The filter reads the application's keyboard state, which the window system sets.
+    QWindow *lpWindow = view.windowHandle();
+    const Qt::KeyboardModifiers emModifiers(modifiers);
+    if (emModifiers & Qt::ControlModifier)
+        QTest::keyPress(lpWindow, Qt::Key_Control, Qt::ControlModifier);
+    if (emModifiers & Qt::ShiftModifier)
+        QTest::keyPress(lpWindow, Qt::Key_Shift, emModifiers);
+    QCOMPARE(QGuiApplication::keyboardModifiers(), emModifiers);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, emModifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(lpChild, &wheel);
+    if (emModifiers & Qt::ShiftModifier)
+        QTest::keyRelease(lpWindow, Qt::Key_Shift, emModifiers & ~Qt::ShiftModifier);
+    if (emModifiers & Qt::ControlModifier)
+        QTest::keyRelease(lpWindow, Qt::Key_Control, Qt::NoModifier);
+    QCOMPARE(lpChild->nWheels, reaches ? 1 : 0);
 }
 
 VELMO_FORM_TEST_MAIN(TestMainWindowForm)

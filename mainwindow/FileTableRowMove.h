@@ -1,0 +1,13 @@
+#pragma once
+
+class QAbstractItemModel;
+
+// Row moves of a file table by drag and drop.
+
+// The row a drop lands on: the row under the drop point, or the last row when
+// the point lies below all rows (nRowAtPoint -1).
+int dropTargetRow(int nRowAtPoint, int nRowCount);
+
+// Moves row nFrom to row nTo one neighbour swap at a time, each swap exchanging
+// the item data of every column; the rows between shift by one toward nFrom.
+void moveRowBySwaps(QAbstractItemModel &stModel, int nFrom, int nTo);

@@ -1,0 +1,129 @@
+#include "CQFileTableHeaderView.h"
+#include "CQFileTableView.h"
+#include "FileTableRowMove.h"
+
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QtTest>
+
+namespace {
+
+// Rows "a".."f", each with a second column and a user role, so a move must carry whole rows.
+void fillRows(QStandardItemModel &model)
+{
+    for (const char *szLetter : {"a", "b", "c", "d", "e", "f"}) {
+        const QString szName = QString::fromLatin1(szLetter);
+        auto *lpName = new QStandardItem(szName);
+        lpName->setData(szName.toUpper(), Qt::UserRole);
+        model.appendRow({lpName, new QStandardItem(szName + "!")});
+    }
+}
+
+QStringList rowsOf(const QStandardItemModel &model)
+{
+    QStringList stRows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        stRows << model.index(r, 0).data().toString() + model.index(r, 0).data(Qt::UserRole).toString()
+                      + model.index(r, 1).data().toString();
+    return stRows;
+}
+
+QStringList expectedRows(const QString &szOrder)
+{
+    QStringList stRows;
+    for (const QChar ch : szOrder)
+        stRows << QString(ch) + ch.toUpper() + ch + "!";
+    return stRows;
+}
+
+} // namespace
+
+class TestFileTableView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void installsItsHeader();
+    void remembersColumnWidths();
+    void rowMove_data();
+    void rowMove();
+    void signals_();
+};
+
+void TestFileTableView::installsItsHeader()
+{
+    QWidget page;
+    CQFileTableView view(&page);
+    auto *lpHeader = qobject_cast<CQFileTableHeaderView *>(view.horizontalHeader());
+    QVERIFY(lpHeader);
+    QCOMPARE(lpHeader, view.fileHeader());
+    QCOMPARE(lpHeader->parent(), &view);
+    QCOMPARE(lpHeader->orientation(), Qt::Horizontal);
+    QVERIFY(lpHeader->sectionsClickable());
+    QCOMPARE(lpHeader->hoverSection(), -1);
+    QCOMPARE(view.mode(), 0);
+    QVERIFY(!view.isDragging());
+    QVERIFY(!view.model());
+    QVERIFY(view.columnWidths().isEmpty());
+}
+
+void TestFileTableView::remembersColumnWidths()
+{
+    CQFileTableView view;
+    QStandardItemModel model(2, 3);
+    view.setModel(&model);
+    view.setColumnWidth(0, 200);
+    view.setColumnWidth(2, 135);
+    view.setColumnWidth(0, 180);
+    QCOMPARE(view.columnWidths().value(0), 180);
+    QCOMPARE(view.columnWidths().value(2), 135);
+    QVERIFY(!view.columnWidths().contains(1));
+}
+
+void TestFileTableView::rowMove_data()
+{
+    QTest::addColumn<int>("dragRow");
+    QTest::addColumn<int>("rowAtPoint");
+    QTest::addColumn<int>("dropRow");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("down") << 1 << 4 << 4 << "acdebf";
+    QTest::newRow("up") << 4 << 1 << 1 << "aebcdf";
+    QTest::newRow("onto itself") << 2 << 2 << 2 << "abcdef";
+    QTest::newRow("below the rows") << 0 << -1 << 5 << "bcdefa";
+    QTest::newRow("to the top") << 5 << 0 << 0 << "fabcde";
+    QTest::newRow("nothing selected") << -1 << 3 << 3 << "abcdef";
+}
+
+void TestFileTableView::rowMove()
+{
+    QFETCH(int, dragRow);
+    QFETCH(int, rowAtPoint);
+    QFETCH(int, dropRow);
+    QFETCH(QString, order);
+    QStandardItemModel model;
+    fillRows(model);
+    QCOMPARE(dropTargetRow(rowAtPoint, model.rowCount()), dropRow);
+    moveRowBySwaps(model, dragRow, dropRow);
+    QCOMPARE(rowsOf(model), expectedRows(order));
+}
+
+void TestFileTableView::signals_()
+{
+    CQFileTableView view;
+    QStandardItemModel model;
+    fillRows(model);
+    view.setModel(&model);
+    QSignalSpy current(&view, &CQFileTableView::currentChange);
+    QSignalSpy left(&view, &CQFileTableView::cursorLeaved);
+    view.setCurrentIndex(model.index(2, 0));
+    view.setCurrentIndex(model.index(4, 1));
+    QCOMPARE(current.size(), 2);
+    QCOMPARE(current.at(0), QVariantList({2, -1}));
+    QCOMPARE(current.at(1), QVariantList({4, 2}));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    QCOMPARE(left.size(), 1);
+}
+
+QTEST_MAIN(TestFileTableView)
+#include "tst_filetableview.moc"
