@@ -1,25 +1,80 @@
 #include "AppLocale.h"
+#include "AppPaths.h"
 #include "CFramelessWindow.h"
+#include "CQAppSingle.h"
 #include "CQSrvProduct.h"
+#include "CStartupLoading.h"
 #include "FileInfo.h"
 #include "LocalTimeZone.h"
+#include "WebEngineProbe.h"
 
-#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMap>
+#include <QPersistentModelIndex>
+#include <QSysInfo>
+#include <QVector>
+
+namespace {
+void registerShellMetaTypes()
+{
+    qRegisterMetaType<QVector<int>>("QVector<int>");
+    qRegisterMetaType<QVector<QString>>("QVector<QString>");
+    qRegisterMetaType<QList<QPersistentModelIndex>>("QList<QPersistentModelIndex>");
+    qRegisterMetaType<QMap<QString, bool>>("QMap<QString,bool>");
+    registerFileInfoMetaTypes();
+}
+
+// The first instance: service root, translations, main window, event loop,
+// then the window and the service root go, in that order.
+int runFirstInstance(CQAppSingle &app)
+{
+    app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
+    auto *lpProduct = new CQSrvProduct();
+    installTranslators(&app);
+    int nExitCode = 0;
+    {
+        CFramelessWindow window;
+        app.setMainWindow(&window);
+        // The window's start-up events do not show it yet: end the animation
+        // and show it here.
+        CStartupLoading::instance()->sendProgress(100);
+        CStartupLoading::instance()->sendExit();
+        window.show();
+        nExitCode = app.exec();
+        app.setMainWindow(nullptr);
+    }
+    delete lpProduct;
+    return nExitCode;
+}
+}
 
 int main(int argc, char *argv[])
 {
+    // Before any thread starts: local-time conversions read the zone file once.
     cacheLocalTimeZone();
+    appFilePath();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-pinch");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     // The window's web views need contexts shared before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    registerFileInfoMetaTypes();
+    QLocale::setDefault(QLocale(QStringLiteral("zh_CN")));
+    prepareWebEngine(QSysInfo::productVersion(), appDirPath() + QStringLiteral("/TarvEnvCheckQtWeb"));
+    CStartupLoading::instance()->launch(QStringLiteral("loading_uires"));
+
+    CQAppSingle app(argc, argv);
+    app.setWindowTitle(QStringLiteral("Velmo文件批量重命名"));
+    app.checkRunning();
+    // Crash reports register here once their component exists.
+    registerShellMetaTypes();
     installFontSubstitutions();
-    app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
-    CQSrvProduct product;
-    installTranslators(&app);
-    CFramelessWindow window;
-    window.show();
-    return app.exec();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    // A later start has brought the running window forward; it ends with 1.
+    int nExitCode = 1;
+    if (!app.isRunning())
+        nExitCode = runFirstInstance(app);
+    return nExitCode;
 }

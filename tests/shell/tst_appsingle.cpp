@@ -1,3 +1,4 @@
+#include "AppPaths.h"
 #include "CQAppSingle.h"
 
 #include <QtTest>
@@ -62,6 +63,7 @@ private slots:
     void killedFirstDoesNotBlock();
     void lockWithoutServerCountsAsRunning();
     void simultaneousStartsGiveOneFirst();
+    void programPaths();
 
 private:
     QProcess *start(const char *role);
@@ -164,6 +166,13 @@ void TestAppSingle::simultaneousStartsGiveOneFirst()
         nFirst += line == "running=0";
     }
     QCOMPARE(nFirst, 1);
+}
+
+void TestAppSingle::programPaths()
+{
+    QCOMPARE(appFilePath(), QCoreApplication::applicationFilePath());
+    QCOMPARE(appDirPath(), QCoreApplication::applicationDirPath());
+    QVERIFY(QFileInfo(appFilePath()).isAbsolute());
 }
 
 int main(int argc, char *argv[])

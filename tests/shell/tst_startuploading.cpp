@@ -1,0 +1,279 @@
+#include "CStartupLoading.h"
+
+#include <QtTest>
+#include <QLocalSocket>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+// The start-up animation controller against a fake helper: this test program
+// started again with VELMO_FAKE_HELPER set to how it should behave. It records
+// its arguments and every line it gets in the file named by VELMO_FAKE_RECORD.
+
+namespace {
+void recordLine(const QByteArray &line)
+{
+    QFile file(QString::fromLocal8Bit(qgetenv("VELMO_FAKE_RECORD")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(line + '\n');
+}
+
+int runFakeHelper(int argc, char *argv[], const QByteArray &mode)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    recordLine("args:" + arguments.join(' ').toUtf8());
+    if (mode == "early-exit")
+        return 3;
+    if (mode == "slow")
+        QThread::msleep(400);
+    QLocalSocket socket;
+    socket.connectToServer(arguments.value(arguments.indexOf("--pipename") + 1));
+    if (!socket.waitForConnected(5000))
+        return 4;
+    if (mode == "hello" || mode == "slow" || mode == "hello-deaf")
+        socket.write("hello");
+    else if (mode == "hello-newline")
+        socket.write("hello\n");
+    else if (mode == "hell")
+        socket.write("hell");
+    socket.flush();
+    if (mode == "hello-deaf") {
+        // Never notices the pipe closing: only being tied to the program ends it.
+        for (;;)
+            QThread::sleep(1);
+    }
+    while (socket.state() == QLocalSocket::ConnectedState) {
+        if (!socket.waitForReadyRead(-1))
+            break;
+        while (socket.canReadLine()) {
+            const QByteArray line = socket.readLine().trimmed();
+            recordLine(line);
+            if (line == "exit:")
+                return 0;
+        }
+    }
+    return 5;
+}
+
+// A program that starts the animation and then waits to be killed.
+int runProgram(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    CStartupLoading loading(qEnvironmentVariable("VELMO_TEST_PIPE"), QCoreApplication::applicationFilePath());
+    const int nResult = loading.launch("loading_uires");
+    std::printf("launch=%d helper=%lld\n", nResult, loading.helperProcessId());
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
+// Whether a process runs (a zombie waiting for its reaper does not).
+bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const int n = text.lastIndexOf(')');
+    return n > 0 && text.mid(n + 2, 1) != "Z";
+}
+}
+
+class TestStartupLoading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void greeting_data();
+    void greeting();
+    void progressLines();
+    void missingHelper();
+    void commandLineLimit();
+    void secondControllerCannotTakeThePipe();
+    void stalePipeNameIsTakenOver();
+    void helperDiesWithProgram();
+
+private:
+    QStringList recorded() const;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pipe;
+    QString m_record;
+};
+
+void TestStartupLoading::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_pipe = m_dir->path() + "/TolvaneOneStartupLoading";
+    m_record = m_dir->path() + "/record.txt";
+    qputenv("VELMO_FAKE_RECORD", m_record.toLocal8Bit());
+}
+
+QStringList TestStartupLoading::recorded() const
+{
+    QFile file(m_record);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void TestStartupLoading::greeting_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<bool>("accepted");
+    // Only the five bytes "hello" are a greeting; anything else keeps the
+    // controller waiting until its budget is spent and the helper is ended.
+    QTest::newRow("hello") << QByteArray("hello") << true;
+    QTest::newRow("slow hello within the budget") << QByteArray("slow") << true;
+    QTest::newRow("hello and a line feed") << QByteArray("hello-newline") << false;
+    QTest::newRow("four bytes") << QByteArray("hell") << false;
+    QTest::newRow("no greeting") << QByteArray("silent") << false;
+    QTest::newRow("ends before greeting") << QByteArray("early-exit") << false;
+}
+
+void TestStartupLoading::greeting()
+{
+    QFETCH(QByteArray, mode);
+    QFETCH(bool, accepted);
+    qputenv("VELMO_FAKE_HELPER", mode);
+    {
+        CStartupLoading loading(m_pipe, QCoreApplication::applicationFilePath(), 1500);
+        QCOMPARE(loading.launch("loading_uires"), 0);
+        const qint64 pid = loading.helperProcessId();
+        QVERIFY(pid > 0);
+        QCOMPARE(recorded().value(0), "args:--pipename " + m_pipe + " --pid " + QString::number(QCoreApplication::applicationPid()) + " --resoure_dir loading_uires");
+        if (accepted) {
+            QVERIFY(processRuns(pid));
+            loading.sendExit();
+            QCOMPARE(recorded().mid(1), QStringList{"exit:"});
+        } else {
+            // The helper was ended (or ended by itself) before launch returned.
+            QTRY_VERIFY(!processRuns(pid));
+            loading.sendProgress(50); // fails quietly or goes unheard
+        }
+    }
+    qunsetenv("VELMO_FAKE_HELPER");
+}
+
+void TestStartupLoading::progressLines()
+{
+    qputenv("VELMO_FAKE_HELPER", "hello");
+    CStartupLoading loading(m_pipe, QCoreApplication::applicationFilePath());
+    QCOMPARE(loading.launch("loading_uires"), 0);
+    for (int n : {150, -5, 30, 60, 100})
+        loading.sendProgress(n);
+    loading.sendExit();
+    QCOMPARE(recorded().mid(1), QStringList({"progress:100", "progress:0", "progress:30", "progress:60", "progress:100", "exit:"}));
+    // After the exit line the pipe stays, and writes go nowhere without harm.
+    loading.sendProgress(10);
+    qunsetenv("VELMO_FAKE_HELPER");
+}
+
+void TestStartupLoading::missingHelper()
+{
+    CStartupLoading loading(m_pipe, m_dir->path() + "/TarvSetupLoading");
+    QCOMPARE(loading.launch("loading_uires"), -23);
+    QCOMPARE(loading.helperProcessId(), 0);
+    CStartupLoading relative(m_dir->path() + "/pipe2", "TarvSetupLoading");
+    QCOMPARE(relative.launch("loading_uires"), -22);
+}
+
+void TestStartupLoading::commandLineLimit()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString pipe = m_pipe;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    // The program and the six arguments, each followed by a blank.
+    const int fixed = program.size() + 1 + 11 + pipe.size() + 1 + 6 + pid.size() + 1 + 14 + 1;
+    CStartupLoading loading(m_pipe, program, 100);
+    QCOMPARE(loading.launch(QString(8192 - fixed + 1, 'x')), -22);
+    QCOMPARE(recorded(), QStringList());
+    qputenv("VELMO_FAKE_HELPER", "silent");
+    QCOMPARE(loading.launch(QString(8192 - fixed, 'x')), 0);
+    qunsetenv("VELMO_FAKE_HELPER");
+}
+
+void TestStartupLoading::secondControllerCannotTakeThePipe()
+{
+    CStartupLoading first(m_pipe, QCoreApplication::applicationFilePath());
+    qputenv("VELMO_FAKE_HELPER", "hello");
+    {
+        // A helper of the second could never be heard: none is started, and
+        // the second start is not held up.
+        CStartupLoading second(m_pipe, QCoreApplication::applicationFilePath());
+        QCOMPARE(second.launch("loading_uires"), -22);
+        QCOMPARE(second.helperProcessId(), 0);
+        second.sendProgress(30);
+        second.sendExit();
+    }
+    QCOMPARE(recorded(), QStringList());
+    // The first still holds its name and serves its own helper.
+    QVERIFY(QFileInfo::exists(m_pipe));
+    QCOMPARE(first.launch("loading_uires"), 0);
+    first.sendProgress(30);
+    first.sendExit();
+    QCOMPARE(recorded().mid(1), QStringList({"progress:30", "exit:"}));
+    qunsetenv("VELMO_FAKE_HELPER");
+}
+
+void TestStartupLoading::stalePipeNameIsTakenOver()
+{
+    // A program killed while it held the pipe leaves the name behind.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMO_TEST_ROLE", "program");
+    env.insert("VELMO_TEST_PIPE", m_pipe);
+    env.insert("VELMO_FAKE_HELPER", "early-exit");
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(program.waitForReadyRead(30000));
+    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(QFileInfo::exists(m_pipe));
+    QFile::remove(m_record);
+
+    qputenv("VELMO_FAKE_HELPER", "hello");
+    CStartupLoading next(m_pipe, QCoreApplication::applicationFilePath());
+    QCOMPARE(next.launch("loading_uires"), 0);
+    next.sendProgress(60);
+    next.sendExit();
+    QCOMPARE(recorded().mid(1), QStringList({"progress:60", "exit:"}));
+    qunsetenv("VELMO_FAKE_HELPER");
+}
+
+void TestStartupLoading::helperDiesWithProgram()
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMO_TEST_ROLE", "program");
+    env.insert("VELMO_TEST_PIPE", m_pipe);
+    env.insert("VELMO_FAKE_HELPER", "hello-deaf");
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(program.waitForReadyRead(30000));
+    const QString line = QString::fromUtf8(program.readLine()).trimmed();
+    QVERIFY2(line.startsWith("launch=0 helper="), qPrintable(line));
+    const qint64 helper = line.section('=', 2).toLongLong();
+    QVERIFY(processRuns(helper));
+    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(helper), 30000);
+}
+
+int main(int argc, char *argv[])
+{
+    const QByteArray helperMode = qgetenv("VELMO_FAKE_HELPER");
+    if (!helperMode.isEmpty() && argc > 1)
+        return runFakeHelper(argc, argv, helperMode);
+    if (qgetenv("VELMO_TEST_ROLE") == "program")
+        return runProgram(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestStartupLoading test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startuploading.moc"
