@@ -41,7 +41,13 @@ void CQComboBox::showPopup()
     QComboBox::showPopup();
 
     QWidget *lpPopup = view()->window();
-    lpPopup->move(popupPosition(m_emDirection, lpPopup->geometry(), height(), m_nSpacing));
+    QRect stPlaced = lpPopup->geometry();
+    // Some styles (Fusion) lay the list over the box; the placement rule starts
+    // from a list right below the box, as other styles put it.
+    const QRect stBox(mapToGlobal(QPoint(0, 0)), size());
+    if (stPlaced.intersects(stBox))
+        stPlaced.moveTop(stBox.bottom() + 1);
+    lpPopup->move(popupPosition(m_emDirection, stPlaced, height(), m_nSpacing));
     lpPopup->setAttribute(Qt::WA_TranslucentBackground);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, blAppEffect);
 }

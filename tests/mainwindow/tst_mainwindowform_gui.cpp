@@ -168,6 +168,7 @@ private slots:
     void initialState();
     void promotedClasses();
     void comboSheetReachesItsProperties();
+    void saveAsComboOpensUpwards();
     void geometry_data();
     void geometry();
     void fileTableIgnoresOutsideDrags();
@@ -435,6 +436,21 @@ void TestMainWindowForm::comboSheetReachesItsProperties()
     QCOMPARE(lpList->itemContentLeftPadding(), 6);
     QCOMPARE(lpList->itemContentRightPadding(), 6);
     QCOMPARE(lpList->itemTextElideMode(), Qt::ElideRight);
+}
+
+void TestMainWindowForm::saveAsComboOpensUpwards()
+{
+    CFormHost host;
+    showAt(host, QSize(1304, 820));
+    host.move(0, 0);
+    CQComboBox *lpCombo = host.ui()->comboSaveAsTypeSwitch;
+    lpCombo->showPopup();
+    QWidget *lpPopup = lpCombo->view()->window();
+    QTRY_VERIFY(lpPopup->isVisible());
+    // Above the box, 4 pixels away from it, rows 28 high.
+    QCOMPARE(lpPopup->frameGeometry().bottom() + 1, lpCombo->mapToGlobal(QPoint(0, 0)).y() - 4);
+    QCOMPARE(lpCombo->view()->visualRect(lpCombo->model()->index(0, 0)).height(), 28);
+    lpCombo->hidePopup();
 }
 
 void TestMainWindowForm::geometry_data()

@@ -124,7 +124,9 @@ void TestComboBox::showPopupPlacesAboveTheBox()
     lpCombo->setPopUpDirection(CQComboBox::PopUpDirection_Up);
     lpCombo->setSpacingBetweenBoxAndListView(4);
     lpCombo->showPopup();
-    QCOMPARE(lpPopup->y(), usual.y() - usual.height() - 30 - 4);
+    // Above the box with the gap between, whether the style put the list below
+    // the box or over it.
+    QCOMPARE(lpPopup->y(), lpCombo->mapToGlobal(QPoint(0, 0)).y() - usual.height() - 4);
     QCOMPARE(lpPopup->x(), usual.x());
     QVERIFY(lpPopup->testAttribute(Qt::WA_TranslucentBackground));
     lpCombo->hidePopup();
