@@ -2,6 +2,7 @@
 // and without the Chinese texts, and the file list's drop and empty pages.
 // Written to build/screenshots/form/, or to VELMO_SHOTS_DIR when it is set.
 
+#include "CFramelessWindow.h"
 #include "support/FormTestSupport.h"
 #include "ui_CFramelessWindow.h"
 
@@ -18,6 +19,7 @@ private slots:
     void cleanup();
     void window_data();
     void window();
+    void realWindow();
 
 private:
     QString m_szDir;
@@ -68,6 +70,21 @@ void TestFormShots::window()
         host.ui()->divFileList->setCurrentIndex(listPage);
     QCoreApplication::processEvents();
     QVERIFY(host.grab().save(QDir(m_szDir).filePath(file)));
+}
+
+void TestFormShots::realWindow()
+{
+    // The program's own window around the form, as the user first sees it.
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
+    QCoreApplication::installTranslator(&translator);
+    CFramelessWindow window;
+    QCoreApplication::removeTranslator(&translator);
+    window.resize(1304, 820);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QVERIFY(window.grab().save(QDir(m_szDir).filePath(QStringLiteral("real_window_zh.png"))));
 }
 
 VELMO_FORM_TEST_MAIN(TestFormShots)
