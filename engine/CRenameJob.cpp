@@ -58,7 +58,8 @@ void CRenameJob::run()
     const int nRows = m_context.job.rows.rowCount();
     m_context.setTotal(nRows);
     if (m_mode != 0)
-        m_outputUsable = blOutputGiven && fileSystem().makePath(m_outputDir) == WinError::Success;
+        m_outputUsable = blOutputGiven && fileSystem().makePath(m_outputDir) == WinError::Success
+            && fileSystem().entryId(m_outputDir, m_outputId) == WinError::Success;
 
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
         runRow(i);
@@ -81,7 +82,8 @@ int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QS
         return fileSystem().moveFile(szPath, szTarget);
     if (!stInfo.isDir)
         return fileSystem().copyFile(szPath, szTarget);
-    return copyFolderTree(szPath, szTarget, m_context.keepGoing);
+    m_madeInside.clear();
+    return copyFolderTree(szPath, szTarget, m_context.keepGoing, &m_madeInside);
 }
 
 CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QString &szPath,
@@ -143,6 +145,9 @@ void CRenameJob::runRow(int nViewRow)
     if (!blListed) {
         // The window keeps rows and records in step; a row without one is left alone.
         outcome = {kRefused, unknownErrorText()};
+    } else if (m_undecodable.contains(szPath)) {
+        // Its text leads elsewhere or nowhere: the entry is never touched.
+        outcome = {kUndecodableName, undecodableNameText()};
     } else {
         outcome = attemptFirst(info, szPath, szTarget);
         if (isTargetExistsCode(outcome.code) && m_autoRename)
@@ -170,7 +175,16 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
 {
     stInfo.saveAsType = m_mode;
     stInfo.saveToDir = m_outputDir;
+    // The undo touches only what this run left there.
+    fileSystem().entryId(szTarget, stInfo.madeEntry);
+    if (m_mode != 0)
+        stInfo.madeInFolder = m_outputId;
+    if (m_mode == 2 && stInfo.isDir)
+        stInfo.madeInside = m_madeInside;
     m_batch.append(stInfo);
+    stInfo.madeEntry = CEntryId();
+    stInfo.madeInFolder = CEntryId();
+    stInfo.madeInside.clear();
     // A copy leaves the listed entry as it was.
     if (m_mode == 2)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileInfo.h"
+#include "FolderTree.h"
 
 #include <QHash>
 #include <QString>
@@ -47,4 +48,8 @@ private:
     quint32 m_runId = 0;
     int m_statusColumn = -1;
     QList<FileInfo> m_batch;
+    // The output folder as the run found it, and what the last folder copy made.
+    CEntryId m_outputId;
+    CMadeEntries m_madeInside;
+    CUndecodablePaths m_undecodable;
 };

@@ -37,18 +37,11 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
 
     int nCode = WinError::Success;
     QString szText;
-    if (stInfo.saveAsType == 1)
-        fileSystem().makePath(stInfo.absolutePath);
     if (szOld.size() >= kMaxPathUnits) {
         nCode = WinError::PathTooLong;
         szText = pathTooLongText();
     } else {
-        if (!blCopy)
-            nCode = fileSystem().moveFile(szNow, szOld);
-        else if (stInfo.isDir)
-            nCode = removeFolderTree(szNow, m_context.keepGoing);
-        else
-            nCode = deleteFileForce(szNow);
+        nCode = undoEntry(stInfo, szNow);
         // -1 of a move is a name the system finds too long, of a deletion a folder still there.
         if (nCode == WinError::PathTooLong && !blCopy)
             szText = pathTooLongText();
@@ -61,4 +54,37 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
         storeListed(*m_rec, szNow, stInfo);
     m_context.count(m_context.processedCount);
     return {blCopy ? szOld : szNow, UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}}};
+}
+
+bool CRenameUndoJob::isSameOutputFolder(const QString &szFolder, const CEntryId &stMade)
+{
+    auto it = m_outputIds.find(szFolder);
+    if (it == m_outputIds.end()) {
+        CEntryId id;
+        fileSystem().entryId(szFolder, id);
+        it = m_outputIds.insert(szFolder, id);
+    }
+    return *it == stMade;
+}
+
+int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
+{
+    const bool blCopy = stInfo.saveAsType == 2;
+    // A copy is reached from its output folder as the run found it, not through
+    // a link or another folder put in its place since.
+    if (blCopy && !isSameOutputFolder(stInfo.saveToDir, stInfo.madeInFolder))
+        return kReplacedSince;
+    if (blCopy && stInfo.isDir)
+        return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing);
+    CEntryId id;
+    const int nCode = fileSystem().entryId(szNow, id);
+    if (nCode != WinError::Success)
+        return nCode;
+    if (id != stInfo.madeEntry)
+        return kReplacedSince;
+    if (blCopy)
+        return deleteFileForce(szNow);
+    if (stInfo.saveAsType == 1)
+        fileSystem().makePath(stInfo.absolutePath);
+    return fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
 }

@@ -23,7 +23,13 @@ public:
 private:
     // Undoes one batch item; the key and result it reports.
     QPair<QString, UndoResult> undoItem(const FileInfo &stInfo);
+    // Moves back or deletes what the run left at szNow, and only that: 0 or the failure code.
+    int undoEntry(const FileInfo &stInfo, const QString &szNow);
+    // Whether szFolder is still the output folder the run put its entries in.
+    bool isSameOutputFolder(const QString &szFolder, const CEntryId &stMade);
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;
+    // Output folder -> which entry it is now, looked at once per run.
+    QHash<QString, CEntryId> m_outputIds;
 };

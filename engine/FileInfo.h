@@ -1,6 +1,9 @@
 #pragma once
 
+#include "EntryId.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -29,6 +32,12 @@ struct FileInfo
     qint64 nameNumber = 0;
     QString newSuffix;
     qint64 suffixNumber = 0;
+    // What the last rename left at the new path, so that its undo touches that
+    // and nothing else: the entry itself, the output folder it went into (moves
+    // and copies), and every entry a folder copy made, by path relative to it.
+    CEntryId madeEntry;
+    CEntryId madeInFolder;
+    QHash<QString, CEntryId> madeInside;
 
     // The entry at szPath (made absolute and clean) as it is on disk now, links
     // followed; without an entry there only the names are set.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVector>
 
 namespace {
 
@@ -29,40 +30,139 @@ int copyLink(const QString &szSrc, const QString &szDst)
     return nCode != WinError::Success ? nCode : fileSystem().makeLink(szTarget, szDst);
 }
 
-// Copies the entries of szSrc into the existing folder szDst, a folder before
-// its contents.
-int copyEntries(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing)
+bool isTakenCode(int nCode)
+{
+    return nCode == WinError::FileExists || nCode == WinError::AlreadyExists;
+}
+
+// Notes in stMade which entry szPath now is, under szRelative.
+void noteMade(const QString &szPath, const QString &szRelative, CMadeEntries &stMade)
+{
+    CEntryId id;
+    fileSystem().entryId(szPath, id);
+    stMade.insert(szRelative, id);
+}
+
+struct CPlannedEntry
+{
+    QString relative;
+    EmEntryKind kind;
+};
+
+// Lists the tree of szSrc below szRelative, a folder before its contents, before
+// anything is copied: 0, 1223 when stopped, kUndecodableName, or the code of a
+// folder that cannot be listed. Pipes, sockets and devices are left out.
+int planEntries(const QString &szSrc, const QString &szRelative, QVector<CPlannedEntry> &stPlan,
+                const std::function<bool()> &fnKeepGoing)
 {
     QList<CDirEntry> stEntries;
-    int nCode = fileSystem().listDir(szSrc, stEntries);
+    int nCode = fileSystem().listDir(szRelative.isEmpty() ? szSrc : childPath(szSrc, szRelative), stEntries);
     if (nCode != WinError::Success)
         return nCode;
     for (const CDirEntry &entry : stEntries) {
+        // Its copy would get another name, or meet a like-named one.
+        if (entry.undecodable)
+            return kUndecodableName;
+    }
+    for (const CDirEntry &entry : stEntries) {
+        if (entry.kind != EmEntryKind::Folder && entry.kind != EmEntryKind::File && entry.kind != EmEntryKind::Link)
+            continue;
+        const QString szRelChild = szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name);
+        stPlan.append({szRelChild, entry.kind});
+        if (entry.kind != EmEntryKind::Folder)
+            continue;
         if (!fnKeepGoing())
             return WinError::Cancelled;
-        const QString szFrom = childPath(szSrc, entry.name);
-        const QString szTo = childPath(szDst, entry.name);
-        switch (entry.kind) {
-        case EmEntryKind::Folder:
-            if (fileSystem().makeDir(szTo) != WinError::Success)
-                return WinError::CannotMake;
-            nCode = copyEntries(szFrom, szTo, fnKeepGoing);
-            break;
-        case EmEntryKind::File:
-            nCode = fileSystem().copyFile(szFrom, szTo);
-            break;
-        case EmEntryKind::Link:
-            nCode = copyLink(szFrom, szTo);
-            break;
-        default:
-            // Pipes, sockets and devices hold no data to copy and must not be opened.
-            nCode = WinError::Success;
-            break;
-        }
+        nCode = planEntries(szSrc, szRelChild, stPlan, fnKeepGoing);
         if (nCode != WinError::Success)
             return nCode;
     }
     return WinError::Success;
+}
+
+// Copies the planned entries of szSrc into the existing folder szDst, noting each
+// entry made.
+int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlannedEntry> &stPlan,
+                CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing)
+{
+    for (const CPlannedEntry &entry : stPlan) {
+        if (!fnKeepGoing())
+            return WinError::Cancelled;
+        const QString szFrom = childPath(szSrc, entry.relative);
+        const QString szTo = childPath(szDst, entry.relative);
+        int nCode = WinError::Success;
+        if (entry.kind == EmEntryKind::Folder) {
+            nCode = fileSystem().makeDir(szTo);
+            if (nCode != WinError::Success && !isTakenCode(nCode))
+                nCode = WinError::CannotMake;
+        } else if (entry.kind == EmEntryKind::File) {
+            nCode = fileSystem().copyFile(szFrom, szTo);
+        } else {
+            nCode = copyLink(szFrom, szTo);
+        }
+        // Our own copy holds the name already: names that differ only in case on a
+        // file system that ignores it, or that the target stores alike.
+        if (isTakenCode(nCode))
+            return kNameClashInside;
+        if (nCode != WinError::Success)
+            return nCode;
+        noteMade(szTo, entry.relative, stMade);
+    }
+    return WinError::Success;
+}
+
+// A removal of what a copy made: what it met on the way.
+struct CMadeRemoval
+{
+    const CMadeEntries &made;
+    const std::function<bool()> &keepGoing;
+    bool foreignKept = false;
+    bool failed = false;
+    bool stopped = false;
+};
+
+// Deletes the entry at szPath, of kind emKind, when it is the one made under
+// szRelative; a folder only after its contents, and only when it is empty then.
+void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &szRelative, EmEntryKind emKind)
+{
+    CEntryId id;
+    const int nCode = fileSystem().entryId(szPath, id);
+    if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
+        return;
+    const auto it = stRun.made.constFind(szRelative);
+    if (nCode != WinError::Success || it == stRun.made.constEnd() || *it != id) {
+        stRun.foreignKept = stRun.foreignKept || nCode == WinError::Success;
+        stRun.failed = stRun.failed || nCode != WinError::Success;
+        return;
+    }
+    if (emKind == EmEntryKind::Folder) {
+        QList<CDirEntry> stEntries;
+        // Listed without following a link, should one have taken the folder's place since.
+        if (fileSystem().listDir(szPath, stEntries) != WinError::Success) {
+            stRun.failed = true;
+            return;
+        }
+        for (const CDirEntry &entry : stEntries) {
+            if (!stRun.keepGoing()) {
+                stRun.stopped = true;
+                return;
+            }
+            // A copy never makes such a name: it is not ours, and its text does not reach it.
+            if (entry.undecodable) {
+                stRun.foreignKept = true;
+                continue;
+            }
+            removeMadeEntry(stRun, childPath(szPath, entry.name),
+                            szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name), entry.kind);
+            if (stRun.stopped)
+                return;
+        }
+        fileSystem().removeDir(szPath);
+    } else if (emKind == EmEntryKind::File) {
+        stRun.failed = deleteFileForce(szPath) != WinError::Success || stRun.failed;
+    } else {
+        stRun.failed = fileSystem().deleteFile(szPath) != WinError::Success || stRun.failed;
+    }
 }
 
 // szPath with its existing part resolved through links; the part that does not
@@ -94,16 +194,26 @@ bool isSameOrInside(const QString &szPath, const QString &szFolder)
     return szInner.startsWith(szOuter);
 }
 
-int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing)
+int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
+                   CMadeEntries *lpMade)
 {
+    CMadeEntries stMade;
     if (kindOf(szDst) != EmEntryKind::None)
         return WinError::AlreadyExists;
     // A listed link to a folder is copied as the link it is.
-    if (kindOf(szSrc) == EmEntryKind::Link)
-        return copyLink(szSrc, szDst);
+    if (kindOf(szSrc) == EmEntryKind::Link) {
+        const int nCode = copyLink(szSrc, szDst);
+        if (nCode == WinError::Success && lpMade)
+            noteMade(szDst, QString(), *lpMade);
+        return nCode;
+    }
     // A target inside the source would be walked while it grows.
     if (isSameOrInside(szDst, szSrc))
         return kTargetInsideSource;
+    QVector<CPlannedEntry> stPlan;
+    int nCode = planEntries(szSrc, QString(), stPlan, fnKeepGoing);
+    if (nCode != WinError::Success)
+        return nCode;
     // The look above only chooses the answer: the folder itself is made exclusively,
     // so that a folder made meanwhile by someone else is never copied into.
     if (fileSystem().makePath(QFileInfo(QDir::cleanPath(szDst)).path()) != WinError::Success)
@@ -111,7 +221,64 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
     const int nMade = fileSystem().makeDir(szDst);
     if (nMade != WinError::Success)
         return nMade == WinError::AlreadyExists ? WinError::AlreadyExists : WinError::CannotMake;
-    return copyEntries(szSrc, szDst, fnKeepGoing);
+    noteMade(szDst, QString(), stMade);
+    nCode = copyPlanned(szSrc, szDst, stPlan, stMade, fnKeepGoing);
+    // A row that failed has nothing to undo: its partial copy goes now. A stopped
+    // copy keeps what it made, as the user saw it being made.
+    if (nCode != WinError::Success && nCode != WinError::Cancelled) {
+        removeMadeTree(szDst, stMade, []() { return true; });
+        stMade.clear();
+    }
+    if (lpMade)
+        *lpMade = stMade;
+    return nCode;
+}
+
+int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing)
+{
+    CEntryId id;
+    const int nCode = fileSystem().entryId(szDir, id);
+    if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
+        return WinError::FileNotFound;
+    if (nCode != WinError::Success)
+        return nCode;
+    if (id != stMade.value(QString()))
+        return kReplacedSince;
+    CMadeRemoval stRun{stMade, fnKeepGoing};
+    removeMadeEntry(stRun, szDir, QString(), kindOf(szDir));
+    if (kindOf(szDir) == EmEntryKind::None)
+        return WinError::Success;
+    return stRun.foreignKept && !stRun.failed && !stRun.stopped ? kForeignKept : -1;
+}
+
+bool CUndecodablePaths::contains(const QString &szPath)
+{
+    if (!szPath.contains(QChar::ReplacementCharacter))
+        return false;
+    const QString szClean = QDir::cleanPath(szPath);
+    for (int nSlash = szClean.indexOf(QLatin1Char('/')); nSlash >= 0;) {
+        const int nNext = szClean.indexOf(QLatin1Char('/'), nSlash + 1);
+        const QString szName = szClean.mid(nSlash + 1, nNext < 0 ? -1 : nNext - nSlash - 1);
+        if (szName.contains(QChar::ReplacementCharacter)) {
+            const QString szFolder = nSlash == 0 ? QStringLiteral("/") : szClean.left(nSlash);
+            auto it = m_byFolder.find(szFolder);
+            if (it == m_byFolder.end()) {
+                Folder stFolder;
+                QList<CDirEntry> stEntries;
+                stFolder.listed = fileSystem().listDir(szFolder, stEntries) == WinError::Success;
+                for (const CDirEntry &entry : stEntries) {
+                    if (entry.undecodable)
+                        stFolder.undecodable.insert(entry.name);
+                }
+                it = m_byFolder.insert(szFolder, stFolder);
+            }
+            // A folder that cannot be listed cannot vouch for the name either.
+            if (!it->listed || it->undecodable.contains(szName))
+                return true;
+        }
+        nSlash = nNext;
+    }
+    return false;
 }
 
 int removeFolderTree(const QString &szDir, const std::function<bool()> &fnKeepGoing)

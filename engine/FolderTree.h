@@ -1,5 +1,9 @@
 #pragma once
 
+#include "EntryId.h"
+
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -7,22 +11,58 @@
 // never followed: they are copied and deleted as links. Both stop before the
 // next entry once fnKeepGoing turns false.
 
+// The entries a folder copy made, by path relative to the copy ("" the copy itself).
+using CMadeEntries = QHash<QString, CEntryId>;
+
 // Copies folder szSrc to szDst, which must not exist yet: 0 on success, 183
-// when szDst exists, 82 when a folder cannot be made, 1223 when stopped, the
-// code of the first file or link that cannot be copied, or
-// kTargetInsideSource when szDst lies inside szSrc (nothing is made then).
-// Pipes, sockets and devices are left out unopened. Nothing already copied
-// is removed on failure.
-int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing);
+// when szDst exists, 82 when a folder cannot be made, 1223 when stopped,
+// kTargetInsideSource when szDst lies inside szSrc, kUndecodableName when a
+// name in szSrc is not UTF-8 (nothing is made in these two cases),
+// kNameClashInside when an entry inside finds its name taken in the copy, or
+// the code of the first file or link that cannot be copied. Pipes, sockets
+// and devices are left out unopened. After a failure inside, what the copy
+// made is removed again; a stopped copy keeps it. lpMade, when given, gets
+// what the copy made.
+int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
+                   CMadeEntries *lpMade = nullptr);
 
 // Deletes folder szDir with everything in it: -1 when it still exists
 // afterwards (also after a stop), otherwise the last code met, 0 when every
 // deletion succeeded. A link, even to a folder, is removed as a link.
 int removeFolderTree(const QString &szDir, const std::function<bool()> &fnKeepGoing);
 
+// Deletes of szDir what a folder copy made there (stMade) and nothing else: an
+// entry is deleted only while it is the one made under its path, and a folder
+// is walked only when it is. 0 when all of it is gone, 2 when nothing is
+// there, kReplacedSince when szDir is not the copy made, kForeignKept when
+// entries the copy did not make were kept (with the folders holding them), -1
+// when a deletion failed and szDir is still there, 1223 when stopped.
+int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing);
+
 // Whether szPath is szFolder or lies inside it, links resolved as far as
 // the paths exist.
 bool isSameOrInside(const QString &szPath, const QString &szFolder);
 
-// The program's own code for a copy refused because its target lies inside its source.
-constexpr int kTargetInsideSource = -2;
+// Paths that cannot be reached by their text: a name on the way is not valid
+// UTF-8 and was read with U+FFFD. Only paths holding U+FFFD cost a look; each
+// folder is listed once per checker.
+class CUndecodablePaths
+{
+public:
+    bool contains(const QString &szPath);
+
+private:
+    struct Folder
+    {
+        bool listed = false;
+        QSet<QString> undecodable; // its names that did not decode
+    };
+    QHash<QString, Folder> m_byFolder;
+};
+
+// The program's own codes of a copy or an undo refused or cut short.
+constexpr int kTargetInsideSource = -2; // the target lies inside the source
+constexpr int kNameClashInside = -3;    // two names inside a folder copy meet in the copy
+constexpr int kUndecodableName = -4;    // a name that is not valid UTF-8
+constexpr int kReplacedSince = -5;      // another entry now sits where the run left one
+constexpr int kForeignKept = -6;        // a copy holds entries the run did not make; they stay

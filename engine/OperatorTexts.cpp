@@ -24,6 +24,10 @@ QString pathTooLongText() { return trOp("File path is too long"); }
 QString createdUnsuccessfullyText() { return trOp("Created unsuccessfully"); }
 QString unknownErrorText() { return trOp("Unknow error"); }
 QString targetInsideSourceText() { return trOp("Target folder lies inside the source folder"); }
+QString nameClashInsideText() { return trOp("Names inside the folder clash in the target (case or encoding)"); }
+QString undecodableNameText() { return trOp("File name is not UTF-8 encoded; left untouched"); }
+QString replacedSinceText() { return trOp("Another entry is now at this path; left untouched"); }
+QString foreignKeptText() { return trOp("Folder holds entries the copy did not make; they were kept"); }
 
 QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
 {
@@ -66,6 +70,14 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         if (emSet == TextSetRename || emSet == TextSetClashRetry)
             return targetInsideSourceText();
         break;
+    case kNameClashInside:
+        return nameClashInsideText();
+    case kUndecodableName:
+        return undecodableNameText();
+    case kReplacedSince:
+        return replacedSinceText();
+    case kForeignKept:
+        return foreignKeptText();
     default:
         break;
     }

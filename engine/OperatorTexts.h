@@ -25,3 +25,7 @@ QString pathTooLongText();
 QString createdUnsuccessfullyText();
 QString unknownErrorText();
 QString targetInsideSourceText();
+QString nameClashInsideText();
+QString undecodableNameText();
+QString replacedSinceText();
+QString foreignKeptText();

@@ -412,6 +412,20 @@ int CLinuxFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
     return errno == ENOENT ? WinError::Success : lastCode();
 }
 
+int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
+{
+    stId = CEntryId();
+    struct statx stx;
+    if (::statx(AT_FDCWD, encode(szPath).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                STATX_INO | STATX_BTIME, &stx) != 0)
+        return lastCode();
+    stId.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    stId.inode = quint64(stx.stx_ino);
+    if (stx.stx_mask & STATX_BTIME)
+        stId.birthNs = qint64(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+    return WinError::Success;
+}
+
 int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
 {
     stEntries.clear();
@@ -439,6 +453,9 @@ int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries
             continue;
         CDirEntry entry;
         entry.name = QFile::decodeName(szName);
+        // Only a name read with a replacement character can have failed to decode.
+        if (entry.name.contains(QChar::ReplacementCharacter))
+            entry.undecodable = encode(entry.name) != szName;
         entry.kind = kindOfDirEntry(fd, *lpEntry);
         // One that vanished meanwhile is left out.
         if (entry.kind != EmEntryKind::None)

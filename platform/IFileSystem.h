@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryId.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -12,6 +14,9 @@ struct CDirEntry
 {
     QString name;
     EmEntryKind kind = EmEntryKind::None;
+    // The name on disk is not valid UTF-8: the text above holds U+FFFD and no
+    // longer leads to the entry (nor can it be told from a like-named one).
+    bool undecodable = false;
 };
 
 // What a path leads to, links followed, with its times as local wall times (the
@@ -64,6 +69,9 @@ public:
     // Walking folder trees without following links.
     // What szPath is in itself; None (and 0) when nothing is there.
     virtual int entryKind(const QString &szPath, EmEntryKind &emKind) = 0;
+    // Which entry szPath is in itself (a link, not its target); 2 when nothing is there.
+    // A rename keeps it, a copy or a new entry under the same name does not.
+    virtual int entryId(const QString &szPath, CEntryId &stId) = 0;
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The target text of a link, and making a new link (183 when the path is taken).

@@ -164,6 +164,10 @@
         <translation>拒绝访问</translation>
     </message>
     <message>
+        <source>Another entry is now at this path; left untouched</source>
+        <translation>该位置已是其他文件，未做处理</translation>
+    </message>
+    <message>
         <source>Created unsuccessfully</source>
         <translation>创建失败</translation>
     </message>
@@ -192,12 +196,24 @@
         <translation>文件被占用</translation>
     </message>
     <message>
+        <source>File name is not UTF-8 encoded; left untouched</source>
+        <translation>文件名不是 UTF-8 编码，未做处理</translation>
+    </message>
+    <message>
         <source>File path is too long</source>
         <translation>文件路径过长</translation>
     </message>
     <message>
+        <source>Folder holds entries the copy did not make; they were kept</source>
+        <translation>文件夹中有非本次复制的内容，已保留</translation>
+    </message>
+    <message>
         <source>Incorrect file name</source>
         <translation>文件名不正确</translation>
+    </message>
+    <message>
+        <source>Names inside the folder clash in the target (case or encoding)</source>
+        <translation>文件夹内有名称在目标位置重复（仅大小写或编码不同）</translation>
     </message>
     <message>
         <source>Target folder lies inside the source folder</source>

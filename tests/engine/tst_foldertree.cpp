@@ -21,6 +21,12 @@ private slots:
     void copy();
     void copySkipsSpecialFiles();
     void copyStops();
+    void failureInsideRemovesPartialCopy_data();
+    void failureInsideRemovesPartialCopy();
+    void copyRefusesUndecodableNames();
+    void removeMade_data();
+    void removeMade();
+    void undecodablePaths();
     void remove_data();
     void remove();
     void removeStops();
@@ -86,6 +92,9 @@ void TestFolderTree::copy()
         QCOMPARE(TestFiles::tree(path(target)), copied);
         QCOMPARE(QFileInfo(path(target + "/out")).isSymLink(), target == "dst");
     }
+    // A copy that failed inside leaves nothing behind.
+    if (!failOperation.isEmpty() && copied.isEmpty())
+        QVERIFY(!QFileInfo::exists(path(target)));
     if (QTest::currentDataTag() == QLatin1String("target inside source")
         || QTest::currentDataTag() == QLatin1String("target through a link into source"))
         QVERIFY(!QFileInfo::exists(path("src/sub/dst")) && !QFileInfo::exists(path("src/dst")));
@@ -110,6 +119,127 @@ void TestFolderTree::copyStops()
     // What was copied stays; the source is untouched.
     QCOMPARE(QDir(path("dst")).entryList(QDir::Files).size(), 1);
     QCOMPARE(TestFiles::tree(path("src")), QStringList({"a=A", "b=B"}));
+}
+
+void TestFolderTree::failureInsideRemovesPartialCopy_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("pathPart"); // of the failing call's first path
+    QTest::addColumn<int>("failCode");
+    QTest::addColumn<int>("code");
+
+    // A name taken inside our own copy is no clash of the target folder.
+    QTest::newRow("file name taken") << "copyFile" << "/src/sub/b" << 80 << int(kNameClashInside);
+    QTest::newRow("folder name taken") << "makeDir" << "/dst/sub/deep" << 183 << int(kNameClashInside);
+    QTest::newRow("link name taken") << "makeLink" << "/dst/l" << 183 << int(kNameClashInside);
+    QTest::newRow("file in use") << "copyFile" << "/src/sub/b" << 32 << 32;
+    QTest::newRow("folder not made") << "makeDir" << "/dst/sub/deep" << 5 << 82;
+}
+
+void TestFolderTree::failureInsideRemovesPartialCopy()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, pathPart);
+    QFETCH(int, failCode);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), kSource));
+    const QStringList stBefore = TestFiles::tree(m_dir->path());
+    CFakeFileSystem fake;
+    fake.failWith(operation, pathPart, failCode, 1);
+    CMadeEntries stMade;
+    QTEST(copyFolderTree(path("src"), path("dst"), always, &stMade), "code");
+    QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
+    QVERIFY(stMade.isEmpty());
+}
+
+void TestFolderTree::copyRefusesUndecodableNames()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "src/sub/deep/"}));
+    QVERIFY(TestFiles::writeRawName(path("src/sub/deep"), "\xb0\xa1.txt", "G"));
+    CFakeFileSystem fake;
+    QCOMPARE(copyFolderTree(path("src"), path("dst"), always), int(kUndecodableName));
+    // Refused before anything was made.
+    QVERIFY(!QFileInfo::exists(path("dst")));
+    for (const QString &szCall : fake.calls())
+        QVERIFY2(!szCall.startsWith("make") && !szCall.startsWith("copy"), qPrintable(szCall));
+}
+
+void TestFolderTree::removeMade_data()
+{
+    QTest::addColumn<QStringList>("between"); // "+entry" made, "-rel" removed, "rel>rel" moved
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left"); // of dst and beside it ("keep/")
+
+    QTest::newRow("as made") << QStringList{} << 0 << QStringList{"keep/"};
+    QTest::newRow("gone") << QStringList{"-dst"} << 2 << QStringList{"keep/"};
+    QTest::newRow("partly gone") << QStringList{"-dst/sub"} << 0 << QStringList{"keep/"};
+    QTest::newRow("own file inside") << QStringList{"+dst/mine=M"} << int(kForeignKept)
+                                     << QStringList{"dst/", "dst/mine=M", "keep/"};
+    QTest::newRow("own file deep inside") << QStringList{"+dst/sub/deep/mine=M"} << int(kForeignKept)
+                                          << QStringList{"dst/", "dst/sub/", "dst/sub/deep/", "dst/sub/deep/mine=M", "keep/"};
+    QTest::newRow("copied file replaced") << QStringList{"-dst/a", "+dst/a=mine"} << int(kForeignKept)
+                                          << QStringList{"dst/", "dst/a=mine", "keep/"};
+    QTest::newRow("copy replaced") << QStringList{"-dst", "+dst/a=mine"} << int(kReplacedSince)
+                                   << QStringList{"dst/", "dst/a=mine", "keep/"};
+    QTest::newRow("copy renamed, own folder in its place")
+        << QStringList{"dst>moved", "+dst/"} << int(kReplacedSince)
+        << QStringList{"dst/", "keep/", "moved/", "moved/.h=H", "moved/a=A", "moved/l->moved/a", "moved/out->outside",
+                       "moved/sub/", "moved/sub/b=B", "moved/sub/deep/"};
+    // The copied sub-folder moved aside and a link put in its place: the walk
+    // does not follow the link, so the moved files stay.
+    QTest::newRow("link in place of a sub-folder") << QStringList{"dst/sub>keep/sub", "+dst/sub->../keep/sub"}
+                                                   << int(kForeignKept)
+                                                   << QStringList{"dst/", "dst/sub->keep/sub", "keep/", "keep/sub/",
+                                                                  "keep/sub/b=B", "keep/sub/deep/"};
+}
+
+void TestFolderTree::removeMade()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), kSource + QStringList{"keep/"}));
+    CMadeEntries stMade;
+    QCOMPARE(copyFolderTree(path("src"), path("dst"), always, &stMade), 0);
+    QCOMPARE(stMade.size(), 8);
+    QFETCH(QStringList, between);
+    for (const QString &szStep : between) {
+        if (szStep.startsWith('+'))
+            QVERIFY(TestFiles::makeTree(m_dir->path(), {szStep.mid(1)}));
+        else if (szStep.startsWith('-'))
+            QVERIFY(QFileInfo(path(szStep.mid(1))).isDir() ? QDir(path(szStep.mid(1))).removeRecursively()
+                                                           : QFile::remove(path(szStep.mid(1))));
+        else
+            QVERIFY(QDir().rename(path(szStep.section('>', 0, 0)), path(szStep.section('>', 1))));
+    }
+    const QStringList stSource = TestFiles::tree(path("src"));
+
+    QTEST(removeMadeTree(path("dst"), stMade, always), "code");
+    QStringList stLeft;
+    for (const QString &szEntry : TestFiles::tree(m_dir->path())) {
+        if (!szEntry.startsWith("src/") && !szEntry.startsWith("outside/"))
+            stLeft << szEntry;
+    }
+    QTEST(stLeft, "left");
+    QCOMPARE(TestFiles::tree(path("src")), stSource);
+    QCOMPARE(TestFiles::read(path("outside/o")), QByteArray("O"));
+}
+
+void TestFolderTree::undecodablePaths()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"plain/a=A"}));
+    const QByteArray szGbk("\xb0\xa1");
+    const QString szRead = QFile::decodeName(szGbk);
+    QVERIFY(TestFiles::writeRawName(m_dir->path(), szGbk, "G"));
+    // A name that holds the replacement character in valid UTF-8 is an ordinary one.
+    QVERIFY(TestFiles::write(path("lit" + szRead), "L"));
+    CUndecodablePaths stPaths;
+    QVERIFY(!stPaths.contains(path("plain/a")));
+    QVERIFY(!stPaths.contains(path("lit" + szRead)));
+    QVERIFY(stPaths.contains(path(szRead)));
+    // Below an undecodable folder, and in a folder that cannot be listed.
+    QVERIFY(stPaths.contains(path(szRead + "/x")));
+    QVERIFY(stPaths.contains(path("none/" + szRead)));
+    // Its look-alike in valid UTF-8 beside it cannot be told from it.
+    QVERIFY(TestFiles::writeRawName(m_dir->path(), szRead.toUtf8(), "U"));
+    CUndecodablePaths stAgain;
+    QVERIFY(stAgain.contains(path(szRead)));
 }
 
 void TestFolderTree::remove_data()

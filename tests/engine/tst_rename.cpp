@@ -38,6 +38,10 @@ private slots:
     void failureCodes_data();
     void failureCodes();
     void cancelInsideFolderCopy();
+    void folderCopyFailingInside_data();
+    void folderCopyFailingInside();
+    void undecodableNames_data();
+    void undecodableNames();
     void failedRunKeepsUndoStack();
 
 private:
@@ -482,6 +486,93 @@ void TestRename::cancelInsideFolderCopy()
     QVERIFY(!QFileInfo::exists(path("out/g")));
     QCOMPARE(TestFiles::tree(path("d")), QStringList({"a=1", "b=2", "c=3"}));
     QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::folderCopyFailingInside_data()
+{
+    QTest::addColumn<QString>("operation"); // failed once by the fake, "" for none
+    QTest::addColumn<QString>("pathPart");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("status");
+
+    const QString clash = QStringLiteral("3:Names inside the folder clash in the target (case or encoding)");
+    // As on FAT or exFAT when the folder holds "a" and "A".
+    QTest::newRow("file name taken inside") << "copyFile" << "/d/sub/x" << 80 << clash;
+    QTest::newRow("folder name taken inside") << "makeDir" << "/e/sub" << 183 << clash;
+    QTest::newRow("file in use inside") << "copyFile" << "/d/sub/x" << 32 << "3:File is occupied";
+    QTest::newRow("name not UTF-8 inside") << "" << "" << 0 << "3:File name is not UTF-8 encoded; left untouched";
+}
+
+void TestRename::folderCopyFailingInside()
+{
+    // Only a taken target folder is renumbered; a failure inside fails the row and
+    // leaves no partial copy, which no undo could remove.
+    QFETCH(QString, operation);
+    QFETCH(QString, pathPart);
+    QFETCH(int, code);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/y=2", "d/sub/x=1", "f=F"}));
+    if (operation.isEmpty())
+        QVERIFY(TestFiles::writeRawName(path("d/sub"), "\xb0\xa1.txt", "G"));
+    renameFileParam().saveAsType = 2;
+    renameFileParam().saveToDir = path("out");
+    operParamStore().autoRename = true;
+    const QStringList stSource = TestFiles::tree(path("d"));
+    CFakeFileSystem fake;
+    if (!operation.isEmpty())
+        fake.failWith(operation, pathPart, code, 1);
+
+    const QStringList stStatus = runRows({"d>e", "f>g"});
+    QTEST(stStatus.first(), "status");
+    QCOMPARE(stStatus.last(), QString("2"));
+    QCOMPARE(TestFiles::tree(path("out")), QStringList{"g=F"});
+    QCOMPARE(TestFiles::tree(path("d")), stSource);
+    QCOMPARE(renameFileParam().undoStack.top().size(), 1);
+}
+
+void TestRename::undecodableNames_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("twin"); // a valid UTF-8 name that reads the same lies beside it
+    QTest::addColumn<bool>("literal"); // the row is a valid name holding U+FFFD
+
+    QTest::newRow("in place") << 0 << false << false;
+    QTest::newRow("move") << 1 << false << false;
+    QTest::newRow("copy") << 2 << false << false;
+    QTest::newRow("in place beside its look-alike") << 0 << true << false;
+    QTest::newRow("valid name holding U+FFFD") << 0 << false << true;
+}
+
+void TestRename::undecodableNames()
+{
+    // Names unpacked from archives made on GBK systems: the text read back leads
+    // nowhere, or to another entry.
+    QFETCH(int, mode);
+    QFETCH(bool, twin);
+    QFETCH(bool, literal);
+    const QByteArray szGbk("\xb0\xa1.txt");
+    const QString szRead = QFile::decodeName(szGbk);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"f=F"}));
+    if (!literal)
+        QVERIFY(TestFiles::writeRawName(m_dir->path(), szGbk, "G"));
+    if (twin || literal)
+        QVERIFY(TestFiles::writeRawName(m_dir->path(), szRead.toUtf8(), "U"));
+    renameFileParam().saveAsType = mode;
+    renameFileParam().saveToDir = path("out");
+
+    const QStringList stStatus = runRows({szRead + ">n.txt", "f>g"});
+    QCOMPARE(stStatus.last(), QString("2"));
+    const QString szBase = mode == 0 ? m_dir->path() : path("out");
+    if (literal) {
+        QCOMPARE(stStatus.first(), QString("2"));
+        QCOMPARE(TestFiles::read(szBase + "/n.txt"), QByteArray("U"));
+        return;
+    }
+    QCOMPARE(stStatus.first(), QString("3:File name is not UTF-8 encoded; left untouched"));
+    QCOMPARE(TestFiles::readRawName(m_dir->path(), szGbk), QByteArray("G"));
+    if (twin)
+        QCOMPARE(TestFiles::readRawName(m_dir->path(), szRead.toUtf8()), QByteArray("U"));
+    QVERIFY(!QFileInfo::exists(szBase + "/n.txt"));
+    QCOMPARE(renameFileParam().undoStack.top().size(), 1);
 }
 
 void TestRename::failedRunKeepsUndoStack()

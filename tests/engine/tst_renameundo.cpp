@@ -24,6 +24,8 @@ private slots:
     void undoRestores();
     void changedSinceRun_data();
     void changedSinceRun();
+    void undoTouchesOnlyWhatTheRunMade_data();
+    void undoTouchesOnlyWhatTheRunMade();
     void failureCodes_data();
     void failureCodes();
     void stoppedUndoKeepsTheRest();
@@ -113,21 +115,27 @@ void TestRenameUndo::undoRestores_data()
     QTest::newRow("copy") << 2 << QStringList{"a=A"} << QStringList{"a>c"} << QStringList{}
                           << QStringList{"a=A", "out/"} << QStringList{"a=1:"};
     // The copy holds a link to a folder outside it: only the link goes.
-    QTest::newRow("copy folder") << 2 << QStringList{"d/x=1", "d/sub/y=2", "keep/k=K"} << QStringList{"d>e"}
-                                 << QStringList{"+out/e/outside->../../keep"}
-                                 << QStringList{"d/", "d/sub/", "d/sub/y=2", "d/x=1", "keep/", "keep/k=K", "out/"}
+    QTest::newRow("copy folder") << 2 << QStringList{"d/x=1", "d/sub/y=2", "keep/k=K", "d/outside->../keep"}
+                                 << QStringList{"d>e"} << QStringList{}
+                                 << QStringList{"d/", "d/outside->keep", "d/sub/", "d/sub/y=2", "d/x=1", "keep/",
+                                                "keep/k=K", "out/"}
                                  << QStringList{"d=1:"};
     QTest::newRow("copy read-only file") << 2 << QStringList{"a=A"} << QStringList{"a>c"} << QStringList{"ro out/c"}
                                          << QStringList{"a=A", "out/"} << QStringList{"a=1:"};
 }
 
-// Applies "between" steps: "-rel" removes a folder tree, "+entry" makes one
-// (TestFiles notation), "ro rel" takes the owner's write permission.
+// Applies "between" steps: "-rel" removes a file or folder tree, "+entry" makes
+// one (TestFiles notation), "ro rel" takes the owner's write permission, "a>b"
+// renames a to b.
 static bool applySteps(const QString &szRoot, const QStringList &stSteps)
 {
     for (const QString &szStep : stSteps) {
         const QString szRest = szStep.mid(szStep.startsWith("ro ") ? 3 : 1);
-        if (szStep.startsWith('-') && !QDir(szRoot + "/" + szRest).removeRecursively())
+        const QString szPath = szRoot + "/" + szRest;
+        if (szStep.startsWith('-') && !(QFileInfo(szPath).isDir() ? QDir(szPath).removeRecursively() : QFile::remove(szPath)))
+            return false;
+        if (!szStep.startsWith('+') && szStep.contains('>')
+            && !QDir(szRoot).rename(szStep.section('>', 0, 0), szStep.section('>', 1)))
             return false;
         if (szStep.startsWith('+') && !TestFiles::makeTree(szRoot, {szRest}))
             return false;
@@ -214,6 +222,64 @@ void TestRenameUndo::changedSinceRun()
     QFETCH(QString, key);
     QTEST(result(key), "result");
     QCOMPARE(renameFileParam().undoResults.top().value(path(key)).texts.value(1), path("a"));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRenameUndo::undoTouchesOnlyWhatTheRunMade_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QStringList>("between"); // steps of applySteps after the run
+    QTest::addColumn<QStringList>("after");   // besides the unchanged "src" tree
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("result");
+
+    const QString replaced = QStringLiteral("3:Another entry is now at this path; left untouched");
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    QTest::newRow("own file in place of a copied file") << 2 << QStringList{"src/a>c"} << QStringList{"-out/c", "mine>out/c"}
+                                                        << QStringList{"out/", "out/c=M"} << "src/a" << replaced;
+    QTest::newRow("own file in place of a copied folder") << 2 << QStringList{"src/d>e"}
+                                                          << QStringList{"-out/e", "mine>out/e"}
+                                                          << QStringList{"out/", "out/e=M"} << "src/d" << replaced;
+    QTest::newRow("own file moved into a copied folder") << 2 << QStringList{"src/d>e"} << QStringList{"mine>out/e/mine"}
+                                                         << QStringList{"out/", "out/e/", "out/e/mine=M"} << "src/d" << kept;
+    QTest::newRow("copied folder renamed, own folder in its place")
+        << 2 << QStringList{"src/d>e"} << QStringList{"out/e>out/f", "+out/e/", "mine>out/e/x"}
+        << QStringList{"out/", "out/e/", "out/e/x=M", "out/f/", "out/f/sub/", "out/f/sub/y=2", "out/f/x=1"} << "src/d"
+        << replaced;
+    // The output folder moved aside and a link put in its place: what the run made is
+    // not reached through the link.
+    QTest::newRow("link in place of the output folder") << 2 << QStringList{"src/a>c"}
+                                                        << QStringList{"out>moved", "+out->moved"}
+                                                        << QStringList{"mine=M", "moved/", "moved/c=A", "out->moved"}
+                                                        << "src/a" << replaced;
+    QTest::newRow("own file in place of a renamed one") << 0 << QStringList{"src/a>c"} << QStringList{"-src/c", "mine>src/c"}
+                                                        << QStringList{"src/c=M"} << "src/c" << replaced;
+    QTest::newRow("own file in place of a moved one") << 1 << QStringList{"src/a>c"} << QStringList{"-out/c", "mine>out/c"}
+                                                      << QStringList{"out/", "out/c=M"} << "out/c" << replaced;
+}
+
+void TestRenameUndo::undoTouchesOnlyWhatTheRunMade()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, row);
+    QFETCH(QStringList, between);
+    QFETCH(QStringList, after);
+    const QStringList stSource{"src/", "src/a=A", "src/d/", "src/d/sub/", "src/d/sub/y=2", "src/d/x=1"};
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "src/d/x=1", "src/d/sub/y=2", "mine=M"}));
+    QVERIFY(renameRows(row, mode));
+    QVERIFY(applySteps(m_dir->path(), between));
+
+    QVERIFY(undo());
+    QStringList stExpected = after;
+    for (const QString &szEntry : stSource) {
+        if (mode == 2 || !szEntry.startsWith("src/a"))
+            stExpected << szEntry;
+    }
+    stExpected.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stExpected);
+    QFETCH(QString, key);
+    QTEST(result(key), "result");
     QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 

@@ -36,6 +36,8 @@ private slots:
     void times_data();
     void times();
     void ownerWrite();
+    void entryIds();
+    void undecodableNames();
     void swapAndFake();
 
 private:
@@ -439,6 +441,63 @@ void TestFileSystem::ownerWrite()
     QCOMPARE(m_fs.setOwnerWritable(szPath, true), 0);
     QVERIFY(QFileInfo(szPath).permissions() & QFile::WriteOwner);
     QCOMPARE(m_fs.ownerWritable(tmp.filePath("missing"), blWritable), 2);
+}
+
+void TestFileSystem::entryIds()
+{
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=1", "b=1", "d/", "l->a"}));
+    QVERIFY(TestFiles::hardLink(tmp.filePath("a"), tmp.filePath("h")));
+    CLinuxFileSystem fs;
+    QHash<QString, CEntryId> stIds;
+    for (const char *szName : {"a", "b", "d", "l", "h"}) {
+        CEntryId id;
+        QCOMPARE(fs.entryId(tmp.filePath(szName), id), 0);
+        QVERIFY(!id.isNull());
+        stIds.insert(szName, id);
+    }
+    // A hard link is the same entry; a copy with the same content and a link to it are not.
+    QCOMPARE(stIds.value("h"), stIds.value("a"));
+    QVERIFY(stIds.value("b") != stIds.value("a"));
+    QVERIFY(stIds.value("l") != stIds.value("a"));
+    QVERIFY(stIds.value("d") != stIds.value("a"));
+    // A rename keeps the entry; a new file under the old name is another one.
+    QCOMPARE(fs.moveFile(tmp.filePath("b"), tmp.filePath("c")), 0);
+    QVERIFY(TestFiles::write(tmp.filePath("b"), "1"));
+    CEntryId idMoved, idNew;
+    QCOMPARE(fs.entryId(tmp.filePath("c"), idMoved), 0);
+    QCOMPARE(fs.entryId(tmp.filePath("b"), idNew), 0);
+    QCOMPARE(idMoved, stIds.value("b"));
+    QVERIFY(idNew != stIds.value("b"));
+    CEntryId idNone;
+    QCOMPARE(fs.entryId(tmp.filePath("none"), idNone), 2);
+    QVERIFY(idNone.isNull());
+}
+
+void TestFileSystem::undecodableNames()
+{
+    // GBK bytes, as zip archives made on Chinese systems store names, and their
+    // look-alike in valid UTF-8: both read back as the same text.
+    QTemporaryDir tmp;
+    const QByteArray szGbk("\xb0\xa1.txt");
+    const QString szRead = QFile::decodeName(szGbk);
+    QVERIFY(szRead.contains(QChar::ReplacementCharacter));
+    QVERIFY(TestFiles::writeRawName(tmp.path(), szGbk, "G"));
+    QVERIFY(TestFiles::write(tmp.filePath("plain.txt"), "P"));
+    CLinuxFileSystem fs;
+    QList<CDirEntry> stEntries;
+    QCOMPARE(fs.listDir(tmp.path(), stEntries), 0);
+    QCOMPARE(stEntries.size(), 2);
+    for (const CDirEntry &entry : stEntries)
+        QCOMPARE(entry.undecodable, entry.name == szRead);
+
+    QVERIFY(TestFiles::writeRawName(tmp.path(), szRead.toUtf8(), "U"));
+    QCOMPARE(fs.listDir(tmp.path(), stEntries), 0);
+    QCOMPARE(stEntries.size(), 3);
+    int nUndecodable = 0;
+    for (const CDirEntry &entry : stEntries)
+        nUndecodable += entry.undecodable ? 1 : 0;
+    QCOMPARE(nUndecodable, 1);
 }
 
 void TestFileSystem::swapAndFake()

@@ -131,6 +131,13 @@ int CFakeFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
         ? nCode : nativeFileSystem().entryKind(szPath, emKind);
 }
 
+int CFakeFileSystem::entryId(const QString &szPath, CEntryId &stId)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("entryId"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().entryId(szPath, stId);
+}
+
 int CFakeFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
 {
     int nCode = 0;

@@ -36,6 +36,7 @@ public:
     int createNewFile(const QString &szPath) override;
     int writeFile(const QString &szPath, const QByteArray &szData) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
+    int entryId(const QString &szPath, CEntryId &stId) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath) override;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,30 @@ bool makeFifo(const QString &szPath)
 bool hardLink(const QString &szExisting, const QString &szNew)
 {
     return ::link(QFile::encodeName(szExisting).constData(), QFile::encodeName(szNew).constData()) == 0;
+}
+
+bool writeRawName(const QString &szFolder, const QByteArray &szName, const QByteArray &szData)
+{
+    const QByteArray szPath = QFile::encodeName(szFolder) + '/' + szName;
+    const int fd = ::open(szPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool blOk = ::write(fd, szData.constData(), size_t(szData.size())) == ssize_t(szData.size());
+    return ::close(fd) == 0 && blOk;
+}
+
+QByteArray readRawName(const QString &szFolder, const QByteArray &szName)
+{
+    const QByteArray szPath = QFile::encodeName(szFolder) + '/' + szName;
+    const int fd = ::open(szPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    QByteArray szData("");
+    char stBuffer[4096];
+    for (ssize_t n; (n = ::read(fd, stBuffer, sizeof stBuffer)) > 0;)
+        szData.append(stBuffer, int(n));
+    ::close(fd);
+    return szData;
 }
 
 bool makeTree(const QString &szRoot, const QStringList &stEntries)

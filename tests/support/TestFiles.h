@@ -16,6 +16,11 @@ bool makeFifo(const QString &szPath);
 // Makes szNew a second hard link of szExisting.
 bool hardLink(const QString &szExisting, const QString &szNew);
 
+// Writes a file whose name is the bytes szName (which need not be UTF-8) into
+// szFolder, and reads it back; reading gives a null array when it is not there.
+bool writeRawName(const QString &szFolder, const QByteArray &szName, const QByteArray &szData);
+QByteArray readRawName(const QString &szFolder, const QByteArray &szName);
+
 // Builds entries under szRoot: "d/" a folder, "f=text" a file holding text,
 // "l->target" a symbolic link; parents are made as needed.
 bool makeTree(const QString &szRoot, const QStringList &stEntries);
