@@ -7,6 +7,7 @@
 #include "IMainWindowFrame.h"
 #include "SingletonCls.h"
 
+#include <QDateTime>
 #include <QRect>
 
 class QButtonGroup;
@@ -57,6 +58,16 @@ public slots:
     void on_btnMax_clicked();
     void on_btnClose_clicked();
     void on_uiTitleBar_doubleClicked();
+    void on_editExtNameNew_textChanged(QString szText);
+    void on_editExtNameSearch_textChanged(QString szText);
+    void on_editExtNameReplace_textChanged(QString szText);
+    void on_editCreateFileOutputFileName_textChanged(QString szText);
+    void on_editExtractOutputFileName_textChanged(QString szText);
+    void on_editBaseNameSeparator_textChanged(QString szText);
+    void on_editFileAttrCreateTime_dateTimeChanged(QDateTime stDateTime);
+    void on_editFileAttrModificationTime_dateTimeChanged(QDateTime stDateTime);
+    void on_editBaseNameSearch_textChanged(QString szText);
+    void on_editBaseNameReplace_textChanged(QString szText);
     void sltAdjustDpiHandle();
     // Keeps the rating invitation panel, when one is shown, in the bottom-right corner.
     void moveTarvLyInviteComment();

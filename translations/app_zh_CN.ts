@@ -10,6 +10,87 @@
         <translation>0</translation>
     </message>
     <message>
+        <source>2000-01-01</source>
+        <translation>2000-01-01</translation>
+    </message>
+    <message>
+        <source>2000-01-01 16&apos;00&apos;00</source>
+        <translation>2000-01-01 16&apos;00&apos;00</translation>
+    </message>
+    <message>
+        <source>2000-01-01-16-00-00</source>
+        <translation>2000-01-01-16-00-00</translation>
+    </message>
+    <message>
+        <source>20000101</source>
+        <translation>20000101</translation>
+    </message>
+    <message>
+        <source>20000101160000</source>
+        <translation>20000101160000</translation>
+    </message>
+    <message>
+        <source>2000年1月1日</source>
+        <translation>2000年1月1日</translation>
+    </message>
+    <message>
+        <source>2000年1月1日 16时00分00秒</source>
+        <translation>2000年1月1日 16时00分00秒</translation>
+    </message>
+    <message>
+        <source>All Chinese characters</source>
+        <translation>全部汉字</translation>
+    </message>
+    <message>
+        <source>All Numbers</source>
+        <translation>全部数字</translation>
+    </message>
+    <message>
+        <source>All letter</source>
+        <translation>全部字母</translation>
+    </message>
+    <message>
+        <source>All lowercase</source>
+        <translation>全部小写</translation>
+    </message>
+    <message>
+        <source>All special characters</source>
+        <translation>全部特殊字符</translation>
+    </message>
+    <message>
+        <source>All uppercase</source>
+        <translation>全部大写</translation>
+    </message>
+    <message>
+        <source>Case switching</source>
+        <translation>大小写转换</translation>
+    </message>
+    <message>
+        <source>Change Time Attribute</source>
+        <translation>修改时间属性</translation>
+    </message>
+    <message>
+        <source>Chinese to Pinyin</source>
+        <translation>汉字转拼音</translation>
+    </message>
+    <message>
+        <source>Click to import template file</source>
+        <translation>点击导入模板文件</translation>
+    </message>
+    <message>
+        <source>Create dir</source>
+        <translation>创建目录</translation>
+    </message>
+    <message>
+        <source>Create name</source>
+        <translation>创建名称</translation>
+    </message>
+    <message>
+        <source>Create num</source>
+        <comment>起始</comment>
+        <translation>创建数量</translation>
+    </message>
+    <message>
         <source>Create time</source>
         <translation>创建时间</translation>
     </message>
@@ -22,8 +103,76 @@
         <translation>创建失败</translation>
     </message>
     <message>
+        <source>Creation time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Current time</source>
+        <translation>当前时间</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete by</source>
+        <translation>删除方式</translation>
+    </message>
+    <message>
+        <source>Delete content</source>
+        <translation>删除内容</translation>
+    </message>
+    <message>
+        <source>Delete specified characters</source>
+        <translation>删除指定字符</translation>
+    </message>
+    <message>
+        <source>Delete type</source>
+        <translation>删除类型</translation>
+    </message>
+    <message>
+        <source>Digital and letters</source>
+        <translation>数字和字母</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel表格</translation>
+    </message>
+    <message>
         <source>Execution status</source>
         <translation>执行状态</translation>
+    </message>
+    <message>
+        <source>Export dir</source>
+        <translation>导出目录</translation>
+    </message>
+    <message>
+        <source>Export format</source>
+        <translation>导出格式</translation>
+    </message>
+    <message>
+        <source>Export name</source>
+        <translation>导出名称</translation>
+    </message>
+    <message>
+        <source>Extension name</source>
+        <translation>扩展名</translation>
+    </message>
+    <message>
+        <source>Extract content</source>
+        <translation>提取内容</translation>
+    </message>
+    <message>
+        <source>Extract file create time</source>
+        <translation>提取文件创建时间</translation>
+    </message>
+    <message>
+        <source>Extract file modification time</source>
+        <translation>提取文件修改时间</translation>
+    </message>
+    <message>
+        <source>Extract file path</source>
+        <translation>提取文件路径</translation>
     </message>
     <message>
         <source>Extracted successfully</source>
@@ -34,8 +183,16 @@
         <translation>提取失败</translation>
     </message>
     <message>
+        <source>File create time</source>
+        <translation>文件创建时间</translation>
+    </message>
+    <message>
         <source>File location</source>
         <translation>文件位置</translation>
+    </message>
+    <message>
+        <source>File modification time</source>
+        <translation>文件修改时间</translation>
     </message>
     <message>
         <source>File name</source>
@@ -46,8 +203,56 @@
         <translation>文件路径</translation>
     </message>
     <message>
+        <source>File template</source>
+        <translation>文件模板</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>First letter lowercase</source>
+        <translation>首字母小写</translation>
+    </message>
+    <message>
+        <source>First letter of word uppercase</source>
+        <translation>单词首字母大写</translation>
+    </message>
+    <message>
+        <source>First letter uppercase</source>
+        <translation>首字母大写</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>Include extension name</source>
+        <translation>包含扩展名</translation>
+    </message>
+    <message>
+        <source>Insert content</source>
+        <translation>插入内容</translation>
+    </message>
+    <message>
+        <source>Insert from</source>
+        <translation>第</translation>
+    </message>
+    <message>
         <source>Modification time</source>
         <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>New extension name</source>
+        <translation>新扩展名</translation>
     </message>
     <message>
         <source>New file name</source>
@@ -56,6 +261,10 @@
     <message>
         <source>No file information currently～</source>
         <translation>暂无文件信息～</translation>
+    </message>
+    <message>
+        <source>Number setting</source>
+        <translation>编号设置</translation>
     </message>
     <message>
         <source>OfficeWeb</source>
@@ -74,16 +283,134 @@
         <translation>原文件名</translation>
     </message>
     <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF文档</translation>
+    </message>
+    <message>
+        <source>PPT</source>
+        <translation>PPT演示文稿</translation>
+    </message>
+    <message>
+        <source>Please enter a new extension</source>
+        <translation>请输入新的扩展名</translation>
+    </message>
+    <message>
+        <source>Please enter a replacement</source>
+        <translation>请输入替换内容</translation>
+    </message>
+    <message>
+        <source>Please enter the content to be deleted</source>
+        <translation>请输入要删除的内容</translation>
+    </message>
+    <message>
+        <source>Please enter the inserted content</source>
+        <translation>请输入插入内容</translation>
+    </message>
+    <message>
+        <source>Please enter the name of export file</source>
+        <translation>请输入导出文件名</translation>
+    </message>
+    <message>
+        <source>Please enter the name of output file</source>
+        <translation>请输入输出文件名</translation>
+    </message>
+    <message>
+        <source>Please enter the new file name</source>
+        <translation>请输入新文件名</translation>
+    </message>
+    <message>
+        <source>Please enter the replacement content</source>
+        <translation>请输入替换内容</translation>
+    </message>
+    <message>
+        <source>Please enter the search content</source>
+        <translation>请输入查找内容</translation>
+    </message>
+    <message>
+        <source>Please enter the separator</source>
+        <translation>请输入分隔符</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Pure digital</source>
+        <translation>纯数字</translation>
+    </message>
+    <message>
+        <source>Pure letter</source>
+        <translation>纯字母</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换为</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>分隔符</translation>
+    </message>
+    <message>
+        <source>Simplified and Traditional switching</source>
+        <translation>简繁转换</translation>
+    </message>
+    <message>
+        <source>Simplified to Traditional</source>
+        <translation>简体转繁体</translation>
+    </message>
+    <message>
+        <source>Specify</source>
+        <translation>指定内容</translation>
+    </message>
+    <message>
+        <source>Specify location</source>
+        <translation>指定位置</translation>
+    </message>
+    <message>
         <source>Start renaming</source>
         <translation>开始重命名</translation>
+    </message>
+    <message>
+        <source>Swap position by separator</source>
+        <translation>按分隔符交换位置</translation>
+    </message>
+    <message>
+        <source>TXT note</source>
+        <translation>TXT文本</translation>
     </message>
     <message>
         <source>Tolvane</source>
         <translation>Velmo批量重命名软件</translation>
     </message>
     <message>
+        <source>Traditional to Simplified</source>
+        <translation>繁体转简体</translation>
+    </message>
+    <message>
+        <source>Use number only</source>
+        <translation>仅使用编号</translation>
+    </message>
+    <message>
         <source>Velmo文件批量重命名</source>
         <translation>Velmo文件批量重命名</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Word文档</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <comment>个</comment>
+        <translation>个</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <comment>第</comment>
+        <translation>第</translation>
     </message>
     <message>
         <source>add files</source>
@@ -94,8 +421,48 @@
         <translation>添加文件夹</translation>
     </message>
     <message>
+        <source>change table</source>
+        <translation>更换表格</translation>
+    </message>
+    <message>
+        <source>characters</source>
+        <translation>个字符</translation>
+    </message>
+    <message>
+        <source>click to import excel file</source>
+        <translation>点击导入Excel表格</translation>
+    </message>
+    <message>
+        <source>create by import</source>
+        <translation>导入创建</translation>
+    </message>
+    <message>
         <source>create file</source>
         <translation>创建文件</translation>
+    </message>
+    <message>
+        <source>custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>custom create</source>
+        <translation>自定义创建</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>digit</source>
+        <translation>位数</translation>
+    </message>
+    <message>
+        <source>docx</source>
+        <translation>docx</translation>
+    </message>
+    <message>
+        <source>end</source>
+        <translation>结尾</translation>
     </message>
     <message>
         <source>extract file name</source>
@@ -118,8 +485,52 @@
         <translation>文件夹时间属性</translation>
     </message>
     <message>
+        <source>import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>import file name</source>
+        <translation>导入文件</translation>
+    </message>
+    <message>
+        <source>increment</source>
+        <translation>增量</translation>
+    </message>
+    <message>
+        <source>insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>letter</source>
+        <translation>字母</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>number of characters</source>
+        <translation>字符数</translation>
+    </message>
+    <message>
         <source>open directory</source>
         <translation>打开目录</translation>
+    </message>
+    <message>
+        <source>position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>random rule</source>
+        <translation>随机规则</translation>
+    </message>
+    <message>
+        <source>random string</source>
+        <translation>随机字符</translation>
     </message>
     <message>
         <source>rename file</source>
@@ -128,6 +539,47 @@
     <message>
         <source>rename folder</source>
         <translation>文件夹重命名</translation>
+    </message>
+    <message>
+        <source>replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>reset setting</source>
+        <translation>重置设置</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>开头</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <comment>起始</comment>
+        <translation>起始</translation>
+    </message>
+    <message>
+        <source>style</source>
+        <translation>样式</translation>
+    </message>
+    <message>
+        <source>th character</source>
+        <translation>个字符</translation>
+    </message>
+    <message>
+        <source>the first</source>
+        <translation>开头</translation>
+    </message>
+    <message>
+        <source>the last</source>
+        <translation>末尾</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>time type</source>
+        <translation>时间类型</translation>
     </message>
     <message>
         <source>tipClose</source>
@@ -142,8 +594,28 @@
         <translation>最小化</translation>
     </message>
     <message>
+        <source>txt</source>
+        <translation>txt</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
         <source>undo</source>
         <translation>撤销</translation>
+    </message>
+    <message>
+        <source>workbench</source>
+        <translation>工作台</translation>
+    </message>
+    <message>
+        <source>xlsx</source>
+        <translation>xlsx</translation>
+    </message>
+    <message>
+        <source>yyyy.MM.dd HH:mm:ss</source>
+        <translation>yyyy.MM.dd HH:mm:ss</translation>
     </message>
 </context>
 <context>

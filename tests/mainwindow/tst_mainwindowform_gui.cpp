@@ -88,6 +88,190 @@ const FormText kFormTexts[] = {
     {"labelSaveToDir_2", "text", nullptr, nullptr},
     {"btnOpenSaveToDir", "toolTip", "open directory", nullptr},
     {"btnOpenSaveToDir", "text", nullptr, nullptr},
+    // workbench header and setting-type switcher
+    {"labelOperationAreaTitle", "text", "workbench", nullptr},
+    {"btnSettingReset", "toolTip", "reset setting", nullptr},
+    {"btnSettingReset", "text", nullptr, nullptr},
+    {"btnRenameSettingCustom", "text", "custom", nullptr},
+    {"btnRenameSettingInsert", "text", "insert", nullptr},
+    {"btnRenameSettingReplace", "text", "replace", nullptr},
+    {"btnRenameSettingDelete", "text", "delete", nullptr},
+    {"btnRenameSettingImport", "text", "import", nullptr},
+    {"btnCreateFileSettingImport", "text", "create by import", nullptr},
+    {"btnCreateFileSettingCustom", "text", "custom create", nullptr},
+    // settings panel: numbering head
+    {"checkSeqNum", "text", "Number setting", nullptr},
+    {"checkSeqNumOnly", "text", "Use number only", nullptr},
+    {"label_16", "text", "position", nullptr},
+    {"radioSeqNumPosBegin", "text", "start", nullptr},
+    {"radioSeqNumPosEnd", "text", "end", nullptr},
+    {"radioSeqNumPosCustom", "text", "custom", nullptr},
+    {"label_20", "text", "Insert from", nullptr},
+    {"label_21", "text", "th character", nullptr},
+    {"label_19", "text", "type", nullptr},
+    {"radioSeqNumTypeNumber", "text", "number", nullptr},
+    {"radioSeqNumTypeAlphabet", "text", "letter", nullptr},
+    {"radioSeqNumTypeRandomStr", "text", "random string", nullptr},
+    {"radioSeqNumTypeDateTime", "text", "time", nullptr},
+    // numbering parameter pages
+    {"label_18", "toolTip", nullptr, nullptr},
+    {"label_18", "text", "start", "起始"},
+    {"label_37", "text", "increment", nullptr},
+    {"label_17", "text", "digit", nullptr},
+    {"label_40", "text", "start", "起始"},
+    {"label_41", "text", "increment", nullptr},
+    {"label_6", "text", "random rule", nullptr},
+    {"comboSeqNumRandomStrType", "item:0", "Pure digital", nullptr},
+    {"comboSeqNumRandomStrType", "item:1", "Pure letter", nullptr},
+    {"comboSeqNumRandomStrType", "item:2", "Digital and letters", nullptr},
+    {"label_34", "text", "number of characters", nullptr},
+    {"label_38", "text", "time type", nullptr},
+    {"comboRenameFileSeqNumDateTimeType", "item:0", "Current time", nullptr},
+    {"comboRenameFileSeqNumDateTimeType", "item:1", "File create time", nullptr},
+    {"comboRenameFileSeqNumDateTimeType", "item:2", "File modification time", nullptr},
+    {"comboCreateFileSeqNumDateTimeType", "item:0", "Current time", nullptr},
+    {"label_39", "text", "style", nullptr},
+    {"comboSeqNumDateTimeStyle", "item:0", "2000-01-01", nullptr},
+    {"comboSeqNumDateTimeStyle", "item:1", "2000年1月1日", nullptr},
+    {"comboSeqNumDateTimeStyle", "item:2", "20000101", nullptr},
+    {"comboSeqNumDateTimeStyle", "item:3", "2000-01-01 16'00'00", nullptr},
+    {"comboSeqNumDateTimeStyle", "item:4", "2000-01-01-16-00-00", nullptr},
+    {"comboSeqNumDateTimeStyle", "item:5", "2000年1月1日 16时00分00秒", nullptr},
+    {"comboSeqNumDateTimeStyle", "item:6", "20000101160000", nullptr},
+    // extension
+    {"checkExtName", "text", "Extension name", nullptr},
+    {"label_9", "text", "type", nullptr},
+    {"radioExtNameCustom", "text", "custom", nullptr},
+    {"radioExtNameReplace", "text", "replace", nullptr},
+    {"label_10", "text", "New extension name", nullptr},
+    {"editExtNameNew", "placeholderText", "Please enter a new extension", nullptr},
+    {"label_11", "text", "Find", nullptr},
+    {"editExtNameSearch", "placeholderText", "Please enter the search content", nullptr},
+    {"label_12", "text", "Replace", nullptr},
+    {"editExtNameReplace", "placeholderText", "Please enter the replacement content", nullptr},
+    // base-name pages: custom, replace
+    {"label_2", "text", "New file name", nullptr},
+    {"editBaseNameNew", "placeholderText", "Please enter the new file name", nullptr},
+    {"label_25", "text", "Find", nullptr},
+    {"editBaseNameSearch", "placeholderText", "Please enter the search content", nullptr},
+    {"label_26", "text", "Replace", nullptr},
+    {"editBaseNameReplace", "placeholderText", "Please enter a replacement", nullptr},
+    // base-name page: delete
+    {"label_7", "text", "Delete type", nullptr},
+    {"comboBaseNameDeleteTypeSwitch", "item:0", "All letter", nullptr},
+    {"comboBaseNameDeleteTypeSwitch", "item:1", "All Chinese characters", nullptr},
+    {"comboBaseNameDeleteTypeSwitch", "item:2", "All Numbers", nullptr},
+    {"comboBaseNameDeleteTypeSwitch", "item:3", "All special characters", nullptr},
+    {"comboBaseNameDeleteTypeSwitch", "item:4", "Delete specified characters", nullptr},
+    {"label_32", "text", "Delete by", nullptr},
+    {"radioBaseNameDeleteBySearch", "text", "Specify", nullptr},
+    {"radioBaseNameDeleteByPos", "text", "Specify location", nullptr},
+    {"label_29", "text", "Delete content", nullptr},
+    {"editBaseNameDeleteSearch", "placeholderText", "Please enter the content to be deleted", nullptr},
+    {"label_33", "text", "From", nullptr},
+    {"comboBaseNameDeletePosSwitch", "item:0", "the first", nullptr},
+    {"comboBaseNameDeletePosSwitch", "item:1", "the last", nullptr},
+    {"label_14", "text", "X", "第"},
+    {"labelBaseNameDeleteOrder", "text", "个字符向右删除", nullptr},
+    {"label_35", "text", "Delete", nullptr},
+    {"label_36", "text", "characters", nullptr},
+    // base-name page: insert
+    {"label_30", "text", "Position", nullptr},
+    {"radioBaseNameInsertPosStart", "text", "start", nullptr},
+    {"radioBaseNameInsertPosEnd", "text", "end", nullptr},
+    {"radioBaseNameInsertPosCustom", "text", "custom", nullptr},
+    {"label_13", "text", "Insert from", nullptr},
+    {"label_28", "text", "th character", nullptr},
+    {"label_24", "text", "Insert content", nullptr},
+    {"editBaseNameInsertInsert", "placeholderText", "Please enter the inserted content", nullptr},
+    // file times
+    {"label_4", "text", "Change Time Attribute", nullptr},
+    {"checkFileAttrCreateTime", "text", "Creation time", nullptr},
+    {"editFileAttrCreateTime", "displayFormat", "yyyy.MM.dd HH:mm:ss", nullptr},
+    {"checkFileAttrModificationTime", "text", "Modification time", nullptr},
+    {"editFileAttrModificationTime", "displayFormat", "yyyy.MM.dd HH:mm:ss", nullptr},
+    // rule-file import
+    {"label_57", "text", "重命名方式", nullptr},
+    {"comboRuleTypeSwicth", "item:0", "按顺序重命名", nullptr},
+    {"comboRuleTypeSwicth", "item:1", "自动匹配重命名", nullptr},
+    {"label_3", "text", "import file name", nullptr},
+    {"labelImportRuleFileTipIcon", "text", nullptr, nullptr},
+    {"btnImportRuleFileTip", "text", "查看顺序重命名表格填写示例", nullptr},
+    {"btnSelectRuleFile", "text", "click to import excel file", nullptr},
+    {"label_5", "text", nullptr, nullptr},
+    {"labelCurrentRuleFilePath", "text", nullptr, nullptr},
+    {"btnRuleFileReset", "text", nullptr, nullptr},
+    {"btnChangeRuleFile", "text", "change table", nullptr},
+    {"btnOpenRuleFileDir", "toolTip", "open directory", nullptr},
+    {"btnOpenRuleFileDir", "text", nullptr, nullptr},
+    // create file
+    {"label_45", "text", "File type", nullptr},
+    {"comboCreateFileType", "item:0", "Folder", nullptr},
+    {"comboCreateFileType", "item:1", "Word", nullptr},
+    {"comboCreateFileType", "item:2", "Excel", nullptr},
+    {"comboCreateFileType", "item:3", "PPT", nullptr},
+    {"comboCreateFileType", "item:4", "PDF", nullptr},
+    {"comboCreateFileType", "item:5", "TXT note", nullptr},
+    {"comboCreateFileType", "item:6", "Other", nullptr},
+    {"label_47", "text", "Create name", nullptr},
+    {"editCreateFileOutputFileName", "placeholderText", "Please enter the name of output file", nullptr},
+    {"label_44", "text", "File template", nullptr},
+    {"labelCreateFileOutputTemplateFile", "text", "Click to import template file", nullptr},
+    {"labelCreateFileOutputTemplateFile", "placeholderText", nullptr, nullptr},
+    {"btnChangeCreateFileTemplateFile", "toolTip", nullptr, nullptr},
+    {"btnChangeCreateFileTemplateFile", "text", "更换", nullptr},
+    {"label_49", "text", nullptr, nullptr},
+    {"label_50", "text", "未导入模板，生成的文件内容将为空", nullptr},
+    {"label_46", "text", "Create dir", nullptr},
+    {"labelCreateFileOutputDir", "text", nullptr, nullptr},
+    {"labelCreateFileOutputDir_2", "toolTip", "修改创建目录", nullptr},
+    {"labelCreateFileOutputDir_2", "text", nullptr, nullptr},
+    {"btnOpenCreateFileOutputDir", "toolTip", "open directory", nullptr},
+    {"btnOpenCreateFileOutputDir", "text", nullptr, nullptr},
+    {"label_43", "text", "Create num", "起始"},
+    {"label_48", "text", "X", "个"},
+    // rule-file check
+    {"labelRuleFileCheckStatusIcon", "text", nullptr, nullptr},
+    {"labelRuleFileCheckStatusMsg", "text", nullptr, nullptr},
+    {"labelRuleFileCheckStatusMsg_2", "text", nullptr, nullptr},
+    // name conversion and swap
+    {"label_42", "text", "Case switching", nullptr},
+    {"comboBaseNameWordCaseSwitch", "item:0", "none", nullptr},
+    {"comboBaseNameWordCaseSwitch", "item:1", "First letter uppercase", nullptr},
+    {"comboBaseNameWordCaseSwitch", "item:2", "First letter lowercase", nullptr},
+    {"comboBaseNameWordCaseSwitch", "item:3", "All uppercase", nullptr},
+    {"comboBaseNameWordCaseSwitch", "item:4", "All lowercase", nullptr},
+    {"comboBaseNameWordCaseSwitch", "item:5", "First letter of word uppercase", nullptr},
+    {"label_51", "text", "Simplified and Traditional switching", nullptr},
+    {"comboBaseNameSimTraSwitch", "item:0", "none", nullptr},
+    {"comboBaseNameSimTraSwitch", "item:1", "Simplified to Traditional", nullptr},
+    {"comboBaseNameSimTraSwitch", "item:2", "Traditional to Simplified", nullptr},
+    {"label_52", "text", "Chinese to Pinyin", nullptr},
+    {"comboBaseNamePinyinSwitch", "item:0", "none", nullptr},
+    {"comboBaseNamePinyinSwitch", "item:1", "Chinese to Pinyin", nullptr},
+    {"label_54", "text", "Swap position by separator", nullptr},
+    {"btnSwapBaseNameTip", "text", nullptr, nullptr},
+    {"label_53", "text", "Separator", nullptr},
+    {"editBaseNameSeparator", "placeholderText", "Please enter the separator", nullptr},
+    // extraction
+    {"label_23", "text", "Export name", nullptr},
+    {"editExtractOutputFileName", "placeholderText", "Please enter the name of export file", nullptr},
+    {"label_31", "text", "Export format", nullptr},
+    {"comboExtractOutputFileFormat", "item:0", "xlsx", nullptr},
+    {"comboExtractOutputFileFormat", "item:1", "docx", nullptr},
+    {"comboExtractOutputFileFormat", "item:2", "txt", nullptr},
+    {"label_27", "text", "Export dir", nullptr},
+    {"labelExtractFileNameOutputDir", "text", nullptr, nullptr},
+    {"labelExtractFileNameOutputDir_2", "toolTip", "修改输出目录", nullptr},
+    {"labelExtractFileNameOutputDir_2", "text", nullptr, nullptr},
+    {"btnOpenExtractOutputDir", "toolTip", "open directory", nullptr},
+    {"btnOpenExtractOutputDir", "text", nullptr, nullptr},
+    {"label_55", "text", "Extract content", nullptr},
+    {"btnExtractNameTip", "text", nullptr, nullptr},
+    {"checkExtractExtName", "text", "Include extension name", nullptr},
+    {"checkExtractFilePath", "text", "Extract file path", nullptr},
+    {"checkExtractFileCreateTime", "text", "Extract file create time", nullptr},
+    {"checkExtractFileModificationTime", "text", "Extract file modification time", nullptr},
     // bottom bar
     {"btnOfficeWeb", "text", "OfficeWeb", nullptr},
     {"btnOnlineKeFu", "text", "OnLineKeFu", nullptr},
@@ -100,6 +284,16 @@ const QStringList kAutoConnectedSlots = {
     "on_btnMax_clicked()",
     "on_btnClose_clicked()",
     "on_uiTitleBar_doubleClicked()",
+    "on_editExtNameNew_textChanged(QString)",
+    "on_editExtNameSearch_textChanged(QString)",
+    "on_editExtNameReplace_textChanged(QString)",
+    "on_editCreateFileOutputFileName_textChanged(QString)",
+    "on_editExtractOutputFileName_textChanged(QString)",
+    "on_editBaseNameSeparator_textChanged(QString)",
+    "on_editFileAttrCreateTime_dateTimeChanged(QDateTime)",
+    "on_editFileAttrModificationTime_dateTimeChanged(QDateTime)",
+    "on_editBaseNameSearch_textChanged(QString)",
+    "on_editBaseNameReplace_textChanged(QString)",
 };
 
 QString lookupText(const QByteArray &key, const QByteArray &disambiguation)
@@ -213,7 +407,9 @@ void TestMainWindowForm::everySheetApplies()
     CFormHost host;
     for (QWidget *lpWidget : host.findChildren<QWidget *>())
         lpWidget->ensurePolished();
-    host.ui()->comboSaveAsTypeSwitch->view()->ensurePolished();
+    // The popup lists take the combo-box rules of the sheets too.
+    for (QComboBox *lpCombo : host.findChildren<QComboBox *>())
+        lpCombo->view()->ensurePolished();
 }
 
 void TestMainWindowForm::lookupsInOrder()
@@ -277,6 +473,26 @@ void TestMainWindowForm::autoConnection_data()
     QTest::newRow("maximise") << "btnMax" << "click" << "on_btnMax_clicked" << QVariant();
     QTest::newRow("close") << "btnClose" << "click" << "on_btnClose_clicked" << QVariant();
     QTest::newRow("title bar") << "uiTitleBar" << "double-click" << "on_uiTitleBar_doubleClicked" << QVariant();
+    const QDateTime stNextYear(QDate(2023, 9, 26), QTime(17, 11, 38));
+    QTest::newRow("new extension") << "editExtNameNew" << "type" << "on_editExtNameNew_textChanged" << QVariant("a");
+    QTest::newRow("extension search") << "editExtNameSearch" << "type" << "on_editExtNameSearch_textChanged"
+                                      << QVariant("b");
+    QTest::newRow("extension replacement") << "editExtNameReplace" << "type" << "on_editExtNameReplace_textChanged"
+                                           << QVariant("c");
+    QTest::newRow("creation name") << "editCreateFileOutputFileName" << "type"
+                                   << "on_editCreateFileOutputFileName_textChanged" << QVariant("d");
+    QTest::newRow("export name") << "editExtractOutputFileName" << "type" << "on_editExtractOutputFileName_textChanged"
+                                 << QVariant("e");
+    QTest::newRow("separator") << "editBaseNameSeparator" << "type" << "on_editBaseNameSeparator_textChanged"
+                               << QVariant("-");
+    QTest::newRow("creation time") << "editFileAttrCreateTime" << "step up"
+                                   << "on_editFileAttrCreateTime_dateTimeChanged" << QVariant(stNextYear);
+    QTest::newRow("modification time") << "editFileAttrModificationTime" << "step up"
+                                       << "on_editFileAttrModificationTime_dateTimeChanged" << QVariant(stNextYear);
+    QTest::newRow("name search") << "editBaseNameSearch" << "type" << "on_editBaseNameSearch_textChanged"
+                                 << QVariant("f");
+    QTest::newRow("name replacement") << "editBaseNameReplace" << "type" << "on_editBaseNameReplace_textChanged"
+                                      << QVariant("g");
 }
 
 void TestMainWindowForm::autoConnection()
@@ -291,6 +507,12 @@ void TestMainWindowForm::autoConnection()
     showAt(host, QSize(1304, 820));
     QWidget *lpWidget = host.findChild<QWidget *>(object);
     QVERIFY(lpWidget);
+    // The form starts some stacks on other pages: show the pages that hold the widget.
+    for (QWidget *lpChild = lpWidget; lpChild->parentWidget(); lpChild = lpChild->parentWidget()) {
+        if (auto *lpStack = qobject_cast<QStackedWidget *>(lpChild->parentWidget()))
+            lpStack->setCurrentWidget(lpChild);
+    }
+    QVERIFY(host.calls.isEmpty());
     if (action == "click") {
         QTest::mouseClick(lpWidget, Qt::LeftButton);
     } else if (action == "double-click") {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 #include <QTest>
@@ -85,6 +86,46 @@ public slots:
     void on_btnMax_clicked() { record(QStringLiteral("on_btnMax_clicked")); }
     void on_btnClose_clicked() { record(QStringLiteral("on_btnClose_clicked")); }
     void on_uiTitleBar_doubleClicked() { record(QStringLiteral("on_uiTitleBar_doubleClicked")); }
+    void on_editExtNameNew_textChanged(QString szText)
+    {
+        record(QStringLiteral("on_editExtNameNew_textChanged"), szText);
+    }
+    void on_editExtNameSearch_textChanged(QString szText)
+    {
+        record(QStringLiteral("on_editExtNameSearch_textChanged"), szText);
+    }
+    void on_editExtNameReplace_textChanged(QString szText)
+    {
+        record(QStringLiteral("on_editExtNameReplace_textChanged"), szText);
+    }
+    void on_editCreateFileOutputFileName_textChanged(QString szText)
+    {
+        record(QStringLiteral("on_editCreateFileOutputFileName_textChanged"), szText);
+    }
+    void on_editExtractOutputFileName_textChanged(QString szText)
+    {
+        record(QStringLiteral("on_editExtractOutputFileName_textChanged"), szText);
+    }
+    void on_editBaseNameSeparator_textChanged(QString szText)
+    {
+        record(QStringLiteral("on_editBaseNameSeparator_textChanged"), szText);
+    }
+    void on_editFileAttrCreateTime_dateTimeChanged(QDateTime stDateTime)
+    {
+        record(QStringLiteral("on_editFileAttrCreateTime_dateTimeChanged"), stDateTime);
+    }
+    void on_editFileAttrModificationTime_dateTimeChanged(QDateTime stDateTime)
+    {
+        record(QStringLiteral("on_editFileAttrModificationTime_dateTimeChanged"), stDateTime);
+    }
+    void on_editBaseNameSearch_textChanged(QString szText)
+    {
+        record(QStringLiteral("on_editBaseNameSearch_textChanged"), szText);
+    }
+    void on_editBaseNameReplace_textChanged(QString szText)
+    {
+        record(QStringLiteral("on_editBaseNameReplace_textChanged"), szText);
+    }
 
 private:
     void record(const QString &szSlot, const QVariant &stArgument = QVariant()) { calls.append({szSlot, stArgument}); }
