@@ -173,26 +173,30 @@ void CRenameJob::runRow(int nViewRow)
 
 void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &szPath, const QString &szTarget)
 {
-    stInfo.saveAsType = m_mode;
-    stInfo.saveToDir = m_outputDir;
-    // The undo touches only what this run left there.
-    fileSystem().entryId(szTarget, stInfo.madeEntry);
+    // The batch item is the record as it was, with what the undo needs to touch
+    // only what this run left there.
+    FileInfo stItem = stInfo;
+    stItem.saveAsType = m_mode;
+    stItem.saveToDir = m_outputDir;
     if (m_mode != 0)
-        stInfo.madeInFolder = m_outputId;
-    if (m_mode == 2 && stInfo.isDir)
-        stInfo.madeInside = m_madeInside;
-    m_batch.append(stInfo);
-    stInfo.madeEntry = CEntryId();
-    stInfo.madeInFolder = CEntryId();
-    stInfo.madeInside.clear();
+        stItem.madeInFolder = m_outputId;
     // A copy leaves the listed entry as it was.
-    if (m_mode == 2)
+    if (m_mode == 2) {
+        fileSystem().entryId(szTarget, stItem.madeEntry);
+        if (stInfo.isDir)
+            stItem.madeInside = m_madeInside;
+        m_batch.append(stItem);
         return;
+    }
     // Names come from the new path itself; the times are read again from the disk.
-    stInfo.setNames(szTarget);
     CEntryStatus stStatus;
     if (fileSystem().entryStatus(szTarget, stStatus) == WinError::Success)
         stInfo.setStatus(stStatus);
+    stItem.madeEntry = stStatus.id;
+    m_batch.append(stItem);
+    stInfo.saveAsType = m_mode;
+    stInfo.saveToDir = m_outputDir;
+    stInfo.setNames(szTarget);
     if (m_mode == 1)
         m_context.batcher.setCell(nModelRow, Rename::Location, Qt::DisplayRole, locationText(stInfo.absolutePath));
     stInfo.newName.clear();

@@ -412,6 +412,16 @@ int CLinuxFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
     return errno == ENOENT ? WinError::Success : lastCode();
 }
 
+static CEntryId idOf(const struct statx &stx)
+{
+    CEntryId id;
+    id.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    id.inode = quint64(stx.stx_ino);
+    if (stx.stx_mask & STATX_BTIME)
+        id.birthNs = qint64(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+    return id;
+}
+
 int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
 {
     stId = CEntryId();
@@ -419,10 +429,7 @@ int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
     if (::statx(AT_FDCWD, encode(szPath).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
                 STATX_INO | STATX_BTIME, &stx) != 0)
         return lastCode();
-    stId.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
-    stId.inode = quint64(stx.stx_ino);
-    if (stx.stx_mask & STATX_BTIME)
-        stId.birthNs = qint64(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+    stId = idOf(stx);
     return WinError::Success;
 }
 
@@ -515,9 +522,14 @@ static QDateTime localTimeOf(const struct statx_timestamp &stTime)
 int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
 {
     stStatus = CEntryStatus();
+    const Path sz = encode(szPath);
+    const unsigned nMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_MTIME | STATX_ATIME;
     struct statx stx;
-    if (::statx(AT_FDCWD, encode(szPath).constData(), AT_STATX_SYNC_AS_STAT,
-                STATX_TYPE | STATX_BTIME | STATX_MTIME | STATX_ATIME, &stx) != 0)
+    // The entry itself first: for all but a link that one look is the whole answer.
+    if (::statx(AT_FDCWD, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
+        return lastCode();
+    stStatus.id = idOf(stx);
+    if (S_ISLNK(stx.stx_mode) && ::statx(AT_FDCWD, sz.constData(), AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
         return lastCode();
     stStatus.kind = kindOfMode(stx.stx_mode);
     if (stx.stx_mask & STATX_BTIME)

@@ -24,6 +24,7 @@ struct CDirEntry
 struct CEntryStatus
 {
     EmEntryKind kind = EmEntryKind::None; // File, Folder or Special; None for nothing or a dangling link
+    CEntryId id; // of the entry at the path itself, a link not followed (as entryId gives it)
     QDateTime creation;
     QDateTime lastWrite;
     QDateTime lastAccess;

@@ -461,6 +461,13 @@ void TestFileSystem::entryIds()
     QVERIFY(stIds.value("b") != stIds.value("a"));
     QVERIFY(stIds.value("l") != stIds.value("a"));
     QVERIFY(stIds.value("d") != stIds.value("a"));
+    // The status of a path follows a link for its kind, not for its id.
+    CEntryStatus stStatus;
+    QCOMPARE(fs.entryStatus(tmp.filePath("l"), stStatus), 0);
+    QCOMPARE(stStatus.kind, EmEntryKind::File);
+    QCOMPARE(stStatus.id, stIds.value("l"));
+    QCOMPARE(fs.entryStatus(tmp.filePath("d"), stStatus), 0);
+    QCOMPARE(stStatus.id, stIds.value("d"));
     // A rename keeps the entry; a new file under the old name is another one.
     QCOMPARE(fs.moveFile(tmp.filePath("b"), tmp.filePath("c")), 0);
     QVERIFY(TestFiles::write(tmp.filePath("b"), "1"));
