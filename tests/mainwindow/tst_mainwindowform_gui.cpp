@@ -26,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -753,16 +754,17 @@ void TestMainWindowForm::everySheetImageExists()
 {
     CFormHost host;
     static const QRegularExpression kUrl(QStringLiteral("url\\(\\s*\"?([^\")]+)\"?\\s*\\)"));
-    int nUrls = 0;
+    QSet<QString> stImages;
     for (QWidget *lpWidget : host.findChildren<QWidget *>()) {
         QRegularExpressionMatchIterator it = kUrl.globalMatch(lpWidget->styleSheet());
         while (it.hasNext()) {
             const QString szPath = it.next().captured(1).trimmed();
             QVERIFY2(QFile::exists(szPath), qPrintable(lpWidget->objectName() + ": " + szPath));
-            ++nUrls;
+            stImages.insert(szPath);
         }
     }
-    QVERIFY(nUrls > 0);
+    // The images the form's sheets name.
+    QCOMPARE(stImages.size(), 103);
 }
 
 void TestMainWindowForm::imageSizes_data()
@@ -862,6 +864,16 @@ void TestMainWindowForm::statesLookDifferent_data()
     files(QStringLiteral("index/combo-down-arrow-%1.png"), {"0", "1", "2"});
     for (const char *szStem : {"ic_adddocs", "ic_adddoc", "ic_back", "btn_empty"})
         files(QStringLiteral("index/") + szStem + "_%1.png", kNames);
+    // The workbench and the settings panel.
+    files(QStringLiteral("index/btn_setting_reset-%1.png"), kNumbers);
+    files(QStringLiteral("index/btn_import_rule_file-%1.png"), kNumbers);
+    files(QStringLiteral("index/btn_rule_file_reset-%1.png"), {"0", "1", "2"});
+    files(QStringLiteral("index/dateTimeEditDownArrow%1.png"), {"-1", "", "-2"});
+    files(QStringLiteral("list/stroke_up%1.png"), {"4", "2", "1", "3"});
+    files(QStringLiteral("list/stroke_down%1.png"), {"2", "4", "3", "1"});
+    files(QStringLiteral("list/checkbox_%1.png"),
+          {"normal", "hover", "selected", "normal_disabled", "selected_disabled"});
+    files(QStringLiteral("list/radio_%1.png"), {"normal", "hover", "selected", "normal_disabled", "selected_normal"});
 }
 
 void TestMainWindowForm::statesLookDifferent()

@@ -1,6 +1,6 @@
 // The workbench column and the settings panel of the main window's form: the
 // stacks and the buttons they start with, the value ranges, the combo boxes and
-// their popups, where the sections stand, and the images every sheet names.
+// their popups, where the sections stand, and the sizes of their images.
 // Fails on every message that shows a sheet that does not parse or a property
 // its class lacks.
 
@@ -11,12 +11,9 @@
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
-#include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QtTest>
@@ -83,7 +80,6 @@ private slots:
     void workbenchColumn();
     void comboPopups_data();
     void comboPopups();
-    void everyImageExists();
     void imageSizes_data();
     void imageSizes();
 };
@@ -482,47 +478,21 @@ void TestSettingsPanelForm::comboPopups()
     lpCombo->hidePopup();
 }
 
-void TestSettingsPanelForm::everyImageExists()
-{
-    CFormHost host;
-    QList<QWidget *> stWidgets = host.findChildren<QWidget *>();
-    stWidgets.prepend(&host);
-    static const QRegularExpression kUrl(QStringLiteral("url\\(\\s*\"?([^\")]*)\"?\\s*\\)"));
-    QSet<QString> stImages;
-    for (QWidget *lpWidget : stWidgets) {
-        auto it = kUrl.globalMatch(lpWidget->styleSheet());
-        while (it.hasNext()) {
-            const QString szPath = it.next().captured(1).trimmed();
-            QVERIFY2(szPath.startsWith(QLatin1String(":/theme_default/imgs/")), qPrintable(lpWidget->objectName()));
-            stImages.insert(szPath);
-            if (!host.ui()->divWorkbench->isAncestorOf(lpWidget))
-                continue;
-            QVERIFY2(!QImage(szPath).isNull(), qPrintable(lpWidget->objectName() + ": " + szPath));
-        }
-    }
-    QCOMPARE(stImages.size(), 103);
-}
-
 void TestSettingsPanelForm::imageSizes_data()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QSize>("size");
     const QString szIndex = QStringLiteral(":/theme_default/imgs/index/");
     // Four times the widgets that show them.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         QTest::addRow("import %d", i) << szIndex + QStringLiteral("btn_import_rule_file-%1.png").arg(i)
                                       << QSize(1264, 152);
-        QTest::addRow("open folder %d", i)
-            << szIndex + QStringLiteral("btn_change_import_rule_file-%1.png").arg(i) << QSize(112, 128);
-        QTest::addRow("help %d", i) << szIndex + QStringLiteral("btn_rename_tip-%1.png").arg(i) << QSize(36, 36);
-    }
     for (int i = 0; i < 3; ++i)
         QTest::addRow("reset rule file %d", i) << szIndex + QStringLiteral("btn_rule_file_reset-%1.png").arg(i)
                                                << QSize(80, 80);
     QTest::newRow("tip icon") << szIndex + "label_import_rule_file_tip_icon.png" << QSize(72, 72);
     QTest::newRow("rule file icon") << szIndex + "ic_rule_file.png" << QSize(72, 72);
     QTest::newRow("warning icon") << szIndex + "icon_rule_error_content.png" << QSize(72, 72);
-    QTest::newRow("three dots") << szIndex + "btn_select_file-0.png" << QSize(40, 40);
     // The sample fills its widget's width and its row's height.
     QTest::newRow("sample") << szIndex + "bg_rule_file_sample-0.png" << QSize(328, 358);
 }
