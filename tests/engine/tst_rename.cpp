@@ -31,6 +31,7 @@ private slots:
     void pathLength();
     void modes_data();
     void modes();
+    void settingsTakenWithRequest();
     void folderIntoItselfIsRefused_data();
     void folderIntoItselfIsRefused();
     void outputFolderUnusable_data();
@@ -309,6 +310,35 @@ void TestRename::modes_data()
                                             << QStringList{"src/d>e"}
                                             << QStringList{"out/", "out/e/", "out/e/x=old", "src/", "src/d/", "src/d/x=1"}
                                             << QStringList{"3:File already exist"};
+}
+
+void TestRename::settingsTakenWithRequest()
+{
+    // The window may change the switches while a run waits or runs (the
+    // settings dialog, another business type's run): the run keeps those of
+    // its request.
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a.txt=A", "out/Tolvane/b.txt=B"}));
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = 1;
+    rec.saveToDir = path("out");
+    operParamStore().autoCreateDir = true;
+    operParamStore().autoRename = true;
+    listEntry(*m_table, path("src/a.txt"), "b.txt");
+    ++rec.runId;
+
+    CWorkerSignal finished(m_worker.data(), &FileInfoOperator::renameFinished);
+    rec.mutex.lock(); // parks the run before it reads anything
+    m_worker->enableOperation();
+    m_worker->rename(*m_table);
+    const bool blBusy = QTest::qWaitFor([&]() { return m_worker->isBusy(); }, 5000);
+    operParamStore().autoCreateDir = false;
+    operParamStore().autoRename = false;
+    rec.mutex.unlock();
+    QVERIFY(blBusy);
+    QVERIFY(finished.waitFor());
+    QCOMPARE(rowStatus(*m_table, 0), QStringLiteral("2"));
+    QCOMPARE(TestFiles::tree(m_dir->path()),
+             (QStringList{"out/", "out/Tolvane/", "out/Tolvane/b(1).txt=A", "out/Tolvane/b.txt=B", "src/"}));
 }
 
 void TestRename::modes()
