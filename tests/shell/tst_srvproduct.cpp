@@ -20,6 +20,7 @@ class TestSrvProduct : public QObject
 private slots:
     void lifetime();
     void ratingStandInRecords();
+    void teardownOrder();
 };
 
 void TestSrvProduct::lifetime()
@@ -61,6 +62,24 @@ void TestSrvProduct::ratingStandInRecords()
     auto *lpStandIn = dynamic_cast<CTarvLYStandIn *>(lpExport);
     QVERIFY(lpStandIn);
     QCOMPARE(lpStandIn->ratings(), QList<int>({4, 5}));
+}
+
+void TestSrvProduct::teardownOrder()
+{
+    // Members go in the reverse order of their making: the shade manager first
+    // (it listens to the dialog registry), the registry last.
+    QStringList order;
+    {
+        CQSrvProduct product;
+        const QList<QPair<QObject *, QString>> members{
+            {CQDialogExMgr::instance(), "dialogs"}, {CQThemeMgr::instance(), "theme"},
+            {CQServiceMgr::instance(), "services"}, {CQEventStartUpMgr::instance(), "startup"},
+            {CQEventTarvMgr::instance(), "events"}, {CQJSPageParams::instance(), "pages"},
+            {CBLLUIShadowMgr::instance(), "shade"}};
+        for (const auto &member : members)
+            connect(member.first, &QObject::destroyed, this, [&order, name = member.second] { order << name; });
+    }
+    QCOMPARE(order, QStringList({"shade", "pages", "events", "startup", "services", "theme", "dialogs"}));
 }
 
 QTEST_MAIN(TestSrvProduct)
