@@ -76,7 +76,7 @@ private slots:
     void dynamicProperties();
     void sectionGeometry_data();
     void sectionGeometry();
-    void panelScrollsOnlyDownwards();
+    void panelPlacement();
     void workbenchColumn();
     void comboPopups_data();
     void comboPopups();
@@ -372,7 +372,7 @@ void TestSettingsPanelForm::sectionGeometry()
     QVERIFY(lpSection->isVisible());
 }
 
-void TestSettingsPanelForm::panelScrollsOnlyDownwards()
+void TestSettingsPanelForm::panelPlacement()
 {
     CFormHost host;
     showHost(host);
@@ -391,6 +391,12 @@ void TestSettingsPanelForm::panelScrollsOnlyDownwards()
     // The rule-type row starts 15 below the import section's top; its divider takes no room.
     QCOMPARE(ui->lineImportRuleFile->height(), 0);
     QCOMPARE(ui->comboRuleTypeSwicth->mapTo(ui->divImportRuleFile, QPoint(0, 0)).y(), 15);
+    // The rule-file check section leaves its right margin to the style.
+    int nLeft = -1, nTop = -1, nRight = -1, nBottom = -1;
+    ui->verticalLayout_56->getContentsMargins(&nLeft, &nTop, &nRight, &nBottom);
+    QCOMPARE(QList<int>({nLeft, nTop, nBottom}), QList<int>({0, 0, 0}));
+    QCOMPARE(nRight, ui->divRuleFileCheck->style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr,
+                                                                   ui->divRuleFileCheck));
     // The date-time radio starts under the "number" radio of the row above.
     bringForward(ui, ui->radioSeqNumTypeDateTime);
     QCOMPARE(ui->radioSeqNumTypeDateTime->mapTo(ui->divSeqNumTypeSwitch, QPoint(0, 0)).x(),
