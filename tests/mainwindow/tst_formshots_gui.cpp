@@ -25,6 +25,7 @@ private slots:
     void window_data();
     void window();
     void realWindow();
+    void buttonStates();
     void settingsPanel();
     void creationBusinessType();
 
@@ -175,6 +176,32 @@ void TestFormShots::creationBusinessType()
     QVERIFY(save(host.screen()->grabWindow(0).toImage().copy(stArea.adjusted(-20, -20, 20, 20)),
                  QStringLiteral("combo_popup_create_file_type_zh.png")));
     ui->comboCreateFileType->hidePopup();
+}
+
+void TestFormShots::buttonStates()
+{
+    // Checked, disabled and restore looks side by side with the normal ones.
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
+    QCoreApplication::installTranslator(&translator);
+    CFormHost host;
+    QCoreApplication::removeTranslator(&translator);
+    Ui_CFramelessWindow *ui = host.ui();
+    ui->btnPageFileRename->setChecked(true);
+    ui->btnPageDirRename->setEnabled(false);
+    ui->btnStartOperation->setEnabled(false);
+    ui->btnUndo->setEnabled(false);
+    ui->btnAddDir->setEnabled(false);
+    ui->btnUpDate->setEnabled(false);
+    ui->comboSaveAsTypeSwitch->setEnabled(false);
+    ui->btnMax->setProperty("qstyle", QStringLiteral("restore"));
+    ui->btnMax->style()->unpolish(ui->btnMax);
+    ui->btnMax->style()->polish(ui->btnMax);
+    host.resize(1304, 820);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    QVERIFY(save(host.grab().toImage(), QStringLiteral("states_zh.png")));
 }
 
 VELMO_FORM_TEST_MAIN(TestFormShots)
