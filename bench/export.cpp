@@ -37,7 +37,7 @@ void fillTable(QStandardItemModel &stModel, int nRows)
 double exportSeconds(FileInfoOperator &stOperator, int nFormat, const QString &szExt)
 {
     ExtractOperParam &stRec = extractFileNameParam();
-    stRec.exportFormat = nFormat;
+    stRec.exportFormat = fromCode<EmExportFormat>(nFormat);
     stRec.exportExt = szExt;
     ++stRec.runId;
     QSignalSpy spy(&stOperator, &FileInfoOperator::extractNameFinished);
@@ -93,8 +93,8 @@ int main(int argc, char **argv)
     ExtractOperParam &stRec = extractFileNameParam();
     stRec.exportDir = dir.path();
     stRec.exportName = QStringLiteral("list");
-    stRec.ruleFlags = 1 | 0x10 | 0x20;
-    stRec.timeAttrFlags = 1 | 2;
+    stRec.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::Times | EmRuleFlag::ExportPath;
+    stRec.timeAttrFlags = EmTimeAttr::Created | EmTimeAttr::Modified;
     fillTable(*window.fileModel(BusinessExtractFile), nRows);
 
     const double dXlsx = exportSeconds(op, 3, QStringLiteral("xlsx"));

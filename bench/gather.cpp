@@ -91,17 +91,17 @@ int main(int argc, char *argv[])
     operParamStore().businessType = BusinessRenameFile;
     OperParam &rec = renameFileParam();
     // A numbered name, so every entry goes through the new-name computation.
-    rec.ruleFlags = 1 | 2;
-    rec.nameRuleKind = 1;
-    rec.namePosMode = 1;
-    rec.nameInsertText = QStringLiteral("备份-");
-    rec.numType = 1;
-    rec.numPlacement = 1;
-    rec.numPos = 2;
-    rec.numWidth = 6;
-    rec.numStart = 1;
-    rec.numStep = 1;
-    rec.numCurrent = kNoNumber;
+    rec.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::NameNumbering;
+    rec.name.ruleKind = EmRuleKind::Insert;
+    rec.name.posMode = EmPosMode::Start;
+    rec.name.insertText = QStringLiteral("备份-");
+    rec.name.numType = EmNumType::Decimal;
+    rec.name.numPlacement = EmNumPlacement::Add;
+    rec.name.numPos = EmNumPos::After;
+    rec.name.numWidth = 6;
+    rec.name.numStart = 1;
+    rec.name.numStep = 1;
+    rec.name.numCurrent = kNoNumber;
 
     FileInfoParser parser;
     bool blDone = false;

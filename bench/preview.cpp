@@ -49,26 +49,26 @@ void setHeavyRules()
 {
     operParamStore().businessType = 1;
     OperParam &r = renameFileParam();
-    r.ruleFlags = 1 | 2 | 4;
-    r.nameRuleKind = 1; // insert
-    r.namePosMode = 3;
-    r.namePosIndex = 2;
-    r.nameInsertText = QStringLiteral("备份-");
-    r.nameOptions = 1 | 2; // case, Chinese
-    r.nameChineseMode = 4;  // pinyin
-    r.nameCaseMode = 1;
-    r.numType = 1;
-    r.numPlacement = 1;
-    r.numPos = 2;
-    r.numWidth = 5;
-    r.numStart = 1;
-    r.numStep = 1;
-    r.numCurrent = kNoNumber;
-    r.extRuleKind = 4; // find and replace
-    r.extFindText = QStringLiteral("x");
-    r.extNewText = QStringLiteral("");
-    r.extOptions = 1;
-    r.extCaseMode = 6;
+    r.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::NameNumbering | EmRuleFlag::ExtRule;
+    r.name.ruleKind = EmRuleKind::Insert;
+    r.name.posMode = EmPosMode::AtIndex;
+    r.name.posIndex = 2;
+    r.name.insertText = QStringLiteral("备份-");
+    r.name.options = EmTextOption::Case | EmTextOption::Chinese;
+    r.name.chineseMode = EmChineseMode::Pinyin;
+    r.name.caseMode = EmCaseMode::WordsUpper;
+    r.name.numType = EmNumType::Decimal;
+    r.name.numPlacement = EmNumPlacement::Add;
+    r.name.numPos = EmNumPos::After;
+    r.name.numWidth = 5;
+    r.name.numStart = 1;
+    r.name.numStep = 1;
+    r.name.numCurrent = kNoNumber;
+    r.ext.ruleKind = EmRuleKind::FindReplace;
+    r.ext.findText = QStringLiteral("x");
+    r.ext.newText = QStringLiteral("");
+    r.ext.options = EmTextOption::Case;
+    r.ext.caseMode = EmCaseMode::AllUpper;
 }
 
 // The tables read as plain first-match scans, row by row, as the lookup index replaces them.
@@ -111,24 +111,21 @@ int main(int argc, char **argv)
     double dBestSeconds = 1e9;
     qint64 nChecksum = 0;
     for (int nPass = 0; nPass < 3; ++nPass) {
-        r.numCurrent = kNoNumber;
+        r.name.numCurrent = kNoNumber;
         QElapsedTimer stTimer;
         stTimer.start();
         for (const FileInfo &stInfo : stEntries) {
-            bool blUsed = false;
-            qint64 nNumber = 0;
-            const QString szName =
-                computeNewName(stInfo, nullptr, nullptr, nullptr, nullptr, &blUsed, nullptr, &nNumber);
-            if (blUsed)
-                r.numCurrent = nNumber;
-            nChecksum += szName.size();
+            const NewNameResult stNew = computeNewName(stInfo);
+            if (stNew.nameNumberUsed)
+                r.name.numCurrent = stNew.nameNumber;
+            nChecksum += stNew.name.size();
         }
         dBestSeconds = std::min(dBestSeconds, stTimer.nsecsElapsed() / 1e9);
     }
     const double dNamesPerSecond = nCount / dBestSeconds;
-    r.numCurrent = kNoNumber;
+    r.name.numCurrent = kNoNumber;
     std::printf("example: %s -> %s\n", qPrintable(stEntries.first().fileName),
-                qPrintable(computeNewName(stEntries.first())));
+                qPrintable(computeNewName(stEntries.first()).name));
     std::printf("preview: %d names in %.3f s, %.0f names/s (checksum %lld)\n", nCount, dBestSeconds,
                 dNamesPerSecond, static_cast<long long>(nChecksum));
 

@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     CFramelessWindow window;
     operParamStore().businessType = BusinessRenameFile;
     OperParam &rec = renameFileParam();
-    rec.ruleFlags = 1;
+    rec.ruleFlags = EmRuleFlag::NameRule;
     listRows(window, tmp.path(), nCount, 'a', 'c');
     FileInfoOperator worker;
 

@@ -17,10 +17,6 @@ using namespace FileTableLayout;
 namespace {
 constexpr int kCreatedColumn = Time::Created;
 constexpr int kModifiedColumn = Time::Modified;
-constexpr int kTimeChangeFlag = 0x10;
-constexpr int kCreatedBit = 1;
-constexpr int kModifiedBit = 2;
-constexpr int kAccessedBit = 4;
 // A row without its record; reads as an unknown error.
 constexpr int kUnlisted = -1;
 } // namespace
@@ -45,7 +41,7 @@ void CFileTimeJob::run()
         return;
     {
         QMutexLocker locker(&m_rec->mutex);
-        if (m_rec->ruleFlags != kTimeChangeFlag)
+        if (m_rec->ruleFlags != RuleFlags(EmRuleFlag::Times))
             return;
         m_runId = m_rec->runId;
         m_timeFlags = m_rec->timeAttrFlags;
@@ -84,9 +80,9 @@ void CFileTimeJob::runRow(int nViewRow)
     FileInfo info;
     const bool blListed = findListed(*m_rec, szPath, info);
     const QDateTime dtCreated = timeFor(nViewRow, kCreatedColumn, m_createdStamp,
-                                        m_timeFlags & kCreatedBit, m_createdTime);
+                                        m_timeFlags.testFlag(EmTimeAttr::Created), m_createdTime);
     const QDateTime dtModified = timeFor(nViewRow, kModifiedColumn, m_modifiedStamp,
-                                         m_timeFlags & kModifiedBit, m_modifiedTime);
+                                         m_timeFlags.testFlag(EmTimeAttr::Modified), m_modifiedTime);
     const bool blGiven = dtCreated.isValid() || dtModified.isValid();
 
     int nCode = WinError::Success;
@@ -97,7 +93,7 @@ void CFileTimeJob::runRow(int nViewRow)
         // The times to restore are those on disk now, not those seen when the entry was listed.
         info.refreshFrom(szPath);
         nCode = setFileTimes(szPath, dtCreated, dtModified,
-                             m_timeFlags & kAccessedBit ? m_accessedTime : QDateTime());
+                             m_timeFlags.testFlag(EmTimeAttr::Accessed) ? m_accessedTime : QDateTime());
     }
 
     m_context.count(m_context.processedCount);

@@ -34,7 +34,7 @@ private:
     TimeAttrOperParam *m_rec = nullptr;
     int m_statusColumn = -1;
     quint32 m_runId = 0;
-    int m_timeFlags = 0;
+    TimeAttrs m_timeFlags;
     int m_createdStamp = 0;
     int m_modifiedStamp = 0;
     QDateTime m_createdTime;

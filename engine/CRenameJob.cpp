@@ -41,7 +41,7 @@ void CRenameJob::run()
         return;
     {
         QMutexLocker locker(&m_rec->mutex);
-        if (m_rec->ruleFlags == 0 && m_rec->nameOptions == 0 && m_rec->saveAsType == 0)
+        if (!m_rec->ruleFlags && !m_rec->name.options && m_rec->saveAsType == EmSaveAsType::InPlace)
             return;
         m_mode = m_rec->saveAsType;
         m_outputDir = m_rec->saveToDir;
@@ -57,7 +57,7 @@ void CRenameJob::run()
 
     const int nRows = m_context.job.rows.rowCount();
     m_context.setTotal(nRows);
-    if (m_mode != 0)
+    if (m_mode != EmSaveAsType::InPlace)
         m_outputUsable = blOutputGiven && fileSystem().makePath(m_outputDir) == WinError::Success
             && fileSystem().entryId(m_outputDir, m_outputId) == WinError::Success;
 
@@ -70,15 +70,15 @@ void CRenameJob::run()
 
 QString CRenameJob::baseFolder(const FileInfo &stInfo) const
 {
-    return m_mode != 0 ? m_outputDir : stInfo.absolutePath;
+    return m_mode != EmSaveAsType::InPlace ? m_outputDir : stInfo.absolutePath;
 }
 
 int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget)
 {
     // A folder cannot go into itself; said plainly rather than as the system's refusal.
-    if (m_mode == 1 && stInfo.isDir && isSameOrInside(szTarget, szPath))
+    if (m_mode == EmSaveAsType::Move && stInfo.isDir && isSameOrInside(szTarget, szPath))
         return kTargetInsideSource;
-    if (m_mode != 2)
+    if (m_mode != EmSaveAsType::Copy)
         return fileSystem().moveFile(szPath, szTarget);
     if (!stInfo.isDir)
         return fileSystem().copyFile(szPath, szTarget);
@@ -95,7 +95,7 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
         return {WinError::CannotMake, createdUnsuccessfullyText()};
     // An entry that stays where it is needs nothing done, even when its name is one
     // we would refuse to create (such names exist on this system).
-    if (m_mode != 2 && szTarget == szPath) {
+    if (m_mode != EmSaveAsType::Copy && szTarget == szPath) {
         m_clashNumbers.insert(szTarget, 0);
         return {};
     }
@@ -160,7 +160,7 @@ void CRenameJob::runRow(int nViewRow)
         m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusFailure);
         m_context.count(m_context.failedCount);
     } else {
-        if (m_mode != 2) {
+        if (m_mode != EmSaveAsType::Copy) {
             m_context.batcher.setCell(row.modelRow, Rename::OldName, Qt::DisplayRole, info.newName);
             m_context.batcher.setCell(row.modelRow, Rename::OldName, PathRole, szTarget);
         }
@@ -178,10 +178,10 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
     FileInfo stItem = stInfo;
     stItem.saveAsType = m_mode;
     stItem.saveToDir = m_outputDir;
-    if (m_mode != 0)
+    if (m_mode != EmSaveAsType::InPlace)
         stItem.madeInFolder = m_outputId;
     // A copy leaves the listed entry as it was.
-    if (m_mode == 2) {
+    if (m_mode == EmSaveAsType::Copy) {
         fileSystem().entryId(szTarget, stItem.madeEntry);
         if (stInfo.isDir)
             stItem.madeInside = m_madeInside;
@@ -197,7 +197,7 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
     stInfo.saveAsType = m_mode;
     stInfo.saveToDir = m_outputDir;
     stInfo.setNames(szTarget);
-    if (m_mode == 1)
+    if (m_mode == EmSaveAsType::Move)
         m_context.batcher.setCell(nModelRow, Rename::Location, Qt::DisplayRole, locationText(stInfo.absolutePath));
     stInfo.newName.clear();
     stInfo.newBaseName.clear();

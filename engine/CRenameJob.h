@@ -41,7 +41,7 @@ private:
     const COperatorJobContext &m_context;
     QHash<QString, qint64> &m_clashNumbers;
     OperParam *m_rec = nullptr;
-    int m_mode = 0;
+    EmSaveAsType m_mode = EmSaveAsType::InPlace;
     QString m_outputDir;
     bool m_outputUsable = true;
     bool m_autoRename = false;

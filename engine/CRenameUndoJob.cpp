@@ -27,9 +27,9 @@ void CRenameUndoJob::run()
 
 QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
 {
-    const bool blCopy = stInfo.saveAsType == 2;
+    const bool blCopy = stInfo.saveAsType == EmSaveAsType::Copy;
     const QString &szOld = stInfo.absoluteFilePath;
-    const QString szBase = stInfo.saveAsType != 0 ? stInfo.saveToDir : stInfo.absolutePath;
+    const QString szBase = stInfo.saveAsType != EmSaveAsType::InPlace ? stInfo.saveToDir : stInfo.absolutePath;
     const QString szNow = szBase + QLatin1Char('/') + stInfo.newName;
 
     if (!blCopy && !isListed(*m_rec, szNow))
@@ -69,7 +69,7 @@ bool CRenameUndoJob::isSameOutputFolder(const QString &szFolder, const CEntryId 
 
 int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
 {
-    const bool blCopy = stInfo.saveAsType == 2;
+    const bool blCopy = stInfo.saveAsType == EmSaveAsType::Copy;
     // A copy is reached from its output folder as the run found it, not through
     // a link or another folder put in its place since.
     if (blCopy && !isSameOutputFolder(stInfo.saveToDir, stInfo.madeInFolder))
@@ -84,7 +84,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         return kReplacedSince;
     if (blCopy)
         return deleteFileForce(szNow);
-    if (stInfo.saveAsType == 1)
+    if (stInfo.saveAsType == EmSaveAsType::Move)
         fileSystem().makePath(stInfo.absolutePath);
     return fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryId.h"
+#include "RuleCodes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -14,7 +15,7 @@ struct CEntryStatus;
 struct FileInfo
 {
     bool isDir = false;
-    int saveAsType = 0;       // save mode of the last rename (for undo)
+    EmSaveAsType saveAsType = EmSaveAsType::InPlace; // save mode of the last rename (for undo)
     QString saveToDir;        // output folder of the last rename (for undo)
     QString absoluteFilePath; // the key of the entry
     QString fileName;

@@ -140,15 +140,15 @@ void FileInfoOperator::extractNameImpl()
         return;
     }
     QString szDir, szName, szExt;
-    int nFormat = 0;
+    EmExportFormat emFormat = EmExportFormat::None;
     {
         QMutexLocker lock(&lpRec->mutex);
         szDir = lpRec->exportDir;
         szName = lpRec->exportName;
         szExt = lpRec->exportExt;
-        nFormat = lpRec->exportFormat;
+        emFormat = lpRec->exportFormat;
         m_export.runId = lpRec->runId;
-        m_export.switches = ExportSwitches::fromRecord(lpRec->ruleFlags, lpRec->extRuleKind, lpRec->timeAttrFlags);
+        m_export.switches = ExportSwitches::fromRecord(lpRec->ruleFlags, lpRec->ext.ruleKind, lpRec->timeAttrFlags);
     }
     m_export.job = &job;
     m_export.successText = tr("Extraction successfully");
@@ -158,17 +158,18 @@ void FileInfoOperator::extractNameImpl()
     fileSystem().makePath(szDir);
     // A format that is written gets its path taken at once, so that nothing
     // that appears meanwhile is overwritten.
-    const bool blWrites = nFormat == 2 || nFormat == 3 || nFormat == 6;
+    const bool blWrites = emFormat == EmExportFormat::Word || emFormat == EmExportFormat::Excel
+                          || emFormat == EmExportFormat::Text;
     QString szPath = freeExportPath(szDir, szName, szExt, blWrites);
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
         szPath = freeExportPath(szDir, szName, szExt, false);
         markAllExtractFailed();
-    } else if (nFormat == 3)
+    } else if (emFormat == EmExportFormat::Excel)
         extractNameToExcel(szPath);
-    else if (nFormat == 2)
+    else if (emFormat == EmExportFormat::Word)
         extractNameToWord(szPath);
-    else if (nFormat == 6)
+    else if (emFormat == EmExportFormat::Text)
         extractNameToText(szPath);
     m_export.job = nullptr;
     {

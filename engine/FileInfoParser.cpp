@@ -259,22 +259,24 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
         rec.longestNameLength = szLongName.size();
         rec.longestNamePath = stInfo.absoluteFilePath;
     }
-    const int nPinyinLength = convertToPinyin(szLongName, false).size();
+    // Converted once: the new name's pinyin rule starts from the same text.
+    NewNameHints stHints;
+    stHints.origBasePinyin = convertToPinyin(szLongName, false);
+    const int nPinyinLength = stHints.origBasePinyin.size();
     if (nPinyinLength > rec.longestPinyinLength) {
         rec.longestPinyinLength = nPinyinLength;
         rec.longestPinyinPath = stInfo.absoluteFilePath;
     }
     applyRuleFile(rec, stInfo, stRun.baseRow + nPosition);
 
-    bool blNameNumberUsed = false;
-    bool blSuffixNumberUsed = false;
-    stInfo.newName = computeNewName(&rec, stInfo, &stInfo.newBaseName, &stInfo.newSuffix, nullptr, nullptr,
-                                    &blNameNumberUsed, &blSuffixNumberUsed, &stInfo.nameNumber,
-                                    &stInfo.suffixNumber);
-    if (blNameNumberUsed)
-        rec.numCurrent = stInfo.nameNumber;
-    if (blSuffixNumberUsed)
-        rec.extNumCurrent = stInfo.suffixNumber;
+    NewNameResult stNew = computeNewName(&rec, stInfo, stHints);
+    stInfo.newName = std::move(stNew.name);
+    stInfo.newBaseName = std::move(stNew.baseName);
+    stInfo.newSuffix = std::move(stNew.suffix);
+    if (stNew.nameNumberUsed)
+        rec.name.numCurrent = stInfo.nameNumber = stNew.nameNumber;
+    if (stNew.suffixNumberUsed)
+        rec.ext.numCurrent = stInfo.suffixNumber = stNew.suffixNumber;
 
     // Moved into its place rather than copied: the walk makes many of these.
     const QString szKey = stInfo.absoluteFilePath;

@@ -7,13 +7,14 @@
 
 #include <QDir>
 
-ExportSwitches ExportSwitches::fromRecord(int nRuleFlags, int nExtRuleKind, int nTimeAttrFlags)
+ExportSwitches ExportSwitches::fromRecord(RuleFlags ruleFlags, EmRuleKind emExtRuleKind, TimeAttrs timeAttrs)
 {
     ExportSwitches stSwitches;
-    stSwitches.withExtension = (nRuleFlags & 4) && nExtRuleKind == 10;
-    stSwitches.location = nRuleFlags & 0x20;
-    stSwitches.created = (nRuleFlags & 0x10) && (nTimeAttrFlags & 1);
-    stSwitches.modified = (nRuleFlags & 0x10) && (nTimeAttrFlags & 2);
+    const bool blTimes = ruleFlags.testFlag(EmRuleFlag::Times);
+    stSwitches.withExtension = ruleFlags.testFlag(EmRuleFlag::ExtRule) && emExtRuleKind == EmRuleKind::Extraction;
+    stSwitches.location = ruleFlags.testFlag(EmRuleFlag::ExportPath);
+    stSwitches.created = blTimes && timeAttrs.testFlag(EmTimeAttr::Created);
+    stSwitches.modified = blTimes && timeAttrs.testFlag(EmTimeAttr::Modified);
     return stSwitches;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QString>
 
 // Pieces of the export of name lists (business types 5 and 6).
@@ -12,8 +14,8 @@ struct ExportSwitches
     bool created = false;
     bool modified = false;
 
-    // From OperParam::ruleFlags, extRuleKind and timeAttrFlags.
-    static ExportSwitches fromRecord(int nRuleFlags, int nExtRuleKind, int nTimeAttrFlags);
+    // From OperParam::ruleFlags, ext.ruleKind and timeAttrFlags.
+    static ExportSwitches fromRecord(RuleFlags ruleFlags, EmRuleKind emExtRuleKind, TimeAttrs timeAttrs);
 };
 
 // The name of an entry as exported: the whole file name for a folder on disk or

@@ -1,8 +1,8 @@
 #include "NewName.h"
 
 #include "ChineseConversions.h"
-#include "RandomText.h"
 #include "OperParamStore.h"
+#include "RandomText.h"
 
 #include <QRegExp>
 #include <algorithm>
@@ -22,33 +22,6 @@ namespace {
 
 const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz";
 
-// The fields of one text rule, for the name or for the extension.
-struct TextRule
-{
-    int nKind;
-    int nPosMode;
-    int nPosIndex;
-    int nCount;
-    const QString &szInsertText;
-    const QString &szFindText;
-    const QString &szNewText;
-};
-
-// The fields of one numbering rule, for the name or for the extension.
-struct NumberRule
-{
-    int nType;
-    int nRandomType;
-    int nDateFormat;
-    int nPlacement;
-    int nPos;
-    int nWidth;
-    int nIndex;
-    qint64 nStart;
-    qint64 nStep;
-    qint64 nCurrent;
-};
-
 // nA + nB without overflow: the result stops at the ends of the range, and never lands on
 // kNoNumber, which means "no number handed out yet".
 qint64 addClamped(qint64 nA, qint64 nB)
@@ -62,32 +35,33 @@ qint64 addClamped(qint64 nA, qint64 nB)
     return nSum == kNoNumber ? kNoNumber + 1 : nSum;
 }
 
-void applyTextRule(QString &szText, const TextRule &stRule, const QString &szImportedName)
+void applyTextRule(QString &szText, const NamePartRules &stRule, const QString &szImportedName)
 {
-    switch (stRule.nKind) {
-    case 1: {
+    switch (stRule.ruleKind) {
+    case EmRuleKind::Insert: {
         int nPos = 0;
-        if (stRule.nPosMode == 2)
+        if (stRule.posMode == EmPosMode::End)
             nPos = szText.size();
-        else if (stRule.nPosMode == 3)
-            nPos = std::min(stRule.nPosIndex, szText.size());
+        else if (stRule.posMode == EmPosMode::AtIndex)
+            nPos = std::min(stRule.posIndex, szText.size());
         if (nPos >= 0)
-            szText.insert(nPos, stRule.szInsertText);
+            szText.insert(nPos, stRule.insertText);
         break;
     }
-    case 2:
-        szText = stRule.szNewText;
+    case EmRuleKind::NewText:
+        szText = stRule.newText;
         break;
-    case 4:
-        if (!stRule.szFindText.isEmpty())
-            szText.replace(stRule.szFindText, stRule.szNewText, Qt::CaseSensitive);
+    case EmRuleKind::FindReplace:
+        if (!stRule.findText.isEmpty())
+            szText.replace(stRule.findText, stRule.newText, Qt::CaseSensitive);
         break;
-    case 6: {
-        const int nPos = std::min(stRule.nPosIndex, szText.size());
-        if (nPos < 0 || stRule.nCount <= 0 || (stRule.nPosMode != 1 && stRule.nPosMode != 2))
+    case EmRuleKind::DeleteByPosition: {
+        const int nPos = std::min(stRule.posIndex, szText.size());
+        const bool blFromStart = stRule.posMode == EmPosMode::Start;
+        if (nPos < 0 || stRule.count <= 0 || (!blFromStart && stRule.posMode != EmPosMode::End))
             break;
-        const int nCount = std::min(stRule.nCount, szText.size() - nPos);
-        if (stRule.nPosMode == 1) {
+        const int nCount = std::min(stRule.count, szText.size() - nPos);
+        if (blFromStart) {
             szText.remove(nPos, nCount);
         } else {
             std::reverse(szText.begin(), szText.end());
@@ -96,17 +70,17 @@ void applyTextRule(QString &szText, const TextRule &stRule, const QString &szImp
         }
         break;
     }
-    case 7:
-        if (!stRule.szFindText.isEmpty())
-            szText.remove(stRule.szFindText, Qt::CaseSensitive);
+    case EmRuleKind::DeleteText:
+        if (!stRule.findText.isEmpty())
+            szText.remove(stRule.findText, Qt::CaseSensitive);
         break;
-    case 8: {
-        const QRegExp stPattern(stRule.szFindText);
-        if (!stRule.szFindText.isEmpty() && stPattern.isValid())
+    case EmRuleKind::DeletePattern: {
+        const QRegExp stPattern(stRule.findText);
+        if (!stRule.findText.isEmpty() && stPattern.isValid())
             szText.remove(stPattern);
         break;
     }
-    case 9:
+    case EmRuleKind::Imported:
         szText = szImportedName;
         break;
     default:
@@ -143,47 +117,49 @@ QString dateText(const FileInfo &stInfo, const OperParam &stRec, int nDateFormat
         return QString();
     const QString szFormat = QString::fromUtf8(DateFormatChoices[nDateFormat].format);
     switch (stRec.numDateSource) {
-    case 1:
+    case EmDateSource::Reference:
         return stRec.refDateTime.toString(szFormat);
-    case 2:
+    case EmDateSource::Created:
         return stInfo.birthTime.toString(szFormat);
-    case 3:
+    case EmDateSource::Modified:
         return stInfo.lastModified.toString(szFormat);
     default:
         return QString();
     }
 }
 
-void applyNumbering(QString &szText, const NumberRule &stRule, const FileInfo &stInfo,
-                    const OperParam &stRec, const qint64 *lpFixedNumber, bool *lpUsed,
-                    qint64 *lpNumber)
+// Numbers szText by stRule. A running number is the fixed one where given;
+// otherwise the number handed out is reported through lpUsed and lpNumber.
+void applyNumbering(QString &szText, const NamePartRules &stRule, const FileInfo &stInfo,
+                    const OperParam &stRec, const std::optional<qint64> &stFixedNumber, bool &blUsed,
+                    qint64 &nUsedNumber)
 {
-    switch (stRule.nType) {
-    case 1:
-    case 2: {
-        qint64 nNumber = stRule.nCurrent == kNoNumber ? stRule.nStart
-                                                      : addClamped(stRule.nCurrent, stRule.nStep);
-        if (lpFixedNumber) {
-            nNumber = *lpFixedNumber;
-        } else if (lpUsed) {
-            *lpUsed = true;
-            if (lpNumber)
-                *lpNumber = nNumber;
+    switch (stRule.numType) {
+    case EmNumType::Decimal:
+    case EmNumType::Letters: {
+        qint64 nNumber = stRule.numCurrent == kNoNumber ? stRule.numStart
+                                                        : addClamped(stRule.numCurrent, stRule.numStep);
+        if (stFixedNumber) {
+            nNumber = *stFixedNumber;
+        } else {
+            blUsed = true;
+            nUsedNumber = nNumber;
         }
-        szText = formatSequenceNumber(szText, nNumber, stRule.nPlacement, stRule.nType, stRule.nPos,
-                                      stRule.nWidth, stRule.nIndex);
+        szText = formatSequenceNumber(szText, nNumber, stRule.numPlacement, stRule.numType, stRule.numPos,
+                                      stRule.numWidth, stRule.numIndex);
         break;
     }
-    case 3: {
-        const int nWidth = std::clamp(stRule.nWidth, 0, kMaxNumberWidth);
-        const QString szRandom = stRule.nRandomType == 2 ? randomDigits(nWidth)
-                                                         : randomString(nWidth, stRule.nRandomType != 3);
-        szText = placeText(szText, szRandom, stRule.nPlacement, stRule.nPos, stRule.nIndex);
+    case EmNumType::Random: {
+        const int nWidth = std::clamp(stRule.numWidth, 0, kMaxNumberWidth);
+        const QString szRandom = stRule.numRandomType == EmRandomType::Digits
+                                     ? randomDigits(nWidth)
+                                     : randomString(nWidth, stRule.numRandomType != EmRandomType::Letters);
+        szText = placeText(szText, szRandom, stRule.numPlacement, stRule.numPos, stRule.numIndex);
         break;
     }
-    case 4:
-        szText = placeText(szText, dateText(stInfo, stRec, stRule.nDateFormat), stRule.nPlacement,
-                           stRule.nPos, stRule.nIndex);
+    case EmNumType::Date:
+        szText = placeText(szText, dateText(stInfo, stRec, stRule.numDateFormat), stRule.numPlacement,
+                           stRule.numPos, stRule.numIndex);
         break;
     default:
         break;
@@ -201,14 +177,19 @@ void removeTrailingBlanks(QString &szText)
     szText.truncate(nEnd);
 }
 
-void applyChineseScript(QString &szText, int nOptions, int nChineseMode)
+void applyChineseScript(QString &szText, const NamePartRules &stRule)
 {
-    if (!(nOptions & 2) || (nChineseMode & 4))
+    if (!stRule.options.testFlag(EmTextOption::Chinese) || stRule.chineseMode.testFlag(EmChineseMode::Pinyin))
         return;
-    if (nChineseMode & 1)
+    if (stRule.chineseMode.testFlag(EmChineseMode::Traditional))
         szText = convertToTraditional(szText);
-    else if (nChineseMode & 2)
+    else if (stRule.chineseMode.testFlag(EmChineseMode::Simplified))
         szText = convertToSimplified(szText);
+}
+
+bool wantsPinyin(const NamePartRules &stRule)
+{
+    return stRule.options.testFlag(EmTextOption::Chinese) && stRule.chineseMode.testFlag(EmChineseMode::Pinyin);
 }
 
 // A non-ASCII word unit as QRegExp's \w and \b see it.
@@ -246,26 +227,26 @@ void changeWordStarts(QString &szText, bool blUpper)
     }
 }
 
-void convertCaseInPlace(QString &szText, int nCaseMode)
+void convertCaseInPlace(QString &szText, EmCaseMode emCaseMode)
 {
-    switch (nCaseMode) {
-    case 1:
-    case 3:
-        changeWordStarts(szText, nCaseMode == 1);
+    switch (emCaseMode) {
+    case EmCaseMode::WordsUpper:
+    case EmCaseMode::WordsLower:
+        changeWordStarts(szText, emCaseMode == EmCaseMode::WordsUpper);
         break;
-    case 2:
-    case 4: {
+    case EmCaseMode::FirstUpper:
+    case EmCaseMode::FirstLower: {
         if (!szText.isEmpty()) {
             const ushort nUnit = szText.at(0).unicode();
             if ((nUnit >= 'a' && nUnit <= 'z') || (nUnit >= 'A' && nUnit <= 'Z'))
-                szText[0] = nCaseMode == 2 ? szText.at(0).toUpper() : szText.at(0).toLower();
+                szText[0] = emCaseMode == EmCaseMode::FirstUpper ? szText.at(0).toUpper() : szText.at(0).toLower();
         }
         break;
     }
-    case 5:
+    case EmCaseMode::AllLower:
         szText = std::move(szText).toLower();
         break;
-    case 6:
+    case EmCaseMode::AllUpper:
         szText = std::move(szText).toUpper();
         break;
     default:
@@ -273,21 +254,40 @@ void convertCaseInPlace(QString &szText, int nCaseMode)
     }
 }
 
+// Steps 3 to 6 for a base name or an extension: the text rule, the swap,
+// pinyin and numbering. szOrigPinyin, when given, is the pinyin of the text
+// as it came in.
+void applyPartRules(QString &szText, const NamePartRules &stRule, bool blRule, bool blNumbering,
+                    const FileInfo &stInfo, const OperParam &stRec, const QString &szImportedName,
+                    const QString *lpOrigPinyin, const std::optional<qint64> &stFixedNumber, bool &blUsed,
+                    qint64 &nUsedNumber)
+{
+    const bool blChanged = blRule || stRule.options.testFlag(EmTextOption::Swap);
+    if (blRule)
+        applyTextRule(szText, stRule, szImportedName);
+    if (stRule.options.testFlag(EmTextOption::Swap))
+        swapParts(szText, stRule.separator);
+    if (wantsPinyin(stRule))
+        szText = lpOrigPinyin && !blChanged ? *lpOrigPinyin : convertToPinyin(szText, false);
+    if (blNumbering)
+        applyNumbering(szText, stRule, stInfo, stRec, stFixedNumber, blUsed, nUsedNumber);
+}
+
 } // namespace
 
-QString placeText(const QString &szText, const QString &szPlaced, int nPlacement, int nPosition,
+QString placeText(const QString &szText, const QString &szPlaced, EmNumPlacement emPlacement, EmNumPos emPosition,
                   int nIndex)
 {
-    if (nPlacement == 2)
+    if (emPlacement == EmNumPlacement::Replace)
         return szPlaced;
-    if (nPlacement != 1)
+    if (emPlacement != EmNumPlacement::Add)
         return szText;
-    switch (nPosition) {
-    case 1:
+    switch (emPosition) {
+    case EmNumPos::Before:
         return szPlaced + szText;
-    case 2:
+    case EmNumPos::After:
         return szText + szPlaced;
-    case 3: {
+    case EmNumPos::AtIndex: {
         if (nIndex < 0)
             return szText;
         QString szResult(szText);
@@ -299,13 +299,13 @@ QString placeText(const QString &szText, const QString &szPlaced, int nPlacement
     }
 }
 
-QString formatSequenceNumber(const QString &szText, qint64 nNumber, int nPlacement, int nType,
-                             int nPosition, int nWidth, int nIndex)
+QString formatSequenceNumber(const QString &szText, qint64 nNumber, EmNumPlacement emPlacement, EmNumType emType,
+                             EmNumPos emPosition, int nWidth, int nIndex)
 {
     QString szNumber;
-    if (nType == 2)
+    if (emType == EmNumType::Letters)
         szNumber = numberToLetters(addClamped(nNumber, -1));
-    else if (nType == 1)
+    else if (emType == EmNumType::Decimal)
         szNumber = QString::number(nNumber);
     const int nDigits = std::min(nWidth, kMaxNumberWidth);
     if (nNumber >= 0) {
@@ -315,7 +315,7 @@ QString formatSequenceNumber(const QString &szText, qint64 nNumber, int nPlaceme
         szNumber = QLatin1Char('-') + QString(nDigits + 1 - szNumber.size(), QLatin1Char('0'))
                    + szNumber.mid(1);
     }
-    return placeText(szText, szNumber, nPlacement, nPosition, nIndex);
+    return placeText(szText, szNumber, emPlacement, emPosition, nIndex);
 }
 
 QString numberToLetters(qint64 nNumber)
@@ -333,86 +333,45 @@ QString numberToLetters(qint64 nNumber)
     return QString::fromLatin1(szLetters + nPos, int(sizeof(szLetters)) - nPos);
 }
 
-QString convertCase(const QString &szText, int nCaseMode)
+QString convertCase(const QString &szText, EmCaseMode emCaseMode)
 {
     QString szResult(szText);
-    convertCaseInPlace(szResult, nCaseMode);
+    convertCaseInPlace(szResult, emCaseMode);
     return szResult;
 }
 
-QString computeNewName(const FileInfo &stInfo, QString *lpNewBaseName, QString *lpNewSuffix,
-                       const qint64 *lpFixedNameNumber, const qint64 *lpFixedSuffixNumber,
-                       bool *lpNameNumberUsed, bool *lpSuffixNumberUsed, qint64 *lpNameNumber,
-                       qint64 *lpSuffixNumber)
+NewNameResult computeNewName(const FileInfo &stInfo, const NewNameHints &stHints)
 {
-    return computeNewName(currentOperParam(), stInfo, lpNewBaseName, lpNewSuffix, lpFixedNameNumber,
-                          lpFixedSuffixNumber, lpNameNumberUsed, lpSuffixNumberUsed, lpNameNumber, lpSuffixNumber);
+    return computeNewName(currentOperParam(), stInfo, stHints);
 }
 
-QString computeNewName(const OperParam *lpRec, const FileInfo &stInfo, QString *lpNewBaseName,
-                       QString *lpNewSuffix, const qint64 *lpFixedNameNumber, const qint64 *lpFixedSuffixNumber,
-                       bool *lpNameNumberUsed, bool *lpSuffixNumberUsed, qint64 *lpNameNumber,
-                       qint64 *lpSuffixNumber)
+NewNameResult computeNewName(const OperParam *lpRec, const FileInfo &stInfo, const NewNameHints &stHints)
 {
-    QString szBase = stInfo.completeBaseName;
-    QString szOrigBase = szBase;
-    QString szExt = stInfo.suffix;
-    if (lpNewBaseName)
-        lpNewBaseName->clear();
-    if (lpNewSuffix)
-        lpNewSuffix->clear();
-    if (lpNameNumberUsed)
-        *lpNameNumberUsed = false;
-    if (lpSuffixNumberUsed)
-        *lpSuffixNumberUsed = false;
-
+    NewNameResult stResult;
+    QString &szBase = stResult.baseName;
+    QString &szExt = stResult.suffix;
+    szBase = stInfo.completeBaseName;
+    szExt = stInfo.suffix;
     if (stInfo.isDir) {
         if (!szExt.isEmpty())
             szBase += QLatin1Char('.') + szExt;
-        szOrigBase = szBase;
         szExt.clear();
     }
+    const QString szOrigBase = szBase;
 
     if (lpRec) {
         const OperParam &stRec = *lpRec;
-        if (stRec.ruleFlags & 1) {
-            applyTextRule(szBase,
-                          {stRec.nameRuleKind, stRec.namePosMode, stRec.namePosIndex, stRec.nameCount,
-                           stRec.nameInsertText, stRec.nameFindText, stRec.nameNewText},
-                          stInfo.importedName);
-        }
-        if (stRec.nameOptions & 4)
-            swapParts(szBase, stRec.nameSeparator);
-        if ((stRec.nameOptions & 2) && (stRec.nameChineseMode & 4))
-            szBase = convertToPinyin(szBase, false);
-        if (stRec.ruleFlags & 2) {
-            applyNumbering(szBase,
-                           {stRec.numType, stRec.numRandomType, stRec.numDateFormat, stRec.numPlacement,
-                            stRec.numPos, stRec.numWidth, stRec.numIndex, stRec.numStart, stRec.numStep,
-                            stRec.numCurrent},
-                           stInfo, stRec, lpFixedNameNumber, lpNameNumberUsed, lpNameNumber);
-        }
-
+        const RuleFlags flags = stRec.ruleFlags;
+        applyPartRules(szBase, stRec.name, flags.testFlag(EmRuleFlag::NameRule),
+                       flags.testFlag(EmRuleFlag::NameNumbering), stInfo, stRec, stInfo.importedName,
+                       stHints.origBasePinyin.isNull() ? nullptr : &stHints.origBasePinyin,
+                       stHints.fixedNameNumber, stResult.nameNumberUsed, stResult.nameNumber);
         if (!stInfo.isDir) {
-            // Kind 9 and 10 have no meaning for an extension.
-            if ((stRec.ruleFlags & 4) && stRec.extRuleKind != 9) {
-                applyTextRule(szExt,
-                              {stRec.extRuleKind, stRec.extPosMode, stRec.extPosIndex, stRec.extCount,
-                               stRec.extInsertText, stRec.extFindText, stRec.extNewText},
-                              QString());
-            }
-            if (stRec.extOptions & 4)
-                swapParts(szExt, stRec.extSeparator);
-            if ((stRec.extOptions & 2) && (stRec.extChineseMode & 4))
-                szExt = convertToPinyin(szExt, false);
-            if (stRec.ruleFlags & 8) {
-                applyNumbering(szExt,
-                               {stRec.extNumType, stRec.extNumRandomType, stRec.extNumDateFormat,
-                                stRec.extNumPlacement, stRec.extNumPos, stRec.extNumWidth,
-                                stRec.extNumIndex, stRec.extNumStart, stRec.extNumStep,
-                                stRec.extNumCurrent},
-                               stInfo, stRec, lpFixedSuffixNumber, lpSuffixNumberUsed, lpSuffixNumber);
-            }
+            // The imported name has no meaning for an extension.
+            const bool blExtRule = flags.testFlag(EmRuleFlag::ExtRule) && stRec.ext.ruleKind != EmRuleKind::Imported;
+            applyPartRules(szExt, stRec.ext, blExtRule, flags.testFlag(EmRuleFlag::ExtNumbering), stInfo, stRec,
+                           QString(), nullptr, stHints.fixedSuffixNumber, stResult.suffixNumberUsed,
+                           stResult.suffixNumber);
         }
 
         if (stInfo.isDir) {
@@ -425,21 +384,16 @@ QString computeNewName(const OperParam *lpRec, const FileInfo &stInfo, QString *
         if ((stInfo.isDir || szExt.isEmpty()) && szBase.isEmpty())
             szBase = szOrigBase;
 
-        applyChineseScript(szBase, stRec.nameOptions, stRec.nameChineseMode);
+        applyChineseScript(szBase, stRec.name);
         if (!stInfo.isDir)
-            applyChineseScript(szExt, stRec.extOptions, stRec.extChineseMode);
+            applyChineseScript(szExt, stRec.ext);
 
-        if (stRec.nameOptions & 1)
-            convertCaseInPlace(szBase, stRec.nameCaseMode);
-        if (!stInfo.isDir && (stRec.extOptions & 1))
-            convertCaseInPlace(szExt, stRec.extCaseMode);
+        if (stRec.name.options.testFlag(EmTextOption::Case))
+            convertCaseInPlace(szBase, stRec.name.caseMode);
+        if (!stInfo.isDir && stRec.ext.options.testFlag(EmTextOption::Case))
+            convertCaseInPlace(szExt, stRec.ext.caseMode);
     }
 
-    if (lpNewBaseName)
-        *lpNewBaseName = szBase;
-    if (lpNewSuffix)
-        *lpNewSuffix = szExt;
-    if (szExt.isEmpty())
-        return szBase;
-    return szBase + QLatin1Char('.') + szExt;
+    stResult.name = szExt.isEmpty() ? szBase : szBase + QLatin1Char('.') + szExt;
+    return stResult;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "FileInfo.h"
+#include "FileNames.h"
+#include "RuleCodes.h"
 
 #include <QString>
+#include <optional>
 
 struct OperParam;
 
-// New-name computation: one entry and the rules of the current business type give
-// the entry's new name, new base name and new extension. Pure string work on the
-// record that currentOperParam() returns; nothing is written back.
+// New-name computation: one entry and the rules of a record give the entry's new
+// name, new base name and new extension. Pure string work; nothing is written back.
 
 // One date style: the QDateTime format and the example text the window shows for it.
 struct DateFormatChoice
@@ -22,39 +24,55 @@ extern const DateFormatChoice DateFormatChoices[kDateFormatCount];
 // Zero padding and random texts are limited to this many units: a longer name
 // fails the file-name check anyway, and a width of up to 999999999 would otherwise
 // cost gigabytes per row.
-constexpr int kMaxNumberWidth = 260;
+constexpr int kMaxNumberWidth = kMaxPathUnits;
 
-// The new name of stInfo; see the fields of OperParam for the rules applied.
-// A fixed number, where given, is used instead of the next running number; otherwise
-// the number handed out is reported through the used flag and the out number.
-QString computeNewName(const FileInfo &stInfo, QString *lpNewBaseName = nullptr,
-                       QString *lpNewSuffix = nullptr, const qint64 *lpFixedNameNumber = nullptr,
-                       const qint64 *lpFixedSuffixNumber = nullptr, bool *lpNameNumberUsed = nullptr,
-                       bool *lpSuffixNumberUsed = nullptr, qint64 *lpNameNumber = nullptr,
-                       qint64 *lpSuffixNumber = nullptr);
+// What computeNewName gives for one entry.
+struct NewNameResult
+{
+    QString name;     // the new name: base name, then "." and the extension when there is one
+    QString baseName; // the new base name (a folder's whole name)
+    QString suffix;   // the new extension, empty for a folder
+    // Running numbers handed out (never for a fixed number, a random or a date number).
+    bool nameNumberUsed = false;
+    bool suffixNumberUsed = false;
+    qint64 nameNumber = 0;
+    qint64 suffixNumber = 0;
+};
+
+// What a caller may already know of an entry.
+struct NewNameHints
+{
+    // Used instead of the next running number: recomputing a name keeps the sequence where it is.
+    std::optional<qint64> fixedNameNumber;
+    std::optional<qint64> fixedSuffixNumber;
+    // convertToPinyin of the entry's base name (a folder's whole name), when the
+    // caller has it already; null otherwise.
+    QString origBasePinyin;
+};
+
+// The new name of stInfo under the rules of the current business type; see the
+// fields of OperParam for the rules applied. Nothing is written back: a caller
+// that takes a running number stores it as the record's numCurrent.
+NewNameResult computeNewName(const FileInfo &stInfo, const NewNameHints &stHints = {});
 
 // The same with the rules of lpRec (null: no rules), for a job that holds its
 // own record whatever business type is current by the time it runs.
-QString computeNewName(const OperParam *lpRec, const FileInfo &stInfo, QString *lpNewBaseName = nullptr,
-                       QString *lpNewSuffix = nullptr, const qint64 *lpFixedNameNumber = nullptr,
-                       const qint64 *lpFixedSuffixNumber = nullptr, bool *lpNameNumberUsed = nullptr,
-                       bool *lpSuffixNumberUsed = nullptr, qint64 *lpNameNumber = nullptr,
-                       qint64 *lpSuffixNumber = nullptr);
+NewNameResult computeNewName(const OperParam *lpRec, const FileInfo &stInfo, const NewNameHints &stHints = {});
 
-// Placement 1: szPlaced before (position 1), after (2) or at nIndex (3, limited to the length;
-// a negative index places nothing). Placement 2: szPlaced alone. Otherwise szText unchanged.
-QString placeText(const QString &szText, const QString &szPlaced, int nPlacement, int nPosition,
+// Placement Add: szPlaced before, after or at nIndex (limited to the length; a negative
+// index places nothing). Placement Replace: szPlaced alone. Otherwise szText unchanged.
+QString placeText(const QString &szText, const QString &szPlaced, EmNumPlacement emPlacement, EmNumPos emPosition,
                   int nIndex);
 
-// Number type 1 decimal, 2 letters (nNumber 1 is "a"), padded with zeros to nWidth digits,
-// then placed as placeText does.
-QString formatSequenceNumber(const QString &szText, qint64 nNumber, int nPlacement, int nType,
-                             int nPosition, int nWidth, int nIndex);
+// Decimal, or letters (nNumber 1 is "a"), padded with zeros to nWidth digits, then placed
+// as placeText does.
+QString formatSequenceNumber(const QString &szText, qint64 nNumber, EmNumPlacement emPlacement, EmNumType emType,
+                             EmNumPos emPosition, int nWidth, int nIndex);
 
 // Bijective base 26 with 0 as "a"; a negative value gives a minus sign and the letters of
 // -(value + 1), so -1 is "-a".
 QString numberToLetters(qint64 nNumber);
 
-// 1 every word's first letter upper, 2 the name's first ASCII letter upper, 3 and 4 the same
-// lower, 5 all lower, 6 all upper; anything else unchanged.
-QString convertCase(const QString &szText, int nCaseMode);
+// Words' or the name's first letter upper or lower (the name's only when it is an ASCII
+// letter), or the whole text lower or upper.
+QString convertCase(const QString &szText, EmCaseMode emCaseMode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileInfo.h"
+#include "RuleCodes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -39,6 +40,37 @@ enum EmExcelLibType { ExcelLibNone = 0, ExcelLibBook = 1, ExcelLibDocument = 2 }
 // "No running number handed out yet".
 constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
 
+// The rules of one part of a name, the base name or the extension; a record
+// holds one of each. The extension's rule kind is one of Insert, NewText,
+// FindReplace, DeleteByPosition, DeleteText and DeletePattern, or in the
+// extraction types Extraction for "export with the extension".
+struct NamePartRules
+{
+    EmRuleKind ruleKind = EmRuleKind::None;
+    EmPosMode posMode = EmPosMode::None;
+    int posIndex = 0; // UTF-16 units
+    int posMax = 0;   // upper bound the window gives posIndex
+    int count = 0;    // units to delete by position
+    QString insertText;
+    QString findText; // also the text to delete, or the pattern
+    QString newText;  // the new whole text, or the replacement
+    TextOptions options;
+    QString separator; // of the swap
+    EmCaseMode caseMode = EmCaseMode::None;
+    ChineseModes chineseMode;
+    EmNumPlacement numPlacement = EmNumPlacement::None;
+    EmNumType numType = EmNumType::None;
+    EmRandomType numRandomType = EmRandomType::None;
+    int numDateFormat = 0; // index into DateFormatChoices
+    EmNumPos numPos = EmNumPos::None;
+    int numWidth = 0;
+    int numIndex = 0;
+    int numIndexMax = 0;
+    qint64 numStart = 0;
+    qint64 numStep = 0;
+    qint64 numCurrent = 0; // last number handed out, kNoNumber for none
+};
+
 // Result of one undone entry.
 struct UndoResult
 {
@@ -52,9 +84,9 @@ struct OperParam
     virtual ~OperParam() = default;
 
     QMutex mutex;
-    int saveAsType = 0; // 0 in place, 1 move, 2 copy
+    EmSaveAsType saveAsType = EmSaveAsType::InPlace;
     QString saveToDir;
-    int ruleFlags = 0; // 1 name rule, 2 name numbering, 4 ext rule, 8 ext numbering, 0x10 times, 0x20 path
+    RuleFlags ruleFlags;
     int ruleFileType = 0;
     QMap<int, QString> ruleFilePaths;
     QMap<int, int> ruleFileLibTypes;
@@ -65,57 +97,12 @@ struct OperParam
     QSet<QString> unmatchedPaths;
     QHash<QString, QPair<int, int>> ruleFileNameIndex;
 
-    int nameRuleKind = 0;
-    int namePosMode = 0;
-    int namePosIndex = 0;
-    int namePosMax = 0;
-    int nameCount = 0;
-    QString nameInsertText;
-    QString nameFindText;
-    QString nameNewText;
-    int nameOptions = 0; // 1 case, 2 Chinese, 4 swap
-    QString nameSeparator;
-    int nameCaseMode = 0;
-    int nameChineseMode = 0; // 1 traditional, 2 simplified, 4 pinyin
-    int numDateSource = 0;
-    int numPlacement = 0;
-    int numType = 0;
-    int numRandomType = 0;
-    int numDateFormat = 0;
-    int numPos = 0;
-    int numWidth = 0;
-    int numIndex = 0;
-    int numIndexMax = 0;
-    qint64 numStart = 0;
-    qint64 numStep = 0;
-    qint64 numCurrent = 0;
-
-    int extRuleKind = 0;
-    int extPosMode = 0;
-    int extPosIndex = 0;
-    int extPosMax = 0;
-    int extCount = 0;
-    QString extInsertText;
-    QString extFindText;
-    QString extNewText;
-    int extOptions = 0;
-    QString extSeparator;
-    int extCaseMode = 0;
-    int extChineseMode = 0;
-    int extNumPlacement = 0;
-    int extNumType = 0;
-    int extNumRandomType = 0;
-    int extNumDateFormat = 0;
-    int extNumPos = 0;
-    int extNumWidth = 0;
-    int extNumIndex = 0;
-    int extNumIndexMax = 0;
-    qint64 extNumStart = 0;
-    qint64 extNumStep = 0;
-    qint64 extNumCurrent = 0;
+    NamePartRules name;
+    EmDateSource numDateSource = EmDateSource::None; // also used by the extension's date numbers
+    NamePartRules ext;
 
     QDateTime refDateTime;
-    int timeAttrFlags = 0; // 1 creation, 2 modification, 4 access
+    TimeAttrs timeAttrFlags;
     QDateTime createdTime;
     QDateTime modifiedTime;
     QDateTime accessedTime;
@@ -141,7 +128,7 @@ struct TimeAttrOperParam : OperParam
 // Records of business types 5 and 6.
 struct ExtractOperParam : OperParam
 {
-    int exportFormat = 0; // 2 Word, 3 Excel, 6 text
+    EmExportFormat exportFormat = EmExportFormat::None;
     QString exportDir;
     QString exportName;
     QString exportExt;
@@ -153,9 +140,9 @@ struct CreateOperParam : OperParam
 {
     int createCount = 0;
     QString createDir;
-    int createType = 0; // 1 folder, 2 docx, 3 xlsx, 4 pptx, 5 pdf, 6 txt, 7 other
-    QMap<int, QString> createTemplates;
-    QMap<int, QString> createExtensions;
+    EmCreateType createType = EmCreateType::None;
+    QMap<EmCreateType, QString> createTemplates;
+    QMap<EmCreateType, QString> createExtensions;
 };
 
 // The process-wide rule parameter store.

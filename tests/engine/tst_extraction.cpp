@@ -119,7 +119,7 @@ void TestExtraction::init()
     stRec.exportDir = m_out;
     stRec.exportName = QStringLiteral("list");
     stRec.exportExt = QStringLiteral("xlsx");
-    stRec.exportFormat = 3;
+    stRec.exportFormat = EmExportFormat::Excel;
     setSwitches(false, false, false, false);
     listEntries(m_paths);
 }
@@ -148,9 +148,14 @@ void TestExtraction::listEntries(const QStringList &stPaths)
 void TestExtraction::setSwitches(bool blExt, bool blLocation, bool blCreated, bool blModified)
 {
     ExtractOperParam &stRec = extractFileNameParam();
-    stRec.ruleFlags = 1 | (blExt ? 4 : 0) | (blLocation ? 0x20 : 0) | (blCreated || blModified ? 0x10 : 0);
-    stRec.extRuleKind = blExt ? 10 : 0;
-    stRec.timeAttrFlags = (blCreated ? 1 : 0) | (blModified ? 2 : 0);
+    stRec.ruleFlags = EmRuleFlag::NameRule;
+    stRec.ruleFlags.setFlag(EmRuleFlag::ExtRule, blExt);
+    stRec.ruleFlags.setFlag(EmRuleFlag::ExportPath, blLocation);
+    stRec.ruleFlags.setFlag(EmRuleFlag::Times, blCreated || blModified);
+    stRec.ext.ruleKind = blExt ? EmRuleKind::Extraction : EmRuleKind::None;
+    stRec.timeAttrFlags = TimeAttrs();
+    stRec.timeAttrFlags.setFlag(EmTimeAttr::Created, blCreated);
+    stRec.timeAttrFlags.setFlag(EmTimeAttr::Modified, blModified);
 }
 
 QString TestExtraction::runExtraction()
@@ -212,7 +217,7 @@ void TestExtraction::freePath()
             QVERIFY(TestFiles::write(m_out + '/' + szName, "keep"));
     }
     extractFileNameParam().exportExt = ext;
-    extractFileNameParam().exportFormat = 6;
+    extractFileNameParam().exportFormat = EmExportFormat::Text;
     const QString szPath = runExtraction();
     QCOMPARE(szPath, m_out + '/' + expected);
     QCOMPARE(extractFileNameParam().lastExportPath, szPath);
@@ -233,7 +238,7 @@ void TestExtraction::percentNamesNumbered()
     QVERIFY(TestFiles::write(m_out + '/' + base + ".txt", "keep"));
     QVERIFY(TestFiles::write(m_out + '/' + base, "keep"));
     extractFileNameParam().exportName = base;
-    extractFileNameParam().exportFormat = 6;
+    extractFileNameParam().exportFormat = EmExportFormat::Text;
     for (const QString &szExt : {QStringLiteral("txt"), QString()}) {
         extractFileNameParam().exportExt = szExt;
         const QString szExpected = szExt.isEmpty() ? base + "(1)" : base + "(1)." + szExt;
@@ -319,7 +324,7 @@ void TestExtraction::excelManyRows()
 void TestExtraction::textAndWord()
 {
     setSwitches(true, true, true, true);
-    extractFileNameParam().exportFormat = 6;
+    extractFileNameParam().exportFormat = EmExportFormat::Text;
     extractFileNameParam().exportExt = QStringLiteral("txt");
     const QString szText = runExtraction();
     const QByteArray expected = QStringLiteral("a.tar.gz  D:\\src\\  2024/01/01 08:00:00  2024/02/01 09:30:00\r\n"
@@ -331,7 +336,7 @@ void TestExtraction::textAndWord()
     QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
 
     setSwitches(false, false, false, false);
-    extractFileNameParam().exportFormat = 2;
+    extractFileNameParam().exportFormat = EmExportFormat::Word;
     extractFileNameParam().exportExt = QStringLiteral("docx");
     // A Linux name may hold characters XML cannot carry; the document must stay readable.
     listEntries({m_paths[0], m_dir.filePath("src/x<&>.txt"), m_dir.filePath(QString::fromUtf8("src/a\x01\xef\xbf\xbf.txt"))});
@@ -362,7 +367,7 @@ void TestExtraction::failedSaves()
 {
     QFETCH(int, format);
     QFETCH(int, failingSave);
-    extractFileNameParam().exportFormat = format;
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
     ExcelBooks::setXmlBookMaker([failingSave] { return new CFailingBook(failingSave); });
     DocxDocuments::setDocumentMaker([] { return std::make_unique<CFailingDocument>(); });
     // A full disk.
@@ -380,7 +385,7 @@ void TestExtraction::folderRefusesTheFile()
 {
     CFakeFileSystem fake;
     fake.failWith(QStringLiteral("createNewFile"), m_out, 5);
-    extractFileNameParam().exportFormat = 6;
+    extractFileNameParam().exportFormat = EmExportFormat::Text;
     QCOMPARE(runExtraction(), m_out + "/list.xlsx");
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
     QCOMPARE(m_operator->failedCount(), 4);
@@ -389,7 +394,7 @@ void TestExtraction::folderRefusesTheFile()
 
 void TestExtraction::otherFormatWritesNothing()
 {
-    extractFileNameParam().exportFormat = 4;
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(4);
     const QString szPath = runExtraction();
     QCOMPARE(szPath, m_out + "/list.xlsx");
     QVERIFY(!QFileInfo::exists(szPath));
@@ -401,7 +406,7 @@ void TestExtraction::productSubFolder()
     // The export goes into the product's sub-folder, made by the run; a second run
     // takes the next free name there.
     operParamStore().autoCreateDir = true;
-    extractFileNameParam().exportFormat = 6;
+    extractFileNameParam().exportFormat = EmExportFormat::Text;
     extractFileNameParam().exportExt = QStringLiteral("txt");
     const QString szSub = m_out + '/' + m_tables->table(BusinessExtractFile).jobSettings().productFolder;
     QCOMPARE(runExtraction(), szSub + "/list.txt");

@@ -85,9 +85,9 @@ void TestFileCreator::init()
     operParamStore().autoRename = true;
     CreateOperParam &stRec = createFileParam();
     stRec.createDir = m_out;
-    stRec.createType = 6;
-    stRec.createTemplates = {{2, m_dir.filePath("template.docx")}};
-    stRec.createExtensions = {{2, "docx"}, {6, "txt"}};
+    stRec.createType = EmCreateType::Txt;
+    stRec.createTemplates = {{EmCreateType::Word, m_dir.filePath("template.docx")}};
+    stRec.createExtensions = {{EmCreateType::Word, "docx"}, {EmCreateType::Txt, "txt"}};
     table().setSettingTypeId(1);
 }
 
@@ -182,7 +182,7 @@ void TestFileCreator::templateOrEmpty()
     QFETCH(int, createType);
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
-    createFileParam().createType = createType;
+    createFileParam().createType = fromCode<EmCreateType>(createType);
     fillTable({{name, "a"}});
     QCOMPARE(runCreation(), QList<int>{2});
     QVERIFY(QFileInfo(m_out + '/' + name).isFile());
@@ -213,7 +213,7 @@ void TestFileCreator::invalidNamesTouchNothing()
 
 void TestFileCreator::folderWithParents()
 {
-    createFileParam().createType = 1;
+    createFileParam().createType = EmCreateType::Folder;
     const QString szTarget = m_out + "/deep/er/new folder";
     fillTable({{"new folder", "new folder", true, szTarget}});
     QCOMPARE(runCreation(), QList<int>{2});

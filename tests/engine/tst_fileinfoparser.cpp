@@ -67,7 +67,7 @@ void TestFileInfoParser::init()
     for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
         OperParam &rec = *operParamStore().param(nType);
         resetGatheredState(rec);
-        rec.ruleFlags = 0;
+        rec.ruleFlags = RuleFlags();
         m_tables->model(nType).removeRows(0, m_tables->model(nType).rowCount());
     }
 }
@@ -296,12 +296,12 @@ void TestFileInfoParser::repeatedAcrossRequests()
 // New names are the running numbers 1, 2, ... alone, the extension kept.
 static void numberNamesFromOne(OperParam &stRec)
 {
-    stRec.ruleFlags = 2;
-    stRec.numType = 1;
-    stRec.numPlacement = 2;
-    stRec.numStart = 1;
-    stRec.numStep = 1;
-    stRec.numWidth = 0;
+    stRec.ruleFlags = EmRuleFlag::NameNumbering;
+    stRec.name.numType = EmNumType::Decimal;
+    stRec.name.numPlacement = EmNumPlacement::Replace;
+    stRec.name.numStart = 1;
+    stRec.name.numStep = 1;
+    stRec.name.numWidth = 0;
 }
 
 void TestFileInfoParser::runningNumbersContinue()
@@ -317,12 +317,13 @@ void TestFileInfoParser::runningNumbersContinue()
     for (int r = 0; r < current().model()->rowCount(); ++r)
         stNewNames << current().model()->index(r, 1).data().toString();
     QCOMPARE(stNewNames, QStringList({"1.txt", "2.txt", "3.txt", "4.txt", "5.md"}));
-    QCOMPARE(rec.numCurrent, 5);
+    QCOMPARE(rec.name.numCurrent, 5);
     QCOMPARE(rec.files.value(QDir(szRoot).filePath("e.md")).nameNumber, 5);
     QCOMPARE(rec.files.value(QDir(szRoot).filePath("e.md")).newBaseName, QStringLiteral("5"));
     QVERIFY(rec.files.value(QDir(szRoot).filePath("e.md")).importedName.isEmpty()); // no rule file
-    rec.ruleFlags = 0;
-    rec.numType = rec.numPlacement = 0;
+    rec.ruleFlags = RuleFlags();
+    rec.name.numType = EmNumType::None;
+    rec.name.numPlacement = EmNumPlacement::None;
 }
 
 void TestFileInfoParser::manyInputsKeepTheirOrder()
@@ -367,10 +368,11 @@ void TestFileInfoParser::requestKeepsItsRulesAndFilters()
     OperParam &rec = renameFileParam();
     numberNamesFromOne(rec);
     OperParam &other = renameDirParam();
-    other.ruleFlags = 0;
+    other.ruleFlags = RuleFlags();
     const auto cleanup = qScopeGuard([&]() {
-        rec.ruleFlags = 0;
-        rec.numType = rec.numPlacement = 0;
+        rec.ruleFlags = RuleFlags();
+        rec.name.numType = EmNumType::None;
+        rec.name.numPlacement = EmNumPlacement::None;
     });
 
     CWorkerSignal finished(m_parser.data(), &FileInfoParser::finished);
@@ -394,8 +396,8 @@ void TestFileInfoParser::requestKeepsItsRulesAndFilters()
     QCOMPARE(lpModel->rowCount(), 2);
     QCOMPARE(lpModel->index(0, 1).data().toString(), QStringLiteral("1.txt"));
     QCOMPARE(lpModel->index(1, 1).data().toString(), QStringLiteral("2.txt"));
-    QCOMPARE(rec.numCurrent, 2);
-    QCOMPARE(other.numCurrent, kNoNumber);
+    QCOMPARE(rec.name.numCurrent, 2);
+    QCOMPARE(other.name.numCurrent, kNoNumber);
     QVERIFY(other.files.isEmpty());
     QCOMPARE(m_parser->skippedCount(), 0);
 }

@@ -65,7 +65,7 @@ void TestFileTime::init()
     resetTable(*m_table);
     fileTimeAttrParam().createdEditStamp = kStamp;
     fileTimeAttrParam().modifiedEditStamp = kStamp;
-    fileTimeAttrParam().ruleFlags = 0x10;
+    fileTimeAttrParam().ruleFlags = EmRuleFlag::Times;
 }
 
 void TestFileTime::listFiles()
@@ -140,8 +140,8 @@ void TestFileTime::changeTimes()
     QFETCH(int, batch);
     listFiles();
     TimeAttrOperParam &rec = fileTimeAttrParam();
-    rec.ruleFlags = ruleFlags;
-    rec.timeAttrFlags = timeFlags;
+    rec.ruleFlags = RuleFlags(QFlag(ruleFlags));
+    rec.timeAttrFlags = TimeAttrs(QFlag(timeFlags));
     rec.createdTime = kOtherCreation;
     rec.modifiedTime = kOption;
     rec.accessedTime = kAccess;
@@ -185,7 +185,7 @@ void TestFileTime::creationTimeKept()
         QSKIP("this file system keeps no creation time");
     TimeAttrOperParam &rec = fileTimeAttrParam();
     // Asking for the creation time the file already has, beside a new last-write time.
-    rec.timeAttrFlags = 3;
+    rec.timeAttrFlags = EmTimeAttr::Created | EmTimeAttr::Modified;
     rec.createdTime = dtBirth;
     rec.modifiedTime = kOption;
     QVERIFY(change());
@@ -213,7 +213,7 @@ void TestFileTime::undoRestores()
     QDateTime dtRead = QFileInfo(path("a")).lastRead();
     dtRead.setTime(QTime(dtRead.time().hour(), dtRead.time().minute(), dtRead.time().second()));
     TimeAttrOperParam &rec = fileTimeAttrParam();
-    rec.timeAttrFlags = 6;
+    rec.timeAttrFlags = EmTimeAttr::Modified | EmTimeAttr::Accessed;
     rec.modifiedTime = kOption;
     rec.accessedTime = kAccess;
     QVERIFY(change());
@@ -246,7 +246,7 @@ void TestFileTime::failureCodes()
 {
     listFiles();
     TimeAttrOperParam &rec = fileTimeAttrParam();
-    rec.timeAttrFlags = 2;
+    rec.timeAttrFlags = EmTimeAttr::Modified;
     rec.modifiedTime = kOption;
     {
         CFakeFileSystem fake;
@@ -282,8 +282,8 @@ void TestFileTime::folderTimes()
     const QDateTime dtFolder = QFileInfo(path("d")).lastModified();
     listEntry(*m_table, path("d"));
     TimeAttrOperParam &rec = dirTimeAttrParam();
-    rec.ruleFlags = 0x10;
-    rec.timeAttrFlags = 2;
+    rec.ruleFlags = EmRuleFlag::Times;
+    rec.timeAttrFlags = EmTimeAttr::Modified;
     rec.modifiedTime = kOption;
     ++rec.runId;
     QVERIFY(runJob(*m_worker, &FileInfoOperator::changeFileAttr, *m_table, &FileInfoOperator::changeFileAttrFinished));

@@ -16,27 +16,12 @@ namespace {
 // Puts every rule field of the record back to its start state.
 void resetRules(OperParam &r)
 {
-    r.ruleFlags = 0;
-    r.nameRuleKind = r.namePosMode = r.namePosIndex = r.nameCount = 0;
-    r.nameInsertText.clear();
-    r.nameFindText.clear();
-    r.nameNewText.clear();
-    r.nameOptions = r.nameCaseMode = r.nameChineseMode = 0;
-    r.nameSeparator.clear();
-    r.numDateSource = r.numPlacement = r.numType = r.numRandomType = r.numDateFormat = 0;
-    r.numPos = r.numWidth = r.numIndex = 0;
-    r.numStart = r.numStep = 0;
-    r.numCurrent = kNoNumber;
-    r.extRuleKind = r.extPosMode = r.extPosIndex = r.extCount = 0;
-    r.extInsertText.clear();
-    r.extFindText.clear();
-    r.extNewText.clear();
-    r.extOptions = r.extCaseMode = r.extChineseMode = 0;
-    r.extSeparator.clear();
-    r.extNumPlacement = r.extNumType = r.extNumRandomType = r.extNumDateFormat = 0;
-    r.extNumPos = r.extNumWidth = r.extNumIndex = 0;
-    r.extNumStart = r.extNumStep = 0;
-    r.extNumCurrent = kNoNumber;
+    r.ruleFlags = RuleFlags();
+    r.name = NamePartRules();
+    r.ext = NamePartRules();
+    r.numDateSource = EmDateSource::None;
+    r.name.numCurrent = kNoNumber;
+    r.ext.numCurrent = kNoNumber;
     r.refDateTime = QDateTime();
 }
 
@@ -114,69 +99,83 @@ void TestNewName::rules_data()
     QTest::newRow("folder keeps dotted name") << "photos.2020" << true << none << "photos.2020" << "photos.2020" << "";
     QTest::newRow("file without rules") << "report.final.pdf" << false << none << "report.final.pdf" << "report.final" << "pdf";
     QTest::newRow("insert at start") << "abc.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 1; r.namePosMode = 1; r.nameInsertText = "X"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::Insert; r.name.posMode = EmPosMode::Start;
+        r.name.insertText = "X"; })
         << "Xabc.txt" << "Xabc" << "txt";
     QTest::newRow("insert at end") << "abc.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 1; r.namePosMode = 2; r.nameInsertText = "X"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::Insert; r.name.posMode = EmPosMode::End;
+        r.name.insertText = "X"; })
         << "abcX.txt" << "abcX" << "txt";
     QTest::newRow("insert at index past end") << "abc.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 1; r.namePosMode = 3; r.namePosIndex = 9; r.nameInsertText = "X"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::Insert;
+        r.name.posMode = EmPosMode::AtIndex; r.name.posIndex = 9; r.name.insertText = "X"; })
         << "abcX.txt" << "abcX" << "txt";
     QTest::newRow("insert at index") << "abc.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 1; r.namePosMode = 3; r.namePosIndex = 1; r.nameInsertText = "X"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::Insert;
+        r.name.posMode = EmPosMode::AtIndex; r.name.posIndex = 1; r.name.insertText = "X"; })
         << "aXbc.txt" << "aXbc" << "txt";
     QTest::newRow("new whole name") << "abc.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 2; r.nameNewText = "新"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::NewText; r.name.newText = "新"; })
         << "新.txt" << "新" << "txt";
     QTest::newRow("replace is case-sensitive") << "aAa.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 4; r.nameFindText = "a"; r.nameNewText = "bb"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::FindReplace; r.name.findText = "a";
+        r.name.newText = "bb"; })
         << "bbAbb.txt" << "bbAbb" << "txt";
     QTest::newRow("replace empty text changes nothing") << "abc.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 4; r.nameNewText = "x"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::FindReplace; r.name.newText = "x"; })
         << "abc.txt" << "abc" << "txt";
     QTest::newRow("delete from start") << "abcdef.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 6; r.namePosMode = 1; r.namePosIndex = 1; r.nameCount = 2; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::DeleteByPosition;
+        r.name.posMode = EmPosMode::Start; r.name.posIndex = 1; r.name.count = 2; })
         << "adef.txt" << "adef" << "txt";
     QTest::newRow("delete from end") << "abcdef.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 6; r.namePosMode = 2; r.namePosIndex = 1; r.nameCount = 2; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::DeleteByPosition;
+        r.name.posMode = EmPosMode::End; r.name.posIndex = 1; r.name.count = 2; })
         << "abcf.txt" << "abcf" << "txt";
     QTest::newRow("delete runs past end") << "abcdef.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 6; r.namePosMode = 1; r.namePosIndex = 4;
-        r.nameCount = std::numeric_limits<int>::max(); })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::DeleteByPosition;
+        r.name.posMode = EmPosMode::Start; r.name.posIndex = 4;
+        r.name.count = std::numeric_limits<int>::max(); })
         << "abcd.txt" << "abcd" << "txt";
     QTest::newRow("delete index past end") << "abc.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 6; r.namePosMode = 2; r.namePosIndex = 7; r.nameCount = 2; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::DeleteByPosition;
+        r.name.posMode = EmPosMode::End; r.name.posIndex = 7; r.name.count = 2; })
         << "abc.txt" << "abc" << "txt";
     QTest::newRow("delete whole base keeps dot") << "ab.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 6; r.namePosMode = 1; r.nameCount = 5; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::DeleteByPosition;
+        r.name.posMode = EmPosMode::Start; r.name.count = 5; })
         << ".txt" << "" << "txt";
     QTest::newRow("delete whole base of folder restores it") << "ab" << true << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 6; r.namePosMode = 1; r.nameCount = 5; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::DeleteByPosition;
+        r.name.posMode = EmPosMode::Start; r.name.count = 5; })
         << "ab" << "ab" << "";
     QTest::newRow("remove text") << "a-b-c.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 7; r.nameFindText = "-"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::DeleteText; r.name.findText = "-"; })
         << "abc.txt" << "abc" << "txt";
     QTest::newRow("remove pattern") << "第1集abc.mp4" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 8; r.nameFindText = "[\\x4e00-\\x9fa5]"; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::DeletePattern;
+        r.name.findText = "[\\x4e00-\\x9fa5]"; })
         << "1abc.mp4" << "1abc" << "mp4";
     QTest::newRow("imported name") << "old.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1; r.nameRuleKind = 9; })
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::Imported; })
         << "imported.txt" << "imported" << "txt";
     QTest::newRow("swap two parts") << "A--B.txt" << false << RuleSetup([](OperParam &r) {
-        r.nameOptions = 4; r.nameSeparator = "--"; })
+        r.name.options = EmTextOption::Swap; r.name.separator = "--"; })
         << "B--A.txt" << "B--A" << "txt";
     QTest::newRow("swap three parts") << "a-b-c.txt" << false << RuleSetup([](OperParam &r) {
-        r.nameOptions = 4; r.nameSeparator = "-"; })
+        r.name.options = EmTextOption::Swap; r.name.separator = "-"; })
         << "b-c-a.txt" << "b-c-a" << "txt";
     QTest::newRow("pinyin") << "IMG_中文.jpg" << false << RuleSetup([](OperParam &r) {
-        r.nameOptions = 2; r.nameChineseMode = 4; })
+        r.name.options = EmTextOption::Chinese; r.name.chineseMode = EmChineseMode::Pinyin; })
         << "IMG_zhongwen.jpg" << "IMG_zhongwen" << "jpg";
     QTest::newRow("pinyin of extension") << "a.银行" << false << RuleSetup([](OperParam &r) {
-        r.extOptions = 2; r.extChineseMode = 4; })
+        r.ext.options = EmTextOption::Chinese; r.ext.chineseMode = EmChineseMode::Pinyin; })
         << "a.yinxing" << "a" << "yinxing";
     QTest::newRow("pinyin then number then case") << "中国.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 2; r.numType = 2; r.numPlacement = 1; r.numPos = 2; r.numStart = 1;
-        r.nameOptions = 2 | 1; r.nameChineseMode = 4; r.nameCaseMode = 6; })
+        r.ruleFlags = EmRuleFlag::NameNumbering; r.name.numType = EmNumType::Letters;
+        r.name.numPlacement = EmNumPlacement::Add; r.name.numPos = EmNumPos::After; r.name.numStart = 1;
+        r.name.options = EmTextOption::Chinese | EmTextOption::Case; r.name.chineseMode = EmChineseMode::Pinyin;
+        r.name.caseMode = EmCaseMode::AllUpper; })
         << "ZHONGGUOA.txt" << "ZHONGGUOA" << "txt";
     QTest::newRow("extension trailing blank") << "name .txt " << false << none << "name .txt" << "name " << "txt";
     QTest::newRow("base trailing blank without extension") << "name  " << false << none << "name" << "name" << "";
@@ -185,20 +184,23 @@ void TestNewName::rules_data()
     QTest::newRow("folder trailing blanks") << "dir . " << true << none << "dir ." << "dir ." << "";
     QTest::newRow("blank-only folder keeps name") << "   " << true << none << "   " << "   " << "";
     QTest::newRow("new extension") << "a.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 4; r.extRuleKind = 2; r.extNewText = "md"; })
+        r.ruleFlags = EmRuleFlag::ExtRule; r.ext.ruleKind = EmRuleKind::NewText; r.ext.newText = "md"; })
         << "a.md" << "a" << "md";
     QTest::newRow("extension rule kind 9 does nothing") << "a.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 4; r.extRuleKind = 9; })
+        r.ruleFlags = EmRuleFlag::ExtRule; r.ext.ruleKind = EmRuleKind::Imported; })
         << "a.txt" << "a" << "txt";
     QTest::newRow("emptied extension restores base") << "a.txt" << false << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 1 | 4; r.nameRuleKind = 2; r.extRuleKind = 2; })
+        r.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::ExtRule; r.name.ruleKind = EmRuleKind::NewText;
+        r.ext.ruleKind = EmRuleKind::NewText; })
         << "a" << "a" << "";
     QTest::newRow("folder ignores extension rules") << "d.x" << true << RuleSetup([](OperParam &r) {
-        r.ruleFlags = 4 | 8; r.extRuleKind = 2; r.extNewText = "y"; r.extNumType = 1; r.extNumPlacement = 1;
-        r.extNumPos = 1; r.extOptions = 1; r.extCaseMode = 6; })
+        r.ruleFlags = EmRuleFlag::ExtRule | EmRuleFlag::ExtNumbering; r.ext.ruleKind = EmRuleKind::NewText;
+        r.ext.newText = "y"; r.ext.numType = EmNumType::Decimal; r.ext.numPlacement = EmNumPlacement::Add;
+        r.ext.numPos = EmNumPos::Before; r.ext.options = EmTextOption::Case; r.ext.caseMode = EmCaseMode::AllUpper; })
         << "d.x" << "d.x" << "";
     QTest::newRow("case of name and extension") << "hello world.TXT" << false << RuleSetup([](OperParam &r) {
-        r.nameOptions = 1; r.nameCaseMode = 1; r.extOptions = 1; r.extCaseMode = 5; })
+        r.name.options = EmTextOption::Case; r.name.caseMode = EmCaseMode::WordsUpper;
+        r.ext.options = EmTextOption::Case; r.ext.caseMode = EmCaseMode::AllLower; })
         << "Hello World.txt" << "Hello World" << "txt";
 }
 
@@ -214,11 +216,15 @@ void TestNewName::rules()
     setup(renameFileParam());
     FileInfo stInfo = entry(name, isDir);
     stInfo.importedName = QStringLiteral("imported");
-    QString szBase = QStringLiteral("stale");
-    QString szExt = QStringLiteral("stale");
-    QCOMPARE(computeNewName(stInfo, &szBase, &szExt), newName);
-    QCOMPARE(szBase, newBase);
-    QCOMPARE(szExt, newExt);
+    const NewNameResult stNew = computeNewName(stInfo);
+    QCOMPARE(stNew.name, newName);
+    QCOMPARE(stNew.baseName, newBase);
+    QCOMPARE(stNew.suffix, newExt);
+    // The pinyin of the unchanged name, when the caller has it, gives the same result.
+    stInfo.importedName = QStringLiteral("imported");
+    NewNameHints stHints;
+    stHints.origBasePinyin = convertToPinyin(isDir ? stInfo.fileName : stInfo.completeBaseName, false);
+    QCOMPARE(computeNewName(stInfo, stHints).name, newName);
 }
 
 void TestNewName::numbering_data()
@@ -260,67 +266,56 @@ void TestNewName::numbering()
     QFETCH(QStringList, expected);
 
     OperParam &r = renameFileParam();
-    r.ruleFlags = 2;
-    r.numType = type;
-    r.numPlacement = placement;
-    r.numPos = position;
-    r.numIndex = index;
-    r.numStart = start;
-    r.numStep = step;
-    r.numWidth = width;
+    r.ruleFlags = EmRuleFlag::NameNumbering;
+    r.name.numType = fromCode<EmNumType>(type);
+    r.name.numPlacement = fromCode<EmNumPlacement>(placement);
+    r.name.numPos = fromCode<EmNumPos>(position);
+    r.name.numIndex = index;
+    r.name.numStart = start;
+    r.name.numStep = step;
+    r.name.numWidth = width;
     for (const QString &szExpected : expected) {
-        bool blUsed = false;
-        qint64 nNumber = 0;
-        QCOMPARE(computeNewName(entry(name), nullptr, nullptr, nullptr, nullptr, &blUsed, nullptr, &nNumber),
-                 szExpected);
-        QVERIFY(blUsed);
-        r.numCurrent = nNumber;
+        const NewNameResult stNew = computeNewName(entry(name));
+        QCOMPARE(stNew.name, szExpected);
+        QVERIFY(stNew.nameNumberUsed);
+        QVERIFY(!stNew.suffixNumberUsed);
+        r.name.numCurrent = stNew.nameNumber;
     }
 }
 
 void TestNewName::fixedNumberKeepsSequence()
 {
     OperParam &r = renameFileParam();
-    r.ruleFlags = 2 | 8;
-    r.numType = r.extNumType = 1;
-    r.numPlacement = r.extNumPlacement = 1;
-    r.numPos = r.extNumPos = 2;
-    r.numStart = r.extNumStart = 1;
-    r.numStep = r.extNumStep = 1;
-    r.numCurrent = 4;
-    const qint64 nFixed = 42;
-    bool blNameUsed = true;
-    bool blExtUsed = false;
-    qint64 nNameNumber = -1;
-    qint64 nExtNumber = -1;
-    QCOMPARE(computeNewName(entry("a.b"), nullptr, nullptr, &nFixed, nullptr, &blNameUsed, &blExtUsed,
-                            &nNameNumber, &nExtNumber),
-             QStringLiteral("a42.b1"));
-    QVERIFY(!blNameUsed);
-    QCOMPARE(nNameNumber, qint64(-1));
-    QVERIFY(blExtUsed);
-    QCOMPARE(nExtNumber, qint64(1));
+    r.ruleFlags = EmRuleFlag::NameNumbering | EmRuleFlag::ExtNumbering;
+    r.name.numType = r.ext.numType = EmNumType::Decimal;
+    r.name.numPlacement = r.ext.numPlacement = EmNumPlacement::Add;
+    r.name.numPos = r.ext.numPos = EmNumPos::After;
+    r.name.numStart = r.ext.numStart = 1;
+    r.name.numStep = r.ext.numStep = 1;
+    r.name.numCurrent = 4;
+    NewNameHints stHints;
+    stHints.fixedNameNumber = 42;
+    const NewNameResult stNew = computeNewName(entry("a.b"), stHints);
+    QCOMPARE(stNew.name, QStringLiteral("a42.b1"));
+    QVERIFY(!stNew.nameNumberUsed);
+    QVERIFY(stNew.suffixNumberUsed);
+    QCOMPARE(stNew.suffixNumber, qint64(1));
 }
 
 void TestNewName::runningNumberNeverOverflows()
 {
     OperParam &r = renameFileParam();
-    r.ruleFlags = 2;
-    r.numType = 1;
-    r.numPlacement = 2;
-    r.numStep = std::numeric_limits<qint64>::max();
-    r.numCurrent = std::numeric_limits<qint64>::max() - 1;
-    qint64 nNumber = 0;
-    bool blUsed = false;
-    QCOMPARE(computeNewName(entry("a"), nullptr, nullptr, nullptr, nullptr, &blUsed, nullptr, &nNumber),
-             QString::number(std::numeric_limits<qint64>::max()));
-    r.numStep = std::numeric_limits<qint64>::min();
-    r.numCurrent = -2;
-    computeNewName(entry("a"), nullptr, nullptr, nullptr, nullptr, &blUsed, nullptr, &nNumber);
-    QVERIFY(nNumber != kNoNumber);
-    r.numType = 2;
-    QVERIFY(computeNewName(entry("a"), nullptr, nullptr, nullptr, nullptr, &blUsed, nullptr, &nNumber)
-                .startsWith(QLatin1Char('-')));
+    r.ruleFlags = EmRuleFlag::NameNumbering;
+    r.name.numType = EmNumType::Decimal;
+    r.name.numPlacement = EmNumPlacement::Replace;
+    r.name.numStep = std::numeric_limits<qint64>::max();
+    r.name.numCurrent = std::numeric_limits<qint64>::max() - 1;
+    QCOMPARE(computeNewName(entry("a")).name, QString::number(std::numeric_limits<qint64>::max()));
+    r.name.numStep = std::numeric_limits<qint64>::min();
+    r.name.numCurrent = -2;
+    QVERIFY(computeNewName(entry("a")).nameNumber != kNoNumber);
+    r.name.numType = EmNumType::Letters;
+    QVERIFY(computeNewName(entry("a")).name.startsWith(QLatin1Char('-')));
 }
 
 void TestNewName::randomTexts_data()
@@ -345,14 +340,14 @@ void TestNewName::randomTexts()
     QFETCH(QString, allowed);
 
     OperParam &r = renameFileParam();
-    r.ruleFlags = 2;
-    r.numType = 3;
-    r.numRandomType = randomType;
-    r.numWidth = width;
-    r.numPlacement = 2;
-    bool blUsed = false;
-    const QString szName = computeNewName(entry("a.txt"), nullptr, nullptr, nullptr, nullptr, &blUsed);
-    QVERIFY(!blUsed);
+    r.ruleFlags = EmRuleFlag::NameNumbering;
+    r.name.numType = EmNumType::Random;
+    r.name.numRandomType = fromCode<EmRandomType>(randomType);
+    r.name.numWidth = width;
+    r.name.numPlacement = EmNumPlacement::Replace;
+    const NewNameResult stNew = computeNewName(entry("a.txt"));
+    QVERIFY(!stNew.nameNumberUsed);
+    const QString &szName = stNew.name;
     QVERIFY(szName.endsWith(QLatin1String(".txt")));
     const QString szRandom = szName.chopped(4);
     QCOMPARE(szRandom.size(), length);
@@ -405,7 +400,9 @@ void TestNewName::padding()
     QFETCH(int, type);
     QFETCH(int, width);
     QFETCH(QString, expected);
-    QCOMPARE(formatSequenceNumber(QString(), number, 1, type, 1, width, 0), expected);
+    QCOMPARE(formatSequenceNumber(QString(), number, EmNumPlacement::Add, fromCode<EmNumType>(type), EmNumPos::Before,
+                                  width, 0),
+             expected);
 }
 
 void TestNewName::placement_data()
@@ -431,7 +428,8 @@ void TestNewName::placement()
     QFETCH(int, position);
     QFETCH(int, index);
     QFETCH(QString, expected);
-    QCOMPARE(placeText(QStringLiteral("abc"), QStringLiteral("#"), placement, position, index), expected);
+    QCOMPARE(placeText(QStringLiteral("abc"), QStringLiteral("#"), fromCode<EmNumPlacement>(placement),
+                       fromCode<EmNumPos>(position), index), expected);
 }
 
 void TestNewName::caseModes_data()
@@ -458,7 +456,7 @@ void TestNewName::caseModes()
     QFETCH(QString, text);
     QFETCH(int, mode);
     QFETCH(QString, expected);
-    QCOMPARE(convertCase(text, mode), expected);
+    QCOMPARE(convertCase(text, fromCode<EmCaseMode>(mode)), expected);
 }
 
 void TestNewName::caseMatchesRegExp()
@@ -472,40 +470,40 @@ void TestNewName::caseMatchesRegExp()
         const int nLength = int(stRandom.bounded(12));
         for (int i = 0; i < nLength; ++i)
             szText += szUnits.at(int(stRandom.bounded(szUnits.size())));
-        QCOMPARE(convertCase(szText, 1), referenceCase(szText, true));
-        QCOMPARE(convertCase(szText, 3), referenceCase(szText, false));
+        QCOMPARE(convertCase(szText, EmCaseMode::WordsUpper), referenceCase(szText, true));
+        QCOMPARE(convertCase(szText, EmCaseMode::WordsLower), referenceCase(szText, false));
     }
 }
 
 void TestNewName::dateFormats()
 {
     OperParam &r = renameFileParam();
-    r.ruleFlags = 2;
-    r.numType = 4;
-    r.numPlacement = 1;
-    r.numPos = 2;
+    r.ruleFlags = EmRuleFlag::NameNumbering;
+    r.name.numType = EmNumType::Date;
+    r.name.numPlacement = EmNumPlacement::Add;
+    r.name.numPos = EmNumPos::After;
     r.refDateTime = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
-    r.numDateSource = 1;
-    r.numDateFormat = 3;
-    QCOMPARE(computeNewName(entry("a.txt")), QStringLiteral("a2024-03-05 14'07'09.txt"));
+    r.numDateSource = EmDateSource::Reference;
+    r.name.numDateFormat = 3;
+    QCOMPARE(computeNewName(entry("a.txt")).name, QStringLiteral("a2024-03-05 14'07'09.txt"));
 
     const char *const expected[kDateFormatCount] = {
         "2021-07-08", "2021年7月8日", "20210708", "2021-07-08 09'10'11", "2021-07-08-09-10-11",
         "2021年07月08日 09时10分11秒", "20210708091011"};
-    r.numPlacement = 2;
-    r.numDateSource = 2;
+    r.name.numPlacement = EmNumPlacement::Replace;
+    r.numDateSource = EmDateSource::Created;
     for (int i = 0; i < kDateFormatCount; ++i) {
-        r.numDateFormat = i;
-        QCOMPARE(computeNewName(entry("a.txt")), QString::fromUtf8(expected[i]) + QLatin1String(".txt"));
+        r.name.numDateFormat = i;
+        QCOMPARE(computeNewName(entry("a.txt")).name, QString::fromUtf8(expected[i]) + QLatin1String(".txt"));
     }
-    r.numDateSource = 3;
-    r.numDateFormat = 2;
-    QCOMPARE(computeNewName(entry("a.txt")), QStringLiteral("20221231.txt"));
-    r.numDateSource = 0;
-    QCOMPARE(computeNewName(entry("a.txt")), QStringLiteral(".txt"));
-    r.numDateSource = 1;
-    r.numDateFormat = 7;
-    QCOMPARE(computeNewName(entry("a.txt")), QStringLiteral(".txt"));
+    r.numDateSource = EmDateSource::Modified;
+    r.name.numDateFormat = 2;
+    QCOMPARE(computeNewName(entry("a.txt")).name, QStringLiteral("20221231.txt"));
+    r.numDateSource = EmDateSource::None;
+    QCOMPARE(computeNewName(entry("a.txt")).name, QStringLiteral(".txt"));
+    r.numDateSource = EmDateSource::Reference;
+    r.name.numDateFormat = 7;
+    QCOMPARE(computeNewName(entry("a.txt")).name, QStringLiteral(".txt"));
 }
 
 QTEST_GUILESS_MAIN(TestNewName)

@@ -53,7 +53,7 @@ void TestOperParam::fileInfoNameParts()
     QTEST(info.suffix, "suffix");
     QTEST(info.completeSuffix, "completeSuffix");
     QVERIFY(info.lastModified.isValid());
-    QCOMPARE(info.saveAsType, 0);
+    QCOMPARE(info.saveAsType, EmSaveAsType::InPlace);
     QCOMPARE(info.nameNumber, 0);
 }
 
@@ -61,7 +61,7 @@ void TestOperParam::fileInfoCopyKeepsEveryField()
 {
     FileInfo a;
     a.isDir = true;
-    a.saveAsType = 2;
+    a.saveAsType = EmSaveAsType::Copy;
     a.saveToDir = "/out";
     a.newName = "x.txt";
     a.nameNumber = -5;
@@ -69,7 +69,7 @@ void TestOperParam::fileInfoCopyKeepsEveryField()
     a.lastRead = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5));
     const FileInfo b = a;
     QCOMPARE(b.isDir, true);
-    QCOMPARE(b.saveAsType, 2);
+    QCOMPARE(b.saveAsType, EmSaveAsType::Copy);
     QCOMPARE(b.saveToDir, QString("/out"));
     QCOMPARE(b.newName, QString("x.txt"));
     QCOMPARE(b.nameNumber, qint64(-5));

@@ -70,7 +70,7 @@ void TestRename::init()
     QVERIFY(m_dir->isValid());
     m_table = &m_tables->table(BusinessRenameFile);
     resetTable(*m_table);
-    renameFileParam().ruleFlags = 1;
+    renameFileParam().ruleFlags = EmRuleFlag::NameRule;
 }
 
 QStringList TestRename::runRows(const QStringList &stRows)
@@ -350,7 +350,7 @@ void TestRename::modes()
     QFETCH(QStringList, rows);
     QVERIFY(TestFiles::makeTree(m_dir->path(), before));
     OperParam &rec = renameFileParam();
-    rec.saveAsType = mode;
+    rec.saveAsType = fromCode<EmSaveAsType>(mode);
     rec.saveToDir = path("out");
     operParamStore().autoCreateDir = productFolder;
     operParamStore().autoRename = autoRename;
@@ -383,7 +383,7 @@ void TestRename::modes()
     if (blOk) {
         const FileInfo &item = rec.undoStack.top().first();
         QCOMPARE(item.absoluteFilePath, szOld);
-        QCOMPARE(item.saveAsType, mode);
+        QCOMPARE(codeOf(item.saveAsType), mode);
         QCOMPARE(item.saveToDir, productFolder ? path("out/Tolvane") : path("out"));
     }
 }
@@ -402,7 +402,7 @@ void TestRename::folderIntoItselfIsRefused()
     // walk into its own copy, moving it cannot be done.
     QFETCH(int, mode);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/x=1", "f=F"}));
-    renameFileParam().saveAsType = mode;
+    renameFileParam().saveAsType = fromCode<EmSaveAsType>(mode);
     renameFileParam().saveToDir = path("d/out");
     QCOMPARE(runRows({"d>e", "f>g"}), QStringList({"3:Target folder lies inside the source folder", "2"}));
     QTEST(TestFiles::tree(m_dir->path()), "after");
@@ -424,7 +424,7 @@ void TestRename::outputFolderUnusable()
     QFETCH(QString, outputFolder);
     QFETCH(bool, productFolder);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "blocker=X"}));
-    renameFileParam().saveAsType = 1;
+    renameFileParam().saveAsType = EmSaveAsType::Move;
     renameFileParam().saveToDir = outputFolder.isEmpty() || outputFolder == "rel" ? outputFolder : path(outputFolder);
     operParamStore().autoCreateDir = productFolder;
     const QString szCurrent = QDir::currentPath();
@@ -465,7 +465,7 @@ void TestRename::failureCodes()
     QFETCH(int, code);
     const bool blFolder = QString(QTest::currentDataTag()).contains("folder");
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/sub/x=1", "d/y=2", "a=A", "b=B"}));
-    renameFileParam().saveAsType = mode;
+    renameFileParam().saveAsType = fromCode<EmSaveAsType>(mode);
     renameFileParam().saveToDir = path("out");
     CFakeFileSystem fake;
     fake.failWith(operation, pathPart, code);
@@ -502,7 +502,7 @@ private:
 void TestRename::cancelInsideFolderCopy()
 {
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/a=1", "d/b=2", "d/c=3", "f=F"}));
-    renameFileParam().saveAsType = 2;
+    renameFileParam().saveAsType = EmSaveAsType::Copy;
     renameFileParam().saveToDir = path("out");
     CCancellingFileSystem fake(*m_worker);
 
@@ -543,7 +543,7 @@ void TestRename::folderCopyFailingInside()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/y=2", "d/sub/x=1", "f=F"}));
     if (operation.isEmpty())
         QVERIFY(TestFiles::writeRawName(path("d/sub"), "\xb0\xa1.txt", "G"));
-    renameFileParam().saveAsType = 2;
+    renameFileParam().saveAsType = EmSaveAsType::Copy;
     renameFileParam().saveToDir = path("out");
     operParamStore().autoRename = true;
     const QStringList stSource = TestFiles::tree(path("d"));
@@ -586,7 +586,7 @@ void TestRename::undecodableNames()
         QVERIFY(TestFiles::writeRawName(m_dir->path(), szGbk, "G"));
     if (twin || literal)
         QVERIFY(TestFiles::writeRawName(m_dir->path(), szRead.toUtf8(), "U"));
-    renameFileParam().saveAsType = mode;
+    renameFileParam().saveAsType = fromCode<EmSaveAsType>(mode);
     renameFileParam().saveToDir = path("out");
 
     const QStringList stStatus = runRows({szRead + ">n.txt", "f>g"});

@@ -61,13 +61,13 @@ void TestRenameUndo::init()
     QVERIFY(m_dir->isValid());
     m_table = &m_tables->table(BusinessRenameFile);
     resetTable(*m_table);
-    renameFileParam().ruleFlags = 1;
+    renameFileParam().ruleFlags = EmRuleFlag::NameRule;
 }
 
 bool TestRenameUndo::renameRows(const QStringList &stRows, int nMode)
 {
     OperParam &rec = renameFileParam();
-    rec.saveAsType = nMode;
+    rec.saveAsType = fromCode<EmSaveAsType>(nMode);
     rec.saveToDir = path("out");
     for (const QString &szRow : stRows)
         listEntry(*m_table, path(szRow.section('>', 0, 0)), szRow.section('>', 1));
@@ -388,7 +388,7 @@ void TestRenameUndo::folderTable()
     m_table = &m_tables->table(BusinessRenameDir);
     resetTable(*m_table);
     OperParam &rec = renameDirParam();
-    rec.ruleFlags = 1;
+    rec.ruleFlags = EmRuleFlag::NameRule;
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/x=1", "d/sub/y=2", "e/"}));
     listEntry(*m_table, path("d"), "f");
     listEntry(*m_table, path("e"), "f");

@@ -54,11 +54,11 @@ void resetTable(CFileTable &stTable)
     rec.files.clear();
     rec.undoStack.clear();
     rec.undoResults.clear();
-    rec.saveAsType = 0;
+    rec.saveAsType = EmSaveAsType::InPlace;
     rec.saveToDir.clear();
-    rec.ruleFlags = 0;
-    rec.nameOptions = 0;
-    rec.timeAttrFlags = 0;
+    rec.ruleFlags = RuleFlags();
+    rec.name.options = TextOptions();
+    rec.timeAttrFlags = TimeAttrs();
     rec.createdTime = QDateTime();
     rec.modifiedTime = QDateTime();
     rec.accessedTime = QDateTime();
@@ -78,8 +78,8 @@ void resetGatheredState(OperParam &stRec)
     stRec.longestNamePath.clear();
     stRec.longestPinyinLength = 0;
     stRec.longestPinyinPath.clear();
-    stRec.numCurrent = kNoNumber;
-    stRec.extNumCurrent = kNoNumber;
+    stRec.name.numCurrent = kNoNumber;
+    stRec.ext.numCurrent = kNoNumber;
 }
 
 void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewName)
