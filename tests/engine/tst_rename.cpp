@@ -319,7 +319,7 @@ void TestRename::settingsTakenWithRequest()
     // its request.
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a.txt=A", "out/Tolvane/b.txt=B"}));
     OperParam &rec = renameFileParam();
-    rec.saveAsType = 1;
+    rec.saveAsType = EmSaveAsType::Move;
     rec.saveToDir = path("out");
     operParamStore().autoCreateDir = true;
     operParamStore().autoRename = true;
