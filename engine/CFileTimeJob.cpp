@@ -89,6 +89,9 @@ void CFileTimeJob::runRow(int nViewRow)
     if (!blListed) {
         // Without its record the old times could not be restored: leave the entry alone.
         nCode = kUnlisted;
+    } else if (m_undecodable.contains(szPath)) {
+        // Its text leads elsewhere or nowhere: the entry is never touched.
+        nCode = kUndecodableName;
     } else if (blGiven) {
         // The times to restore are those on disk now, not those seen when the entry was listed.
         info.refreshFrom(szPath);

@@ -2,6 +2,7 @@
 
 #include "CFileTableSnapshot.h"
 #include "FileInfo.h"
+#include "FolderTree.h"
 
 #include <QDateTime>
 #include <QList>
@@ -41,4 +42,5 @@ private:
     QDateTime m_modifiedTime;
     QDateTime m_accessedTime;
     QList<FileInfo> m_batch;
+    CUndecodablePaths m_undecodable;
 };

@@ -27,6 +27,7 @@ class TestFileTime : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void changeTimes_data();
     void changeTimes();
     void creationTimeKept();
@@ -34,6 +35,7 @@ private slots:
     void undoRestores();
     void failureCodes();
     void folderTimes();
+    void undecodableNameUntouched();
 
 private:
     // Lists files a, b and c, all last written at kBefore.
@@ -66,6 +68,12 @@ void TestFileTime::init()
     fileTimeAttrParam().createdEditStamp = kStamp;
     fileTimeAttrParam().modifiedEditStamp = kStamp;
     fileTimeAttrParam().ruleFlags = EmRuleFlag::Times;
+}
+
+void TestFileTime::cleanup()
+{
+    // Names that are not UTF-8 are beyond the temporary folder's own removal.
+    QVERIFY(TestFiles::clearRaw(m_dir->path()));
 }
 
 void TestFileTime::listFiles()
@@ -297,6 +305,28 @@ void TestFileTime::folderTimes()
     QCOMPARE(QFileInfo(path("d")).lastModified().toSecsSinceEpoch(), dtFolder.toSecsSinceEpoch());
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/in=I"}));
     QCOMPARE(QFileInfo(path("d/in")).lastModified(), kBefore);
+}
+
+void TestFileTime::undecodableNameUntouched()
+{
+    // A GBK name reads back as the text of its valid UTF-8 look-alike beside it:
+    // the row must not change the look-alike's times instead.
+    listFiles();
+    const QByteArray szGbk("\xb0\xa1");
+    const QString szRead = QFile::decodeName(szGbk);
+    QVERIFY(TestFiles::writeRawName(m_dir->path(), szGbk, "G"));
+    QVERIFY(TestFiles::writeRawName(m_dir->path(), szRead.toUtf8(), "U"));
+    const QDateTime dtTwin = QFileInfo(path(szRead)).lastModified();
+    listEntry(*m_table, path(szRead));
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = 2;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    QCOMPARE(rowStatus(*m_table, 3), QString("3:File name is not UTF-8 encoded; left untouched"));
+    QCOMPARE(rowStatus(*m_table, 0), QString("2"));
+    QCOMPARE(QFileInfo(path(szRead)).lastModified(), dtTwin);
+    QCOMPARE(TestFiles::readRawName(m_dir->path(), szGbk), QByteArray("G"));
+    QCOMPARE(rec.undoStack.top().size(), 3);
 }
 
 QTEST_MAIN(TestFileTime)

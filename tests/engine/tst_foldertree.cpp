@@ -17,6 +17,7 @@ class TestFolderTree : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void copy_data();
     void copy();
     void copySkipsSpecialFiles();
@@ -47,6 +48,12 @@ void TestFolderTree::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
+}
+
+void TestFolderTree::cleanup()
+{
+    // Names that are not UTF-8 are beyond the temporary folder's own removal.
+    QVERIFY(TestFiles::clearRaw(m_dir->path()));
 }
 
 void TestFolderTree::copy_data()

@@ -22,6 +22,7 @@ class TestRename : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void inPlace_data();
     void inPlace();
     void nothingToDoTouchesNothing();
@@ -71,6 +72,12 @@ void TestRename::init()
     m_table = &m_tables->table(BusinessRenameFile);
     resetTable(*m_table);
     renameFileParam().ruleFlags = EmRuleFlag::NameRule;
+}
+
+void TestRename::cleanup()
+{
+    // Names that are not UTF-8 are beyond the temporary folder's own removal.
+    QVERIFY(TestFiles::clearRaw(m_dir->path()));
 }
 
 QStringList TestRename::runRows(const QStringList &stRows)

@@ -505,6 +505,7 @@ void TestFileSystem::undecodableNames()
     for (const CDirEntry &entry : stEntries)
         nUndecodable += entry.undecodable ? 1 : 0;
     QCOMPARE(nUndecodable, 1);
+    QVERIFY(TestFiles::clearRaw(tmp.path()));
 }
 
 void TestFileSystem::swapAndFake()

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,40 @@ QByteArray readRawName(const QString &szFolder, const QByteArray &szName)
         szData.append(stBuffer, int(n));
     ::close(fd);
     return szData;
+}
+
+static bool clearRawAt(int fdFolder)
+{
+    DIR *lpDir = ::fdopendir(fdFolder);
+    if (!lpDir) {
+        ::close(fdFolder);
+        return false;
+    }
+    bool blOk = true;
+    while (const struct dirent *lpEntry = ::readdir(lpDir)) {
+        const char *szName = lpEntry->d_name;
+        if (std::strcmp(szName, ".") == 0 || std::strcmp(szName, "..") == 0)
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(lpDir), szName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            ::fchmodat(::dirfd(lpDir), szName, 0700, 0);
+            const int fd = ::openat(::dirfd(lpDir), szName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            blOk = fd >= 0 && clearRawAt(fd) && blOk;
+            blOk = ::unlinkat(::dirfd(lpDir), szName, AT_REMOVEDIR) == 0 && blOk;
+        } else {
+            blOk = ::unlinkat(::dirfd(lpDir), szName, 0) == 0 && blOk;
+        }
+    }
+    ::closedir(lpDir);
+    return blOk;
+}
+
+bool clearRaw(const QString &szRoot)
+{
+    const int fd = ::open(QFile::encodeName(szRoot).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd >= 0 && clearRawAt(fd);
 }
 
 bool makeTree(const QString &szRoot, const QStringList &stEntries)
