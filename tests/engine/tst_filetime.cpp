@@ -319,7 +319,7 @@ void TestFileTime::undecodableNameUntouched()
     const QDateTime dtTwin = QFileInfo(path(szRead)).lastModified();
     listEntry(*m_table, path(szRead));
     TimeAttrOperParam &rec = fileTimeAttrParam();
-    rec.timeAttrFlags = 2;
+    rec.timeAttrFlags = EmTimeAttr::Modified;
     rec.modifiedTime = kOption;
     QVERIFY(change());
     QCOMPARE(rowStatus(*m_table, 3), QString("3:File name is not UTF-8 encoded; left untouched"));
