@@ -2,8 +2,8 @@
 
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "ProductFolder.h"
 
-#include <QCoreApplication>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -60,7 +60,12 @@ CJobSettings CFileTable::jobSettings() const
     CJobSettings stSettings;
     stSettings.autoCreateDir = m_store.autoCreateDir;
     stSettings.autoRename = m_store.autoRename;
-    stSettings.productFolder = QCoreApplication::translate("CFramelessWindow", "Tolvane");
+    stSettings.productFolder = productFolderName();
     stSettings.settingTypeId = m_settingTypeId;
     return stSettings;
+}
+
+QString CJobSettings::outputFolder(const QString &szDir) const
+{
+    return autoCreateDir ? productSubFolder(szDir, productFolder) : szDir;
 }

@@ -16,6 +16,10 @@ struct CJobSettings
     bool autoRename = false;    // a clash is renumbered "name(n).ext"
     QString productFolder;      // name of that sub-folder ("Tolvane", translated)
     int settingTypeId = -1;     // checked setting type of the business type, -1 for none
+
+    // The folder a job writes into for the chosen szDir: szDir, or its product
+    // sub-folder (absolute and clean) when the automatic sub-folder is on.
+    QString outputFolder(const QString &szDir) const;
 };
 
 // The file table of one business type, held by the store: its record, the

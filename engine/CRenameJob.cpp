@@ -50,9 +50,7 @@ void CRenameJob::run()
     // An output folder that is not spelled out would be taken from the process's
     // current folder: entries must never land where nobody chose.
     const bool blOutputGiven = QDir::isAbsolutePath(m_outputDir);
-    if (m_context.job.settings.autoCreateDir)
-        m_outputDir += QLatin1Char('/') + m_context.job.settings.productFolder;
-    m_outputDir = QDir::cleanPath(m_outputDir);
+    m_outputDir = QDir::cleanPath(m_context.job.settings.outputFolder(m_outputDir));
     m_autoRename = m_context.job.settings.autoRename;
 
     const int nRows = m_context.job.rows.rowCount();

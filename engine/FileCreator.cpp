@@ -53,7 +53,7 @@ void FileCreator::createImpl()
         nRunId = lpRec->runId;
     }
     if (job.settings.autoCreateDir)
-        szDir = QDir(szDir + QLatin1Char('/') + job.settings.productFolder).absolutePath() + QLatin1Char('/');
+        szDir = job.settings.outputFolder(szDir) + QLatin1Char('/');
     if (!szDir.isEmpty())
         fileSystem().makePath(szDir);
     const bool blNumbering = nSettingType == 1 && job.settings.autoRename;

@@ -153,8 +153,7 @@ void FileInfoOperator::extractNameImpl()
     m_export.job = &job;
     m_export.successText = tr("Extraction successfully");
     m_export.failureText = tr("Extraction unsuccessfully");
-    if (job.settings.autoCreateDir)
-        szDir = QDir(szDir + QLatin1Char('/') + job.settings.productFolder).absolutePath();
+    szDir = job.settings.outputFolder(szDir);
     fileSystem().makePath(szDir);
     // A format that is written gets its path taken at once, so that nothing
     // that appears meanwhile is overwritten.

@@ -6,8 +6,8 @@
 #include "IMainWindowFrame.h"
 #include "IVolumeInfo.h"
 #include "OperParamStore.h"
+#include "ProductFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -111,13 +111,8 @@ int askUser(const QString &szText, const QString &szLeft, const QString &szRight
 
 QString shownPath(const QString &szRecommended)
 {
-    QString szPath = szRecommended;
-    if (operParamStore().autoCreateDir) {
-        szPath = QDir::cleanPath(QFileInfo(szRecommended + QLatin1Char('/')
-                                           + QCoreApplication::translate("CFramelessWindow", "Tolvane"))
-                                     .absoluteFilePath());
-    }
-    return QDir::toNativeSeparators(szPath);
+    return QDir::toNativeSeparators(operParamStore().autoCreateDir ? productSubFolder(szRecommended)
+                                                                   : szRecommended);
 }
 
 } // namespace
