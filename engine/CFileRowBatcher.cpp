@@ -37,10 +37,14 @@ void CFileRowBatcher::flush()
         return;
     m_lastSize = m_batch.size();
     // Posted to the application object, which lives on the GUI thread; the
-    // applier pointer is only looked at there.
+    // applier pointer is only looked at there. The event queue hands the batch
+    // over in order; the release/acquire pair says so where the thread checker
+    // can see it (it does not see inside an uninstrumented Qt).
+    s_handOver.fetch_add(1, std::memory_order_release);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [lpApplier = m_applier, stBatch = std::move(m_batch)]() {
+            (void)s_handOver.load(std::memory_order_acquire);
             if (lpApplier)
                 lpApplier->apply(stBatch);
         },

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <atomic>
 
 class CQFileTableApplier;
 
@@ -35,4 +36,5 @@ private:
     int m_msPerBatch;
     int m_rows = 0;
     int m_lastSize = 0;
+    static inline std::atomic<unsigned> s_handOver{0};
 };

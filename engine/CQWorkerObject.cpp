@@ -1,6 +1,5 @@
 #include "CQWorkerObject.h"
 
-#include <QMutexLocker>
 #include <QThread>
 
 CQWorkerObject::CQWorkerObject()
@@ -16,6 +15,11 @@ CQWorkerObject::~CQWorkerObject()
 
 void CQWorkerObject::startThread()
 {
+    // The thread's last act, paired with the acquire in quit(): whatever the
+    // worker did is seen there as done, also by the thread checker, which
+    // does not see inside QThread::wait().
+    connect(m_thread, &QThread::finished, this, [this]() { m_threadDone.store(true, std::memory_order_release); },
+            Qt::DirectConnection);
     moveToThread(m_thread);
     m_thread->start(QThread::HighestPriority);
     m_keepGoing.store(false, std::memory_order_relaxed);
@@ -28,13 +32,14 @@ void CQWorkerObject::quit()
     {
         // A request already queued on the thread may still be delivered after
         // the disconnection below: without its job it does nothing.
-        QMutexLocker locker(&m_jobsMutex);
+        const std::lock_guard<std::mutex> locker(m_jobsMutex);
         m_jobs.clear();
     }
     // Queued requests no longer reach the job slots, results reach nobody.
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     m_thread->quit();
     m_thread->wait();
+    (void)m_threadDone.load(std::memory_order_acquire);
     m_thread->deleteLater();
     m_thread = nullptr;
 }
@@ -53,7 +58,7 @@ void CQWorkerObject::disableJobs()
 CWorkerJob CQWorkerObject::beginJob()
 {
     m_busy.store(true, std::memory_order_relaxed);
-    QMutexLocker locker(&m_jobsMutex);
+    const std::lock_guard<std::mutex> locker(m_jobsMutex);
     return m_jobs.isEmpty() ? CWorkerJob() : m_jobs.dequeue();
 }
 
@@ -66,7 +71,7 @@ bool CQWorkerObject::pushJob(CWorkerJob stJob)
 {
     if (!m_thread)
         return false;
-    QMutexLocker locker(&m_jobsMutex);
+    const std::lock_guard<std::mutex> locker(m_jobsMutex);
     m_jobs.enqueue(std::move(stJob));
     return true;
 }

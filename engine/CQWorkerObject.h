@@ -2,10 +2,10 @@
 
 #include "CWorkerJob.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QQueue>
 #include <atomic>
+#include <mutex>
 
 class QThread;
 
@@ -60,6 +60,9 @@ private:
     QThread *m_thread = nullptr;
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_keepGoing{false};
-    QMutex m_jobsMutex;
+    std::atomic<bool> m_threadDone{false};
+    // A standard mutex: the thread checker sees its waits, which it does not
+    // for QMutex when Qt itself is not built for it.
+    std::mutex m_jobsMutex;
     QQueue<CWorkerJob> m_jobs;
 };
