@@ -57,6 +57,12 @@ void TestFileTable::layout_data()
 
 void TestFileTable::layout()
 {
+    // The roles are those the stored tables and the window's cells use.
+    QCOMPARE(int(PathRole), 256);
+    QCOMPARE(int(FolderRole), 257);
+    QCOMPARE(int(NewBaseNameRole), 260);
+    QCOMPARE(int(RunIdRole), 257);
+    QCOMPARE(int(EditStampRole), 258);
     QFETCH(int, type);
     QFETCH(int, columns);
     QFETCH(int, status);

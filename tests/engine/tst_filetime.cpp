@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "FileInfoOperator.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
 #include "support/WorkerTestSupport.h"
@@ -91,8 +92,8 @@ void TestFileTime::listFiles()
 void TestFileTime::editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp)
 {
     QStandardItem *lpItem = m_table->model()->item(nRow, nColumn);
-    lpItem->setData(dtTyped, Qt::UserRole + 1);
-    lpItem->setData(nStamp, Qt::UserRole + 2);
+    lpItem->setData(dtTyped, FileTableLayout::TypedTimeRole);
+    lpItem->setData(nStamp, FileTableLayout::EditStampRole);
 }
 
 bool TestFileTime::change()
@@ -170,7 +171,7 @@ void TestFileTime::changeTimes()
         stStatus << rowStatus(*m_table, i);
         if (times.at(i) != QLatin1String("before")) {
             // Shown and recorded times follow the disk.
-            QCOMPARE(cell(model, i, 2, Qt::UserRole).toDateTime(), stNamed.value(times.at(i)));
+            QCOMPARE(cell(model, i, FileTableLayout::Time::Modified, FileTableLayout::ShownTimeRole).toDateTime(), stNamed.value(times.at(i)));
             QCOMPARE(rec.files.value(szPath).lastModified, stNamed.value(times.at(i)));
             if (timeFlags & 4)
                 QCOMPARE(info.lastRead(), kAccess);

@@ -186,7 +186,7 @@ void TestRename::inPlace()
     QCOMPARE(model.rowCount(), rows.size());
     int nFailed = 0;
     for (int i = 0; i < model.rowCount(); ++i) {
-        const QString szPath = cell(model, i, 0, Qt::UserRole).toString();
+        const QString szPath = cell(model, i, 0, FileTableLayout::PathRole).toString();
         QVERIFY2(rec.files.contains(szPath), qPrintable(szPath));
         QCOMPARE(rec.files.value(szPath).absoluteFilePath, szPath);
         QVERIFY(QFileInfo::exists(szPath));
@@ -370,7 +370,7 @@ void TestRename::modes()
 
     const QStandardItemModel &model = *m_table->model();
     const bool blOk = rowStatus(*m_table, 0) == QLatin1String("2");
-    const QString szShown = cell(model, 0, 0, Qt::UserRole).toString();
+    const QString szShown = cell(model, 0, 0, FileTableLayout::PathRole).toString();
     if (!blOk || mode == 2) {
         // Failed rows and copies keep their entry, name, location and record.
         QCOMPARE(szShown, szOld);
