@@ -32,3 +32,7 @@ velmo_layer_probe(chinese_without_engine velmo_chinese FAIL "#include \"OperPara
 velmo_layer_probe(platform_without_chinese velmo_platform FAIL "#include \"chinese/ChineseConversions.h\"")
 velmo_layer_probe(widgets_without_mainwindow velmo_widgets FAIL "#include \"CFramelessWindow.h\"")
 velmo_layer_probe(mainwindow_without_shell velmo_mainwindow FAIL "#include \"CQSrvProduct.h\"")
+
+add_test(NAME layers_no_qtwidgets_path_below_widgets
+  COMMAND ${CMAKE_COMMAND} "-DDIRS=${CMAKE_SOURCE_DIR}/chinese;${CMAKE_SOURCE_DIR}/engine"
+          -P ${CMAKE_SOURCE_DIR}/cmake/CheckNoQtWidgets.cmake)
