@@ -378,11 +378,29 @@ private slots:
     void webViewProfile();
     void webViewSwallowsCtrlWheel_data();
     void webViewSwallowsCtrlWheel();
+    void cleanupTestCase();
+
+private:
+    // One form as set-up leaves it, for the tests that only read it.
+    CFormHost &pristineHost();
+    std::unique_ptr<CFormHost> m_lpPristine;
 };
 
 void TestMainWindowForm::initTestCase()
 {
     FormTest::watchForProblems();
+}
+
+CFormHost &TestMainWindowForm::pristineHost()
+{
+    if (!m_lpPristine)
+        m_lpPristine = std::make_unique<CFormHost>();
+    return *m_lpPristine;
+}
+
+void TestMainWindowForm::cleanupTestCase()
+{
+    m_lpPristine.reset();
 }
 
 void TestMainWindowForm::init()
@@ -601,8 +619,7 @@ void TestMainWindowForm::initialState()
     QFETCH(QString, object);
     QFETCH(QByteArray, property);
     QFETCH(QVariant, expected);
-    CFormHost host;
-    QObject *lpObject = formObject(host, object.toLatin1().constData());
+    QObject *lpObject = formObject(pristineHost(), object.toLatin1().constData());
     QVERIFY(lpObject);
     QVariant actual = lpObject->property(property.constData());
     QVERIFY2(actual.isValid(), property.constData());
