@@ -2,6 +2,7 @@
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
 #include "FileInfoParser.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RuleFileInfoParser.h"
 #include "support/WorkerTestSupport.h"
@@ -23,6 +24,7 @@ private slots:
     void initTestCase();
     void init();
     void requestsRunInOrderAndRowsPrecedeResult();
+    void eachRequestWorksOnItsTable();
     void requestWithoutEnableReportsAtOnce_data();
     void requestWithoutEnableReportsAtOnce();
     void disableWhileIdleIsNotRemembered();
@@ -81,6 +83,37 @@ void TestWorkerPattern::requestsRunInOrderAndRowsPrecedeResult()
     // Counters are those of the second job, its list stored before it ran.
     QCOMPARE(parser.parsedCount(), 2);
     QCOMPARE(parser.totalCount(), 2);
+}
+
+void TestWorkerPattern::eachRequestWorksOnItsTable()
+{
+    // Whatever business type is current: a request fills the table it names.
+    FileInfoParser parser;
+    CWorkerSignal finished(&parser, &FileInfoParser::finished);
+    operParamStore().businessType = BusinessNone;
+    resetGatheredState(extractFileNameParam());
+    QStandardItemModel &extract = m_tables->model(BusinessExtractFile);
+    extract.removeRows(0, extract.rowCount());
+    parser.enableParse();
+    parser.setParseList(m_files.mid(0, 2));
+    parser.parse(m_tables->table(BusinessRenameFile));
+    parser.setParseList(m_files.mid(2, 3));
+    parser.parse(m_tables->table(BusinessExtractFile));
+    QVERIFY(finished.waitFor(2));
+    operParamStore().businessType = BusinessRenameFile;
+
+    QCOMPARE(modelPaths(m_tables->model(BusinessRenameFile)), m_files.mid(0, 2));
+    QCOMPARE(modelPaths(extract), m_files.mid(2, 3));
+    const auto listed = [](OperParam &stRec) {
+        QMutexLocker locker(&stRec.mutex);
+        return stRec.files.size();
+    };
+    QCOMPARE(listed(renameFileParam()), 2);
+    QCOMPARE(listed(extractFileNameParam()), 3);
+    // Each table's own layout: the extraction rows carry their status in column 4.
+    QCOMPARE(extract.item(0, FileTableLayout::Extract::Status)->data(FileTableLayout::StatusRole).toInt(),
+             int(FileTableLayout::StatusPending));
+    resetGatheredState(extractFileNameParam());
 }
 
 void TestWorkerPattern::requestWithoutEnableReportsAtOnce_data()
