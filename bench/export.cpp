@@ -6,6 +6,7 @@
 #include "CFramelessWindow.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
+#include "support/WindowProcess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,6 +84,7 @@ double openpyxlSeconds(const QString &szPath, int nRows)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareWindowProcess();
     QApplication app(argc, argv);
     const int nRows = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;

@@ -11,6 +11,7 @@
 #include "FileInfoParser.h"
 #include "LocalTimeZone.h"
 #include "OperParamStore.h"
+#include "support/WindowProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +73,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     cacheLocalTimeZone(); // as the program's entry point does
+    prepareWindowProcess();
     QApplication app(argc, argv);
     registerFileInfoMetaTypes();
     const int nFiles = argc > 1 ? QString(argv[1]).toInt() : 100000;

@@ -11,6 +11,7 @@
 #include "LocalTimeZone.h"
 #include "OperParamStore.h"
 #include "support/RawRename.h"
+#include "support/WindowProcess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program's own start-up does.
     cacheLocalTimeZone();
+    prepareWindowProcess();
     QApplication app(argc, argv);
     const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     if (nCount <= 0) {
