@@ -1,5 +1,7 @@
 #include "CChunkedXmlReader.h"
 
+#include "CXmlBoundsFilter.h"
+
 #include <QMap>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -10,7 +12,10 @@ namespace {
 
 constexpr int kPieceBytes = 2 << 20;
 // Without a place to cut in this much text the part is read sequentially.
-constexpr int kMaxUncut = 64 << 20;
+constexpr int kMaxUncut = 8 << 20;
+// Pieces parsed at once hold their text twice (bytes and characters) and their
+// results until merged: past this many bytes in flight the oldest is merged first.
+constexpr qint64 kMaxBytesInFlight = 16 << 20;
 
 bool isNameChar(char ch)
 {
@@ -141,21 +146,25 @@ CChunkedXmlReader::Outcome CChunkedXmlReader::run(QIODevice &stEntry, const Piec
     const QByteArray itemOpen = '<' + m_prefix + m_item;
     const QByteArray containerClose = "</" + m_prefix + m_container + '>';
     const int nThreads = qBound(1, QThread::idealThreadCount(), 8);
-    std::deque<std::future<std::unique_ptr<Piece>>> stPending;
+    std::deque<std::pair<std::future<std::unique_ptr<Piece>>, qint64>> stPending;
+    qint64 nBytesInFlight = 0;
     Outcome emOutcome = Done;
     // Merges the oldest piece; false when the reading must stop.
     auto fnMergeOldest = [&]() {
-        std::unique_ptr<Piece> lpPiece = stPending.front().get();
+        std::unique_ptr<Piece> lpPiece = stPending.front().first.get();
+        nBytesInFlight -= stPending.front().second;
         stPending.pop_front();
         if (emOutcome != Done)
             return false;
+        EmBookError emError = lpPiece->error;
         if (lpPiece->unsplittable)
             emOutcome = Unsplittable;
-        else if (lpPiece->error != BookOk) {
-            m_emError = lpPiece->error;
+        else if (emError == BookOk)
+            emError = fnMerge(*lpPiece);
+        if (emError != BookOk) {
+            m_emError = emError;
             emOutcome = Failed;
-        } else
-            fnMerge(*lpPiece);
+        }
         return emOutcome == Done;
     };
     auto fnDispatch = [&](QByteArray piece) {
@@ -164,17 +173,30 @@ CChunkedXmlReader::Outcome CChunkedXmlReader::run(QIODevice &stEntry, const Piec
             return;
         }
         piece = m_wrapOpen + piece + "</w>";
+        const qint64 nBytes = piece.size();
         // Unprefixed names read the same without namespace processing, which costs a fifth of the time.
         const bool blNamespaces = !m_prefix.isEmpty();
-        stPending.push_back(std::async(std::launch::async, [fnParse, piece, blNamespaces]() {
+        auto fnPiece = [fnParse, piece = std::move(piece), blNamespaces]() mutable {
+            // The piece starts between two items, so it is filtered on its own, in place.
+            CXmlBoundsFilter filter;
+            char *lpText = piece.data();
+            const qint64 nKept = filter.feed(lpText, piece.size(), lpText);
+            if (nKept < 0) {
+                auto lpFailed = std::make_unique<Piece>();
+                lpFailed->error = filter.error();
+                return lpFailed;
+            }
+            piece.truncate(int(nKept));
             QXmlStreamReader xml(piece);
             xml.setNamespaceProcessing(blNamespaces);
             std::unique_ptr<Piece> lpPiece = fnParse(xml);
             if (lpPiece->error == BookOk && xml.hasError())
                 lpPiece->error = BookCorrupt;
             return lpPiece;
-        }));
-        while (int(stPending.size()) >= nThreads && fnMergeOldest()) {
+        };
+        stPending.emplace_back(std::async(std::launch::async, std::move(fnPiece)), nBytes);
+        nBytesInFlight += nBytes;
+        while ((int(stPending.size()) >= nThreads || nBytesInFlight > kMaxBytesInFlight) && fnMergeOldest()) {
         }
     };
 

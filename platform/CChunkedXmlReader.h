@@ -12,8 +12,9 @@ class QXmlStreamReader;
 // Reads the items of one container element of a large XML part on several
 // threads, still streaming: the inflated text is cut between two items (where
 // no markup can be open), each piece is parsed by its own QXmlStreamReader
-// inside a wrapper that carries the part's namespace declarations, and the
-// pieces' results are merged in file order on the calling thread. Text that
+// inside a wrapper that carries the part's namespace declarations (after a
+// CXmlBoundsFilter), and the pieces' results are merged in file order on the
+// calling thread; the text held at once stays within a few pieces. Text that
 // cannot be cut safely (comments, CDATA, a document type, items without their
 // own position) is left to the caller's sequential reader.
 class CChunkedXmlReader
@@ -29,7 +30,8 @@ public:
         bool unsplittable = false; // the piece needs the sequential reader
     };
     using PieceParser = std::function<std::unique_ptr<Piece>(QXmlStreamReader &)>;
-    using PieceMerger = std::function<void(Piece &)>;
+    // Takes a parsed piece in; an error stops the reading.
+    using PieceMerger = std::function<EmBookError(Piece &)>;
 
     CChunkedXmlReader(const char *szContainer, const char *szItem);
 

@@ -99,6 +99,7 @@ void CSheetCells::finish()
         }
         m_cells.swap(cells);
         m_cellRows.swap(rows);
+        m_blSorted = true;
     }
     m_lastRow = m_cellRows.isEmpty() ? 0 : m_cellRows.constLast() + 1;
     int nFirst = -1;
@@ -113,6 +114,16 @@ void CSheetCells::finish()
         m_rowStart[i] += m_rowStart[i - 1];
     m_cellRows = QVector<int>();
     m_local.squeeze();
+}
+
+qint64 CSheetCells::storedBytes() const
+{
+    // Sorting takes an order, a buffer of the sort, and new cells and rows.
+    constexpr qint64 kSortBytes = sizeof(Cell) + 3 * sizeof(int);
+    const qint64 nCells = m_cells.size();
+    return nCells * qint64(sizeof(Cell)) + qint64(m_cellRows.size()) * qint64(sizeof(int))
+           + qint64(m_rowStart.size()) * qint64(sizeof(quint32)) + (m_blSorted ? 0 : nCells * kSortBytes)
+           + m_local.bytes();
 }
 
 const CSheetCells::Cell *CSheetCells::find(int nRow, int nCol) const

@@ -38,6 +38,9 @@ public:
     int firstCol() const { return m_firstCol; }
     int cellCount() const { return m_cells.size(); }
     QSharedPointer<const CStringPool> sharedStrings() const { return m_lpShared; }
+    // Bytes the cells and the sheet's own texts take, with what finish() will
+    // need on top to sort cells that came out of order.
+    qint64 storedBytes() const;
 
 private:
     void add(int nRow, int nCol, const Cell &stCell);

@@ -16,6 +16,8 @@ public:
     int size() const { return m_offsets.size() - 1; }
     void reserve(int nCount) { m_offsets.reserve(nCount + 1); }
     void squeeze();
+    // Bytes the texts and their positions take.
+    qint64 bytes() const { return qint64(m_chars.size()) * qint64(sizeof(QChar)) + qint64(m_offsets.size()) * 4; }
 
 private:
     QString m_chars;

@@ -1,6 +1,7 @@
 #include "CXlsxBook.h"
 
 #include "CZipPackage.h"
+#include "XlsxLimits.h"
 #include "XlsxParts.h"
 
 #include <QMutexLocker>
@@ -22,12 +23,13 @@ bool CXlsxBook::load(const QString &szPath)
     QString szShared;
     EmBookError emError = XlsxParts::readWorkbook(*lpZip, stSheets, szShared);
     if (emError == BookOk && !szShared.isEmpty() && lpZip->hasEntry(szShared))
-        emError = XlsxParts::readSharedStrings(*lpZip, szShared, *m_lpShared);
+        emError = XlsxParts::readSharedStrings(*lpZip, szShared, *m_lpShared, XlsxLimits::kMaxStoredBytes);
     if (emError != BookOk) {
         setError(emError);
         return false;
     }
     m_lpShared->squeeze();
+    m_nStoredBytes = m_lpShared->bytes();
     for (const XlsxParts::SheetEntry &stSheet : qAsConst(stSheets))
         addSlot(stSheet.name, stSheet.type, stSheet.part);
     m_lpZip = std::move(lpZip);
@@ -42,13 +44,16 @@ std::unique_ptr<CSheetCells> CXlsxBook::readCells(const SheetSlot &stSlot, int)
         return nullptr;
     }
     auto lpCells = std::make_unique<CSheetCells>(m_lpShared);
-    const EmBookError emError = m_lpZip->hasEntry(stSlot.part)
-                                    ? XlsxParts::readSheet(*m_lpZip, stSlot.part, m_lpShared->size(), *lpCells)
-                                    : BookCorrupt;
+    const qint64 nBudget = XlsxLimits::kMaxStoredBytes - m_nStoredBytes;
+    const EmBookError emError =
+        m_lpZip->hasEntry(stSlot.part)
+            ? XlsxParts::readSheet(*m_lpZip, stSlot.part, m_lpShared->size(), nBudget, *lpCells)
+            : BookCorrupt;
     if (emError != BookOk) {
         setError(emError);
         return nullptr;
     }
     lpCells->finish();
+    m_nStoredBytes += lpCells->storedBytes();
     return lpCells;
 }

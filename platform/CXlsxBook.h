@@ -23,4 +23,5 @@ protected:
 private:
     std::unique_ptr<CZipPackage> m_lpZip;
     QSharedPointer<CStringPool> m_lpShared;
+    qint64 m_nStoredBytes = 0; // of the shared texts and the sheets read, against XlsxLimits::kMaxStoredBytes
 };

@@ -20,4 +20,8 @@ constexpr qint64 kMaxInflateRatio = 200;
 // ("<c><v/></c>"), far below what one cell list can hold. A sheet of the
 // format's million rows with a few columns of shared names stays well within.
 constexpr qint64 kMaxInflateBytes = 512ll << 20;
+// What one read book may keep in memory: its shared texts and the cells and
+// texts of the sheets read. A book of the format's million rows with a few
+// columns of names fits; a crafted one stops here whatever it packs.
+constexpr qint64 kMaxStoredBytes = 160ll << 20;
 } // namespace XlsxLimits

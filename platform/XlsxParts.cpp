@@ -3,6 +3,7 @@
 #include "CChunkedXmlReader.h"
 #include "CSheetCells.h"
 #include "CStringPool.h"
+#include "CXmlBoundsFilter.h"
 #include "CZipPackage.h"
 #include "XlsxLimits.h"
 
@@ -20,14 +21,16 @@ EmBookError streamPart(CZipPackage &stZip, const QString &szPart, const PartHand
     std::unique_ptr<QIODevice> lpEntry = stZip.openEntry(szPart);
     if (!lpEntry)
         return stZip.error();
-    QXmlStreamReader xml(lpEntry.get());
+    CXmlBoundsDevice stBounded(*lpEntry);
+    QXmlStreamReader xml(&stBounded);
     EmBookError emError = fnHandle(xml);
     if (emError == BookOk && xml.hasError())
         emError = BookCorrupt;
-    // The entry's own end decides between a bomb, a damaged zip and bad XML.
+    // The entry's own end decides between a bomb, a damaged zip and bad XML;
+    // then the filter's bounds come before what the parser made of its stop.
     if (!stZip.finishEntry(std::move(lpEntry)))
         return stZip.error();
-    return emError;
+    return stBounded.error() != BookOk ? stBounded.error() : emError;
 }
 
 // Parts this large are read on several threads where their text allows it.
@@ -62,10 +65,11 @@ bool isName(const QXmlStreamReader &xml, const char *szName)
     return xml.name() == QLatin1String(szName);
 }
 
-// Texts of the <t> elements under the current element, phonetic runs left out.
-QString readRichText(QXmlStreamReader &xml)
+// Texts of the <t> elements under the current element, phonetic runs left out;
+// false when together they pass what a cell can hold.
+bool readRichText(QXmlStreamReader &xml, QString &szText)
 {
-    QString szText;
+    szText.clear();
     int nDepth = 1;
     int nPhoneticDepth = 0;
     while (nDepth > 0 && !xml.atEnd()) {
@@ -73,6 +77,8 @@ QString readRichText(QXmlStreamReader &xml)
         if (tok == QXmlStreamReader::StartElement) {
             if (isName(xml, "t") && nPhoneticDepth == 0) {
                 szText += xml.readElementText();
+                if (szText.size() > XlsxLimits::kMaxCellChars)
+                    return false;
                 continue;
             }
             if (isName(xml, "rPh"))
@@ -84,7 +90,8 @@ QString readRichText(QXmlStreamReader &xml)
             --nDepth;
         }
     }
-    return decodeEscapes(szText);
+    szText = decodeEscapes(szText);
+    return true;
 }
 
 // Relationship id → (type, resolved target) of a part's relationships.
@@ -201,7 +208,8 @@ EmBookError readCell(QXmlStreamReader &xml, CellState &stPos, int nSharedCount, 
             szValue = xml.readElementText();
             blHasValue = true;
         } else if (isName(xml, "is")) {
-            szValue = readRichText(xml);
+            if (!readRichText(xml, szValue))
+                return BookTooLarge;
             blHasValue = true;
         } else {
             xml.skipCurrentElement();
@@ -230,9 +238,10 @@ EmBookError readCell(QXmlStreamReader &xml, CellState &stPos, int nSharedCount, 
     return BookOk;
 }
 
-// Rows and cells of sheet XML. In a piece (blInData) the reader starts inside
-// the sheet data, and a row without its number marks the piece unsplittable.
-EmBookError readRows(QXmlStreamReader &xml, int nSharedCount, CSheetCells &stCells, bool blInData,
+// Rows and cells of sheet XML, while the cells take at most nBudget bytes. In
+// a piece (blInData) the reader starts inside the sheet data, and a row
+// without its number marks the piece unsplittable.
+EmBookError readRows(QXmlStreamReader &xml, int nSharedCount, qint64 nBudget, CSheetCells &stCells, bool blInData,
                      bool *lpUnsplittable)
 {
     CellState stPos;
@@ -264,6 +273,29 @@ EmBookError readRows(QXmlStreamReader &xml, int nSharedCount, CSheetCells &stCel
             const EmBookError emError = readCell(xml, stPos, nSharedCount, stCells);
             if (emError != BookOk)
                 return emError;
+            if (stCells.storedBytes() > nBudget)
+                return BookTooLarge;
+        }
+    }
+    return BookOk;
+}
+
+// The <si> texts from the reader's position on, while they take at most nBudget bytes.
+EmBookError readStringItems(QXmlStreamReader &xml, CStringPool &stPool, qint64 nBudget)
+{
+    QString szText;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (isName(xml, "sst")) {
+            const int nCount = xml.attributes().value(QLatin1String("uniqueCount")).toInt();
+            stPool.reserve(qBound(0, nCount, 1 << 24));
+        } else if (isName(xml, "si")) {
+            if (!readRichText(xml, szText))
+                return BookTooLarge;
+            stPool.append(szText);
+            if (stPool.bytes() > nBudget)
+                return BookTooLarge;
         }
     }
     return BookOk;
@@ -382,57 +414,48 @@ EmBookError readWorkbook(CZipPackage &stZip, QVector<SheetEntry> &stSheets, QStr
     return emError;
 }
 
-EmBookError readSharedStrings(CZipPackage &stZip, const QString &szPart, CStringPool &stPool)
+EmBookError readSharedStrings(CZipPackage &stZip, const QString &szPart, CStringPool &stPool, qint64 nBudget)
 {
     struct StringPiece : CChunkedXmlReader::Piece
     {
         CStringPool pool;
     };
     CChunkedXmlReader stReader("sst", "si");
-    auto fnParse = [](QXmlStreamReader &xml) {
+    auto fnParse = [nBudget](QXmlStreamReader &xml) {
         auto lpPiece = std::make_unique<StringPiece>();
-        while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && isName(xml, "si"))
-                lpPiece->pool.append(readRichText(xml));
+        lpPiece->error = readStringItems(xml, lpPiece->pool, nBudget);
         return lpPiece;
     };
-    auto fnMerge = [&stPool](CChunkedXmlReader::Piece &stPiece) {
+    auto fnMerge = [&stPool, nBudget](CChunkedXmlReader::Piece &stPiece) {
         stPool.append(static_cast<StringPiece &>(stPiece).pool);
+        return stPool.bytes() > nBudget ? BookTooLarge : BookOk;
     };
-    auto fnSequential = [&stPool](QXmlStreamReader &xml) {
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (isName(xml, "sst")) {
-                const int nCount = xml.attributes().value(QLatin1String("uniqueCount")).toInt();
-                stPool.reserve(qBound(0, nCount, 1 << 24));
-            } else if (isName(xml, "si")) {
-                stPool.append(readRichText(xml));
-            }
-        }
-        return BookOk;
-    };
+    auto fnSequential = [&stPool, nBudget](QXmlStreamReader &xml) { return readStringItems(xml, stPool, nBudget); };
     return streamPartChunked(stZip, szPart, stReader, fnParse, fnMerge, [&stPool] { stPool = CStringPool(); },
                              fnSequential);
 }
 
-EmBookError readSheet(CZipPackage &stZip, const QString &szPart, int nSharedCount, CSheetCells &stCells)
+EmBookError readSheet(CZipPackage &stZip, const QString &szPart, int nSharedCount, qint64 nBudget,
+                      CSheetCells &stCells)
 {
     struct CellPiece : CChunkedXmlReader::Piece
     {
         CSheetCells cells;
     };
     CChunkedXmlReader stReader("sheetData", "row");
-    auto fnParse = [nSharedCount](QXmlStreamReader &xml) {
+    auto fnParse = [nSharedCount, nBudget](QXmlStreamReader &xml) {
         auto lpPiece = std::make_unique<CellPiece>();
         // A piece cannot know where an unnumbered row lies.
-        lpPiece->error = readRows(xml, nSharedCount, lpPiece->cells, true, &lpPiece->unsplittable);
+        lpPiece->error = readRows(xml, nSharedCount, nBudget, lpPiece->cells, true, &lpPiece->unsplittable);
         return lpPiece;
     };
-    auto fnMerge = [&stCells](CChunkedXmlReader::Piece &stPiece) {
+    auto fnMerge = [&stCells, nBudget](CChunkedXmlReader::Piece &stPiece) {
         stCells.appendPart(static_cast<CellPiece &>(stPiece).cells);
+        return stCells.storedBytes() > nBudget ? BookTooLarge : BookOk;
     };
-    auto fnSequential = [&](QXmlStreamReader &xml) { return readRows(xml, nSharedCount, stCells, false, nullptr); };
+    auto fnSequential = [&](QXmlStreamReader &xml) {
+        return readRows(xml, nSharedCount, nBudget, stCells, false, nullptr);
+    };
     return streamPartChunked(stZip, szPart, stReader, fnParse, fnMerge,
                              [&stCells] { stCells = CSheetCells(stCells.sharedStrings()); }, fnSequential);
 }

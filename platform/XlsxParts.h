@@ -23,8 +23,11 @@ struct SheetEntry
 
 // Sheets in workbook order and the shared-strings part (empty when none).
 EmBookError readWorkbook(CZipPackage &stZip, QVector<SheetEntry> &stSheets, QString &szSharedStrings);
-EmBookError readSharedStrings(CZipPackage &stZip, const QString &szPart, CStringPool &stPool);
-EmBookError readSheet(CZipPackage &stZip, const QString &szPart, int nSharedCount, CSheetCells &stCells);
+// The two readers below stop with BookTooLarge once what they keep passes
+// nBudget bytes (CStringPool::bytes(), CSheetCells::storedBytes()).
+EmBookError readSharedStrings(CZipPackage &stZip, const QString &szPart, CStringPool &stPool, qint64 nBudget);
+EmBookError readSheet(CZipPackage &stZip, const QString &szPart, int nSharedCount, qint64 nBudget,
+                      CSheetCells &stCells);
 
 // Cell reference such as "B12" to 0-based row and column; false when malformed.
 bool parseCellRef(const QStringRef &szRef, int &nRow, int &nCol);

@@ -1,6 +1,10 @@
+#include "platform/CSheetCells.h"
+#include "platform/CStringPool.h"
 #include "platform/CXlsBook.h"
 #include "platform/CXlsxBook.h"
 #include "platform/CZipPackage.h"
+#include "platform/XlsxLimits.h"
+#include "platform/XlsxParts.h"
 #include "support/SheetFixtures.h"
 #include "support/TestFiles.h"
 
@@ -13,6 +17,23 @@ namespace {
 const QByteArray kSheetHead = "<?xml version=\"1.0\"?><worksheet "
                               "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
 const QByteArray kSheetTail = "</sheetData></worksheet>";
+
+// Row r (from 1) with the inline texts "old<r>" and "new<r>".
+QByteArray ruleRow(int nRow)
+{
+    const QByteArray r = QByteArray::number(nRow);
+    return "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>old" + r + "</t></is></c><c r=\"B" + r
+           + "\" t=\"inlineStr\"><is><t>new" + r + "</t></is></c></row>";
+}
+
+// An inline text cell at A2 made of the given runs.
+QByteArray richTextRow(int nRuns, int nRunChars)
+{
+    QByteArray row = "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is>";
+    for (int i = 0; i < nRuns; ++i)
+        row += "<r><t>" + QByteArray(nRunChars, 'a') + "</t></r>";
+    return row + "</is></c></row>";
+}
 } // namespace
 
 class TestExcelBook : public QObject
@@ -35,6 +56,10 @@ private slots:
     void largeParts();
     void inflateCap_data();
     void inflateCap();
+    void craftedSheets_data();
+    void craftedSheets();
+    void storedBytesBound_data();
+    void storedBytesBound();
     void writeAndReadBack();
     void manyRowsWritten();
     void saveFails();
@@ -356,6 +381,125 @@ void TestExcelBook::inflateCap()
     } else {
         QCOMPARE(int(zip.error()), int(BookTooLarge));
     }
+}
+
+void TestExcelBook::craftedSheets_data()
+{
+    // Content packed into small files to fill memory: each sheet either reads
+    // right or fails cleanly, with rows 1 and 2 around the crafted text.
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("a2"); // the text read at A2
+    const QByteArray blanks(400 << 10, ' ');
+    QTest::newRow("blanks between rows") << ruleRow(1) + blanks + "\n" + ruleRow(2) << int(BookOk) << "old2";
+    QTest::newRow("blanks inside a tag")
+        << ruleRow(1) + ruleRow(2).replace("<row ", "<row" + blanks + "\r\n") << int(BookOk) << "old2";
+    QTest::newRow("comment between rows")
+        << ruleRow(1) + "<!--" + QByteArray(400 << 10, 'x') + "-->" + ruleRow(2) << int(BookOk) << "old2";
+    QTest::newRow("blanks of a text stay")
+        << ruleRow(1) + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">  two  </t></is></c></row>"
+        << int(BookOk) << "  two  ";
+    // A cell holds at most 32767 characters: 7 runs of 4681 are exactly that.
+    QTest::newRow("rich text as long as a cell") << ruleRow(1) + richTextRow(7, 4681) << int(BookOk)
+                                                 << QString(7 * 4681, 'a');
+    QTest::newRow("rich text past a cell") << ruleRow(1) + richTextRow(7, 4682) << int(BookTooLarge) << "";
+    QTest::newRow("one text past the bound")
+        << ruleRow(1) + "<row r=\"2\"><c r=\"A2\"><v>" + QByteArray(300 << 10, '7') + "</v></c></row>"
+        << int(BookTooLarge) << "";
+    QTest::newRow("nesting past the bound")
+        << ruleRow(1) + "<row r=\"2\">" + QByteArray("<x>").repeated(300) + QByteArray("</x>").repeated(300) + "</row>"
+        << int(BookTooLarge) << "";
+}
+
+void TestExcelBook::craftedSheets()
+{
+    QFETCH(QByteArray, sheetData);
+    QFETCH(int, error);
+    QFETCH(QString, a2);
+    // Read once as a small part and once padded with ordinary rows to a part
+    // that is read on several threads.
+    for (const bool blLarge : {false, true}) {
+        QByteArray sheet = kSheetHead + sheetData;
+        for (int r = 3; blLarge && sheet.size() < (3 << 20); ++r)
+            sheet += ruleRow(r);
+        sheet += kSheetTail;
+        const QString szPath = m_dir.filePath(QStringLiteral("crafted.xlsx"));
+        QFile::remove(szPath);
+        QVERIFY(writeZip(szPath, package(sheet)));
+        CXlsxBook book;
+        QVERIFY(book.load(szPath));
+        IExcelSheet *lpSheet = book.getSheet(0);
+        QCOMPARE(int(book.lastError()), error);
+        QCOMPARE(bool(lpSheet), error == BookOk);
+        if (!lpSheet)
+            continue;
+        QCOMPARE(lpSheet->readStr(0, 1), QStringLiteral("new1"));
+        QCOMPARE(lpSheet->readStr(1, 0), a2);
+        if (blLarge)
+            QCOMPARE(lpSheet->readStr(lpSheet->lastRow() - 1, 0), QStringLiteral("old%1").arg(lpSheet->lastRow()));
+    }
+}
+
+void TestExcelBook::storedBytesBound_data()
+{
+    // Parts of several megabytes (read on several threads), read against a
+    // bound on what they keep: cells take 20 bytes each, 48 while they still
+    // have to be sorted; texts 2 bytes a character and 4 for their position.
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("cells in order, room") << "sheet" << qint64(4 << 20) << true;
+    QTest::newRow("cells in order, too little") << "sheet" << qint64(2 << 20) << false;
+    QTest::newRow("cells out of order, room for sorting") << "reversed" << qint64(8 << 20) << true;
+    QTest::newRow("cells out of order, no room for sorting") << "reversed" << qint64(4 << 20) << false;
+    QTest::newRow("shared texts, room") << "strings" << qint64(2 << 20) << true;
+    QTest::newRow("shared texts, too little") << "strings" << qint64(1 << 20) << false;
+}
+
+void TestExcelBook::storedBytesBound()
+{
+    QFETCH(QString, part);
+    QFETCH(qint64, budget);
+    QFETCH(bool, fits);
+    const int nRows = 70000;
+    const QString szPath = m_dir.filePath(QStringLiteral("bound-%1.xlsx").arg(part));
+    if (!QFile::exists(szPath)) { // made once for the rows of one part
+        QByteArray sheet = kSheetHead;
+        QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        for (int i = 0; i < nRows; ++i) {
+            const QByteArray r = QByteArray::number(part == QLatin1String("reversed") ? nRows - i : i + 1);
+            sheet += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c><c r=\"B" + r + "\"><v>" + r
+                     + ".5</v></c></row>";
+            sst += "<si><t>名前" + QByteArray::number(i) + "</t></si>";
+        }
+        sheet += kSheetTail;
+        sst += "</sst>";
+        QVERIFY(writeZip(szPath, package(sheet, sst)));
+    }
+    CZipPackage zip;
+    QVERIFY(zip.open(szPath));
+    EmBookError emError = BookOk;
+    if (part == QLatin1String("strings")) {
+        CStringPool pool;
+        emError = XlsxParts::readSharedStrings(zip, QStringLiteral("xl/sharedStrings.xml"), pool, budget);
+        if (fits) {
+            QCOMPARE(pool.size(), nRows);
+            QCOMPARE(pool.at(nRows - 1), QStringLiteral("名前%1").arg(nRows - 1));
+            QVERIFY(pool.bytes() <= budget);
+        }
+    } else {
+        CSheetCells cells;
+        emError = XlsxParts::readSheet(zip, QStringLiteral("xl/worksheets/sheet1.xml"), 0, budget, cells);
+        if (fits) {
+            QVERIFY(cells.storedBytes() <= budget);
+            cells.finish();
+            QCOMPARE(cells.lastRow(), nRows);
+            const CSheetCells::Cell *lpCell = cells.find(nRows - 1, 1);
+            QVERIFY(lpCell);
+            QCOMPARE(lpCell->num, nRows + 0.5);
+        }
+    }
+    QCOMPARE(int(emError), int(fits ? BookOk : BookTooLarge));
 }
 
 void TestExcelBook::writeAndReadBack()
