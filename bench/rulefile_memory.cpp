@@ -8,6 +8,7 @@
 // (the by-match import of the rule-file dialog, which adds its own tables).
 // Usage: bench_rulefile_memory [case ...]            (default: every case)
 //        bench_rulefile_memory --read|--import file  (the child)
+//        bench_rulefile_memory --write case file     (keeps one crafted file, for a closer look)
 #include "engine/OperParamStore.h"
 #include "engine/RuleFile.h"
 #include "platform/IExcelBook.h"
@@ -302,6 +303,13 @@ int main(int argc, char **argv)
         return readChild(stArgs.at(1));
     if (stArgs.size() == 2 && stArgs.at(0) == QLatin1String("--import"))
         return importChild(stArgs.at(1));
+    if (stArgs.size() == 3 && stArgs.at(0) == QLatin1String("--write")) {
+        for (const Case &stCase : cases()) {
+            if (stArgs.at(1) == QLatin1String(stCase.name))
+                return writeCase(stArgs.at(2), stCase) ? 0 : 1;
+        }
+        return 1;
+    }
 
     QTemporaryDir dir;
     const QString szPath = dir.filePath(QStringLiteral("rules.xlsx"));

@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <deque>
 #include <future>
+#include <malloc.h>
+#include <mutex>
 
 namespace {
 
@@ -87,11 +89,24 @@ bool cuttable(const QByteArray &piece)
     return !piece.contains("<!") && !piece.contains("<?");
 }
 
+// The pieces' blocks of a few megabytes (their text as characters) are made
+// and freed on many threads. By default the C library starts to take blocks
+// of a size it has freed once from its per-thread heaps, which keep what is
+// freed: with every thread's heap holding a few pieces, reading a million rows
+// took half as much again as it keeps. A fixed threshold keeps such blocks
+// mapped, so they go back when freed.
+void keepLargeBlocksMapped()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] { mallopt(M_MMAP_THRESHOLD, 4 << 20); });
+}
+
 } // namespace
 
 CChunkedXmlReader::CChunkedXmlReader(const char *szContainer, const char *szItem)
     : m_container(szContainer), m_item(szItem)
 {
+    keepLargeBlocksMapped();
 }
 
 bool CChunkedXmlReader::fill(QIODevice &stEntry, QByteArray &buf, bool &blEof)

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 CSheetCells::CSheetCells(QSharedPointer<const CStringPool> lpShared) : m_lpShared(std::move(lpShared)) {}
 
 void CSheetCells::add(int nRow, int nCol, const Cell &stCell)
 {
     if (!m_cellRows.isEmpty()) {
-        const int nPrevRow = m_cellRows.constLast();
-        if (nRow < nPrevRow || (nRow == nPrevRow && nCol <= m_cells.constLast().col))
+        const int nPrevRow = m_cellRows.last();
+        if (nRow < nPrevRow || (nRow == nPrevRow && nCol <= m_cells.last().col))
             m_blSorted = false;
     }
     m_cells.append(stCell);
@@ -55,15 +56,15 @@ void CSheetCells::appendPart(const CSheetCells &stPart)
     if (stPart.m_cells.isEmpty())
         return;
     if (!m_cellRows.isEmpty()) {
-        const int nLastRow = m_cellRows.constLast();
-        const int nNextRow = stPart.m_cellRows.constFirst();
-        if (nNextRow < nLastRow || (nNextRow == nLastRow && stPart.m_cells.constFirst().col <= m_cells.constLast().col))
+        const int nLastRow = m_cellRows.last();
+        const int nNextRow = stPart.m_cellRows.first();
+        if (nNextRow < nLastRow || (nNextRow == nLastRow && stPart.m_cells.first().col <= m_cells.last().col))
             m_blSorted = false;
     }
     m_blSorted = m_blSorted && stPart.m_blSorted;
     const int nFirst = m_cells.size();
-    m_cells.append(stPart.m_cells);
-    m_cellRows.append(stPart.m_cellRows);
+    m_cells.append(stPart.m_cells.constData(), stPart.m_cells.size());
+    m_cellRows.append(stPart.m_cellRows.constData(), stPart.m_cellRows.size());
     if (stPart.m_local.size() == 0)
         return;
     // The part's own texts move into this pool, under new numbers.
@@ -81,18 +82,18 @@ void CSheetCells::finish()
     if (!m_blSorted) {
         // Rare: rows or cells out of order. Sort by (row, column), keeping the
         // first of two cells at one place.
-        QVector<int> order(m_cells.size());
+        std::vector<int> order(size_t(m_cells.size()));
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
             return m_cellRows[a] != m_cellRows[b] ? m_cellRows[a] < m_cellRows[b]
                                                   : m_cells[a].col < m_cells[b].col;
         });
-        QVector<Cell> cells;
-        QVector<int> rows;
-        cells.reserve(order.size());
-        rows.reserve(order.size());
+        CPodArray<Cell> cells;
+        CPodArray<int> rows;
+        cells.reserve(int(order.size()));
+        rows.reserve(int(order.size()));
         for (int i : order) {
-            if (!rows.isEmpty() && rows.constLast() == m_cellRows[i] && cells.constLast().col == m_cells[i].col)
+            if (!rows.isEmpty() && rows.last() == m_cellRows[i] && cells.last().col == m_cells[i].col)
                 continue;
             cells.append(m_cells[i]);
             rows.append(m_cellRows[i]);
@@ -101,18 +102,19 @@ void CSheetCells::finish()
         m_cellRows.swap(rows);
         m_blSorted = true;
     }
-    m_lastRow = m_cellRows.isEmpty() ? 0 : m_cellRows.constLast() + 1;
+    m_lastRow = m_cellRows.isEmpty() ? 0 : m_cellRows.last() + 1;
     int nFirst = -1;
     for (const Cell &c : qAsConst(m_cells))
         if (nFirst < 0 || c.col < nFirst)
             nFirst = c.col;
     m_firstCol = std::max(nFirst, 0);
-    m_rowStart.fill(0, m_lastRow + 1);
+    m_rowStart.assign(m_lastRow + 1, 0);
     for (int nRow : qAsConst(m_cellRows))
         ++m_rowStart[nRow + 1];
     for (int i = 1; i < m_rowStart.size(); ++i)
         m_rowStart[i] += m_rowStart[i - 1];
-    m_cellRows = QVector<int>();
+    m_cellRows.clear();
+    m_cells.squeeze();
     m_local.squeeze();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CPodArray.h"
 #include "CStringPool.h"
 
 #include <QSharedPointer>
-#include <QVector>
 
 // The cells of one read sheet, compact and immutable once finished: a row index
 // into one array of cells, texts in string pools.
@@ -47,9 +47,9 @@ private:
 
     QSharedPointer<const CStringPool> m_lpShared;
     CStringPool m_local;
-    QVector<Cell> m_cells;
-    QVector<int> m_cellRows; // build phase only
-    QVector<quint32> m_rowStart;
+    CPodArray<Cell> m_cells;
+    CPodArray<int> m_cellRows; // build phase only
+    CPodArray<quint32> m_rowStart;
     bool m_blSorted = true;
     int m_lastRow = 0;
     int m_firstCol = 0;

@@ -12,17 +12,16 @@ void CStringPool::append(const CStringPool &stOther)
 {
     const quint32 nBase = quint32(m_chars.size());
     m_chars.append(stOther.m_chars);
-    m_offsets.reserve(m_offsets.size() + stOther.size());
     for (int i = 1; i < stOther.m_offsets.size(); ++i)
-        m_offsets.append(nBase + stOther.m_offsets.at(i));
+        m_offsets.append(nBase + stOther.m_offsets[i]);
 }
 
 QString CStringPool::at(quint32 nIndex) const
 {
     if (nIndex + 1 >= quint32(m_offsets.size()))
         return QString();
-    const quint32 nBegin = m_offsets.at(int(nIndex));
-    return QString(m_chars.constData() + nBegin, int(m_offsets.at(int(nIndex) + 1) - nBegin));
+    const quint32 nBegin = m_offsets[int(nIndex)];
+    return QString(m_chars.constData() + nBegin, int(m_offsets[int(nIndex) + 1] - nBegin));
 }
 
 void CStringPool::squeeze()

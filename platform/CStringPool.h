@@ -1,13 +1,16 @@
 #pragma once
 
+#include "CPodArray.h"
+
 #include <QString>
-#include <QVector>
 
 // Many short texts in one buffer: a sheet of a million names costs one
 // allocation instead of a million.
 class CStringPool
 {
 public:
+    CStringPool() { m_offsets.append(0); }
+
     quint32 append(const QChar *lpText, int nLength);
     quint32 append(const QString &szText) { return append(szText.constData(), szText.size()); }
     // Appends every text of another pool, in order.
@@ -21,5 +24,5 @@ public:
 
 private:
     QString m_chars;
-    QVector<quint32> m_offsets{0};
+    CPodArray<quint32> m_offsets; // where each text ends, after a leading 0
 };

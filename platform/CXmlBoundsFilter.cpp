@@ -92,6 +92,19 @@ qint64 CXmlBoundsFilter::feed(const char *lpIn, qint64 n, char *lpOut)
             break;
         }
         case Tag: {
+            // Names, '=' and '/' go through as a run up to the next blank, quote or '>'.
+            qint64 nEnd = i;
+            while (nEnd < n && !isBlank(lpIn[nEnd]) && lpIn[nEnd] != '>' && lpIn[nEnd] != '"' && lpIn[nEnd] != '\'')
+                ++nEnd;
+            if (nEnd > i) {
+                if (!growToken(m_nTag, nEnd - i))
+                    return fail(BookTooLarge);
+                std::memmove(lpOut + w, lpIn + i, size_t(nEnd - i));
+                w += nEnd - i;
+                m_chLast = lpIn[nEnd - 1];
+                i = nEnd;
+                break;
+            }
             const char ch = lpIn[i++];
             if (isBlank(ch)) {
                 if (m_chLast == ' ')
