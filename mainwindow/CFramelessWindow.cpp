@@ -1,246 +1,174 @@
 #include "CFramelessWindow.h"
 
-#include "CFileTable.h"
-#include "CQDlgTarvLyInviteComment.h"
-#include "FileTableLayout.h"
+#include "CBLLAppUpdate.h"
+#include "CQAdvMgr.h"
+#include "CQEventStartUpMgr.h"
+#include "CQEventTarvMgr.h"
+#include "CQServiceMgr.h"
+#include "CStartupLoading.h"
+#include "FileCreator.h"
+#include "FileInfoOperator.h"
+#include "FileInfoParser.h"
 #include "OperParamStore.h"
 #include "OsVersion.h"
+#include "RuleFileInfoParser.h"
+#include "mainwindowpart2.h"
 #include "ui_CFramelessWindow.h"
 
-#include <QButtonGroup>
-#include <QEvent>
-#include <QPushButton>
+#include <QApplication>
+#include <QLayout>
+#include <QMouseEvent>
 #include <QScreen>
+
+// Construction, initialisation order, teardown and the accessors. The frame,
+// the event routing and the panels have source files of their own.
+
+namespace {
+void reportStartUpProgress(int nPercent)
+{
+    CStartupLoading::instance()->sendProgress(nPercent);
+}
+}
 
 CFramelessWindow::CFramelessWindow(QWidget *parent)
     : CQWidgetEx(parent)
     , CQWindowAdaptor(this)
-    , m_ui(new Ui_CFramelessWindow)
+    , ui(new Ui_CFramelessWindow)
+    , appMenu(this)
+    , bottomBar(this)
 {
-    m_ui->setupUi(this);
-    applyThemeStyleSheet();
+    setAutoFillBackground(false);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    // The form connects the on_<object>_<signal> slots by name at its end.
+    ui->setupUi(this);
+    setTitle(QStringLiteral("Velmo文件批量重命名"));
+
     setDesignSize(1920, 1080);
     CQWindowAdaptor::setMinimumSize(1020, 574);
     adaptToScreen();
-    m_stNormalGeometry = geometry();
-    initFileModels();
-    initRuleCheckModels();
-    initSettingTypeGroups();
+
+    ruleTextChecker = new mainwindowpart2(this);
+
+    // Only the screens present now; a screen plugged in later is not followed.
+    for (QScreen *lpScreen : QGuiApplication::screens())
+        connect(lpScreen, SIGNAL(geometryChanged(const QRect &)), this, SLOT(sltDpiChangeHandled(QRect)),
+                Qt::QueuedConnection);
+
+    // Windows 7 keeps one frame look whatever the application state.
+    if (!isWindows7())
+        connect(qApp, SIGNAL(applicationStateChanged(Qt::ApplicationState)), this,
+                SLOT(onApplicationStateChanged(Qt::ApplicationState)));
+
+    applyThemeStyleSheet();
+
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    qApp->installEventFilter(this);
+
+    connect(ui->btnAppMenu, &QPushButton::clicked, &appMenu, &CBLLAppMenu::sltAppMenu);
+    bottomBar.setup(ui);
+
+    reportStartUpProgress(30);
+    if (CQEventStartUpMgr *lpStartUp = CQEventStartUpMgr::instance())
+        lpStartUp->setDefaultReceiver(this);
+    if (CQEventTarvMgr *lpEvents = CQEventTarvMgr::instance())
+        lpEvents->setDefaultReceiver(this);
+
+    if (CQServiceMgr *lpServices = CQServiceMgr::instance()) {
+        lpServices->initServices(static_cast<quintptr>(winId()));
+        lpServices->initStatistics();
+    }
+    reportStartUpProgress(60);
+
+    connect(bottomBar.advMgr(), &CQAdvMgr::sigAdvFinished, this, &CFramelessWindow::sltAdvFinished);
+    bottomBar.showAdvert();
+
+    CBLLAppUpdate stUpdate;
+    if (stUpdate.isLatestVersion())
+        ui->btnUpDate->hide();
+
+    // Ends any border press before the first real input.
+    QCoreApplication::postEvent(this, new QMouseEvent(QEvent::MouseButtonRelease, ui->uiFrame->pos(), Qt::NoButton,
+                                                      Qt::NoButton, Qt::NoModifier));
+    init();
 }
 
 CFramelessWindow::~CFramelessWindow()
 {
-    delete m_ui;
+    for (CQWorkerObject *lpWorker : std::initializer_list<CQWorkerObject *>{fileInfoParser, fileInfoOperator,
+                                                                            ruleFileParser, fileCreator}) {
+        if (lpWorker)
+            lpWorker->quit();
+    }
+    saveCommonSettings();
+    saveOperationParams();
+    delete ui;
+    ui = nullptr;
 }
 
-// --- Frame of the frameless window -------------------------------------------
+void CFramelessWindow::init()
+{
+    cellEditEnded = false;
+    previewSuspended = false;
+    illegalInputTipEnabled = true;
+    loadCommonSettings();
+    initButtonGroups();
+    initFileTables();
+    initHelpTips();
+    initWorkers();
+    setAcceptDrops(true);
+    initWidgetDefaults();
+    initConnections();
+    if (operParamStore().saveOperParam)
+        loadOperationParams();
+    refreshOperationBar();
+    refreshPanels();
+    // The receiver of later starts' command lines joins with the hand-over.
+}
+
+void CFramelessWindow::setTitle(const QString &szTitle)
+{
+    setWindowTitle(szTitle);
+    ui->appName->setText(szTitle);
+}
+
+void CFramelessWindow::closeWindow()
+{
+    if (ui)
+        ui->webAdv->close();
+    close();
+}
+
+void CFramelessWindow::setStartUpFinished()
+{
+    startUpFinished = true;
+    if (commonSettingPending) {
+        commonSettingPending = false;
+        showCommonSettingDialog();
+    }
+}
+
+void CFramelessWindow::addToMainArea(QWidget *lpWidget)
+{
+    ui->uiMain->layout()->addWidget(lpWidget);
+}
+
+void CFramelessWindow::setAppIcon(const QIcon &stIcon)
+{
+    ui->appIcon->setPixmap(stIcon.pixmap(16, 16));
+}
+
+void CFramelessWindow::restoreNormal()
+{
+    showNormal();
+}
 
 int CFramelessWindow::frameMargin() const
 {
-    const QMargins stMargins = m_ui->verticalLayout->contentsMargins();
-    return stMargins.left();
-}
-
-void CFramelessWindow::on_btnMini_clicked()
-{
-}
-
-void CFramelessWindow::on_btnMax_clicked()
-{
-}
-
-void CFramelessWindow::on_btnClose_clicked()
-{
-}
-
-void CFramelessWindow::on_uiTitleBar_doubleClicked()
-{
-    // A minimised or full-screen window keeps its state.
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen))
-        return;
-    toggleMaximized();
-}
-
-void CFramelessWindow::toggleMaximized()
-{
-    if (isMaximized()) {
-        showNormal();
-        setWindowState(Qt::WindowNoState);
-        resize(m_stNormalGeometry.size());
-        return;
-    }
-    m_stNormalGeometry = geometry();
-    showMaximized();
-    if (QScreen *lpScreen = screen())
-        setGeometry(lpScreen->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
-    setFrameStyle(true);
-}
-
-void CFramelessWindow::sltAdjustDpiHandle()
-{
-    if (isMaximized()) {
-        showNormal();
-        showMaximized();
-        if (QScreen *lpScreen = screen())
-            setGeometry(lpScreen->availableGeometry());
-        setWindowState(Qt::WindowMaximized);
-        return;
-    }
-    showMaximized();
-    showNormal();
-    setWindowState(Qt::WindowNoState);
-}
-
-void CFramelessWindow::setFrameStyle(bool blMaximized)
-{
-    if (isWindows7())
-        return;
-    const int nMargin = blMaximized ? 0 : kBorderWidth;
-    m_ui->verticalLayout->setContentsMargins(nMargin, nMargin, nMargin, nMargin);
-    setDynamicProperty(m_ui->uiFrame, QStringLiteral("qstyle"),
-                       blMaximized ? QStringLiteral("max") : QStringLiteral("normal"));
-}
-
-void CFramelessWindow::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() == Qt::WindowNoState)
-            setFrameStyle(false);
-        else if (windowState() & Qt::WindowMaximized)
-            setFrameStyle(true);
-        moveTarvLyInviteComment();
-        event->ignore();
-        return;
-    }
-    CQWidgetEx::changeEvent(event);
-}
-
-void CFramelessWindow::resizeEvent(QResizeEvent *event)
-{
-    CQWidgetEx::resizeEvent(event);
-    moveTarvLyInviteComment();
-}
-
-void CFramelessWindow::moveTarvLyInviteComment()
-{
-    CQDlgTarvLyInviteComment *lpPanel = CQDlgTarvLyInviteComment::instance();
-    if (!lpPanel)
-        return;
-    // Outside the maximised state the visible frame lies one border width inside the window.
-    const int nBorder = (!isMaximized() && !isWindows7()) ? kBorderWidth : 0;
-    lpPanel->move(width() - 5 - nBorder - lpPanel->width(), height() - 35 - nBorder - lpPanel->height());
-}
-
-// --- File tables: models, rule-check lists, setting types ------------------
-
-void CFramelessWindow::initFileModels()
-{
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
-        auto *lpModel = new CQFileTableItemModel(this);
-        QStringList stHeaders;
-        for (const QString &szKey : FileTableLayout::headerKeys(nType))
-            stHeaders.append(tr(qUtf8Printable(szKey)));
-        lpModel->setHorizontalHeaderLabels(stHeaders);
-        auto *lpProxy = new CQFileTableSortFilterProxyModel(this);
-        lpProxy->setSourceModel(lpModel);
-        // Added rows go to the end of the view order; edits never re-sort.
-        lpProxy->setDynamicSortFilter(false);
-        operParamStore().table(nType)->setModels(lpModel, lpProxy);
-    }
-}
-
-void CFramelessWindow::initRuleCheckModels()
-{
-    for (int nType : {BusinessRenameFile, BusinessRenameDir}) {
-        operParamStore().table(nType)->setRuleCheckModel(RuleByOrder, new QStandardItemModel(this));
-        operParamStore().table(nType)->setRuleCheckModel(RuleByMatch, new QStandardItemModel(this));
-    }
-    // The creation table has one list whatever the rule type.
-    operParamStore().table(BusinessCreateFile)->setRuleCheckModel(RuleByOrder, new QStandardItemModel(this));
-}
-
-QButtonGroup *CFramelessWindow::makeSettingGroup(const QList<QPair<QString, int>> &stButtons,
-                                                 const QList<int> &stBusinessTypes)
-{
-    auto *lpGroup = new QButtonGroup(this);
-    lpGroup->setExclusive(true);
-    for (const auto &button : stButtons) {
-        // The rule panels of the form carry these buttons; until they do, the
-        // window keeps hidden ones so the checked setting type is always known.
-        auto *lpButton = findChild<QPushButton *>(button.first);
-        if (!lpButton) {
-            lpButton = new QPushButton(this);
-            lpButton->setObjectName(button.first);
-            lpButton->setVisible(false);
-        }
-        lpButton->setCheckable(true);
-        lpGroup->addButton(lpButton, button.second);
-    }
-    // The tables keep the checked type, which their jobs take with them.
-    connect(lpGroup, &QButtonGroup::idToggled, this, [stBusinessTypes](int nId, bool blChecked) {
-        for (int nType : stBusinessTypes) {
-            if (blChecked)
-                operParamStore().table(nType)->setSettingTypeId(nId);
-        }
-    });
-    lpGroup->button(1)->setChecked(true);
-    return lpGroup;
-}
-
-void CFramelessWindow::initSettingTypeGroups()
-{
-    m_renameSettingGroup = makeSettingGroup({{"btnRenameSettingCustom", 1},
-                                             {"btnRenameSettingInsert", 2},
-                                             {"btnRenameSettingReplace", 3},
-                                             {"btnRenameSettingDelete", 4},
-                                             {"btnRenameSettingImport", 5}},
-                                            {BusinessRenameFile, BusinessRenameDir});
-    m_createSettingGroup = makeSettingGroup({{"btnCreateFileSettingCustom", 1},
-                                             {"btnCreateFileSettingImport", 5}},
-                                            {BusinessCreateFile});
-}
-
-CQFileTableItemModel *CFramelessWindow::fileModel(int nBusinessType) const
-{
-    const CFileTable *lpTable = operParamStore().table(nBusinessType);
-    return lpTable ? qobject_cast<CQFileTableItemModel *>(lpTable->model()) : nullptr;
-}
-
-CQFileTableSortFilterProxyModel *CFramelessWindow::proxyModel(int nBusinessType) const
-{
-    const CFileTable *lpTable = operParamStore().table(nBusinessType);
-    return lpTable ? qobject_cast<CQFileTableSortFilterProxyModel *>(lpTable->proxy()) : nullptr;
-}
-
-QStandardItemModel *CFramelessWindow::ruleCheckModel(int nBusinessType, int nRuleType) const
-{
-    const CFileTable *lpTable = operParamStore().table(nBusinessType);
-    return lpTable ? lpTable->ruleCheckModel(nRuleType) : nullptr;
-}
-
-CQFileTableItemModel *CFramelessWindow::currentFileModel() const
-{
-    return fileModel(operParamStore().businessType);
-}
-
-CQFileTableSortFilterProxyModel *CFramelessWindow::currentProxyModel() const
-{
-    return proxyModel(operParamStore().businessType);
-}
-
-QStandardItemModel *CFramelessWindow::currentRuleCheckModel() const
-{
-    const CFileTable *lpTable = operParamStore().currentTable();
-    return lpTable ? lpTable->currentRuleCheckModel() : nullptr;
-}
-
-int CFramelessWindow::checkedSettingTypeId(int nBusinessType) const
-{
-    const QButtonGroup *lpGroup = nullptr;
-    if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir)
-        lpGroup = m_renameSettingGroup;
-    else if (nBusinessType == BusinessCreateFile)
-        lpGroup = m_createSettingGroup;
-    return lpGroup ? lpGroup->checkedId() : -1;
+    return ui->verticalLayout->contentsMargins().left();
 }

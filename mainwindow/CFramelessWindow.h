@@ -1,24 +1,50 @@
 #pragma once
 
-#include "CQWidgetEx.h"
+#include "CBLLAppMenu.h"
+#include "CFrameLessBottom.h"
 #include "CQFileTableItemModel.h"
 #include "CQFileTableSortFilterProxyModel.h"
+#include "CQWidgetEx.h"
 #include "CQWindowAdaptor.h"
+#include "FileInfo.h"
 #include "IMainWindowFrame.h"
 #include "SingletonCls.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QModelIndex>
+#include <QPointer>
 #include <QRect>
+#include <QSize>
+#include <QStringList>
 
+class CQDlgTipSimple;
+class CQDlgWebViewTARV;
+class CQFileTableView;
+class CircleProgressDialog;
+class CommandLineArgParser;
+class FileCreator;
+class FileInfoOperator;
+class FileInfoParser;
+class ProgressDialog;
 class QButtonGroup;
+class QDialog;
+class QListView;
+class QMouseEvent;
 class QStandardItemModel;
-
+class QTimer;
+class RuleFileInfoParser;
 class Ui_CFramelessWindow;
+class mainwindowpart2;
+class myToolTips;
 
-// The program's main window.
+// The program's main window: frameless and translucent, it carries the whole
+// form, owns the file tables, the rule panels' state and the four workers.
+// Published through instance() from the start of its construction to the end
+// of its destruction. The toolkit below reaches it as an IMainWindowFrame.
 class CFramelessWindow : public CQWidgetEx,
-                         public CQWindowAdaptor,
                          public ShareCode::SingletonCls<CFramelessWindow>,
+                         public CQWindowAdaptor,
                          public IMainWindowFrame
 {
     Q_OBJECT
@@ -29,18 +55,21 @@ public:
 
     using ShareCode::SingletonCls<CFramelessWindow>::instance;
 
-    Ui_CFramelessWindow *ui() const { return m_ui; }
+    CFrameLessBottom *bottom() { return &bottomBar; }
+    void setTitle(const QString &szTitle);
+    // Closes the advert view, then the window.
+    void closeWindow();
+    // Marks start-up finished and runs a common-settings command that came too early.
+    void setStartUpFinished();
+    bool isStartUpFinished() const { return startUpFinished; }
 
-    // Frame of the frameless window (toolkit services).
-    QWidget *frameWindow() override { return this; }
-    int frameMargin() const override;
-    QRect savedNormalGeometry() const override { return m_stNormalGeometry; }
-
-    // The file tables live in the store (CFileTable); the window makes their
-    // models and lists. These read the table of the current business type.
+    // The table objects of the current business type; they live in the
+    // store's tables (CFileTable), which the window fills with its models.
     CQFileTableItemModel *currentFileModel() const;
     CQFileTableSortFilterProxyModel *currentProxyModel() const;
+    CQFileTableView *currentFileView() const;
     QStandardItemModel *currentRuleCheckModel() const;
+    QListView *currentRuleCheckView() const;
     // Checked id of the setting-type group of a business type, -1 for none.
     int checkedSettingTypeId(int nBusinessType) const;
 
@@ -49,50 +78,226 @@ public:
     CQFileTableSortFilterProxyModel *proxyModel(int nBusinessType) const;
     // The rule-file error list of a business type and rule type, or null.
     QStandardItemModel *ruleCheckModel(int nBusinessType, int nRuleType) const;
-    QButtonGroup *renameSettingGroup() const { return m_renameSettingGroup; }
-    QButtonGroup *createSettingGroup() const { return m_createSettingGroup; }
+    QButtonGroup *renameSettingGroup() const { return settingTypeGroup; }
+    QButtonGroup *createSettingTypeGroup() const { return createSettingGroup; }
+
+    void addToMainArea(QWidget *lpWidget);
+    void setAppIcon(const QIcon &stIcon);
+    void restoreNormal();
+
+    // Frame of the frameless window (toolkit services).
+    QWidget *frameWindow() override { return this; }
+    int frameMargin() const override;
+    QRect savedNormalGeometry() const override { return normalGeometry; }
+
+    // Frame: inclusive border tests on global positions, the size limits and
+    // the border resizing fed by the event filter.
+    bool isOnLeftBorder(const QPoint &stGlobal) const;
+    bool isOnRightBorder(const QPoint &stGlobal) const;
+    bool isOnTopBorder(const QPoint &stGlobal) const;
+    bool isOnBottomBorder(const QPoint &stGlobal) const;
+    int clampGeometry(QRect &stRect) const;
+    bool handleBorderMouseMove(QMouseEvent *lpEvent);
+    void setMaxButtonStyle(bool blOfferMaximise);
+    void setFrameStyle(bool blApplicationActive, bool blNormal);
+    bool isBorderPressed() const { return borderPressed; }
+
+    // The shown state after an in-cell editor opened (the next key clears it).
+    void setCellEditEnded(bool blEnded) { cellEditEnded = blEnded; }
+    bool isCellEditEnded() const { return cellEditEnded; }
+
+    // The workers, owned by the process; their threads stop with the window.
+    FileInfoParser *fileParser() const { return fileInfoParser; }
+    FileInfoOperator *fileOperator() const { return fileInfoOperator; }
+    RuleFileInfoParser *ruleParser() const { return ruleFileParser; }
+    FileCreator *creator() const { return fileCreator; }
 
 public slots:
-    // Connected by name at the end of the form's set-up, in this order.
+    void onApplicationStateChanged(Qt::ApplicationState state);
     void on_btnMini_clicked();
     void on_btnMax_clicked();
     void on_btnClose_clicked();
     void on_uiTitleBar_doubleClicked();
+    void sltAdvFinished(bool isOK);
+    void sltAdjustDpiHandle();
     void on_editExtNameNew_textChanged(QString szText);
     void on_editExtNameSearch_textChanged(QString szText);
     void on_editExtNameReplace_textChanged(QString szText);
     void on_editCreateFileOutputFileName_textChanged(QString szText);
     void on_editExtractOutputFileName_textChanged(QString szText);
     void on_editBaseNameSeparator_textChanged(QString szText);
+    void saveAsTypeChanged(int);
+    void businessTypeChanged(int, bool);
+    void settingTypeChanged(int, bool);
+    void randomStrTypeChanged(int);
+    void renameFileSeqNumDateTimeTypeChanged(int);
+    void createFileSeqNumDateTimeTypeChanged(int);
+    void seqNumDateTimeStyleChanged(int);
+    void specificDeletedTypeChanged(int);
+    void specificDeletePosTypeChanged(int);
+    void wordCaseTypeChanged(int);
+    void simTraSwitchChanged(int);
+    void chinesePinyinSwitchChange(int);
+    void ruleTypeSwitchChange(int);
+    void createFileTypeChanged(int);
+    void extractOutputTypeChange(int);
+    void numberPosChanged(int);
+    void extNameOperTypeChanged(int);
+    void onCheckBoxStateChanged(int iState);
+    void onCheckFileAttrCreateTimeStateChanged(int iState);
+    void onCheckFileAttrModificationTimeStateChanged(int iState);
+    void onSpinBoxValueChanged(int iVal);
     void on_editFileAttrCreateTime_dateTimeChanged(QDateTime stDateTime);
     void on_editFileAttrModificationTime_dateTimeChanged(QDateTime stDateTime);
+    void onFileViewDragFinished(int iDragIndex, int iDropIndex);
+    void insertNamePosChanged(int);
     void on_editBaseNameSearch_textChanged(QString szText);
     void on_editBaseNameReplace_textChanged(QString szText);
-    void sltAdjustDpiHandle();
+    void deleteNameWayChanged(int);
+    void extractExtNameOrNot(int);
+    void onFileViewClicked(QModelIndex index);
+    void editBaseNameFinished(QString szText, int iRow, bool bChanged);
+    void editDateTimeAttrFinished(QDateTime stDateTime, int iRow, int iColumn, bool bChanged);
+    void onFileViewEntered(QModelIndex index);
+    void deleteRow(int iRow);
+    void openDirOfRow(int iRow);
+    void prepareClearAllFiles();
+    void clearAllFiles();
+    void numberTypeChanged(int);
+    void showIllegalNameTip(QPoint stEditPos);
+    void closeIllegalNameTip();
+    void focusOut();
+    void slotHeaderClicked(int);
+    void sltDpiChangeHandled(int);
+    void sltDpiChangeHandled(QRect);
     // Keeps the rating invitation panel, when one is shown, in the bottom-right corner.
     void moveTarvLyInviteComment();
+    void selectFiles();
+    void resetRuleFile();
+    void selectRuleFile();
+    void selectSaveToDir();
+    void selectExtractNameDstDir();
+    void selectCreateFileDstDir();
+    void selectCreateFileTemplateFile();
+    void importFinished(QList<FileInfo> stFileInfos);
+    void prepareOperation();
+    void doOperation();
+    void preParseRuleFileFinished(void *lpBook, int emExcelLibType, QStringList stSheets);
+    void parseRuleFileFinished();
+    void renameFinished();
+    void prepareUndoOperation();
+    void undoOperation();
+    void undoOperationFinished();
+    void changeFileAttrFinished();
+    void extractNameFinished(QString szDstFilePath);
+    void createFileFinished(QString szDstDir);
+    void showCommonSettingDialog();
+    void resetSetting();
+    void rightMenuTask(int emCmd, QStringList stPaths);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    Ui_CFramelessWindow *m_ui = nullptr;
+    void init();
+    // Set-up steps of init, each of its own concern.
+    void loadCommonSettings();
+    void saveCommonSettings();
+    void loadOperationParams();
+    void saveOperationParams();
+    void initButtonGroups();
+    void initFileTables();
+    void initHelpTips();
+    void initWorkers();
+    void initWidgetDefaults();
+    void initConnections();
+    void refreshOperationBar();
+    void refreshPanels();
+    void addUrls(const QList<QUrl> &stUrls, bool blExpandDirs, bool blRecursive);
 
-    // Frame: border width, maximise toggle, frame style per window state.
+    // Frame helpers.
     void toggleMaximized();
-    void setFrameStyle(bool blMaximized);
+    void resizeLeftAtMinHeight(bool blTop, const QPoint &stLocal);
+    void resizeTopLeftAtMinWidth(const QPoint &stLocal);
+    void resizeBottomLeftAtMinWidth(const QPoint &stGlobal);
+    void sizeAdvertArea();
 
-    static constexpr int kBorderWidth = 10;
-    QRect m_stNormalGeometry;
+    // Event routing helpers.
+    bool handleHelpTip(QObject *watched, QEvent *event);
+    bool handleOutputDirField(QObject *watched, QEvent *event);
+    bool isPointerButton(QObject *watched) const;
 
-    // File tables, rule-check lists and setting-type groups.
-    void initFileModels();
-    void initRuleCheckModels();
-    void initSettingTypeGroups();
     // A group whose checked id the tables of stBusinessTypes keep.
     QButtonGroup *makeSettingGroup(const QList<QPair<QString, int>> &stButtons, const QList<int> &stBusinessTypes);
 
-    QButtonGroup *m_renameSettingGroup = nullptr;
-    QButtonGroup *m_createSettingGroup = nullptr;
+    Ui_CFramelessWindow *ui = nullptr;
+    QRect normalGeometry{0, 0, 1280, 800};
+    QRect pressGeometry;
+    quint8 borderWidth = 10;
+    bool borderPressed = false;
+    bool resizeTop = false;
+    bool resizeLeft = false;
+    bool resizeRight = false;
+    bool resizeBottom = false;
+    CBLLAppMenu appMenu;
+    QPointer<CQDlgWebViewTARV> webPageDialog;
+    CFrameLessBottom bottomBar;
+    bool firstPaintDone = false;
+    QSize savedSize;
+    // The size the window had before the first screen change adjusted it.
+    QSize sizeBeforeAdjust;
+    mainwindowpart2 *ruleTextChecker = nullptr;
+    QButtonGroup *settingTypeGroup = nullptr;
+    QButtonGroup *numberPosGroup = nullptr;
+    QButtonGroup *extOperGroup = nullptr;
+    QButtonGroup *insertPosGroup = nullptr;
+    QButtonGroup *deleteWayGroup = nullptr;
+    QButtonGroup *numberTypeGroup = nullptr;
+    QButtonGroup *businessTypeGroup = nullptr;
+    QButtonGroup *createSettingGroup = nullptr;
+    QTimer *tipCloseTimer = nullptr;
+    QTimer *cellToolTipTimer = nullptr;
+    myToolTips *cellToolTipPopup = nullptr;
+    int hoverRow = -1;
+    int hoverSourceRow = -1;
+    QPoint hoverCellPos;
+    QString settingsFilePath;
+    myToolTips *illegalNameTip = nullptr;
+    QDialog *renameTip = nullptr;
+    QDialog *swapTip = nullptr;
+    QDialog *extractTip = nullptr;
+    CQDlgTipSimple *importTipDialog = nullptr;
+    bool cellEditEnded = false;
+    FileInfoParser *fileInfoParser = nullptr;
+    CircleProgressDialog *parseBusyDialog = nullptr;
+    QTimer *parseTimer = nullptr;
+    FileInfoOperator *fileInfoOperator = nullptr;
+    ProgressDialog *operationProgressDialog = nullptr;
+    QTimer *operationTimer = nullptr;
+    RuleFileInfoParser *ruleFileParser = nullptr;
+    CircleProgressDialog *ruleParseBusyDialog = nullptr;
+    QTimer *ruleParseTimer = nullptr;
+    FileCreator *fileCreator = nullptr;
+    ProgressDialog *createProgressDialog = nullptr;
+    QTimer *createTimer = nullptr;
+    QHash<QString, int> undoRebuildHash;
+    CommandLineArgParser *argParser = nullptr;
+    bool previewSuspended = false;
+    bool illegalInputTipEnabled = true;
+    bool startUpFinished = false;
+    bool commonSettingPending = false;
+    // The window is shown by the first "interface ready" event only: the advert
+    // view reports the end of every load.
+    bool uiInitializeHandled = false;
 };

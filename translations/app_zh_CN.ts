@@ -62,6 +62,10 @@
         <translation>全部大写</translation>
     </message>
     <message>
+        <source>Are you sure you want to close the client?</source>
+        <translation>确定要关闭客户端吗？</translation>
+    </message>
+    <message>
         <source>Case switching</source>
         <translation>大小写转换</translation>
     </message>
@@ -133,6 +137,22 @@
     <message>
         <source>Digital and letters</source>
         <translation>数字和字母</translation>
+    </message>
+    <message>
+        <source>During the renaming process, please do not occupy the file in the folder, otherwise the naming will fail</source>
+        <translation>重命名过程中，请勿占用文件夹中的文件，否则会命名失败</translation>
+    </message>
+    <message>
+        <source>During the renaming process, please do not occupy the file, otherwise the naming will fail</source>
+        <translation>重命名过程中，请勿占用文件，否则会命名失败</translation>
+    </message>
+    <message>
+        <source>During the update process, please do not occupy the file, otherwise the update will fail</source>
+        <translation>更新过程中，请勿占用文件，否则会更新失败</translation>
+    </message>
+    <message>
+        <source>During the update process, please do not occupy the folder, otherwise the update will fail</source>
+        <translation>更新过程中，请勿占用文件夹，否则会更新失败</translation>
     </message>
     <message>
         <source>Excel</source>
@@ -383,6 +403,10 @@
         <translation>TXT文本</translation>
     </message>
     <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
         <source>Tolvane</source>
         <translation>Velmo批量重命名软件</translation>
     </message>
@@ -481,6 +505,10 @@
         <translation>文件时间属性</translation>
     </message>
     <message>
+        <source>file name extraction</source>
+        <translation>文件名提取</translation>
+    </message>
+    <message>
         <source>folder datetime attributes</source>
         <translation>文件夹时间属性</translation>
     </message>
@@ -503,6 +531,10 @@
     <message>
         <source>letter</source>
         <translation>字母</translation>
+    </message>
+    <message>
+        <source>new file</source>
+        <translation>新建文件</translation>
     </message>
     <message>
         <source>none</source>
@@ -592,6 +624,10 @@
     <message>
         <source>tipMinimize</source>
         <translation>最小化</translation>
+    </message>
+    <message>
+        <source>tipRestore</source>
+        <translation>向下还原</translation>
     </message>
     <message>
         <source>txt</source>

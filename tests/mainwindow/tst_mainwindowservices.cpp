@@ -143,13 +143,13 @@ void TestMainWindowServices::settingTypeGroups()
     QVERIFY(lpRename->exclusive());
     for (int i = 0; i < renameNames.size(); ++i)
         QCOMPARE(lpRename->button(i + 1)->objectName(), renameNames.at(i));
-    QCOMPARE(window.createSettingGroup()->button(1)->objectName(), QStringLiteral("btnCreateFileSettingCustom"));
-    QCOMPARE(window.createSettingGroup()->button(5)->objectName(), QStringLiteral("btnCreateFileSettingImport"));
-    QCOMPARE(window.createSettingGroup()->buttons().size(), 2);
+    QCOMPARE(window.createSettingTypeGroup()->button(1)->objectName(), QStringLiteral("btnCreateFileSettingCustom"));
+    QCOMPARE(window.createSettingTypeGroup()->button(5)->objectName(), QStringLiteral("btnCreateFileSettingImport"));
+    QCOMPARE(window.createSettingTypeGroup()->buttons().size(), 2);
 
     QCOMPARE(operParamStore().table(BusinessRenameFile)->settingTypeId(), 1);
     lpRename->button(4)->click();
-    window.createSettingGroup()->button(5)->click();
+    window.createSettingTypeGroup()->button(5)->click();
     QCOMPARE(window.checkedSettingTypeId(BusinessRenameFile), 4);
     QCOMPARE(window.checkedSettingTypeId(BusinessRenameDir), 4);
     QCOMPARE(window.checkedSettingTypeId(BusinessCreateFile), 5);

@@ -112,14 +112,15 @@ void TestWindowHelpers::dragNormalWindow()
     auto *lpBar = window.findChild<CQUIWindowDragger *>(QStringLiteral("uiTitleBar"));
     QVERIFY(lpBar);
     const QPoint stStart = window.geometry().topLeft();
-    const QPoint stPress(lpBar->mapToGlobal(QPoint(50, 10)));
-    QMouseEvent press(QEvent::MouseButtonPress, QPoint(50, 10), stPress, button, button, Qt::NoModifier);
+    // Below the band whose presses the window takes for its top border.
+    const QPoint stPress(lpBar->mapToGlobal(QPoint(50, 20)));
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(50, 20), stPress, button, button, Qt::NoModifier);
     QApplication::sendEvent(lpBar, &press);
     if (releaseFirst) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPoint(50, 10), stPress, button, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPoint(50, 20), stPress, button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(lpBar, &release);
     }
-    QMouseEvent move(QEvent::MouseMove, QPoint(80, 30), stPress + QPoint(37, -21), Qt::NoButton, button, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPoint(80, 40), stPress + QPoint(37, -21), Qt::NoButton, button, Qt::NoModifier);
     QApplication::sendEvent(lpBar, &move);
     QCOMPARE(window.geometry().topLeft(), moves ? stStart + QPoint(37, -21) : stStart);
 }
@@ -174,12 +175,12 @@ void TestWindowHelpers::titleBarDoubleClick_data()
     QTest::addColumn<int>("after");
     QTest::newRow("normal maximises") << int(Qt::WindowNoState) << int(Qt::WindowMaximized);
     QTest::newRow("maximised restores") << int(Qt::WindowMaximized) << int(Qt::WindowNoState);
-    QTest::newRow("full screen stays") << int(Qt::WindowFullScreen) << int(Qt::WindowFullScreen);
+    QTest::newRow("full screen maximises") << int(Qt::WindowFullScreen) << int(Qt::WindowMaximized);
     QTest::newRow("minimised stays") << int(Qt::WindowMinimized) << int(Qt::WindowMinimized);
 }
 
 // A double click on the main window's title bar toggles maximise and restore,
-// except on a minimised or full-screen window.
+// except on a minimised window.
 void TestWindowHelpers::titleBarDoubleClick()
 {
     QFETCH(int, before);

@@ -1,0 +1,29 @@
+#include "CFrameLessBottom.h"
+
+#include "CQAdvMgr.h"
+#include "ui_CFramelessWindow.h"
+
+CFrameLessBottom::CFrameLessBottom(QObject *parent)
+    : QObject(parent)
+    , m_lpAdvMgr(new CQAdvMgr(this))
+{
+}
+
+void CFrameLessBottom::setup(Ui_CFramelessWindow *lpUi)
+{
+    m_lpUi = lpUi;
+}
+
+bool CFrameLessBottom::showAdvert()
+{
+    if (!m_lpUi)
+        return false;
+    m_lpUi->ad_mask->show();
+    return m_lpAdvMgr->initAdvView(m_lpUi->webAdv);
+}
+
+void CFrameLessBottom::sltOfficeWeb() {}
+
+void CFrameLessBottom::sltOnlineKeFu() {}
+
+void CFrameLessBottom::sltAppUpdate() {}

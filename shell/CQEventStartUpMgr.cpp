@@ -1,8 +1,0 @@
-#include "CQEventStartUpMgr.h"
-
-CQEventStartUpMgr::CQEventStartUpMgr(QObject *parent)
-    : QObject(parent)
-{
-}
-
-CQEventStartUpMgr::~CQEventStartUpMgr() = default;

@@ -1,8 +1,0 @@
-#include "CQEventTarvMgr.h"
-
-CQEventTarvMgr::CQEventTarvMgr(QObject *parent)
-    : QObject(parent)
-{
-}
-
-CQEventTarvMgr::~CQEventTarvMgr() = default;

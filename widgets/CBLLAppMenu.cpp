@@ -1,0 +1,8 @@
+#include "CBLLAppMenu.h"
+
+CBLLAppMenu::CBLLAppMenu(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void CBLLAppMenu::sltAppMenu() {}
