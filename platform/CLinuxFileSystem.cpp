@@ -206,9 +206,17 @@ int moveWithoutNoReplace(const Path &szSrc, const Path &szDst)
 
 } // namespace
 
+// Whether cleaning could change szPath: a ".", ".." or empty part, or a trailing separator.
+static bool mayNeedCleaning(const QString &szPath)
+{
+    return szPath.startsWith(QLatin1Char('.')) || szPath.endsWith(QLatin1Char('/'))
+        || szPath.contains(QLatin1String("/.")) || szPath.contains(QLatin1String("//"));
+}
+
 int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)
 {
-    if (szExisting == szNew || QDir::cleanPath(szExisting) == QDir::cleanPath(szNew))
+    if (szExisting == szNew
+        || ((mayNeedCleaning(szExisting) || mayNeedCleaning(szNew)) && QDir::cleanPath(szExisting) == QDir::cleanPath(szNew)))
         return WinError::Success;
     const Path szSrc = encode(szExisting);
     const Path szDst = encode(szNew);
