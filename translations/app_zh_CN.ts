@@ -673,7 +673,7 @@
     </message>
     <message>
         <source>Another entry is now at this path; left untouched</source>
-        <translation>该位置已是其他文件，未做处理</translation>
+        <translation>已被其他文件替换，未做处理</translation>
     </message>
     <message>
         <source>Created unsuccessfully</source>
@@ -713,7 +713,7 @@
     </message>
     <message>
         <source>Folder holds entries the copy did not make; they were kept</source>
-        <translation>文件夹中有非本次复制的内容，已保留</translation>
+        <translation>含非本次复制的内容，已保留</translation>
     </message>
     <message>
         <source>Incorrect file name</source>
@@ -721,7 +721,7 @@
     </message>
     <message>
         <source>Names inside the folder clash in the target (case or encoding)</source>
-        <translation>文件夹内有名称在目标位置重复（仅大小写或编码不同）</translation>
+        <translation>文件夹内名称冲突（大小写或编码）</translation>
     </message>
     <message>
         <source>Target folder lies inside the source folder</source>
