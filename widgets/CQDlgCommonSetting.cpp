@@ -1,15 +1,15 @@
 #include "CQDlgCommonSetting.h"
 
+#include "CDialogDrag.h"
 #include "CQWidgetEx.h"
 #include "ui_CQDlgCommonSetting.h"
-
-#include <QMouseEvent>
 
 CQDlgCommonSetting::CQDlgCommonSetting(QWidget *parent)
     : CQDialogEx(parent, Qt::WindowFlags())
     , m_ui(new Ui_CQDlgCommonSetting)
 {
     m_ui->setupUi(this);
+    CDialogDrag::byArea(this, m_ui->divTitle);
     applyThemeStyleSheet();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -75,20 +75,3 @@ bool CQDlgCommonSetting::isAutoCreateDir() const
     return m_ui->checkAutoCreateDir->checkState() != Qt::Unchecked;
 }
 
-void CQDlgCommonSetting::mousePressEvent(QMouseEvent *event)
-{
-    m_drag.press(event, this, CDialogDrag::coversGlobal(m_ui->divTitle, event->globalPos()));
-    CQDialogEx::mousePressEvent(event);
-}
-
-void CQDlgCommonSetting::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag.release();
-    CQDialogEx::mouseReleaseEvent(event);
-}
-
-void CQDlgCommonSetting::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.move(event, this);
-    CQDialogEx::mouseMoveEvent(event);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CDialogDrag.h"
 #include "CQDialogEx.h"
 
 class Ui_CQDlgCommonSetting;
@@ -28,12 +27,6 @@ public:
     bool isContextMenuItem() const;
     bool isAutoCreateDir() const;
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     Ui_CQDlgCommonSetting *m_ui = nullptr;
-    CDialogDrag m_drag;
 };

@@ -1,15 +1,15 @@
 #include "CQDlgDiskCheck.h"
 
+#include "CDialogDrag.h"
 #include "CQWidgetEx.h"
 #include "ui_CQDlgDiskCheck.h"
-
-#include <QMouseEvent>
 
 CQDlgDiskCheck::CQDlgDiskCheck(QWidget *parent)
     : CQDialogEx(parent)
     , m_ui(new Ui::CQDlgDiskCheck)
 {
     m_ui->setupUi(this);
+    CDialogDrag::byArea(this, m_ui->divTitle);
     applyThemeStyleSheet();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -44,20 +44,3 @@ void CQDlgDiskCheck::setRightButtonText(const QString &szText)
     m_ui->btnRight->setText(szText);
 }
 
-void CQDlgDiskCheck::mousePressEvent(QMouseEvent *event)
-{
-    m_drag.press(event, this, CDialogDrag::coversGlobal(m_ui->divTitle, event->globalPos()));
-    CQDialogEx::mousePressEvent(event);
-}
-
-void CQDlgDiskCheck::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag.release();
-    CQDialogEx::mouseReleaseEvent(event);
-}
-
-void CQDlgDiskCheck::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.move(event, this);
-    CQDialogEx::mouseMoveEvent(event);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CDialogDrag.h"
 #include "CQDialogEx.h"
 
 namespace Ui {
@@ -22,12 +21,6 @@ public:
     void setLeftButtonText(const QString &szText);
     void setRightButtonText(const QString &szText);
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     Ui::CQDlgDiskCheck *m_ui;
-    CDialogDrag m_drag;
 };

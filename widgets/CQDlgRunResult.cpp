@@ -1,9 +1,9 @@
 #include "CQDlgRunResult.h"
 
+#include "CDialogDrag.h"
 #include "CQWidgetEx.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 CQDlgRunResult::CQDlgRunResult(QWidget *parent)
@@ -18,7 +18,11 @@ void CQDlgRunResult::setUpResultForm(QWidget *lpShadow, QLabel *lpContent, QLabe
     m_lpDetail = lpDetail;
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_drag.release();
+    // The card inside the shadow margin drags the dialog.
+    new CDialogDrag(this, [this](const QPoint &stPos, const QPoint &) {
+        const int nMargin = contentsMargins().left();
+        return rect().adjusted(nMargin, nMargin, -nMargin, -nMargin).contains(stPos);
+    });
     connect(lpClose, &QPushButton::clicked, this, &QDialog::close);
     CQWidgetEx::addDropShadow(lpShadow, QPointF(0, 0), QColor(106, 106, 106, 64), 20);
 }
@@ -36,25 +40,6 @@ void CQDlgRunResult::setTitle(const QString &szText)
 void CQDlgRunResult::setContent(const QString &szText)
 {
     m_lpDetail->setText(szText);
-}
-
-void CQDlgRunResult::mousePressEvent(QMouseEvent *event)
-{
-    const int nMargin = contentsMargins().left();
-    m_drag.press(event, this, rect().adjusted(nMargin, nMargin, -nMargin, -nMargin).contains(event->pos()));
-    CQDialogEx::mousePressEvent(event);
-}
-
-void CQDlgRunResult::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag.release();
-    CQDialogEx::mouseReleaseEvent(event);
-}
-
-void CQDlgRunResult::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.move(event, this);
-    CQDialogEx::mouseMoveEvent(event);
 }
 
 void CQDlgRunResult::showEvent(QShowEvent *event)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CDialogDrag.h"
 #include "CQDialogEx.h"
 
 class QLabel;
@@ -23,9 +22,6 @@ protected:
     // Called by the subclass once its form is built.
     void setUpResultForm(QWidget *lpShadow, QLabel *lpContent, QLabel *lpDetail, QPushButton *lpClose);
 
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -33,5 +29,4 @@ private:
     QWidget *m_lpShadow = nullptr;
     QLabel *m_lpContent = nullptr;
     QLabel *m_lpDetail = nullptr;
-    CDialogDrag m_drag;
 };

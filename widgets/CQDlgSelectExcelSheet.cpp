@@ -1,5 +1,6 @@
 #include "CQDlgSelectExcelSheet.h"
 
+#include "CDialogDrag.h"
 #include "CQWidgetEx.h"
 #include "DialogPlacement.h"
 #include "ui_CQDlgSelectExcelSheet.h"
@@ -34,6 +35,7 @@ CQDlgSelectExcelSheet::CQDlgSelectExcelSheet(const QStringList &sheetNames, QWid
     , m_sheetNames(sheetNames)
 {
     m_ui->setupUi(this);
+    CDialogDrag::byArea(this, m_ui->divTitle);
     applyThemeStyleSheet();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -132,24 +134,6 @@ bool CQDlgSelectExcelSheet::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return CQDialogEx::eventFilter(watched, event);
-}
-
-void CQDlgSelectExcelSheet::mousePressEvent(QMouseEvent *event)
-{
-    m_drag.press(event, this, CDialogDrag::coversGlobal(m_ui->divTitle, event->globalPos()));
-    CQDialogEx::mousePressEvent(event);
-}
-
-void CQDlgSelectExcelSheet::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag.release();
-    CQDialogEx::mouseReleaseEvent(event);
-}
-
-void CQDlgSelectExcelSheet::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.move(event, this);
-    CQDialogEx::mouseMoveEvent(event);
 }
 
 void CQDlgSelectExcelSheet::hideEvent(QHideEvent *event)

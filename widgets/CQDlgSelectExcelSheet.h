@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CDialogDrag.h"
 #include "CQDialogEx.h"
 
 #include <QStringList>
@@ -33,16 +32,12 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void addRow(const QString &szName);
 
     Ui_CQDlgSelectExcelSheet *m_ui = nullptr;
-    CDialogDrag m_drag;
     QStringList m_sheetNames;
     int m_nSelected = -1;
     QButtonGroup *m_lpGroup = nullptr;
