@@ -19,10 +19,11 @@ bool fillAddress(const QByteArray &path, sockaddr_un &address)
     return true;
 }
 
-// Whether some process accepts connections on the path.
+// Whether some process listens on the path. The check never waits: a listener
+// whose queue is full (it does not accept any more) is busy, not gone.
 bool someoneListens(const sockaddr_un &address)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return true;
     const bool bListens = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 || errno != ECONNREFUSED;

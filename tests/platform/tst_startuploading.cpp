@@ -201,14 +201,14 @@ void TestStartupLoading::secondControllerCannotTakeThePipe()
 {
     CStartupLoading first(m_pipe, QCoreApplication::applicationFilePath());
     qputenv("VELMO_FAKE_HELPER", "hello");
-    {
-        // A helper of the second could never be heard: none is started, and
-        // the second start is not held up.
-        CStartupLoading second(m_pipe, QCoreApplication::applicationFilePath());
-        QCOMPARE(second.launch("loading_uires"), -22);
-        QCOMPARE(second.helperProcessId(), 0);
-        second.sendProgress(30);
-        second.sendExit();
+    // A helper of a later one could never be heard: none is started, and the
+    // later start is not held up, however many come (none of them is served).
+    for (int i = 0; i < 5; ++i) {
+        CStartupLoading later(m_pipe, QCoreApplication::applicationFilePath());
+        QCOMPARE(later.launch("loading_uires"), -22);
+        QCOMPARE(later.helperProcessId(), 0);
+        later.sendProgress(30);
+        later.sendExit();
     }
     QCOMPARE(recorded(), QStringList());
     // The first still holds its name and serves its own helper.
