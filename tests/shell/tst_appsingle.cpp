@@ -43,6 +43,8 @@ int runChild(int argc, char *argv[], const QByteArray &role)
         }
         return app.isRunning() ? 1 : 0;
     }
+    if (role == "first-without-window")
+        return app.exec();
     QWidget window;
     CStateWatcher watcher;
     window.installEventFilter(&watcher);
@@ -61,6 +63,7 @@ private slots:
     void cleanup();
     void laterStartActivatesFirst();
     void killedFirstDoesNotBlock();
+    void connectionBeforeTheWindowExists();
     void lockWithoutServerCountsAsRunning();
     void simultaneousStartsGiveOneFirst();
     void programPaths();
@@ -138,6 +141,23 @@ void TestAppSingle::killedFirstDoesNotBlock()
     QCOMPARE(waitLine(lpNext), QStringLiteral("running=0"));
     QProcess *lpLater = start("probe");
     QCOMPARE(waitLine(lpLater), QStringLiteral("running=1"));
+}
+
+void TestAppSingle::connectionBeforeTheWindowExists()
+{
+    // A later start that arrives before the running instance has its window:
+    // the connection is closed, nothing is activated, and the instance goes on
+    // serving later starts.
+    QProcess *lpFirst = start("first-without-window");
+    QCOMPARE(waitLine(lpFirst), QStringLiteral("running=0"));
+    for (int i = 0; i < 2; ++i) {
+        QProcess *lpLater = start("probe");
+        QCOMPARE(waitLine(lpLater), QStringLiteral("running=1"));
+        lpLater->closeWriteChannel();
+        QVERIFY(lpLater->waitForFinished(30000));
+    }
+    QCOMPARE(lpFirst->state(), QProcess::Running);
+    QVERIFY(lpFirst->readAllStandardOutput().isEmpty());
 }
 
 void TestAppSingle::lockWithoutServerCountsAsRunning()
