@@ -5,7 +5,7 @@
 
 class CExcelSheet;
 
-// Writes worksheets as an .xlsx file through the system's xlsx writer.
+// Writes worksheets as an .xlsx package of our own making (inline texts, zlib).
 namespace XlsxWriter {
 
 // Replaces the file at the path; false when it could not be written whole.

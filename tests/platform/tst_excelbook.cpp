@@ -62,6 +62,7 @@ private slots:
     void storedBytesBound();
     void writeAndReadBack();
     void manyRowsWritten();
+    void readCellsSavedWithWrites();
     void saveFails();
 
 private:
@@ -566,6 +567,41 @@ void TestExcelBook::manyRowsWritten()
             || lpBack->cellType(i, 1) != CellEmpty)
             QFAIL(qPrintable(QStringLiteral("row %1 read wrong").arg(i)));
     }
+}
+
+void TestExcelBook::readCellsSavedWithWrites()
+{
+    // A loaded book saved again keeps its read cells beside the texts written since.
+    const QString szIn = m_dir.filePath("read.xlsx");
+    const QString szOut = m_dir.filePath("read-saved.xlsx");
+    const QString szBlanks = QStringLiteral("x\r\ty\n ");
+    QVERIFY(writeXlsx(szIn, {{QStringLiteral("R&D \"1\""),
+                              {{0, 0, QStringLiteral("a")}, {0, 1, QStringLiteral("b")}, {1, 0, 20240101},
+                               {1, 1, 1.5}, {2, 2, szBlanks}}},
+                             {QStringLiteral("Sheet2"), {{0, 0, QStringLiteral("<&>")}}}}));
+    CXlsxBook book;
+    QVERIFY(book.load(szIn));
+    IExcelSheet *lpSheet = book.getSheet(0);
+    QVERIFY(lpSheet);
+    QVERIFY(lpSheet->writeStr(0, 1, QStringLiteral("new")));
+    QVERIFY(lpSheet->writeStr(3, 27, QStringLiteral("added")));
+    QVERIFY(book.save(szOut));
+
+    CXlsxBook back;
+    QVERIFY(back.load(szOut));
+    QCOMPARE(back.sheetCount(), 2);
+    QCOMPARE(back.sheetName(0), QStringLiteral("R&D \"1\""));
+    IExcelSheet *lpBack = back.getSheet(0);
+    QVERIFY(lpBack);
+    QCOMPARE(lpBack->readStr(0, 0), QStringLiteral("a"));
+    QCOMPARE(lpBack->readStr(0, 1), QStringLiteral("new"));
+    QCOMPARE(lpBack->cellType(1, 0), int(CellNumber));
+    QCOMPARE(lpBack->readNum(1, 0), 20240101.0);
+    QCOMPARE(lpBack->readNum(1, 1), 1.5);
+    QCOMPARE(lpBack->readStr(2, 2), szBlanks);
+    QCOMPARE(lpBack->readStr(3, 27), QStringLiteral("added")); // column AB
+    QCOMPARE(lpBack->lastRow(), 4);
+    QCOMPARE(back.getSheet(1)->readStr(0, 0), QStringLiteral("<&>"));
 }
 
 void TestExcelBook::saveFails()
