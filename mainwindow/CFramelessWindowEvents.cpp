@@ -3,9 +3,11 @@
 #include "CQEventStartUpMgr.h"
 #include "CQEventTarvMgr.h"
 #include "CStartupLoading.h"
+#include "KeyRouting.h"
 #include "OperParamStore.h"
 #include "ui_CFramelessWindow.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -57,7 +59,10 @@ bool CFramelessWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
         if (handleBorderMouseMove(static_cast<QMouseEvent *>(event)))
             return true;
-        if (isPointerButton(watched))
+        // A move the button leaves to its parents reaches this filter again;
+        // the pointer stays a hand for as long as it is over the button.
+        if (isPointerButton(watched) ||
+            isPointerButton(QApplication::widgetAt(static_cast<QMouseEvent *>(event)->globalPos())))
             setCursor(Qt::PointingHandCursor);
         break;
     case QEvent::MouseButtonPress:
@@ -174,11 +179,9 @@ bool CFramelessWindow::handleOutputDirField(QObject *watched, QEvent *event)
 
 void CFramelessWindow::keyPressEvent(QKeyEvent *event)
 {
-    const int nKey = event->key();
-    const int nType = operParamStore().businessType;
-    if ((nKey == Qt::Key_Return || nKey == Qt::Key_Enter) &&
-        (nType == BusinessRenameFile || nType == BusinessRenameDir) && !cellEditEnded &&
-        operParamStore().enterRename && currentFileModel() && currentFileModel()->rowCount() > 0)
+    const int nRows = currentFileModel() ? currentFileModel()->rowCount() : 0;
+    if (enterStartsOperation(event->key(), operParamStore().businessType, cellEditEnded, operParamStore().enterRename,
+                             nRows))
         prepareOperation();
     // The first key after an in-cell edit only ends that edit.
     cellEditEnded = false;

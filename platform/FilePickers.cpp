@@ -61,9 +61,24 @@ static QStringList chosenPaths(QFileDialog &dlg)
     return stPaths;
 }
 
+namespace {
+FilePickerAnswerer &pickerAnswerer()
+{
+    static FilePickerAnswerer s_fnAnswerer;
+    return s_fnAnswerer;
+}
+}
+
+void setFilePickerAnswerer(FilePickerAnswerer fnAnswerer)
+{
+    pickerAnswerer() = std::move(fnAnswerer);
+}
+
 QStringList getOpenFileNamesNative(QWidget *lpParent, bool blMultiple, const QString &szTitle,
                                    const QString &szDir, const QString &szFilter, int nSelectedFilter)
 {
+    if (pickerAnswerer())
+        return pickerAnswerer()({false, blMultiple, szTitle, szDir, szFilter});
     QFileDialog dlg(lpParent);
     prepareDialog(dlg, szTitle, szDir);
     dlg.setFileMode(blMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -82,6 +97,8 @@ QStringList getOpenFileNamesNative(QWidget *lpParent, bool blMultiple, const QSt
 QStringList getExistingDirectoriesNative(QWidget *lpParent, bool blMultiple, const QString &szTitle,
                                          const QString &szDir)
 {
+    if (pickerAnswerer())
+        return pickerAnswerer()({true, blMultiple, szTitle, szDir, QString()});
     QFileDialog dlg(lpParent);
     prepareDialog(dlg, szTitle, szDir);
     dlg.setFileMode(QFileDialog::Directory);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -25,3 +26,16 @@ QStringList getOpenFileNamesNative(QWidget *lpParent, bool blMultiple, const QSt
 // Modal folder picker; with blMultiple several folders can be chosen at once.
 QStringList getExistingDirectoriesNative(QWidget *lpParent, bool blMultiple, const QString &szTitle,
                                          const QString &szDir);
+
+// What a picker was asked; tests answer pickers through setFilePickerAnswerer.
+struct CFilePickerRequest
+{
+    bool blFolders = false;
+    bool blMultiple = false;
+    QString szTitle;
+    QString szDir;
+    QString szFilter;
+};
+using FilePickerAnswerer = std::function<QStringList(const CFilePickerRequest &)>;
+// While set, both pickers return the answerer's answer instead of showing a dialog.
+void setFilePickerAnswerer(FilePickerAnswerer fnAnswerer);

@@ -1,0 +1,278 @@
+#include "CQEventStartUpMgr.h"
+#include "FileCreator.h"
+#include "FileInfoOperator.h"
+#include "FileInfoParser.h"
+#include "support/FormTestSupport.h"
+#include "OperParamStore.h"
+#include "RuleFileInfoParser.h"
+#include "support/WindowFixture.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QThread>
+#include <QUrl>
+#include <QtTest>
+
+// The real main window: its life, the start-up event that shows it, the
+// frame's states, border drags, cursors, keys and drops.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void lifetimeStopsWorkers();
+    void shownOnceByInterfaceReady();
+    void advertLoadedUncoversTheStrip();
+    void maximiseAndRestore();
+    void closeAsksFirst_data();
+    void closeAsksFirst();
+    void leftBorderDrag();
+    void pointerCursorOverTitleButtons();
+    void anyKeyEndsCellEdit();
+    void drops_data();
+    void drops();
+    void firstScreenChangeKeepsTheSize();
+};
+
+namespace {
+int frameMargin(CWindowFixture &f)
+{
+    return f.widget<QWidget>("uiFrame")->layout()->contentsMargins().left();
+}
+}
+
+void TestMainWindow::initTestCase()
+{
+    FormTest::watchForProblems();
+}
+
+void TestMainWindow::init()
+{
+    operParamStore().businessType = BusinessRenameFile;
+    operParamStore().enterRename = false;
+}
+
+void TestMainWindow::lifetimeStopsWorkers()
+{
+    QList<CQWorkerObject *> stWorkers;
+    {
+        CWindowFixture f;
+        CFramelessWindow *lpWindow = f.window();
+        QCOMPARE(CFramelessWindow::instance(), lpWindow);
+        QCOMPARE(lpWindow->windowTitle(), QStringLiteral("Velmo文件批量重命名"));
+        QCOMPARE(f.widget<QLabel>("appName")->text(), QStringLiteral("Velmo文件批量重命名"));
+        QVERIFY(lpWindow->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(lpWindow->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(lpWindow->acceptDrops());
+        QCOMPARE(lpWindow->minimumSize(), QSize(1020, 574));
+        stWorkers = {lpWindow->fileParser(), lpWindow->fileOperator(), lpWindow->ruleParser(), lpWindow->creator()};
+        for (CQWorkerObject *lpWorker : stWorkers)
+            QVERIFY(lpWorker && lpWorker->workerThread() && lpWorker->workerThread()->isRunning());
+    }
+    QVERIFY(!CFramelessWindow::instance());
+    // The workers outlive the window, their threads do not.
+    for (CQWorkerObject *lpWorker : stWorkers)
+        QVERIFY(!lpWorker->workerThread());
+}
+
+void TestMainWindow::shownOnceByInterfaceReady()
+{
+    CWindowFixture f;
+    int nSteps = 0;
+    CQEventStartUpMgr::instance()->addStep([&nSteps] { ++nSteps; });
+    CQEventStartUpMgr::instance()->addStep([&nSteps] { ++nSteps; });
+    QVERIFY(!f.window()->isVisible());
+    // Adverts off: the advert manager has reported once already; two more loads report again.
+    QCoreApplication::postEvent(f.window(), new CQEventUIInitialize());
+    QCoreApplication::postEvent(f.window(), new CQEventUIInitialize());
+    QTRY_VERIFY(f.window()->isVisible());
+    QTRY_COMPARE(nSteps, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(nSteps, 1);
+    QCOMPARE(CQEventStartUpMgr::instance()->pendingSteps(), 1);
+}
+
+void TestMainWindow::advertLoadedUncoversTheStrip()
+{
+    CWindowFixture f;
+    QWidget *lpMask = f.widget<QWidget>("ad_mask");
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    f.window()->sltAdvFinished(false);
+    QVERIFY(lpMask->isVisible());
+    f.window()->sltAdvFinished(true);
+    QVERIFY(!lpMask->isVisible());
+    // The strip fills its container, less 10 px on the right.
+    QWidget *lpLayout = f.widget<QWidget>("uiWebLayout");
+    QCOMPARE(f.widget<QWidget>("webAdv")->size(), QSize(lpLayout->width() - 10, lpLayout->height()));
+}
+
+void TestMainWindow::maximiseAndRestore()
+{
+    CWindowFixture f;
+    CFramelessWindow *lpWindow = f.window();
+    lpWindow->setGeometry(100, 80, 1304, 820);
+    lpWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lpWindow));
+    auto *lpMax = f.widget<QPushButton>("btnMax");
+    QCOMPARE(frameMargin(f), 10);
+    QCOMPARE(f.widget<QWidget>("uiFrame")->property("qstyle").toString(), QStringLiteral("normal"));
+
+    lpMax->click();
+    QTRY_VERIFY(lpWindow->isMaximized());
+    QCOMPARE(lpWindow->geometry(), lpWindow->screen()->availableGeometry());
+    QCOMPARE(frameMargin(f), 0);
+    QCOMPARE(f.widget<QWidget>("uiFrame")->property("qstyle").toString(), QStringLiteral("max"));
+    QCOMPARE(lpMax->property("qstyle").toString(), QStringLiteral("restore"));
+    QCOMPARE(lpMax->toolTip(), QStringLiteral("tipRestore"));
+
+    lpMax->click();
+    QTRY_VERIFY(!lpWindow->isMaximized());
+    QTRY_COMPARE(lpWindow->size(), QSize(1304, 820));
+    QCOMPARE(frameMargin(f), 10);
+    QCOMPARE(lpMax->property("qstyle").toString(), QStringLiteral("max"));
+    QCOMPARE(lpMax->toolTip(), QStringLiteral("tipMaximize"));
+}
+
+void TestMainWindow::closeAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("cancelled") << "btnCancel" << true;
+    QTest::newRow("closed with Esc") << "Esc" << true;
+    QTest::newRow("confirmed") << "btnOK" << false;
+}
+
+void TestMainWindow::closeAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, stays);
+    CWindowFixture f;
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    answerNextModal(answer);
+    f.widget<QPushButton>("btnClose")->click();
+    QCOMPARE(f.window()->isVisible(), stays);
+}
+
+void TestMainWindow::leftBorderDrag()
+{
+    CWindowFixture f;
+    CFramelessWindow *lpWindow = f.window();
+    lpWindow->setGeometry(100, 80, 1304, 820);
+    lpWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lpWindow));
+    const QRect stStart = lpWindow->geometry();
+    const QPoint stAt(5, 300);
+    QMouseEvent press(QEvent::MouseButtonPress, stAt, lpWindow->mapToGlobal(stAt), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(lpWindow, &press);
+    QVERIFY(lpWindow->isBorderPressed());
+    QCOMPARE(lpWindow->cursor().shape(), Qt::SizeHorCursor);
+    const QPoint stTo(-40, 300);
+    QMouseEvent move(QEvent::MouseMove, stTo, lpWindow->mapToGlobal(stTo), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(lpWindow, &move);
+    QCOMPARE(lpWindow->geometry(), QRect(stStart.x() - 40, stStart.y(), stStart.width() + 40, stStart.height()));
+    QMouseEvent release(QEvent::MouseButtonRelease, stTo, lpWindow->mapToGlobal(stTo), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QApplication::sendEvent(lpWindow, &release);
+    QVERIFY(!lpWindow->isBorderPressed());
+    QCOMPARE(lpWindow->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestMainWindow::pointerCursorOverTitleButtons()
+{
+    CWindowFixture f;
+    f.window()->setGeometry(100, 80, 1304, 820);
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    auto *lpMini = f.widget<QPushButton>("btnMini");
+    const QPoint stCentre = lpMini->rect().center();
+    QMouseEvent move(QEvent::MouseMove, stCentre, lpMini->mapToGlobal(stCentre), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(lpMini, &move);
+    QCOMPARE(f.window()->cursor().shape(), Qt::PointingHandCursor);
+    QMouseEvent release(QEvent::MouseButtonRelease, stCentre, lpMini->mapToGlobal(stCentre), Qt::LeftButton,
+                        Qt::NoButton, {});
+    QApplication::sendEvent(lpMini, &release);
+    QCOMPARE(f.window()->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestMainWindow::anyKeyEndsCellEdit()
+{
+    CWindowFixture f;
+    operParamStore().enterRename = true;
+    f.window()->setCellEditEnded(true);
+    QTest::keyClick(f.window(), Qt::Key_Return);
+    QVERIFY(!f.window()->isCellEditEnded());
+    f.window()->setCellEditEnded(true);
+    QTest::keyClick(f.window(), Qt::Key_A);
+    QVERIFY(!f.window()->isCellEditEnded());
+}
+
+void TestMainWindow::drops_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("withUrls");
+    QTest::addColumn<bool>("overList");
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("files on the list") << 1 << true << true << true << true;
+    QTest::newRow("folders for extraction") << 6 << true << true << true << true;
+    QTest::newRow("creation takes none") << 7 << true << true << false << false;
+    QTest::newRow("outside the list") << 1 << true << false << true << false;
+    QTest::newRow("text only") << 1 << false << true << false << false;
+}
+
+void TestMainWindow::drops()
+{
+    QFETCH(int, type);
+    QFETCH(bool, withUrls);
+    QFETCH(bool, overList);
+    QFETCH(bool, entered);
+    QFETCH(bool, moved);
+    CWindowFixture f;
+    f.window()->setGeometry(100, 80, 1304, 820);
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    operParamStore().businessType = type;
+    QMimeData stData;
+    if (withUrls)
+        stData.setUrls({QUrl::fromLocalFile(f.home())});
+    else
+        stData.setText(QStringLiteral("plain"));
+    auto *lpList = f.widget<QStackedWidget>("divFileList");
+    const QPoint stAt = overList ? lpList->mapTo(f.window(), lpList->rect().center()) : QPoint(40, 40);
+    QDragEnterEvent stEnter(stAt, Qt::CopyAction | Qt::MoveAction, &stData, Qt::LeftButton, {});
+    stEnter.ignore();
+    QApplication::sendEvent(f.window(), &stEnter);
+    QCOMPARE(stEnter.isAccepted(), entered);
+    // Qt delivers moves only to a widget that took the drag in.
+    if (!entered)
+        return;
+    QDragMoveEvent stMove(stAt, Qt::CopyAction | Qt::MoveAction, &stData, Qt::LeftButton, {});
+    QApplication::sendEvent(f.window(), &stMove);
+    QCOMPARE(stMove.isAccepted(), moved);
+    QCOMPARE(stMove.dropAction(), Qt::CopyAction);
+}
+
+void TestMainWindow::firstScreenChangeKeepsTheSize()
+{
+    CWindowFixture f;
+    f.window()->setGeometry(100, 80, 1304, 820);
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    f.window()->sltDpiChangeHandled(QRect());
+    QCOMPARE(f.window()->size(), QSize(1304, 820));
+    f.window()->resize(1200, 700);
+    f.window()->sltDpiChangeHandled(QRect());
+    // Later changes go back to the size the previous one left.
+    QCOMPARE(f.window()->size(), QSize(1304, 820));
+}
+
+VELMO_FORM_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow_gui.moc"

@@ -1,0 +1,60 @@
+#include "WindowFixture.h"
+
+#include "CQSrvProduct.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+CWindowFixture::CWindowFixture()
+{
+    for (const char *szFolder : {"config", "data", "cache", "runtime"})
+        QDir(m_home.path()).mkpath(QString::fromLatin1(szFolder));
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (m_home.path() + "/cache").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (m_home.path() + "/runtime").toLocal8Bit());
+    QFile::setPermissions(m_home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner);
+    setFilePickerAnswerer([this](const CFilePickerRequest &stRequest) {
+        pickerRequests.append(stRequest);
+        return pickerAnswers.isEmpty() ? QStringList() : pickerAnswers.dequeue();
+    });
+    m_product = std::make_unique<CQSrvProduct>();
+    m_window = std::make_unique<CFramelessWindow>();
+}
+
+CWindowFixture::~CWindowFixture()
+{
+    m_window.reset();
+    m_product.reset();
+    setFilePickerAnswerer(nullptr);
+}
+
+namespace {
+void answerWhenShown(const QString &szButton, int nTriesLeft)
+{
+    auto *lpDialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!lpDialog) {
+        if (nTriesLeft > 0)
+            QTimer::singleShot(10, [szButton, nTriesLeft] { answerWhenShown(szButton, nTriesLeft - 1); });
+        return;
+    }
+    if (szButton == QLatin1String("Esc")) {
+        lpDialog->reject();
+        return;
+    }
+    auto *lpButton = lpDialog->findChild<QPushButton *>(szButton);
+    QVERIFY2(lpButton, qPrintable(szButton));
+    lpButton->click();
+}
+}
+
+void answerNextModal(const QString &szButton)
+{
+    QTimer::singleShot(0, [szButton] { answerWhenShown(szButton, 500); });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "CFramelessWindow.h"
+#include "FilePickers.h"
+#include "RecordingFileRevealer.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class CQSrvProduct;
+class QWidget;
+
+// The real main window in a private home: HOME and the XDG folders in a
+// temporary folder, the real service root with its managers, canned answers
+// for both file pickers and a recording file revealer. Every main-window test
+// builds its window through this.
+class CWindowFixture
+{
+public:
+    CWindowFixture();
+    ~CWindowFixture();
+    CWindowFixture(const CWindowFixture &) = delete;
+    CWindowFixture &operator=(const CWindowFixture &) = delete;
+
+    CFramelessWindow *window() const { return m_window.get(); }
+    QString home() const { return m_home.path(); }
+    // A form widget of the window by object name, null when missing.
+    template <typename T>
+    T *widget(const QString &szName) const;
+
+    // Each picker call takes the next answer (an empty one cancels); none left cancels too.
+    QQueue<QStringList> pickerAnswers;
+    QList<CFilePickerRequest> pickerRequests;
+    RecordingFileRevealer revealer;
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<CQSrvProduct> m_product;
+    std::unique_ptr<CFramelessWindow> m_window;
+};
+
+// Clicks the push button named szButton in the next modal dialog as soon as its
+// loop runs ("Esc" closes it instead); call before the code that runs exec().
+void answerNextModal(const QString &szButton);
+
+template <typename T>
+T *CWindowFixture::widget(const QString &szName) const
+{
+    return m_window->findChild<T *>(szName);
+}
