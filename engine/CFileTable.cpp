@@ -61,7 +61,7 @@ CJobSettings CFileTable::jobSettings() const
     stSettings.autoCreateDir = m_store.autoCreateDir;
     stSettings.autoRename = m_store.autoRename;
     stSettings.productFolder = productFolderName();
-    stSettings.settingTypeId = m_settingTypeId;
+    stSettings.settingType = m_settingTypeId > 0 ? fromCode<EmSettingType>(m_settingTypeId) : EmSettingType::None;
     return stSettings;
 }
 

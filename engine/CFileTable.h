@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -15,7 +17,7 @@ struct CJobSettings
     bool autoCreateDir = false; // outputs go into the product-named sub-folder
     bool autoRename = false;    // a clash is renumbered "name(n).ext"
     QString productFolder;      // name of that sub-folder ("Tolvane", translated)
-    int settingTypeId = -1;     // checked setting type of the business type, -1 for none
+    EmSettingType settingType = EmSettingType::None; // checked setting type of the business type
 
     // The folder a job writes into for the chosen szDir: szDir, or its product
     // sub-folder (absolute and clean) when the automatic sub-folder is on.
@@ -52,7 +54,7 @@ public:
     // The list for the record's rule type now.
     QStandardItemModel *currentRuleCheckModel() const;
 
-    // The checked setting type, kept up to date by the window (-1: none).
+    // The id of the checked setting type (EmSettingType), kept up to date by the window (-1: none).
     void setSettingTypeId(int nId) { m_settingTypeId = nId; }
     int settingTypeId() const { return m_settingTypeId; }
     // Everything a job reads of the settings, as they are now; the product

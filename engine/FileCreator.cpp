@@ -32,8 +32,6 @@ void FileCreator::createImpl()
     setCounter(m_failedCount, 0);
     setCounter(m_totalCount, 0);
     const CWorkerJob job = beginJob();
-    // The setting type was read on the GUI thread when the run was requested.
-    const int nSettingType = job.settings.settingTypeId;
     auto *lpRec = dynamic_cast<CreateOperParam *>(job.rec);
     if (!lpRec) {
         // No creation record, so no output folder: nothing is made anywhere.
@@ -56,7 +54,8 @@ void FileCreator::createImpl()
         szDir = job.settings.outputFolder(szDir) + QLatin1Char('/');
     if (!szDir.isEmpty())
         fileSystem().makePath(szDir);
-    const bool blNumbering = nSettingType == 1 && job.settings.autoRename;
+    // The setting type was read on the GUI thread when the run was requested.
+    const bool blNumbering = job.settings.settingType == EmSettingType::Custom && job.settings.autoRename;
 
     {
         CFileRowBatcher stBatcher(job.applier);

@@ -5,6 +5,10 @@
 // The closed sets of codes of the rule records. The values are those the
 // settings file stores and the window's button ids carry: never renumber them.
 
+// Checked setting type of a business type: the ids of its setting buttons
+// (creation offers Custom and Import only), None for the other types.
+enum class EmSettingType { None = 0, Custom = 1, Insert = 2, Replace = 3, Delete = 4, Import = 5 };
+
 // Where renamed entries go.
 enum class EmSaveAsType { InPlace = 0, Move = 1, Copy = 2 };
 

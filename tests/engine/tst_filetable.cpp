@@ -140,7 +140,7 @@ void TestFileTable::jobTakesRowsInViewOrderAndSettings()
     QCOMPARE(job.rows.value(0, Rename::OldName, PathRole).toString(), QStringLiteral("/d/a"));
     QCOMPARE(job.rows.row(0).modelRow, 2);
     QCOMPARE(job.rows.value(2, Rename::OldName, PathRole).toString(), QStringLiteral("/d/c"));
-    QCOMPARE(job.settings.settingTypeId, 4);
+    QCOMPARE(job.settings.settingType, EmSettingType::Delete);
     QVERIFY(job.settings.autoRename);
     QVERIFY(!job.settings.autoCreateDir);
     QCOMPARE(job.settings.productFolder, QStringLiteral("Tolvane")); // no translation loaded

@@ -158,7 +158,8 @@ void TestMainWindowServices::settingTypeGroups()
     QCOMPARE(window.checkedSettingTypeId(BusinessRenameFile), 2);
     // The tables keep the checked type for the jobs they are asked for.
     for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
-        QCOMPARE(operParamStore().table(nType)->jobSettings().settingTypeId, window.checkedSettingTypeId(nType));
+        QCOMPARE(codeOf(operParamStore().table(nType)->jobSettings().settingType),
+                 std::max(0, window.checkedSettingTypeId(nType)));
 }
 
 QTEST_MAIN(TestMainWindowServices)
