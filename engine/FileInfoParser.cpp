@@ -261,8 +261,9 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
     }
     // Converted once: the new name's pinyin rule starts from the same text.
     NewNameHints stHints;
-    stHints.origBasePinyin = convertToPinyin(szLongName, false);
-    const int nPinyinLength = stHints.origBasePinyin.size();
+    stHints.pinyinOf = szLongName;
+    stHints.pinyin = convertToPinyin(szLongName, false);
+    const int nPinyinLength = stHints.pinyin.size();
     if (nPinyinLength > rec.longestPinyinLength) {
         rec.longestPinyinLength = nPinyinLength;
         rec.longestPinyinPath = stInfo.absoluteFilePath;

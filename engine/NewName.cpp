@@ -255,20 +255,20 @@ void convertCaseInPlace(QString &szText, EmCaseMode emCaseMode)
 }
 
 // Steps 3 to 6 for a base name or an extension: the text rule, the swap,
-// pinyin and numbering. szOrigPinyin, when given, is the pinyin of the text
-// as it came in.
+// pinyin and numbering. lpHints, when given, may hold the pinyin of the text.
 void applyPartRules(QString &szText, const NamePartRules &stRule, bool blRule, bool blNumbering,
                     const FileInfo &stInfo, const OperParam &stRec, const QString &szImportedName,
-                    const QString *lpOrigPinyin, const std::optional<qint64> &stFixedNumber, bool &blUsed,
+                    const NewNameHints *lpHints, const std::optional<qint64> &stFixedNumber, bool &blUsed,
                     qint64 &nUsedNumber)
 {
-    const bool blChanged = blRule || stRule.options.testFlag(EmTextOption::Swap);
     if (blRule)
         applyTextRule(szText, stRule, szImportedName);
     if (stRule.options.testFlag(EmTextOption::Swap))
         swapParts(szText, stRule.separator);
-    if (wantsPinyin(stRule))
-        szText = lpOrigPinyin && !blChanged ? *lpOrigPinyin : convertToPinyin(szText, false);
+    if (wantsPinyin(stRule)) {
+        const bool blKnown = lpHints && !lpHints->pinyinOf.isNull() && lpHints->pinyinOf == szText;
+        szText = blKnown ? lpHints->pinyin : convertToPinyin(szText, false);
+    }
     if (blNumbering)
         applyNumbering(szText, stRule, stInfo, stRec, stFixedNumber, blUsed, nUsedNumber);
 }
@@ -364,8 +364,7 @@ NewNameResult computeNewName(const OperParam *lpRec, const FileInfo &stInfo, con
         const RuleFlags flags = stRec.ruleFlags;
         applyPartRules(szBase, stRec.name, flags.testFlag(EmRuleFlag::NameRule),
                        flags.testFlag(EmRuleFlag::NameNumbering), stInfo, stRec, stInfo.importedName,
-                       stHints.origBasePinyin.isNull() ? nullptr : &stHints.origBasePinyin,
-                       stHints.fixedNameNumber, stResult.nameNumberUsed, stResult.nameNumber);
+                       &stHints, stHints.fixedNameNumber, stResult.nameNumberUsed, stResult.nameNumber);
         if (!stInfo.isDir) {
             // The imported name has no meaning for an extension.
             const bool blExtRule = flags.testFlag(EmRuleFlag::ExtRule) && stRec.ext.ruleKind != EmRuleKind::Imported;

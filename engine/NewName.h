@@ -45,9 +45,10 @@ struct NewNameHints
     // Used instead of the next running number: recomputing a name keeps the sequence where it is.
     std::optional<qint64> fixedNameNumber;
     std::optional<qint64> fixedSuffixNumber;
-    // convertToPinyin of the entry's base name (a folder's whole name), when the
-    // caller has it already; null otherwise.
-    QString origBasePinyin;
+    // A pinyin conversion the caller has made already: pinyin is
+    // convertToPinyin(pinyinOf), used when the base name's pinyin rule meets that text.
+    QString pinyinOf;
+    QString pinyin;
 };
 
 // The new name of stInfo under the rules of the current business type; see the

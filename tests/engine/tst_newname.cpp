@@ -171,6 +171,13 @@ void TestNewName::rules_data()
     QTest::newRow("pinyin of extension") << "a.银行" << false << RuleSetup([](OperParam &r) {
         r.ext.options = EmTextOption::Chinese; r.ext.chineseMode = EmChineseMode::Pinyin; })
         << "a.yinxing" << "a" << "yinxing";
+    QTest::newRow("pinyin of a folder ending in a dot") << "中." << true << RuleSetup([](OperParam &r) {
+        r.name.options = EmTextOption::Chinese; r.name.chineseMode = EmChineseMode::Pinyin; })
+        << "zhong" << "zhong" << "";
+    QTest::newRow("pinyin after the name rule") << "中.txt" << false << RuleSetup([](OperParam &r) {
+        r.ruleFlags = EmRuleFlag::NameRule; r.name.ruleKind = EmRuleKind::Insert; r.name.posMode = EmPosMode::End;
+        r.name.insertText = "文"; r.name.options = EmTextOption::Chinese; r.name.chineseMode = EmChineseMode::Pinyin; })
+        << "zhongwen.txt" << "zhongwen" << "txt";
     QTest::newRow("pinyin then number then case") << "中国.txt" << false << RuleSetup([](OperParam &r) {
         r.ruleFlags = EmRuleFlag::NameNumbering; r.name.numType = EmNumType::Letters;
         r.name.numPlacement = EmNumPlacement::Add; r.name.numPos = EmNumPos::After; r.name.numStart = 1;
@@ -223,7 +230,8 @@ void TestNewName::rules()
     // The pinyin of the unchanged name, when the caller has it, gives the same result.
     stInfo.importedName = QStringLiteral("imported");
     NewNameHints stHints;
-    stHints.origBasePinyin = convertToPinyin(isDir ? stInfo.fileName : stInfo.completeBaseName, false);
+    stHints.pinyinOf = isDir ? stInfo.fileName : stInfo.completeBaseName;
+    stHints.pinyin = convertToPinyin(stHints.pinyinOf, false);
     QCOMPARE(computeNewName(stInfo, stHints).name, newName);
 }
 
