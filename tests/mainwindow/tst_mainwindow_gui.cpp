@@ -102,8 +102,7 @@ void TestMainWindow::advertLoadedUncoversTheStrip()
 {
     CWindowFixture f;
     QWidget *lpMask = f.widget<QWidget>("ad_mask");
-    f.window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    QVERIFY(f.showAt());
     f.window()->sltAdvFinished(false);
     QVERIFY(lpMask->isVisible());
     f.window()->sltAdvFinished(true);
@@ -117,9 +116,7 @@ void TestMainWindow::maximiseAndRestore()
 {
     CWindowFixture f;
     CFramelessWindow *lpWindow = f.window();
-    lpWindow->setGeometry(100, 80, 1304, 820);
-    lpWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(lpWindow));
+    QVERIFY(f.showAt());
     auto *lpMax = f.widget<QPushButton>("btnMax");
     QCOMPARE(frameMargin(f), 10);
     QCOMPARE(f.widget<QWidget>("uiFrame")->property("qstyle").toString(), QStringLiteral("normal"));
@@ -154,8 +151,7 @@ void TestMainWindow::closeAsksFirst()
     QFETCH(QString, answer);
     QFETCH(bool, stays);
     CWindowFixture f;
-    f.window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    QVERIFY(f.showAt());
     answerNextModal(answer);
     f.widget<QPushButton>("btnClose")->click();
     QCOMPARE(f.window()->isVisible(), stays);
@@ -165,9 +161,7 @@ void TestMainWindow::leftBorderDrag()
 {
     CWindowFixture f;
     CFramelessWindow *lpWindow = f.window();
-    lpWindow->setGeometry(100, 80, 1304, 820);
-    lpWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(lpWindow));
+    QVERIFY(f.showAt());
     const QRect stStart = lpWindow->geometry();
     const QPoint stAt(5, 300);
     QMouseEvent press(QEvent::MouseButtonPress, stAt, lpWindow->mapToGlobal(stAt), Qt::LeftButton, Qt::LeftButton, {});
@@ -188,9 +182,7 @@ void TestMainWindow::leftBorderDrag()
 void TestMainWindow::pointerCursorOverTitleButtons()
 {
     CWindowFixture f;
-    f.window()->setGeometry(100, 80, 1304, 820);
-    f.window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    QVERIFY(f.showAt());
     auto *lpMini = f.widget<QPushButton>("btnMini");
     const QPoint stCentre = lpMini->rect().center();
     QMouseEvent move(QEvent::MouseMove, stCentre, lpMini->mapToGlobal(stCentre), Qt::NoButton, Qt::NoButton, {});
@@ -236,9 +228,7 @@ void TestMainWindow::drops()
     QFETCH(bool, entered);
     QFETCH(bool, moved);
     CWindowFixture f;
-    f.window()->setGeometry(100, 80, 1304, 820);
-    f.window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    QVERIFY(f.showAt());
     operParamStore().businessType = type;
     QMimeData stData;
     if (withUrls)
@@ -263,9 +253,7 @@ void TestMainWindow::drops()
 void TestMainWindow::firstScreenChangeKeepsTheSize()
 {
     CWindowFixture f;
-    f.window()->setGeometry(100, 80, 1304, 820);
-    f.window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    QVERIFY(f.showAt());
     f.window()->sltDpiChangeHandled(QRect());
     QCOMPARE(f.window()->size(), QSize(1304, 820));
     f.window()->resize(1200, 700);

@@ -35,6 +35,13 @@ CWindowFixture::~CWindowFixture()
     setFilePickerAnswerer(nullptr);
 }
 
+bool CWindowFixture::showAt(const QRect &stGeometry)
+{
+    m_window->setGeometry(stGeometry);
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
 namespace {
 void answerWhenShown(const QString &szButton, int nTriesLeft)
 {

@@ -27,6 +27,8 @@ public:
 
     CFramelessWindow *window() const { return m_window.get(); }
     QString home() const { return m_home.path(); }
+    // Places the window, shows it and waits until it is on the screen.
+    bool showAt(const QRect &stGeometry = QRect(100, 80, 1304, 820));
     // A form widget of the window by object name, null when missing.
     template <typename T>
     T *widget(const QString &szName) const;

@@ -1,0 +1,60 @@
+#include "AppLocale.h"
+#include "support/FormTestSupport.h"
+#include "support/WindowFixture.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+// Pictures of the running main window, normal at 1304 x 820 and maximised, as
+// the window draws itself and as the screen shows it. Written to
+// build/screenshots/window/, or to VELMO_SHOTS_DIR when it is set.
+class TestWindowShots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void normalAndMaximised();
+
+private:
+    bool save(const QPixmap &stPicture, const QString &szFile) const
+    {
+        return !stPicture.isNull() && stPicture.save(QDir(m_szDir).filePath(szFile));
+    }
+    QString m_szDir;
+};
+
+void TestWindowShots::initTestCase()
+{
+    FormTest::watchForProblems();
+    m_szDir = qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR") ? QStringLiteral(VELMO_BIN_DIR "/../screenshots/window")
+                                                              : qEnvironmentVariable("VELMO_SHOTS_DIR");
+    QVERIFY(QDir().mkpath(m_szDir));
+    QDir::setCurrent(QStringLiteral(VELMO_BIN_DIR));
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+}
+
+void TestWindowShots::normalAndMaximised()
+{
+    CWindowFixture f;
+    CFramelessWindow *lpWindow = f.window();
+    lpWindow->setGeometry(100, 80, 1304, 820);
+    QTRY_VERIFY(lpWindow->isVisible()); // shown by its own start-up event
+    QVERIFY(QTest::qWaitForWindowExposed(lpWindow));
+    QTest::qWait(200); // let the first paint size the advert strip
+    QVERIFY(save(lpWindow->grab(), QStringLiteral("window_1304x820.png")));
+    QVERIFY(save(lpWindow->screen()->grabWindow(0, lpWindow->x(), lpWindow->y(), lpWindow->width(),
+                                                 lpWindow->height()),
+                 QStringLiteral("window_1304x820_screen.png")));
+    f.widget<QPushButton>("btnMax")->click();
+    QTRY_VERIFY(lpWindow->isMaximized());
+    QTest::qWait(200);
+    QVERIFY(save(lpWindow->grab(), QStringLiteral("window_maximised.png")));
+    QVERIFY(save(lpWindow->screen()->grabWindow(0), QStringLiteral("window_maximised_screen.png")));
+    QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+}
+
+VELMO_FORM_TEST_MAIN(TestWindowShots)
+#include "tst_windowshots_gui.moc"
