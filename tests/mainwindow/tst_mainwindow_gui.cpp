@@ -38,6 +38,8 @@ private slots:
     void drops_data();
     void drops();
     void firstScreenChangeKeepsTheSize();
+    void outputFolderFields_data();
+    void outputFolderFields();
 };
 
 namespace {
@@ -260,6 +262,47 @@ void TestMainWindow::firstScreenChangeKeepsTheSize()
     f.window()->sltDpiChangeHandled(QRect());
     // Later changes go back to the size the previous one left.
     QCOMPARE(f.window()->size(), QSize(1304, 820));
+}
+
+void TestMainWindow::outputFolderFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("eventType");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("disabled swallows a press") << "divChangeSaveToDir" << "labelSaveToDir_2" << false
+                                               << int(QEvent::MouseButtonPress) << "output_dir_icon-3";
+    QTest::newRow("hover") << "divChangeCreateFileOutputDir" << "labelCreateFileOutputDir_2" << true
+                           << int(QEvent::HoverEnter) << "btn_select_file-1";
+    QTest::newRow("press") << "divChangeExtractOutputDir" << "labelExtractFileNameOutputDir_2" << true
+                           << int(QEvent::MouseButtonPress) << "btn_select_file-2";
+    QTest::newRow("release") << "divChangeSaveToDir" << "labelSaveToDir_2" << true << int(QEvent::MouseButtonRelease)
+                             << "btn_select_file-0";
+    QTest::newRow("leave") << "divChangeSaveToDir" << "labelSaveToDir_2" << true << int(QEvent::HoverLeave)
+                           << "btn_select_file-0";
+}
+
+void TestMainWindow::outputFolderFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QFETCH(bool, enabled);
+    QFETCH(int, eventType);
+    QFETCH(QString, image);
+    CWindowFixture f;
+    QWidget *lpField = f.widget<QWidget>(field);
+    lpField->setEnabled(enabled);
+    std::unique_ptr<QEvent> lpEvent;
+    if (eventType == QEvent::HoverEnter || eventType == QEvent::HoverLeave)
+        lpEvent = std::make_unique<QHoverEvent>(QEvent::Type(eventType), QPointF(5, 5), QPointF(-1, -1));
+    else
+        lpEvent = std::make_unique<QMouseEvent>(QEvent::Type(eventType), QPointF(5, 5), Qt::LeftButton,
+                                                eventType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                Qt::NoModifier);
+    QCoreApplication::sendEvent(lpField, lpEvent.get());
+    QCOMPARE(f.widget<QLabel>(label)->styleSheet(),
+             QStringLiteral("QLabel{border-image: url(:/theme_default/imgs/index/%1.png)};").arg(image));
 }
 
 VELMO_FORM_TEST_MAIN(TestMainWindow)
