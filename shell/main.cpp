@@ -36,11 +36,8 @@ int runFirstInstance(CQAppSingle &app)
     {
         CFramelessWindow window;
         app.setMainWindow(&window);
-        // The window's start-up events do not show it yet: end the animation
-        // and show it here.
-        CStartupLoading::instance()->sendProgress(100);
-        CStartupLoading::instance()->sendExit();
-        window.show();
+        // The window ends the start-up animation and shows itself once its
+        // interface reports ready.
         nExitCode = app.exec();
         app.setMainWindow(nullptr);
     }
