@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QThread>
 #include <QUrl>
@@ -38,6 +40,9 @@ private slots:
     void drops_data();
     void drops();
     void firstScreenChangeKeepsTheSize();
+    void titleBarPressIsWindowLocal_data();
+    void titleBarPressIsWindowLocal();
+    void settingsScrollBarFollowsTheHover();
     void outputFolderFields_data();
     void outputFolderFields();
 };
@@ -262,6 +267,50 @@ void TestMainWindow::firstScreenChangeKeepsTheSize()
     f.window()->sltDpiChangeHandled(QRect());
     // Later changes go back to the size the previous one left.
     QCOMPARE(f.window()->size(), QSize(1304, 820));
+}
+
+void TestMainWindow::titleBarPressIsWindowLocal_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("grabsTop");
+    // The bar's own position counts as a position in the window, so its top
+    // border-width rows start a resize of the top edge.
+    QTest::newRow("top rows of the bar") << QPoint(300, 10) << true;
+    QTest::newRow("below them") << QPoint(300, 11) << false;
+}
+
+void TestMainWindow::titleBarPressIsWindowLocal()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, grabsTop);
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    QWidget *lpBar = f.widget<QWidget>("uiTitleBar");
+    QMouseEvent press(QEvent::MouseButtonPress, at, lpBar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(lpBar, &press);
+    QVERIFY(f.window()->isBorderPressed());
+    QCOMPARE(f.window()->cursor().shape(), grabsTop ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, lpBar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(lpBar, &release);
+    QVERIFY(!f.window()->isBorderPressed());
+}
+
+void TestMainWindow::settingsScrollBarFollowsTheHover()
+{
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    auto *lpArea = f.widget<QScrollArea>("scrollAreaSetting");
+    QVERIFY(lpArea->height() < f.widget<QWidget>("scrollAreaWidgetContents")->height());
+    QWidget *lpBody = f.widget<QWidget>("divMainBody");
+    const QPoint stInBody = lpBody->geometry().center();
+    QHoverEvent stOverBody(QEvent::HoverMove, stInBody, stInBody);
+    QApplication::sendEvent(f.window(), &stOverBody);
+    QVERIFY(lpArea->verticalScrollBar()->isHidden());
+    const QPoint stOverSettings = lpArea->mapTo(f.window(), lpArea->rect().center());
+    QVERIFY(!lpBody->geometry().contains(stOverSettings));
+    QHoverEvent stOverArea(QEvent::HoverMove, stOverSettings, stOverSettings);
+    QApplication::sendEvent(f.window(), &stOverArea);
+    QVERIFY(!lpArea->verticalScrollBar()->isHidden());
 }
 
 void TestMainWindow::outputFolderFields_data()
