@@ -78,6 +78,23 @@ void TestMainWindow::lifetimeStopsWorkers()
         QVERIFY(lpWindow->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(lpWindow->acceptDrops());
         QCOMPARE(lpWindow->minimumSize(), QSize(1020, 574));
+        // Its own meta object: 80 slots and nothing else; the plain bases answer casts.
+        const QMetaObject *lpMeta = lpWindow->metaObject();
+        QCOMPARE(lpMeta->methodCount() - lpMeta->methodOffset(), 80);
+        for (int i = lpMeta->methodOffset(); i < lpMeta->methodCount(); ++i)
+            QCOMPARE(lpMeta->method(i).methodType(), QMetaMethod::Slot);
+        QCOMPARE(lpMeta->propertyCount(), lpMeta->propertyOffset());
+        const QList<QPair<int, QByteArray>> stAnchors = {{0, "onApplicationStateChanged(Qt::ApplicationState)"},
+                                                         {5, "sltAdvFinished(bool)"},
+                                                         {13, "saveAsTypeChanged(int)"},
+                                                         {55, "sltDpiChangeHandled(int)"},
+                                                         {56, "sltDpiChangeHandled(QRect)"},
+                                                         {65, "importFinished(QList<FileInfo>)"},
+                                                         {79, "rightMenuTask(int,QStringList)"}};
+        for (const auto &stAnchor : stAnchors)
+            QCOMPARE(lpMeta->method(lpMeta->methodOffset() + stAnchor.first).methodSignature(), stAnchor.second);
+        QVERIFY(lpWindow->qt_metacast("ShareCode::SingletonCls<CFramelessWindow>"));
+        QVERIFY(lpWindow->qt_metacast("CQWindowAdaptor"));
         stWorkers = {lpWindow->fileParser(), lpWindow->fileOperator(), lpWindow->ruleParser(), lpWindow->creator()};
         for (CQWorkerObject *lpWorker : stWorkers)
             QVERIFY(lpWorker && lpWorker->workerThread() && lpWorker->workerThread()->isRunning());
