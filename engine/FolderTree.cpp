@@ -6,7 +6,6 @@
 #include "WinError.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QVector>
 
 namespace {
@@ -169,16 +168,17 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
 // exist yet is appended as it stands.
 QString resolvedPath(const QString &szPath)
 {
-    QString szExisting = QDir::cleanPath(QFileInfo(szPath).absoluteFilePath());
+    QString szExisting = QDir::cleanPath(QDir::current().absoluteFilePath(szPath));
     QString szRest;
-    while (!QFileInfo::exists(szExisting)) {
+    QString szReal;
+    while (fileSystem().realPath(szExisting, szReal) != WinError::Success) {
         const int nSlash = szExisting.lastIndexOf(QLatin1Char('/'));
         if (nSlash <= 0)
             return QDir::cleanPath(szPath);
         szRest.prepend(szExisting.mid(nSlash));
         szExisting.truncate(nSlash);
     }
-    return QFileInfo(szExisting).canonicalFilePath() + szRest;
+    return szReal + szRest;
 }
 
 } // namespace
@@ -216,7 +216,7 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
         return nCode;
     // The look above only chooses the answer: the folder itself is made exclusively,
     // so that a folder made meanwhile by someone else is never copied into.
-    if (fileSystem().makePath(QFileInfo(QDir::cleanPath(szDst)).path()) != WinError::Success)
+    if (fileSystem().makePath(QDir::cleanPath(szDst + QStringLiteral("/.."))) != WinError::Success)
         return WinError::CannotMake;
     const int nMade = fileSystem().makeDir(szDst);
     if (nMade != WinError::Success)

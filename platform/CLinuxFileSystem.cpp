@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -500,6 +501,16 @@ int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)
 int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath)
 {
     return ::symlink(encode(szTarget).constData(), encode(szPath).constData()) == 0 ? 0 : lastCode();
+}
+
+int CLinuxFileSystem::realPath(const QString &szPath, QString &szReal)
+{
+    char *lpReal = ::realpath(encode(szPath).constData(), nullptr);
+    if (!lpReal)
+        return lastCode();
+    szReal = QFile::decodeName(lpReal);
+    ::free(lpReal);
+    return WinError::Success;
 }
 
 // Offset of local time from UTC at a moment. Offsets only change on whole quarter

@@ -78,6 +78,9 @@ public:
     // The target text of a link, and making a new link (183 when the path is taken).
     virtual int readLink(const QString &szPath, QString &szTarget) = 0;
     virtual int makeLink(const QString &szTarget, const QString &szPath) = 0;
+    // The absolute path of what szPath leads to, every link resolved and cleaned;
+    // 2 or 3 when it leads nowhere.
+    virtual int realPath(const QString &szPath, QString &szReal) = 0;
 
     // What szPath leads to and its times, in one look; 2 or 3 when nothing is there.
     virtual int entryStatus(const QString &szPath, CEntryStatus &stStatus) = 0;

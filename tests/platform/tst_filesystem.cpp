@@ -36,6 +36,7 @@ private slots:
     void times_data();
     void times();
     void ownerWrite();
+    void realPath();
     void entryIds();
     void undecodableNames();
     void swapAndFake();
@@ -424,6 +425,20 @@ void TestFileSystem::times()
     QCOMPARE(fiAfter.lastRead(), blChanged && access ? dtAccess : fiBefore.lastRead());
     QCOMPARE(fiAfter.birthTime(), dtBirth);
     QCOMPARE(m_fs.setFileTimes(tmp.filePath("missing"), QDateTime(), dtWrite, QDateTime()), 2);
+}
+
+void TestFileSystem::realPath()
+{
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"d/f=1", "l->d", "dangling->none"}));
+    const QString szRoot = QFileInfo(tmp.path()).canonicalFilePath();
+    QString szReal;
+    QCOMPARE(m_fs.realPath(tmp.filePath("l/f"), szReal), 0);
+    QCOMPARE(szReal, szRoot + "/d/f");
+    QCOMPARE(m_fs.realPath(tmp.filePath("d/../l/./"), szReal), 0);
+    QCOMPARE(szReal, szRoot + "/d");
+    QCOMPARE(m_fs.realPath(tmp.filePath("dangling"), szReal), 2);
+    QCOMPARE(m_fs.realPath(tmp.filePath("d/f/x"), szReal), 3);
 }
 
 void TestFileSystem::ownerWrite()

@@ -159,6 +159,13 @@ int CFakeFileSystem::makeLink(const QString &szTarget, const QString &szPath)
         ? nCode : nativeFileSystem().makeLink(szTarget, szPath);
 }
 
+int CFakeFileSystem::realPath(const QString &szPath, QString &szReal)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("realPath"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().realPath(szPath, szReal);
+}
+
 int CFakeFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
 {
     int nCode = 0;

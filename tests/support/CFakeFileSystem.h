@@ -40,6 +40,7 @@ public:
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath) override;
+    int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
 private:
