@@ -55,9 +55,13 @@ void CRenameJob::run()
 
     const int nRows = m_context.job.rows.rowCount();
     m_context.setTotal(nRows);
-    if (m_mode != EmSaveAsType::InPlace)
-        m_outputUsable = blOutputGiven && fileSystem().makePath(m_outputDir) == WinError::Success
+    if (m_mode != EmSaveAsType::InPlace) {
+        // A folder whose name is not UTF-8 would be made anew under the text read back.
+        m_outputUndecodable = m_undecodable.contains(m_outputDir);
+        m_outputUsable = !m_outputUndecodable && blOutputGiven
+            && fileSystem().makePath(m_outputDir) == WinError::Success
             && fileSystem().entryId(m_outputDir, m_outputId) == WinError::Success;
+    }
 
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
         runRow(i);
@@ -89,6 +93,8 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
 {
     if (szTarget.size() >= kMaxPathUnits)
         return {WinError::PathTooLong, pathTooLongText()};
+    if (m_outputUndecodable)
+        return {kUndecodableName, undecodableNameText()};
     if (!m_outputUsable)
         return {WinError::CannotMake, createdUnsuccessfullyText()};
     // An entry that stays where it is needs nothing done, even when its name is one

@@ -44,6 +44,7 @@ private:
     EmSaveAsType m_mode = EmSaveAsType::InPlace;
     QString m_outputDir;
     bool m_outputUsable = true;
+    bool m_outputUndecodable = false;
     bool m_autoRename = false;
     quint32 m_runId = 0;
     int m_statusColumn = -1;

@@ -44,6 +44,7 @@ private slots:
     void folderCopyFailingInside();
     void undecodableNames_data();
     void undecodableNames();
+    void undecodableOutputFolder();
     void failedRunKeepsUndoStack();
 
 private:
@@ -610,6 +611,24 @@ void TestRename::undecodableNames()
         QCOMPARE(TestFiles::readRawName(m_dir->path(), szRead.toUtf8()), QByteArray("U"));
     QVERIFY(!QFileInfo::exists(szBase + "/n.txt"));
     QCOMPARE(renameFileParam().undoStack.top().size(), 1);
+}
+
+void TestRename::undecodableOutputFolder()
+{
+    // Chosen by the text read back, the folder would be made anew under another
+    // name, and the entries moved there.
+    const QByteArray szGbk("\xb0\xa1");
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B"}));
+    QVERIFY(TestFiles::makeRawFolder(m_dir->path(), szGbk));
+    renameFileParam().saveAsType = EmSaveAsType::Move;
+    renameFileParam().saveToDir = path(QFile::decodeName(szGbk));
+    const QString refused = QStringLiteral("3:File name is not UTF-8 encoded; left untouched");
+    QCOMPARE(runRows({"a>c", "b>d"}), QStringList({refused, refused}));
+    QCOMPARE(TestFiles::read(path("a")), QByteArray("A"));
+    QCOMPARE(TestFiles::read(path("b")), QByteArray("B"));
+    // Nothing was made under the text read back.
+    QVERIFY(!QFileInfo::exists(path(QFile::decodeName(szGbk))));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 
 void TestRename::failedRunKeepsUndoStack()

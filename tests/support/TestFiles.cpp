@@ -60,6 +60,11 @@ QByteArray readRawName(const QString &szFolder, const QByteArray &szName)
     return szData;
 }
 
+bool makeRawFolder(const QString &szFolder, const QByteArray &szName)
+{
+    return ::mkdir((QFile::encodeName(szFolder) + '/' + szName).constData(), 0755) == 0;
+}
+
 static bool clearRawAt(int fdFolder)
 {
     DIR *lpDir = ::fdopendir(fdFolder);

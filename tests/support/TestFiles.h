@@ -20,6 +20,7 @@ bool hardLink(const QString &szExisting, const QString &szNew);
 // szFolder, and reads it back; reading gives a null array when it is not there.
 bool writeRawName(const QString &szFolder, const QByteArray &szName, const QByteArray &szData);
 QByteArray readRawName(const QString &szFolder, const QByteArray &szName);
+bool makeRawFolder(const QString &szFolder, const QByteArray &szName);
 // Empties szRoot by the names on disk, which Qt cannot do for names that are not
 // UTF-8; links are removed, not followed.
 bool clearRaw(const QString &szRoot);
