@@ -1,5 +1,6 @@
 #include "CFrameLessBottom.h"
 
+#include "CBuiltinService.h"
 #include "CQAdvMgr.h"
 #include "ui_CFramelessWindow.h"
 
@@ -12,6 +13,10 @@ CFrameLessBottom::CFrameLessBottom(QObject *parent)
 void CFrameLessBottom::setup(Ui_CFramelessWindow *lpUi)
 {
     m_lpUi = lpUi;
+    lpUi->labVersion->setText(QStringLiteral("版本：v%1").arg(QLatin1String(CBuiltinService::kLocalVersion)));
+    connect(lpUi->btnOfficeWeb, &QPushButton::clicked, this, &CFrameLessBottom::sltOfficeWeb);
+    connect(lpUi->btnOnlineKeFu, &QPushButton::clicked, this, &CFrameLessBottom::sltOnlineKeFu);
+    connect(lpUi->btnUpDate, &QPushButton::clicked, this, &CFrameLessBottom::sltAppUpdate);
 }
 
 bool CFrameLessBottom::showAdvert()

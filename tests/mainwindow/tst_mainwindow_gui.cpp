@@ -74,6 +74,9 @@ void TestMainWindow::lifetimeStopsWorkers()
         QCOMPARE(CFramelessWindow::instance(), lpWindow);
         QCOMPARE(lpWindow->windowTitle(), QStringLiteral("Velmo文件批量重命名"));
         QCOMPARE(f.widget<QLabel>("appName")->text(), QStringLiteral("Velmo文件批量重命名"));
+        QCOMPARE(f.widget<QLabel>("labVersion")->text(), QStringLiteral("版本：v5.1.1"));
+        // The built-in service offers no newer version.
+        QVERIFY(f.widget<QWidget>("btnUpDate")->isHidden());
         QVERIFY(lpWindow->testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(lpWindow->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(lpWindow->acceptDrops());
