@@ -30,6 +30,11 @@ enum TimeRole : int {
     EditStampRole = Qt::UserRole + 2, // the record's edit stamp at that edit
 };
 
+// Roles of the operation cell (the last column).
+enum OperationRole : int {
+    HoveredControlRole = Qt::UserRole, // control under the mouse: 0 none, 1 delete, 2 drag handle, 3 open folder
+};
+
 // Status of a row; a status cell whose run id is not the record's reads as pending.
 enum EmRowStatus : int { StatusPending = 1, StatusSuccess = 2, StatusFailure = 3 };
 

@@ -655,6 +655,21 @@
     </message>
 </context>
 <context>
+    <name>CQFileTableItemDelegate</name>
+    <message>
+        <source>Modify succeeded</source>
+        <translation>修改成功</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Rename succeeded</source>
+        <translation>重命名成功</translation>
+    </message>
+</context>
+<context>
     <name>FileCreator</name>
     <message>
         <source>Created successfully</source>

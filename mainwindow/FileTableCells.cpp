@@ -1,0 +1,133 @@
+#include "FileTableCells.h"
+
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+#include "RecordAccess.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QTextLayout>
+
+namespace FileTableCells {
+
+namespace {
+const char *const kContext = "CQFileTableItemDelegate";
+}
+
+StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, int nBusinessType,
+                      const QString &szOwnText)
+{
+    using namespace FileTableLayout;
+    StatusCell stCell;
+    if (nRunId != nCurrentRunId || nStatus == StatusPending) {
+        stCell.text = QCoreApplication::translate(kContext, "Pending");
+        stCell.pending = true;
+    } else if (nStatus == StatusSuccess) {
+        stCell.icon = EmStatusIcon::Finish;
+        if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir)
+            stCell.text = QCoreApplication::translate(kContext, "Rename succeeded");
+        else if (nBusinessType == BusinessFileTime || nBusinessType == BusinessDirTime)
+            stCell.text = QCoreApplication::translate(kContext, "Modify succeeded");
+        else
+            stCell.text = szOwnText;
+    } else {
+        stCell.text = szOwnText;
+        if (nStatus == StatusFailure)
+            stCell.icon = EmStatusIcon::Notice;
+    }
+    return stCell;
+}
+
+QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int nCurrentStamp,
+                    bool blRuleSetsTime, const QDateTime &ruleTime, const QDateTime &fileTime)
+{
+    bool blOk = false;
+    const uint nStamp = typedStamp.toUInt(&blOk);
+    if (blOk && nCurrentStamp >= 0 && nStamp == uint(nCurrentStamp))
+        return typedTime;
+    return blRuleSetsTime ? ruleTime : fileTime;
+}
+
+QString timeText(const QDateTime &time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) : QString();
+}
+
+QString wrapText(const QString &szText, int nWidth, const QFont &font)
+{
+    if (szText.isEmpty())
+        return szText;
+    QTextLayout layout(szText, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    QStringList stLines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, nWidth));
+        stLines << szText.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return stLines.join(QChar(QChar::LineSeparator));
+}
+
+QString matchKey(const QString &szFileName)
+{
+    const int nDot = szFileName.lastIndexOf(QLatin1Char('.'));
+    return nDot < 0 ? szFileName : szFileName.left(nDot);
+}
+
+QVector<ControlRect> operationControls(int nBusinessType, const QRect &cell)
+{
+    QVector<EmControl> stControls;
+    switch (nBusinessType) {
+    case BusinessRenameFile: case BusinessRenameDir:
+        stControls = {ControlDelete, ControlDragHandle, ControlOpenDir};
+        break;
+    case BusinessFileTime: case BusinessDirTime:
+        stControls = {ControlDelete, ControlOpenDir};
+        break;
+    case BusinessExtractFile: case BusinessExtractDir:
+        // These rows are reordered by dragging: the second control is the handle.
+        stControls = {ControlDelete, ControlDragHandle};
+        break;
+    case BusinessCreateFile:
+        stControls = {ControlDelete};
+        break;
+    default:
+        break;
+    }
+    QVector<ControlRect> stRects;
+    const int nTop = cell.y() + (cell.height() - kControlSize) / 2;
+    for (int i = 0; i < stControls.size(); ++i)
+        stRects.append({stControls[i], QRect(cell.x() + i * kControlSize, nTop, kControlSize, kControlSize)});
+    return stRects;
+}
+
+EmControl controlAt(int nBusinessType, const QRect &cell, const QPoint &pos)
+{
+    for (const ControlRect &stRect : operationControls(nBusinessType, cell))
+        if (stRect.rect.contains(pos))
+            return stRect.control;
+    return ControlNone;
+}
+
+QString controlToolTip(EmControl emControl)
+{
+    switch (emControl) {
+    case ControlDelete: return QStringLiteral("删除");
+    case ControlDragHandle: return QStringLiteral("手动拖拽排序");
+    case ControlOpenDir: return QStringLiteral("打开上级路径");
+    default: return QString();
+    }
+}
+
+bool showsMatchPill(const OperParam &record, bool blImportSetting)
+{
+    // Rule type 1 matches by name: its book is the one the name index was read from.
+    constexpr int kMatchRule = 1;
+    return blImportSetting && record.ruleFileType == kMatchRule && record.ruleFileBooks.value(kMatchRule);
+}
+
+} // namespace FileTableCells

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QFont;
+struct OperParam;
+
+// What the file-table cells show, as plain functions of the row's values, so
+// the delegate paints and the tests check the same rules.
+namespace FileTableCells {
+
+enum class EmStatusIcon { None, Finish, Notice };
+
+struct StatusCell
+{
+    QString text;
+    EmStatusIcon icon = EmStatusIcon::None;
+    bool pending = false; // shown as "Pending" (a rename row may show its match pill instead)
+};
+
+// The status cell of a row: a status set by an earlier run, or status 1, reads
+// as pending; szOwnText is the worker's own text of the cell.
+StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, int nBusinessType,
+                      const QString &szOwnText);
+
+// The time a time cell shows: the typed time while its edit stamp is the
+// record's current one, else the rule's time when the rule sets it, else the
+// file's own time (null when there is none).
+QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int nCurrentStamp,
+                    bool blRuleSetsTime, const QDateTime &ruleTime, const QDateTime &fileTime);
+// The text of a time cell.
+QString timeText(const QDateTime &time);
+
+// The text laid out at nWidth pixels in that font, broken anywhere (inside
+// words too), its lines joined by U+2028.
+QString wrapText(const QString &szText, int nWidth, const QFont &font);
+
+// Key into the rule file's name index: the entry's name without its last extension.
+QString matchKey(const QString &szFileName);
+
+// Controls of the operation column, as stored in its hovered-control role.
+enum EmControl : int { ControlNone = 0, ControlDelete = 1, ControlDragHandle = 2, ControlOpenDir = 3 };
+constexpr int kControlSize = 30;
+
+struct ControlRect
+{
+    EmControl control;
+    QRect rect;
+};
+// The controls of a business type's operation cell, left to right, in the cell rectangle.
+QVector<ControlRect> operationControls(int nBusinessType, const QRect &cell);
+// The control at a point of the cell, ControlNone for none.
+EmControl controlAt(int nBusinessType, const QRect &cell, const QPoint &pos);
+// Tooltip of a control, empty for none.
+QString controlToolTip(EmControl emControl);
+
+// Whether a pending rename row shows its match pill: the import setting is
+// chosen, the record matches by name and its by-name rule book is open.
+bool showsMatchPill(const OperParam &record, bool blImportSetting);
+
+} // namespace FileTableCells

@@ -1,0 +1,331 @@
+#include "CQFileTableItemDelegate.h"
+#include "CQFileTableView.h"
+#include "FileTableCells.h"
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTextLayout>
+#include <QtTest>
+
+using namespace FileTableCells;
+namespace Layout = FileTableLayout;
+
+Q_DECLARE_METATYPE(FileTableCells::EmStatusIcon)
+Q_DECLARE_METATYPE(FileTableCells::EmControl)
+
+namespace {
+
+// A view of one business type with its own delegate over a model of nRows rows.
+struct Table
+{
+    QStandardItemModel model;
+    CQFileTableView view;
+    CQFileTableItemDelegate *delegate;
+
+    Table(int nType, int nRows)
+        : delegate(new CQFileTableItemDelegate(&view))
+    {
+        view.setMode(nType);
+        model.setColumnCount(Layout::columnCount(nType));
+        for (int r = 0; r < nRows; ++r) {
+            QList<QStandardItem *> stRow;
+            for (int c = 0; c < model.columnCount(); ++c)
+                stRow << new QStandardItem;
+            model.appendRow(stRow);
+        }
+        view.setModel(&model);
+        view.setItemDelegate(delegate);
+        view.resize(900, 400);
+        view.verticalHeader()->setDefaultSectionSize(53);
+        for (int c = 0; c < model.columnCount(); ++c)
+            view.setColumnWidth(c, 150);
+    }
+
+    QModelIndex operation(int nRow) const { return model.index(nRow, model.columnCount() - 1); }
+    QStyleOptionViewItem optionAt(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        option.rect = view.visualRect(index);
+        return option;
+    }
+    // Sends an event at the centre of the nth control of a row's operation cell.
+    void sendAt(QEvent::Type emType, int nRow, int nControl)
+    {
+        const QModelIndex index = operation(nRow);
+        const QStyleOptionViewItem option = optionAt(index);
+        const QPoint pos(option.rect.x() + nControl * kControlSize + kControlSize / 2, option.rect.center().y());
+        QMouseEvent event(emType, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        delegate->editorEvent(&event, &model, option, index);
+    }
+};
+
+} // namespace
+
+class TestFileTableDelegate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void statusCell_data();
+    void statusCell();
+    void shownTime_data();
+    void shownTime();
+    void wrapBreaksInsideWords_data();
+    void wrapBreaksInsideWords();
+    void controlAt_data();
+    void controlAt();
+    void matchKeyAndPill();
+    void hoverAndPressRequests_data();
+    void hoverAndPressRequests();
+    void matchPillPainted_data();
+    void matchPillPainted();
+};
+
+void TestFileTableDelegate::cleanup()
+{
+    OperParam &rec = renameFileParam();
+    rec.ruleFileBooks.clear();
+    rec.ruleFileType = 0;
+    rec.ruleFileNameIndex.clear();
+    rec.runId = 0;
+    operParamStore().businessType = 0;
+}
+
+void TestFileTableDelegate::statusCell_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<uint>("runId");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<EmStatusIcon>("icon");
+    // The current run is 7; the worker's own text of every cell is "own".
+    QTest::newRow("pending in this run") << 1 << 7u << 1 << "Pending" << EmStatusIcon::None;
+    QTest::newRow("success of an earlier run") << 2 << 6u << 1 << "Pending" << EmStatusIcon::None;
+    QTest::newRow("failure of an earlier run") << 3 << 6u << 3 << "Pending" << EmStatusIcon::None;
+    QTest::newRow("renamed file") << 2 << 7u << 1 << "Rename succeeded" << EmStatusIcon::Finish;
+    QTest::newRow("renamed folder") << 2 << 7u << 2 << "Rename succeeded" << EmStatusIcon::Finish;
+    QTest::newRow("times changed") << 2 << 7u << 4 << "Modify succeeded" << EmStatusIcon::Finish;
+    QTest::newRow("extracted") << 2 << 7u << 5 << "own" << EmStatusIcon::Finish;
+    QTest::newRow("created") << 2 << 7u << 7 << "own" << EmStatusIcon::Finish;
+    QTest::newRow("failed") << 3 << 7u << 1 << "own" << EmStatusIcon::Notice;
+    QTest::newRow("no longer listed") << 4 << 7u << 1 << "own" << EmStatusIcon::None;
+}
+
+void TestFileTableDelegate::statusCell()
+{
+    QFETCH(int, status);
+    QFETCH(uint, runId);
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(EmStatusIcon, icon);
+    const StatusCell stCell = FileTableCells::statusCell(status, runId, 7, type, QStringLiteral("own"));
+    QCOMPARE(stCell.text, text);
+    QCOMPARE(stCell.icon, icon);
+    QCOMPARE(stCell.pending, text == QLatin1String("Pending"));
+}
+
+void TestFileTableDelegate::shownTime_data()
+{
+    QTest::addColumn<QVariant>("stamp");
+    QTest::addColumn<bool>("ruleSets");
+    QTest::addColumn<bool>("hasFileTime");
+    QTest::addColumn<QString>("shown");
+    // The record's current stamp is 4; typed 2001, rule 2002, file 2003.
+    QTest::newRow("typed after the last run") << QVariant(4) << true << true << "2001/02/03 04:05:06";
+    QTest::newRow("typed as text stamp") << QVariant("4") << false << true << "2001/02/03 04:05:06";
+    QTest::newRow("typed before the last run, rule sets") << QVariant(3) << true << true << "2002/02/03 04:05:06";
+    QTest::newRow("typed before the last run, rule leaves") << QVariant(3) << false << true << "2003/02/03 04:05:06";
+    QTest::newRow("never typed, rule sets") << QVariant() << true << true << "2002/02/03 04:05:06";
+    QTest::newRow("never typed") << QVariant() << false << true << "2003/02/03 04:05:06";
+    QTest::newRow("no time at all") << QVariant() << false << false << "";
+}
+
+void TestFileTableDelegate::shownTime()
+{
+    QFETCH(QVariant, stamp);
+    QFETCH(bool, ruleSets);
+    QFETCH(bool, hasFileTime);
+    QFETCH(QString, shown);
+    const QTime at(4, 5, 6);
+    const QDateTime fileTime = hasFileTime ? QDateTime(QDate(2003, 2, 3), at) : QDateTime();
+    QCOMPARE(timeText(FileTableCells::shownTime(QDateTime(QDate(2001, 2, 3), at), stamp, 4, ruleSets,
+                                                QDateTime(QDate(2002, 2, 3), at), fileTime)),
+             shown);
+}
+
+void TestFileTableDelegate::wrapBreaksInsideWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wraps");
+    const QString szLong = QStringLiteral("a_very_long_new_file_name_without_any_space_in_it_0123456789");
+    QTest::newRow("60 characters, narrow") << szLong << 120 << true;
+    QTest::newRow("Chinese, narrow") << QStringLiteral("这是一个很长的中文文件名称用来测试折行效果是否正确无误") << 90 << true;
+    QTest::newRow("fits") << QStringLiteral("short.txt") << 400 << false;
+    QTest::newRow("empty") << QString() << 50 << false;
+}
+
+void TestFileTableDelegate::wrapBreaksInsideWords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, wraps);
+    const QFont font;
+    const QString szWrapped = wrapText(text, width, font);
+    const QStringList stLines = szWrapped.split(QChar(QChar::LineSeparator));
+    QCOMPARE(stLines.join(QString()), text);
+    QCOMPARE(stLines.size() > 1, wraps);
+    const QFontMetrics fm(font);
+    for (const QString &szLine : stLines)
+        QVERIFY2(fm.horizontalAdvance(szLine) <= width, qPrintable(szLine));
+}
+
+void TestFileTableDelegate::controlAt_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<EmControl>("control");
+    // The cell is at (100, 50), 150 x 53: controls 30 x 30 from (100, 61).
+    QTest::newRow("rename: delete") << 1 << QPoint(101, 62) << ControlDelete;
+    QTest::newRow("rename: drag handle") << 2 << QPoint(145, 75) << ControlDragHandle;
+    QTest::newRow("rename: open folder") << 1 << QPoint(189, 90) << ControlOpenDir;
+    QTest::newRow("rename: right of the controls") << 1 << QPoint(191, 75) << ControlNone;
+    QTest::newRow("rename: above the controls") << 1 << QPoint(110, 60) << ControlNone;
+    QTest::newRow("time: second is open folder") << 3 << QPoint(145, 75) << ControlOpenDir;
+    QTest::newRow("time: no third") << 4 << QPoint(175, 75) << ControlNone;
+    QTest::newRow("extract: second is drag handle") << 6 << QPoint(145, 75) << ControlDragHandle;
+    QTest::newRow("create: delete only") << 7 << QPoint(110, 75) << ControlDelete;
+    QTest::newRow("create: no second") << 7 << QPoint(145, 75) << ControlNone;
+    QTest::newRow("no business type") << 0 << QPoint(110, 75) << ControlNone;
+}
+
+void TestFileTableDelegate::controlAt()
+{
+    QFETCH(int, type);
+    QFETCH(QPoint, pos);
+    QFETCH(EmControl, control);
+    QCOMPARE(FileTableCells::controlAt(type, QRect(100, 50, 150, 53), pos), control);
+}
+
+void TestFileTableDelegate::matchKeyAndPill()
+{
+    QCOMPARE(matchKey(QStringLiteral("report.2024.xlsx")), QStringLiteral("report.2024"));
+    QCOMPARE(matchKey(QStringLiteral("README")), QStringLiteral("README"));
+    QCOMPARE(matchKey(QStringLiteral(".bashrc")), QString());
+
+    OperParam rec;
+    int nBook = 0;
+    rec.ruleFileType = 1;
+    rec.ruleFileBooks[1] = &nBook;
+    QVERIFY(showsMatchPill(rec, true));
+    QVERIFY(!showsMatchPill(rec, false));
+    rec.ruleFileType = 0;
+    QVERIFY(!showsMatchPill(rec, true));
+    rec.ruleFileType = 1;
+    rec.ruleFileBooks[1] = nullptr;
+    rec.ruleFileBooks[0] = &nBook; // an order-rule book does not match names
+    QVERIFY(!showsMatchPill(rec, true));
+}
+
+void TestFileTableDelegate::hoverAndPressRequests_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("hovered");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<Qt::CursorShape>("cursor");
+    QTest::addColumn<int>("deletes");
+    QTest::addColumn<int>("opens");
+    QTest::newRow("rename: delete") << 1 << 0 << 1 << "删除" << Qt::PointingHandCursor << 1 << 0;
+    QTest::newRow("rename: drag handle") << 1 << 1 << 2 << "手动拖拽排序" << Qt::SizeAllCursor << 0 << 0;
+    QTest::newRow("rename: open folder") << 2 << 2 << 3 << "打开上级路径" << Qt::PointingHandCursor << 0 << 1;
+    QTest::newRow("time: open folder") << 3 << 1 << 3 << "打开上级路径" << Qt::PointingHandCursor << 0 << 1;
+    QTest::newRow("create: beside delete") << 7 << 1 << 0 << "" << Qt::ArrowCursor << 0 << 0;
+}
+
+void TestFileTableDelegate::hoverAndPressRequests()
+{
+    QFETCH(int, type);
+    QFETCH(int, control);
+    QFETCH(int, hovered);
+    QFETCH(QString, toolTip);
+    QFETCH(Qt::CursorShape, cursor);
+    QFETCH(int, deletes);
+    QFETCH(int, opens);
+    Table table(type, 4);
+    QSignalSpy deleteSpy(table.delegate, &CQFileTableItemDelegate::deleteRequest);
+    QSignalSpy openSpy(table.delegate, &CQFileTableItemDelegate::openDirRequest);
+
+    table.sendAt(QEvent::MouseMove, 2, control);
+    const QModelIndex index = table.operation(2);
+    QCOMPARE(index.data(Layout::HoveredControlRole).toInt(), hovered);
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(), toolTip);
+    QCOMPARE(table.view.cursor().shape(), cursor);
+    QVERIFY(deleteSpy.isEmpty() && openSpy.isEmpty());
+
+    table.sendAt(QEvent::MouseButtonPress, 2, control);
+    QCOMPARE(deleteSpy.size(), deletes);
+    QCOMPARE(openSpy.size(), opens);
+    for (const QSignalSpy *lpSpy : {&deleteSpy, &openSpy})
+        if (!lpSpy->isEmpty())
+            QCOMPARE(lpSpy->first().first().toInt(), 2);
+
+    // Leaving the controls clears the hovered control and the tooltip.
+    table.sendAt(QEvent::MouseMove, 2, 4);
+    QCOMPARE(index.data(Layout::HoveredControlRole).toInt(), 0);
+    QVERIFY(index.data(Qt::ToolTipRole).toString().isEmpty());
+    QCOMPARE(table.view.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestFileTableDelegate::matchPillPainted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QColor>("pill");
+    QTest::newRow("name in the rule file") << "alpha.txt" << 1 << QColor("#E1EBFF");
+    QTest::newRow("name not in the rule file") << "beta.txt" << 1 << QColor("#FFEBE8");
+    QTest::newRow("renamed in this run") << "alpha.txt" << 2 << QColor();
+}
+
+void TestFileTableDelegate::matchPillPainted()
+{
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QColor, pill);
+    OperParam &rec = renameFileParam();
+    operParamStore().businessType = BusinessRenameFile;
+    int nBook = 0;
+    rec.runId = 3;
+    rec.ruleFileType = 1;
+    rec.ruleFileBooks[1] = &nBook;
+    rec.ruleFileNameIndex.insert(QStringLiteral("alpha"), {1, 0});
+
+    Table table(BusinessRenameFile, 1);
+    table.delegate->setImportSettingCheck([] { return true; });
+    QPalette palette = table.view.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    table.view.setPalette(palette);
+    table.model.item(0, Layout::Rename::OldName)->setText(name);
+    QStandardItem *lpStatus = table.model.item(0, Layout::Rename::Status);
+    lpStatus->setData(status, Layout::StatusRole);
+    lpStatus->setData(3u, Layout::RunIdRole);
+
+    const QRect cell = table.view.visualRect(lpStatus->index());
+    const QImage img = table.view.viewport()->grab().toImage();
+    // Inside the pill, left of where its text starts.
+    const QRgb nPixel = img.pixelColor(cell.x() + 4, cell.y() + 27).rgb();
+    if (pill.isValid()) {
+        QCOMPARE(nPixel, pill.rgb());
+    } else {
+        QVERIFY(nPixel != QColor("#E1EBFF").rgb());
+        QVERIFY(nPixel != QColor("#FFEBE8").rgb());
+    }
+}
+
+QTEST_MAIN(TestFileTableDelegate)
+#include "tst_filetabledelegate.moc"
