@@ -83,6 +83,7 @@ private slots:
     void hoverAndPressRequests();
     void matchPillPainted_data();
     void matchPillPainted();
+    void mixedRowsScreenshot();
 };
 
 void TestFileTableDelegate::cleanup()
@@ -325,6 +326,49 @@ void TestFileTableDelegate::matchPillPainted()
         QVERIFY(nPixel != QColor("#E1EBFF").rgb());
         QVERIFY(nPixel != QColor("#FFEBE8").rgb());
     }
+}
+
+// A rename table of a few hundred rows of mixed names and statuses, written to
+// build/screenshots/table/ (or VELMO_SHOTS_DIR) for looking at.
+void TestFileTableDelegate::mixedRowsScreenshot()
+{
+    operParamStore().businessType = BusinessRenameFile;
+    renameFileParam().runId = 9;
+    Table table(BusinessRenameFile, 300);
+    table.view.setIconSize(QSize(32, 32));
+    table.view.resize(1000, 600);
+    const int stWidths[] = {260, 300, 200, 130, 100};
+    for (int c = 0; c < 5; ++c)
+        table.view.setColumnWidth(c, stWidths[c]);
+    const QStringList stNames = {QStringLiteral("报告2024第%1版.docx"), QStringLiteral("IMG_%1.jpg"),
+                                 QStringLiteral("notes %1.txt"), QStringLiteral("数据表%1.xlsx"),
+                                 QStringLiteral("folder%1")};
+    for (int r = 0; r < 300; ++r) {
+        const QString szName = stNames[r % stNames.size()].arg(r + 1);
+        QStandardItem *lpName = table.model.item(r, Layout::Rename::OldName);
+        lpName->setText(szName);
+        lpName->setData(QStringLiteral("/home/user/相册/") + szName, Layout::PathRole);
+        lpName->setData(r % stNames.size() == 4, Layout::FolderRole);
+        table.model.item(r, Layout::Rename::NewName)->setText(
+            r % 7 == 3 ? QStringLiteral("a_very_long_new_file_name_without_any_space_in_it_%1.docx").arg(r)
+                       : QStringLiteral("新名称_%1").arg(r + 1, 3, 10, QLatin1Char('0')));
+        table.model.item(r, Layout::Rename::Location)->setText(QStringLiteral("/home/user/相册"));
+        QStandardItem *lpStatus = table.model.item(r, Layout::Rename::Status);
+        lpStatus->setData(1 + r % 3, Layout::StatusRole);
+        lpStatus->setData(r % 4 == 0 ? 8u : 9u, Layout::RunIdRole);
+        lpStatus->setText(r % 3 == 2 ? QStringLiteral("文件被占用") : QString());
+    }
+    table.view.scrollTo(table.model.index(120, 0), QAbstractItemView::PositionAtTop);
+    const QImage img = table.view.grab().toImage();
+
+    const QString szDir = qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR")
+        ? QStringLiteral(VELMO_BIN_DIR "/../screenshots/table") : qEnvironmentVariable("VELMO_SHOTS_DIR");
+    QVERIFY(QDir().mkpath(szDir));
+    QVERIFY(img.save(szDir + QStringLiteral("/rename_mixed_rows.png")));
+    // No selection and no empty paint: the rows show their separator lines.
+    const QRect firstCell = table.view.visualRect(table.model.index(120, Layout::Rename::Location));
+    QCOMPARE(table.view.viewport()->grab().toImage().pixelColor(firstCell.center().x(), firstCell.bottom()),
+             QColor(231, 231, 231));
 }
 
 QTEST_MAIN(TestFileTableDelegate)
