@@ -65,9 +65,9 @@ double readSeconds(const QString &szPath, int nRows)
 {
     QElapsedTimer timer;
     timer.start();
-    int nType = 0;
+    EmExcelLibType nType = EmExcelLibType::None;
     auto *lpBook = static_cast<IExcelBook *>(openRuleWorkbook(szPath, nType));
-    IExcelSheet *lpSheet = lpBook && nType == ExcelLibBook ? lpBook->getSheet(0) : nullptr;
+    IExcelSheet *lpSheet = lpBook && nType == EmExcelLibType::Book ? lpBook->getSheet(0) : nullptr;
     int nRead = 0;
     for (int r = 0; lpSheet && r < lpSheet->lastRow(); ++r) {
         const QString szOld = lpSheet->readStr(r, 0);
@@ -107,10 +107,10 @@ int main(int argc, char **argv)
     OperParam record;
     QStandardItemModel errors;
     timer.restart();
-    const bool blOk = parseRuleFileSync(szPath, QString(), RuleByMatch, &errors, &record);
+    const bool blOk = parseRuleFileSync(szPath, QString(), EmRuleType::ByMatch, &errors, &record);
     const double dImport = timer.nsecsElapsed() / 1e9;
-    const int nImported = record.ruleFileRows.value(RuleByMatch).size();
-    releaseExcelBook(record.ruleFileBooks.value(RuleByMatch), record.ruleFileLibTypes.value(RuleByMatch));
+    const int nImported = record.ruleFileRows.value(EmRuleType::ByMatch).size();
+    releaseExcelBook(record.ruleFileBooks.value(EmRuleType::ByMatch), record.ruleFileLibTypes.value(EmRuleType::ByMatch));
     if (!blOk || nImported != nRows || errors.rowCount() != 0) {
         std::fprintf(stderr, "import read %d rows with %d error lines\n", nImported, errors.rowCount());
         return 1;

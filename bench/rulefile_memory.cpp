@@ -243,9 +243,9 @@ double peakMb()
 
 int readChild(const QString &szPath)
 {
-    int nType = 0;
+    EmExcelLibType nType = EmExcelLibType::None;
     void *lpHandle = openRuleWorkbook(szPath, nType);
-    auto *lpBook = nType == ExcelLibBook ? static_cast<IExcelBook *>(lpHandle) : nullptr;
+    auto *lpBook = nType == EmExcelLibType::Book ? static_cast<IExcelBook *>(lpHandle) : nullptr;
     IExcelSheet *lpSheet = lpBook ? lpBook->getSheet(0) : nullptr;
     int nRows = 0;
     for (int r = 0; lpSheet && r < lpSheet->lastRow(); ++r) {
@@ -263,12 +263,12 @@ int importChild(const QString &szPath)
 {
     OperParam record;
     QStandardItemModel errors;
-    const bool blOk = parseRuleFileSync(szPath, QString(), RuleByMatch, &errors, &record);
-    const int nRows = record.ruleFileRows.value(RuleByMatch).size();
+    const bool blOk = parseRuleFileSync(szPath, QString(), EmRuleType::ByMatch, &errors, &record);
+    const int nRows = record.ruleFileRows.value(EmRuleType::ByMatch).size();
     const QString szError = errors.rowCount() > 0 ? errors.item(0)->text() : QString();
     std::printf("imported=%d rows=%d peak_mb=%.0f first_error=%s\n", blOk ? 1 : 0, nRows, peakMb(),
                 szError.toUtf8().constData());
-    releaseExcelBook(record.ruleFileBooks.value(RuleByMatch), record.ruleFileLibTypes.value(RuleByMatch));
+    releaseExcelBook(record.ruleFileBooks.value(EmRuleType::ByMatch), record.ruleFileLibTypes.value(EmRuleType::ByMatch));
     return 0;
 }
 

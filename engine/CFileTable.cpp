@@ -29,20 +29,21 @@ void CFileTable::setModels(QStandardItemModel *lpModel, QSortFilterProxyModel *l
     m_proxy = lpProxy;
 }
 
-void CFileTable::setRuleCheckModel(int nRuleType, QStandardItemModel *lpModel)
+void CFileTable::setRuleCheckModel(EmRuleType emRuleType, QStandardItemModel *lpModel)
 {
-    if (nRuleType == RuleByOrder || nRuleType == RuleByMatch)
-        m_ruleCheckModels[size_t(nRuleType)] = lpModel;
+    if (emRuleType == EmRuleType::ByOrder || emRuleType == EmRuleType::ByMatch)
+        m_ruleCheckModels[size_t(emRuleType)] = lpModel;
 }
 
-QStandardItemModel *CFileTable::ruleCheckModel(int nRuleType) const
+QStandardItemModel *CFileTable::ruleCheckModel(EmRuleType emRuleType) const
 {
     switch (m_businessType) {
     case BusinessCreateFile:
-        return m_ruleCheckModels[RuleByOrder];
+        return m_ruleCheckModels[size_t(EmRuleType::ByOrder)];
     case BusinessRenameFile: case BusinessRenameDir:
-        return nRuleType == RuleByOrder || nRuleType == RuleByMatch ? m_ruleCheckModels[size_t(nRuleType)].data()
-                                                                    : nullptr;
+        return emRuleType == EmRuleType::ByOrder || emRuleType == EmRuleType::ByMatch
+                   ? m_ruleCheckModels[size_t(emRuleType)].data()
+                   : nullptr;
     default:
         return nullptr;
     }

@@ -49,8 +49,8 @@ public:
     // Rule-file error lists: the rename tables have one per rule type (0 by
     // order, 1 by match), the creation table one for every rule type; the
     // other tables have none.
-    void setRuleCheckModel(int nRuleType, QStandardItemModel *lpModel);
-    QStandardItemModel *ruleCheckModel(int nRuleType) const;
+    void setRuleCheckModel(EmRuleType emRuleType, QStandardItemModel *lpModel);
+    QStandardItemModel *ruleCheckModel(EmRuleType emRuleType) const;
     // The list for the record's rule type now.
     QStandardItemModel *currentRuleCheckModel() const;
 

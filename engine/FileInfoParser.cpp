@@ -209,14 +209,14 @@ void FileInfoParser::walkEntries(Gathering &stRun, const QStringList &stEntries,
 // Without a rule file the name stays empty.
 static void applyRuleFile(OperParam &rec, FileInfo &stInfo, int nRuleRow)
 {
-    const int nRuleType = rec.ruleFileType;
-    void *lpBook = rec.ruleFileBooks.value(nRuleType);
-    const int nRuleRows = rec.ruleFileRows.value(nRuleType).size();
+    const EmRuleType emRuleType = rec.ruleFileType;
+    void *lpBook = rec.ruleFileBooks.value(emRuleType);
+    const int nRuleRows = rec.ruleFileRows.value(emRuleType).size();
     if (!lpBook || nRuleRows == 0)
         return;
     int nRow = -1;
     int nColumn = -1;
-    if (nRuleType == RuleByMatch) {
+    if (emRuleType == EmRuleType::ByMatch) {
         const auto it = rec.ruleFileNameIndex.constFind(stInfo.completeBaseName);
         if (it != rec.ruleFileNameIndex.constEnd()) {
             nRow = it->first;
@@ -225,15 +225,15 @@ static void applyRuleFile(OperParam &rec, FileInfo &stInfo, int nRuleRow)
     } else if (nRuleRow < nRuleRows && nRuleRows <= kRuleFileMaxRows) {
         // A longer list carries the overflow marker: no entry gets a name by order.
         nRow = nRuleRow;
-        nColumn = rec.ruleFileColumns.value(nRuleType);
+        nColumn = rec.ruleFileColumns.value(emRuleType);
     }
     if (nRow >= 0) {
-        stInfo.importedName = readExcelCellText(lpBook, rec.ruleFileLibTypes.value(nRuleType), nRow, nColumn,
-                                                rec.ruleFileSheets.value(nRuleType));
+        stInfo.importedName = readExcelCellText(lpBook, rec.ruleFileLibTypes.value(emRuleType), nRow, nColumn,
+                                                rec.ruleFileSheets.value(emRuleType));
         return;
     }
     stInfo.importedName = stInfo.completeBaseName;
-    if (nRuleType == RuleByMatch)
+    if (emRuleType == EmRuleType::ByMatch)
         rec.unmatchedPaths.insert(stInfo.absoluteFilePath);
 }
 

@@ -31,12 +31,6 @@ enum EmBusinessType {
     BusinessCreateFile = 7,
 };
 
-// Rule type of a spreadsheet rule file.
-enum EmRuleType { RuleByOrder = 0, RuleByMatch = 1 };
-
-// What an untyped workbook handle points to: an IExcelBook or a CSheetDocument.
-enum EmExcelLibType { ExcelLibNone = 0, ExcelLibBook = 1, ExcelLibDocument = 2 };
-
 // "No running number handed out yet".
 constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
 
@@ -87,13 +81,13 @@ struct OperParam
     EmSaveAsType saveAsType = EmSaveAsType::InPlace;
     QString saveToDir;
     RuleFlags ruleFlags;
-    int ruleFileType = 0;
-    QMap<int, QString> ruleFilePaths;
-    QMap<int, int> ruleFileLibTypes;
-    QMap<int, void *> ruleFileBooks;
-    QMap<int, QString> ruleFileSheets;
-    QMap<int, int> ruleFileColumns;
-    QMap<int, QVector<bool>> ruleFileRows;
+    EmRuleType ruleFileType = EmRuleType::ByOrder;
+    QMap<EmRuleType, QString> ruleFilePaths;
+    QMap<EmRuleType, EmExcelLibType> ruleFileLibTypes;
+    QMap<EmRuleType, void *> ruleFileBooks;
+    QMap<EmRuleType, QString> ruleFileSheets;
+    QMap<EmRuleType, int> ruleFileColumns;
+    QMap<EmRuleType, QVector<bool>> ruleFileRows;
     QSet<QString> unmatchedPaths;
     QHash<QString, QPair<int, int>> ruleFileNameIndex;
 

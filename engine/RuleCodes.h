@@ -82,6 +82,12 @@ enum class EmExportFormat { None = 0, Word = 2, Excel = 3, Text = 6 };
 
 enum class EmCreateType { None = 0, Folder = 1, Word = 2, Excel = 3, Ppt = 4, Pdf = 5, Txt = 6, Other = 7 };
 
+// Rule type of a spreadsheet rule file.
+enum class EmRuleType { ByOrder = 0, ByMatch = 1 };
+
+// What an untyped workbook handle points to: an IExcelBook or a CSheetDocument.
+enum class EmExcelLibType { None = 0, Book = 1, Document = 2 };
+
 // The number a code stores as, and the code of a stored number.
 template <typename Enum>
 constexpr int codeOf(Enum emValue)

@@ -48,12 +48,12 @@ bool keepGoing(const std::function<bool()> &fnKeepGoing)
 
 // The sheet of that name, or when it is not there (or no name is given) the
 // first worksheet; false when the workbook has none that can be read.
-bool chooseSheet(void *lpBook, int emExcelLibType, const QString &szSheetName,
+bool chooseSheet(void *lpBook, EmExcelLibType emExcelLibType, const QString &szSheetName,
                  const std::function<bool()> &fnKeepGoing, RuleSheet &stOut)
 {
     if (!lpBook)
         return false;
-    if (emExcelLibType == ExcelLibBook) {
+    if (emExcelLibType == EmExcelLibType::Book) {
         auto *lpXl = static_cast<IExcelBook *>(lpBook);
         QMutexLocker lock(&lpXl->mutex());
         int nIndex = -1;
@@ -74,7 +74,7 @@ bool chooseSheet(void *lpBook, int emExcelLibType, const QString &szSheetName,
         stOut.firstCol = stOut.sheet->firstCol();
         return true;
     }
-    if (emExcelLibType == ExcelLibDocument) {
+    if (emExcelLibType == EmExcelLibType::Document) {
         auto *lpDoc = static_cast<CSheetDocument *>(lpBook);
         QString szName;
         if (!szSheetName.isEmpty() && keepGoing(fnKeepGoing) && lpDoc->sheetType(szSheetName) == SheetWorksheet)
@@ -110,19 +110,19 @@ void *createXmlBook()
     return ExcelBooks::newXmlBook();
 }
 
-void releaseExcelBook(void *lpBook, int emExcelLibType)
+void releaseExcelBook(void *lpBook, EmExcelLibType emExcelLibType)
 {
     if (!lpBook)
         return;
-    if (emExcelLibType == ExcelLibBook)
+    if (emExcelLibType == EmExcelLibType::Book)
         static_cast<IExcelBook *>(lpBook)->release();
-    else if (emExcelLibType == ExcelLibDocument)
+    else if (emExcelLibType == EmExcelLibType::Document)
         delete static_cast<CSheetDocument *>(lpBook);
 }
 
-void *openRuleWorkbook(const QString &szPath, int &emExcelLibType)
+void *openRuleWorkbook(const QString &szPath, EmExcelLibType &emExcelLibType)
 {
-    emExcelLibType = ExcelLibBook;
+    emExcelLibType = EmExcelLibType::Book;
     for (auto fnMake : {&createXlsBook, &createXmlBook}) {
         auto *lpBook = static_cast<IExcelBook *>(fnMake());
         if (lpBook && lpBook->load(szPath))
@@ -132,26 +132,26 @@ void *openRuleWorkbook(const QString &szPath, int &emExcelLibType)
     }
     auto *lpDoc = new CSheetDocument(szPath);
     if (lpDoc->isLoadPackage()) {
-        emExcelLibType = ExcelLibDocument;
+        emExcelLibType = EmExcelLibType::Document;
         return lpDoc;
     }
     delete lpDoc;
-    emExcelLibType = ExcelLibNone;
+    emExcelLibType = EmExcelLibType::None;
     return nullptr;
 }
 
-QStringList listWorksheets(void *lpBook, int emExcelLibType)
+QStringList listWorksheets(void *lpBook, EmExcelLibType emExcelLibType)
 {
     QStringList stNames;
     if (!lpBook)
         return stNames;
-    if (emExcelLibType == ExcelLibBook) {
+    if (emExcelLibType == EmExcelLibType::Book) {
         auto *lpXl = static_cast<IExcelBook *>(lpBook);
         QMutexLocker lock(&lpXl->mutex());
         for (int i = 0; i < lpXl->sheetCount(); ++i)
             if (lpXl->sheetType(i) == SheetWorksheet)
                 stNames.append(lpXl->sheetName(i));
-    } else if (emExcelLibType == ExcelLibDocument) {
+    } else if (emExcelLibType == EmExcelLibType::Document) {
         auto *lpDoc = static_cast<CSheetDocument *>(lpBook);
         for (const QString &szName : lpDoc->sheetNames())
             if (lpDoc->sheetType(szName) == SheetWorksheet)
@@ -160,7 +160,7 @@ QStringList listWorksheets(void *lpBook, int emExcelLibType)
     return stNames;
 }
 
-QString readExcelCellText(void *lpBook, int emExcelLibType, int nRow, int nColumn, const QString &szSheetName)
+QString readExcelCellText(void *lpBook, EmExcelLibType emExcelLibType, int nRow, int nColumn, const QString &szSheetName)
 {
     RuleSheet stSheet;
     if (!chooseSheet(lpBook, emExcelLibType, szSheetName, {}, stSheet))
@@ -189,14 +189,14 @@ QString numberCellText(double dValue)
     return szText == QLatin1String("-0") ? QStringLiteral("0") : szText;
 }
 
-bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, const QString &szSheetName,
-                     int emRuleType, OperParam &stRecord, const RuleImportHooks &stHooks)
+bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcelLibType, const QString &szSheetName,
+                     EmRuleType emRuleType, OperParam &stRecord, const RuleImportHooks &stHooks)
 {
-    const bool blByMatch = emRuleType != RuleByOrder;
+    const bool blByMatch = emRuleType != EmRuleType::ByOrder;
     if (stHooks.fnClearErrors)
         stHooks.fnClearErrors();
     void *lpOld = nullptr;
-    int nOldType = ExcelLibNone;
+    EmExcelLibType nOldType = EmExcelLibType::None;
     {
         QMutexLocker lock(&stRecord.mutex);
         stRecord.ruleFileRows[emRuleType].clear();
@@ -206,7 +206,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, co
         lpOld = stRecord.ruleFileBooks.value(emRuleType);
         nOldType = stRecord.ruleFileLibTypes.value(emRuleType);
         stRecord.ruleFileBooks[emRuleType] = nullptr;
-        stRecord.ruleFileLibTypes[emRuleType] = ExcelLibNone;
+        stRecord.ruleFileLibTypes[emRuleType] = EmExcelLibType::None;
     }
     if (lpOld != lpBook)
         releaseExcelBook(lpOld, nOldType);
@@ -281,7 +281,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, co
     return true;
 }
 
-bool parseRuleFileSync(const QString &szPath, const QString &szSheetName, int emRuleType,
+bool parseRuleFileSync(const QString &szPath, const QString &szSheetName, EmRuleType emRuleType,
                        QStandardItemModel *lpModel, OperParam *lpRecord)
 {
     if (!lpRecord)
@@ -296,7 +296,7 @@ bool parseRuleFileSync(const QString &szPath, const QString &szSheetName, int em
         };
     }
     // The record's earlier state goes first, even when the file no longer opens.
-    int nType = ExcelLibNone;
+    EmExcelLibType nType = EmExcelLibType::None;
     void *lpBook = openRuleWorkbook(szPath, nType);
     return importRuleSheet(szPath, lpBook, nType, szSheetName, emRuleType, *lpRecord, stHooks);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,18 +19,18 @@ constexpr int kRuleFileMaxRows = 12580888;
 void *createXlsBook();
 void *createXmlBook();
 // Frees a workbook handle of the given EmExcelLibType; null or unknown types are ignored.
-void releaseExcelBook(void *lpBook, int emExcelLibType);
+void releaseExcelBook(void *lpBook, EmExcelLibType emExcelLibType);
 
 // Tries the .xls book, then the .xlsx book, then the document reader; the
 // extension plays no part. Null with type 0 when nothing reads the file.
-void *openRuleWorkbook(const QString &szPath, int &emExcelLibType);
+void *openRuleWorkbook(const QString &szPath, EmExcelLibType &emExcelLibType);
 // Names of the worksheets (chart sheets left out), in workbook order.
-QStringList listWorksheets(void *lpBook, int emExcelLibType);
+QStringList listWorksheets(void *lpBook, EmExcelLibType emExcelLibType);
 
 // Text of one cell, row and column from 0, of the sheet chosen by name. Readers of
 // a record's stored workbook hold the record's mutex meanwhile: an import on the
 // rule-file worker's thread frees the workbook it replaces.
-QString readExcelCellText(void *lpBook, int emExcelLibType, int nRow, int nColumn,
+QString readExcelCellText(void *lpBook, EmExcelLibType emExcelLibType, int nRow, int nColumn,
                           const QString &szSheetName);
 // A number cell as text: whole numbers as their digits, others with up to 15
 // significant digits, never in exponent form.
@@ -48,10 +50,10 @@ struct RuleImportHooks
 // workbook already opened (which the record then owns, or which is freed when
 // it has no usable sheet). The path is stored whatever happens. True when a
 // sheet was found and read.
-bool importRuleSheet(const QString &szPath, void *lpBook, int emExcelLibType, const QString &szSheetName,
-                     int emRuleType, OperParam &stRecord, const RuleImportHooks &stHooks);
+bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcelLibType, const QString &szSheetName,
+                     EmRuleType emRuleType, OperParam &stRecord, const RuleImportHooks &stHooks);
 
 // The import on the calling thread, opening the file itself; the error lines go
 // into the model.
-bool parseRuleFileSync(const QString &szPath, const QString &szSheetName, int emRuleType,
+bool parseRuleFileSync(const QString &szPath, const QString &szSheetName, EmRuleType emRuleType,
                        QStandardItemModel *lpModel, OperParam *lpRecord);

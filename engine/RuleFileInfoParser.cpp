@@ -43,9 +43,9 @@ QString RuleFileInfoParser::ruleFilePath() const
 
 void RuleFileInfoParser::preParseImpl()
 {
-    int nType = 0;
-    void *lpBook = openRuleWorkbook(ruleFilePath(), nType);
-    emit preParseFinished(lpBook, nType, listWorksheets(lpBook, nType));
+    EmExcelLibType emType = EmExcelLibType::None;
+    void *lpBook = openRuleWorkbook(ruleFilePath(), emType);
+    emit preParseFinished(lpBook, codeOf(emType), listWorksheets(lpBook, emType));
 }
 
 void RuleFileInfoParser::parseImpl(void *lpBook, int emExcelLibType, QString szSheetName, int emRuleType)
@@ -53,13 +53,14 @@ void RuleFileInfoParser::parseImpl(void *lpBook, int emExcelLibType, QString szS
     setCounter(m_validRowCount, 0);
     setCounter(m_invalidRowCount, 0);
     const CWorkerJob job = beginJob();
-    parseRuleFile(job, lpBook, emExcelLibType, szSheetName, emRuleType);
+    parseRuleFile(job, lpBook, fromCode<EmExcelLibType>(emExcelLibType), szSheetName,
+                  fromCode<EmRuleType>(emRuleType));
     emit finished();
     endJob();
 }
 
-void RuleFileInfoParser::parseRuleFile(const CWorkerJob &stJob, void *lpBook, int emExcelLibType,
-                                       const QString &szSheetName, int emRuleType)
+void RuleFileInfoParser::parseRuleFile(const CWorkerJob &stJob, void *lpBook, EmExcelLibType emExcelLibType,
+                                       const QString &szSheetName, EmRuleType emRuleType)
 {
     if (!stJob.rec) {
         // No business type to import into: the handle still has to be freed.
@@ -102,7 +103,7 @@ void RuleFileInfoParser::parse(CFileTable &stTable, void *lpBook, int emExcelLib
     if (pushJob(std::move(stJob)))
         emit sig_parse(lpBook, emExcelLibType, szSheetName, emRuleType);
     else
-        releaseExcelBook(lpBook, emExcelLibType);
+        releaseExcelBook(lpBook, fromCode<EmExcelLibType>(emExcelLibType));
 }
 
 void RuleFileInfoParser::setParseFile(QUrl stUrl)

@@ -46,8 +46,8 @@ private:
     // The rule file as a path: the URL's local file when a URL was set.
     QString ruleFilePath() const;
     // The import into the job's record and error list (the record then owns the book).
-    void parseRuleFile(const CWorkerJob &stJob, void *lpBook, int emExcelLibType, const QString &szSheetName,
-                       int emRuleType);
+    void parseRuleFile(const CWorkerJob &stJob, void *lpBook, EmExcelLibType emExcelLibType,
+                       const QString &szSheetName, EmRuleType emRuleType);
 
     std::atomic<int> m_validRowCount{0};
     std::atomic<int> m_invalidRowCount{0};

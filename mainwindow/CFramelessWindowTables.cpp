@@ -32,11 +32,11 @@ void CFramelessWindow::initFileTables()
         operParamStore().table(nType)->setModels(lpModel, lpProxy);
     }
     for (int nType : {BusinessRenameFile, BusinessRenameDir}) {
-        operParamStore().table(nType)->setRuleCheckModel(RuleByOrder, new QStandardItemModel(this));
-        operParamStore().table(nType)->setRuleCheckModel(RuleByMatch, new QStandardItemModel(this));
+        operParamStore().table(nType)->setRuleCheckModel(EmRuleType::ByOrder, new QStandardItemModel(this));
+        operParamStore().table(nType)->setRuleCheckModel(EmRuleType::ByMatch, new QStandardItemModel(this));
     }
     // The creation table has one list whatever the rule type.
-    operParamStore().table(BusinessCreateFile)->setRuleCheckModel(RuleByOrder, new QStandardItemModel(this));
+    operParamStore().table(BusinessCreateFile)->setRuleCheckModel(EmRuleType::ByOrder, new QStandardItemModel(this));
 }
 
 QButtonGroup *CFramelessWindow::makeSettingGroup(const QList<QPair<QString, int>> &stButtons,
@@ -88,7 +88,7 @@ CQFileTableSortFilterProxyModel *CFramelessWindow::proxyModel(int nBusinessType)
 QStandardItemModel *CFramelessWindow::ruleCheckModel(int nBusinessType, int nRuleType) const
 {
     const CFileTable *lpTable = operParamStore().table(nBusinessType);
-    return lpTable ? lpTable->ruleCheckModel(nRuleType) : nullptr;
+    return lpTable ? lpTable->ruleCheckModel(fromCode<EmRuleType>(nRuleType)) : nullptr;
 }
 
 CQFileTableItemModel *CFramelessWindow::currentFileModel() const
@@ -137,7 +137,7 @@ QListView *CFramelessWindow::currentRuleCheckView() const
         return ui->createFileRuleFileCheckView;
     if (nType != BusinessRenameFile && nType != BusinessRenameDir)
         return nullptr;
-    const bool blByMatch = currentRuleCheckModel() == ruleCheckModel(nType, RuleByMatch);
+    const bool blByMatch = currentRuleCheckModel() == ruleCheckModel(nType, codeOf(EmRuleType::ByMatch));
     if (nType == BusinessRenameFile)
         return blByMatch ? ui->renameFileRuleFileCheckView_1 : ui->renameFileRuleFileCheckView_0;
     return blByMatch ? ui->renameDirRuleFileCheckView_1 : ui->renameDirRuleFileCheckView_0;

@@ -40,7 +40,7 @@ private slots:
 
 private:
     // Imports a one-sheet rule file of the rows given into the rename record.
-    bool loadRuleFile(const QVector<QStringList> &stRows, int emRuleType);
+    bool loadRuleFile(const QVector<QStringList> &stRows, EmRuleType emRuleType);
     void forgetRuleFile();
     // Runs one gathering on the current business type and waits for its end.
     bool gather(const QString &szMode, const QStringList &stInputs, bool blRecursive = true);
@@ -470,7 +470,7 @@ void TestFileInfoParser::stopInEveryMode()
     QCOMPARE(m_parser->totalCount(), 3);
 }
 
-bool TestFileInfoParser::loadRuleFile(const QVector<QStringList> &stRows, int emRuleType)
+bool TestFileInfoParser::loadRuleFile(const QVector<QStringList> &stRows, EmRuleType emRuleType)
 {
     const QString szPath = m_dir->filePath("rules.xlsx");
     if (!SheetFixtures::writeXlsx(szPath, {SheetFixtures::rows("Sheet1", stRows)}))
@@ -489,7 +489,7 @@ void TestFileInfoParser::forgetRuleFile()
     rec.ruleFileRows.clear();
     rec.ruleFileNameIndex.clear();
     rec.ruleFilePaths.clear();
-    rec.ruleFileType = RuleByOrder;
+    rec.ruleFileType = EmRuleType::ByOrder;
 }
 
 void TestFileInfoParser::ruleFileByOrder()
@@ -497,7 +497,7 @@ void TestFileInfoParser::ruleFileByOrder()
     const QString szRoot = m_dir->path();
     QVERIFY(createTree(szRoot, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt"}));
     operParamStore().businessType = BusinessRenameFile;
-    QVERIFY(loadRuleFile({{"n0"}, {"n1"}, {"n2"}, {"n3"}, {"20240101"}}, RuleByOrder));
+    QVERIFY(loadRuleFile({{"n0"}, {"n1"}, {"n2"}, {"n3"}, {"20240101"}}, EmRuleType::ByOrder));
     QVERIFY(gather("given", absolute(szRoot, {"a.txt", "b.txt", "c.txt", "d.txt"})));
     // The table holds four rows: of three new inputs only the first has a rule row.
     QVERIFY(gather("given", absolute(szRoot, {"e.txt", "f.txt", "g.txt"})));
@@ -514,7 +514,7 @@ void TestFileInfoParser::ruleFileByMatch()
     const QString szRoot = m_dir->path();
     QVERIFY(createTree(szRoot, {"a.txt", "b.md", "c.tar.gz"}));
     operParamStore().businessType = BusinessRenameFile;
-    QVERIFY(loadRuleFile({{"c.tar", "C1"}, {"a", "A1"}, {"a", "A2"}}, RuleByMatch));
+    QVERIFY(loadRuleFile({{"c.tar", "C1"}, {"a", "A1"}, {"a", "A2"}}, EmRuleType::ByMatch));
     QVERIFY(gather("given", absolute(szRoot, {"a.txt", "b.md", "c.tar.gz"})));
     const OperParam &rec = renameFileParam();
     QCOMPARE(rec.files.value(QDir(szRoot).filePath("a.txt")).importedName, QStringLiteral("A1"));
@@ -529,9 +529,9 @@ void TestFileInfoParser::ruleFileOverflowGivesNoNames()
     const QString szRoot = m_dir->path();
     QVERIFY(createTree(szRoot, {"a.txt"}));
     operParamStore().businessType = BusinessRenameFile;
-    QVERIFY(loadRuleFile({{"n0"}}, RuleByOrder));
+    QVERIFY(loadRuleFile({{"n0"}}, EmRuleType::ByOrder));
     // A sheet longer than the limit: its rows plus the overflow marker.
-    renameFileParam().ruleFileRows[RuleByOrder] = QVector<bool>(kRuleFileMaxRows + 1, true);
+    renameFileParam().ruleFileRows[EmRuleType::ByOrder] = QVector<bool>(kRuleFileMaxRows + 1, true);
     QVERIFY(gather("given", absolute(szRoot, {"a.txt"})));
     QCOMPARE(renameFileParam().files.value(QDir(szRoot).filePath("a.txt")).importedName, QStringLiteral("a"));
     forgetRuleFile();

@@ -81,12 +81,12 @@ void TestFileTable::ruleCheckLists_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("ruleType");
     QTest::addColumn<int>("list"); // -1 none, else the list handed over for that rule type
-    QTest::newRow("rename by order") << int(BusinessRenameFile) << int(RuleByOrder) << 0;
-    QTest::newRow("rename folders by match") << int(BusinessRenameDir) << int(RuleByMatch) << 1;
+    QTest::newRow("rename by order") << int(BusinessRenameFile) << codeOf(EmRuleType::ByOrder) << 0;
+    QTest::newRow("rename folders by match") << int(BusinessRenameDir) << codeOf(EmRuleType::ByMatch) << 1;
     QTest::newRow("rename, other rule type") << int(BusinessRenameFile) << 2 << -1;
-    QTest::newRow("times") << int(BusinessFileTime) << int(RuleByOrder) << -1;
-    QTest::newRow("extract") << int(BusinessExtractDir) << int(RuleByMatch) << -1;
-    QTest::newRow("create by match") << int(BusinessCreateFile) << int(RuleByMatch) << 0;
+    QTest::newRow("times") << int(BusinessFileTime) << codeOf(EmRuleType::ByOrder) << -1;
+    QTest::newRow("extract") << int(BusinessExtractDir) << codeOf(EmRuleType::ByMatch) << -1;
+    QTest::newRow("create by match") << int(BusinessCreateFile) << codeOf(EmRuleType::ByMatch) << 0;
     QTest::newRow("create, other rule type") << int(BusinessCreateFile) << 3 << 0;
 }
 
@@ -94,16 +94,17 @@ void TestFileTable::ruleCheckLists()
 {
     QFETCH(int, type);
     QFETCH(int, ruleType);
+    const EmRuleType emRuleType = fromCode<EmRuleType>(ruleType);
     QFETCH(int, list);
     CFileTable &table = *operParamStore().table(type);
     QStandardItemModel lists[2];
-    table.setRuleCheckModel(RuleByOrder, &lists[0]);
-    table.setRuleCheckModel(RuleByMatch, &lists[1]);
-    QCOMPARE(table.ruleCheckModel(ruleType), list < 0 ? nullptr : &lists[list]);
+    table.setRuleCheckModel(EmRuleType::ByOrder, &lists[0]);
+    table.setRuleCheckModel(EmRuleType::ByMatch, &lists[1]);
+    QCOMPARE(table.ruleCheckModel(emRuleType), list < 0 ? nullptr : &lists[list]);
     // The list of the record's rule type now.
-    table.record().ruleFileType = ruleType;
-    QCOMPARE(table.currentRuleCheckModel(), table.ruleCheckModel(ruleType));
-    table.record().ruleFileType = RuleByOrder;
+    table.record().ruleFileType = emRuleType;
+    QCOMPARE(table.currentRuleCheckModel(), table.ruleCheckModel(emRuleType));
+    table.record().ruleFileType = EmRuleType::ByOrder;
 }
 
 void TestFileTable::jobTakesRowsInViewOrderAndSettings()
@@ -120,7 +121,7 @@ void TestFileTable::jobTakesRowsInViewOrderAndSettings()
     proxy.sort(0);
     table.setModels(&model, &proxy);
     QStandardItemModel errors;
-    table.setRuleCheckModel(RuleByOrder, &errors);
+    table.setRuleCheckModel(EmRuleType::ByOrder, &errors);
     table.setSettingTypeId(4);
     operParamStore().autoRename = true;
     operParamStore().autoCreateDir = false;
@@ -156,7 +157,7 @@ void TestFileTable::modelsGoneLeaveNothingToWriteTo()
         proxy.setSourceModel(&model);
         QStandardItemModel errors;
         table.setModels(&model, &proxy);
-        table.setRuleCheckModel(RuleByOrder, &errors);
+        table.setRuleCheckModel(EmRuleType::ByOrder, &errors);
         model.appendRow(new QStandardItem(QStringLiteral("x")));
     }
     QVERIFY(!table.model());

@@ -27,7 +27,7 @@ struct RecordGuard
     OperParam record;
     ~RecordGuard()
     {
-        for (int nType : record.ruleFileBooks.keys())
+        for (EmRuleType nType : record.ruleFileBooks.keys())
             releaseExcelBook(record.ruleFileBooks.value(nType), record.ruleFileLibTypes.value(nType));
     }
 };
@@ -121,18 +121,18 @@ void TestRuleFile::byOrder()
     model.appendRow(new QStandardItem(QStringLiteral("from an earlier import")));
     RecordGuard guard;
     guard.record.ruleFileNameIndex.insert(QStringLiteral("kept"), qMakePair(1, 1));
-    QVERIFY(parseRuleFileSync(szPath, QStringLiteral("Sheet1"), RuleByOrder, &model, &guard.record));
-    QCOMPARE(guard.record.ruleFileRows.value(RuleByOrder), flags);
+    QVERIFY(parseRuleFileSync(szPath, QStringLiteral("Sheet1"), EmRuleType::ByOrder, &model, &guard.record));
+    QCOMPARE(guard.record.ruleFileRows.value(EmRuleType::ByOrder), flags);
     QCOMPARE(errorLines(model), errors);
-    QCOMPARE(guard.record.ruleFilePaths.value(RuleByOrder), szPath);
-    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibBook));
-    QCOMPARE(guard.record.ruleFileSheets.value(RuleByOrder), QStringLiteral("Sheet1"));
-    QCOMPARE(guard.record.ruleFileColumns.value(RuleByOrder), rows.isEmpty() ? 0 : 2);
+    QCOMPARE(guard.record.ruleFilePaths.value(EmRuleType::ByOrder), szPath);
+    QCOMPARE(guard.record.ruleFileLibTypes.value(EmRuleType::ByOrder), EmExcelLibType::Book);
+    QCOMPARE(guard.record.ruleFileSheets.value(EmRuleType::ByOrder), QStringLiteral("Sheet1"));
+    QCOMPARE(guard.record.ruleFileColumns.value(EmRuleType::ByOrder), rows.isEmpty() ? 0 : 2);
     QCOMPARE(guard.record.ruleFileNameIndex.size(), 1); // by order leaves the index alone
-    void *lpBook = guard.record.ruleFileBooks.value(RuleByOrder);
+    void *lpBook = guard.record.ruleFileBooks.value(EmRuleType::ByOrder);
     QVERIFY(lpBook);
     for (int i = 0; i < rows.size(); ++i)
-        QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, firstRow + i, 2, QStringLiteral("Sheet1")), rows[i][0]);
+        QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, firstRow + i, 2, QStringLiteral("Sheet1")), rows[i][0]);
 }
 
 void TestRuleFile::byMatch()
@@ -145,17 +145,17 @@ void TestRuleFile::byMatch()
     QStandardItemModel model;
     RecordGuard guard;
     guard.record.ruleFileNameIndex.insert(QStringLiteral("stale"), qMakePair(9, 9));
-    QVERIFY(parseRuleFileSync(szPath, QString(), RuleByMatch, &model, &guard.record));
-    QCOMPARE(guard.record.ruleFileRows.value(RuleByMatch), (QVector<bool>{true, true, false, true, true, true}));
+    QVERIFY(parseRuleFileSync(szPath, QString(), EmRuleType::ByMatch, &model, &guard.record));
+    QCOMPARE(guard.record.ruleFileRows.value(EmRuleType::ByMatch), (QVector<bool>{true, true, false, true, true, true}));
     QCOMPARE(errorLines(model), (QStringList{"第3行新文件名有误：空白单元格", "第5行原文件名有误：与第2行文件名重复"}));
     const auto &stIndex = guard.record.ruleFileNameIndex;
     QCOMPARE(stIndex.size(), 4);
     QCOMPARE(stIndex.value(QStringLiteral("dup")), qMakePair(1, 1));
     QCOMPARE(stIndex.value(QStringLiteral("empty")), qMakePair(2, 1));
     QCOMPARE(stIndex.value(QStringLiteral("20240101")), qMakePair(5, 1));
-    void *lpBook = guard.record.ruleFileBooks.value(RuleByMatch);
-    QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, 5, 1, QString()), QStringLiteral("0.5"));
-    QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, 1, 1, QString()), QStringLiteral("first"));
+    void *lpBook = guard.record.ruleFileBooks.value(EmRuleType::ByMatch);
+    QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, 5, 1, QString()), QStringLiteral("0.5"));
+    QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, 1, 1, QString()), QStringLiteral("first"));
 }
 
 void TestRuleFile::sheetChoice_data()
@@ -174,17 +174,17 @@ void TestRuleFile::sheetChoice()
     const QString szPath = write(QStringLiteral("choice.xlsx"), {{QStringLiteral("Chart"), {}, true},
                                                                  rows(QStringLiteral("First"), {{"s1"}, {"x"}}),
                                                                  rows(QStringLiteral("Second"), {{"s2"}})});
-    int nType = -1;
+    EmExcelLibType nType = EmExcelLibType::None;
     void *lpBook = openRuleWorkbook(szPath, nType);
-    QCOMPARE(nType, int(ExcelLibBook));
+    QCOMPARE(nType, EmExcelLibType::Book);
     QCOMPARE(listWorksheets(lpBook, nType), (QStringList{"First", "Second"}));
     releaseExcelBook(lpBook, nType);
 
     QStandardItemModel model;
     RecordGuard guard;
-    QVERIFY(parseRuleFileSync(szPath, asked, RuleByOrder, &model, &guard.record));
-    QCOMPARE(guard.record.ruleFileSheets.value(RuleByOrder), asked);
-    QCOMPARE(readExcelCellText(guard.record.ruleFileBooks.value(RuleByOrder), ExcelLibBook, 0, 0, asked), firstText);
+    QVERIFY(parseRuleFileSync(szPath, asked, EmRuleType::ByOrder, &model, &guard.record));
+    QCOMPARE(guard.record.ruleFileSheets.value(EmRuleType::ByOrder), asked);
+    QCOMPARE(readExcelCellText(guard.record.ruleFileBooks.value(EmRuleType::ByOrder), EmExcelLibType::Book, 0, 0, asked), firstText);
 }
 
 void TestRuleFile::unreadableFiles_data()
@@ -203,17 +203,17 @@ void TestRuleFile::unreadableFiles()
     QVERIFY(TestFiles::write(szBad, content));
     QStandardItemModel model;
     RecordGuard guard;
-    QVERIFY(parseRuleFileSync(szGood, QString(), RuleByOrder, &model, &guard.record));
+    QVERIFY(parseRuleFileSync(szGood, QString(), EmRuleType::ByOrder, &model, &guard.record));
     QCOMPARE(model.rowCount(), 1);
 
-    int nType = -1;
+    EmExcelLibType nType = EmExcelLibType::None;
     QVERIFY(!openRuleWorkbook(szBad, nType));
-    QCOMPARE(nType, int(ExcelLibNone));
-    QVERIFY(!parseRuleFileSync(szBad, QString(), RuleByOrder, &model, &guard.record));
-    QCOMPARE(guard.record.ruleFilePaths.value(RuleByOrder), szBad);
-    QVERIFY(!guard.record.ruleFileBooks.value(RuleByOrder));
-    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibNone));
-    QVERIFY(guard.record.ruleFileRows.value(RuleByOrder).isEmpty());
+    QCOMPARE(nType, EmExcelLibType::None);
+    QVERIFY(!parseRuleFileSync(szBad, QString(), EmRuleType::ByOrder, &model, &guard.record));
+    QCOMPARE(guard.record.ruleFilePaths.value(EmRuleType::ByOrder), szBad);
+    QVERIFY(!guard.record.ruleFileBooks.value(EmRuleType::ByOrder));
+    QCOMPARE(guard.record.ruleFileLibTypes.value(EmRuleType::ByOrder), EmExcelLibType::None);
+    QVERIFY(guard.record.ruleFileRows.value(EmRuleType::ByOrder).isEmpty());
     QCOMPARE(model.rowCount(), 0);
 }
 
@@ -226,13 +226,13 @@ void TestRuleFile::legacyWorkbook()
     QVERIFY(writeXls(szPath, {stSheet}));
     QStandardItemModel model;
     RecordGuard guard;
-    QVERIFY(parseRuleFileSync(szPath, QStringLiteral("Sheet1"), RuleByOrder, &model, &guard.record));
-    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByOrder), int(ExcelLibBook));
-    QCOMPARE(guard.record.ruleFileRows.value(RuleByOrder), (QVector<bool>{true, false, true, true}));
+    QVERIFY(parseRuleFileSync(szPath, QStringLiteral("Sheet1"), EmRuleType::ByOrder, &model, &guard.record));
+    QCOMPARE(guard.record.ruleFileLibTypes.value(EmRuleType::ByOrder), EmExcelLibType::Book);
+    QCOMPARE(guard.record.ruleFileRows.value(EmRuleType::ByOrder), (QVector<bool>{true, false, true, true}));
     QCOMPARE(errorLines(model), QStringList{"第2行格式有误：可能含有 \\/|\"*:?<>"});
-    void *lpBook = guard.record.ruleFileBooks.value(RuleByOrder);
-    QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, 2, 0, QString()), QStringLiteral("20240101"));
-    QCOMPARE(readExcelCellText(lpBook, ExcelLibBook, 3, 0, QString()), QStringLiteral("1234.5678"));
+    void *lpBook = guard.record.ruleFileBooks.value(EmRuleType::ByOrder);
+    QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, 2, 0, QString()), QStringLiteral("20240101"));
+    QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, 3, 0, QString()), QStringLiteral("1234.5678"));
 }
 
 void TestRuleFile::documentHandle()
@@ -242,18 +242,18 @@ void TestRuleFile::documentHandle()
     const QString szPath = write(QStringLiteral("doc.xlsx"), {stSheet});
     auto *lpDoc = new CSheetDocument(szPath);
     QVERIFY(lpDoc->isLoadPackage());
-    QCOMPARE(listWorksheets(lpDoc, ExcelLibDocument), QStringList{"Sheet1"});
+    QCOMPARE(listWorksheets(lpDoc, EmExcelLibType::Document), QStringList{"Sheet1"});
     RecordGuard guard;
     QStringList stErrors;
     RuleImportHooks stHooks;
     stHooks.fnErrorLine = [&stErrors](const QString &szLine) { stErrors.append(szLine); };
-    QVERIFY(importRuleSheet(szPath, lpDoc, ExcelLibDocument, QString(), RuleByMatch, guard.record, stHooks));
-    QCOMPARE(guard.record.ruleFileLibTypes.value(RuleByMatch), int(ExcelLibDocument));
-    QCOMPARE(guard.record.ruleFileColumns.value(RuleByMatch), 1);
-    QCOMPARE(guard.record.ruleFileRows.value(RuleByMatch), (QVector<bool>{false, true, true}));
+    QVERIFY(importRuleSheet(szPath, lpDoc, EmExcelLibType::Document, QString(), EmRuleType::ByMatch, guard.record, stHooks));
+    QCOMPARE(guard.record.ruleFileLibTypes.value(EmRuleType::ByMatch), EmExcelLibType::Document);
+    QCOMPARE(guard.record.ruleFileColumns.value(EmRuleType::ByMatch), 1);
+    QCOMPARE(guard.record.ruleFileRows.value(EmRuleType::ByMatch), (QVector<bool>{false, true, true}));
     QCOMPARE(stErrors, QStringList{"第1行新文件名有误：空白单元格"});
     QCOMPARE(guard.record.ruleFileNameIndex.value(QStringLiteral("old")), qMakePair(1, 2));
-    QCOMPARE(readExcelCellText(lpDoc, ExcelLibDocument, 2, 2, QString()), QStringLiteral("1234567"));
+    QCOMPARE(readExcelCellText(lpDoc, EmExcelLibType::Document, 2, 2, QString()), QStringLiteral("1234567"));
 }
 
 void TestRuleFile::stopMidImport_data()
@@ -263,17 +263,18 @@ void TestRuleFile::stopMidImport_data()
     QTest::addColumn<int>("total");
     QTest::addColumn<QVector<bool>>("flags");
     QTest::addColumn<QStringList>("errors");
-    QTest::newRow("by order") << int(RuleByOrder) << 2 << 4 << QVector<bool>{true, true} << QStringList();
-    QTest::newRow("by match") << int(RuleByMatch) << 2 << 4 << QVector<bool>{true, false}
+    QTest::newRow("by order") << codeOf(EmRuleType::ByOrder) << 2 << 4 << QVector<bool>{true, true} << QStringList();
+    QTest::newRow("by match") << codeOf(EmRuleType::ByMatch) << 2 << 4 << QVector<bool>{true, false}
                               << QStringList{"第2行新文件名有误：空白单元格"};
     // Never enabled: no search by name, so the first sheet is taken, and no row is read.
-    QTest::newRow("stopped from the start") << int(RuleByMatch) << 0 << 1 << QVector<bool>() << QStringList();
+    QTest::newRow("stopped from the start") << codeOf(EmRuleType::ByMatch) << 0 << 1 << QVector<bool>() << QStringList();
 }
 
 void TestRuleFile::stopMidImport()
 {
     // A cancel after some rows: those rows, the workbook and the sheet stay stored.
     QFETCH(int, ruleType);
+    const EmRuleType emRuleType = fromCode<EmRuleType>(ruleType);
     QFETCH(int, stopAfter);
     QFETCH(int, total);
     QFETCH(QVector<bool>, flags);
@@ -281,7 +282,7 @@ void TestRuleFile::stopMidImport()
     const QString szPath = write(QStringLiteral("stop.xlsx"),
                                  {rows(QStringLiteral("Other"), {{"o"}}),
                                   rows(QStringLiteral("Names"), {{"a", "x"}, {"b", ""}, {"c", "y:"}, {"d", "z"}})});
-    int nType = -1;
+    EmExcelLibType nType = EmExcelLibType::None;
     void *lpBook = openRuleWorkbook(szPath, nType);
     QVERIFY(lpBook);
     RecordGuard guard;
@@ -293,15 +294,15 @@ void TestRuleFile::stopMidImport()
     stHooks.fnTotal = [&nTotal](int nRows) { nTotal = nRows; };
     stHooks.fnRowDone = [&nDone](bool) { ++nDone; };
     stHooks.fnErrorLine = [&stErrors](const QString &szLine) { stErrors.append(szLine); };
-    QVERIFY(importRuleSheet(szPath, lpBook, nType, QStringLiteral("Names"), ruleType, guard.record, stHooks));
+    QVERIFY(importRuleSheet(szPath, lpBook, nType, QStringLiteral("Names"), emRuleType, guard.record, stHooks));
     QCOMPARE(nTotal, total);
     QCOMPARE(nDone, stopAfter);
-    QCOMPARE(guard.record.ruleFileRows.value(ruleType), flags);
+    QCOMPARE(guard.record.ruleFileRows.value(emRuleType), flags);
     QCOMPARE(stErrors, errors);
-    QCOMPARE(guard.record.ruleFileBooks.value(ruleType), lpBook);
-    QCOMPARE(guard.record.ruleFileSheets.value(ruleType), QStringLiteral("Names"));
+    QCOMPARE(guard.record.ruleFileBooks.value(emRuleType), lpBook);
+    QCOMPARE(guard.record.ruleFileSheets.value(emRuleType), QStringLiteral("Names"));
     QCOMPARE(readExcelCellText(lpBook, nType, 3, 0, QStringLiteral("Names")), QStringLiteral("d"));
-    if (ruleType == RuleByMatch) {
+    if (emRuleType == EmRuleType::ByMatch) {
         QCOMPARE(guard.record.ruleFileNameIndex.size(), stopAfter);
         QVERIFY(!guard.record.ruleFileNameIndex.contains(QStringLiteral("c")));
     }
@@ -314,7 +315,7 @@ void TestRuleFile::concurrentCellReads()
         stRows.append({QStringLiteral("name%1").arg(i)});
     const QString szPath = write(QStringLiteral("threads.xlsx"), {rows(QStringLiteral("A"), stRows),
                                                                   rows(QStringLiteral("B"), {{"b"}})});
-    int nType = -1;
+    EmExcelLibType nType = EmExcelLibType::None;
     void *lpBook = openRuleWorkbook(szPath, nType);
     QVERIFY(lpBook);
     // Both threads start on sheets not read yet, so both race for the first read.

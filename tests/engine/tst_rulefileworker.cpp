@@ -60,7 +60,7 @@ void TestRuleFileWorker::initTestCase()
 void TestRuleFileWorker::init()
 {
     QMutexLocker locker(&renameFileParam().mutex);
-    renameFileParam().ruleFileType = RuleByMatch;
+    renameFileParam().ruleFileType = EmRuleType::ByMatch;
     m_parser->enableParse();
 }
 
@@ -68,7 +68,7 @@ void TestRuleFileWorker::cleanup()
 {
     OperParam &stRec = renameFileParam();
     QMutexLocker locker(&stRec.mutex);
-    for (int nType : stRec.ruleFileBooks.keys())
+    for (EmRuleType nType : stRec.ruleFileBooks.keys())
         releaseExcelBook(stRec.ruleFileBooks.value(nType), stRec.ruleFileLibTypes.value(nType));
     stRec.ruleFileBooks.clear();
     stRec.ruleFileLibTypes.clear();
@@ -100,7 +100,7 @@ void TestRuleFileWorker::urlThenPath()
     QVERIFY(finished.waitFor());
     QCOMPARE(finished.at(0).at(2).toStringList(), QStringList{"Only"});
     QCOMPARE(m_parser->totalRowCount(), 0);
-    releaseExcelBook(finished.at(0).at(0).value<void *>(), finished.at(0).at(1).toInt());
+    releaseExcelBook(finished.at(0).at(0).value<void *>(), fromCode<EmExcelLibType>(finished.at(0).at(1).toInt()));
 }
 
 void TestRuleFileWorker::preParseLists_data()
@@ -108,8 +108,8 @@ void TestRuleFileWorker::preParseLists_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("type");
     QTest::addColumn<QStringList>("sheets");
-    QTest::newRow("chart sheet left out") << "chart.xlsx" << int(ExcelLibBook) << QStringList{"One", "Two"};
-    QTest::newRow("not a workbook") << "text.xlsx" << int(ExcelLibNone) << QStringList();
+    QTest::newRow("chart sheet left out") << "chart.xlsx" << codeOf(EmExcelLibType::Book) << QStringList{"One", "Two"};
+    QTest::newRow("not a workbook") << "text.xlsx" << codeOf(EmExcelLibType::None) << QStringList();
 }
 
 void TestRuleFileWorker::preParseLists()
@@ -118,7 +118,7 @@ void TestRuleFileWorker::preParseLists()
     QFETCH(int, type);
     QFETCH(QStringList, sheets);
     const QString szPath = m_dir.filePath(file);
-    if (type == ExcelLibNone)
+    if (type == codeOf(EmExcelLibType::None))
         QVERIFY(TestFiles::write(szPath, "not a workbook"));
     else
         QVERIFY(writeXlsx(szPath, {{QStringLiteral("Chart"), {}, true}, rows(QStringLiteral("One"), {{"1"}, {"2"}}),
@@ -126,35 +126,35 @@ void TestRuleFileWorker::preParseLists()
     const QVariantList stPre = preParse(szPath);
     QCOMPARE(stPre.size(), 3);
     QCOMPARE(stPre.at(1).toInt(), type);
-    QCOMPARE(stPre.at(0).value<void *>() != nullptr, type != ExcelLibNone);
+    QCOMPARE(stPre.at(0).value<void *>() != nullptr, type != codeOf(EmExcelLibType::None));
     QCOMPARE(stPre.at(2).toStringList(), sheets);
-    releaseExcelBook(stPre.at(0).value<void *>(), type);
+    releaseExcelBook(stPre.at(0).value<void *>(), fromCode<EmExcelLibType>(type));
 }
 
 void TestRuleFileWorker::countersOfAParse()
 {
     const QVariantList stPre = preParse(m_big);
-    parse(stPre, QStringLiteral("Names"), RuleByMatch);
+    parse(stPre, QStringLiteral("Names"), codeOf(EmRuleType::ByMatch));
     QCOMPARE(m_parser->validRowCount(), 190);
     QCOMPARE(m_parser->invalidRowCount(), 10);
     QCOMPARE(m_parser->totalRowCount(), 200);
     OperParam &stRec = renameFileParam();
     QMutexLocker locker(&stRec.mutex);
-    QCOMPARE(stRec.ruleFilePaths.value(RuleByMatch), m_big);
-    QCOMPARE(stRec.ruleFileBooks.value(RuleByMatch), stPre.at(0).value<void *>());
-    QCOMPARE(stRec.ruleFileRows.value(RuleByMatch).size(), 200);
-    QCOMPARE(stRec.ruleFileRows.value(RuleByMatch).count(false), 5); // duplicates with valid names pass
+    QCOMPARE(stRec.ruleFilePaths.value(EmRuleType::ByMatch), m_big);
+    QCOMPARE(stRec.ruleFileBooks.value(EmRuleType::ByMatch), stPre.at(0).value<void *>());
+    QCOMPARE(stRec.ruleFileRows.value(EmRuleType::ByMatch).size(), 200);
+    QCOMPARE(stRec.ruleFileRows.value(EmRuleType::ByMatch).count(false), 5); // duplicates with valid names pass
     QCOMPARE(stRec.ruleFileNameIndex.value(QStringLiteral("old3")), qMakePair(3, 1));
 
     locker.unlock();
-    QStandardItemModel *lpErrors = table().ruleCheckModel(RuleByMatch);
+    QStandardItemModel *lpErrors = table().ruleCheckModel(EmRuleType::ByMatch);
     QCOMPARE(lpErrors->rowCount(), 10);
     QCOMPARE(lpErrors->item(0)->text(), QStringLiteral("第101行新文件名有误：可能含有 \\/|\"*:?<>"));
     QCOMPARE(lpErrors->item(9)->text(), QStringLiteral("第200行原文件名有误：与第5行文件名重复"));
     QVERIFY(!lpErrors->item(9)->isEditable());
 
     // A second import of the same rule type replaces the list and the rows.
-    parse(preParse(m_big), QStringLiteral("Names"), RuleByMatch);
+    parse(preParse(m_big), QStringLiteral("Names"), codeOf(EmRuleType::ByMatch));
     QCOMPARE(lpErrors->rowCount(), 10);
     QCOMPARE(m_parser->validRowCount(), 190);
 }
@@ -163,15 +163,15 @@ void TestRuleFileWorker::unreadableFileCountsOneInvalid()
 {
     const QString szPath = m_dir.filePath("broken.xlsx");
     QVERIFY(TestFiles::write(szPath, QByteArray("PK\x03\x04 broken", 11)));
-    parse(preParse(szPath), QString(), RuleByOrder);
+    parse(preParse(szPath), QString(), codeOf(EmRuleType::ByOrder));
     QCOMPARE(m_parser->invalidRowCount(), 1);
     QCOMPARE(m_parser->totalRowCount(), 1);
     QCOMPARE(m_parser->validRowCount(), 0);
     OperParam &stRec = renameFileParam();
     QMutexLocker locker(&stRec.mutex);
-    QCOMPARE(stRec.ruleFilePaths.value(RuleByOrder), szPath);
-    QVERIFY(!stRec.ruleFileBooks.value(RuleByOrder));
-    QVERIFY(stRec.ruleFileRows.value(RuleByOrder).isEmpty());
+    QCOMPARE(stRec.ruleFilePaths.value(EmRuleType::ByOrder), szPath);
+    QVERIFY(!stRec.ruleFileBooks.value(EmRuleType::ByOrder));
+    QVERIFY(stRec.ruleFileRows.value(EmRuleType::ByOrder).isEmpty());
 }
 
 void TestRuleFileWorker::cancelStopsBeforeTheRows()
@@ -181,15 +181,15 @@ void TestRuleFileWorker::cancelStopsBeforeTheRows()
     {
         // The parse waits for the record; the busy indicator is closed meanwhile.
         QMutexLocker lock(&renameFileParam().mutex);
-        m_parser->parse(table(), stPre.at(0).value<void *>(), stPre.at(1).toInt(), QStringLiteral("Names"), RuleByMatch);
+        m_parser->parse(table(), stPre.at(0).value<void *>(), stPre.at(1).toInt(), QStringLiteral("Names"), codeOf(EmRuleType::ByMatch));
         QTRY_VERIFY(m_parser->isBusy());
         m_parser->disableParse();
     }
     QVERIFY(finished.waitFor());
     OperParam &stRec = renameFileParam();
     QMutexLocker locker(&stRec.mutex);
-    QCOMPARE(stRec.ruleFileBooks.value(RuleByMatch), stPre.at(0).value<void *>());
-    QVERIFY(stRec.ruleFileRows.value(RuleByMatch).isEmpty());
+    QCOMPARE(stRec.ruleFileBooks.value(EmRuleType::ByMatch), stPre.at(0).value<void *>());
+    QVERIFY(stRec.ruleFileRows.value(EmRuleType::ByMatch).isEmpty());
     QCOMPARE(m_parser->validRowCount() + m_parser->invalidRowCount(), 0);
 }
 

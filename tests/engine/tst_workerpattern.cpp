@@ -147,7 +147,7 @@ void TestWorkerPattern::requestWithoutEnableReportsAtOnce()
         break;
     case 1: oper.rename(table); break;
     case 2: creator.create(m_tables->table(BusinessCreateFile)); break;
-    default: ruleParser.parse(table, nullptr, ExcelLibNone, QString(), RuleByOrder); break;
+    default: ruleParser.parse(table, nullptr, codeOf(EmExcelLibType::None), QString(), codeOf(EmRuleType::ByOrder)); break;
     }
     QTRY_COMPARE(nFinished, 1);
     QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), 0);

@@ -32,7 +32,7 @@ void TestMainWindowServices::publishedWhileAlive()
     QVERIFY(!CFramelessWindow::instance());
     // The tables forget the models of a gone window.
     QVERIFY(!operParamStore().table(BusinessRenameFile)->model());
-    QVERIFY(!operParamStore().table(BusinessRenameFile)->ruleCheckModel(RuleByOrder));
+    QVERIFY(!operParamStore().table(BusinessRenameFile)->ruleCheckModel(EmRuleType::ByOrder));
 }
 
 void TestMainWindowServices::tablesPerBusinessType_data()
@@ -116,7 +116,7 @@ void TestMainWindowServices::ruleCheckLists()
     QFETCH(int, expected);
     CFramelessWindow window;
     operParamStore().businessType = type;
-    operParamStore().param(type)->ruleFileType = ruleType;
+    operParamStore().param(type)->ruleFileType = fromCode<EmRuleType>(ruleType);
     QStandardItemModel *lpList = window.currentRuleCheckModel();
     switch (expected) {
     case 0: QVERIFY(!lpList); break;
@@ -131,7 +131,7 @@ void TestMainWindowServices::ruleCheckLists()
         QCOMPARE(lpList, window.ruleCheckModel(type, 1));
         break;
     }
-    operParamStore().param(type)->ruleFileType = 0;
+    operParamStore().param(type)->ruleFileType = EmRuleType::ByOrder;
 }
 
 void TestMainWindowServices::settingTypeGroups()

@@ -20,8 +20,8 @@ CTestTables::CTestTables()
         lpModels->proxy.setDynamicSortFilter(false);
         CFileTable &stTable = *operParamStore().table(nType);
         stTable.setModels(&lpModels->model, &lpModels->proxy);
-        stTable.setRuleCheckModel(RuleByOrder, &lpModels->ruleChecks[RuleByOrder]);
-        stTable.setRuleCheckModel(RuleByMatch, &lpModels->ruleChecks[RuleByMatch]);
+        stTable.setRuleCheckModel(EmRuleType::ByOrder, &lpModels->ruleChecks[size_t(EmRuleType::ByOrder)]);
+        stTable.setRuleCheckModel(EmRuleType::ByMatch, &lpModels->ruleChecks[size_t(EmRuleType::ByMatch)]);
         m_models[size_t(nType)] = std::move(lpModels);
     }
 }
