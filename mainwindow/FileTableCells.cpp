@@ -125,9 +125,9 @@ QString controlToolTip(EmControl emControl)
 
 bool showsMatchPill(const OperParam &record, bool blImportSetting)
 {
-    // Rule type 1 matches by name: its book is the one the name index was read from.
-    constexpr int kMatchRule = 1;
-    return blImportSetting && record.ruleFileType == kMatchRule && record.ruleFileBooks.value(kMatchRule);
+    // The by-match book is the one the name index was read from.
+    return blImportSetting && record.ruleFileType == EmRuleType::ByMatch
+           && record.ruleFileBooks.value(EmRuleType::ByMatch);
 }
 
 } // namespace FileTableCells
