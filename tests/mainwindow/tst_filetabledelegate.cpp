@@ -90,7 +90,7 @@ void TestFileTableDelegate::cleanup()
 {
     OperParam &rec = renameFileParam();
     rec.ruleFileBooks.clear();
-    rec.ruleFileType = 0;
+    rec.ruleFileType = EmRuleType::ByOrder;
     rec.ruleFileNameIndex.clear();
     rec.runId = 0;
     operParamStore().businessType = 0;
@@ -220,15 +220,15 @@ void TestFileTableDelegate::matchKeyAndPill()
 
     OperParam rec;
     int nBook = 0;
-    rec.ruleFileType = 1;
-    rec.ruleFileBooks[1] = &nBook;
+    rec.ruleFileType = EmRuleType::ByMatch;
+    rec.ruleFileBooks[EmRuleType::ByMatch] = &nBook;
     QVERIFY(showsMatchPill(rec, true));
     QVERIFY(!showsMatchPill(rec, false));
-    rec.ruleFileType = 0;
+    rec.ruleFileType = EmRuleType::ByOrder;
     QVERIFY(!showsMatchPill(rec, true));
-    rec.ruleFileType = 1;
-    rec.ruleFileBooks[1] = nullptr;
-    rec.ruleFileBooks[0] = &nBook; // an order-rule book does not match names
+    rec.ruleFileType = EmRuleType::ByMatch;
+    rec.ruleFileBooks[EmRuleType::ByMatch] = nullptr;
+    rec.ruleFileBooks[EmRuleType::ByOrder] = &nBook; // an order-rule book does not match names
     QVERIFY(!showsMatchPill(rec, true));
 }
 
@@ -301,8 +301,8 @@ void TestFileTableDelegate::matchPillPainted()
     operParamStore().businessType = BusinessRenameFile;
     int nBook = 0;
     rec.runId = 3;
-    rec.ruleFileType = 1;
-    rec.ruleFileBooks[1] = &nBook;
+    rec.ruleFileType = EmRuleType::ByMatch;
+    rec.ruleFileBooks[EmRuleType::ByMatch] = &nBook;
     rec.ruleFileNameIndex.insert(QStringLiteral("alpha"), {1, 0});
 
     Table table(BusinessRenameFile, 1);
