@@ -15,7 +15,15 @@ enum EntryRole : int {
     NameNumberRole = Qt::UserRole + 2, // creation: running number of the base name
     SuffixNumberRole = Qt::UserRole + 3, // creation: running number of the extension
     NewBaseNameRole = Qt::UserRole + 4,  // creation: new base name without extension
+    // Rename and time tables: where undo looks the entry up after its undo failed or
+    // found it missing; cleared when a rename run finishes.
+    UndoPathRole = Qt::UserRole + 2,
 };
+
+// The user roles a cell may carry: the ones above plus a reserved few, all of
+// which a row takes along when it is moved.
+constexpr int FirstUserRole = Qt::UserRole;
+constexpr int LastUserRole = Qt::UserRole + 9;
 
 // Roles of the status cell.
 enum StatusRole : int {
@@ -36,7 +44,8 @@ enum OperationRole : int {
 };
 
 // Status of a row; a status cell whose run id is not the record's reads as pending.
-enum EmRowStatus : int { StatusPending = 1, StatusSuccess = 2, StatusFailure = 3 };
+// StatusMissing is written by undo for an entry it no longer found.
+enum EmRowStatus : int { StatusPending = 1, StatusSuccess = 2, StatusFailure = 3, StatusMissing = 4 };
 
 // Columns of the rename tables (business types 1 and 2).
 namespace Rename {

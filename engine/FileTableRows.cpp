@@ -5,12 +5,14 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 
+#include <QDateTime>
 #include <QDir>
 
 using namespace FileTableLayout;
 
-namespace {
-const QString kTimeFormat = QStringLiteral("yyyy/MM/dd hh:mm:ss");
+QString tableTimeText(const QDateTime &stTime)
+{
+    return stTime.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
 
 QString locationText(const QString &szAbsolutePath)
@@ -42,8 +44,8 @@ void writeEntryRow(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, cons
         break;
     default:
         stBatcher.setCell(nRow, Extract::Location, Qt::DisplayRole, QDir::toNativeSeparators(stInfo.absoluteFilePath));
-        stBatcher.setCell(nRow, Extract::Created, Qt::DisplayRole, stInfo.birthTime.toString(kTimeFormat));
-        stBatcher.setCell(nRow, Extract::Modified, Qt::DisplayRole, stInfo.lastModified.toString(kTimeFormat));
+        stBatcher.setCell(nRow, Extract::Created, Qt::DisplayRole, tableTimeText(stInfo.birthTime));
+        stBatcher.setCell(nRow, Extract::Modified, Qt::DisplayRole, tableTimeText(stInfo.lastModified));
         break;
     }
     stBatcher.setCell(nRow, nStatus, StatusRole, StatusPending);

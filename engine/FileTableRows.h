@@ -3,9 +3,14 @@
 #include <QString>
 
 class CFileRowBatcher;
+class QDateTime;
 struct FileInfo;
 
 // Cells of the file tables, shared by the workers that build or rebuild rows.
+
+// A time as the tables write it, "yyyy/MM/dd hh:mm:ss": fixed-width, so the text
+// sorts like the time; empty for an invalid time.
+QString tableTimeText(const QDateTime &stTime);
 
 // A folder in native separators, ending in one separator.
 QString locationText(const QString &szAbsolutePath);

@@ -1,5 +1,7 @@
 #include "CQFileTableItemModel.h"
 
+#include "FileTableLayout.h"
+
 CQFileTableItemModel::CQFileTableItemModel(int nRows, int nColumns, QObject *parent)
     : QStandardItemModel(nRows, nColumns, parent)
 {
@@ -13,7 +15,7 @@ CQFileTableItemModel::CQFileTableItemModel(QObject *parent)
 QMap<int, QVariant> CQFileTableItemModel::itemData(const QModelIndex &index) const
 {
     QMap<int, QVariant> roles = QStandardItemModel::itemData(index);
-    for (int nRole = Qt::UserRole; nRole <= Qt::UserRole + 9; ++nRole) {
+    for (int nRole = FileTableLayout::FirstUserRole; nRole <= FileTableLayout::LastUserRole; ++nRole) {
         const QVariant value = index.data(nRole);
         if (value.isValid())
             roles.insert(nRole, value);

@@ -1,6 +1,226 @@
 #include "CQFileTableSortFilterProxyModel.h"
 
+#include "CQFileTableView.h"
+#include "FileTableLayout.h"
+#include "FileTableRows.h"
+#include "OperParamStore.h"
+
+#include <QCollator>
+#include <QDateTime>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// One collator for all tables (they live on the GUI thread): the system
+// locale's order with digit runs compared by value. The C locale collates
+// plain code points with no numeric mode, so a system without a locale gets
+// the order of the program's own language.
+const QCollator &naturalCollator()
+{
+    static const QCollator stCollator = [] {
+        const QLocale stSystem = QLocale::system();
+        QCollator stResult(stSystem.language() == QLocale::C ? QLocale(QLocale::Chinese, QLocale::China)
+                                                             : stSystem);
+        stResult.setNumericMode(true);
+        stResult.setCaseSensitivity(Qt::CaseSensitive);
+        return stResult;
+    }();
+    return stCollator;
+}
+
+} // namespace
+
 CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
+    // Connected before any view, so the manual order follows a change before
+    // the views ask for rows again.
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { clearManualOrder(); });
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { clearManualOrder(); });
+    connect(this, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int nFirst, int nLast) { followRemovedRows(nFirst, nLast); });
+    connect(this, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int nFirst, int nLast) { followInsertedRows(nFirst, nLast); });
+    connect(this, &QAbstractItemModel::dataChanged, this, &CQFileTableSortFilterProxyModel::repaintManualRows);
+}
+
+bool CQFileTableSortFilterProxyModel::naturalLessThan(const QString &a, const QString &b)
+{
+    return naturalCollator().compare(a, b) < 0;
+}
+
+int CQFileTableSortFilterProxyModel::businessType() const
+{
+    const auto *lpView = qobject_cast<const CQFileTableView *>(QObject::parent());
+    return lpView ? lpView->mode() : 0;
+}
+
+QVariant CQFileTableSortFilterProxyModel::sortValue(const QModelIndex &index) const
+{
+    const int nType = businessType();
+    const bool blTimeTable = nType == BusinessFileTime || nType == BusinessDirTime;
+    if (blTimeTable && (index.column() == FileTableLayout::Time::Created
+                        || index.column() == FileTableLayout::Time::Modified)) {
+        // The file's current time, not a typed time the cell may be showing.
+        return tableTimeText(index.data(FileTableLayout::ShownTimeRole).toDateTime());
+    }
+    return index.data();
+}
+
+bool CQFileTableSortFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const int nKeys = int(m_stSortKeys.size());
+    if (left.row() < nKeys && right.row() < nKeys && !left.parent().isValid()) {
+        const auto &stLeft = m_stSortKeys[size_t(left.row())];
+        const auto &stRight = m_stSortKeys[size_t(right.row())];
+        if (stLeft.blString)
+            return stLeft.stKey.compare(stRight.stKey) < 0;
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+    const QVariant stLeft = sortValue(left);
+    if (stLeft.userType() == QMetaType::QString)
+        return naturalLessThan(stLeft.toString(), sortValue(right).toString());
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
+void CQFileTableSortFilterProxyModel::sort(int column, Qt::SortOrder order)
+{
+    // Collating once per row instead of once per comparison keeps a sort of a
+    // long list quick.
+    m_stSortKeys.clear();
+    QAbstractItemModel *lpSource = sourceModel();
+    if (lpSource && column >= 0 && column < lpSource->columnCount()) {
+        const int nRows = lpSource->rowCount();
+        m_stSortKeys.reserve(size_t(nRows));
+        const QCollator &stCollator = naturalCollator();
+        for (int r = 0; r < nRows; ++r) {
+            const QVariant stValue = sortValue(lpSource->index(r, column));
+            m_stSortKeys.push_back({stValue.userType() == QMetaType::QString,
+                                    stCollator.sortKey(stValue.toString())});
+        }
+    }
+    QSortFilterProxyModel::sort(column, order);
+    m_stSortKeys.clear();
+}
+
+void CQFileTableSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
+{
+    QSortFilterProxyModel::setSourceModel(sourceModel);
+    clearManualOrder();
+}
+
+int CQFileTableSortFilterProxyModel::baseRow(int nRow) const
+{
+    return nRow >= 0 && nRow < m_stToBase.size() ? m_stToBase[nRow] : nRow;
+}
+
+int CQFileTableSortFilterProxyModel::manualRow(int nBaseRow) const
+{
+    return nBaseRow >= 0 && nBaseRow < m_stFromBase.size() ? m_stFromBase[nBaseRow] : nBaseRow;
+}
+
+QModelIndex CQFileTableSortFilterProxyModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (m_stToBase.isEmpty() || !proxyIndex.isValid())
+        return QSortFilterProxyModel::mapToSource(proxyIndex);
+    return QSortFilterProxyModel::mapToSource(
+        createIndex(baseRow(proxyIndex.row()), proxyIndex.column(), proxyIndex.internalPointer()));
+}
+
+QModelIndex CQFileTableSortFilterProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    const QModelIndex stBase = QSortFilterProxyModel::mapFromSource(sourceIndex);
+    if (m_stToBase.isEmpty() || !stBase.isValid())
+        return stBase;
+    return createIndex(manualRow(stBase.row()), stBase.column(), stBase.internalPointer());
+}
+
+bool CQFileTableSortFilterProxyModel::swapRows(int nRowA, int nRowB)
+{
+    if (!index(nRowA, 0).isValid() || !index(nRowB, 0).isValid())
+        return false;
+    if (m_stToBase.isEmpty()) {
+        const int nRows = rowCount();
+        m_stToBase.resize(nRows);
+        std::iota(m_stToBase.begin(), m_stToBase.end(), 0);
+        m_stFromBase = m_stToBase;
+    }
+    std::swap(m_stToBase[nRowA], m_stToBase[nRowB]);
+    m_stFromBase[m_stToBase[nRowA]] = nRowA;
+    m_stFromBase[m_stToBase[nRowB]] = nRowB;
+    return true;
+}
+
+void CQFileTableSortFilterProxyModel::clearManualOrder()
+{
+    if (m_stToBase.isEmpty())
+        return;
+    // Persistent indexes (selection, current row) go back to the sorted rows
+    // they stood for, so the coming change moves them with their entries.
+    const QModelIndexList stPersistent = persistentIndexList();
+    for (const QModelIndex &stIndex : stPersistent) {
+        if (!stIndex.parent().isValid())
+            changePersistentIndex(stIndex, createIndex(baseRow(stIndex.row()), stIndex.column(),
+                                                       stIndex.internalPointer()));
+    }
+    m_stToBase.clear();
+    m_stFromBase.clear();
+}
+
+void CQFileTableSortFilterProxyModel::followRemovedRows(int nFirst, int nLast)
+{
+    if (m_stToBase.isEmpty())
+        return;
+    // The manual order keeps its entries; the sorted rows after the removed ones move up.
+    const int nCount = nLast - nFirst + 1;
+    QVector<int> stToBase;
+    stToBase.reserve(m_stToBase.size());
+    for (int nBase : qAsConst(m_stToBase)) {
+        if (nBase < nFirst)
+            stToBase.append(nBase);
+        else if (nBase > nLast)
+            stToBase.append(nBase - nCount);
+    }
+    m_stToBase = stToBase;
+    m_stFromBase.resize(m_stToBase.size());
+    for (int r = 0; r < m_stToBase.size(); ++r)
+        m_stFromBase[m_stToBase[r]] = r;
+}
+
+void CQFileTableSortFilterProxyModel::followInsertedRows(int nFirst, int nLast)
+{
+    if (m_stToBase.isEmpty())
+        return;
+    // New rows stand where they were announced; the others keep their order.
+    const int nCount = nLast - nFirst + 1;
+    for (int &nBase : m_stToBase) {
+        if (nBase >= nFirst)
+            nBase += nCount;
+    }
+    for (int i = 0; i < nCount; ++i)
+        m_stToBase.insert(qMin(nFirst + i, m_stToBase.size()), nFirst + i);
+    m_stFromBase.resize(m_stToBase.size());
+    for (int r = 0; r < m_stToBase.size(); ++r)
+        m_stFromBase[m_stToBase[r]] = r;
+}
+
+void CQFileTableSortFilterProxyModel::repaintManualRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    // A change in the source is announced at its sorted row; under a manual
+    // order the row stands elsewhere, so announce the rows it may stand at.
+    if (m_stToBase.isEmpty() || m_blRepainting || topLeft.parent().isValid())
+        return;
+    int nTop = rowCount();
+    int nBottom = -1;
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        nTop = qMin(nTop, manualRow(r));
+        nBottom = qMax(nBottom, manualRow(r));
+    }
+    if (nBottom < 0)
+        return;
+    m_blRepainting = true;
+    emit dataChanged(index(nTop, topLeft.column()), index(nBottom, bottomRight.column()));
+    m_blRepainting = false;
 }

@@ -1,0 +1,277 @@
+#include "CQFileTableItemModel.h"
+#include "CQFileTableSortFilterProxyModel.h"
+#include "CQFileTableView.h"
+#include "FileTableLayout.h"
+#include "FileTableRowMove.h"
+#include "OperParamStore.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace FileTableLayout;
+
+namespace {
+
+// A table of one business type as the window sets it up: the view owns the
+// model and the proxy, the proxy does not re-sort on its own.
+struct Table {
+    explicit Table(int nType)
+    {
+        view.setMode(nType);
+        model = new CQFileTableItemModel(&view);
+        model->setColumnCount(columnCount(nType));
+        proxy = new CQFileTableSortFilterProxyModel(&view);
+        proxy->setSourceModel(model);
+        proxy->setDynamicSortFilter(false);
+        view.setModel(proxy);
+    }
+    // Appends a row whose name cell shows szName and carries szPath as its path.
+    void addRow(const QString &szName, const QString &szPath)
+    {
+        auto *lpName = new QStandardItem(szName);
+        lpName->setData(szPath, PathRole);
+        QList<QStandardItem *> stRow{lpName};
+        for (int c = 1; c < model->columnCount(); ++c)
+            stRow << new QStandardItem;
+        model->appendRow(stRow);
+    }
+    QStringList paths() const
+    {
+        QStringList stPaths;
+        for (int r = 0; r < proxy->rowCount(); ++r)
+            stPaths << proxy->index(r, 0).data(PathRole).toString();
+        return stPaths;
+    }
+    CQFileTableView view;
+    CQFileTableItemModel *model = nullptr;
+    CQFileTableSortFilterProxyModel *proxy = nullptr;
+};
+
+QDateTime at(int nDay)
+{
+    return nDay > 0 ? QDateTime(QDate(2024, 1, nDay), QTime(8, 30)) : QDateTime();
+}
+
+} // namespace
+
+class TestFileTableModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void naturalLessThan_data();
+    void naturalLessThan();
+    void sortsNamesNaturallyAndStably_data();
+    void sortsNamesNaturallyAndStably();
+    void timeColumnsSortByFileTime_data();
+    void timeColumnsSortByFileTime();
+    void swapRowsExchangesViewRowsOnly();
+    void manualOrderFollowsSourceChanges();
+    void rolesSurviveRowMove();
+};
+
+void TestFileTableModel::initTestCase()
+{
+    qRegisterMetaType<QList<QPersistentModelIndex>>();
+    qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
+}
+
+void TestFileTableModel::naturalLessThan_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("less");
+    QTest::newRow("a1 < a2") << "a1" << "a2" << true;
+    QTest::newRow("a2 < a10") << "a2" << "a10" << true;
+    QTest::newRow("a10 > a2") << "a10" << "a2" << false;
+    QTest::newRow("equal") << "a10" << "a10" << false;
+    QTest::newRow("leading zeros by value") << "IMG_0009.jpg" << "IMG_10.jpg" << true;
+    QTest::newRow("number before text") << "file2.txt" << "file10.txt" << true;
+    QTest::newRow("Chinese with numbers") << QStringLiteral("第2章") << QStringLiteral("第10章") << true;
+    QTest::newRow("Chinese with numbers reversed") << QStringLiteral("第10章") << QStringLiteral("第2章") << false;
+    QTest::newRow("letters") << "apple" << "banana" << true;
+    QTest::newRow("empty first") << "" << "a" << true;
+}
+
+void TestFileTableModel::naturalLessThan()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, less);
+    QCOMPARE(CQFileTableSortFilterProxyModel::naturalLessThan(a, b), less);
+}
+
+void TestFileTableModel::sortsNamesNaturallyAndStably_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("names"); // the path is "p<i>" for the i-th name
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("rename names") << int(BusinessRenameFile) << 0 << int(Qt::AscendingOrder)
+                                  << QStringList{"a2", "a10", "a1"} << QStringList{"p2", "p0", "p1"};
+    QTest::newRow("descending") << int(BusinessRenameDir) << 0 << int(Qt::DescendingOrder)
+                                << QStringList{"a2", "a10", "a1"} << QStringList{"p1", "p0", "p2"};
+    QTest::newRow("equal names keep order") << int(BusinessExtractFile) << 0 << int(Qt::AscendingOrder)
+                                            << QStringList{"b", "a", "b", "a", "b"}
+                                            << QStringList{"p1", "p3", "p0", "p2", "p4"};
+    QTest::newRow("equal names keep order descending")
+        << int(BusinessCreateFile) << 0 << int(Qt::DescendingOrder) << QStringList{"b", "a", "b", "a"}
+        << QStringList{"p0", "p2", "p1", "p3"};
+    QTest::newRow("extraction time text") << int(BusinessExtractFile) << int(Extract::Created)
+                                          << int(Qt::AscendingOrder)
+                                          << QStringList{"2024/03/01 09:00:00", "2023/12/31 23:59:59",
+                                                         "2024/03/01 08:59:59"}
+                                          << QStringList{"p1", "p2", "p0"};
+}
+
+void TestFileTableModel::sortsNamesNaturallyAndStably()
+{
+    QFETCH(int, type);
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+    Table table(type);
+    for (int i = 0; i < names.size(); ++i) {
+        table.addRow(column == 0 ? names[i] : QStringLiteral("n"), QStringLiteral("p%1").arg(i));
+        table.model->item(i, column)->setText(names[i]);
+    }
+    table.proxy->sort(column, Qt::SortOrder(order));
+    QCOMPARE(table.paths(), expected);
+}
+
+void TestFileTableModel::timeColumnsSortByFileTime_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("column");
+    QTest::newRow("file times, created") << int(BusinessFileTime) << int(Time::Created);
+    QTest::newRow("folder times, modified") << int(BusinessDirTime) << int(Time::Modified);
+}
+
+void TestFileTableModel::timeColumnsSortByFileTime()
+{
+    QFETCH(int, type);
+    QFETCH(int, column);
+    Table table(type);
+    // File days 20, 3, none, 11; the typed times would give the reverse order.
+    const QList<int> stFileDays{20, 3, 0, 11};
+    const QList<int> stTypedDays{1, 25, 28, 2};
+    for (int i = 0; i < stFileDays.size(); ++i) {
+        table.addRow(QStringLiteral("f%1").arg(i), QStringLiteral("p%1").arg(i));
+        QStandardItem *lpTime = table.model->item(i, column);
+        lpTime->setData(at(stFileDays[i]), ShownTimeRole);
+        lpTime->setData(at(stTypedDays[i]), TypedTimeRole);
+        lpTime->setData(7u, EditStampRole);
+    }
+    table.proxy->sort(column, Qt::AscendingOrder);
+    QCOMPARE(table.paths(), (QStringList{"p2", "p1", "p3", "p0"}));
+}
+
+void TestFileTableModel::swapRowsExchangesViewRowsOnly()
+{
+    Table table(BusinessRenameFile);
+    for (const char *szName : {"a", "b", "c", "d", "e"})
+        table.addRow(QString::fromLatin1(szName), QString::fromLatin1(szName));
+    QSignalSpy stLayout(table.proxy, &QAbstractItemModel::layoutChanged);
+    QSignalSpy stData(table.proxy, &QAbstractItemModel::dataChanged);
+    QSignalSpy stSourceData(table.model, &QAbstractItemModel::dataChanged);
+
+    QVERIFY(table.proxy->swapRows(2, 3));
+    QCOMPARE(table.paths(), (QStringList{"a", "b", "d", "c", "e"}));
+    // Both directions of the mapping agree.
+    for (int r = 0; r < table.proxy->rowCount(); ++r) {
+        const QModelIndex stSource = table.proxy->mapToSource(table.proxy->index(r, 1));
+        QCOMPARE(stSource.column(), 1);
+        QCOMPARE(table.proxy->mapFromSource(stSource), table.proxy->index(r, 1));
+    }
+    for (int r = 0; r < table.model->rowCount(); ++r)
+        QCOMPARE(table.model->index(r, 0).data().toString(), QString(QChar('a' + r)));
+    QCOMPARE(stLayout.count() + stData.count() + stSourceData.count(), 0);
+
+    QVERIFY(!table.proxy->swapRows(2, 5));
+    QVERIFY(!table.proxy->swapRows(-1, 0));
+    QCOMPARE(table.paths(), (QStringList{"a", "b", "d", "c", "e"}));
+
+    // A sort replaces the manual order.
+    table.proxy->sort(0, Qt::DescendingOrder);
+    QCOMPARE(table.paths(), (QStringList{"e", "d", "c", "b", "a"}));
+}
+
+void TestFileTableModel::manualOrderFollowsSourceChanges()
+{
+    Table table(BusinessRenameFile);
+    for (const char *szName : {"a", "b", "c", "d", "e"})
+        table.addRow(QString::fromLatin1(szName), QString::fromLatin1(szName));
+    // The drop of row 0 on row 3: "b c d a e".
+    for (int r = 0; r < 3; ++r)
+        QVERIFY(table.proxy->swapRows(r, r + 1));
+    QCOMPARE(table.paths(), (QStringList{"b", "c", "d", "a", "e"}));
+
+    // A worker writes into the dragged entry: the change is announced at its view row.
+    QSignalSpy stData(table.proxy, &QAbstractItemModel::dataChanged);
+    table.model->item(0, Rename::Status)->setData(int(StatusSuccess), StatusRole);
+    bool blAnnounced = false;
+    for (const QList<QVariant> &stArgs : qAsConst(stData)) {
+        const int nTop = stArgs[0].toModelIndex().row();
+        const int nBottom = stArgs[1].toModelIndex().row();
+        blAnnounced = blAnnounced || (nTop <= 3 && 3 <= nBottom);
+    }
+    QVERIFY(blAnnounced);
+
+    // Deleting an entry and adding files keep the user's order.
+    table.model->removeRow(2); // "c"
+    QCOMPARE(table.paths(), (QStringList{"b", "d", "a", "e"}));
+    table.addRow(QStringLiteral("f"), QStringLiteral("f"));
+    QCOMPARE(table.paths(), (QStringList{"b", "d", "a", "e", "f"}));
+    for (int r = 0; r < table.proxy->rowCount(); ++r)
+        QCOMPARE(table.proxy->mapFromSource(table.proxy->mapToSource(table.proxy->index(r, 0))).row(), r);
+
+    // A new source model starts from its own order.
+    CQFileTableItemModel stOther;
+    stOther.appendRow(new QStandardItem(QStringLiteral("z")));
+    stOther.appendRow(new QStandardItem(QStringLiteral("y")));
+    table.proxy->setSourceModel(&stOther);
+    QCOMPARE(table.proxy->index(0, 0).data().toString(), QStringLiteral("z"));
+    QCOMPARE(table.proxy->index(1, 0).data().toString(), QStringLiteral("y"));
+    table.proxy->setSourceModel(table.model);
+}
+
+void TestFileTableModel::rolesSurviveRowMove()
+{
+    CQFileTableItemModel model(0, columnCount(BusinessCreateFile));
+    for (int r = 0; r < 4; ++r) {
+        auto *lpName = new QStandardItem(QStringLiteral("新建文件%1.txt").arg(r));
+        lpName->setData(QStringLiteral("/out/新建文件%1.txt").arg(r), PathRole);
+        lpName->setData(r % 2 == 1, FolderRole);
+        lpName->setData(qint64(r + 10), NameNumberRole);
+        lpName->setData(qint64(r + 20), SuffixNumberRole);
+        lpName->setData(QStringLiteral("新建文件%1").arg(r), NewBaseNameRole);
+        lpName->setData(r, LastUserRole); // a reserved role travels too
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(int(StatusFailure), StatusRole);
+        lpStatus->setData(quint32(r), RunIdRole);
+        auto *lpOperation = new QStandardItem;
+        lpOperation->setData(1, HoveredControlRole); // the delete icon
+        lpOperation->setData(QStringLiteral("删除"), Qt::ToolTipRole);
+        model.appendRow({lpName, new QStandardItem(QStringLiteral("/out/")), lpStatus, lpOperation});
+    }
+    QList<QMap<int, QVariant>> stMoved;
+    for (int c = 0; c < model.columnCount(); ++c)
+        stMoved << model.itemData(model.index(0, c));
+    QVERIFY(stMoved[0].contains(NewBaseNameRole));
+    QVERIFY(stMoved[0].contains(LastUserRole));
+    QVERIFY(stMoved[2].contains(StatusRole) && stMoved[2].contains(RunIdRole));
+    QVERIFY(stMoved[3].contains(Qt::ToolTipRole));
+
+    moveRowBySwaps(model, 0, 3);
+    for (int c = 0; c < model.columnCount(); ++c)
+        QCOMPARE(model.itemData(model.index(3, c)), stMoved[c]);
+    QCOMPARE(model.index(0, 0).data(PathRole).toString(), QStringLiteral("/out/新建文件1.txt"));
+    QVERIFY(!model.setItemData(QModelIndex(), stMoved[0]));
+}
+
+QTEST_MAIN(TestFileTableModel)
+#include "tst_filetablemodel.moc"
