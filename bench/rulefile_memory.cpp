@@ -304,6 +304,8 @@ int main(int argc, char **argv)
     if (stArgs.size() == 2 && stArgs.at(0) == QLatin1String("--import"))
         return importChild(stArgs.at(1));
     if (stArgs.size() == 3 && stArgs.at(0) == QLatin1String("--write")) {
+        if (stArgs.at(1) == QLatin1String("real_million_rows"))
+            return writeRealWorkbook(stArgs.at(2), 1000000) ? 0 : 1;
         for (const Case &stCase : cases()) {
             if (stArgs.at(1) == QLatin1String(stCase.name))
                 return writeCase(stArgs.at(2), stCase) ? 0 : 1;

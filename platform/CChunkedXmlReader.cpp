@@ -2,6 +2,7 @@
 
 #include "CXmlBoundsFilter.h"
 
+#include <QBuffer>
 #include <QMap>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -89,12 +90,11 @@ bool cuttable(const QByteArray &piece)
     return !piece.contains("<!") && !piece.contains("<?");
 }
 
-// The pieces' blocks of a few megabytes (their text as characters) are made
-// and freed on many threads. By default the C library starts to take blocks
-// of a size it has freed once from its per-thread heaps, which keep what is
-// freed: with every thread's heap holding a few pieces, reading a million rows
-// took half as much again as it keeps. A fixed threshold keeps such blocks
-// mapped, so they go back when freed.
+// Blocks of a few megabytes are made and freed on many threads while a part
+// is read. By default the C library starts to take blocks of a size it has
+// freed once from its per-thread heaps, which keep what is freed: reading a
+// million rows then took half as much again as the book keeps. A fixed
+// threshold keeps such blocks mapped, so they go back when freed.
 void keepLargeBlocksMapped()
 {
     static std::once_flag s_once;
@@ -202,7 +202,11 @@ CChunkedXmlReader::Outcome CChunkedXmlReader::run(QIODevice &stEntry, const Piec
                 return lpFailed;
             }
             piece.truncate(int(nKept));
-            QXmlStreamReader xml(piece);
+            // Read through a device, the parser decodes a few kilobytes at a
+            // time instead of the whole piece at once.
+            QBuffer stText(&piece);
+            stText.open(QIODevice::ReadOnly);
+            QXmlStreamReader xml(&stText);
             xml.setNamespaceProcessing(blNamespaces);
             std::unique_ptr<Piece> lpPiece = fnParse(xml);
             if (lpPiece->error == BookOk && xml.hasError())

@@ -91,57 +91,60 @@ qint64 CXmlBoundsFilter::feed(const char *lpIn, qint64 n, char *lpOut)
             }
             break;
         }
-        case Tag: {
-            // Names, '=' and '/' go through as a run up to the next blank, quote or '>'.
-            qint64 nEnd = i;
-            while (nEnd < n && !isBlank(lpIn[nEnd]) && lpIn[nEnd] != '>' && lpIn[nEnd] != '"' && lpIn[nEnd] != '\'')
-                ++nEnd;
-            if (nEnd > i) {
-                if (!growToken(m_nTag, nEnd - i))
-                    return fail(BookTooLarge);
-                std::memmove(lpOut + w, lpIn + i, size_t(nEnd - i));
-                w += nEnd - i;
-                m_chLast = lpIn[nEnd - 1];
-                i = nEnd;
-                break;
-            }
-            const char ch = lpIn[i++];
-            if (isBlank(ch)) {
-                if (m_chLast == ' ')
-                    break;
-                lpOut[w++] = ' ';
-                m_chLast = ' ';
-            } else {
-                lpOut[w++] = ch;
+        case Tag:
+        case Quoted: {
+            // A tag is copied as runs; only a blank after a blank, or a blank
+            // other than a space, breaks a run.
+            qint64 nRun = i;
+            auto fnFlush = [&]() {
+                std::memmove(lpOut + w, lpIn + nRun, size_t(i - nRun));
+                w += i - nRun;
+                return growToken(m_nTag, i - nRun);
+            };
+            bool blClosed = false;
+            while (i < n && !blClosed) {
+                if (m_state == Quoted) {
+                    const char *lpEnd = static_cast<const char *>(std::memchr(lpIn + i, m_chQuote, size_t(n - i)));
+                    i = lpEnd ? lpEnd - lpIn + 1 : n;
+                    if (lpEnd) {
+                        m_state = Tag;
+                        m_chLast = m_chQuote;
+                    }
+                    continue;
+                }
+                const char ch = lpIn[i];
                 if (ch == '"' || ch == '\'') {
                     m_chQuote = ch;
                     m_state = Quoted;
+                    ++i;
                 } else if (ch == '>') {
-                    if (m_blEndTag)
-                        m_nDepth = qMax(0, m_nDepth - 1);
-                    else if (m_chLast != '/' && ++m_nDepth > kMaxDepth)
+                    ++i;
+                    blClosed = true;
+                } else if (isBlank(ch) && (ch != ' ' || m_chLast == ' ')) {
+                    if (!fnFlush())
                         return fail(BookTooLarge);
-                    m_state = Text;
-                    m_nText = 0;
-                    m_blTextBlank = true;
+                    if (m_chLast != ' ') {
+                        lpOut[w++] = ' ';
+                        m_chLast = ' ';
+                        if (!growToken(m_nTag, 1))
+                            return fail(BookTooLarge);
+                    }
+                    nRun = ++i;
+                } else {
+                    m_chLast = ch;
+                    ++i;
                 }
-                m_chLast = ch;
             }
-            if (!growToken(m_nTag, 1))
+            if (!fnFlush())
                 return fail(BookTooLarge);
-            break;
-        }
-        case Quoted: {
-            const char *lpEnd = static_cast<const char *>(std::memchr(lpIn + i, m_chQuote, size_t(n - i)));
-            const qint64 nEnd = lpEnd ? lpEnd - lpIn + 1 : n;
-            if (!growToken(m_nTag, nEnd - i))
-                return fail(BookTooLarge);
-            std::memmove(lpOut + w, lpIn + i, size_t(nEnd - i));
-            w += nEnd - i;
-            i = nEnd;
-            if (lpEnd) {
-                m_state = Tag;
-                m_chLast = m_chQuote;
+            if (blClosed) {
+                if (m_blEndTag)
+                    m_nDepth = qMax(0, m_nDepth - 1);
+                else if (m_chLast != '/' && ++m_nDepth > kMaxDepth)
+                    return fail(BookTooLarge);
+                m_state = Text;
+                m_nText = 0;
+                m_blTextBlank = true;
             }
             break;
         }
