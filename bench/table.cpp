@@ -1,7 +1,9 @@
 // Sorts a file table of N real-looking names (digits inside, Chinese and Latin)
 // in natural order through the table's own model and proxy, and the same names
-// with GNU `sort -V` in the same run, and compares the times.
+// with GNU `sort -V` in the same run, and compares the times; then paints one
+// screenful of the sorted table offscreen with the table's own painter.
 //   bench_table [N]   (default 100000)
+#include "CQFileTableItemDelegate.h"
 #include "CQFileTableItemModel.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -85,8 +89,11 @@ int main(int argc, char *argv[])
     for (int i = 0; i < nCount; ++i) {
         auto *lpName = new QStandardItem(stNames[i]);
         lpName->setData(QStringLiteral("/data/%1").arg(stNames[i]), FileTableLayout::PathRole);
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(1 + i % 3, FileTableLayout::StatusRole);
+        lpStatus->setData(1u, FileTableLayout::RunIdRole);
         lpModel->appendRow({lpName, new QStandardItem(stNames[i]), new QStandardItem(QStringLiteral("/data/")),
-                            new QStandardItem, new QStandardItem});
+                            lpStatus, new QStandardItem});
     }
     const double dFillMs = double(stTimer.nsecsElapsed()) / 1e6;
     auto *lpProxy = new CQFileTableSortFilterProxyModel(&view);
@@ -120,10 +127,30 @@ int main(int argc, char *argv[])
         }
         dSortVMs = std::min(dSortVMs, dVersion);
     }
+    // One screenful: the window's table at a common size, rows 53 pixels high.
+    view.setItemDelegate(new CQFileTableItemDelegate(&view));
+    view.verticalHeader()->setDefaultSectionSize(53);
+    view.resize(1000, 700);
+    const int nWidths[] = {260, 260, 200, 140, 120};
+    for (int c = 0; c < lpModel->columnCount(); ++c)
+        view.setColumnWidth(c, nWidths[c]);
+    view.show(); // lays the viewport out at the view's size
+    QApplication::processEvents();
+    QWidget *lpViewport = view.viewport();
+    QImage stCanvas(lpViewport->size(), QImage::Format_ARGB32_Premultiplied);
+    lpViewport->render(&stCanvas); // icons and fonts are looked up on the first paint
+    double dPaintMs = 1e18;
+    for (int nRound = 0; nRound < 10; ++nRound) {
+        stTimer.restart();
+        lpViewport->render(&stCanvas);
+        dPaintMs = std::min(dPaintMs, double(stTimer.nsecsElapsed()) / 1e6);
+    }
+
     std::printf("rows=%d model_fill_ms=%.1f first=%s last=%s\n", nCount, dFillMs,
                 qPrintable(lpProxy->index(0, 0).data().toString()),
                 qPrintable(lpProxy->index(nCount - 1, 0).data().toString()));
     std::printf("proxy_sort_ms=%.1f sortv_ms=%.1f\n", dSortMs, dSortVMs);
+    std::printf("table_paint_ms=%.2f\n", dPaintMs);
     std::printf("table_sort_vs_sortv=%.2f\n", dSortMs / dSortVMs);
     return 0;
 }
