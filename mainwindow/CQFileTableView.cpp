@@ -5,6 +5,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QScrollBar>
 
 CQFileTableView::CQFileTableView(QWidget *parent)
     : QTableView(parent)
@@ -19,6 +20,57 @@ void CQFileTableView::leaveEvent(QEvent *event)
 {
     emit cursorLeaved();
     QTableView::leaveEvent(event);
+}
+
+void CQFileTableView::paintEvent(QPaintEvent *event)
+{
+    layOutColumns();
+    QTableView::paintEvent(event);
+}
+
+void CQFileTableView::layOutColumns()
+{
+    if (m_nFitWidth <= 0) {
+        int nWidth = width();
+        if (verticalScrollBar()->isVisible())
+            nWidth -= verticalScrollBar()->width();
+        // Laid out once per reset, at the size of the first paint: later
+        // resizes of the window leave the columns alone.
+        m_nFitWidth = nWidth;
+        setDefaultWidths(nWidth);
+    }
+    if (restoreWidths) {
+        const QMap<int, int> stWidths = m_stColumnWidths;
+        for (auto it = stWidths.cbegin(); it != stWidths.cend(); ++it)
+            setColumnWidth(it.key(), it.value());
+        restoreWidths = false;
+    }
+}
+
+void CQFileTableView::setDefaultWidths(int nFitWidth)
+{
+    QVector<int> stWidths;
+    switch (m_nMode) {
+    case 1: case 2: stWidths = {200, 200, 160, 135}; break;
+    case 3: case 4: stWidths = {220, 180, 180, 135}; break;
+    case 5: case 6: stWidths = {170, 170, 100, 100, 135}; break;
+    case 7: {
+        // The name and path share the width; the status takes what is left.
+        const int nWide = qMax(277, int(nFitWidth * 0.35));
+        setColumnWidth(0, nWide);
+        setColumnWidth(1, nWide);
+        setColumnWidth(3, qMax(70, int(nFitWidth * 0.1)));
+        setColumnWidth(2, qMax(136, nFitWidth - columnWidth(0) - columnWidth(1) - columnWidth(3)));
+        break;
+    }
+    default: return;
+    }
+    for (int c = 0; c < stWidths.size(); ++c)
+        setColumnWidth(c, stWidths[c]);
+    // A width equal to the section's old one sends no resize: remember it here.
+    const int nColumns = m_nMode == 7 ? 4 : stWidths.size();
+    for (int c = 0; c < nColumns; ++c)
+        m_stColumnWidths[c] = columnWidth(c);
 }
 
 void CQFileTableView::startDrag(Qt::DropActions supportedActions)

@@ -22,6 +22,12 @@ public:
     CQFileTableHeaderView *fileHeader() const { return m_lpHeader; }
     // Last width of each logical column the header gave it.
     const QMap<int, int> &columnWidths() const { return m_stColumnWidths; }
+    // Lays out the business type's default widths again at the next paint.
+    void resetColumnWidths() { m_nFitWidth = -1; }
+
+    // Set after the model was set again (which resets the sections): the next
+    // paint gives the columns back the widths they had.
+    bool restoreWidths = false;
 
 signals:
     void currentChange(int nCurrentRow, int nPreviousRow);
@@ -30,16 +36,21 @@ signals:
 
 protected:
     void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    void layOutColumns();
+    void setDefaultWidths(int nFitWidth);
+
     CQFileTableHeaderView *m_lpHeader = nullptr;
     int m_nMode = 0;
     bool m_blDragging = false;
     int m_nDragRow = -1;
     int m_nDropRow = -1;
+    int m_nFitWidth = -1; // width the defaults were laid out for, -1 for none yet
     QMap<int, int> m_stColumnWidths;
 };

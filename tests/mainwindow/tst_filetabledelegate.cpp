@@ -40,6 +40,7 @@ struct Table
         view.setItemDelegate(delegate);
         view.resize(900, 400);
         view.verticalHeader()->setDefaultSectionSize(53);
+        view.grab(); // the first paint lays out the type's default widths
         for (int c = 0; c < model.columnCount(); ++c)
             view.setColumnWidth(c, 150);
     }
@@ -337,9 +338,7 @@ void TestFileTableDelegate::mixedRowsScreenshot()
     Table table(BusinessRenameFile, 300);
     table.view.setIconSize(QSize(32, 32));
     table.view.resize(1000, 600);
-    const int stWidths[] = {260, 300, 200, 130, 100};
-    for (int c = 0; c < 5; ++c)
-        table.view.setColumnWidth(c, stWidths[c]);
+    table.view.resetColumnWidths();
     const QStringList stNames = {QStringLiteral("报告2024第%1版.docx"), QStringLiteral("IMG_%1.jpg"),
                                  QStringLiteral("notes %1.txt"), QStringLiteral("数据表%1.xlsx"),
                                  QStringLiteral("folder%1")};

@@ -3,6 +3,7 @@
 #include "FileTableRowMove.h"
 
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -45,6 +46,9 @@ class TestFileTableView : public QObject
 private slots:
     void installsItsHeader();
     void remembersColumnWidths();
+    void defaultWidths_data();
+    void defaultWidths();
+    void widthsComeBackAfterFilesAdded();
     void rowMove_data();
     void rowMove();
     void signals_();
@@ -78,6 +82,71 @@ void TestFileTableView::remembersColumnWidths()
     QCOMPARE(view.columnWidths().value(0), 180);
     QCOMPARE(view.columnWidths().value(2), 135);
     QVERIFY(!view.columnWidths().contains(1));
+}
+
+void TestFileTableView::defaultWidths_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("rename files") << 1 << 900 << QList<int>{200, 200, 160, 135};
+    QTest::newRow("folder times") << 4 << 900 << QList<int>{220, 180, 180, 135};
+    QTest::newRow("extract folder names") << 6 << 900 << QList<int>{170, 170, 100, 100, 135};
+    QTest::newRow("create, wide") << 7 << 1000 << QList<int>{350, 350, 200, 100};
+    QTest::newRow("create, narrow") << 7 << 600 << QList<int>{277, 277, 136, 70};
+}
+
+void TestFileTableView::defaultWidths()
+{
+    QFETCH(int, mode);
+    QFETCH(int, width);
+    QFETCH(QList<int>, widths);
+    CQFileTableView view;
+    QStandardItemModel model(2, widths.size() + 1);
+    view.setModel(&model);
+    view.setMode(mode);
+    view.resize(width, 300);
+    view.grab();
+    for (int c = 0; c < widths.size(); ++c) {
+        QCOMPARE(view.columnWidth(c), widths[c]);
+        QCOMPARE(view.columnWidths().value(c), widths[c]);
+    }
+    // Laid out once: a wider window and the user's width keep their columns...
+    view.setColumnWidth(0, 123);
+    view.resize(width + 400, 300);
+    view.grab();
+    QCOMPARE(view.columnWidth(0), 123);
+    // ...until the table asks for its defaults again.
+    view.resetColumnWidths();
+    view.grab();
+    QVERIFY(view.columnWidth(0) >= widths[0]);
+}
+
+void TestFileTableView::widthsComeBackAfterFilesAdded()
+{
+    CQFileTableView view;
+    QStandardItemModel first(2, 5);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&first);
+    view.setModel(&proxy);
+    view.setMode(1);
+    view.resize(900, 300);
+    view.grab();
+    view.setColumnWidth(1, 260);
+    const QMap<int, int> stWidths = view.columnWidths();
+
+    // Adding files sets the source model again and fills it, which makes the sections anew.
+    QStandardItemModel second;
+    proxy.setSourceModel(&second);
+    second.setColumnCount(5);
+    second.setRowCount(4);
+    QVERIFY(view.columnWidth(1) != 260);
+    view.restoreWidths = true;
+    view.grab();
+    QVERIFY(!view.restoreWidths);
+    for (auto it = stWidths.cbegin(); it != stWidths.cend(); ++it)
+        QCOMPARE(view.columnWidth(it.key()), it.value());
+    QCOMPARE(view.columnWidth(1), 260);
 }
 
 void TestFileTableView::rowMove_data()
