@@ -339,6 +339,15 @@ void TestFileTableDelegate::mixedRowsScreenshot()
     table.view.setIconSize(QSize(32, 32));
     table.view.resize(1000, 600);
     table.view.resetColumnWidths();
+    table.view.setShowGrid(false);
+    table.view.verticalHeader()->hide();
+    table.view.horizontalHeader()->setStretchLastSection(true);
+    table.view.horizontalHeader()->setIconSize(QSize(20, 20));
+    table.model.setHorizontalHeaderLabels(
+        {QStringLiteral("原文件名"), QStringLiteral("新文件名"), QStringLiteral("文件位置"),
+         QStringLiteral("执行状态"), QStringLiteral("操作")});
+    table.view.horizontalHeader()->setSortIndicatorShown(true);
+    table.view.horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     const QStringList stNames = {QStringLiteral("报告2024第%1版.docx"), QStringLiteral("IMG_%1.jpg"),
                                  QStringLiteral("notes %1.txt"), QStringLiteral("数据表%1.xlsx"),
                                  QStringLiteral("folder%1")};

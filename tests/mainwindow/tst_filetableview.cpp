@@ -46,6 +46,8 @@ class TestFileTableView : public QObject
 private slots:
     void installsItsHeader();
     void remembersColumnWidths();
+    void headerSectionLayout_data();
+    void headerSectionLayout();
     void defaultWidths_data();
     void defaultWidths();
     void widthsComeBackAfterFilesAdded();
@@ -82,6 +84,41 @@ void TestFileTableView::remembersColumnWidths()
     QCOMPARE(view.columnWidths().value(0), 180);
     QCOMPARE(view.columnWidths().value(2), 135);
     QVERIFY(!view.columnWidths().contains(1));
+}
+
+void TestFileTableView::headerSectionLayout_data()
+{
+    QTest::addColumn<int>("sectionWidth");
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("sorted, room enough") << 300 << true << false;
+    QTest::newRow("sorted, narrow") << 90 << true << true;
+    QTest::newRow("unsorted, narrow") << 90 << false << true;
+    QTest::newRow("narrower than the margin") << 6 << true << true;
+}
+
+void TestFileTableView::headerSectionLayout()
+{
+    QFETCH(int, sectionWidth);
+    QFETCH(bool, sorted);
+    QFETCH(bool, elided);
+    const QFont font;
+    const QFontMetrics fm(font);
+    const QString szText = QStringLiteral("Modification time");
+    const QRect section(50, 0, sectionWidth, 40);
+    const HeaderSectionLayout stLayout =
+        ::headerSectionLayout(section, szText, fm, QSize(20, 20), sorted, Qt::ElideRight);
+    QCOMPARE(stLayout.text != szText, elided);
+    QCOMPARE(stLayout.textRect.x(), 60);
+    QVERIFY(fm.horizontalAdvance(stLayout.text) <= stLayout.textRect.width() || stLayout.text.isEmpty());
+    QCOMPARE(stLayout.iconRect.isNull(), !sorted);
+    if (sorted) {
+        QCOMPARE(stLayout.iconRect.x(), stLayout.textRect.right() + 1 + 3);
+        QCOMPARE(stLayout.iconRect.size(), QSize(20, 20));
+        QCOMPARE(stLayout.iconRect.center().y(), section.center().y());
+        if (sectionWidth > 33)
+            QVERIFY(stLayout.iconRect.right() <= section.right() + 3);
+    }
 }
 
 void TestFileTableView::defaultWidths_data()
