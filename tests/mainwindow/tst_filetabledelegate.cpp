@@ -5,6 +5,7 @@
 #include "OperParamStore.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTextLayout>
@@ -84,6 +85,8 @@ private slots:
     void hoverAndPressRequests();
     void matchPillPainted_data();
     void matchPillPainted();
+    void hoverFrame_data();
+    void hoverFrame();
     void mixedRowsScreenshot();
 };
 
@@ -327,6 +330,43 @@ void TestFileTableDelegate::matchPillPainted()
         QVERIFY(nPixel != QColor("#E1EBFF").rgb());
         QVERIFY(nPixel != QColor("#FFEBE8").rgb());
     }
+}
+
+void TestFileTableDelegate::hoverFrame_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("new name under the mouse") << 1 << 1 << true << true;
+    QTest::newRow("new name without the mouse") << 1 << 1 << false << false;
+    QTest::newRow("location under the mouse") << 2 << 2 << true << false;
+    QTest::newRow("modification time under the mouse") << 3 << 2 << true << true;
+    QTest::newRow("extraction location under the mouse") << 5 << 1 << true << false;
+}
+
+// Editable cells under the mouse get a light rounded frame inside the cell.
+void TestFileTableDelegate::hoverFrame()
+{
+    QFETCH(int, type);
+    QFETCH(int, column);
+    QFETCH(bool, hovered);
+    QFETCH(bool, framed);
+    Table table(type, 2);
+    const QModelIndex index = table.model.index(1, column);
+    QStyleOptionViewItem option;
+    option.initFrom(&table.view);
+    option.rect = QRect(0, 0, 200, 53);
+    option.state |= hovered ? QStyle::State_MouseOver : QStyle::State_None;
+    QImage img(200, 53, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    table.delegate->paint(&painter, option, index);
+    painter.end();
+    const QColor frameFill("#F2F3F5");
+    QCOMPARE(img.pixelColor(150, 26) == frameFill, framed);
+    QVERIFY(img.pixelColor(150, 3) != frameFill); // above the frame
+    QVERIFY(img.pixelColor(150, 50) != frameFill); // below it
 }
 
 // A rename table of a few hundred rows of mixed names and statuses, written to
