@@ -11,6 +11,7 @@
 #include "FileInfoParser.h"
 #include "LocalTimeZone.h"
 #include "OperParamStore.h"
+#include "support/PeakMemory.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
@@ -51,19 +52,6 @@ double runFind(const QString &szRoot)
     find.start("find", {szRoot, "-printf", "%p %T@ %s\\n"});
     find.waitForFinished(-1);
     return timer.nsecsElapsed() / 1e9;
-}
-
-// Peak resident size, from the kernel's account of this process.
-double peakMb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &szLine : status.readAll().split('\n')) {
-        if (szLine.startsWith("VmHWM:"))
-            return szLine.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 } // namespace

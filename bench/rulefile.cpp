@@ -7,6 +7,7 @@
 #include "engine/OperParamStore.h"
 #include "engine/RuleFile.h"
 #include "platform/IExcelBook.h"
+#include "support/SheetFixtures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,24 +16,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <xlsxwriter.h>
 
 namespace {
-
-bool makeWorkbook(const QString &szPath, int nRows)
-{
-    lxw_workbook *lpBook = workbook_new(QFile::encodeName(szPath).constData());
-    lxw_worksheet *lpSheet = lpBook ? workbook_add_worksheet(lpBook, "Sheet1") : nullptr;
-    if (!lpSheet)
-        return false;
-    for (int i = 0; i < nRows; ++i) {
-        const QByteArray oldName = QStringLiteral("照片_%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray newName = QStringLiteral("旅行 2024-%1.jpg").arg(i).toUtf8();
-        worksheet_write_string(lpSheet, lxw_row_t(i), 0, oldName.constData(), nullptr);
-        worksheet_write_string(lpSheet, lxw_row_t(i), 1, newName.constData(), nullptr);
-    }
-    return workbook_close(lpBook) == LXW_NO_ERROR;
-}
 
 // Seconds openpyxl takes to open the file read-only and walk every row, or -1.
 double openpyxlSeconds(const QString &szPath, int nRows)
@@ -90,7 +75,7 @@ int main(int argc, char **argv)
     const QString szPath = dir.filePath(QStringLiteral("rules.xlsx"));
     QElapsedTimer timer;
     timer.start();
-    if (!makeWorkbook(szPath, nRows)) {
+    if (!SheetFixtures::writeNamePairsXlsx(szPath, nRows)) {
         std::fprintf(stderr, "could not write the workbook\n");
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "engine/OperParamStore.h"
 #include "engine/RuleFile.h"
 #include "platform/IExcelBook.h"
+#include "support/PeakMemory.h"
 #include "support/SheetFixtures.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
-#include <xlsxwriter.h>
 #include <zip.h>
 
 namespace {
@@ -212,35 +212,6 @@ bool writeCase(const QString &szPath, const Case &stCase)
     return zip_close(lpZip) == 0;
 }
 
-// The benchmark's real rule file: old and new names in two columns.
-bool writeRealWorkbook(const QString &szPath, int nRows)
-{
-    lxw_workbook *lpBook = workbook_new(QFile::encodeName(szPath).constData());
-    lxw_worksheet *lpSheet = lpBook ? workbook_add_worksheet(lpBook, "Sheet1") : nullptr;
-    if (!lpSheet)
-        return false;
-    for (int i = 0; i < nRows; ++i) {
-        const QByteArray oldName = QStringLiteral("照片_%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray newName = QStringLiteral("旅行 2024-%1.jpg").arg(i).toUtf8();
-        worksheet_write_string(lpSheet, lxw_row_t(i), 0, oldName.constData(), nullptr);
-        worksheet_write_string(lpSheet, lxw_row_t(i), 1, newName.constData(), nullptr);
-    }
-    return workbook_close(lpBook) == LXW_NO_ERROR;
-}
-
-// Peak resident memory of this process so far, in MiB.
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 int readChild(const QString &szPath)
 {
     EmExcelLibType nType = EmExcelLibType::None;
@@ -305,7 +276,7 @@ int main(int argc, char **argv)
         return importChild(stArgs.at(1));
     if (stArgs.size() == 3 && stArgs.at(0) == QLatin1String("--write")) {
         if (stArgs.at(1) == QLatin1String("real_million_rows"))
-            return writeRealWorkbook(stArgs.at(2), 1000000) ? 0 : 1;
+            return SheetFixtures::writeNamePairsXlsx(stArgs.at(2), 1000000) ? 0 : 1;
         for (const Case &stCase : cases()) {
             if (stArgs.at(1) == QLatin1String(stCase.name))
                 return writeCase(stArgs.at(2), stCase) ? 0 : 1;
@@ -327,7 +298,7 @@ int main(int argc, char **argv)
     };
     const bool blAll = stArgs.isEmpty();
     if (blAll || stArgs.contains(QLatin1String("real_million_rows"))) {
-        if (!writeRealWorkbook(szPath, 1000000))
+        if (!SheetFixtures::writeNamePairsXlsx(szPath, 1000000))
             return 1;
         fnRun("real_million_rows", "a real workbook of a million rows of two names", QStringLiteral("--read"));
         fnRun("real_million_rows", "the same, imported by match", QStringLiteral("--import"));

@@ -395,4 +395,19 @@ QStringList zipEntries(const QString &szPath)
     return stNames;
 }
 
+bool writeNamePairsXlsx(const QString &szPath, int nRows)
+{
+    lxw_workbook *lpBook = workbook_new(QFile::encodeName(szPath).constData());
+    lxw_worksheet *lpSheet = lpBook ? workbook_add_worksheet(lpBook, "Sheet1") : nullptr;
+    if (!lpSheet)
+        return false;
+    for (int i = 0; i < nRows; ++i) {
+        const QByteArray oldName = QStringLiteral("照片_%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray newName = QStringLiteral("旅行 2024-%1.jpg").arg(i).toUtf8();
+        worksheet_write_string(lpSheet, lxw_row_t(i), 0, oldName.constData(), nullptr);
+        worksheet_write_string(lpSheet, lxw_row_t(i), 1, newName.constData(), nullptr);
+    }
+    return workbook_close(lpBook) == LXW_NO_ERROR;
+}
+
 } // namespace SheetFixtures

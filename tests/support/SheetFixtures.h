@@ -42,4 +42,8 @@ QMap<QString, QByteArray> package(const QByteArray &szSheetXml, const QByteArray
 QByteArray readZipEntry(const QString &szPath, const QString &szEntry);
 QStringList zipEntries(const QString &szPath);
 
+// The benchmarks' rule file: nRows rows of an old name in column A and a new name
+// in column B, written row by row so that a million rows need little memory.
+bool writeNamePairsXlsx(const QString &szPath, int nRows);
+
 } // namespace SheetFixtures
