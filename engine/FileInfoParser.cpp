@@ -6,7 +6,7 @@
 #include "DirEntries.h"
 #include "NewName.h"
 #include "OperParamStore.h"
-#include "RuleFile.h"
+#include "RuleFileNames.h"
 #include "platform/BlocksAhead.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
@@ -204,39 +204,6 @@ void FileInfoParser::walkEntries(Gathering &stRun, const QStringList &stEntries,
     forBlocksAhead(stEntries.size(), 1024, fnMake, fnTake, 2);
 }
 
-// The entry's name from a loaded rule file, with rec locked: by match the cell
-// found under its old name, by order the rule row of its input position.
-// Without a rule file the name stays empty.
-static void applyRuleFile(OperParam &rec, FileInfo &stInfo, int nRuleRow)
-{
-    const EmRuleType emRuleType = rec.ruleFileType;
-    void *lpBook = rec.ruleFileBooks.value(emRuleType);
-    const int nRuleRows = rec.ruleFileRows.value(emRuleType).size();
-    if (!lpBook || nRuleRows == 0)
-        return;
-    int nRow = -1;
-    int nColumn = -1;
-    if (emRuleType == EmRuleType::ByMatch) {
-        const auto it = rec.ruleFileNameIndex.constFind(stInfo.completeBaseName);
-        if (it != rec.ruleFileNameIndex.constEnd()) {
-            nRow = it->first;
-            nColumn = it->second;
-        }
-    } else if (nRuleRow < nRuleRows && nRuleRows <= kRuleFileMaxRows) {
-        // A longer list carries the overflow marker: no entry gets a name by order.
-        nRow = nRuleRow;
-        nColumn = rec.ruleFileColumns.value(emRuleType);
-    }
-    if (nRow >= 0) {
-        stInfo.importedName = readExcelCellText(lpBook, rec.ruleFileLibTypes.value(emRuleType), nRow, nColumn,
-                                                rec.ruleFileSheets.value(emRuleType));
-        return;
-    }
-    stInfo.importedName = stInfo.completeBaseName;
-    if (emRuleType == EmRuleType::ByMatch)
-        rec.unmatchedPaths.insert(stInfo.absoluteFilePath);
-}
-
 void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
 {
     if (stInfo.fileName.isEmpty()) {
@@ -268,7 +235,8 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
         rec.longestPinyinLength = nPinyinLength;
         rec.longestPinyinPath = stInfo.absoluteFilePath;
     }
-    applyRuleFile(rec, stInfo, stRun.baseRow + nPosition);
+    // By order the rule row of the entry's input position.
+    applyRuleFileName(rec, stInfo, stRun.baseRow + nPosition);
 
     NewNameResult stNew = computeNewName(&rec, stInfo, stHints);
     stInfo.newName = std::move(stNew.name);
