@@ -112,6 +112,18 @@ public:
     RuleFileInfoParser *ruleParser() const { return ruleFileParser; }
     FileCreator *creator() const { return fileCreator; }
 
+    // Preview of new names. updatePreview recomputes the new-name column of the
+    // rename table in view order, updateCreatePreview the creation rows, both
+    // with fresh numbers (blRecount) or the numbers each row has; neither resets
+    // the record's running numbers. setCreateRowCount gives the creation table
+    // nCount rows (all made anew with blRebuild), new rows numbered on from the
+    // last. refreshTimePreview repaints the time table. Nothing runs while
+    // previewSuspended is set.
+    void updatePreview(bool blRecount);
+    void updateCreatePreview(bool blRecount);
+    void setCreateRowCount(int nCount, bool blRebuild);
+    void refreshTimePreview();
+
 public slots:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void on_btnMini_clicked();

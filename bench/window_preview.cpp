@@ -1,0 +1,141 @@
+// Typing a new custom name with N rows in the real window's rename table: the
+// time from the changed rule text until the new-name column holds every new
+// name, against computeNewName alone over the same entries and rules in the
+// same run.
+//   bench_window_preview [N]   (default 100000)
+// Last line: window_preview_vs_engine=R window_preview_ms=M
+#include "CFramelessWindow.h"
+#include "FileTableLayout.h"
+#include "NewName.h"
+#include "OperParamStore.h"
+#include "support/WindowProcess.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTextEdit>
+#include <QVector>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace FileTableLayout;
+
+namespace {
+
+QString entryPath(int i)
+{
+    return QString::asprintf("/bench/photos/IMG_%06d.jpg", i);
+}
+
+// Lists nCount entries (names only, nothing on disk) as rows of the rename table.
+void listRows(CFramelessWindow &stWindow, int nCount)
+{
+    QStandardItemModel *lpModel = stWindow.fileModel(BusinessRenameFile);
+    QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
+    OperParam &rec = renameFileParam();
+    lpProxy->setSourceModel(nullptr);
+    lpModel->setRowCount(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        FileInfo info;
+        info.setNames(entryPath(i));
+        auto *lpName = new QStandardItem(info.fileName);
+        lpName->setData(info.absoluteFilePath, PathRole);
+        lpName->setData(false, FolderRole);
+        lpModel->setItem(i, Rename::OldName, lpName);
+        lpModel->setItem(i, Rename::NewName, new QStandardItem(info.fileName));
+        lpModel->setItem(i, Rename::Location, new QStandardItem(QStringLiteral("/bench/photos/")));
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(StatusPending, StatusRole);
+        lpModel->setItem(i, Rename::Status, lpStatus);
+        rec.files.insert(info.absoluteFilePath, info);
+    }
+    lpProxy->setSourceModel(lpModel);
+}
+
+// The custom-name rule with numbering after the name, as the panel sets it.
+void setCustomName(const QString &szName)
+{
+    OperParam &rec = renameFileParam();
+    rec.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::NameNumbering;
+    rec.name.ruleKind = EmRuleKind::NewText;
+    rec.name.newText = szName;
+    rec.name.numType = EmNumType::Decimal;
+    rec.name.numPlacement = EmNumPlacement::Add;
+    rec.name.numPos = EmNumPos::After;
+    rec.name.numStart = 1;
+    rec.name.numStep = 1;
+}
+
+double engineSeconds(const QString &szName, qint64 &nChecksum)
+{
+    setCustomName(szName);
+    OperParam &rec = renameFileParam();
+    QElapsedTimer stTimer;
+    stTimer.start();
+    for (const FileInfo &stInfo : qAsConst(rec.files)) {
+        NewNameHints stHints;
+        stHints.fixedNameNumber = stInfo.nameNumber;
+        stHints.fixedSuffixNumber = stInfo.suffixNumber;
+        nChecksum += computeNewName(&rec, stInfo, stHints).name.size();
+    }
+    return double(stTimer.nsecsElapsed()) / 1e9;
+}
+
+double windowSeconds(CFramelessWindow &stWindow, const QString &szName, int nCount)
+{
+    QElapsedTimer stTimer;
+    stTimer.start();
+    setCustomName(szName);
+    stWindow.updatePreview(false);
+    const double dSeconds = double(stTimer.nsecsElapsed()) / 1e9;
+    const QString szLast = stWindow.proxyModel(BusinessRenameFile)->index(nCount - 1, Rename::NewName).data().toString();
+    if (!szLast.startsWith(szName))
+        return -1;
+    return dSeconds;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareWindowProcess();
+    QApplication app(argc, argv);
+    const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    if (nCount <= 0) {
+        std::fprintf(stderr, "usage: bench_window_preview [N]\n");
+        return 2;
+    }
+    CFramelessWindow window;
+    operParamStore().businessType = BusinessRenameFile;
+    listRows(window, nCount);
+    setCustomName(QStringLiteral("holiday"));
+    renameFileParam().name.numCurrent = kNoNumber;
+    window.updatePreview(true);
+    window.resize(1304, 820);
+    window.show();
+    app.processEvents();
+
+    // Best of three each, alternating names so that every pass changes every row.
+    const QString stNames[] = {QStringLiteral("trip"), QStringLiteral("summer trip"), QStringLiteral("夏天的旅行")};
+    double dEngine = 1e9;
+    double dWindow = 1e9;
+    qint64 nChecksum = 0;
+    for (const QString &szName : stNames) {
+        dEngine = std::min(dEngine, engineSeconds(szName + QLatin1Char('-'), nChecksum));
+        const double dPass = windowSeconds(window, szName, nCount);
+        if (dPass < 0) {
+            std::fprintf(stderr, "the preview column does not hold the new names\n");
+            return 1;
+        }
+        dWindow = std::min(dWindow, dPass);
+        app.processEvents();
+    }
+    std::printf("rows=%d engine_ms=%.1f window_preview_ms=%.1f (checksum %lld)\n", nCount, dEngine * 1e3,
+                dWindow * 1e3, static_cast<long long>(nChecksum));
+    std::printf("window_preview_vs_engine=%.2f window_preview_ms=%.1f\n", dWindow / dEngine, dWindow * 1e3);
+    return 0;
+}
