@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMargins>
 #include <QModelIndex>
 #include <QPointer>
 #include <QRect>
@@ -27,10 +28,13 @@ class FileCreator;
 class FileInfoOperator;
 class FileInfoParser;
 class ProgressDialog;
+class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QListView;
 class QMouseEvent;
+class QPushButton;
+class QSpinBox;
 class QStandardItemModel;
 class QTimer;
 class RuleFileInfoParser;
@@ -250,8 +254,15 @@ private:
     bool handleOutputDirField(QObject *watched, QEvent *event);
     bool isPointerButton(QObject *watched) const;
 
-    // A group whose checked id the tables of stBusinessTypes keep.
-    QButtonGroup *makeSettingGroup(const QList<QPair<QString, int>> &stButtons, const QList<int> &stBusinessTypes);
+    // File tables, button groups, help tips and spin-box styles.
+    CQFileTableView *fileView(int nBusinessType) const;
+    QButtonGroup *makeButtonGroup(const QList<QPair<QAbstractButton *, int>> &stButtons);
+    // The tables of stBusinessTypes keep the checked id of lpGroup.
+    void keepSettingTypeId(QButtonGroup *lpGroup, const QList<int> &stBusinessTypes);
+    QDialog *makeHelpTip(QPushButton *lpButton, const QString &szImage, const QMargins &stMargins,
+                         const QString &szText, const QSize &stSize);
+    // The arrows of a spin box show whether its value sits at a logical bound.
+    void applySpinBoxStyle(QSpinBox *lpSpinBox);
 
     Ui_CFramelessWindow *ui = nullptr;
     QRect normalGeometry{0, 0, 1280, 800};

@@ -113,5 +113,3 @@ void CFramelessWindow::initConnections()
     for (QWidget *lpWidget : {ui->divChangeSaveToDir, ui->divChangeExtractOutputDir, ui->divChangeCreateFileOutputDir})
         lpWidget->setAttribute(Qt::WA_Hover);
 }
-
-void CFramelessWindow::initHelpTips() {}

@@ -1,76 +1,123 @@
 #include "CFramelessWindow.h"
 
 #include "CFileTable.h"
+#include "CQFileTableItemDelegate.h"
+#include "CQFileTableView.h"
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
 #include "FileInfoParser.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RuleFileInfoParser.h"
+#include "SpinBoxStyle.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QListView>
-#include <QPushButton>
+#include <QScrollBar>
 #include <memory>
 #include <vector>
 
-// The file tables, their setting-type groups and the workers that fill them.
+// The file tables, their error lists and the workers that fill them.
+
+namespace {
+// Header, look and scrolling shared by every file table.
+void setUpFileView(CQFileTableView *lpView, const QString &szScrollBarStyle)
+{
+    lpView->setShowGrid(false);
+    lpView->setSelectionMode(QAbstractItemView::SingleSelection);
+    lpView->verticalHeader()->setDefaultSectionSize(53);
+    lpView->verticalHeader()->hide();
+    lpView->setTextElideMode(Qt::ElideNone);
+    lpView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lpView->setAlternatingRowColors(true);
+    lpView->horizontalScrollBar()->setStyleSheet(szScrollBarStyle);
+    lpView->verticalScrollBar()->setStyleSheet(szScrollBarStyle);
+    lpView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lpView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QHeaderView *lpHeader = lpView->horizontalHeader();
+    lpHeader->setMinimumHeight(50);
+    lpHeader->setIconSize(QSize(20, 20));
+    lpHeader->setMinimumSectionSize(72);
+    lpHeader->setTextElideMode(Qt::ElideRight);
+    lpHeader->setSectionResizeMode(QHeaderView::Interactive);
+    lpHeader->setStretchLastSection(true);
+    lpHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lpHeader->setHighlightSections(false);
+}
+}
+
+CQFileTableView *CFramelessWindow::fileView(int nBusinessType) const
+{
+    if (!ui || nBusinessType < BusinessRenameFile || nBusinessType > BusinessCreateFile)
+        return nullptr;
+    CQFileTableView *const stViews[] = {ui->renameFileView,      ui->renameDirView,      ui->changeFileAttrView,
+                                        ui->changeDirAttrView,   ui->extractFileNameView, ui->extractDirNameView,
+                                        ui->createFileView};
+    return stViews[nBusinessType - 1];
+}
 
 void CFramelessWindow::initFileTables()
 {
+    const QString szScrollBarStyle = themeStyleSheet(QStringLiteral("qss/QTableViewScoreBar.qss"));
     for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
-        auto *lpModel = new CQFileTableItemModel(this);
-        QStringList stHeaders;
-        for (const QString &szKey : FileTableLayout::headerKeys(nType))
-            stHeaders.append(tr(qUtf8Printable(szKey)));
-        lpModel->setHorizontalHeaderLabels(stHeaders);
-        auto *lpProxy = new CQFileTableSortFilterProxyModel(this);
+        CQFileTableView *lpView = fileView(nType);
+        lpView->setMode(nType);
+        auto *lpModel = new CQFileTableItemModel(lpView);
+        auto *lpProxy = new CQFileTableSortFilterProxyModel(lpView);
         lpProxy->setSourceModel(lpModel);
         // Added rows go to the end of the view order; edits never re-sort.
         lpProxy->setDynamicSortFilter(false);
+        lpView->setModel(lpProxy);
         operParamStore().table(nType)->setModels(lpModel, lpProxy);
-    }
-    for (int nType : {BusinessRenameFile, BusinessRenameDir}) {
-        operParamStore().table(nType)->setRuleCheckModel(EmRuleType::ByOrder, new QStandardItemModel(this));
-        operParamStore().table(nType)->setRuleCheckModel(EmRuleType::ByMatch, new QStandardItemModel(this));
-    }
-    // The creation table has one list whatever the rule type.
-    operParamStore().table(BusinessCreateFile)->setRuleCheckModel(EmRuleType::ByOrder, new QStandardItemModel(this));
-}
 
-QButtonGroup *CFramelessWindow::makeSettingGroup(const QList<QPair<QString, int>> &stButtons,
-                                                 const QList<int> &stBusinessTypes)
-{
-    auto *lpGroup = new QButtonGroup(this);
-    lpGroup->setExclusive(true);
-    for (const auto &button : stButtons) {
-        auto *lpButton = findChild<QPushButton *>(button.first);
-        lpButton->setCheckable(true);
-        lpGroup->addButton(lpButton, button.second);
-    }
-    // The tables keep the checked type, which their jobs take with them.
-    connect(lpGroup, &QButtonGroup::idToggled, this, [stBusinessTypes](int nId, bool blChecked) {
-        for (int nType : stBusinessTypes) {
-            if (blChecked)
-                operParamStore().table(nType)->setSettingTypeId(nId);
+        const QStringList stKeys = FileTableLayout::headerKeys(nType);
+        lpModel->setColumnCount(stKeys.size());
+        for (int c = 0; c < stKeys.size(); ++c)
+            lpModel->setHeaderData(c, Qt::Horizontal, tr(qUtf8Printable(stKeys.at(c))), Qt::EditRole);
+
+        auto *lpDelegate = new CQFileTableItemDelegate(lpView);
+        lpDelegate->setImportSettingCheck(
+            [this, nType] { return checkedSettingTypeId(nType) == codeOf(EmSettingType::Import); });
+        lpView->setItemDelegate(lpDelegate);
+        setUpFileView(lpView, szScrollBarStyle);
+
+        if (nType == BusinessCreateFile) {
+            lpView->setDragEnabled(false);
+            lpView->setSortingEnabled(false);
+        } else {
+            connect(lpView, SIGNAL(dragFinished(int, int)), this, SLOT(onFileViewDragFinished(int, int)));
+            // Only the time tables sort by the view; the others sort in slotHeaderClicked.
+            lpView->setSortingEnabled(nType == BusinessFileTime || nType == BusinessDirTime);
+            lpView->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
         }
-    });
-    lpGroup->button(1)->setChecked(true);
-    return lpGroup;
-}
+        connect(lpView->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(slotHeaderClicked(int)));
+        connect(lpView, SIGNAL(cursorLeaved()), this, SLOT(focusOut()));
+        connect(lpView, SIGNAL(clicked(const QModelIndex &)), this, SLOT(onFileViewClicked(const QModelIndex &)));
+        connect(lpView, SIGNAL(entered(const QModelIndex &)), this, SLOT(onFileViewEntered(const QModelIndex &)));
+        connect(lpDelegate, SIGNAL(deleteRequest(int)), this, SLOT(deleteRow(int)));
+        connect(lpDelegate, SIGNAL(openDirRequest(int)), this, SLOT(openDirOfRow(int)));
+    }
+    ui->divFileList->setCurrentIndex(0);
 
-void CFramelessWindow::initButtonGroups()
-{
-    settingTypeGroup = makeSettingGroup({{"btnRenameSettingCustom", 1},
-                                             {"btnRenameSettingInsert", 2},
-                                             {"btnRenameSettingReplace", 3},
-                                             {"btnRenameSettingDelete", 4},
-                                             {"btnRenameSettingImport", 5}},
-                                            {BusinessRenameFile, BusinessRenameDir});
-    createSettingGroup = makeSettingGroup({{"btnCreateFileSettingCustom", 1},
-                                             {"btnCreateFileSettingImport", 5}},
-                                            {BusinessCreateFile});
+    // The rename tables keep one error list per rule type, the creation table one for all.
+    const struct {
+        int nType;
+        EmRuleType emRuleType;
+        QListView *lpList;
+    } stErrorLists[] = {{BusinessRenameFile, EmRuleType::ByOrder, ui->renameFileRuleFileCheckView_0},
+                        {BusinessRenameFile, EmRuleType::ByMatch, ui->renameFileRuleFileCheckView_1},
+                        {BusinessRenameDir, EmRuleType::ByOrder, ui->renameDirRuleFileCheckView_0},
+                        {BusinessRenameDir, EmRuleType::ByMatch, ui->renameDirRuleFileCheckView_1},
+                        {BusinessCreateFile, EmRuleType::ByOrder, ui->createFileRuleFileCheckView}};
+    for (const auto &stList : stErrorLists) {
+        auto *lpModel = new QStandardItemModel(this);
+        stList.lpList->setModel(lpModel);
+        stList.lpList->setDragEnabled(false);
+        operParamStore().table(stList.nType)->setRuleCheckModel(stList.emRuleType, lpModel);
+    }
 }
 
 CQFileTableItemModel *CFramelessWindow::fileModel(int nBusinessType) const
@@ -119,13 +166,7 @@ int CFramelessWindow::checkedSettingTypeId(int nBusinessType) const
 
 CQFileTableView *CFramelessWindow::currentFileView() const
 {
-    if (!ui)
-        return nullptr;
-    const QList<CQFileTableView *> stViews = {ui->renameFileView,       ui->renameDirView,      ui->changeFileAttrView,
-                                              ui->changeDirAttrView,    ui->extractFileNameView, ui->extractDirNameView,
-                                              ui->createFileView};
-    const int nType = operParamStore().businessType;
-    return (nType >= BusinessRenameFile && nType <= BusinessCreateFile) ? stViews.at(nType - 1) : nullptr;
+    return fileView(operParamStore().businessType);
 }
 
 QListView *CFramelessWindow::currentRuleCheckView() const

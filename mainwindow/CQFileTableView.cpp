@@ -99,7 +99,12 @@ void CQFileTableView::dropEvent(QDropEvent *event)
     if (!model())
         return;
     m_nDropRow = dropTargetRow(rowAt(event->pos().y()), model()->rowCount());
-    moveRowBySwaps(*model(), m_nDragRow, m_nDropRow);
+    moveFileTableRow(*model(), m_nDragRow, m_nDropRow);
+    // The proxy reorders without a model signal; the dragged entry stays selected.
+    if (m_nDragRow >= 0 && m_nDropRow >= 0 && selectionModel())
+        selectionModel()->select(model()->index(m_nDropRow, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    viewport()->update();
     // Neither passed on nor accepted: the drag ends without a drop action, so
     // the drag code removes no rows.
     emit dragFinished(m_nDragRow, m_nDropRow);

@@ -1,5 +1,7 @@
 #include "FileTableRowMove.h"
 
+#include "CQFileTableSortFilterProxyModel.h"
+
 #include <QAbstractItemModel>
 
 int dropTargetRow(int nRowAtPoint, int nRowCount)
@@ -31,4 +33,20 @@ void moveRowBySwaps(QAbstractItemModel &stModel, int nFrom, int nTo)
         swapRows(stModel, i, i + 1);
     for (int i = nFrom; i > nTo; --i)
         swapRows(stModel, i, i - 1);
+}
+
+void moveFileTableRow(QAbstractItemModel &stModel, int nFrom, int nTo)
+{
+    auto *lpProxy = qobject_cast<CQFileTableSortFilterProxyModel *>(&stModel);
+    if (!lpProxy) {
+        moveRowBySwaps(stModel, nFrom, nTo);
+        return;
+    }
+    const int nRows = lpProxy->rowCount();
+    if (nFrom < 0 || nTo < 0 || nFrom >= nRows || nTo >= nRows)
+        return;
+    for (int i = nFrom; i < nTo; ++i)
+        lpProxy->swapRows(i, i + 1);
+    for (int i = nFrom; i > nTo; --i)
+        lpProxy->swapRows(i, i - 1);
 }

@@ -653,6 +653,14 @@
         <source>yyyy.MM.dd HH:mm:ss</source>
         <translation>yyyy.MM.dd HH:mm:ss</translation>
     </message>
+    <message>
+        <source>勾选的内容将与文件名一并提取</source>
+        <translation>勾选的内容将与文件名一并提取</translation>
+    </message>
+    <message>
+        <source>对分割符前后内容进行对调，如：原文件名“A--B”，输入分割符为“--”，则新文件名变更为“B--A”</source>
+        <translation>对分割符前后内容进行对调，如：原文件名“A--B”，输入分割符为“--”，则新文件名变更为“B--A”</translation>
+    </message>
 </context>
 <context>
     <name>CQFileTableItemDelegate</name>

@@ -1,4 +1,6 @@
 #include "CQFileTableHeaderView.h"
+#include "CQFileTableItemModel.h"
+#include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
 #include "FileTableRowMove.h"
 
@@ -53,6 +55,8 @@ private slots:
     void widthsComeBackAfterFilesAdded();
     void rowMove_data();
     void rowMove();
+    void rowMoveThroughProxy_data() { rowMove_data(); }
+    void rowMoveThroughProxy();
     void signals_();
 };
 
@@ -211,6 +215,27 @@ void TestFileTableView::rowMove()
     QCOMPARE(dropTargetRow(rowAtPoint, model.rowCount()), dropRow);
     moveRowBySwaps(model, dragRow, dropRow);
     QCOMPARE(rowsOf(model), expectedRows(order));
+}
+
+void TestFileTableView::rowMoveThroughProxy()
+{
+    QFETCH(int, dragRow);
+    QFETCH(int, dropRow);
+    QFETCH(QString, order);
+    CQFileTableItemModel model;
+    fillRows(model);
+    CQFileTableSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    moveFileTableRow(proxy, dragRow, dropRow);
+    // The view order moves whole rows; the entries keep their source rows.
+    QStringList stViewRows;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        stViewRows << proxy.index(r, 0).data().toString() + proxy.index(r, 0).data(Qt::UserRole).toString()
+                          + proxy.index(r, 1).data().toString();
+    QCOMPARE(stViewRows, expectedRows(order));
+    QCOMPARE(rowsOf(model), expectedRows("abcdef"));
+    QCOMPARE(changed.size(), 0);
 }
 
 void TestFileTableView::signals_()

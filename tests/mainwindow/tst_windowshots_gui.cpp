@@ -3,6 +3,7 @@
 #include "support/WindowFixture.h"
 
 #include <QDir>
+#include <QHoverEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -17,6 +18,7 @@ class TestWindowShots : public QObject
 private slots:
     void initTestCase();
     void normalAndMaximised();
+    void helpTips();
 
 private:
     bool save(const QPixmap &stPicture, const QString &szFile) const
@@ -54,6 +56,23 @@ void TestWindowShots::normalAndMaximised()
     QVERIFY(save(lpWindow->grab(), QStringLiteral("window_maximised.png")));
     QVERIFY(save(lpWindow->screen()->grabWindow(0), QStringLiteral("window_maximised_screen.png")));
     QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+}
+
+void TestWindowShots::helpTips()
+{
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    for (const char *szButton : {"btnRenameTip", "btnSwapBaseNameTip"}) {
+        auto *lpButton = f.widget<QWidget>(szButton);
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(2, 2), QPointF(-1, -1));
+        QCoreApplication::sendEvent(lpButton, &enter);
+        QTest::qWait(100);
+        const QPoint stButton = lpButton->mapToGlobal(QPoint(lpButton->width() / 2, 0));
+        QVERIFY(save(f.window()->screen()->grabWindow(0, stButton.x() - 160, stButton.y() - 140, 320, 170),
+                     QStringLiteral("help_tip_%1.png").arg(QLatin1String(szButton))));
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(2, 2));
+        QCoreApplication::sendEvent(lpButton, &leave);
+    }
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowShots)

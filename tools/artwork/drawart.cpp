@@ -390,6 +390,20 @@ void drawArt(QPainter &p, const Art &art)
         p.setPen(QPen(c1, 1));
         p.setBrush(c0);
         p.drawPath(path);
+    } else if (shape == QLatin1String("bubbledown")) {
+        // Rounded box with a pointer at the bottom centre, for tips shown above their button.
+        const qreal tip = qMin<qreal>(10, art.height / 6.0);
+        const qreal mid = art.width / 2.0;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(1, 1, art.width - 2, art.height - tip - 2), 6, 6);
+        QPolygonF arrow;
+        arrow << QPointF(mid - tip, art.height - tip - 2) << QPointF(mid, art.height - 0.5)
+              << QPointF(mid + tip, art.height - tip - 2);
+        path.addPolygon(arrow);
+        path = path.simplified();
+        p.setPen(QPen(c1, 1));
+        p.setBrush(c0);
+        p.drawPath(path);
     } else if (shape == QLatin1String("star")) {
         p.setPen(Qt::NoPen);
         p.setBrush(c0);
