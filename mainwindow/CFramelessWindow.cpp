@@ -100,6 +100,8 @@ CFramelessWindow::CFramelessWindow(QWidget *parent)
 
 CFramelessWindow::~CFramelessWindow()
 {
+    // Its threads reach the service component; they end before anything else goes.
+    stopArgumentReceiver();
     for (CQWorkerObject *lpWorker : std::initializer_list<CQWorkerObject *>{fileInfoParser, fileInfoOperator,
                                                                             ruleFileParser, fileCreator}) {
         if (lpWorker)
@@ -128,7 +130,7 @@ void CFramelessWindow::init()
         loadOperationParams();
     refreshOperationBar();
     refreshPanels();
-    // The receiver of later starts' command lines joins with the hand-over.
+    startArgumentReceiver();
 }
 
 void CFramelessWindow::setTitle(const QString &szTitle)

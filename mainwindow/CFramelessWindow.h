@@ -242,6 +242,13 @@ private:
     void refreshPanels();
     void addUrls(const QList<QUrl> &stUrls, bool blExpandDirs, bool blRecursive);
 
+    // Hand-over of later starts' command lines, context-menu tasks and the settings reset.
+    void startArgumentReceiver();
+    void stopArgumentReceiver();
+    void resetNumberingDefaults();
+    void resetRenameSettings();
+    void resetCreateSettings();
+
     // Frame helpers.
     void toggleMaximized();
     void resizeLeftAtMinHeight(bool blTop, const QPoint &stLocal);

@@ -2,7 +2,7 @@
 
 #include "OperParamStore.h"
 
-// The settings file, the common settings, the settings reset and context-menu tasks.
+// The settings file and the common settings.
 
 void CFramelessWindow::loadCommonSettings()
 {
@@ -18,7 +18,3 @@ void CFramelessWindow::loadOperationParams() {}
 void CFramelessWindow::saveOperationParams() {}
 
 void CFramelessWindow::showCommonSettingDialog() {}
-
-void CFramelessWindow::resetSetting() {}
-
-void CFramelessWindow::rightMenuTask(int, QStringList) {}

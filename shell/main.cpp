@@ -5,6 +5,8 @@
 #include "CQSrvProduct.h"
 #include "CStartupLoading.h"
 #include "FileInfo.h"
+#include "HandOverFrame.h"
+#include "HandOverPort.h"
 #include "LocalTimeZone.h"
 #include "WebEngineProbe.h"
 
@@ -69,9 +71,12 @@ int main(int argc, char *argv[])
     installFontSubstitutions();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
-    // A later start has brought the running window forward; it ends with 1.
+    // A later start hands its command line to the running instance (nothing is
+    // sent while that one has not published its port) and ends with 1.
     int nExitCode = 1;
-    if (!app.isRunning())
+    if (app.isRunning())
+        sendArguments(readHandOverPort(), QCoreApplication::arguments());
+    else
         nExitCode = runFirstInstance(app);
     return nExitCode;
 }

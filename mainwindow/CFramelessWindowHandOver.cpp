@@ -1,0 +1,75 @@
+#include "CFramelessWindow.h"
+
+#include "CommandLineArgParser.h"
+#include "HandOverPort.h"
+#include "ui_CFramelessWindow.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+// The receiver of later starts' command lines and the context-menu tasks they carry.
+
+namespace {
+struct CRightMenuPage
+{
+    int nCmd;
+    QPushButton *Ui_CFramelessWindow::*pButton;
+    bool blFiles;
+};
+
+// The command is a bit value; the file types take the files below a folder,
+// the folder types the folder itself.
+const CRightMenuPage kRightMenuPages[] = {
+    {1, &Ui_CFramelessWindow::btnPageFileRename, true},
+    {2, &Ui_CFramelessWindow::btnPageChangeFileAttr, true},
+    {4, &Ui_CFramelessWindow::btnPageExtractFileName, true},
+    {8, &Ui_CFramelessWindow::btnPageDirRename, false},
+    {16, &Ui_CFramelessWindow::btnPageChangeDirAttr, false},
+    {32, &Ui_CFramelessWindow::btnPageExtractDirName, false},
+};
+const int kRightMenuCommonSettings = 64;
+}
+
+void CFramelessWindow::startArgumentReceiver()
+{
+    // Bound first, then published: the port in the shared memory is always the
+    // one this receiver holds.
+    argParser = new CommandLineArgParser(0);
+    connect(argParser, SIGNAL(sig_rightMenuTask(int, QStringList)), this, SLOT(rightMenuTask(int, QStringList)));
+    if (argParser->start())
+        publishHandOverPort(argParser->port());
+    // A first start from the context menu is carried out like a forwarded one.
+    argParser->sendToSelf(QCoreApplication::arguments());
+}
+
+void CFramelessWindow::stopArgumentReceiver()
+{
+    if (!argParser)
+        return;
+    withdrawHandOverPort(argParser->port());
+    argParser->quit();
+    delete argParser;
+    argParser = nullptr;
+}
+
+void CFramelessWindow::rightMenuTask(int emCmd, QStringList stPaths)
+{
+    if (emCmd == kRightMenuCommonSettings) {
+        if (startUpFinished)
+            showCommonSettingDialog();
+        else
+            commonSettingPending = true;
+        return;
+    }
+    for (const CRightMenuPage &stPage : kRightMenuPages) {
+        if (stPage.nCmd != emCmd)
+            continue;
+        // Checking the page switches the business type before the paths are added.
+        (ui->*stPage.pButton)->setChecked(true);
+        QList<QUrl> stUrls;
+        for (const QString &szPath : stPaths)
+            stUrls << QUrl::fromLocalFile(szPath);
+        addUrls(stUrls, stPage.blFiles, stPage.blFiles);
+        return;
+    }
+}

@@ -1,0 +1,66 @@
+#include "RightMenuTask.h"
+
+bool parseRightMenuArgument(const QString &szArgument, CRightMenuTask &stTask)
+{
+    static const QString kPrefix = QStringLiteral("-rightmenu");
+    if (!szArgument.startsWith(kPrefix))
+        return false;
+    const QString szText = szArgument.mid(kPrefix.size());
+    int nPos = 0;
+    for (;;) {
+        const int nBang = szText.indexOf(QLatin1Char('!'), nPos);
+        if (nBang < 0)
+            break;
+        nPos = nBang + 1;
+        const int nPlus = szText.indexOf(QLatin1Char('+'), nPos);
+        if (nPlus < 0)
+            continue;
+        const QString szKey = szText.mid(nPos, nPlus - nPos);
+        nPos = nPlus + 1;
+        const int nNext = szText.indexOf(QLatin1Char('!'), nPos);
+        const QString szValue = nNext < 0 ? szText.mid(nPos) : szText.mid(nPos, nNext - nPos);
+        if (nNext >= 0)
+            nPos = nNext;
+        stTask.stItems.insert(szKey, szValue);
+        if (nNext < 0)
+            break;
+    }
+    return true;
+}
+
+QStringList decodeRightMenuList(const QByteArray &stContent)
+{
+    QList<QByteArray> stLines = stContent.split('\n');
+    // A last line end closes the last line; it does not begin another one.
+    if (!stLines.isEmpty() && stLines.last().isEmpty())
+        stLines.removeLast();
+    QStringList stPaths;
+    for (const QByteArray &stLine : stLines) {
+        const QByteArray stBytes = QByteArray::fromBase64(stLine);
+        const int nUnits = stBytes.size() / 2;
+        QString szPath;
+        szPath.reserve(nUnits);
+        for (int i = 0; i < nUnits; ++i) {
+            const ushort nUnit = ushort(uchar(stBytes[2 * i]) | (uchar(stBytes[2 * i + 1]) << 8));
+            if (nUnit == 0)
+                break;
+            szPath.append(QChar(nUnit));
+        }
+        stPaths << szPath;
+    }
+    return stPaths;
+}
+
+QByteArray encodeRightMenuList(const QStringList &stPaths)
+{
+    QByteArray stContent;
+    for (const QString &szPath : stPaths) {
+        QByteArray stUnits;
+        for (const QChar ch : szPath + QChar(0)) {
+            stUnits.append(char(ch.unicode() & 0xff));
+            stUnits.append(char(ch.unicode() >> 8));
+        }
+        stContent += stUnits.toBase64() + '\n';
+    }
+    return stContent;
+}
