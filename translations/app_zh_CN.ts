@@ -403,6 +403,10 @@
         <translation>TXT文本</translation>
     </message>
     <message>
+        <source>The file name cannot contain any of the following characters:</source>
+        <translation>文件名不能包含下列任何字符：</translation>
+    </message>
+    <message>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
@@ -663,6 +667,17 @@
     </message>
 </context>
 <context>
+    <name>CQFileNameEdit</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>扩展名</translation>
+    </message>
+</context>
+<context>
     <name>CQFileTableItemDelegate</name>
     <message>
         <source>Modify succeeded</source>
@@ -675,6 +690,17 @@
     <message>
         <source>Rename succeeded</source>
         <translation>重命名成功</translation>
+    </message>
+</context>
+<context>
+    <name>CQFileTimeEdit</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>yyyy/MM/dd HH:mm:ss</source>
+        <translation>yyyy/MM/dd HH:mm:ss</translation>
     </message>
 </context>
 <context>
