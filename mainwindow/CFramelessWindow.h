@@ -35,6 +35,7 @@ class QListView;
 class QMouseEvent;
 class QPushButton;
 class QSpinBox;
+struct CRulePanelState;
 class QStandardItemModel;
 class QTimer;
 class RuleFileInfoParser;
@@ -109,6 +110,26 @@ public:
     // The shown state after an in-cell editor opened (the next key clears it).
     void setCellEditEnded(bool blEnded) { cellEditEnded = blEnded; }
     bool isCellEditEnded() const { return cellEditEnded; }
+
+    // Rule collection: copy the rule panels into the current record (each
+    // change under the record's mutex) and keep the position spin boxes within
+    // the bounds that follow from the listed names. None refreshes the preview.
+    void collectBaseNameParams();
+    void collectConvertParams();
+    void collectExtNameParams();
+    void collectSeqNumParams();
+    void updateSeqNumParams();
+    void collectFileAttrParams();
+    void collectExtractParams();
+    void collectCreateFileParams();
+    void updateSpinBoxLimits();
+    // True when lpSpinBox is null or nValue lies within its "min".."max";
+    // otherwise sets the nearer bound and returns false.
+    bool checkSpinBoxRange(QSpinBox *lpSpinBox, int nValue);
+    // Rule collection: the operation bar and the settings panel recomputed
+    // from the current record, the button groups and the current table.
+    void refreshOperationBar();
+    void refreshPanels();
 
     // The workers, owned by the process; their threads stop with the window.
     FileInfoParser *fileParser() const { return fileInfoParser; }
@@ -238,8 +259,6 @@ private:
     void initWorkers();
     void initWidgetDefaults();
     void initConnections();
-    void refreshOperationBar();
-    void refreshPanels();
     void addUrls(const QList<QUrl> &stUrls, bool blExpandDirs, bool blRecursive);
 
     // Hand-over of later starts' command lines, context-menu tasks and the settings reset.
@@ -270,6 +289,19 @@ private:
                          const QString &szText, const QSize &stSize);
     // The arrows of a spin box show whether its value sits at a logical bound.
     void applySpinBoxStyle(QSpinBox *lpSpinBox);
+
+    // Rule collection helpers.
+    void layoutSettingPanels();
+    void setExtensionRuleEnabled(bool blEnabled);
+    void setNumberingEnabled(bool blEnabled);
+    void setNumberOnlyMode(bool blNumberOnly);
+    void showRuleFileSample(bool blByMatch);
+    void showCreateTemplate(int nCreateType, const QString &szTemplate);
+    // The checked setting id of the current business type (0 for types without one).
+    int currentSettingType() const;
+    CRulePanelState readRulePanels() const;
+    // The checked id of a group, -1 when none is checked or the group is missing.
+    static int checkedGroupId(const QButtonGroup *lpGroup);
 
     Ui_CFramelessWindow *ui = nullptr;
     QRect normalGeometry{0, 0, 1280, 800};

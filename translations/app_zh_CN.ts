@@ -391,6 +391,18 @@
         <translation>指定位置</translation>
     </message>
     <message>
+        <source>Start Generation</source>
+        <translation>开始生成</translation>
+    </message>
+    <message>
+        <source>Start extracting</source>
+        <translation>开始提取</translation>
+    </message>
+    <message>
+        <source>Start modifying</source>
+        <translation>开始修改</translation>
+    </message>
+    <message>
         <source>Start renaming</source>
         <translation>开始重命名</translation>
     </message>
@@ -656,6 +668,14 @@
     <message>
         <source>yyyy.MM.dd HH:mm:ss</source>
         <translation>yyyy.MM.dd HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>个字符向右删除</source>
+        <translation>个字符向右删除</translation>
+    </message>
+    <message>
+        <source>个字符向左删除</source>
+        <translation>个字符向左删除</translation>
     </message>
     <message>
         <source>勾选的内容将与文件名一并提取</source>
