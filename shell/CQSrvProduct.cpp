@@ -3,6 +3,7 @@
 #include "CBLLUIShadowMgr.h"
 #include "CQDialogExMgr.h"
 #include "CQEventStartUpMgr.h"
+#include "CQEventStartUpUpdate.h"
 #include "CQEventTarvMgr.h"
 #include "CQJSPageParams.h"
 #include "CQServiceMgr.h"
@@ -16,6 +17,8 @@ CQSrvProduct::CQSrvProduct(QObject *parent)
     m_lpServiceMgr = new CQServiceMgr(this);
     // The two event managers take no parent: they are deleted here explicitly.
     m_lpStartUpMgr = new CQEventStartUpMgr();
+    // The start-up chain: one step, the silent update check.
+    m_lpStartUpMgr->appendEvent(new CQEventStartUpUpdate());
     m_lpEventMgr = new CQEventTarvMgr();
     m_lpPageParams = new CQJSPageParams(this);
     m_lpShadowMgr = new CBLLUIShadowMgr(this);

@@ -4,6 +4,33 @@
      One <context> per class, contexts sorted by name, messages sorted by source. -->
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CBLLAppUpdate</name>
+    <message>
+        <source>Error: Unable to get the product path!</source>
+        <translation>错误：无法获取产品路径！</translation>
+    </message>
+    <message>
+        <source>Error: Unable to start updater,%d</source>
+        <translation>错误：无法启动升级程序，%d</translation>
+    </message>
+    <message>
+        <source>It is already the latest version!</source>
+        <translation>已经是最新版本！</translation>
+    </message>
+    <message>
+        <source>New version detected, update or not?</source>
+        <translation>检测到新版本，是否更新？</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
     <name>CQDlgCommonSetting</name>
     <message>
         <source>Automatically create a new folder in the output directory</source>

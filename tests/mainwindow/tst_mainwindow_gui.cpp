@@ -111,18 +111,33 @@ void TestMainWindow::lifetimeStopsWorkers()
 void TestMainWindow::shownOnceByInterfaceReady()
 {
     CWindowFixture f;
+    // The chain holds the silent update check; a second step is never dispatched.
+    struct CCountingStep : CQEventStartUpBase
+    {
+        int *lpRuns;
+        explicit CCountingStep(int *lpCount)
+            : lpRuns(lpCount)
+        {
+        }
+        bool execute() override
+        {
+            ++*lpRuns;
+            return true;
+        }
+    };
     int nSteps = 0;
-    CQEventStartUpMgr::instance()->addStep([&nSteps] { ++nSteps; });
-    CQEventStartUpMgr::instance()->addStep([&nSteps] { ++nSteps; });
+    QCOMPARE(CQEventStartUpMgr::instance()->pendingEvents(), 1);
+    CQEventStartUpMgr::instance()->appendEvent(new CCountingStep(&nSteps));
     QVERIFY(!f.window()->isVisible());
     // Adverts off: the advert manager has reported once already; two more loads report again.
     QCoreApplication::postEvent(f.window(), new CQEventUIInitialize());
     QCoreApplication::postEvent(f.window(), new CQEventUIInitialize());
     QTRY_VERIFY(f.window()->isVisible());
-    QTRY_COMPARE(nSteps, 1);
+    // No update offered: the start is finished.
+    QTRY_VERIFY(f.window()->isStartUpFinished());
     QCoreApplication::processEvents();
-    QCOMPARE(nSteps, 1);
-    QCOMPARE(CQEventStartUpMgr::instance()->pendingSteps(), 1);
+    QCOMPARE(nSteps, 0);
+    QCOMPARE(CQEventStartUpMgr::instance()->pendingEvents(), 1);
 }
 
 void TestMainWindow::advertLoadedUncoversTheStrip()
