@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CBLLAppMenu.h"
+#include "CBusyGate.h"
 #include "CFrameLessBottom.h"
 #include "CQFileTableItemModel.h"
 #include "CQFileTableSortFilterProxyModel.h"
@@ -22,6 +23,7 @@
 class CQDlgTipSimple;
 class CQDlgWebViewTARV;
 class CQFileTableView;
+class CWorkerProgress;
 class CircleProgressDialog;
 class CommandLineArgParser;
 class FileCreator;
@@ -148,6 +150,17 @@ public:
     void updateCreatePreview(bool blRecount);
     void setCreateRowCount(int nCount, bool blRebuild);
     void refreshTimePreview();
+
+    // Busy gate and worker wiring: a run, an undo, a gathering or a rule-file
+    // read holds the gate from its start to its result (the progress objects
+    // below enter and leave it); work that must wait goes through whenIdle().
+    CBusyGate *busy() { return &busyGate; }
+    // Each worker's progress widget and poll timer: start() with the job's
+    // poll interval when it is requested, finish() in the slot taking its result.
+    CWorkerProgress *parseProgress() const { return parseWatch; }
+    CWorkerProgress *operationProgress() const { return operationWatch; }
+    CWorkerProgress *ruleParseProgress() const { return ruleParseWatch; }
+    CWorkerProgress *createProgress() const { return createWatch; }
 
 public slots:
     void onApplicationStateChanged(Qt::ApplicationState state);
@@ -362,4 +375,11 @@ private:
     // The window is shown by the first "interface ready" event only: the advert
     // view reports the end of every load.
     bool uiInitializeHandled = false;
+
+    // Busy gate and worker wiring.
+    CBusyGate busyGate;
+    CWorkerProgress *parseWatch = nullptr;
+    CWorkerProgress *operationWatch = nullptr;
+    CWorkerProgress *ruleParseWatch = nullptr;
+    CWorkerProgress *createWatch = nullptr;
 };

@@ -3,12 +3,8 @@
 #include "CFileTable.h"
 #include "CQFileTableItemDelegate.h"
 #include "CQFileTableView.h"
-#include "FileCreator.h"
-#include "FileInfoOperator.h"
-#include "FileInfoParser.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
-#include "RuleFileInfoParser.h"
 #include "SpinBoxStyle.h"
 #include "ui_CFramelessWindow.h"
 
@@ -16,10 +12,8 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
-#include <memory>
-#include <vector>
 
-// The file tables, their error lists and the workers that fill them.
+// The file tables and their error lists.
 
 namespace {
 // Header, look and scrolling shared by every file table.
@@ -182,30 +176,4 @@ QListView *CFramelessWindow::currentRuleCheckView() const
     if (nType == BusinessRenameFile)
         return blByMatch ? ui->renameFileRuleFileCheckView_1 : ui->renameFileRuleFileCheckView_0;
     return blByMatch ? ui->renameDirRuleFileCheckView_1 : ui->renameDirRuleFileCheckView_0;
-}
-
-namespace {
-// The workers outlive every window: a window only stops their threads, and
-// the process ends them when it exits.
-std::vector<std::unique_ptr<CQWorkerObject>> &processWorkers()
-{
-    static std::vector<std::unique_ptr<CQWorkerObject>> s_workers;
-    return s_workers;
-}
-
-template <typename T>
-T *makeProcessWorker()
-{
-    auto *lpWorker = new T();
-    processWorkers().emplace_back(lpWorker);
-    return lpWorker;
-}
-}
-
-void CFramelessWindow::initWorkers()
-{
-    fileInfoParser = makeProcessWorker<FileInfoParser>();
-    fileInfoOperator = makeProcessWorker<FileInfoOperator>();
-    ruleFileParser = makeProcessWorker<RuleFileInfoParser>();
-    fileCreator = makeProcessWorker<FileCreator>();
 }

@@ -218,6 +218,10 @@
         <source>Dialog</source>
         <translation>进度</translation>
     </message>
+    <message>
+        <source>Stopping</source>
+        <translation>正在停止</translation>
+    </message>
 </context>
 <context>
     <name>myToolTips</name>

@@ -47,14 +47,31 @@ void ProgressDialog::setValue(int nValue)
     const int nMax = maximum();
     const int nMin = minimum();
     if (nMax == nMin) {
-        m_ui->label->setText(QStringLiteral("0%"));
+        if (!m_blStopping)
+            m_ui->label->setText(QStringLiteral("0%"));
         m_ui->progressBar->setValue(0);
     } else {
         const int nPercent = int(double(nValue) / double(nMax - nMin) * 100.0);
-        m_ui->label->setText(QString::number(nPercent) + QLatin1Char('%'));
+        if (!m_blStopping)
+            m_ui->label->setText(QString::number(nPercent) + QLatin1Char('%'));
         m_ui->progressBar->setValue(nValue);
     }
     update();
+}
+
+void ProgressDialog::setStopping(bool blStopping)
+{
+    if (blStopping == m_blStopping)
+        return;
+    m_blStopping = blStopping;
+    // The note takes the close button's room.
+    const int nWidth = blStopping ? 72 : 36;
+    m_ui->label->setFixedWidth(nWidth);
+    m_ui->btnClose->setVisible(!blStopping);
+    if (blStopping)
+        m_ui->label->setText(tr("Stopping"));
+    else
+        setValue(m_nValue);
 }
 
 int ProgressDialog::value() const

@@ -22,6 +22,9 @@ public:
     int minimum() const;
     void setValue(int nValue);
     int value() const;
+    // While stopping, the percentage gives way to a note and the close button goes.
+    void setStopping(bool blStopping);
+    bool isStopping() const { return m_blStopping; }
 
 signals:
     void closed();
@@ -40,4 +43,5 @@ private:
     Ui::ProgressDialog *m_ui;
     int m_nValue = 0;
     int m_nCloseTimerId = 0;
+    bool m_blStopping = false;
 };

@@ -117,7 +117,11 @@ void TestWindowContract::objectNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, className);
-    const QList<QWidget *> stFound = m_fixture->window()->findChildren<QWidget *>(name);
+    // Dialogs the window parents (the progress dialog) have names of their own.
+    QList<QWidget *> stFound = m_fixture->window()->findChildren<QWidget *>(name);
+    stFound.erase(std::remove_if(stFound.begin(), stFound.end(),
+                                 [this](QWidget *lpWidget) { return lpWidget->window() != m_fixture->window(); }),
+                  stFound.end());
     QCOMPARE(stFound.size(), 1);
     QVERIFY2(stFound.first()->inherits(qPrintable(className)), stFound.first()->metaObject()->className());
 }
