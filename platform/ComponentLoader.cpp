@@ -1,6 +1,7 @@
 #include "ComponentLoader.h"
 
 #include "CBuiltinService.h"
+#include "CCrashCatcher.h"
 #include "CTarvLYStandIn.h"
 
 #include <QMutex>
@@ -18,7 +19,7 @@ int g_nServiceLoads = 0;
 int g_nRatingLoads = 0;
 QMutex g_mutex;
 
-enum : quintptr { kServiceModule = 1, kRatingModule = 2 };
+enum : quintptr { kServiceModule = 1, kRatingModule = 2, kCrashCatchModule = 3 };
 
 IServiceExport *getServiceExport()
 {
@@ -34,6 +35,13 @@ ITarvLYExport *getRatingExport()
 
 void freeRatingExport()
 {
+}
+
+// The crash catcher lives as long as the process: its handlers may fire at any time.
+IBLLDumpCatchMgrExport *getDumpCatchExport()
+{
+    static CCrashCatcher catcher;
+    return &catcher;
 }
 
 class CBuiltinLoader : public IComponentLoader
@@ -52,6 +60,8 @@ public:
                 g_lpRating = std::make_unique<CTarvLYStandIn>();
             return kRatingModule;
         }
+        if (strFileName == QLatin1String(kCrashCatchFile))
+            return kCrashCatchModule;
         return 0;
     }
 
@@ -65,6 +75,8 @@ public:
             return reinterpret_cast<ComponentExport>(&getRatingExport);
         if (nModule == kRatingModule && std::strcmp(lpExportName, "FreeExport") == 0)
             return &freeRatingExport;
+        if (nModule == kCrashCatchModule && std::strcmp(lpExportName, "getBLLDumpCatchMgrExportInterface") == 0)
+            return reinterpret_cast<ComponentExport>(&getDumpCatchExport);
         return nullptr;
     }
 

@@ -24,6 +24,7 @@ public:
 // File names the built-in components answer to.
 inline constexpr char kBuiltinServiceFile[] = "TarvService.dll";
 inline constexpr char kRatingComponentFile[] = "TarvLY.dll";
+inline constexpr char kCrashCatchFile[] = "catchhelper.dll";
 
 // The loader in use; setComponentLoader(nullptr) restores the built-in one.
 IComponentLoader *componentLoader();

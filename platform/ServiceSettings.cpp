@@ -37,5 +37,6 @@ CServiceSettings CServiceSettings::load(const QString &strProductId)
     settings.strServiceBaseUrl = httpAddress(ini.value(QStringLiteral("addresses/serviceBase")).toString());
     settings.strWebManagerUrl = httpAddress(ini.value(QStringLiteral("addresses/webManager")).toString());
     settings.strProductPageUrl = httpAddress(ini.value(QStringLiteral("addresses/productPage")).toString());
+    settings.strLogServiceUrl = httpAddress(ini.value(QStringLiteral("addresses/logService")).toString());
     return settings;
 }

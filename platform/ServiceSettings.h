@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The name under which the components keep this product's per-user files.
+inline constexpr char kProductDataId[] = "TolvaneOne";
+
 // Settings of the maker's components, read from "service.ini" in the product's
 // per-user data folder. Every value is empty unless configured there (the
 // component file name has a default); the program works with them empty.
@@ -17,6 +20,8 @@ struct CServiceSettings
     QString strServiceBaseUrl;
     QString strWebManagerUrl;
     QString strProductPageUrl;
+    // Where crash reports go; empty means none are sent.
+    QString strLogServiceUrl;
 
     static CServiceSettings load(const QString &strProductId);
 };

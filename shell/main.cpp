@@ -1,5 +1,8 @@
 #include "AppLocale.h"
 #include "AppPaths.h"
+#include "CBLLDumpCatchUpload.h"
+#include "CCatchHelperDll.h"
+#include "CCurlHttpGlobal.h"
 #include "CFramelessWindow.h"
 #include "CQAppSingle.h"
 #include "CQSrvProduct.h"
@@ -31,6 +34,11 @@ void registerShellMetaTypes()
 // then the window and the service root go, in that order.
 int runFirstInstance(CQAppSingle &app)
 {
+    // Only the first instance reads and reports what a crash left behind; the
+    // loader goes before the observer.
+    CBLLDumpCatchUpload crashUpload;
+    CCatchHelperDll crashCatcher;
+    registerCrashObserver(crashCatcher, &crashUpload);
     app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
     auto *lpProduct = new CQSrvProduct();
     installTranslators(&app);
@@ -52,6 +60,8 @@ int main(int argc, char *argv[])
 {
     // Before any thread starts: local-time conversions read the zone file once.
     cacheLocalTimeZone();
+    // The HTTP library is set up once, here, never first on a crash path.
+    CCurlHttpGlobal::init();
     appFilePath();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-pinch");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
@@ -66,7 +76,6 @@ int main(int argc, char *argv[])
     CQAppSingle app(argc, argv);
     app.setWindowTitle(QStringLiteral("Velmo文件批量重命名"));
     app.checkRunning();
-    // Crash reports register here once their component exists.
     registerShellMetaTypes();
     installFontSubstitutions();
     QDir::setCurrent(QCoreApplication::applicationDirPath());

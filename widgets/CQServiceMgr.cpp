@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-const QString CQServiceMgr::kProductId = QStringLiteral("TolvaneOne");
+const QString CQServiceMgr::kProductId = QString::fromLatin1(kProductDataId);
 
 namespace {
 // Identification codes handed to both components, always in this order.

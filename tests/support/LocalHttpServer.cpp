@@ -52,12 +52,28 @@ void LocalHttpServer::onReadyRead(QTcpSocket *lpSocket)
 {
     QByteArray buffer = lpSocket->property("buffer").toByteArray() + lpSocket->readAll();
     lpSocket->setProperty("buffer", buffer);
-    if (!buffer.contains("\r\n\r\n") || lpSocket->property("answered").toBool())
+    const int nHeadEnd = buffer.indexOf("\r\n\r\n");
+    if (nHeadEnd < 0 || lpSocket->property("answered").toBool())
         return;
+    // A request with a body is answered once the whole body is in.
+    const QByteArray head = buffer.left(nHeadEnd).toLower();
+    const int nLengthAt = head.indexOf("\r\ncontent-length:");
+    if (nLengthAt >= 0) {
+        const int nLineEnd = head.indexOf("\r\n", nLengthAt + 2);
+        const int nLength = head.mid(nLengthAt + 17, nLineEnd < 0 ? -1 : nLineEnd - nLengthAt - 17).trimmed().toInt();
+        if (buffer.size() < nHeadEnd + 4 + nLength) {
+            if (head.contains("\r\nexpect: 100-continue") && !lpSocket->property("continued").toBool()) {
+                lpSocket->setProperty("continued", true);
+                lpSocket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            }
+            return;
+        }
+    }
     lpSocket->setProperty("answered", true);
     const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
     const QString szPath = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
     m_counts[szPath] += 1;
+    m_lastRequests.insert(szPath, buffer);
     if (m_held.value(szPath))
         m_waiting[szPath].append(lpSocket);
     else

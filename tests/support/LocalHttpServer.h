@@ -28,6 +28,8 @@ public:
     void release(const QString &szPath);
 
     int requestCount(const QString &szPath) const { return m_counts.value(szPath); }
+    // The whole last request of a path (head and body) as it arrived.
+    QByteArray lastRequest(const QString &szPath) const { return m_lastRequests.value(szPath); }
 
 private:
     struct Response
@@ -44,6 +46,7 @@ private:
     QTcpServer m_server;
     QHash<QString, Response> m_responses;
     QHash<QString, int> m_counts;
+    QHash<QString, QByteArray> m_lastRequests;
     QHash<QString, bool> m_held;
     QHash<QString, QList<QPointer<QTcpSocket>>> m_waiting;
 };
