@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QMutexLocker>
+#include <algorithm>
 
 // The rule panels copied into the records: the widgets are read once per call
 // into a CRulePanelState, and RuleCollection writes the record under its mutex.
@@ -198,7 +199,7 @@ void CFramelessWindow::updateSpinBoxLimits()
     if (nSetting == codeOf(EmSettingType::Delete) && checkedGroupId(deleteWayGroup) == 6) {
         limitSpinBox(ui->spinBaseNameDeleteOffset, nPosMax);
         const bool blByPosition = emPosMode == EmPosMode::Start || emPosMode == EmPosMode::End;
-        limitSpinBox(ui->spinBaseNameDeleteNum, blByPosition ? nPosMax - nPosIndex : 0);
+        limitSpinBox(ui->spinBaseNameDeleteNum, blByPosition ? std::max(0, nPosMax - nPosIndex) : 0);
     }
     for (QSpinBox *lpSpinBox : {ui->spinBaseNameInsertOffset, ui->spinSeqNumStart, ui->spinSeqNumDigit,
                                 ui->spinSeqNumStep, ui->spinSeqNumStartAlphabet, ui->spinSeqNumStepAlphabet,

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,11 @@ private slots:
     void numberPositionBound();
     void extensionRule_data();
     void extensionRule();
+    void conversions_data();
+    void conversions();
+    void numberingKinds_data();
+    void numberingKinds();
+    void timesAndExport();
     void importedCreationCount();
     void spinBoxRange();
     void ruleFileStatus_data();
@@ -487,6 +493,161 @@ void TestWindowRulePanels::extensionRule()
     }
     QCOMPARE(rec.ruleFlags.testFlag(EmRuleFlag::ExtRule), extKind != 0);
     QCOMPARE(codeOf(rec.ext.ruleKind), extKind);
+}
+
+void TestWindowRulePanels::conversions_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("wordCase");
+    QTest::addColumn<int>("simTra");
+    QTest::addColumn<int>("pinyin");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("caseMode");
+    QTest::addColumn<int>("chineseMode");
+    QTest::addColumn<QString>("separator");
+
+    // The separator box holds "--" in every row.
+    QTest::newRow("nothing") << 1 << 0 << 0 << 0 << 0 << 0 << 0 << "";
+    QTest::newRow("first letter upper") << 1 << 1 << 0 << 0 << 0x1 << 2 << 0 << "";
+    QTest::newRow("first letter lower") << 1 << 2 << 0 << 0 << 0x1 << 4 << 0 << "";
+    QTest::newRow("all upper") << 1 << 3 << 0 << 0 << 0x1 << 6 << 0 << "";
+    QTest::newRow("all lower") << 1 << 4 << 0 << 0 << 0x1 << 5 << 0 << "";
+    QTest::newRow("words upper, traditional") << 2 << 5 << 1 << 0 << 0x3 << 1 << 0x1 << "";
+    QTest::newRow("simplified and pinyin") << 4 << 0 << 2 << 1 << 0x2 << 0 << 0x6 << "";
+    QTest::newRow("replace swaps around the separator") << 3 << 0 << 0 << 0 << 0x4 << 0 << 0 << "--";
+    QTest::newRow("an imported name is never converted") << 5 << 3 << 1 << 1 << 0 << 0 << 0 << "";
+}
+
+void TestWindowRulePanels::conversions()
+{
+    QFETCH(int, setting);
+    QFETCH(int, wordCase);
+    QFETCH(int, simTra);
+    QFETCH(int, pinyin);
+    QFETCH(int, options);
+    QFETCH(int, caseMode);
+    QFETCH(int, chineseMode);
+    QFETCH(QString, separator);
+
+    select(BusinessRenameFile, setting);
+    widget<QComboBox>("comboBaseNameWordCaseSwitch")->setCurrentIndex(wordCase);
+    widget<QComboBox>("comboBaseNameSimTraSwitch")->setCurrentIndex(simTra);
+    widget<QComboBox>("comboBaseNamePinyinSwitch")->setCurrentIndex(pinyin);
+    widget<QLineEdit>("editBaseNameSeparator")->setText("--");
+    window()->collectConvertParams();
+
+    const OperParam &rec = renameFileParam();
+    QCOMPARE(int(rec.name.options), options);
+    QCOMPARE(codeOf(rec.name.caseMode), caseMode);
+    QCOMPARE(int(rec.name.chineseMode), chineseMode);
+    QCOMPARE(rec.name.separator, separator);
+}
+
+void TestWindowRulePanels::numberingKinds_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<PanelSetup>("setup");
+    QTest::addColumn<QString>("expected"); // numType start step width random dateSource dateFormat
+
+    QTest::newRow("decimal") << 1 << "radioSeqNumTypeNumber" << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QSpinBox>("spinSeqNumStart")->setValue(7);
+        t->widget<QSpinBox>("spinSeqNumStep")->setValue(-2);
+        t->widget<QSpinBox>("spinSeqNumDigit")->setValue(3);
+    }) << "1 7 -2 3";
+    QTest::newRow("letters") << 1 << "radioSeqNumTypeAlphabet" << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QSpinBox>("spinSeqNumStartAlphabet")->setValue(4);
+        t->widget<QSpinBox>("spinSeqNumStepAlphabet")->setValue(2);
+    }) << "2 4 2 0";
+    QTest::newRow("random letters and digits")
+        << 1 << "radioSeqNumTypeRandomStr" << PanelSetup([](TestWindowRulePanels *t) {
+               t->widget<QComboBox>("comboSeqNumRandomStrType")->setCurrentIndex(2);
+               t->widget<QSpinBox>("spinSeqNumRandomStrDigit")->setValue(6);
+           })
+        << "3 6 1";
+    QTest::newRow("random digits") << 2 << "radioSeqNumTypeRandomStr" << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QComboBox>("comboSeqNumRandomStrType")->setCurrentIndex(0);
+        t->widget<QSpinBox>("spinSeqNumRandomStrDigit")->setValue(4);
+    }) << "3 4 2";
+    QTest::newRow("modification date") << 1 << "radioSeqNumTypeDateTime" << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QComboBox>("comboRenameFileSeqNumDateTimeType")->setCurrentIndex(2);
+        t->widget<QComboBox>("comboSeqNumDateTimeStyle")->setCurrentIndex(5);
+    }) << "4 3 5";
+    QTest::newRow("creation takes its own date combo")
+        << 7 << "radioSeqNumTypeDateTime" << PanelSetup([](TestWindowRulePanels *t) {
+               t->widget<QComboBox>("comboRenameFileSeqNumDateTimeType")->setCurrentIndex(2);
+               t->widget<QComboBox>("comboSeqNumDateTimeStyle")->setCurrentIndex(6);
+           })
+        << "4 1 6";
+}
+
+void TestWindowRulePanels::numberingKinds()
+{
+    QFETCH(int, type);
+    QFETCH(QString, radio);
+    QFETCH(PanelSetup, setup);
+    QFETCH(QString, expected);
+
+    select(type, 1);
+    widget<QCheckBox>("checkSeqNum")->setChecked(true);
+    widget<QCheckBox>("checkSeqNumOnly")->setChecked(true);
+    widget<QRadioButton>(qPrintable(radio))->setChecked(true);
+    setup(this);
+    window()->collectBaseNameParams();
+
+    const OperParam &rec = *operParamStore().param(type);
+    const NamePartRules &stName = rec.name;
+    QVERIFY(rec.ruleFlags.testFlag(EmRuleFlag::NameNumbering));
+    QCOMPARE(stName.numPlacement, EmNumPlacement::Replace);
+    QString szActual = QString::number(codeOf(stName.numType));
+    switch (stName.numType) {
+    case EmNumType::Decimal:
+    case EmNumType::Letters:
+        szActual += QString(" %1 %2 %3").arg(stName.numStart).arg(stName.numStep).arg(stName.numWidth);
+        break;
+    case EmNumType::Random:
+        szActual += QString(" %1 %2").arg(stName.numWidth).arg(codeOf(stName.numRandomType));
+        break;
+    default:
+        szActual += QString(" %1 %2").arg(codeOf(rec.numDateSource)).arg(stName.numDateFormat);
+        break;
+    }
+    QCOMPARE(szActual, expected);
+}
+
+void TestWindowRulePanels::timesAndExport()
+{
+    select(BusinessFileTime, 0);
+    const QDateTime stCreated(QDate(2001, 2, 3), QTime(4, 5, 6));
+    widget<QCheckBox>("checkFileAttrCreateTime")->setChecked(true);
+    widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(false);
+    widget<QDateTimeEdit>("editFileAttrCreateTime")->setDateTime(stCreated);
+    window()->collectFileAttrParams();
+    const OperParam &stTimes = fileTimeAttrParam();
+    QVERIFY(stTimes.ruleFlags.testFlag(EmRuleFlag::Times));
+    QCOMPARE(stTimes.timeAttrFlags, TimeAttrs(EmTimeAttr::Created));
+    QCOMPARE(stTimes.createdTime, stCreated);
+    QVERIFY(!stTimes.modifiedTime.isValid());
+
+    select(BusinessExtractDir, 0);
+    widget<QCheckBox>("checkExtractFilePath")->setChecked(true);
+    widget<QCheckBox>("checkExtractFileModificationTime")->setChecked(true);
+    widget<QLineEdit>("editExtractOutputFileName")->setText("names");
+    const struct {
+        int index;
+        const char *ext;
+        EmExportFormat format;
+    } stFormats[] = {{0, "xlsx", EmExportFormat::Excel}, {1, "docx", EmExportFormat::Word}, {2, "txt", EmExportFormat::Text}};
+    for (const auto &stFormat : stFormats) {
+        widget<QComboBox>("comboExtractOutputFileFormat")->setCurrentIndex(stFormat.index);
+        window()->collectExtractParams();
+        const ExtractOperParam &rec = extractDirNameParam();
+        QCOMPARE(rec.exportExt, QString::fromLatin1(stFormat.ext));
+        QCOMPARE(rec.exportFormat, stFormat.format);
+        QCOMPARE(rec.exportName, QStringLiteral("names"));
+        QCOMPARE(rec.ruleFlags, EmRuleFlag::NameRule | EmRuleFlag::ExportPath | EmRuleFlag::Times);
+        QCOMPARE(rec.timeAttrFlags, TimeAttrs(EmTimeAttr::Modified));
+    }
 }
 
 void TestWindowRulePanels::importedCreationCount()
