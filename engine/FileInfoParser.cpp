@@ -4,6 +4,7 @@
 #include "ChineseConversions.h"
 #include "FileTableRows.h"
 #include "DirEntries.h"
+#include "NameLengths.h"
 #include "NewName.h"
 #include "OperParamStore.h"
 #include "RuleFileNames.h"
@@ -211,7 +212,7 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
         return;
     }
     addCounter(m_parsedCount);
-    const QString &szLongName = stInfo.isDir ? stInfo.fileName : stInfo.completeBaseName;
+    const QString &szLongName = measuredName(stInfo);
 
     OperParam &rec = *stRun.job.rec;
     QMutexLocker locker(&rec.mutex);
@@ -222,19 +223,11 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
     const int nRow = rec.files.size();
     if (nRow == 0)
         rec.unmatchedPaths.clear();
-    if (szLongName.size() > rec.longestNameLength) {
-        rec.longestNameLength = szLongName.size();
-        rec.longestNamePath = stInfo.absoluteFilePath;
-    }
     // Converted once: the new name's pinyin rule starts from the same text.
     NewNameHints stHints;
     stHints.pinyinOf = szLongName;
     stHints.pinyin = convertToPinyin(szLongName, false);
-    const int nPinyinLength = stHints.pinyin.size();
-    if (nPinyinLength > rec.longestPinyinLength) {
-        rec.longestPinyinLength = nPinyinLength;
-        rec.longestPinyinPath = stInfo.absoluteFilePath;
-    }
+    noteNameLengths(rec, stInfo, stHints.pinyin);
     // By order the rule row of the entry's input position.
     applyRuleFileName(rec, stInfo, stRun.baseRow + nPosition);
 

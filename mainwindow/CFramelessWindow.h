@@ -382,4 +382,17 @@ private:
     CWorkerProgress *operationWatch = nullptr;
     CWorkerProgress *ruleParseWatch = nullptr;
     CWorkerProgress *createWatch = nullptr;
+
+    // In-cell editing and row actions.
+    void openCellEditor(QWidget *lpEditor, const QModelIndex &index);
+    // The view row an editor's report is for: its entry's row now, which a sort
+    // or a row move may have changed (-1 once the entry is gone); iRow otherwise.
+    int editedViewRow(int iRow);
+    // The current table's empty page, its bars hidden and its undo stack emptied.
+    void showEmptyFileList();
+    void remeasureNameLengths();
+    // Explorer's "/select," through the file revealer, or the message naming a missing path.
+    void revealOrReportMissing(const QString &szPath);
+    QPersistentModelIndex cellEditRow; // source index (column 0) of the entry being edited
+    QPointer<QWidget> cellEditor;
 };

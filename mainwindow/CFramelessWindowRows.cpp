@@ -1,27 +1,403 @@
 #include "CFramelessWindow.h"
 
-// Row actions and in-cell editing of the file tables.
+#include "CQDlgDeleteTip.h"
+#include "CQFileNameEdit.h"
+#include "CQFileRead.h"
+#include "CQFileTableView.h"
+#include "CQFileTimeEdit.h"
+#include "CQThemeMgr.h"
+#include "ChineseConversions.h"
+#include "DialogPlacement.h"
+#include "FileListPages.h"
+#include "FileTableLayout.h"
+#include "IFileRevealer.h"
+#include "NameLengths.h"
+#include "OperParamStore.h"
+#include "RowEdits.h"
+#include "myToolTips.h"
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+#include "ui_CFramelessWindow.h"
 
-void CFramelessWindow::onFileViewClicked(QModelIndex) {}
+#include <QDir>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QScrollBar>
+#include <QTimer>
 
-void CFramelessWindow::editBaseNameFinished(QString, int, bool) {}
+// Row actions and in-cell editing of the file tables. Row slots take view
+// rows; an open editor is tied to its entry, so a sort or a row move while it
+// is open never lets its result land on another row.
 
-void CFramelessWindow::editDateTimeAttrFinished(QDateTime, int, int, bool) {}
+using namespace FileTableLayout;
 
-void CFramelessWindow::onFileViewEntered(QModelIndex) {}
+namespace {
+bool isRenameType(int nType)
+{
+    return nType == BusinessRenameFile || nType == BusinessRenameDir;
+}
 
-void CFramelessWindow::deleteRow(int) {}
+bool isTimeType(int nType)
+{
+    return nType == BusinessFileTime || nType == BusinessDirTime;
+}
 
-void CFramelessWindow::openDirOfRow(int) {}
+void hideTip(myToolTips *lpTip)
+{
+    if (lpTip && lpTip->isVisible())
+        lpTip->hide();
+}
+}
 
-void CFramelessWindow::prepareClearAllFiles() {}
+int CFramelessWindow::editedViewRow(int iRow)
+{
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    const bool blOwnEditor = cellEditor && sender() == cellEditor;
+    if (!lpProxy || !blOwnEditor)
+        return iRow;
+    // The row the editor was opened on, wherever it stands now (-1 once removed).
+    const QModelIndex stSource = cellEditRow;
+    cellEditRow = QPersistentModelIndex();
+    cellEditor = nullptr;
+    return stSource.isValid() ? lpProxy->mapFromSource(stSource).row() : -1;
+}
 
-void CFramelessWindow::clearAllFiles() {}
+void CFramelessWindow::openCellEditor(QWidget *lpEditor, const QModelIndex &index)
+{
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    cellEditRow = lpProxy->mapToSource(lpProxy->index(index.row(), 0));
+    cellEditor = lpEditor;
+    currentFileView()->setIndexWidget(index, lpEditor);
+    cellEditEnded = true;
+}
 
-void CFramelessWindow::showIllegalNameTip(QPoint) {}
+void CFramelessWindow::onFileViewClicked(QModelIndex index)
+{
+    const int nType = operParamStore().businessType;
+    CQFileTableView *lpView = currentFileView();
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    OperParam *lpRec = currentOperParam();
+    if (!lpView || !lpRec || index.model() != lpProxy)
+        return;
+    const int nRow = index.row();
+    const int nColumn = index.column();
+    const QModelIndex stSource0 = lpProxy->mapToSource(lpProxy->index(nRow, 0));
+    const QString szPath = stSource0.data(PathRole).toString();
 
-void CFramelessWindow::closeIllegalNameTip() {}
+    if (isRenameType(nType) && nColumn == Rename::NewName) {
+        FileInfo stInfo;
+        {
+            QMutexLocker locker(&lpRec->mutex);
+            if (!lpRec->files.contains(szPath))
+                return;
+            stInfo = lpRec->files.value(szPath);
+        }
+        hideTip(illegalNameTip);
+        auto *lpEditor = new CQFileNameEdit(lpView->viewport());
+        connect(lpEditor, SIGNAL(cursorPositionChanged(int, int)), this, SLOT(closeIllegalNameTip()));
+        connect(lpEditor, SIGNAL(enterIllegalName(QPoint)), this, SLOT(showIllegalNameTip(QPoint)));
+        connect(lpEditor, SIGNAL(editFinished(QString, int, bool)), this, SLOT(editBaseNameFinished(QString, int, bool)));
+        // Nothing of the old text shows through the editor.
+        currentFileModel()->setData(stSource0.siblingAtColumn(Rename::NewName), QString(), Qt::DisplayRole);
+        openCellEditor(lpEditor, index);
+        lpEditor->setData(stInfo.newBaseName, stInfo.newSuffix, nRow, stInfo.isDir);
+        return;
+    }
 
-void CFramelessWindow::focusOut() {}
+    if (isTimeType(nType) && (nColumn == Time::Created || nColumn == Time::Modified)) {
+        hideTip(illegalNameTip);
+        auto *lpEditor = new CQFileTimeEdit(lpView->viewport());
+        connect(lpEditor, SIGNAL(editFinished(QDateTime, int, int, bool)), this,
+                SLOT(editDateTimeAttrFinished(QDateTime, int, int, bool)));
+        openCellEditor(lpEditor, index);
+        // The panel's time when the panel sets this time, else the entry's own.
+        const EmTimeAttr emAttr = nColumn == Time::Created ? EmTimeAttr::Created : EmTimeAttr::Modified;
+        QDateTime stStart = stSource0.siblingAtColumn(nColumn).data(ShownTimeRole).toDateTime();
+        {
+            QMutexLocker locker(&lpRec->mutex);
+            if (lpRec->ruleFlags.testFlag(EmRuleFlag::Times) && lpRec->timeAttrFlags.testFlag(emAttr))
+                stStart = emAttr == EmTimeAttr::Created ? lpRec->createdTime : lpRec->modifiedTime;
+        }
+        lpEditor->setDateTime(stStart, nRow, nColumn);
+    }
+}
 
-void CFramelessWindow::slotHeaderClicked(int) {}
+void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChanged)
+{
+    iRow = editedViewRow(iRow);
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    OperParam *lpRec = currentOperParam();
+    if (!lpProxy || !lpRec)
+        return;
+    const QModelIndex i0 = lpProxy->index(iRow, 0);
+    if (!i0.isValid())
+        return;
+    if (CQFileTableView *lpView = currentFileView())
+        lpView->setIndexWidget(lpProxy->index(iRow, Rename::NewName), nullptr);
+    const QString szPath = i0.data(PathRole).toString();
+    QString szShown;
+    {
+        QMutexLocker locker(&lpRec->mutex);
+        auto it = lpRec->files.find(szPath);
+        if (it == lpRec->files.end())
+            return;
+        // An unchanged report leaves the entry as it was.
+        if (bChanged && applyEditedName(*it, szText))
+            lpRec->ruleFlags |= EmRuleFlag::NameRule;
+        szShown = it->newName;
+    }
+    currentFileModel()->setData(lpProxy->mapToSource(i0).siblingAtColumn(Rename::NewName), szShown,
+                                Qt::DisplayRole);
+    hideTip(illegalNameTip);
+}
+
+void CFramelessWindow::editDateTimeAttrFinished(QDateTime stDateTime, int iRow, int iColumn, bool bChanged)
+{
+    iRow = editedViewRow(iRow);
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    OperParam *lpRec = currentOperParam();
+    if (!lpProxy || !lpRec)
+        return;
+    const QModelIndex i0 = lpProxy->index(iRow, 0);
+    if (!i0.isValid())
+        return;
+    if (CQFileTableView *lpView = currentFileView())
+        lpView->setIndexWidget(lpProxy->index(iRow, iColumn), nullptr);
+    if (bChanged) {
+        uint nStamp = 0;
+        if (auto *lpTimeRec = dynamic_cast<TimeAttrOperParam *>(lpRec)) {
+            QMutexLocker locker(&lpRec->mutex);
+            if (iColumn == Time::Created)
+                nStamp = uint(lpTimeRec->createdEditStamp);
+            else if (iColumn == Time::Modified)
+                nStamp = uint(lpTimeRec->modifiedEditStamp);
+            lpRec->ruleFlags |= EmRuleFlag::Times;
+        }
+        const QModelIndex stCell = lpProxy->mapToSource(i0).siblingAtColumn(iColumn);
+        currentFileModel()->setData(stCell, stDateTime, TypedTimeRole);
+        currentFileModel()->setData(stCell, nStamp, EditStampRole);
+    }
+    hideTip(illegalNameTip);
+}
+
+void CFramelessWindow::onFileViewEntered(QModelIndex index)
+{
+    auto *lpView = qobject_cast<CQFileTableView *>(sender());
+    if (!lpView)
+        lpView = currentFileView();
+    if (!lpView || lpView->mode() < BusinessRenameFile)
+        return;
+    const int nType = lpView->mode();
+    const int nColumn = index.column();
+    const bool blEditable = (isRenameType(nType) && nColumn == Rename::NewName)
+                            || (isTimeType(nType) && (nColumn == Time::Created || nColumn == Time::Modified));
+    // A press on an editable cell opens its editor, never a row drag.
+    if (blEditable)
+        lpView->setDragDropMode(QAbstractItemView::NoDragDrop);
+    else if (nType != BusinessCreateFile)
+        lpView->setDragDropMode(QAbstractItemView::InternalMove);
+    if (CQThemeMgr *lpTheme = CQThemeMgr::instance()) {
+        const QString szStyle = CQFileRead::readFile(lpTheme->themeFilePath(QStringLiteral("qss/QTableViewItemNormal.qss")));
+        if (!szStyle.isEmpty())
+            lpView->setStyleSheet(szStyle);
+    }
+    if (cellToolTipPopup) {
+        if (cellToolTipPopup->isVisible())
+            cellToolTipPopup->close();
+        cellToolTipPopup->setWordWrap(false);
+    }
+    if (cellToolTipTimer && cellToolTipTimer->isActive())
+        cellToolTipTimer->stop();
+    ui->scrollAreaSetting->verticalScrollBar()->hide();
+    if (!index.isValid())
+        return;
+    hoverCellPos = QCursor::pos();
+    if (cellToolTipTimer)
+        cellToolTipTimer->start(2000);
+    hoverRow = index.row();
+    if (auto *lpProxy = qobject_cast<const QSortFilterProxyModel *>(index.model()))
+        hoverSourceRow = lpProxy->mapToSource(lpProxy->index(hoverRow, 0)).row();
+}
+
+void CFramelessWindow::showEmptyFileList()
+{
+    const int nType = operParamStore().businessType;
+    ui->divFileList->setCurrentIndex(FileListPages::emptyPage(nType));
+    for (QWidget *lpWidget : {static_cast<QWidget *>(ui->divFileInfoListBottom), static_cast<QWidget *>(ui->btnClearFileList),
+                              static_cast<QWidget *>(ui->btnUndo), static_cast<QWidget *>(ui->btnRenameTip)})
+        lpWidget->hide();
+    ui->btnStartOperation->setEnabled(false);
+    if (OperParam *lpRec = currentOperParam()) {
+        QMutexLocker locker(&lpRec->mutex);
+        lpRec->undoStack.clear();
+    }
+}
+
+void CFramelessWindow::deleteRow(int iRow)
+{
+    const int nType = operParamStore().businessType;
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    OperParam *lpRec = currentOperParam();
+    if (!lpProxy || !lpRec)
+        return;
+    const QModelIndex i0 = lpProxy->index(iRow, 0);
+    if (!i0.isValid())
+        return;
+    const QString szPath = i0.data(PathRole).toString();
+    lpProxy->removeRow(iRow);
+    ui->labelFileCount->setText(QString::number(lpProxy->rowCount()));
+
+    bool blMeasure = false;
+    {
+        QMutexLocker locker(&lpRec->mutex);
+        if (szPath == lpRec->longestNamePath) {
+            lpRec->longestNameLength = 0;
+            lpRec->longestNamePath.clear();
+            blMeasure = true;
+        }
+        if (szPath == lpRec->longestPinyinPath) {
+            lpRec->longestPinyinLength = 0;
+            lpRec->longestPinyinPath.clear();
+            blMeasure = true;
+        }
+        lpRec->name.numCurrent = kNoNumber;
+        lpRec->ext.numCurrent = kNoNumber;
+        lpRec->files.remove(szPath);
+        if (isRenameType(nType))
+            lpRec->unmatchedPaths.remove(szPath);
+    }
+
+    if (lpProxy->rowCount() == 0) {
+        showEmptyFileList();
+        // The time and export types keep their rules: the panels still show
+        // them, and a time change or an export without them would do nothing.
+        if (nType < BusinessFileTime || nType > BusinessExtractDir) {
+            QMutexLocker locker(&lpRec->mutex);
+            lpRec->ruleFlags = {};
+        }
+    } else if (nType <= BusinessExtractDir && blMeasure) {
+        remeasureNameLengths();
+    }
+    if (isRenameType(nType) && lpProxy->rowCount() > 0)
+        updatePreview(true);
+    collectBaseNameParams();
+    updateSpinBoxLimits();
+    if (isRenameType(nType))
+        refreshPanels();
+}
+
+void CFramelessWindow::remeasureNameLengths()
+{
+    OperParam *lpRec = currentOperParam();
+    QMutexLocker locker(&lpRec->mutex);
+    for (const FileInfo &stInfo : qAsConst(lpRec->files))
+        noteNameLengths(*lpRec, stInfo, convertToPinyin(measuredName(stInfo), false));
+}
+
+void CFramelessWindow::openDirOfRow(int iRow)
+{
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    const QModelIndex i0 = lpProxy ? lpProxy->index(iRow, 0) : QModelIndex();
+    if (!i0.isValid())
+        return;
+    revealOrReportMissing(i0.data(PathRole).toString());
+}
+
+void CFramelessWindow::revealOrReportMissing(const QString &szPath)
+{
+    EmEntryKind emKind = EmEntryKind::None;
+    if (fileSystem().entryKind(szPath, emKind) == 0 && emKind != EmEntryKind::None) {
+        IFileRevealer::current()->revealFile(QDir::toNativeSeparators(szPath));
+        return;
+    }
+    QMessageBox stBox(QMessageBox::Critical, QStringLiteral("%1").arg(QStringLiteral("Velmo文件批量重命名")),
+                      QStringLiteral("Windows 找不到'%1'。请检查路径是否正确").arg(QDir::toNativeSeparators(szPath)),
+                      QMessageBox::Ok, this);
+    stBox.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    stBox.exec();
+}
+
+void CFramelessWindow::prepareClearAllFiles()
+{
+    CQDlgDeleteTip stDialog;
+    connect(&stDialog, SIGNAL(okClicked()), this, SLOT(clearAllFiles()));
+    stDialog.resize(284, 120);
+    QWidget *lpButton = ui->btnClearFileList;
+    const QPoint stButton = lpButton->parentWidget()->mapToGlobal(lpButton->pos());
+    stDialog.move(stButton.x() + lpButton->width() - stDialog.width(), stButton.y() + lpButton->height());
+    // Near the bottom of the screen it moves up, so it stays whole on screen.
+    DialogPlacement::keepInsideScreen(&stDialog);
+    stDialog.setModal(true);
+    stDialog.exec();
+}
+
+void CFramelessWindow::clearAllFiles()
+{
+    OperParam *lpRec = currentOperParam();
+    CQFileTableItemModel *lpModel = currentFileModel();
+    if (!lpRec || !lpModel)
+        return;
+    ui->divSetting->setCurrentIndex(0);
+    showEmptyFileList();
+    {
+        QMutexLocker locker(&lpRec->mutex);
+        lpRec->unmatchedPaths.clear();
+        lpRec->files.clear();
+        lpRec->longestNameLength = 0;
+        lpRec->longestNamePath.clear();
+        lpRec->longestPinyinLength = 0;
+        lpRec->longestPinyinPath.clear();
+        lpRec->name.numCurrent = kNoNumber;
+        lpRec->ext.numCurrent = kNoNumber;
+    }
+    lpModel->removeRows(0, lpModel->rowCount());
+    ui->labelFileCount->setText(QString::number(lpModel->rowCount()));
+    collectBaseNameParams();
+    updateSpinBoxLimits();
+    if (isRenameType(operParamStore().businessType))
+        refreshPanels();
+}
+
+void CFramelessWindow::showIllegalNameTip(QPoint stEditPos)
+{
+    if (!illegalNameTip)
+        return;
+    illegalNameTip->setWordWrap(true);
+    illegalNameTip->setText(tr("The file name cannot contain any of the following characters:")
+                            + QStringLiteral("\n\\ / | \" * : ? < >"));
+    illegalNameTip->setGeometry(stEditPos.x() - 50, stEditPos.y() - 100, 200, 100);
+    // The editor keeps the focus: losing it would end the edit.
+    illegalNameTip->setAttribute(Qt::WA_ShowWithoutActivating);
+    illegalNameTip->show();
+}
+
+void CFramelessWindow::closeIllegalNameTip()
+{
+    if (illegalNameTip)
+        illegalNameTip->close();
+}
+
+void CFramelessWindow::focusOut()
+{
+    hideTip(illegalNameTip);
+    if (cellToolTipPopup && cellToolTipPopup->isVisible())
+        cellToolTipPopup->close();
+    if (cellToolTipTimer && cellToolTipTimer->isActive())
+        cellToolTipTimer->stop();
+}
+
+void CFramelessWindow::slotHeaderClicked(int)
+{
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    if (!lpProxy)
+        return;
+    if (hoverSourceRow >= 0)
+        hoverRow = lpProxy->mapFromSource(currentFileModel()->index(hoverSourceRow, 0)).row();
+    if (isRenameType(operParamStore().businessType)) {
+        if (OperParam *lpRec = currentOperParam()) {
+            QMutexLocker locker(&lpRec->mutex);
+            lpRec->name.numCurrent = kNoNumber;
+        }
+        updatePreview(true);
+    }
+}

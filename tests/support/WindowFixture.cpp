@@ -43,14 +43,20 @@ bool CWindowFixture::showAt(const QRect &stGeometry)
 }
 
 namespace {
-void answerWhenShown(const QString &szButton, int nTriesLeft)
+using ModalInspector = std::function<void(QDialog *)>;
+
+void answerWhenShown(const QString &szButton, int nTriesLeft, const ModalInspector &fnInspect)
 {
     auto *lpDialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     if (!lpDialog) {
         if (nTriesLeft > 0)
-            QTimer::singleShot(10, [szButton, nTriesLeft] { answerWhenShown(szButton, nTriesLeft - 1); });
+            QTimer::singleShot(10, [szButton, nTriesLeft, fnInspect] {
+                answerWhenShown(szButton, nTriesLeft - 1, fnInspect);
+            });
         return;
     }
+    if (fnInspect)
+        fnInspect(lpDialog);
     if (szButton == QLatin1String("Esc")) {
         lpDialog->reject();
         return;
@@ -63,5 +69,10 @@ void answerWhenShown(const QString &szButton, int nTriesLeft)
 
 void answerNextModal(const QString &szButton)
 {
-    QTimer::singleShot(0, [szButton] { answerWhenShown(szButton, 500); });
+    inspectNextModal(nullptr, szButton);
+}
+
+void inspectNextModal(std::function<void(QDialog *)> fnInspect, const QString &szButton)
+{
+    QTimer::singleShot(0, [szButton, fnInspect] { answerWhenShown(szButton, 500, fnInspect); });
 }

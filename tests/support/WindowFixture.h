@@ -8,9 +8,11 @@
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class CQSrvProduct;
+class QDialog;
 class QWidget;
 
 // The real main window in a private home: HOME and the XDG folders in a
@@ -47,6 +49,9 @@ private:
 // Clicks the push button named szButton in the next modal dialog as soon as its
 // loop runs ("Esc" closes it instead); call before the code that runs exec().
 void answerNextModal(const QString &szButton);
+// The same, handing the dialog to fnInspect first (a message box's texts, a
+// dialog's place), before it is answered.
+void inspectNextModal(std::function<void(QDialog *)> fnInspect, const QString &szButton = QStringLiteral("Esc"));
 
 template <typename T>
 T *CWindowFixture::widget(const QString &szName) const
