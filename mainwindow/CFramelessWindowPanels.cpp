@@ -264,9 +264,8 @@ void CFramelessWindow::refreshPanels()
 
     const bool blNumberOnly = ui->checkSeqNum->isChecked() && ui->checkSeqNumOnly->isChecked();
     if (t == BusinessRenameFile || t == BusinessRenameDir) {
-        ui->labelBaseNameDeleteOrder->setText(ui->comboBaseNameDeletePosSwitch->currentIndex() == 1
-                                                  ? tr("个字符向左删除")
-                                                  : tr("个字符向右删除"));
+        ui->labelBaseNameDeleteOrder->setText(
+            ui->comboBaseNameDeletePosSwitch->currentIndex() == 1 ? tr("个字符向左删除") : tr("个字符向右删除"));
         setNumberOnlyMode(s < codeOf(EmSettingType::Replace) && blNumberOnly);
         showRuleFileSample(ui->comboRuleTypeSwicth->currentIndex() == 1);
     } else if (t == BusinessFileTime || t == BusinessDirTime) {
@@ -307,7 +306,8 @@ void CFramelessWindow::showRuleFileSample(bool blByMatch)
     ui->btnImportRuleFileTip->setText(blByMatch ? QStringLiteral("查看匹配重命名表格填写示例")
                                                 : QStringLiteral("查看顺序重命名表格填写示例"));
     ui->divRuleFileSampleTipImage->setStyleSheet(
-        QStringLiteral("border-image: url(:/theme_default/imgs/index/bg_rule_file_sample-%1.png);").arg(blByMatch ? 1 : 0));
+        QStringLiteral("border-image: url(:/theme_default/imgs/index/bg_rule_file_sample-%1.png);")
+            .arg(blByMatch ? 1 : 0));
 }
 
 void CFramelessWindow::showCreateTemplate(int nCreateType, const QString &szTemplate)
@@ -316,10 +316,11 @@ void CFramelessWindow::showCreateTemplate(int nCreateType, const QString &szTemp
     QLabel *lpLabel = ui->labelCreateFileOutputTemplateFile;
     ui->btnChangeCreateFileTemplateFile->setHidden(szPath.isEmpty());
     lpLabel->setFixedWidth(szPath.isEmpty() ? 218 : 186);
-    lpLabel->setStyleSheet(QStringLiteral("QLabel{    background-color: #FFFFFF;    border-radius: 4px;    border: 1px "
-                                          "solid rgba(221, 221, 221, 0.7);    padding-left: 4px;    padding-right: "
-                                          "4px;    color: %1;}")
-                               .arg(szPath.isEmpty() ? QStringLiteral("rgb(127, 127, 127)") : QStringLiteral("#3A3A3A")));
+    lpLabel->setStyleSheet(
+        QStringLiteral("QLabel{    background-color: #FFFFFF;    border-radius: 4px;    border: 1px "
+                       "solid rgba(221, 221, 221, 0.7);    padding-left: 4px;    padding-right: "
+                       "4px;    color: %1;}")
+            .arg(szPath.isEmpty() ? QStringLiteral("rgb(127, 127, 127)") : QStringLiteral("#3A3A3A")));
     if (szPath.isEmpty()) {
         ui->divCreateFileTemplateFileEmptyTip->setHidden(nCreateType == codeOf(EmCreateType::Folder));
         lpLabel->setToolTip(QString());
@@ -365,13 +366,13 @@ void CFramelessWindow::layoutSettingPanels()
     ui->divSeqNumPos->setFixedSize(kSettingSectionWidth, stLayout.seqNumPosHeight);
     ui->divSeqNumParam->setFixedSize(kSettingSectionWidth, stLayout.seqNumParamHeight);
     if (stLayout.baseNamePage) {
-        QWidget *const lpPages[] = {ui->pageEditBaseNameCustom, ui->pageEditBaseNameInsert,
-                                    ui->pageEditBaseNameReplace, ui->pageEditBaseNameDelete};
+        QWidget *const lpPages[] = {ui->pageEditBaseNameCustom, ui->pageEditBaseNameInsert, ui->pageEditBaseNameReplace,
+                                    ui->pageEditBaseNameDelete};
         ui->divEditBaseName->setCurrentWidget(lpPages[static_cast<int>(*stLayout.baseNamePage)]);
     }
-    QWidget *const lpSections[] = {ui->divEditBaseName,   ui->divBaseNameConvert,     ui->divSeqNumSetting,
-                                   ui->divSwapBaseName,   ui->divExtNameSetting,      ui->divImportRuleFile,
-                                   ui->divRuleFileCheck,  ui->divFileAttrSetting,     ui->divExtractContent,
+    QWidget *const lpSections[] = {ui->divEditBaseName,         ui->divBaseNameConvert, ui->divSeqNumSetting,
+                                   ui->divSwapBaseName,         ui->divExtNameSetting,  ui->divImportRuleFile,
+                                   ui->divRuleFileCheck,        ui->divFileAttrSetting, ui->divExtractContent,
                                    ui->divExtractFileNameParam, ui->divCreateFileParam};
     for (const CSectionPlace &stPlace : stLayout.places)
         lpSections[static_cast<int>(stPlace.section)]->setGeometry(0, stPlace.y, kSettingSectionWidth, stPlace.height);
@@ -387,9 +388,9 @@ void CFramelessWindow::setExtensionRuleEnabled(bool blEnabled)
 
 void CFramelessWindow::setNumberingEnabled(bool blEnabled)
 {
-    for (QWidget *lpWidget : {static_cast<QWidget *>(ui->divSeqNumParam), ui->divSeqNumPos,
-                              static_cast<QWidget *>(ui->divSeqNumOffset), ui->divSeqNumPosSwitch,
-                              static_cast<QWidget *>(ui->checkSeqNumOnly), ui->divSeqNumTypeSwitch})
+    for (QWidget *lpWidget :
+         {static_cast<QWidget *>(ui->divSeqNumParam), ui->divSeqNumPos, static_cast<QWidget *>(ui->divSeqNumOffset),
+          ui->divSeqNumPosSwitch, static_cast<QWidget *>(ui->checkSeqNumOnly), ui->divSeqNumTypeSwitch})
         lpWidget->setEnabled(blEnabled);
 }
 

@@ -22,8 +22,7 @@ void limitSpinBox(QSpinBox *lpSpinBox, int nMax)
         lpSpinBox->setValue(nMax);
 }
 
-template <typename Fn>
-void underLock(OperParam &stRec, Fn fnChange)
+template <typename Fn> void underLock(OperParam &stRec, Fn fnChange)
 {
     QMutexLocker stLock(&stRec.mutex);
     fnChange();
@@ -201,10 +200,10 @@ void CFramelessWindow::updateSpinBoxLimits()
         const bool blByPosition = emPosMode == EmPosMode::Start || emPosMode == EmPosMode::End;
         limitSpinBox(ui->spinBaseNameDeleteNum, blByPosition ? std::max(0, nPosMax - nPosIndex) : 0);
     }
-    for (QSpinBox *lpSpinBox : {ui->spinBaseNameInsertOffset, ui->spinSeqNumStart, ui->spinSeqNumDigit,
-                                ui->spinSeqNumStep, ui->spinSeqNumStartAlphabet, ui->spinSeqNumStepAlphabet,
-                                ui->spinSeqNumPosOffset, ui->spinSeqNumRandomStrDigit, ui->spinBaseNameDeleteOffset,
-                                ui->spinBaseNameDeleteNum, ui->spinCreateFileNum})
+    for (QSpinBox *lpSpinBox :
+         {ui->spinBaseNameInsertOffset, ui->spinSeqNumStart, ui->spinSeqNumDigit, ui->spinSeqNumStep,
+          ui->spinSeqNumStartAlphabet, ui->spinSeqNumStepAlphabet, ui->spinSeqNumPosOffset,
+          ui->spinSeqNumRandomStrDigit, ui->spinBaseNameDeleteOffset, ui->spinBaseNameDeleteNum, ui->spinCreateFileNum})
         applySpinBoxStyle(lpSpinBox);
 }
 

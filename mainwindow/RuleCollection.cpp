@@ -39,13 +39,11 @@ bool isRenameType(int nBusinessType)
 
 bool pinyinOn(const OperParam &stRec)
 {
-    return stRec.name.options.testFlag(EmTextOption::Chinese) &&
-           stRec.name.chineseMode.testFlag(EmChineseMode::Pinyin);
+    return stRec.name.options.testFlag(EmTextOption::Chinese) && stRec.name.chineseMode.testFlag(EmChineseMode::Pinyin);
 }
 
 // The id of a group in nFirst..nLast as its code; a group without a checked button keeps eValue.
-template <typename Enum>
-void assignId(Enum &eValue, int nId, int nFirst, int nLast)
+template <typename Enum> void assignId(Enum &eValue, int nId, int nFirst, int nLast)
 {
     if (nId >= nFirst && nId <= nLast)
         eValue = fromCode<Enum>(nId);
@@ -150,8 +148,7 @@ EmCaseMode caseMode(int nIndex)
 
 EmRandomType randomType(int nIndex)
 {
-    static const EmRandomType kTypes[] = {EmRandomType::Digits, EmRandomType::Letters,
-                                          EmRandomType::LettersAndDigits};
+    static const EmRandomType kTypes[] = {EmRandomType::Digits, EmRandomType::Letters, EmRandomType::LettersAndDigits};
     return nIndex >= 0 && nIndex < 3 ? kTypes[nIndex] : EmRandomType::None;
 }
 
@@ -300,8 +297,8 @@ void collectSeqNum(OperParam &stRec, const CRulePanelState &stPanel)
         stName.numWidth = stPanel.randomDigits;
         break;
     case EmNumType::Date: {
-        const int nSource = stPanel.businessType == BusinessCreateFile ? stPanel.createDateSourceIndex
-                                                                       : stPanel.renameDateSourceIndex;
+        const int nSource =
+            stPanel.businessType == BusinessCreateFile ? stPanel.createDateSourceIndex : stPanel.renameDateSourceIndex;
         if (dateSource(nSource) != EmDateSource::None)
             stRec.numDateSource = dateSource(nSource);
         stName.numDateFormat = stPanel.dateStyleIndex;
@@ -368,7 +365,8 @@ void collectExtract(ExtractOperParam &stRec, const CRulePanelState &stPanel)
     stRec.lastExportPath.clear();
     stRec.exportName = stPanel.exportName;
 
-    static const struct {
+    static const struct
+    {
         const char *ext;
         EmExportFormat format;
     } kFormats[] = {{"xlsx", EmExportFormat::Excel}, {"docx", EmExportFormat::Word}, {"txt", EmExportFormat::Text}};

@@ -13,7 +13,10 @@ constexpr int kLetters = 2;
 class CPlacer
 {
 public:
-    explicit CPlacer(CPanelLayout &stLayout) : m_layout(stLayout) {}
+    explicit CPlacer(CPanelLayout &stLayout)
+        : m_layout(stLayout)
+    {
+    }
     void at(EmSettingSection emSection, int nY, int nHeight)
     {
         m_layout.places.append({emSection, nY, nHeight});

@@ -60,8 +60,7 @@ private slots:
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
-    template <typename T>
-    T *widget(const char *szName) const
+    template <typename T> T *widget(const char *szName) const
     {
         T *lpWidget = m_fixture->widget<T>(QString::fromLatin1(szName));
         if (!lpWidget)
@@ -92,8 +91,11 @@ const char *const kPageButtons[] = {nullptr,
                                     "btnPageExtractFileName",
                                     "btnPageExtractDirName",
                                     "btnPageCreateFile"};
-const char *const kRenameSettings[] = {nullptr, "btnRenameSettingCustom", "btnRenameSettingInsert",
-                                       "btnRenameSettingReplace", "btnRenameSettingDelete",
+const char *const kRenameSettings[] = {nullptr,
+                                       "btnRenameSettingCustom",
+                                       "btnRenameSettingInsert",
+                                       "btnRenameSettingReplace",
+                                       "btnRenameSettingDelete",
                                        "btnRenameSettingImport"};
 
 void releaseRuleFiles(OperParam &rec)
@@ -123,10 +125,11 @@ void resetRules(OperParam &rec)
 }
 
 // The widgets the operation bar and the sections always decide on.
-const char *const kDecided[] = {"divSettingType",   "divEditBaseName",   "divBaseNameConvert", "divSeqNumSetting",
-                                "divFileAttrSetting", "divExtNameSetting", "divImportRuleFile",  "divSwapBaseName",
-                                "divExtractContent", "divCreateFileParam", "btnRenameTip",       "btnAddFile",
-                                "btnAddDir",        "btnUndo",           "btnClearFileList",   "divFileInfoListBottom"};
+const char *const kDecided[] = {
+    "divSettingType",       "divEditBaseName",   "divBaseNameConvert", "divSeqNumSetting",  "divFileAttrSetting",
+    "divExtNameSetting",    "divImportRuleFile", "divSwapBaseName",    "divExtractContent", "divCreateFileParam",
+    "btnRenameTip",         "btnAddFile",        "btnAddDir",          "btnUndo",           "btnClearFileList",
+    "divFileInfoListBottom"};
 }
 
 void TestWindowRulePanels::initTestCase()
@@ -202,40 +205,48 @@ void TestWindowRulePanels::visibility_data()
     const QString szRenameSections = "divSettingType divEditBaseName divBaseNameConvert ";
     const QString szBar = " btnRenameTip btnUndo btnClearFileList";
     QTest::newRow("rename files, custom, empty")
-        << 1 << 1 << 0 << szRenameSections + "divSeqNumSetting divExtNameSetting btnAddFile btnAddDir" << ""
+        << 1 << 1 << 0 << szRenameSections + "divSeqNumSetting divExtNameSetting btnAddFile btnAddDir"
+        << ""
         << "pageDragFile"
         << "Start renaming";
     QTest::newRow("rename files, custom, rows")
         << 1 << 1 << 3
         << szRenameSections + "divSeqNumSetting divExtNameSetting btnAddFile btnAddDir divFileInfoListBottom" + szBar
-        << "" << "pageRenameFileView"
+        << ""
+        << "pageRenameFileView"
         << "Start renaming";
     QTest::newRow("rename files, insert")
         << 1 << 2 << 3
         << szRenameSections + "divSeqNumSetting divExtNameSetting btnAddFile btnAddDir divFileInfoListBottom" + szBar
-        << "" << "pageRenameFileView"
+        << ""
+        << "pageRenameFileView"
         << "Start renaming";
     QTest::newRow("rename files, replace")
         << 1 << 3 << 3
         << szRenameSections + "divExtNameSetting divSwapBaseName btnAddFile btnAddDir divFileInfoListBottom" + szBar
-        << "" << "pageRenameFileView"
+        << ""
+        << "pageRenameFileView"
         << "Start renaming";
     QTest::newRow("rename files, delete")
         << 1 << 4 << 3 << szRenameSections + "divExtNameSetting btnAddFile btnAddDir divFileInfoListBottom" + szBar
-        << "" << "pageRenameFileView"
+        << ""
+        << "pageRenameFileView"
         << "Start renaming";
     QTest::newRow("rename files, import")
         << 1 << 5 << 3 << "divSettingType divImportRuleFile btnAddFile btnAddDir divFileInfoListBottom" + szBar
-        << "divRuleTypeSwitch=1" << "pageRenameFileView"
+        << "divRuleTypeSwitch=1"
+        << "pageRenameFileView"
         << "Start renaming";
-    QTest::newRow("rename folders, custom, empty")
-        << 2 << 1 << 0 << szRenameSections + "divSeqNumSetting btnAddDir" << "" << "pageDragDir"
-        << "Start renaming";
+    QTest::newRow("rename folders, custom, empty") << 2 << 1 << 0 << szRenameSections + "divSeqNumSetting btnAddDir"
+                                                   << ""
+                                                   << "pageDragDir"
+                                                   << "Start renaming";
     QTest::newRow("rename folders, replace")
         << 2 << 3 << 2 << szRenameSections + "divSwapBaseName btnAddDir divFileInfoListBottom" + szBar << ""
         << "pageRenameDirView"
         << "Start renaming";
-    QTest::newRow("file times, empty") << 3 << 0 << 0 << "divFileAttrSetting btnAddFile btnAddDir" << ""
+    QTest::newRow("file times, empty") << 3 << 0 << 0 << "divFileAttrSetting btnAddFile btnAddDir"
+                                       << ""
                                        << "pageDragFile"
                                        << "Start modifying";
     QTest::newRow("folder times, rows") << 4 << 0 << 2 << "divFileAttrSetting btnAddDir" + szBar << ""
@@ -243,20 +254,21 @@ void TestWindowRulePanels::visibility_data()
                                         << "Start modifying";
     QTest::newRow("extract file names, rows")
         << 5 << 0 << 2 << "divExtractContent btnAddFile btnAddDir btnClearFileList"
-        << "divExtractExtName=1 divExtractFileNameParam=1 divRuleTypeSwitch=0" << "pageExtractFileNameView"
+        << "divExtractExtName=1 divExtractFileNameParam=1 divRuleTypeSwitch=0"
+        << "pageExtractFileNameView"
         << "Start extracting";
-    QTest::newRow("extract folder names, empty")
-        << 6 << 0 << 0 << "divExtractContent btnAddDir" << "divExtractExtName=0 divExtractFileNameParam=1"
-        << "pageDragDir"
-        << "Start extracting";
-    QTest::newRow("create, custom, rows")
-        << 7 << 1 << 3 << "divSettingType divSeqNumSetting divCreateFileParam"
-        << "divCreateFileNum=1 divCreateFileOutputFileName=1 divRuleTypeSwitch=0" << "pageCreateFileView"
-        << "Start Generation";
-    QTest::newRow("create, import, empty")
-        << 7 << 5 << 0 << "divSettingType divImportRuleFile divCreateFileParam"
-        << "divCreateFileNum=0 divCreateFileOutputFileName=0" << "pageEmptyInfo"
-        << "Start Generation";
+    QTest::newRow("extract folder names, empty") << 6 << 0 << 0 << "divExtractContent btnAddDir"
+                                                 << "divExtractExtName=0 divExtractFileNameParam=1"
+                                                 << "pageDragDir"
+                                                 << "Start extracting";
+    QTest::newRow("create, custom, rows") << 7 << 1 << 3 << "divSettingType divSeqNumSetting divCreateFileParam"
+                                          << "divCreateFileNum=1 divCreateFileOutputFileName=1 divRuleTypeSwitch=0"
+                                          << "pageCreateFileView"
+                                          << "Start Generation";
+    QTest::newRow("create, import, empty") << 7 << 5 << 0 << "divSettingType divImportRuleFile divCreateFileParam"
+                                           << "divCreateFileNum=0 divCreateFileOutputFileName=0"
+                                           << "pageEmptyInfo"
+                                           << "Start Generation";
 }
 
 void TestWindowRulePanels::visibility()
@@ -319,25 +331,20 @@ void TestWindowRulePanels::nameRule_data()
     QTest::newRow("empty custom name with numbering keeps the name and numbers it")
         << 1 << PanelSetup([](TestWindowRulePanels *t) { t->widget<QCheckBox>("checkSeqNum")->setChecked(true); })
         << 0x2 << 0 << "" << 0 << 0 << "1ab12中文x!.txt";
-    QTest::newRow("custom name")
-        << 1 << PanelSetup([](TestWindowRulePanels *t) {
-               t->widget<QCheckBox>("checkSeqNum")->setChecked(false);
-               t->widget<QTextEdit>("editBaseNameNew")->setPlainText(QStringLiteral("新名"));
-           })
-        << 0x1 << 2 << "" << 0 << 0 << "新名.txt";
-    QTest::newRow("replace with an empty replacement is off")
-        << 3 << PanelSetup([](TestWindowRulePanels *t) {
-               t->widget<QLineEdit>("editBaseNameSearch")->setText("ab");
-               t->widget<QLineEdit>("editBaseNameReplace")->clear();
-           })
-        << 0 << 0 << "" << 0 << 0 << "ab12中文x!.txt";
-    QTest::newRow("replace drops numbering")
-        << 3 << PanelSetup([](TestWindowRulePanels *t) {
-               t->widget<QCheckBox>("checkSeqNum")->setChecked(true);
-               t->widget<QLineEdit>("editBaseNameSearch")->setText("ab");
-               t->widget<QLineEdit>("editBaseNameReplace")->setText("Z");
-           })
-        << 0x1 << 4 << "ab" << 0 << 0 << "Z12中文x!.txt";
+    QTest::newRow("custom name") << 1 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QCheckBox>("checkSeqNum")->setChecked(false);
+        t->widget<QTextEdit>("editBaseNameNew")->setPlainText(QStringLiteral("新名"));
+    }) << 0x1 << 2 << "" << 0 << 0
+                                 << "新名.txt";
+    QTest::newRow("replace with an empty replacement is off") << 3 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QLineEdit>("editBaseNameSearch")->setText("ab");
+        t->widget<QLineEdit>("editBaseNameReplace")->clear();
+    }) << 0 << 0 << "" << 0 << 0 << "ab12中文x!.txt";
+    QTest::newRow("replace drops numbering") << 3 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QCheckBox>("checkSeqNum")->setChecked(true);
+        t->widget<QLineEdit>("editBaseNameSearch")->setText("ab");
+        t->widget<QLineEdit>("editBaseNameReplace")->setText("Z");
+    }) << 0x1 << 4 << "ab" << 0 << 0 << "Z12中文x!.txt";
     QTest::newRow("delete by position from the end of the longest name is off")
         << 4 << PanelSetup(deleteBy(true, 5, 3)) << 0 << 0 << "" << 5 << 0 << "ab12中文x!.txt";
     QTest::newRow("delete by position clamps the count")
@@ -345,27 +352,23 @@ void TestWindowRulePanels::nameRule_data()
     QTest::newRow("delete a given text") << 4 << PanelSetup([=](TestWindowRulePanels *t) {
         deleteBy(false, 0, 0)(t);
         t->widget<QTextEdit>("editBaseNameDeleteSearch")->setPlainText(QStringLiteral("中文"));
-    }) << 0x1 << 7 << "中文"
-                                         << 0 << 0 << "ab12x!.txt";
-    QTest::newRow("delete Chinese characters keeps letters and digits")
-        << 4
-        << PanelSetup([](TestWindowRulePanels *t) { t->widget<QComboBox>("comboBaseNameDeleteTypeSwitch")->setCurrentIndex(1); })
-        << 0x1 << 8 << "[\\x4e00-\\x9fa5]" << 0 << 0 << "ab12x!.txt";
-    QTest::newRow("delete special characters")
-        << 4
-        << PanelSetup([](TestWindowRulePanels *t) { t->widget<QComboBox>("comboBaseNameDeleteTypeSwitch")->setCurrentIndex(3); })
-        << 0x1 << 8 << "[^A-Za-z0-9\\x4e00-\\x9fa5]" << 0 << 0 << "ab12中文x.txt";
-    QTest::newRow("insert beyond the longest name goes to its end")
-        << 2 << PanelSetup([](TestWindowRulePanels *t) {
-               t->widget<QCheckBox>("checkSeqNum")->setChecked(false);
-               t->widget<QTextEdit>("editBaseNameInsertInsert")->setPlainText("-");
-               t->widget<QRadioButton>("radioBaseNameInsertPosCustom")->setChecked(true);
-               t->widget<QSpinBox>("spinBaseNameInsertOffset")->setValue(9);
-           })
-        << 0x1 << 1 << "" << 5 << 0 << "ab12中-文x!.txt";
+    }) << 0x1 << 7 << "中文" << 0 << 0 << "ab12x!.txt";
+    QTest::newRow("delete Chinese characters keeps letters and digits") << 4 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QComboBox>("comboBaseNameDeleteTypeSwitch")->setCurrentIndex(1);
+    }) << 0x1 << 8 << "[\\x4e00-\\x9fa5]" << 0 << 0 << "ab12x!.txt";
+    QTest::newRow("delete special characters") << 4 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QComboBox>("comboBaseNameDeleteTypeSwitch")->setCurrentIndex(3);
+    }) << 0x1 << 8 << "[^A-Za-z0-9\\x4e00-\\x9fa5]"
+                                               << 0 << 0 << "ab12中文x.txt";
+    QTest::newRow("insert beyond the longest name goes to its end") << 2 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QCheckBox>("checkSeqNum")->setChecked(false);
+        t->widget<QTextEdit>("editBaseNameInsertInsert")->setPlainText("-");
+        t->widget<QRadioButton>("radioBaseNameInsertPosCustom")->setChecked(true);
+        t->widget<QSpinBox>("spinBaseNameInsertOffset")->setValue(9);
+    }) << 0x1 << 1 << "" << 5 << 0 << "ab12中-文x!.txt";
     QTest::newRow("import without a rule file is off")
-        << 5 << PanelSetup([](TestWindowRulePanels *t) { t->widget<QCheckBox>("checkSeqNum")->setChecked(true); })
-        << 0 << 0 << "" << 0 << 0 << "ab12中文x!.txt";
+        << 5 << PanelSetup([](TestWindowRulePanels *t) { t->widget<QCheckBox>("checkSeqNum")->setChecked(true); }) << 0
+        << 0 << "" << 0 << 0 << "ab12中文x!.txt";
 }
 
 void TestWindowRulePanels::nameRule()
@@ -451,23 +454,21 @@ void TestWindowRulePanels::extensionRule_data()
         t->widget<QRadioButton>("radioExtNameCustom")->setChecked(true);
         t->widget<QLineEdit>("editExtNameNew")->setText("md");
     }) << 2 << "a.md";
-    QTest::newRow("extension replace without a replacement is off")
-        << 1 << PanelSetup([](TestWindowRulePanels *t) {
-               t->widget<QCheckBox>("checkExtName")->setChecked(true);
-               t->widget<QRadioButton>("radioExtNameReplace")->setChecked(true);
-               t->widget<QLineEdit>("editExtNameSearch")->setText("t");
-           })
-        << 0 << "a.txt";
+    QTest::newRow("extension replace without a replacement is off") << 1 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QCheckBox>("checkExtName")->setChecked(true);
+        t->widget<QRadioButton>("radioExtNameReplace")->setChecked(true);
+        t->widget<QLineEdit>("editExtNameSearch")->setText("t");
+    }) << 0 << "a.txt";
     QTest::newRow("unchecked") << 1 << PanelSetup([](TestWindowRulePanels *t) {
         t->widget<QLineEdit>("editExtNameNew")->setText("md");
         t->widget<QCheckBox>("checkExtName")->setChecked(false);
     }) << 0 << "a.txt";
-    QTest::newRow("file names are extracted with their extension")
-        << 5 << PanelSetup([](TestWindowRulePanels *t) { t->widget<QCheckBox>("checkExtractExtName")->setChecked(true); })
-        << 10 << "";
-    QTest::newRow("folder names ignore the extension box")
-        << 6 << PanelSetup([](TestWindowRulePanels *t) { t->widget<QCheckBox>("checkExtractExtName")->setChecked(true); })
-        << 0 << "";
+    QTest::newRow("file names are extracted with their extension") << 5 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QCheckBox>("checkExtractExtName")->setChecked(true);
+    }) << 10 << "";
+    QTest::newRow("folder names ignore the extension box") << 6 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QCheckBox>("checkExtractExtName")->setChecked(true);
+    }) << 0 << "";
 }
 
 void TestWindowRulePanels::extensionRule()
@@ -633,11 +634,13 @@ void TestWindowRulePanels::timesAndExport()
     widget<QCheckBox>("checkExtractFilePath")->setChecked(true);
     widget<QCheckBox>("checkExtractFileModificationTime")->setChecked(true);
     widget<QLineEdit>("editExtractOutputFileName")->setText("names");
-    const struct {
+    const struct
+    {
         int index;
         const char *ext;
         EmExportFormat format;
-    } stFormats[] = {{0, "xlsx", EmExportFormat::Excel}, {1, "docx", EmExportFormat::Word}, {2, "txt", EmExportFormat::Text}};
+    } stFormats[] = {
+        {0, "xlsx", EmExportFormat::Excel}, {1, "docx", EmExportFormat::Word}, {2, "txt", EmExportFormat::Text}};
     for (const auto &stFormat : stFormats) {
         widget<QComboBox>("comboExtractOutputFileFormat")->setCurrentIndex(stFormat.index);
         window()->collectExtractParams();
@@ -701,21 +704,28 @@ void TestWindowRulePanels::ruleFileStatus_data()
     QTest::addColumn<bool>("listShown");
     QTest::addColumn<int>("checkHeight"); // 0: the block is hidden
 
-    QTest::newRow("match, 3 unmatched") << 5 << 1 << 4 << 3 << 0 << "匹配完成，3个文件名匹配失败！" << "" << false << 40;
-    QTest::newRow("match, 3 unmatched and errors")
-        << 5 << 1 << 4 << 3 << 2 << "3个文件名匹配失败！" << "且表格内容存在以下问题" << true << 326;
-    QTest::newRow("match, errors only") << 5 << 1 << 4 << 0 << 2 << "匹配完成，请检查表格内容以下问题" << "" << true
-                                        << 306;
-    QTest::newRow("order, errors") << 5 << 0 << 4 << 0 << 1 << "导入完成，请检查表格内容以下问题" << "" << true << 306;
-    QTest::newRow("all well") << 5 << 0 << 4 << 0 << 0 << "" << "" << false << 0;
-    QTest::newRow("workbook did not open") << 5 << 0 << -1 << 0 << 0 << "导入失败，请重试" << "" << false << 40;
-    QTest::newRow("no rows") << 5 << 0 << 0 << 0 << 0 << "表格内容为空，请检查表格是否有误" << "" << false << 40;
+    QTest::newRow("match, 3 unmatched") << 5 << 1 << 4 << 3 << 0 << "匹配完成，3个文件名匹配失败！"
+                                        << "" << false << 40;
+    QTest::newRow("match, 3 unmatched and errors") << 5 << 1 << 4 << 3 << 2 << "3个文件名匹配失败！"
+                                                   << "且表格内容存在以下问题" << true << 326;
+    QTest::newRow("match, errors only") << 5 << 1 << 4 << 0 << 2 << "匹配完成，请检查表格内容以下问题"
+                                        << "" << true << 306;
+    QTest::newRow("order, errors") << 5 << 0 << 4 << 0 << 1 << "导入完成，请检查表格内容以下问题"
+                                   << "" << true << 306;
+    QTest::newRow("all well") << 5 << 0 << 4 << 0 << 0 << ""
+                              << "" << false << 0;
+    QTest::newRow("workbook did not open") << 5 << 0 << -1 << 0 << 0 << "导入失败，请重试"
+                                           << "" << false << 40;
+    QTest::newRow("no rows") << 5 << 0 << 0 << 0 << 0 << "表格内容为空，请检查表格是否有误"
+                             << "" << false << 40;
     QTest::newRow("over the row limit") << 5 << 0 << kRuleFileMaxRows + 1 << 0 << 0
-                                        << "最多支持12580888行数据，请分次导入" << "" << false << 40;
+                                        << "最多支持12580888行数据，请分次导入"
+                                        << "" << false << 40;
     QTest::newRow("over the row limit with errors")
         << 5 << 0 << kRuleFileMaxRows + 1 << 0 << 1 << "导入完成，请检查表格内容以下问题"
         << "最多支持12580888行数据，请分次导入" << true << 326;
-    QTest::newRow("switched back to custom") << 1 << 1 << 4 << 3 << 2 << "" << "" << false << -1;
+    QTest::newRow("switched back to custom") << 1 << 1 << 4 << 3 << 2 << ""
+                                             << "" << false << -1;
 }
 
 void TestWindowRulePanels::ruleFileStatus()
@@ -820,8 +830,7 @@ void TestWindowRulePanels::sectionGeometry_data()
     const PanelSetup stNone = [](TestWindowRulePanels *) {};
     QTest::newRow("rename files, custom")
         << 1 << 1 << stNone
-        << "divEditBaseName:0+165 divBaseNameConvert:181+155 divSeqNumSetting:351+298 divExtNameSetting:669+131"
-        << 812;
+        << "divEditBaseName:0+165 divBaseNameConvert:181+155 divSeqNumSetting:351+298 divExtNameSetting:669+131" << 812;
     QTest::newRow("rename files, insert at a position, letters, replaced extension")
         << 1 << 2 << PanelSetup([](TestWindowRulePanels *t) {
                t->widget<QRadioButton>("radioBaseNameInsertPosCustom")->setChecked(true);
@@ -829,16 +838,14 @@ void TestWindowRulePanels::sectionGeometry_data()
                t->widget<QRadioButton>("radioSeqNumTypeAlphabet")->setChecked(true);
                t->widget<QRadioButton>("radioExtNameReplace")->setChecked(true);
            })
-        << "divEditBaseName:0+264 divBaseNameConvert:280+155 divSeqNumSetting:450+298 divExtNameSetting:768+182"
-        << 962;
+        << "divEditBaseName:0+264 divBaseNameConvert:280+155 divSeqNumSetting:450+298 divExtNameSetting:768+182" << 962;
     QTest::newRow("rename folders, replace")
         << 2 << 3 << stNone
         << "divEditBaseName:0+112 divBaseNameConvert:128+155 divSwapBaseName:299+95 divExtNameSetting:394+0" << 406;
-    QTest::newRow("rename files, delete by position")
-        << 1 << 4 << PanelSetup([](TestWindowRulePanels *t) {
-               t->widget<QRadioButton>("radioBaseNameDeleteByPos")->setChecked(true);
-           })
-        << "divEditBaseName:0+187 divBaseNameConvert:203+155 divExtNameSetting:373+131" << 516;
+    QTest::newRow("rename files, delete by position") << 1 << 4 << PanelSetup([](TestWindowRulePanels *t) {
+        t->widget<QRadioButton>("radioBaseNameDeleteByPos")->setChecked(true);
+    }) << "divEditBaseName:0+187 divBaseNameConvert:203+155 divExtNameSetting:373+131"
+                                                      << 516;
     QTest::newRow("rename files, import with the match sample open")
         << 1 << 5 << PanelSetup([](TestWindowRulePanels *t) {
                t->widget<QComboBox>("comboRuleTypeSwicth")->setCurrentIndex(1);
@@ -846,8 +853,8 @@ void TestWindowRulePanels::sectionGeometry_data()
            })
         << "divImportRuleFile:0+578 divRuleFileCheck:578+0" << 590;
     QTest::newRow("file times") << 3 << 0 << stNone << "divFileAttrSetting:0+150" << 162;
-    QTest::newRow("extract folder names") << 6 << 0 << stNone << "divExtractContent:0+144 divExtractFileNameParam:164+171"
-                                          << 347;
+    QTest::newRow("extract folder names")
+        << 6 << 0 << stNone << "divExtractContent:0+144 divExtractFileNameParam:164+171" << 347;
     QTest::newRow("create folders, custom")
         << 7 << 1 << PanelSetup([](TestWindowRulePanels *) { createFileParam().createType = EmCreateType::Folder; })
         << "divCreateFileParam:0+213 divSeqNumSetting:228+298" << 538;
@@ -889,14 +896,15 @@ void TestWindowRulePanels::panelShots()
                               : qEnvironmentVariable("VELMO_SHOTS_DIR");
     QVERIFY(QDir().mkpath(szDir));
     QVERIFY(m_fixture->showAt());
-    const struct {
+    const struct
+    {
         int type;
         int setting;
         int rows;
         const char *file;
-    } stShots[] = {{1, 1, 3, "rename_custom.png"},  {1, 3, 3, "rename_replace.png"}, {1, 4, 0, "rename_delete.png"},
-                   {1, 5, 3, "rename_import.png"},  {3, 0, 2, "file_times.png"},     {5, 0, 2, "extract_files.png"},
-                   {7, 1, 3, "create_custom.png"},  {7, 5, 0, "create_import.png"}};
+    } stShots[] = {{1, 1, 3, "rename_custom.png"}, {1, 3, 3, "rename_replace.png"}, {1, 4, 0, "rename_delete.png"},
+                   {1, 5, 3, "rename_import.png"}, {3, 0, 2, "file_times.png"},     {5, 0, 2, "extract_files.png"},
+                   {7, 1, 3, "create_custom.png"}, {7, 5, 0, "create_import.png"}};
     for (const auto &stShot : stShots) {
         select(stShot.type, stShot.setting);
         listRows(stShot.type, stShot.rows);
@@ -904,7 +912,9 @@ void TestWindowRulePanels::panelShots()
             loadRuleFile(renameFileParam(), EmRuleType::ByMatch, 4);
             renameFileParam().unmatchedPaths.insert(QStringLiteral("/x/1"));
             widget<QComboBox>("comboRuleTypeSwicth")->setCurrentIndex(1);
-            window()->ruleCheckModel(BusinessRenameFile, 1)->appendRow(new QStandardItem(QStringLiteral("第3行：新文件名为空")));
+            window()
+                ->ruleCheckModel(BusinessRenameFile, 1)
+                ->appendRow(new QStandardItem(QStringLiteral("第3行：新文件名为空")));
         }
         if (stShot.type == BusinessRenameFile && stShot.setting == 4)
             widget<QRadioButton>("radioBaseNameDeleteByPos")->setChecked(true);
