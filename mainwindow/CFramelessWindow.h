@@ -366,7 +366,7 @@ private:
     FileCreator *fileCreator = nullptr;
     ProgressDialog *createProgressDialog = nullptr;
     QTimer *createTimer = nullptr;
-    QHash<QString, int> undoRebuildHash;
+    QHash<QString, FileInfo> undoRebuildHash;
     CommandLineArgParser *argParser = nullptr;
     bool previewSuspended = false;
     bool illegalInputTipEnabled = true;

@@ -66,6 +66,10 @@
         <translation>确定要关闭客户端吗？</translation>
     </message>
     <message>
+        <source>Are you sure you want to withdraw the operation?</source>
+        <translation>确定要撤回本次操作吗？</translation>
+    </message>
+    <message>
         <source>Case switching</source>
         <translation>大小写转换</translation>
     </message>
@@ -203,6 +207,14 @@
         <translation>提取失败</translation>
     </message>
     <message>
+        <source>Failed to modify %1 files!</source>
+        <translation>修改失败%1个文件！</translation>
+    </message>
+    <message>
+        <source>Failed to rename %1 files!</source>
+        <translation>重命名失败%1个文件！</translation>
+    </message>
+    <message>
         <source>File create time</source>
         <translation>文件创建时间</translation>
     </message>
@@ -269,6 +281,10 @@
     <message>
         <source>Modification time</source>
         <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>Modify file successful</source>
+        <translation>修改成功</translation>
     </message>
     <message>
         <source>New extension name</source>
@@ -355,6 +371,10 @@
         <translation>请输入分隔符</translation>
     </message>
     <message>
+        <source>Please select the dir of export file</source>
+        <translation>请选择导出文件的保存目录</translation>
+    </message>
+    <message>
         <source>Position</source>
         <translation>位置</translation>
     </message>
@@ -365,6 +385,10 @@
     <message>
         <source>Pure letter</source>
         <translation>纯字母</translation>
+    </message>
+    <message>
+        <source>Renaming file successful</source>
+        <translation>重命名成功</translation>
     </message>
     <message>
         <source>Replace</source>
@@ -405,6 +429,14 @@
     <message>
         <source>Start renaming</source>
         <translation>开始重命名</translation>
+    </message>
+    <message>
+        <source>Succeed to modify %1 files!</source>
+        <translation>成功修改%1个文件！</translation>
+    </message>
+    <message>
+        <source>Succeed to rename %1 files!</source>
+        <translation>成功重命名%1个文件！</translation>
     </message>
     <message>
         <source>Swap position by separator</source>

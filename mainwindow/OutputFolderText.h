@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+
+// An output folder as the window uses and shows it: the record keeps the folder
+// the user chose; runs write into its product sub-folder while the automatic
+// sub-folder is on.
+namespace OutputFolderText {
+
+// szFolder, followed by "/" and the translated product folder name when the
+// automatic sub-folder is on. An empty folder stays empty: no sub-folder is
+// ever put at the file system's root for a folder nobody chose.
+QString runFolder(const QString &szFolder);
+
+// szRunFolder as shown: absolute and clean, in native separators.
+QString shownText(const QString &szRunFolder);
+
+// The label carries the whole text as tool tip and shows it cut at the end to
+// its width less 8 pixels.
+void showIn(QLabel *lpLabel, const QString &szText);
+
+} // namespace OutputFolderText

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "NewName.h"
+
+#include <QHash>
+#include <QString>
+
+class QSortFilterProxyModel;
+class QStandardItem;
+class QStandardItemModel;
+struct FileInfo;
+struct OperParam;
+struct UndoResult;
+
+// The rows of a file table brought up to date after a run or an undo, on the GUI
+// thread once the worker has finished. Each walks the rows in view order; the
+// caller holds nothing locked.
+namespace RunRows {
+
+// The entry's new name computed afresh: running numbers continue from the
+// record's counters, which take the numbers used.
+void renumberEntry(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHints = {});
+
+// Rename tables after a run: bookkeeping of unmatched and longest names started
+// anew, each listed row's remembered undo path cleared and its new name
+// renumbered from the first number.
+void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec);
+
+// The status of a row after an undo: the undo's result under szPath, or under the
+// path remembered in lpName when the entry had gone missing, else pending.
+// lpResults is the top result table (null for none).
+void applyUndoStatus(QStandardItem *lpName, QStandardItem *lpStatus, const QString &szPath,
+                     const QHash<QString, UndoResult> *lpResults);
+
+// Rename tables after an undo: every listed row rebuilt from its restored entry
+// (names, folder, renumbered new name, status) and the record's entries keyed
+// anew by path through stScratch, which is left empty. Entries without a row drop out.
+void rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec,
+                            QHash<QString, FileInfo> &stScratch);
+
+// Time tables after an undo: each row's shown times from its restored entry and its status.
+void rebuildAfterTimeUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec);
+
+} // namespace RunRows

@@ -1,0 +1,44 @@
+#include "RunSteps.h"
+
+#include "OperParamStore.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+QString runInputProblem(int nBusinessType, const OperParam &stRec)
+{
+    if (nBusinessType == BusinessExtractFile || nBusinessType == BusinessExtractDir) {
+        const auto *lpRec = dynamic_cast<const ExtractOperParam *>(&stRec);
+        if (!lpRec || lpRec->exportDir.isEmpty())
+            return QCoreApplication::translate("CFramelessWindow", "Please select the dir of export file");
+        if (lpRec->exportName.isEmpty())
+            return QCoreApplication::translate("CFramelessWindow", "Please enter the name of export file");
+        return QString();
+    }
+    if (nBusinessType == BusinessCreateFile) {
+        const auto *lpRec = dynamic_cast<const CreateOperParam *>(&stRec);
+        if (!lpRec)
+            return QString();
+        // These two types are copies of a template; the others can start empty.
+        const bool blNeedsTemplate = lpRec->createType == EmCreateType::Pdf || lpRec->createType == EmCreateType::Other;
+        if (blNeedsTemplate && lpRec->createTemplates.value(lpRec->createType).isEmpty())
+            return QString::fromUtf8("请导入模板文件");
+    }
+    return QString();
+}
+
+void stepRunId(OperParam &stRec, int nDelta)
+{
+    QMutexLocker locker(&stRec.mutex);
+    stRec.runId += quint32(nDelta);
+    if (auto *lpTimes = dynamic_cast<TimeAttrOperParam *>(&stRec)) {
+        lpTimes->createdEditStamp += nDelta;
+        lpTimes->modifiedEditStamp += nDelta;
+    }
+}
+
+bool hasUndo(OperParam &stRec)
+{
+    QMutexLocker locker(&stRec.mutex);
+    return !stRec.undoStack.isEmpty();
+}
