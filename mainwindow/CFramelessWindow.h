@@ -280,6 +280,7 @@ private:
     void resetNumberingDefaults();
     void resetRenameSettings();
     void resetCreateSettings();
+    void showCellToolTip();
 
     // Frame helpers.
     void toggleMaximized();

@@ -133,6 +133,7 @@ void CFramelessWindow::initHelpTips()
     connect(tipCloseTimer, SIGNAL(timeout()), this, SLOT(closeIllegalNameTip()));
     // Started by the hover over a cell; the cell tooltip follows its timeouts.
     cellToolTipTimer = new QTimer(this);
+    connect(cellToolTipTimer, &QTimer::timeout, this, [this] { showCellToolTip(); });
 }
 
 void CFramelessWindow::applySpinBoxStyle(QSpinBox *lpSpinBox)

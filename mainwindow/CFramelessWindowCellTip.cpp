@@ -1,0 +1,50 @@
+#include "CFramelessWindow.h"
+
+#include "CQFileTableView.h"
+#include "CellToolTip.h"
+#include "myToolTips.h"
+
+#include <QCursor>
+#include <QScreen>
+#include <QTimer>
+
+// The full text of a file-table cell that does not fit its column, shown while
+// the cursor rests on it and renewed every timeout of the hover timer.
+
+void CFramelessWindow::showCellToolTip()
+{
+    CQFileTableView *lpView = currentFileView();
+    CQFileTableItemModel *lpModel = currentFileModel();
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    if (!lpView || !lpModel || !lpProxy)
+        return;
+    const QPoint stCursor = QCursor::pos();
+    const QModelIndex stAt = lpView->indexAt(lpView->viewport()->mapFromGlobal(stCursor));
+    // The cursor has left the cell: the timer keeps running.
+    if (stAt != lpView->indexAt(lpView->viewport()->mapFromGlobal(hoverCellPos)))
+        return;
+    const QStandardItem *lpItem = lpModel->item(lpProxy->mapToSource(stAt).row(), stAt.column());
+    if (!lpItem)
+        return;
+    const QFontMetrics stMetrics(lpView->font());
+    int nNeed = stMetrics.horizontalAdvance(lpItem->text()) + 5;
+    if (stAt.column() == 0)
+        nNeed += 70;
+    else if (stAt.column() == 1)
+        nNeed += 5;
+    if (nNeed < lpView->columnWidth(stAt.column())) {
+        if (cellToolTipPopup->isVisible())
+            cellToolTipPopup->close();
+        cellToolTipTimer->stop();
+        return;
+    }
+    if (illegalNameTip->isVisible())
+        illegalNameTip->hide();
+    const CCellToolTipText stText = wrapCellToolTipText(lpItem->text(), stMetrics);
+    cellToolTipPopup->setText(stText.szText);
+    const QScreen *lpScreen = cellToolTipPopup->screen();
+    cellToolTipPopup->setGeometry(cellToolTipGeometry(stCursor, lpScreen ? lpScreen->geometry().width() : 0,
+                                                      stText.nLines, stAt.row() < hoverRow,
+                                                      lpView->rowHeight(stAt.row())));
+    cellToolTipPopup->show();
+}
