@@ -277,6 +277,7 @@ private:
     // Hand-over of later starts' command lines, context-menu tasks and the settings reset.
     void startArgumentReceiver();
     void stopArgumentReceiver();
+    void runRightMenuTask(int emCmd, const QStringList &stPaths);
     void resetNumberingDefaults();
     void resetRenameSettings();
     void resetCreateSettings();

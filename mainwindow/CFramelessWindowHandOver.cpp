@@ -54,6 +54,13 @@ void CFramelessWindow::stopArgumentReceiver()
 
 void CFramelessWindow::rightMenuTask(int emCmd, QStringList stPaths)
 {
+    // A command arriving during a run, a gathering or a dialog waits for it:
+    // switching the business type under a running worker would mix its tables.
+    busy()->whenIdle([this, emCmd, stPaths] { runRightMenuTask(emCmd, stPaths); });
+}
+
+void CFramelessWindow::runRightMenuTask(int emCmd, const QStringList &stPaths)
+{
     if (emCmd == kRightMenuCommonSettings) {
         if (startUpFinished)
             showCommonSettingDialog();

@@ -130,6 +130,7 @@ void CFramelessWindow::resetSetting()
             lpCheck->setChecked(false);
         ui->editExtractOutputFileName->setText(tr("file name extraction"));
         ui->comboExtractOutputFileFormat->setCurrentIndex(0);
+        collectExtractParams();
     } else if (nType == BusinessCreateFile) {
         resetCreateSettings();
     }

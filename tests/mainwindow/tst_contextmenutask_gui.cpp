@@ -1,0 +1,114 @@
+#include "CQServiceMgr.h"
+#include "HandOverFrame.h"
+#include "HandOverPort.h"
+#include "OperParamStore.h"
+#include "RightMenuTask.h"
+#include "RuleFile.h"
+#include "support/WindowFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QtTest>
+
+// Context-menu commands reaching the real window, and the settings reset.
+class TestContextMenuTask : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandFromALaterStartSwitchesThePage();
+    void commandWaitsWhileBusy();
+    void resetInRenameType();
+    void resetInCreateType();
+};
+
+void TestContextMenuTask::commandFromALaterStartSwitchesThePage()
+{
+    CWindowFixture f;
+    // What a later start does: its list file in the service's temp folder and
+    // one frame to the port the window published.
+    const QString szTemp = CQServiceMgr::instance()->pathProvider()->path(CQServiceMgr::kProductId, "temp");
+    QFile stList(szTemp + "/menu.txt");
+    QVERIFY(stList.open(QIODevice::WriteOnly));
+    stList.write(encodeRightMenuList({f.home()}));
+    stList.close();
+    const quint16 nPort = readHandOverPort();
+    QVERIFY(nPort != 0);
+    QVERIFY(sendArguments(nPort, {"/usr/bin/Velmo", "-rightmenu!cmd+16!filelist+menu.txt"}));
+    QTRY_VERIFY(f.widget<QPushButton>("btnPageChangeDirAttr")->isChecked());
+    QVERIFY(!stList.exists());
+    // Commands of no page change nothing.
+    f.window()->rightMenuTask(128, {f.home()});
+    QCoreApplication::processEvents();
+    QVERIFY(f.widget<QPushButton>("btnPageChangeDirAttr")->isChecked());
+}
+
+void TestContextMenuTask::commandWaitsWhileBusy()
+{
+    CWindowFixture f;
+    auto *lpFolders = f.widget<QPushButton>("btnPageDirRename");
+    f.window()->busy()->enter();
+    f.window()->rightMenuTask(8, {f.home()});
+    QCoreApplication::processEvents();
+    QVERIFY(!lpFolders->isChecked());
+    f.window()->busy()->leave();
+    QTRY_VERIFY(lpFolders->isChecked());
+}
+
+void TestContextMenuTask::resetInRenameType()
+{
+    CWindowFixture f;
+    f.widget<QPushButton>("btnRenameSettingInsert")->click();
+    f.widget<QTextEdit>("editBaseNameNew")->setPlainText("holiday");
+    f.widget<QSpinBox>("spinSeqNumStart")->setValue(7);
+    OperParam &stRecord = renameFileParam();
+    {
+        QMutexLocker lock(&stRecord.mutex);
+        for (const EmRuleType emRuleType : {EmRuleType::ByOrder, EmRuleType::ByMatch}) {
+            stRecord.ruleFileBooks[emRuleType] = createXlsBook();
+            stRecord.ruleFileLibTypes[emRuleType] = EmExcelLibType::Book;
+            stRecord.ruleFilePaths[emRuleType] = "/tmp/rules.xls";
+        }
+        stRecord.ruleFileNameIndex.insert("a", {1, 1});
+    }
+    f.widget<QPushButton>("btnSettingReset")->click();
+    QVERIFY(f.widget<QPushButton>("btnRenameSettingCustom")->isChecked());
+    QVERIFY(f.widget<QTextEdit>("editBaseNameNew")->toPlainText().isEmpty());
+    QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 1);
+    QMutexLocker lock(&stRecord.mutex);
+    // Both workbooks released (the sanitizers see a leak or a double free).
+    QVERIFY(stRecord.ruleFileBooks.isEmpty());
+    QVERIFY(stRecord.ruleFilePaths.isEmpty());
+    QVERIFY(stRecord.ruleFileNameIndex.isEmpty());
+}
+
+void TestContextMenuTask::resetInCreateType()
+{
+    CWindowFixture f;
+    f.widget<QPushButton>("btnPageCreateFile")->click();
+    operParamStore().businessType = BusinessCreateFile;
+    f.widget<QPushButton>("btnCreateFileSettingCustom")->click();
+    f.widget<QSpinBox>("spinCreateFileNum")->setValue(5);
+    f.widget<QLineEdit>("editCreateFileOutputFileName")->setText("report");
+    CreateOperParam &stRecord = createFileParam();
+    {
+        QMutexLocker lock(&stRecord.mutex);
+        stRecord.createTemplates.insert(EmCreateType::Word, "/tmp/template.docx");
+        stRecord.createExtensions.insert(EmCreateType::Txt, "log");
+    }
+    f.widget<QPushButton>("btnSettingReset")->click();
+    QVERIFY(f.widget<QPushButton>("btnCreateFileSettingImport")->isChecked());
+    QCOMPARE(f.widget<QSpinBox>("spinCreateFileNum")->value(), 1);
+    QCOMPARE(f.widget<QLineEdit>("editCreateFileOutputFileName")->text(), CFramelessWindow::tr("new file"));
+    QMutexLocker lock(&stRecord.mutex);
+    QVERIFY(stRecord.createTemplates.isEmpty());
+    QCOMPARE(stRecord.createExtensions.value(EmCreateType::Txt), QString("txt"));
+    QCOMPARE(stRecord.createExtensions.value(EmCreateType::Word), QString("docx"));
+    QCOMPARE(stRecord.createDir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+QTEST_MAIN(TestContextMenuTask)
+#include "tst_contextmenutask_gui.moc"
