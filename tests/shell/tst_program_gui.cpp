@@ -105,6 +105,18 @@ void TestProgram::startsOnceAndShowsItsWindow()
     QCOMPARE(second.exitCode(), 1);
     QCOMPARE(first.state(), QProcess::Running);
 
+    // A context-menu command for a folder, as the file manager would start it:
+    // the later start hands it over and the running window turns to renaming folders.
+    QProcess menu;
+    menu.setProcessEnvironment(environment());
+    menu.start(QStringLiteral(VELMO_BIN_DIR) + "/TarvRightMenu", {"8", m_home->path()});
+    QVERIFY(menu.waitForFinished(30000));
+    QCOMPARE(menu.exitCode(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(m_home->path() + "/data/TolvaneOne/temp").isEmpty(), 10000);
+    QTest::qWait(500);
+    QGuiApplication::primaryScreen()->grabWindow(shownWindowsOf(first.processId()).value(0)).save(shots + "/program_rightmenu.png");
+    QCOMPARE(first.state(), QProcess::Running);
+
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
 }
