@@ -1,19 +1,26 @@
+#include "CQFileTableView.h"
 #include "CQServiceMgr.h"
+#include "FileTableLayout.h"
 #include "HandOverFrame.h"
 #include "HandOverPort.h"
 #include "OperParamStore.h"
 #include "RightMenuTask.h"
 #include "RuleFile.h"
+#include "myToolTips.h"
 #include "support/WindowFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QtTest>
 
-// Context-menu commands reaching the real window, and the settings reset.
+// Context-menu commands reaching the real window, the settings reset and the
+// full-text tooltip of a table cell.
 class TestContextMenuTask : public QObject
 {
     Q_OBJECT
@@ -23,6 +30,7 @@ private slots:
     void commandWaitsWhileBusy();
     void resetInRenameType();
     void resetInCreateType();
+    void cellToolTipForCutTextOnly();
 };
 
 void TestContextMenuTask::commandFromALaterStartSwitchesThePage()
@@ -108,6 +116,60 @@ void TestContextMenuTask::resetInCreateType()
     QCOMPARE(stRecord.createExtensions.value(EmCreateType::Txt), QString("txt"));
     QCOMPARE(stRecord.createExtensions.value(EmCreateType::Word), QString("docx"));
     QCOMPARE(stRecord.createDir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+void TestContextMenuTask::cellToolTipForCutTextOnly()
+{
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    operParamStore().businessType = BusinessRenameFile;
+    CQFileTableItemModel *lpModel = f.window()->currentFileModel();
+    CQFileTableView *lpView = f.window()->currentFileView();
+    const QString szLong = QString("long-name-").repeated(30) + ".txt";
+    for (const QString &szName : {QString("a.txt"), szLong}) {
+        QList<QStandardItem *> stRow;
+        for (int i = 0; i < FileTableLayout::columnCount(BusinessRenameFile); ++i)
+            stRow << new QStandardItem(i == FileTableLayout::Rename::OldName ? szName : QString());
+        lpModel->appendRow(stRow);
+    }
+    // The table's page of the file list, as adding files would show it.
+    auto *lpStack = f.widget<QStackedWidget>("divFileList");
+    QWidget *lpPage = lpView;
+    while (lpPage && lpPage->parentWidget() != lpStack)
+        lpPage = lpPage->parentWidget();
+    QVERIFY(lpPage);
+    lpStack->setCurrentWidget(lpPage);
+    myToolTips *lpPopup = nullptr;
+    QTRY_VERIFY(lpView->isVisible());
+    for (const int nRow : {0, 1}) {
+        const QModelIndex stIndex = lpView->model()->index(nRow, FileTableLayout::Rename::OldName);
+        const QRect stCell = lpView->visualRect(stIndex);
+        QVERIFY(stCell.isValid());
+        QCursor::setPos(lpView->viewport()->mapToGlobal(stCell.center()));
+        QTRY_COMPARE(QCursor::pos(), lpView->viewport()->mapToGlobal(stCell.center()));
+        f.window()->onFileViewEntered(stIndex);
+        // The tooltip comes with the hover timer's first timeout, 2000 ms on.
+        QTest::qWait(2300);
+        const QList<myToolTips *> stTips = f.window()->findChildren<myToolTips *>();
+        lpPopup = nullptr;
+        for (myToolTips *lpTip : stTips) {
+            if (lpTip->isVisible())
+                lpPopup = lpTip;
+        }
+        if (lpView->model()->index(nRow, 0).data().toString() == "a.txt") {
+            QVERIFY(!lpPopup);
+            continue;
+        }
+        QVERIFY(lpPopup);
+        const QString szShown = lpPopup->findChild<QLabel *>()->text();
+        QVERIFY(szShown.contains('\n'));
+        QCOMPARE(QString(szShown).remove('\n'), szLong.left(256));
+        const QString szShots = QStringLiteral(VELMO_BIN_DIR) + "/../screenshots/window";
+        QDir().mkpath(szShots);
+        const QRect stArea = lpPopup->frameGeometry().united(QRect(QCursor::pos(), QSize(1, 1))).adjusted(-40, -20, 40, 40);
+        QGuiApplication::primaryScreen()->grabWindow(0, stArea.x(), stArea.y(), stArea.width(), stArea.height())
+            .save(szShots + "/cell_tooltip.png");
+    }
 }
 
 QTEST_MAIN(TestContextMenuTask)
