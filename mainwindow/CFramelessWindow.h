@@ -8,6 +8,7 @@
 #include "CQWidgetEx.h"
 #include "CQWindowAdaptor.h"
 #include "FileInfo.h"
+#include "RuleCodes.h"
 #include "IMainWindowFrame.h"
 #include "SingletonCls.h"
 
@@ -19,13 +20,16 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <QVector>
 
+class CQDlgCommonSetting;
 class CQDlgTipSimple;
 class CQDlgWebViewTARV;
 class CQFileTableView;
 class CWorkerProgress;
 class CircleProgressDialog;
 class CommandLineArgParser;
+struct CSettingKey;
 class FileCreator;
 class FileInfoOperator;
 class FileInfoParser;
@@ -282,6 +286,12 @@ private:
     void resetRenameSettings();
     void resetCreateSettings();
     void showCellToolTip();
+
+    // Settings file and common settings.
+    QVector<CSettingKey> operationKeys();
+    CSettingKey ruleFileKey(int nBusinessType, EmRuleType emRuleType, const QString &szKey);
+    void saveAllSettings();
+    void applyCommonSetting(int nResult, int nBusinessType, CQDlgCommonSetting *lpDialog);
 
     // Frame helpers.
     void toggleMaximized();

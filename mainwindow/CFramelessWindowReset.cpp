@@ -1,12 +1,12 @@
 #include "CFramelessWindow.h"
 
 #include "OperParamStore.h"
+#include "RecordDefaults.h"
 #include "RuleFile.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QButtonGroup>
 #include <QMutexLocker>
-#include <QStandardPaths>
 
 // The reset button of the settings panel: every control of the current
 // business type back to its default in one go.
@@ -28,11 +28,6 @@ void releaseRuleFiles(OperParam &stRecord, bool blNameIndex)
     }
     for (const EmRuleType emRuleType : {EmRuleType::ByOrder, EmRuleType::ByMatch})
         releaseExcelBook(stBooks.value(emRuleType), stTypes.value(emRuleType, EmExcelLibType::None));
-}
-
-QString desktopFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 }
 
@@ -88,14 +83,9 @@ void CFramelessWindow::resetCreateSettings()
     releaseRuleFiles(stRecord, false);
     {
         QMutexLocker lock(&stRecord.mutex);
-        stRecord.createDir = desktopFolder();
+        stRecord.createDir = defaultOutputFolder();
         stRecord.createTemplates.clear();
-        stRecord.createExtensions = {{EmCreateType::Word, QStringLiteral("docx")},
-                                     {EmCreateType::Excel, QStringLiteral("xlsx")},
-                                     {EmCreateType::Ppt, QStringLiteral("pptx")},
-                                     {EmCreateType::Pdf, QStringLiteral("pdf")},
-                                     {EmCreateType::Txt, QStringLiteral("txt")},
-                                     {EmCreateType::Other, QString()}};
+        stRecord.createExtensions = defaultCreateExtensions();
     }
     ui->btnImportRuleFileTip->setChecked(false);
     ui->comboCreateFileType->setCurrentIndex(0);
@@ -123,7 +113,7 @@ void CFramelessWindow::resetSetting()
     } else if (nType == BusinessExtractFile || nType == BusinessExtractDir) {
         for (ExtractOperParam *lpRecord : {&extractFileNameParam(), &extractDirNameParam()}) {
             QMutexLocker lock(&lpRecord->mutex);
-            lpRecord->exportDir = desktopFolder();
+            lpRecord->exportDir = defaultOutputFolder();
         }
         for (QCheckBox *lpCheck : {ui->checkExtractExtName, ui->checkExtractFilePath, ui->checkExtractFileCreateTime,
                                    ui->checkExtractFileModificationTime})

@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void normalAndMaximised();
     void helpTips();
+    void commonSettings();
 
 private:
     bool save(const QPixmap &stPicture, const QString &szFile) const
@@ -73,6 +74,15 @@ void TestWindowShots::helpTips()
         QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(2, 2));
         QCoreApplication::sendEvent(lpButton, &leave);
     }
+}
+
+void TestWindowShots::commonSettings()
+{
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    f.window()->showCommonSettingDialog();
+    QTest::qWait(300);
+    QVERIFY(save(f.window()->screen()->grabWindow(0, 100, 80, 1304, 820), QStringLiteral("common_settings.png")));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowShots)

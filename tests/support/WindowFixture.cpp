@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "CQServiceMgr.h"
 #include "CQSrvProduct.h"
 
 #include <QApplication>
@@ -33,6 +34,21 @@ CWindowFixture::~CWindowFixture()
     m_window.reset();
     m_product.reset();
     setFilePickerAnswerer(nullptr);
+}
+
+void CWindowFixture::closeWindow()
+{
+    m_window.reset();
+}
+
+void CWindowFixture::openWindow()
+{
+    m_window = std::make_unique<CFramelessWindow>();
+}
+
+QString CWindowFixture::settingsFile() const
+{
+    return CQServiceMgr::instance()->pathProvider()->path(CQServiceMgr::kProductId, QStringLiteral("custom.ini"));
 }
 
 bool CWindowFixture::showAt(const QRect &stGeometry)

@@ -29,6 +29,13 @@ public:
 
     CFramelessWindow *window() const { return m_window.get(); }
     QString home() const { return m_home.path(); }
+    // Ends the window (which writes its settings) and builds a new one in the
+    // same home, as a restart would; between the two, the settings file may be
+    // changed by hand.
+    void closeWindow();
+    void openWindow();
+    // The settings file of the private home.
+    QString settingsFile() const;
     // Places the window, shows it and waits until it is on the screen.
     bool showAt(const QRect &stGeometry = QRect(100, 80, 1304, 820));
     // A form widget of the window by object name, null when missing.

@@ -1,0 +1,53 @@
+#include "CFramelessWindow.h"
+
+#include "CQDlgCommonSetting.h"
+#include "OperParamStore.h"
+#include "SettingsValues.h"
+
+// The common-settings dialog: the five switches of the store, kept in memory
+// and in the settings file once the user accepts.
+
+void CFramelessWindow::showCommonSettingDialog()
+{
+    const OperParamStore &stStore = operParamStore();
+    const int nBusinessType = stStore.businessType;
+    auto *lpDialog = new CQDlgCommonSetting(this);
+    lpDialog->setEnterRename(stStore.enterRename);
+    lpDialog->setSaveOperParam(stStore.saveOperParam);
+    lpDialog->setAutoCreateDir(stStore.autoCreateDir);
+    lpDialog->setAutoRename(stStore.autoRename);
+    lpDialog->setContextMenuItem(stStore.contextMenuItem);
+    connect(lpDialog, &QDialog::finished, this,
+            [this, nBusinessType, lpDialog](int nResult) { applyCommonSetting(nResult, nBusinessType, lpDialog); });
+    // Modeless: the dialog registry puts the shade over the window meanwhile.
+    lpDialog->show();
+}
+
+void CFramelessWindow::applyCommonSetting(int nResult, int nBusinessType, CQDlgCommonSetting *lpDialog)
+{
+    if (nResult != 0) {
+        OperParamStore &stStore = operParamStore();
+        const bool blOldAutoCreateDir = stStore.autoCreateDir;
+        stStore.enterRename = lpDialog->isEnterRename();
+        stStore.saveOperParam = lpDialog->isSaveOperParam();
+        stStore.autoCreateDir = lpDialog->isAutoCreateDir();
+        stStore.autoRename = lpDialog->isAutoRename();
+        stStore.contextMenuItem = lpDialog->isContextMenuItem();
+
+        // The output folders shown carry the product sub-folder or lose it, by
+        // the business type current when the dialog opened.
+        if (stStore.autoCreateDir != blOldAutoCreateDir) {
+            if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir) {
+                refreshOperationBar();
+            } else if (nBusinessType >= BusinessExtractFile && nBusinessType <= BusinessCreateFile) {
+                refreshPanels();
+                if (nBusinessType == BusinessCreateFile)
+                    updateCreatePreview(false);
+            }
+        }
+        syncContextMenuMarker(settingsFilePath, stStore.contextMenuItem);
+        // Written now as well: a session that ends without the window's teardown keeps them.
+        saveAllSettings();
+    }
+    lpDialog->deleteLater();
+}

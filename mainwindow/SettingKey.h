@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <functional>
+
+// One entry of the settings file: how its value is written from the window and
+// the records, and how it is restored (each restore checks what it reads).
+struct CSettingKey
+{
+    QString key;
+    std::function<void(QSettings &)> store;
+    std::function<void(const QSettings &)> restore;
+};

@@ -1,0 +1,356 @@
+#include "CQDlgCommonSetting.h"
+#include "OperParamStore.h"
+#include "SettingsValues.h"
+#include "support/FormTestSupport.h"
+#include "support/SheetFixtures.h"
+#include "support/WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QtTest>
+
+// The settings file of the real window across restarts, and the common
+// settings dialog with the context-menu marker.
+class TestWindowSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstStart();
+    void roundTrip();
+    void storedValues_data();
+    void storedValues();
+    void savedRuleFileIsRead();
+    void reloadSwitchedOff();
+    void markerAtStart_data();
+    void markerAtStart();
+    void commonSettingsAccepted();
+    void commonSettingsCancelled();
+};
+
+namespace {
+// The settings file as written, then changed by hand between two starts.
+void writeKeys(const QString &szFile, const QMap<QString, QVariant> &stKeys)
+{
+    QSettings stSettings(szFile, QSettings::IniFormat);
+    for (auto it = stKeys.cbegin(); it != stKeys.cend(); ++it)
+        stSettings.setValue(it.key(), it.value());
+}
+
+CQDlgCommonSetting *openCommonSettings(CWindowFixture &f)
+{
+    f.window()->showCommonSettingDialog();
+    const QList<CQDlgCommonSetting *> stDialogs = f.window()->findChildren<CQDlgCommonSetting *>();
+    return stDialogs.isEmpty() ? nullptr : stDialogs.last();
+}
+}
+
+void TestWindowSettings::initTestCase()
+{
+    FormTest::watchForProblems();
+}
+
+void TestWindowSettings::firstStart()
+{
+    CWindowFixture f;
+    QVERIFY(!QFile::exists(f.settingsFile()));
+    const OperParamStore &stStore = operParamStore();
+    QVERIFY(!stStore.enterRename);
+    QVERIFY(stStore.saveOperParam && stStore.autoCreateDir && stStore.autoRename && stStore.contextMenuItem);
+    QVERIFY(!QFile::exists(contextMenuMarkerPath(f.settingsFile())));
+    QCOMPARE(stStore.businessType, int(BusinessRenameFile));
+    // The records start from their defaults.
+    const QString szDesktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QCOMPARE(renameFileParam().saveToDir, szDesktop);
+    QCOMPARE(extractDirNameParam().exportDir, szDesktop);
+    QCOMPARE(createFileParam().createDir, szDesktop);
+    QCOMPARE(renameFileParam().ruleFlags, RuleFlags(EmRuleFlag::NameNumbering));
+    QCOMPARE(renameFileParam().name.numCurrent, kNoNumber);
+    QCOMPARE(extractFileNameParam().exportFormat, EmExportFormat::Excel);
+    QCOMPARE(createFileParam().createType, EmCreateType::Folder);
+    QCOMPARE(createFileParam().createExtensions.value(EmCreateType::Ppt), QStringLiteral("pptx"));
+    QVERIFY(createFileParam().ruleFlags.testFlag(EmRuleFlag::NameRule));
+    QCOMPARE(createFileParam().name.ruleKind, EmRuleKind::NewText);
+    QCOMPARE(createFileParam().name.newText, QStringLiteral("new file"));
+
+    // At the end every key is written: 5 common switches and 64 operation keys.
+    f.closeWindow();
+    QSettings stSettings(f.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(stSettings.allKeys().size(), 69);
+    QCOMPARE(stSettings.value("enterrename").toString(), QStringLiteral("0"));
+    QCOMPARE(stSettings.value("contextmenuitem").toString(), QStringLiteral("1"));
+    QCOMPARE(stSettings.value("lsetting").toInt(), 1);
+    QCOMPARE(stSettings.value("createsetting").toInt(), 5);
+    QCOMPARE(stSettings.value("num").toInt(), 1);
+    QVERIFY(stSettings.contains("renamefilerulefile1selectedsheet"));
+    QVERIFY(stSettings.contains("extracdirtoutdir"));
+}
+
+void TestWindowSettings::roundTrip()
+{
+    CWindowFixture f;
+    const QString szFolder = f.home() + QStringLiteral("/输出 目录");
+    f.widget<QAbstractButton>("btnPageChangeFileAttr")->click();
+    f.widget<QAbstractButton>("btnRenameSettingDelete")->click();
+    f.widget<QAbstractButton>("btnCreateFileSettingCustom")->click();
+    f.widget<QTextEdit>("editBaseNameNew")->setPlainText(QStringLiteral("新名字"));
+    f.widget<QComboBox>("comboBaseNameWordCaseSwitch")->setCurrentIndex(2);
+    f.widget<QCheckBox>("checkSeqNum")->setChecked(false);
+    f.widget<QCheckBox>("checkExtractFilePath")->setChecked(true);
+    f.widget<QAbstractButton>("radioSeqNumPosEnd")->click();
+    f.widget<QAbstractButton>("radioExtNameReplace")->click();
+    f.widget<QAbstractButton>("radioBaseNameDeleteByPos")->click();
+    f.widget<QSpinBox>("spinSeqNumStart")->setValue(42);
+    f.widget<QSpinBox>("spinCreateFileNum")->setValue(12);
+    f.widget<QLineEdit>("editExtNameSearch")->setText(QStringLiteral("a%1b"));
+    f.widget<QLineEdit>("editExtractOutputFileName")->setText(QStringLiteral("名单"));
+    {
+        QMutexLocker lock(&renameDirParam().mutex);
+        renameDirParam().saveAsType = EmSaveAsType::Copy;
+        renameDirParam().saveToDir = szFolder;
+        renameDirParam().ruleFileType = EmRuleType::ByMatch;
+    }
+    extractDirNameParam().exportDir = szFolder + "/6";
+    operParamStore().enterRename = true;
+    operParamStore().contextMenuItem = false;
+
+    f.closeWindow();
+    // Whatever the records held at the start of the next run, the file brings them back.
+    renameDirParam().saveAsType = EmSaveAsType::InPlace;
+    renameDirParam().ruleFileType = EmRuleType::ByOrder;
+    f.openWindow();
+
+    QCOMPARE(operParamStore().businessType, int(BusinessFileTime));
+    QVERIFY(f.widget<QAbstractButton>("btnPageChangeFileAttr")->isChecked());
+    QVERIFY(f.widget<QAbstractButton>("btnRenameSettingDelete")->isChecked());
+    QVERIFY(f.widget<QAbstractButton>("btnCreateFileSettingCustom")->isChecked());
+    QCOMPARE(f.widget<QTextEdit>("editBaseNameNew")->toPlainText(), QStringLiteral("新名字"));
+    QCOMPARE(f.widget<QComboBox>("comboBaseNameWordCaseSwitch")->currentIndex(), 2);
+    QVERIFY(!f.widget<QCheckBox>("checkSeqNum")->isChecked());
+    QVERIFY(f.widget<QCheckBox>("checkExtractFilePath")->isChecked());
+    QVERIFY(f.widget<QAbstractButton>("radioSeqNumPosEnd")->isChecked());
+    QVERIFY(f.widget<QAbstractButton>("radioExtNameReplace")->isChecked());
+    QVERIFY(f.widget<QAbstractButton>("radioBaseNameDeleteByPos")->isChecked());
+    QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 42);
+    QCOMPARE(f.widget<QSpinBox>("spinCreateFileNum")->value(), 12);
+    QCOMPARE(f.widget<QLineEdit>("editExtNameSearch")->text(), QStringLiteral("a%1b"));
+    QCOMPARE(f.widget<QLineEdit>("editExtractOutputFileName")->text(), QStringLiteral("名单"));
+    QCOMPARE(renameDirParam().saveAsType, EmSaveAsType::Copy);
+    QCOMPARE(renameDirParam().saveToDir, szFolder);
+    QCOMPARE(renameDirParam().ruleFileType, EmRuleType::ByMatch);
+    QCOMPARE(extractDirNameParam().exportDir, szFolder + "/6");
+    QCOMPARE(extractFileNameParam().exportDir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    QVERIFY(operParamStore().enterRename);
+    QVERIFY(!operParamStore().contextMenuItem);
+    QVERIFY(QFile::exists(contextMenuMarkerPath(f.settingsFile())));
+}
+
+void TestWindowSettings::storedValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("business type 9") << "lsetting" << "9" << "type" << "1";
+    QTest::newRow("business type not a number") << "lsetting" << "abc" << "type" << "1";
+    QTest::newRow("business type 6") << "lsetting" << "6" << "type" << "6";
+    QTest::newRow("word case -1") << "namewordcase" << "-1" << "combo:comboBaseNameWordCaseSwitch" << "0";
+    QTest::newRow("word case = item count") << "namewordcase" << "__count__" << "combo:comboBaseNameWordCaseSwitch"
+                                            << "0";
+    QTest::newRow("word case last item") << "namewordcase" << "__last__" << "combo:comboBaseNameWordCaseSwitch"
+                                         << "__last__";
+    QTest::newRow("extension operation 3") << "extoperate" << "3" << "radio:radioExtNameCustom" << "1";
+    QTest::newRow("extension operation 4") << "extoperate" << "4" << "radio:radioExtNameReplace" << "1";
+    QTest::newRow("save mode 3") << "renamefilesaveastypeswitch" << "3" << "saveAs" << "0";
+    QTest::newRow("save mode 1") << "renamefilesaveastypeswitch" << "1" << "saveAs" << "1";
+    QTest::newRow("rule type 2") << "renamefileruletype" << "2" << "ruleType" << "0";
+    QTest::newRow("empty extraction name") << "extractname" << "" << "text:editExtractOutputFileName"
+                                           << "file name extraction";
+    QTest::newRow("switch by hand: true") << "checkless:enterrename" << "true" << "enterRename" << "1";
+    QTest::newRow("switch by hand: false") << "autorename" << "false" << "autoRename" << "0";
+    QTest::newRow("number not a number") << "numstart" << "x" << "spin:spinSeqNumStart" << "1";
+    QTest::newRow("number clamped") << "numwidth" << "2000000000" << "spin:spinSeqNumDigit" << "__max__";
+    QTest::newRow("deleted rule file") << "renamefilerulefile0" << "__home__/gone.xlsx" << "ruleFile" << "";
+    QTest::newRow("chinese folder") << "renamefilesavetodir" << "/tmp/中文 目录/下" << "saveTo" << "/tmp/中文 目录/下";
+    QTest::newRow("relative folder") << "createoutdir" << "rel/dir" << "createDir" << "__cwd__/rel/dir";
+}
+
+void TestWindowSettings::storedValues()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, probe);
+    QFETCH(QString, expected);
+    key.remove(QStringLiteral("checkless:"));
+    CWindowFixture f;
+    f.closeWindow();
+    // Items of the form's word-case combo, for the bounds of an index.
+    const int nWordCases = 6;
+    stored.replace("__count__", QString::number(nWordCases)).replace("__last__", QString::number(nWordCases - 1));
+    stored.replace("__home__", f.home());
+    writeKeys(f.settingsFile(), {{key, stored}});
+    f.openWindow();
+
+    QString szActual;
+    if (probe == "type") {
+        szActual = QString::number(operParamStore().businessType);
+        QVERIFY(f.widget<QAbstractButton>(expected == "1" ? "btnPageFileRename" : "btnPageExtractDirName")->isChecked());
+    } else if (probe.startsWith("combo:")) {
+        auto *lpCombo = f.widget<QComboBox>(probe.mid(6));
+        QCOMPARE(lpCombo->count(), nWordCases);
+        szActual = QString::number(lpCombo->currentIndex());
+    } else if (probe.startsWith("radio:")) {
+        szActual = f.widget<QAbstractButton>(probe.mid(6))->isChecked() ? "1" : "0";
+    } else if (probe.startsWith("text:")) {
+        szActual = f.widget<QLineEdit>(probe.mid(5))->text();
+    } else if (probe.startsWith("spin:")) {
+        auto *lpSpin = f.widget<QSpinBox>(probe.mid(5));
+        expected.replace("__max__", QString::number(lpSpin->maximum()));
+        szActual = QString::number(lpSpin->value());
+    } else if (probe == "saveAs") {
+        szActual = QString::number(codeOf(renameFileParam().saveAsType));
+    } else if (probe == "ruleType") {
+        szActual = QString::number(codeOf(renameFileParam().ruleFileType));
+    } else if (probe == "enterRename") {
+        szActual = operParamStore().enterRename ? "1" : "0";
+    } else if (probe == "autoRename") {
+        szActual = operParamStore().autoRename ? "1" : "0";
+    } else if (probe == "ruleFile") {
+        szActual = renameFileParam().ruleFilePaths.value(EmRuleType::ByOrder);
+    } else if (probe == "saveTo") {
+        szActual = renameFileParam().saveToDir;
+    } else if (probe == "createDir") {
+        szActual = createFileParam().createDir;
+        expected.replace("__cwd__", QDir::currentPath());
+    }
+    expected.replace("__last__", QString::number(nWordCases - 1));
+    QCOMPARE(szActual, expected);
+}
+
+void TestWindowSettings::savedRuleFileIsRead()
+{
+    CWindowFixture f;
+    const QString szBook = f.home() + QStringLiteral("/规则.xlsx");
+    QVERIFY(SheetFixtures::writeXlsx(szBook, {SheetFixtures::rows("first", {{"a"}}),
+                                              SheetFixtures::rows("names", {{"x1"}, {"x2"}, {"x3"}})}));
+    f.closeWindow();
+    writeKeys(f.settingsFile(), {{"renamedirrulefile0", szBook}, {"renamedirrulefile0selectedsheet", "names"}});
+    f.openWindow();
+    OperParam &stRecord = renameDirParam();
+    QMutexLocker lock(&stRecord.mutex);
+    QCOMPARE(stRecord.ruleFilePaths.value(EmRuleType::ByOrder), szBook);
+    QCOMPARE(stRecord.ruleFileSheets.value(EmRuleType::ByOrder), QStringLiteral("names"));
+    QCOMPARE(stRecord.ruleFileRows.value(EmRuleType::ByOrder).size(), 3);
+    QVERIFY(stRecord.ruleFileBooks.value(EmRuleType::ByOrder));
+    // Only that one: the other rule files stay unread.
+    QVERIFY(renameFileParam().ruleFilePaths.isEmpty());
+}
+
+void TestWindowSettings::reloadSwitchedOff()
+{
+    CWindowFixture f;
+    f.closeWindow();
+    writeKeys(f.settingsFile(), {{"saveoperparam", "0"}, {"numstart", "77"}, {"namenew", "kept"}, {"lsetting", "5"}});
+    f.openWindow();
+    QVERIFY(!operParamStore().saveOperParam);
+    QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 1);
+    QVERIFY(f.widget<QTextEdit>("editBaseNameNew")->toPlainText().isEmpty());
+    QCOMPARE(operParamStore().businessType, int(BusinessRenameFile));
+    // Still written at the end.
+    f.widget<QSpinBox>("spinSeqNumStart")->setValue(8);
+    f.closeWindow();
+    QCOMPARE(QSettings(f.settingsFile(), QSettings::IniFormat).value("numstart").toInt(), 8);
+    QCOMPARE(QSettings(f.settingsFile(), QSettings::IniFormat).value("saveoperparam").toInt(), 0);
+}
+
+void TestWindowSettings::markerAtStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("markerBefore");
+    QTest::addColumn<bool>("markerAfter");
+    QTest::newRow("off: made") << "0" << false << true;
+    QTest::newRow("off: kept") << "0" << true << true;
+    QTest::newRow("on: deleted") << "1" << true << false;
+}
+
+void TestWindowSettings::markerAtStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, markerBefore);
+    QFETCH(bool, markerAfter);
+    CWindowFixture f;
+    f.closeWindow();
+    writeKeys(f.settingsFile(), {{"contextmenuitem", stored}});
+    const QString szMarker = contextMenuMarkerPath(f.settingsFile());
+    QFile::remove(szMarker);
+    if (markerBefore) {
+        QFile stMarker(szMarker);
+        QVERIFY(stMarker.open(QIODevice::WriteOnly));
+    }
+    f.openWindow();
+    QCOMPARE(QFile::exists(szMarker), markerAfter);
+    if (markerAfter)
+        QCOMPARE(QFileInfo(szMarker).size(), 0);
+}
+
+void TestWindowSettings::commonSettingsAccepted()
+{
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    CQDlgCommonSetting *lpDialog = openCommonSettings(f);
+    QVERIFY(lpDialog);
+    QVERIFY(lpDialog->isVisible());
+    QVERIFY(!lpDialog->isModal());
+    QVERIFY(!lpDialog->findChild<QCheckBox *>("checkEnterRename")->isChecked());
+    QVERIFY(lpDialog->findChild<QCheckBox *>("checkSolveNameClash")->isChecked());
+    QVERIFY(!lpDialog->findChild<QCheckBox *>("checkHideContextMenuItem")->isChecked());
+    lpDialog->findChild<QCheckBox *>("checkEnterRename")->setChecked(true);
+    lpDialog->findChild<QCheckBox *>("checkSolveNameClash")->setChecked(false);
+    lpDialog->findChild<QCheckBox *>("checkHideContextMenuItem")->setChecked(true);
+    QPointer<CQDlgCommonSetting> lpGuard = lpDialog;
+    lpDialog->findChild<QPushButton *>("btnOk")->click();
+    QVERIFY(operParamStore().enterRename);
+    QVERIFY(!operParamStore().autoRename);
+    QVERIFY(!operParamStore().contextMenuItem);
+    const QString szMarker = contextMenuMarkerPath(f.settingsFile());
+    QVERIFY(QFile::exists(szMarker));
+    // Written at once, not only when the window goes.
+    QCOMPARE(QSettings(f.settingsFile(), QSettings::IniFormat).value("enterrename").toInt(), 1);
+    QTRY_VERIFY(!lpGuard);
+
+    // Accepting without a change still puts the marker back.
+    QVERIFY(QFile::remove(szMarker));
+    lpDialog = openCommonSettings(f);
+    QVERIFY(lpDialog->findChild<QCheckBox *>("checkHideContextMenuItem")->isChecked());
+    lpDialog->findChild<QPushButton *>("btnOk")->click();
+    QVERIFY(QFile::exists(szMarker));
+}
+
+void TestWindowSettings::commonSettingsCancelled()
+{
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    CQDlgCommonSetting *lpDialog = openCommonSettings(f);
+    QVERIFY(lpDialog);
+    lpDialog->findChild<QCheckBox *>("checkSaveOperParam")->setChecked(false);
+    lpDialog->findChild<QCheckBox *>("checkHideContextMenuItem")->setChecked(true);
+    QPointer<CQDlgCommonSetting> lpGuard = lpDialog;
+    lpDialog->findChild<QPushButton *>("btnCancel")->click();
+    QVERIFY(operParamStore().saveOperParam);
+    QVERIFY(operParamStore().contextMenuItem);
+    QVERIFY(!QFile::exists(contextMenuMarkerPath(f.settingsFile())));
+    QVERIFY(!QFile::exists(f.settingsFile()));
+    QTRY_VERIFY(!lpGuard);
+}
+
+VELMO_FORM_TEST_MAIN(TestWindowSettings)
+#include "tst_windowsettings_gui.moc"
