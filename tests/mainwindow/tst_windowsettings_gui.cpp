@@ -106,9 +106,9 @@ void TestWindowSettings::roundTrip()
     f.widget<QComboBox>("comboBaseNameWordCaseSwitch")->setCurrentIndex(2);
     f.widget<QCheckBox>("checkSeqNum")->setChecked(false);
     f.widget<QCheckBox>("checkExtractFilePath")->setChecked(true);
-    f.widget<QAbstractButton>("radioSeqNumPosEnd")->click();
-    f.widget<QAbstractButton>("radioExtNameReplace")->click();
-    f.widget<QAbstractButton>("radioBaseNameDeleteByPos")->click();
+    f.widget<QAbstractButton>("radioSeqNumPosEnd")->setChecked(true);
+    f.widget<QAbstractButton>("radioExtNameReplace")->setChecked(true);
+    f.widget<QAbstractButton>("radioBaseNameDeleteByPos")->setChecked(true);
     f.widget<QSpinBox>("spinSeqNumStart")->setValue(42);
     f.widget<QSpinBox>("spinCreateFileNum")->setValue(12);
     f.widget<QLineEdit>("editExtNameSearch")->setText(QStringLiteral("a%1b"));
