@@ -82,7 +82,7 @@ void TestWindowShots::commonSettings()
     QVERIFY(f.showAt());
     f.window()->showCommonSettingDialog();
     QTest::qWait(300);
-    QVERIFY(save(f.window()->screen()->grabWindow(0, 100, 80, 1304, 820), QStringLiteral("common_settings.png")));
+    QVERIFY(save(f.window()->screen()->grabWindow(0), QStringLiteral("common_settings.png")));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowShots)
