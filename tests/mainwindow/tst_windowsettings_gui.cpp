@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -35,6 +36,9 @@ private slots:
     void markerAtStart();
     void commonSettingsAccepted();
     void commonSettingsCancelled();
+    void subFolderSwitchRefreshes_data();
+    void subFolderSwitchRefreshes();
+    void savedAtQuit();
 };
 
 namespace {
@@ -350,6 +354,44 @@ void TestWindowSettings::commonSettingsCancelled()
     QVERIFY(!QFile::exists(contextMenuMarkerPath(f.settingsFile())));
     QVERIFY(!QFile::exists(f.settingsFile()));
     QTRY_VERIFY(!lpGuard);
+}
+
+void TestWindowSettings::subFolderSwitchRefreshes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("refreshed");
+    QTest::newRow("rename files") << 1 << true;
+    QTest::newRow("file times") << 3 << false;
+}
+
+void TestWindowSettings::subFolderSwitchRefreshes()
+{
+    QFETCH(int, type);
+    QFETCH(bool, refreshed);
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    auto *lpLabel = f.widget<QLabel>("labelSaveToDir");
+    const QString szSubFolder = QDir::separator() + QStringLiteral("Tolvane");
+    QVERIFY(lpLabel->toolTip().endsWith(szSubFolder));
+    operParamStore().businessType = type;
+    // The business type current when the dialog opened decides what is refreshed.
+    CQDlgCommonSetting *lpDialog = openCommonSettings(f);
+    operParamStore().businessType = BusinessRenameFile;
+    lpDialog->findChild<QCheckBox *>("checkAutoCreateDir")->setChecked(false);
+    lpDialog->findChild<QPushButton *>("btnOk")->click();
+    QVERIFY(!operParamStore().autoCreateDir);
+    QCOMPARE(!lpLabel->toolTip().endsWith(szSubFolder), refreshed);
+}
+
+void TestWindowSettings::savedAtQuit()
+{
+    CWindowFixture f;
+    f.widget<QSpinBox>("spinSeqNumStart")->setValue(31);
+    operParamStore().autoRename = false;
+    QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    const QSettings stSettings(f.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(stSettings.value("numstart").toInt(), 31);
+    QCOMPARE(stSettings.value("autorename").toInt(), 0);
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowSettings)
