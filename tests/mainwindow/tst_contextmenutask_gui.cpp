@@ -1,3 +1,4 @@
+#include "CQDlgCommonSetting.h"
 #include "CQFileTableView.h"
 #include "CQServiceMgr.h"
 #include "FileTableLayout.h"
@@ -9,6 +10,8 @@
 #include "myToolTips.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +31,7 @@ class TestContextMenuTask : public QObject
 private slots:
     void commandFromALaterStartSwitchesThePage();
     void commandWaitsWhileBusy();
+    void commonSettingsWaitForTheStartUp();
     void resetInRenameType();
     void resetInCreateType();
     void cellToolTipForCutTextOnly();
@@ -64,6 +68,31 @@ void TestContextMenuTask::commandWaitsWhileBusy()
     QVERIFY(!lpFolders->isChecked());
     f.window()->busy()->leave();
     QTRY_VERIFY(lpFolders->isChecked());
+}
+
+void TestContextMenuTask::commonSettingsWaitForTheStartUp()
+{
+    CWindowFixture f;
+    // Each common-settings dialog as it opens, closed at once.
+    QStringList stShown;
+    QTimer stWatch;
+    connect(&stWatch, &QTimer::timeout, this, [&] {
+        for (CQDlgCommonSetting *lpDialog : f.window()->findChildren<CQDlgCommonSetting *>()) {
+            if (!lpDialog->isVisible())
+                continue;
+            stShown << lpDialog->metaObject()->className();
+            lpDialog->reject();
+        }
+    });
+    stWatch.start(10);
+    // The start-up chain runs with the first turns of the event loop.
+    QVERIFY(!f.window()->isStartUpFinished());
+    f.window()->rightMenuTask(64, {});
+    QVERIFY(stShown.isEmpty());
+    QTRY_VERIFY(f.window()->isStartUpFinished());
+    QTRY_COMPARE(stShown, QStringList({"CQDlgCommonSetting"}));
+    f.window()->rightMenuTask(64, {});
+    QTRY_COMPARE(stShown, QStringList({"CQDlgCommonSetting", "CQDlgCommonSetting"}));
 }
 
 void TestContextMenuTask::resetInRenameType()
