@@ -388,6 +388,24 @@ private:
     // view reports the end of every load.
     bool uiInitializeHandled = false;
 
+    // Running an operation, finishing it and undoing the last run.
+    struct RunCounts
+    {
+        int processed = 0;
+        int total = 0;
+        int failed = 0;
+        int outcome = 0; // a RunResultDialog::EmOutcome
+    };
+    bool resolveOutputFolder(int nBusinessType);
+    void requestRun(int nBusinessType);
+    // The finished worker's counts; a run that did nothing is ended here.
+    RunCounts takeRunCounts(bool blCreate);
+    // Closes the run's progress and reports its usage event.
+    void endRun(CWorkerProgress *lpProgress, const RunCounts &stCounts);
+    // The counts of a complete rename or time run.
+    void showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
+                      const QString &szAllDone);
+
     // Busy gate and worker wiring.
     CBusyGate busyGate;
     CWorkerProgress *parseWatch = nullptr;

@@ -3,6 +3,7 @@
 #include "OutputFolderText.h"
 #include "RunRows.h"
 #include "RunSteps.h"
+#include "support/WorkerTestSupport.h"
 
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -45,16 +46,7 @@ void TestRunRows::init()
     m_rec.files.clear();
     m_rec.undoResults.clear();
     m_rec.runId = 7;
-    m_rec.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::NameNumbering;
-    m_rec.name = NamePartRules();
-    m_rec.name.ruleKind = EmRuleKind::NewText;
-    m_rec.name.newText = QStringLiteral("pic");
-    m_rec.name.numType = EmNumType::Decimal;
-    m_rec.name.numPlacement = EmNumPlacement::Add;
-    m_rec.name.numPos = EmNumPos::After;
-    m_rec.name.numStart = 1;
-    m_rec.name.numStep = 1;
-    m_rec.name.numWidth = 1;
+    WorkerTestSupport::numberedCustomName(m_rec, QStringLiteral("pic"));
     m_rec.name.numCurrent = 40; // left over from the run
     m_rec.longestNameLength = 99;
     m_model.clear();

@@ -123,6 +123,20 @@ void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewN
     lpModel->setItem(nRow, stTable.statusColumn(), lpStatus);
 }
 
+void numberedCustomName(OperParam &stRec, const QString &szName)
+{
+    stRec.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::NameNumbering;
+    stRec.name = NamePartRules();
+    stRec.name.ruleKind = EmRuleKind::NewText;
+    stRec.name.newText = szName;
+    stRec.name.numType = EmNumType::Decimal;
+    stRec.name.numPlacement = EmNumPlacement::Add;
+    stRec.name.numPos = EmNumPos::After;
+    stRec.name.numStart = 1;
+    stRec.name.numStep = 1;
+    stRec.name.numCurrent = kNoNumber;
+}
+
 bool createTree(const QString &szRoot, const QStringList &stEntries)
 {
     for (const QString &szEntry : stEntries) {

@@ -56,6 +56,10 @@ void resetGatheredState(OperParam &stRec);
 // is not the first character).
 void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewName = QString());
 
+// Rename rules of a custom name szName with a decimal number after it, from 1
+// by 1, the running number started anew.
+void numberedCustomName(OperParam &stRec, const QString &szName);
+
 // Makes files and folders under szRoot from relative paths; a path ending in
 // "/" is a folder, "link -> target" a symbolic link to target (as written),
 // and a file holds its own relative path as content. Parents come first.

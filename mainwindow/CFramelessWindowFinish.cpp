@@ -1,0 +1,114 @@
+#include "CFramelessWindow.h"
+
+#include "CWorkerProgress.h"
+#include "DataUpload.h"
+#include "FileCreator.h"
+#include "FileInfoOperator.h"
+#include "OperParamStore.h"
+#include "OverFileList.h"
+#include "RunResultDialog.h"
+#include "RunRows.h"
+#include "RunSteps.h"
+#include "ui_CFramelessWindow.h"
+
+#include <QCheckBox>
+
+// Finishing a run: the worker's counts reported, the rows and the operation bar
+// brought up to date, the progress dialog closed.
+
+using RunResultDialog::EmOutcome;
+
+CFramelessWindow::RunCounts CFramelessWindow::takeRunCounts(bool blCreate)
+{
+    RunCounts stCounts;
+    if (blCreate) {
+        stCounts.processed = fileCreator->processedCount();
+        stCounts.total = fileCreator->totalCount();
+        stCounts.failed = fileCreator->failedCount();
+    } else {
+        stCounts.processed = fileInfoOperator->processedCount();
+        stCounts.total = fileInfoOperator->totalCount();
+        stCounts.failed = fileInfoOperator->failedCount();
+    }
+    stCounts.outcome = int(RunResultDialog::outcome(stCounts.processed, stCounts.total, stCounts.failed));
+    // A run that did nothing gives its run id back: every row reads as before.
+    if (stCounts.outcome == int(EmOutcome::Nothing)) {
+        stepRunId(*currentOperParam(), -1);
+        (blCreate ? createProgress() : operationProgress())->finish();
+    }
+    return stCounts;
+}
+
+void CFramelessWindow::endRun(CWorkerProgress *lpProgress, const RunCounts &stCounts)
+{
+    lpProgress->finish();
+    DataUpload::instance()->sendParameterEvent(stCounts.total, stCounts.processed - stCounts.failed,
+                                               stCounts.failed);
+}
+
+void CFramelessWindow::showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
+                                    const QString &szAllDone)
+{
+    // A stopped run or one where every row failed leaves its rows to tell.
+    if (stCounts.outcome != int(EmOutcome::Complete))
+        return;
+    if (stCounts.failed > 0)
+        OverFileList::showToast(this, ui->divFileList,
+                                {szSucceeded.arg(stCounts.processed - stCounts.failed), szFailed.arg(stCounts.failed)},
+                                true);
+    else
+        OverFileList::showToast(this, ui->divFileList, {szAllDone}, false);
+}
+
+void CFramelessWindow::renameFinished()
+{
+    const RunCounts stCounts = takeRunCounts(false);
+    if (stCounts.outcome == int(EmOutcome::Nothing))
+        return;
+    showRunToast(stCounts, tr("Succeed to rename %1 files!"), tr("Failed to rename %1 files!"),
+                 tr("Renaming file successful"));
+    OperParam &stRec = *currentOperParam();
+    ui->btnUndo->setEnabled(hasUndo(stRec));
+    RunRows::refreshAfterRename(*currentProxyModel(), stRec);
+    collectBaseNameParams();
+    collectExtNameParams();
+    refreshPanels();
+    endRun(operationProgress(), stCounts);
+}
+
+void CFramelessWindow::changeFileAttrFinished()
+{
+    const RunCounts stCounts = takeRunCounts(false);
+    if (stCounts.outcome == int(EmOutcome::Nothing))
+        return;
+    showRunToast(stCounts, tr("Succeed to modify %1 files!"), tr("Failed to modify %1 files!"),
+                 tr("Modify file successful"));
+    const bool blUndo = hasUndo(*currentOperParam());
+    ui->btnUndo->setEnabled(blUndo);
+    ui->btnUndo->setVisible(blUndo);
+    // The times just written are not offered for the next run.
+    ui->checkFileAttrCreateTime->setChecked(false);
+    ui->checkFileAttrModificationTime->setChecked(false);
+    refreshOperationBar();
+    endRun(operationProgress(), stCounts);
+}
+
+void CFramelessWindow::extractNameFinished(QString szDstFilePath)
+{
+    const RunCounts stCounts = takeRunCounts(false);
+    if (stCounts.outcome == int(EmOutcome::Nothing))
+        return;
+    endRun(operationProgress(), stCounts);
+    RunResultDialog::show(RunResultDialog::EmRun::ExtractNames, this, stCounts.processed, stCounts.total,
+                          stCounts.failed, szDstFilePath, [this]() { bottomBar.sltOnlineKeFu(); });
+}
+
+void CFramelessWindow::createFileFinished(QString szDstDir)
+{
+    const RunCounts stCounts = takeRunCounts(true);
+    if (stCounts.outcome == int(EmOutcome::Nothing))
+        return;
+    endRun(createProgress(), stCounts);
+    RunResultDialog::show(RunResultDialog::EmRun::CreateFiles, this, stCounts.processed, stCounts.total,
+                          stCounts.failed, szDstDir, [this]() { bottomBar.sltOnlineKeFu(); });
+}

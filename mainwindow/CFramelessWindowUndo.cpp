@@ -1,0 +1,80 @@
+#include "CFramelessWindow.h"
+
+#include "CFileTable.h"
+#include "CQDlgTipSimple.h"
+#include "CWorkerProgress.h"
+#include "FileInfoOperator.h"
+#include "OperParamStore.h"
+#include "OverFileList.h"
+#include "RecordAccess.h"
+#include "RunRows.h"
+#include "RunSteps.h"
+#include "ui_CFramelessWindow.h"
+
+#include <QMutexLocker>
+
+// Undo of the last rename or time change, after a confirmation.
+
+void CFramelessWindow::prepareUndoOperation()
+{
+    auto *lpDialog = new CQDlgTipSimple(this);
+    lpDialog->setTitle(tr("Tip"));
+    lpDialog->setText(isRenameBusiness(operParamStore().businessType)
+                          ? tr("Are you sure you want to withdraw the operation?")
+                          : QString::fromUtf8("确认要撤回时间属性修改吗？"));
+    const int nResult = lpDialog->exec();
+    lpDialog->deleteLater();
+    if (nResult != 0)
+        undoOperation();
+}
+
+void CFramelessWindow::undoOperation()
+{
+    const int nType = operParamStore().businessType;
+    const bool blRename = isRenameBusiness(nType);
+    OperParam *lpRec = currentOperParam();
+    if (!lpRec || (!blRename && nType != BusinessFileTime && nType != BusinessDirTime)
+        || busy()->isBusy())
+        return;
+    fileInfoOperator->enableOperation();
+    stepRunId(*lpRec, 1);
+    CFileTable &stTable = *operParamStore().currentTable();
+    if (blRename)
+        fileInfoOperator->undo(stTable);
+    else
+        fileInfoOperator->undoChangeFileAttr(stTable);
+    QWidget *lpDialog = operationProgress()->widget();
+    lpDialog->move(OverFileList::nearBottom(ui->divFileList, lpDialog->size()));
+    // Undo polls its progress less often than a run.
+    operationProgress()->start(100);
+}
+
+void CFramelessWindow::undoOperationFinished()
+{
+    const int nProcessed = fileInfoOperator->processedCount();
+    OperParam &stRec = *currentOperParam();
+    if (nProcessed == 0 && nProcessed < fileInfoOperator->totalCount()) {
+        stepRunId(stRec, -1);
+        operationProgress()->finish();
+        return;
+    }
+    ui->btnUndo->setEnabled(hasUndo(stRec));
+    const bool blRename = isRenameBusiness(operParamStore().businessType);
+    if (blRename)
+        RunRows::rebuildAfterRenameUndo(*currentProxyModel(), stRec, undoRebuildHash);
+    else
+        RunRows::rebuildAfterTimeUndo(*currentProxyModel(), stRec);
+    {
+        QMutexLocker locker(&stRec.mutex);
+        if (!stRec.undoResults.isEmpty())
+            stRec.undoResults.pop();
+    }
+    if (blRename) {
+        collectBaseNameParams();
+        collectExtNameParams();
+    } else {
+        collectFileAttrParams();
+    }
+    operationProgress()->finish();
+    refreshPanels();
+}

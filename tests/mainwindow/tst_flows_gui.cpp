@@ -1,0 +1,268 @@
+#include "CQDlgFail.h"
+#include "CQDlgSuccess.h"
+#include "CQToast.h"
+#include "CWorkerProgress.h"
+#include "FileInfoOperator.h"
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+#include "ProgressDialog.h"
+#include "support/FormTestSupport.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "support/WorkerTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+#include <memory>
+
+using namespace FileTableLayout;
+
+// Whole runs on the real window over real temporary folders: start, progress,
+// finish, toasts and result dialogs, undo; file contents checked on disk.
+class TestFlows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void renameInPlaceAndUndo();
+    void moveIntoProductFolderAndUndo();
+    void copyAndUndoRemovesOnlyCopies();
+    void clash_data();
+    void clash();
+
+private:
+    CFramelessWindow *window() const { return m_fixture->window(); }
+    // Writes files of these names, each holding its own name, and lists them in
+    // the rename table with the new names given (none: as the preview makes them).
+    QStringList listRenameFiles(const QStringList &stNames, const QStringList &stNewNames = {});
+    // Clicks the start button and waits until the run's progress has ended.
+    void startAndWait();
+    // Confirms the undo and waits until it has ended.
+    void undoAndWait();
+    // Texts of the toasts on screen, line by line.
+    QStringList toastLines() const;
+    QStringList columnTexts(int nColumn) const;
+    QList<int> statuses() const;
+    QString path(const QString &szName) const { return m_dir->filePath(szName); }
+
+    std::unique_ptr<CWindowFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+QStringList entriesOf(const QString &szDir)
+{
+    return QDir(szDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+}
+
+void TestFlows::initTestCase()
+{
+    FormTest::watchForProblems();
+}
+
+void TestFlows::init()
+{
+    m_fixture = std::make_unique<CWindowFixture>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_fixture->showAt());
+    operParamStore().businessType = BusinessRenameFile;
+    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+        WorkerTestSupport::resetTable(*operParamStore().table(nType));
+}
+
+void TestFlows::cleanup()
+{
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CQToast *>(lpWidget) || qobject_cast<CQDlgRunResult *>(lpWidget))
+            lpWidget->close();
+    }
+    m_fixture.reset();
+    QVERIFY(FormTest::problems().isEmpty());
+}
+
+QStringList TestFlows::listRenameFiles(const QStringList &stNames, const QStringList &stNewNames)
+{
+    QStringList stPaths;
+    for (int i = 0; i < stNames.size(); ++i) {
+        const QString szPath = path(stNames.at(i));
+        TestFiles::write(szPath, stNames.at(i).toUtf8());
+        WorkerTestSupport::listEntry(*operParamStore().table(BusinessRenameFile), szPath, stNewNames.value(i));
+        stPaths.append(szPath);
+    }
+    if (stNewNames.isEmpty())
+        window()->updatePreview(true);
+    // Listed behind the window's back: the bar learns of rows only from an addition.
+    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+    return stPaths;
+}
+
+void TestFlows::startAndWait()
+{
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    CWorkerProgress *lpProgress = operParamStore().businessType == BusinessCreateFile
+                                      ? window()->createProgress() : window()->operationProgress();
+    QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
+    QVERIFY(!lpProgress->widget()->isVisible());
+}
+
+void TestFlows::undoAndWait()
+{
+    auto *lpUndo = m_fixture->widget<QPushButton>("btnUndo");
+    QVERIFY(lpUndo->isEnabled());
+    answerNextModal("btnOK");
+    lpUndo->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
+}
+
+QStringList TestFlows::toastLines() const
+{
+    QStringList stLines;
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<CQToast *>(lpWidget) || !lpWidget->isVisible())
+            continue;
+        for (const QLabel *lpLabel : lpWidget->findChildren<QLabel *>()) {
+            if (!lpLabel->text().isEmpty())
+                stLines.append(lpLabel->text());
+        }
+    }
+    return stLines;
+}
+
+QStringList TestFlows::columnTexts(int nColumn) const
+{
+    const QAbstractItemModel *lpProxy = window()->currentProxyModel();
+    QStringList stTexts;
+    for (int i = 0; i < lpProxy->rowCount(); ++i)
+        stTexts.append(lpProxy->index(i, nColumn).data().toString());
+    return stTexts;
+}
+
+QList<int> TestFlows::statuses() const
+{
+    const CFileTable &stTable = *operParamStore().currentTable();
+    return WorkerTestSupport::rowStatuses(*stTable.model(), stTable.statusColumn(), stTable.record().runId);
+}
+
+void TestFlows::renameInPlaceAndUndo()
+{
+    WorkerTestSupport::numberedCustomName(renameFileParam(), "pic");
+    listRenameFiles({"a1.txt", "a2.txt", "a10.txt"});
+    QCOMPARE(columnTexts(Rename::NewName), (QStringList{"pic1.txt", "pic2.txt", "pic3.txt"}));
+    const quint32 nRunId = renameFileParam().runId;
+
+    startAndWait();
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"pic1.txt", "pic2.txt", "pic3.txt"}));
+    QCOMPARE(TestFiles::read(path("pic3.txt")), QByteArray("a10.txt"));
+    QCOMPARE(renameFileParam().runId, nRunId + 1);
+    QCOMPARE(columnTexts(Rename::OldName), (QStringList{"pic1.txt", "pic2.txt", "pic3.txt"}));
+    QCOMPARE(statuses(), (QList<int>{StatusSuccess, StatusSuccess, StatusSuccess}));
+    QCOMPARE(toastLines(), QStringList{CFramelessWindow::tr("Renaming file successful")});
+    QVERIFY(m_fixture->widget<QPushButton>("btnUndo")->isEnabled());
+    QVERIFY(!window()->busy()->isBusy());
+
+    undoAndWait();
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"a1.txt", "a10.txt", "a2.txt"}));
+    QCOMPARE(TestFiles::read(path("a10.txt")), QByteArray("a10.txt"));
+    QCOMPARE(columnTexts(Rename::OldName), (QStringList{"a1.txt", "a2.txt", "a10.txt"}));
+    QCOMPARE(statuses(), (QList<int>{StatusPending, StatusPending, StatusPending}));
+    QVERIFY(renameFileParam().files.contains(path("a10.txt")));
+    QVERIFY(!renameFileParam().files.contains(path("pic3.txt")));
+    QVERIFY(!m_fixture->widget<QPushButton>("btnUndo")->isEnabled());
+}
+
+void TestFlows::moveIntoProductFolderAndUndo()
+{
+    QTemporaryDir stOut;
+    OperParam &rec = renameFileParam();
+    WorkerTestSupport::numberedCustomName(rec, "pic");
+    rec.saveAsType = EmSaveAsType::Move;
+    rec.saveToDir = stOut.path();
+    operParamStore().autoCreateDir = true;
+    listRenameFiles({"x.txt", "y.txt"});
+
+    startAndWait();
+    const QString szProduct = QDir(stOut.path()).filePath(CFramelessWindow::tr("Tolvane"));
+    QCOMPARE(entriesOf(szProduct), (QStringList{"pic1.txt", "pic2.txt"}));
+    QCOMPARE(TestFiles::read(QDir(szProduct).filePath("pic2.txt")), QByteArray("y.txt"));
+    QVERIFY(entriesOf(m_dir->path()).isEmpty());
+    // The record keeps the folder as chosen; the product folder is added at each run.
+    QCOMPARE(rec.saveToDir, stOut.path());
+    QCOMPARE(columnTexts(Rename::Location).value(0), QDir::toNativeSeparators(szProduct) + QDir::separator());
+
+    undoAndWait();
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"x.txt", "y.txt"}));
+    QCOMPARE(TestFiles::read(path("y.txt")), QByteArray("y.txt"));
+    QVERIFY(entriesOf(szProduct).isEmpty());
+    QCOMPARE(columnTexts(Rename::Location).value(0), QDir::toNativeSeparators(m_dir->path()) + QDir::separator());
+}
+
+void TestFlows::copyAndUndoRemovesOnlyCopies()
+{
+    QTemporaryDir stOut;
+    TestFiles::write(QDir(stOut.path()).filePath("mine.txt"), "kept");
+    OperParam &rec = renameFileParam();
+    WorkerTestSupport::numberedCustomName(rec, "pic");
+    rec.saveAsType = EmSaveAsType::Copy;
+    rec.saveToDir = stOut.path();
+    listRenameFiles({"x.txt", "y.txt"});
+
+    startAndWait();
+    QCOMPARE(entriesOf(stOut.path()), (QStringList{"mine.txt", "pic1.txt", "pic2.txt"}));
+    QCOMPARE(TestFiles::read(QDir(stOut.path()).filePath("pic1.txt")), QByteArray("x.txt"));
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"x.txt", "y.txt"}));
+    // The label shows the folder the run wrote into.
+    QCOMPARE(m_fixture->widget<QLabel>("labelSaveToDir")->toolTip(), QDir::toNativeSeparators(stOut.path()));
+    QCOMPARE(columnTexts(Rename::OldName), (QStringList{"x.txt", "y.txt"}));
+
+    undoAndWait();
+    QCOMPARE(entriesOf(stOut.path()), QStringList{"mine.txt"});
+    QCOMPARE(TestFiles::read(QDir(stOut.path()).filePath("mine.txt")), QByteArray("kept"));
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"x.txt", "y.txt"}));
+    QCOMPARE(statuses(), (QList<int>{StatusPending, StatusPending}));
+}
+
+void TestFlows::clash_data()
+{
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<int>>("rowStatuses");
+    QTest::addColumn<QStringList>("toast");
+    QTest::newRow("renumbered") << true << QStringList{"b(1).txt", "b.txt", "d.txt"}
+                                << QList<int>{StatusSuccess, StatusSuccess}
+                                << QStringList{CFramelessWindow::tr("Renaming file successful")};
+    QTest::newRow("refused") << false << QStringList{"a.txt", "b.txt", "d.txt"}
+                             << QList<int>{StatusFailure, StatusSuccess}
+                             << QStringList{CFramelessWindow::tr("Succeed to rename %1 files!").arg(1),
+                                            CFramelessWindow::tr("Failed to rename %1 files!").arg(1)};
+}
+
+void TestFlows::clash()
+{
+    QFETCH(bool, autoRename);
+    QFETCH(QStringList, entries);
+    QFETCH(QList<int>, rowStatuses);
+    QFETCH(QStringList, toast);
+    TestFiles::write(path("b.txt"), "the target");
+    renameFileParam().ruleFlags = EmRuleFlag::NameRule;
+    operParamStore().autoRename = autoRename;
+    listRenameFiles({"a.txt", "c.txt"}, {"b.txt", "d.txt"});
+
+    startAndWait();
+    QCOMPARE(entriesOf(m_dir->path()), entries);
+    QCOMPARE(TestFiles::read(path("b.txt")), QByteArray("the target"));
+    QCOMPARE(statuses(), rowStatuses);
+    if (!autoRename)
+        QVERIFY(!columnTexts(Rename::Status).value(0).isEmpty());
+    QCOMPARE(toastLines(), toast);
+}
+
+VELMO_FORM_TEST_MAIN(TestFlows)
+#include "tst_flows_gui.moc"
