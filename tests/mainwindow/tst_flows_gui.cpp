@@ -12,7 +12,9 @@
 #include "support/WorkerTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -36,6 +38,10 @@ private slots:
     void copyAndUndoRemovesOnlyCopies();
     void clash_data();
     void clash();
+    void cancelledCopyKeepsTheWindowLocked();
+    void timeChangeAndUndo();
+    void exportNamesToText();
+    void createFoldersThenFiles();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -51,6 +57,9 @@ private:
     QStringList columnTexts(int nColumn) const;
     QList<int> statuses() const;
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
+    // The result dialog on screen, null when none is.
+    template <typename Dialog>
+    Dialog *shownResult() const;
 
     std::unique_ptr<CWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -262,6 +271,162 @@ void TestFlows::clash()
     if (!autoRename)
         QVERIFY(!columnTexts(Rename::Status).value(0).isEmpty());
     QCOMPARE(toastLines(), toast);
+}
+
+template <typename Dialog>
+Dialog *TestFlows::shownResult() const
+{
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (auto *lpDialog = qobject_cast<Dialog *>(lpWidget); lpDialog && lpDialog->isVisible())
+            return lpDialog;
+    }
+    return nullptr;
+}
+
+void TestFlows::cancelledCopyKeepsTheWindowLocked()
+{
+    const int nCount = 5000;
+    QTemporaryDir stOut;
+    OperParam &rec = renameFileParam();
+    WorkerTestSupport::numberedCustomName(rec, "c");
+    rec.saveAsType = EmSaveAsType::Copy;
+    rec.saveToDir = stOut.path();
+    QStringList stNames;
+    for (int i = 0; i < nCount; ++i)
+        stNames.append(QString::asprintf("f%04d.txt", i));
+    listRenameFiles(stNames);
+
+    FileInfoOperator *lpOperator = window()->fileOperator();
+    CWorkerProgress *lpProgress = window()->operationProgress();
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    while (lpOperator->processedCount() == 0 && lpProgress->isRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    lpProgress->widget()->close();
+    // Asked to stop, the dialog stays up and the window stays locked until the worker's result.
+    const bool blStillRunning = lpProgress->isRunning();
+    if (blStillRunning) {
+        QVERIFY(lpProgress->widget()->isVisible());
+        QVERIFY(qobject_cast<ProgressDialog *>(lpProgress->widget())->isStopping());
+        QVERIFY(window()->busy()->isBusy());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 60000);
+    const int nProcessed = lpOperator->processedCount();
+    if (!blStillRunning || nProcessed == nCount)
+        QSKIP("the copy ended before the cancel reached it");
+
+    // Every copy made is a whole copy of its row's file, and its row says so.
+    const QStringList stCopies = entriesOf(stOut.path());
+    QCOMPARE(stCopies.size(), nProcessed);
+    QCOMPARE(statuses().count(StatusSuccess), nProcessed);
+    QCOMPARE(TestFiles::read(QDir(stOut.path()).filePath(QStringLiteral("c%1.txt").arg(nProcessed))),
+             stNames.at(nProcessed - 1).toUtf8());
+    QCOMPARE(entriesOf(m_dir->path()), stNames);
+    QVERIFY(toastLines().isEmpty());
+
+    undoAndWait();
+    QVERIFY(entriesOf(stOut.path()).isEmpty());
+    QCOMPARE(entriesOf(m_dir->path()), stNames);
+    QCOMPARE(TestFiles::read(path(stNames.first())), stNames.first().toUtf8());
+}
+
+void TestFlows::timeChangeAndUndo()
+{
+    operParamStore().businessType = BusinessFileTime;
+    const QString szPath = path("t.txt");
+    TestFiles::write(szPath, "times");
+    const QDateTime dtBefore = QFileInfo(szPath).lastModified();
+    WorkerTestSupport::listEntry(*operParamStore().table(BusinessFileTime), szPath);
+    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    const QDateTime dtWanted(QDate(2001, 2, 3), QTime(4, 5, 6));
+    rec.ruleFlags = EmRuleFlag::Times;
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = dtWanted;
+    m_fixture->widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
+
+    startAndWait();
+    QCOMPARE(QFileInfo(szPath).lastModified(), dtWanted);
+    QCOMPARE(statuses(), QList<int>{StatusSuccess});
+    QCOMPARE(toastLines(), QStringList{CFramelessWindow::tr("Modify file successful")});
+    QVERIFY(!m_fixture->widget<QCheckBox>("checkFileAttrModificationTime")->isChecked());
+    QVERIFY(m_fixture->widget<QPushButton>("btnUndo")->isEnabled());
+
+    undoAndWait();
+    QCOMPARE(QFileInfo(szPath).lastModified().toSecsSinceEpoch(), dtBefore.toSecsSinceEpoch());
+    QCOMPARE(window()->fileModel(BusinessFileTime)->item(0, Time::Modified)->data(ShownTimeRole).toDateTime()
+                 .toSecsSinceEpoch(),
+             dtBefore.toSecsSinceEpoch());
+    QCOMPARE(statuses(), QList<int>{StatusPending});
+}
+
+void TestFlows::exportNamesToText()
+{
+    operParamStore().businessType = BusinessExtractFile;
+    QTemporaryDir stOut;
+    ExtractOperParam &rec = extractFileNameParam();
+    rec.exportDir = stOut.path();
+    rec.exportName = QStringLiteral("names");
+    rec.exportExt = QStringLiteral("txt");
+    rec.exportFormat = EmExportFormat::Text;
+    rec.ruleFlags = EmRuleFlag::ExportPath;
+    QStandardItemModel *lpModel = window()->fileModel(BusinessExtractFile);
+    for (const QString &szName : {QStringLiteral("one.txt"), QStringLiteral("two.md")}) {
+        TestFiles::write(path(szName), "x");
+        auto *lpName = new QStandardItem(szName);
+        lpName->setData(path(szName), PathRole);
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(StatusPending, StatusRole);
+        lpModel->appendRow({lpName, new QStandardItem(QDir::toNativeSeparators(path(szName))), new QStandardItem,
+                            new QStandardItem, lpStatus, new QStandardItem});
+    }
+    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+
+    startAndWait();
+    const QString szFile = QDir(stOut.path()).filePath("names.txt");
+    QCOMPARE(TestFiles::read(szFile), ("one  " + QDir::toNativeSeparators(path("one.txt")) + "\r\ntwo  "
+                                       + QDir::toNativeSeparators(path("two.md")) + "\r\n").toUtf8());
+    QCOMPARE(statuses(), (QList<int>{StatusSuccess, StatusSuccess}));
+    auto *lpDialog = shownResult<CQDlgSuccess>();
+    QVERIFY(lpDialog);
+    QVERIFY(lpDialog->findChild<QLabel *>("labelDetail")->text().isEmpty());
+    lpDialog->findChild<QPushButton *>("btnOpenFolder")->click();
+    QCOMPARE(m_fixture->revealer.calls, QStringList{"select:" + QDir::toNativeSeparators(szFile)});
+}
+
+void TestFlows::createFoldersThenFiles()
+{
+    operParamStore().businessType = BusinessCreateFile;
+    QTemporaryDir stOut;
+    CreateOperParam &rec = createFileParam();
+    rec.createDir = stOut.path();
+    rec.createType = EmCreateType::Folder;
+    WorkerTestSupport::numberedCustomName(rec, "new");
+    window()->setCreateRowCount(3, true);
+    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+
+    startAndWait();
+    QCOMPARE(entriesOf(stOut.path()), (QStringList{"new1", "new2", "new3"}));
+    QVERIFY(QFileInfo(QDir(stOut.path()).filePath("new2")).isDir());
+    auto *lpDialog = shownResult<CQDlgSuccess>();
+    QVERIFY(lpDialog);
+    lpDialog->findChild<QPushButton *>("btnOpenFolder")->click();
+    QCOMPARE(m_fixture->revealer.calls.value(0), "open:" + QDir::toNativeSeparators(stOut.path()));
+
+    rec.createType = EmCreateType::Txt;
+    rec.createExtensions.insert(EmCreateType::Txt, QStringLiteral("txt"));
+    rec.name.numCurrent = kNoNumber;
+    window()->setCreateRowCount(3, true);
+    startAndWait();
+    QCOMPARE(entriesOf(stOut.path()), (QStringList{"new1", "new1.txt", "new2", "new2.txt", "new3", "new3.txt"}));
+    QVERIFY(TestFiles::read(QDir(stOut.path()).filePath("new3.txt")).isEmpty());
+
+    // A PDF is made from a template only: without one nothing starts.
+    rec.createType = EmCreateType::Pdf;
+    const quint32 nRunId = rec.runId;
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    QVERIFY(!window()->createProgress()->isRunning());
+    QCOMPARE(toastLines(), QStringList{QString::fromUtf8("请导入模板文件")});
+    QCOMPARE(rec.runId, nRunId);
 }
 
 VELMO_FORM_TEST_MAIN(TestFlows)

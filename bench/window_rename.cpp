@@ -1,0 +1,146 @@
+// Renaming N files in place through the real window: from the click on the
+// start button to the end of the finish slot (rows recomputed, progress
+// closed), against a bare rename(2) loop over the same number of files in the
+// same folder and run. A 10 ms timer measures the longest time the GUI thread
+// stays away from its event loop meanwhile.
+//   bench_window_rename [N]   (default 100000)
+// Last line: window_rename_vs_raw=R gui_max_stall_ms=M
+#include "CFramelessWindow.h"
+#include "CWorkerProgress.h"
+#include "FileTableLayout.h"
+#include "LocalTimeZone.h"
+#include "OperParamStore.h"
+#include "support/RawRename.h"
+#include "support/WindowProcess.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace FileTableLayout;
+
+namespace {
+
+bool makeFiles(const QString &szDir, int nCount, char chRound)
+{
+    for (int i = 0; i < nCount; ++i) {
+        QFile file(benchEntryPath(szDir, chRound, i));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+// Lists every file of round chFrom as a row of the rename table, as a gathering leaves it.
+void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char chFrom)
+{
+    QStandardItemModel *lpModel = stWindow.fileModel(BusinessRenameFile);
+    QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
+    OperParam &rec = renameFileParam();
+    lpProxy->setSourceModel(nullptr);
+    lpModel->setRowCount(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        const FileInfo info = FileInfo::fromPath(benchEntryPath(szDir, chFrom, i));
+        auto *lpName = new QStandardItem(info.fileName);
+        lpName->setData(info.absoluteFilePath, PathRole);
+        lpName->setData(false, FolderRole);
+        lpModel->setItem(i, Rename::OldName, lpName);
+        lpModel->setItem(i, Rename::NewName, new QStandardItem);
+        lpModel->setItem(i, Rename::Location, new QStandardItem(szDir + '/'));
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(StatusPending, StatusRole);
+        lpModel->setItem(i, Rename::Status, lpStatus);
+        rec.files.insert(info.absoluteFilePath, info);
+    }
+    lpProxy->setSourceModel(lpModel);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    cacheLocalTimeZone();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareWindowProcess();
+    QApplication app(argc, argv);
+    const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    if (nCount <= 0) {
+        std::fprintf(stderr, "usage: bench_window_rename [N]\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid() || !makeFiles(dir.path(), nCount, 'a') || !makeFiles(dir.path(), nCount, 'x')) {
+        std::fprintf(stderr, "cannot make the files\n");
+        return 1;
+    }
+    const double dRaw = rawRenamePass(dir.path(), nCount, 'x', 'y');
+    if (dRaw < 0) {
+        std::fprintf(stderr, "bare rename failed\n");
+        return 1;
+    }
+
+    CFramelessWindow window;
+    operParamStore().businessType = BusinessRenameFile;
+    window.resize(1304, 820);
+    window.show();
+    app.processEvents();
+    listRows(window, dir.path(), nCount, 'a');
+    // The new names: the round letter of each name becomes 'b'.
+    OperParam &rec = renameFileParam();
+    rec.ruleFlags = EmRuleFlag::NameRule;
+    rec.name = NamePartRules();
+    rec.name.ruleKind = EmRuleKind::FindReplace;
+    rec.name.findText = QStringLiteral("a");
+    rec.name.newText = QStringLiteral("b");
+    rec.name.numCurrent = kNoNumber;
+    window.updatePreview(true);
+    auto *lpStart = window.findChild<QPushButton *>(QStringLiteral("btnStartOperation"));
+    lpStart->setEnabled(true);
+    app.processEvents();
+
+    // The stall is the longest gap between two ticks of a 10 ms timer, less its period.
+    QElapsedTimer stTicks;
+    qint64 nLastTick = 0;
+    qint64 nMaxGap = 0;
+    QTimer stTimer;
+    stTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stTimer, &QTimer::timeout, [&]() {
+        const qint64 nNow = stTicks.elapsed();
+        nMaxGap = std::max(nMaxGap, nNow - nLastTick);
+        nLastTick = nNow;
+    });
+    stTicks.start();
+    stTimer.start(10);
+
+    QElapsedTimer stRun;
+    stRun.start();
+    QTest::mouseClick(lpStart, Qt::LeftButton);
+    CWorkerProgress *lpProgress = window.operationProgress();
+    while (lpProgress->isRunning())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    const double dWindow = double(stRun.nsecsElapsed()) / 1e9;
+    const qint64 nEndGap = stTicks.elapsed() - nLastTick;
+    nMaxGap = std::max(nMaxGap, nEndGap);
+    stTimer.stop();
+
+    if (!QFileInfo::exists(benchEntryPath(dir.path(), 'b', nCount - 1))
+        || QFileInfo::exists(benchEntryPath(dir.path(), 'a', 0))) {
+        std::fprintf(stderr, "the window did not rename the files\n");
+        return 1;
+    }
+    std::printf("files=%d raw_s=%.3f window_s=%.3f\n", nCount, dRaw, dWindow);
+    std::printf("window_rename_vs_raw=%.2f gui_max_stall_ms=%lld\n", dRaw / dWindow,
+                static_cast<long long>(std::max<qint64>(0, nMaxGap - 10)));
+    return 0;
+}
