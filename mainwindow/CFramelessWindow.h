@@ -418,6 +418,9 @@ private:
     // The view row an editor's report is for: its entry's row now, which a sort
     // or a row move may have changed (-1 once the entry is gone); iRow otherwise.
     int editedViewRow(int iRow);
+    // Takes the editor out of the cell (iRow, iColumn) and gives the source
+    // index of its entry's column 0, invalid when the row is gone.
+    QModelIndex closeCellEditor(int iRow, int iColumn);
     // The current table's empty page, its bars hidden and its undo stack emptied.
     void showEmptyFileList();
     void remeasureNameLengths();
@@ -425,4 +428,9 @@ private:
     void revealOrReportMissing(const QString &szPath);
     QPersistentModelIndex cellEditRow; // source index (column 0) of the entry being edited
     QPointer<QWidget> cellEditor;
+
+    // Rule-file import.
+    void importRuleFile(const QString &szPath);
+    // 58 x 58, centred over the file list, its top 80 pixels above the list's bottom.
+    void placeBusyRing(QWidget *lpRing);
 };

@@ -8,14 +8,6 @@ void CFramelessWindow::addUrls(const QList<QUrl> &, bool, bool) {}
 
 void CFramelessWindow::importFinished(QList<FileInfo>) {}
 
-void CFramelessWindow::resetRuleFile() {}
-
-void CFramelessWindow::selectRuleFile() {}
-
-void CFramelessWindow::preParseRuleFileFinished(void *, int, QStringList) {}
-
-void CFramelessWindow::parseRuleFileFinished() {}
-
 void CFramelessWindow::selectSaveToDir() {}
 
 void CFramelessWindow::selectExtractNameDstDir() {}

@@ -100,6 +100,9 @@ void CFramelessWindow::initConnections()
         connect(lpButton, SIGNAL(clicked()), this, SLOT(selectFiles()));
     connect(&appMenu, SIGNAL(sigCommonSetting()), this, SLOT(showCommonSettingDialog()));
     connect(ui->btnRuleFileReset, SIGNAL(clicked()), this, SLOT(resetRuleFile()));
+    // The label's tooltip holds the whole path of the current rule file.
+    connect(ui->btnOpenRuleFileDir, &QPushButton::clicked, this,
+            [this] { revealOrReportMissing(ui->labelCurrentRuleFilePath->toolTip()); });
     connect(ui->btnSelectRuleFile, SIGNAL(clicked()), this, SLOT(selectRuleFile()));
     connect(ui->btnChangeRuleFile, SIGNAL(clicked()), this, SLOT(selectRuleFile()));
     connect(ui->btnChangeCreateFileTemplateFile, &QPushButton::clicked, this,

@@ -122,19 +122,25 @@ void CFramelessWindow::onFileViewClicked(QModelIndex index)
     }
 }
 
-void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChanged)
+QModelIndex CFramelessWindow::closeCellEditor(int iRow, int iColumn)
 {
     iRow = editedViewRow(iRow);
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
-    OperParam *lpRec = currentOperParam();
-    if (!lpProxy || !lpRec)
-        return;
-    const QModelIndex i0 = lpProxy->index(iRow, 0);
+    const QModelIndex i0 = lpProxy && currentOperParam() ? lpProxy->index(iRow, 0) : QModelIndex();
     if (!i0.isValid())
-        return;
+        return {};
     if (CQFileTableView *lpView = currentFileView())
-        lpView->setIndexWidget(lpProxy->index(iRow, Rename::NewName), nullptr);
-    const QString szPath = i0.data(PathRole).toString();
+        lpView->setIndexWidget(lpProxy->index(iRow, iColumn), nullptr);
+    return lpProxy->mapToSource(i0);
+}
+
+void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChanged)
+{
+    const QModelIndex stEntry = closeCellEditor(iRow, Rename::NewName);
+    if (!stEntry.isValid())
+        return;
+    OperParam *lpRec = currentOperParam();
+    const QString szPath = stEntry.data(PathRole).toString();
     QString szShown;
     {
         QMutexLocker locker(&lpRec->mutex);
@@ -146,23 +152,16 @@ void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChan
             lpRec->ruleFlags |= EmRuleFlag::NameRule;
         szShown = it->newName;
     }
-    currentFileModel()->setData(lpProxy->mapToSource(i0).siblingAtColumn(Rename::NewName), szShown,
-                                Qt::DisplayRole);
+    currentFileModel()->setData(stEntry.siblingAtColumn(Rename::NewName), szShown, Qt::DisplayRole);
     hideTip(illegalNameTip);
 }
 
 void CFramelessWindow::editDateTimeAttrFinished(QDateTime stDateTime, int iRow, int iColumn, bool bChanged)
 {
-    iRow = editedViewRow(iRow);
-    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    const QModelIndex stEntry = closeCellEditor(iRow, iColumn);
+    if (!stEntry.isValid())
+        return;
     OperParam *lpRec = currentOperParam();
-    if (!lpProxy || !lpRec)
-        return;
-    const QModelIndex i0 = lpProxy->index(iRow, 0);
-    if (!i0.isValid())
-        return;
-    if (CQFileTableView *lpView = currentFileView())
-        lpView->setIndexWidget(lpProxy->index(iRow, iColumn), nullptr);
     if (bChanged) {
         uint nStamp = 0;
         if (auto *lpTimeRec = dynamic_cast<TimeAttrOperParam *>(lpRec)) {
@@ -173,7 +172,7 @@ void CFramelessWindow::editDateTimeAttrFinished(QDateTime stDateTime, int iRow, 
                 nStamp = uint(lpTimeRec->modifiedEditStamp);
             lpRec->ruleFlags |= EmRuleFlag::Times;
         }
-        const QModelIndex stCell = lpProxy->mapToSource(i0).siblingAtColumn(iColumn);
+        const QModelIndex stCell = stEntry.siblingAtColumn(iColumn);
         currentFileModel()->setData(stCell, stDateTime, TypedTimeRole);
         currentFileModel()->setData(stCell, nStamp, EditStampRole);
     }

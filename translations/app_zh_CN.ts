@@ -267,6 +267,10 @@
         <translation>从</translation>
     </message>
     <message>
+        <source>Import file successful</source>
+        <translation>导入文件成功</translation>
+    </message>
+    <message>
         <source>Include extension name</source>
         <translation>包含扩展名</translation>
     </message>

@@ -64,6 +64,9 @@ using ModalInspector = std::function<void(QDialog *)>;
 void answerWhenShown(const QString &szButton, int nTriesLeft, const ModalInspector &fnInspect)
 {
     auto *lpDialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    // A worker's progress widget is modal too; the dialog awaited comes after it.
+    if (lpDialog && (lpDialog->inherits("CircleProgressDialog") || lpDialog->inherits("ProgressDialog")))
+        lpDialog = nullptr;
     if (!lpDialog) {
         if (nTriesLeft > 0)
             QTimer::singleShot(10, [szButton, nTriesLeft, fnInspect] {

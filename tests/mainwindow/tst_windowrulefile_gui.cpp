@@ -1,0 +1,285 @@
+#include "CFileTable.h"
+#include "CQDialogExMgr.h"
+#include "CQToast.h"
+#include "CWorkerProgress.h"
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+#include "RuleFile.h"
+#include "RuleFileInfoParser.h"
+#include "support/FormTestSupport.h"
+#include "support/SheetFixtures.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "support/WorkerTestSupport.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QtTest>
+
+using namespace FileTableLayout;
+
+// The rule-file import on the real window, with workbooks written by the
+// tests: the picker, the sheet chooser, the read on the worker's thread and
+// what the record, the name rule and the tables show afterwards.
+class TestWindowRuleFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void oneSheetNeedsNoChooser();
+    void chooserAnswer_data();
+    void chooserAnswer();
+    void noRowsTurnsTheRuleOff();
+    void creationImportRebuildsTheRows();
+    void resetForgetsTheRuleFile();
+    void openButtonShowsTheRuleFile();
+
+private:
+    // A workbook of one column of names per sheet, written under the temporary folder.
+    QString book(const QString &szName, const QVector<QPair<QString, QStringList>> &stSheets);
+    // Picks szPath in the rule-file picker and waits for the read to end
+    // (without blRead, until the window is idle again: no sheet was read).
+    void import(const QString &szPath, bool blRead = true);
+    QStringList listFiles(int nCount);
+    int toastsShown() const;
+
+    std::unique_ptr<CWindowFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<WorkerTestSupport::CWorkerSignal> m_finished;
+};
+
+namespace {
+void releaseRuleFiles(OperParam &rec)
+{
+    for (EmRuleType emType : {EmRuleType::ByOrder, EmRuleType::ByMatch}) {
+        releaseExcelBook(rec.ruleFileBooks.value(emType), rec.ruleFileLibTypes.value(emType));
+        rec.ruleFileBooks.remove(emType);
+        rec.ruleFileLibTypes.remove(emType);
+        rec.ruleFileRows.remove(emType);
+        rec.ruleFilePaths.remove(emType);
+    }
+    rec.ruleFileNameIndex.clear();
+    rec.ruleFileType = EmRuleType::ByOrder;
+    rec.name.ruleKind = EmRuleKind::None;
+}
+
+QStringList columnTexts(const QAbstractItemModel &stModel, int nColumn)
+{
+    QStringList stTexts;
+    for (int i = 0; i < stModel.rowCount(); ++i)
+        stTexts.append(stModel.index(i, nColumn).data().toString());
+    return stTexts;
+}
+}
+
+void TestWindowRuleFile::initTestCase()
+{
+    FormTest::watchForProblems();
+}
+
+void TestWindowRuleFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_fixture = std::make_unique<CWindowFixture>();
+    for (int nType : {BusinessRenameFile, BusinessCreateFile}) {
+        WorkerTestSupport::resetTable(*operParamStore().table(nType));
+        releaseRuleFiles(*operParamStore().param(nType));
+    }
+    operParamStore().businessType = BusinessRenameFile;
+    m_finished = std::make_unique<WorkerTestSupport::CWorkerSignal>(m_fixture->window()->ruleParser(),
+                                                                   &RuleFileInfoParser::finished);
+    QVERIFY(m_fixture->showAt());
+}
+
+void TestWindowRuleFile::cleanup()
+{
+    m_finished.reset();
+    m_fixture.reset();
+    for (int nType : {BusinessRenameFile, BusinessCreateFile})
+        releaseRuleFiles(*operParamStore().param(nType));
+    m_dir.reset();
+}
+
+QString TestWindowRuleFile::book(const QString &szName, const QVector<QPair<QString, QStringList>> &stSheets)
+{
+    QVector<SheetFixtures::Sheet> stBook;
+    for (const auto &stSheet : stSheets) {
+        QVector<QStringList> stRows;
+        for (const QString &szCell : stSheet.second)
+            stRows.append(QStringList{szCell});
+        stBook.append(SheetFixtures::rows(stSheet.first, stRows));
+    }
+    const QString szPath = m_dir->filePath(szName);
+    [&] { QVERIFY(SheetFixtures::writeXlsx(szPath, stBook)); }();
+    return szPath;
+}
+
+void TestWindowRuleFile::import(const QString &szPath, bool blRead)
+{
+    const int nBefore = m_finished->count();
+    m_fixture->pickerAnswers.enqueue({szPath});
+    m_fixture->window()->selectRuleFile();
+    // The result reaches the window through a queued connection after the signal.
+    if (blRead)
+        QTRY_VERIFY(m_finished->count() > nBefore);
+    else
+        QTRY_VERIFY(!m_fixture->window()->ruleParseProgress()->isRunning());
+    QTRY_VERIFY(!m_fixture->window()->busy()->isBusy());
+}
+
+QStringList TestWindowRuleFile::listFiles(int nCount)
+{
+    QStringList stPaths;
+    for (int i = 1; i <= nCount; ++i) {
+        const QString szPath = m_dir->filePath(QString::asprintf("f%02d.txt", i));
+        TestFiles::write(szPath, "x");
+        WorkerTestSupport::listEntry(*operParamStore().table(BusinessRenameFile), szPath, QStringLiteral("stale"));
+        stPaths.append(szPath);
+    }
+    return stPaths;
+}
+
+int TestWindowRuleFile::toastsShown() const
+{
+    int nShown = 0;
+    for (CQToast *lpToast : m_fixture->window()->findChildren<CQToast *>())
+        nShown += lpToast->isVisible() ? 1 : 0;
+    return nShown;
+}
+
+void TestWindowRuleFile::oneSheetNeedsNoChooser()
+{
+    listFiles(3);
+    const QString szPath = book("names.xlsx", {{"only", {"a", "b"}}});
+    QSignalSpy dialogs(CQDialogExMgr::instance(), &CQDialogExMgr::sigDlgPush);
+    import(szPath);
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(m_fixture->pickerRequests.size(), 1);
+    QCOMPARE(m_fixture->pickerRequests.at(0).szFilter, QStringLiteral("(*.xls *.xlsx)"));
+    QVERIFY(!m_fixture->pickerRequests.at(0).blMultiple);
+    QVERIFY(m_fixture->pickerRequests.at(0).szDir.isEmpty());
+
+    OperParam &rec = renameFileParam();
+    QCOMPARE(rec.ruleFilePaths.value(EmRuleType::ByOrder), szPath);
+    QCOMPARE(rec.ruleFileSheets.value(EmRuleType::ByOrder), QStringLiteral("only"));
+    QVERIFY(rec.ruleFlags.testFlag(EmRuleFlag::NameRule));
+    QCOMPARE(rec.name.ruleKind, EmRuleKind::Imported);
+    QCOMPARE(columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName),
+             (QStringList{"a.txt", "b.txt", "f03.txt"}));
+    QTRY_COMPARE(toastsShown(), 1);
+
+    // The next pick starts in the rule file's folder.
+    m_fixture->window()->selectRuleFile();
+    QCOMPARE(m_fixture->pickerRequests.at(1).szDir, m_dir->path());
+}
+
+void TestWindowRuleFile::chooserAnswer_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("closed: the old rule file stays") << "Esc" << "old.xlsx" << "first" << QStringList{"x.txt"};
+    QTest::newRow("confirmed: the chosen sheet") << "btnRight" << "three.xlsx" << "two"
+                                                 << QStringList{"two-a.txt"};
+}
+
+void TestWindowRuleFile::chooserAnswer()
+{
+    QFETCH(QString, answer);
+    listFiles(1);
+    import(book("old.xlsx", {{"first", {"x"}}}));
+    const QString szThree = book("three.xlsx", {{"one", {"one-a"}}, {"two", {"two-a"}}, {"three", {"three-a"}}});
+    QStringList stOffered;
+    inspectNextModal(
+        [&](QDialog *lpDialog) {
+            for (QRadioButton *lpRadio : lpDialog->findChildren<QRadioButton *>())
+                stOffered << lpRadio->objectName();
+            if (auto *lpSecond = lpDialog->findChild<QRadioButton *>("radio1"))
+                lpSecond->setChecked(true);
+        },
+        answer);
+    import(szThree, answer != QLatin1String("Esc"));
+    QTRY_COMPARE(stOffered.size(), 3);
+
+    OperParam &rec = renameFileParam();
+    QFETCH(QString, file);
+    QCOMPARE(rec.ruleFilePaths.value(EmRuleType::ByOrder), m_dir->filePath(file));
+    QTEST(rec.ruleFileSheets.value(EmRuleType::ByOrder), "sheet");
+    QVERIFY(rec.ruleFileBooks.value(EmRuleType::ByOrder));
+    QVERIFY(rec.ruleFlags.testFlag(EmRuleFlag::NameRule));
+    QTEST(columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName), "names");
+}
+
+void TestWindowRuleFile::noRowsTurnsTheRuleOff()
+{
+    listFiles(2);
+    renameFileParam().ruleFlags = EmRuleFlag::NameRule;
+    renameFileParam().name.ruleKind = EmRuleKind::Imported;
+    import(book("empty.xlsx", {{"empty", {}}}));
+    QCOMPARE(renameFileParam().ruleFlags.testFlag(EmRuleFlag::NameRule), false);
+    QCOMPARE(renameFileParam().name.ruleKind, EmRuleKind::None);
+    QTest::qWait(50);
+    QCOMPARE(toastsShown(), 0);
+}
+
+void TestWindowRuleFile::creationImportRebuildsTheRows()
+{
+    operParamStore().businessType = BusinessCreateFile;
+    m_fixture->window()->setCreateRowCount(2, true);
+    createFileParam().name.numCurrent = 41;
+    import(book("create.xlsx", {{"names", {"alpha", "beta", "gamma"}}}));
+    // One row per name of the rule file, built afresh.
+    QStandardItemModel *lpModel = m_fixture->window()->fileModel(BusinessCreateFile);
+    const QStringList stNames = columnTexts(*lpModel, Create::Name);
+    QCOMPARE(stNames.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(stNames.at(i).startsWith(QStringList{"alpha", "beta", "gamma"}.at(i)), qPrintable(stNames.join(',')));
+    QVERIFY(createFileParam().ruleFlags.testFlag(EmRuleFlag::NameRule));
+    QVERIFY(createFileParam().name.numCurrent != 41);
+}
+
+void TestWindowRuleFile::resetForgetsTheRuleFile()
+{
+    listFiles(1);
+    import(book("names.xlsx", {{"only", {"a"}}}));
+    OperParam &rec = renameFileParam();
+    QVERIFY(rec.ruleFileBooks.value(EmRuleType::ByOrder));
+    m_fixture->widget<QPushButton>("btnRenameSettingImport")->setChecked(true);
+    m_fixture->window()->resetRuleFile();
+    QVERIFY(!rec.ruleFileBooks.value(EmRuleType::ByOrder));
+    QVERIFY(rec.ruleFilePaths.value(EmRuleType::ByOrder).isEmpty());
+    QVERIFY(rec.ruleFileRows.value(EmRuleType::ByOrder).isEmpty());
+    QCOMPARE(rec.ruleFileLibTypes.value(EmRuleType::ByOrder), EmExcelLibType::None);
+    // The sheet name stays for the next import.
+    QCOMPARE(rec.ruleFileSheets.value(EmRuleType::ByOrder), QStringLiteral("only"));
+    QVERIFY(m_fixture->widget<QPushButton>("btnRenameSettingImport")->isChecked());
+}
+
+void TestWindowRuleFile::openButtonShowsTheRuleFile()
+{
+    listFiles(1);
+    const QString szPath = book("names.xlsx", {{"only", {"a"}}});
+    import(szPath);
+    m_fixture->widget<QLabel>("labelCurrentRuleFilePath")->setToolTip(szPath);
+    auto *lpOpen = m_fixture->widget<QPushButton>("btnOpenRuleFileDir");
+    lpOpen->click();
+    QCOMPARE(m_fixture->revealer.calls, QStringList{"select:" + QDir::toNativeSeparators(szPath)});
+
+    QVERIFY(QFile::remove(szPath));
+    QString szText;
+    inspectNextModal([&](QDialog *lpDialog) { szText = qobject_cast<QMessageBox *>(lpDialog)->text(); });
+    lpOpen->click();
+    QCOMPARE(szText, QStringLiteral("Windows 找不到'%1'。请检查路径是否正确").arg(QDir::toNativeSeparators(szPath)));
+    QCOMPARE(m_fixture->revealer.calls.size(), 1);
+}
+
+VELMO_FORM_TEST_MAIN(TestWindowRuleFile)
+#include "tst_windowrulefile_gui.moc"
