@@ -431,6 +431,4 @@ private:
 
     // Rule-file import.
     void importRuleFile(const QString &szPath);
-    // 58 x 58, centred over the file list, its top 80 pixels above the list's bottom.
-    void placeBusyRing(QWidget *lpRing);
 };

@@ -26,14 +26,6 @@ bool takesRuleFiles(int nType)
 }
 }
 
-void CFramelessWindow::placeBusyRing(QWidget *lpRing)
-{
-    constexpr int kRingSize = 58;
-    const QPoint stList = ui->divFileList->parentWidget()->mapToGlobal(ui->divFileList->pos());
-    lpRing->setGeometry(stList.x() + (ui->divFileList->width() - kRingSize) / 2,
-                        stList.y() + ui->divFileList->height() - 80, kRingSize, kRingSize);
-}
-
 void CFramelessWindow::selectRuleFile()
 {
     OperParam *lpRec = currentOperParam();
@@ -57,7 +49,7 @@ void CFramelessWindow::importRuleFile(const QString &szPath)
     // One read at a time: a second pick waits for the first to end.
     if (ruleParseWatch->isRunning())
         return;
-    placeBusyRing(ruleParseBusyDialog);
+    ruleParseBusyDialog->setGeometry(OverFileList::busyRing(ui->divFileList));
     ruleFileParser->enableParse();
     ruleFileParser->setParseFile(szPath);
     ruleFileParser->preParse();
@@ -85,7 +77,7 @@ void CFramelessWindow::preParseRuleFileFinished(void *lpBook, int emExcelLibType
         releaseExcelBook(lpBook, fromCode<EmExcelLibType>(emExcelLibType));
         return;
     }
-    placeBusyRing(ruleParseBusyDialog);
+    ruleParseBusyDialog->setGeometry(OverFileList::busyRing(ui->divFileList));
     ruleFileParser->enableParse();
     if (QListView *lpCheckView = currentRuleCheckView())
         lpCheckView->setUpdatesEnabled(false);

@@ -22,6 +22,14 @@ QPoint nearBottom(const QWidget *lpList, const QSize &stSize)
             stOrigin.y() + lpList->height() - stSize.height() / 2 - 42};
 }
 
+QRect busyRing(const QWidget *lpList)
+{
+    constexpr int kRingSize = 58;
+    const QPoint stOrigin = listOrigin(lpList);
+    return {stOrigin.x() + (lpList->width() - kRingSize) / 2, stOrigin.y() + lpList->height() - 80, kRingSize,
+            kRingSize};
+}
+
 void showToast(QWidget *lpParent, const QWidget *lpList, const QStringList &stLines, bool blWarning)
 {
     auto *lpToast = new CQToast(lpParent);

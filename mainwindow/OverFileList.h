@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 
@@ -12,6 +13,10 @@ namespace OverFileList {
 
 // Global top-left corner of a widget of stSize so placed over lpList.
 QPoint nearBottom(const QWidget *lpList, const QSize &stSize);
+
+// Global geometry of a busy ring (58 x 58) over lpList: centred across it,
+// its top 80 pixels above the list's bottom edge.
+QRect busyRing(const QWidget *lpList);
 
 // A toast with lpParent as parent, one line per text, warning or success style,
 // placed over lpList and shown for 2000 ms without fading; it deletes itself.

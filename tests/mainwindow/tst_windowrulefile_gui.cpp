@@ -174,6 +174,14 @@ void TestWindowRuleFile::oneSheetNeedsNoChooser()
     QCOMPARE(columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName),
              (QStringList{"a.txt", "b.txt", "f03.txt"}));
     QTRY_COMPARE(toastsShown(), 1);
+    // The busy ring stood over the list: 58 x 58, centred, its top 80 pixels above the list's bottom.
+    QWidget *lpList = m_fixture->widget<QWidget>("divFileList");
+    const QPoint stList = lpList->mapToGlobal(QPoint());
+    const QRect stRing(stList.x() + (lpList->width() - 58) / 2, stList.y() + lpList->height() - 80, 58, 58);
+    bool blPlaced = false;
+    for (QWidget *lpTop : QApplication::topLevelWidgets())
+        blPlaced = blPlaced || (lpTop->inherits("CircleProgressDialog") && lpTop->geometry() == stRing);
+    QVERIFY(blPlaced);
 
     // The next pick starts in the rule file's folder.
     m_fixture->window()->selectRuleFile();
