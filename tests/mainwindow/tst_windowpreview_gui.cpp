@@ -44,27 +44,6 @@ private:
 };
 
 namespace {
-void releaseRuleFiles(OperParam &rec)
-{
-    for (EmRuleType emType : {EmRuleType::ByOrder, EmRuleType::ByMatch}) {
-        releaseExcelBook(rec.ruleFileBooks.value(emType), rec.ruleFileLibTypes.value(emType));
-        rec.ruleFileBooks.remove(emType);
-        rec.ruleFileRows.remove(emType);
-    }
-    rec.ruleFileNameIndex.clear();
-    rec.unmatchedPaths.clear();
-    rec.ruleFileType = EmRuleType::ByOrder;
-}
-
-// The texts of a column, top to bottom.
-QStringList columnTexts(const QAbstractItemModel &stModel, int nColumn)
-{
-    QStringList stTexts;
-    for (int i = 0; i < stModel.rowCount(); ++i)
-        stTexts.append(stModel.index(i, nColumn).data().toString());
-    return stTexts;
-}
-
 void numberAfterName(NamePartRules &stRule)
 {
     stRule.numType = EmNumType::Decimal;
@@ -93,21 +72,15 @@ void TestWindowPreview::init()
 
 void TestWindowPreview::cleanup()
 {
-    releaseRuleFiles(renameFileParam());
-    releaseRuleFiles(createFileParam());
+    WorkerTestSupport::releaseRuleFiles(renameFileParam());
+    WorkerTestSupport::releaseRuleFiles(createFileParam());
     m_fixture.reset();
 }
 
 QStringList TestWindowPreview::listFiles(int nCount)
 {
-    QStringList stPaths;
-    for (int i = 1; i <= nCount; ++i) {
-        const QString szPath = m_dir->filePath(QString::asprintf("f%02d.txt", i));
-        TestFiles::write(szPath, "x");
-        WorkerTestSupport::listEntry(*operParamStore().table(BusinessRenameFile), szPath, QStringLiteral("stale"));
-        stPaths.append(szPath);
-    }
-    return stPaths;
+    return WorkerTestSupport::listNumberedFiles(*operParamStore().table(BusinessRenameFile), m_dir->path(), nCount,
+                                                QStringLiteral("stale"));
 }
 
 void TestWindowPreview::loadRuleFile(EmRuleType emRuleType, const QVector<QStringList> &stRows)
@@ -124,12 +97,12 @@ void TestWindowPreview::loadRuleFile(EmRuleType emRuleType, const QVector<QStrin
 
 QStringList TestWindowPreview::shownNewNames() const
 {
-    return columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName);
+    return WorkerTestSupport::columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName);
 }
 
 QStringList TestWindowPreview::createdNames() const
 {
-    return columnTexts(*m_fixture->window()->fileModel(BusinessCreateFile), Create::Name);
+    return WorkerTestSupport::columnTexts(*m_fixture->window()->fileModel(BusinessCreateFile), Create::Name);
 }
 
 void TestWindowPreview::byOrderFollowsTheViewOrder()
@@ -168,7 +141,7 @@ void TestWindowPreview::byMatchCollectsUnmatched()
     QCOMPARE(renameFileParam().files.value(stPaths[0]).importedName, QStringLiteral("f01"));
 
     // Without a rule file the imported names are cleared and nothing is unmatched.
-    releaseRuleFiles(renameFileParam());
+    WorkerTestSupport::releaseRuleFiles(renameFileParam());
     renameFileParam().ruleFlags = {};
     m_fixture->window()->updatePreview(true);
     QVERIFY(renameFileParam().unmatchedPaths.isEmpty());

@@ -47,37 +47,13 @@ private:
     // Picks szPath in the rule-file picker and waits for the read to end
     // (without blRead, until the window is idle again: no sheet was read).
     void import(const QString &szPath, bool blRead = true);
-    QStringList listFiles(int nCount);
+    void listNumberedFiles(int nCount);
     int toastsShown() const;
 
     std::unique_ptr<CWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<WorkerTestSupport::CWorkerSignal> m_finished;
 };
-
-namespace {
-void releaseRuleFiles(OperParam &rec)
-{
-    for (EmRuleType emType : {EmRuleType::ByOrder, EmRuleType::ByMatch}) {
-        releaseExcelBook(rec.ruleFileBooks.value(emType), rec.ruleFileLibTypes.value(emType));
-        rec.ruleFileBooks.remove(emType);
-        rec.ruleFileLibTypes.remove(emType);
-        rec.ruleFileRows.remove(emType);
-        rec.ruleFilePaths.remove(emType);
-    }
-    rec.ruleFileNameIndex.clear();
-    rec.ruleFileType = EmRuleType::ByOrder;
-    rec.name.ruleKind = EmRuleKind::None;
-}
-
-QStringList columnTexts(const QAbstractItemModel &stModel, int nColumn)
-{
-    QStringList stTexts;
-    for (int i = 0; i < stModel.rowCount(); ++i)
-        stTexts.append(stModel.index(i, nColumn).data().toString());
-    return stTexts;
-}
-}
 
 void TestWindowRuleFile::initTestCase()
 {
@@ -90,7 +66,7 @@ void TestWindowRuleFile::init()
     m_fixture = std::make_unique<CWindowFixture>();
     for (int nType : {BusinessRenameFile, BusinessCreateFile}) {
         WorkerTestSupport::resetTable(*operParamStore().table(nType));
-        releaseRuleFiles(*operParamStore().param(nType));
+        WorkerTestSupport::releaseRuleFiles(*operParamStore().param(nType));
     }
     operParamStore().businessType = BusinessRenameFile;
     m_finished = std::make_unique<WorkerTestSupport::CWorkerSignal>(m_fixture->window()->ruleParser(),
@@ -103,7 +79,7 @@ void TestWindowRuleFile::cleanup()
     m_finished.reset();
     m_fixture.reset();
     for (int nType : {BusinessRenameFile, BusinessCreateFile})
-        releaseRuleFiles(*operParamStore().param(nType));
+        WorkerTestSupport::releaseRuleFiles(*operParamStore().param(nType));
     m_dir.reset();
 }
 
@@ -134,16 +110,10 @@ void TestWindowRuleFile::import(const QString &szPath, bool blRead)
     QTRY_VERIFY(!m_fixture->window()->busy()->isBusy());
 }
 
-QStringList TestWindowRuleFile::listFiles(int nCount)
+void TestWindowRuleFile::listNumberedFiles(int nCount)
 {
-    QStringList stPaths;
-    for (int i = 1; i <= nCount; ++i) {
-        const QString szPath = m_dir->filePath(QString::asprintf("f%02d.txt", i));
-        TestFiles::write(szPath, "x");
-        WorkerTestSupport::listEntry(*operParamStore().table(BusinessRenameFile), szPath, QStringLiteral("stale"));
-        stPaths.append(szPath);
-    }
-    return stPaths;
+    WorkerTestSupport::listNumberedFiles(*operParamStore().table(BusinessRenameFile), m_dir->path(), nCount,
+                                         QStringLiteral("stale"));
 }
 
 int TestWindowRuleFile::toastsShown() const
@@ -156,7 +126,7 @@ int TestWindowRuleFile::toastsShown() const
 
 void TestWindowRuleFile::oneSheetNeedsNoChooser()
 {
-    listFiles(3);
+    listNumberedFiles(3);
     const QString szPath = book("names.xlsx", {{"only", {"a", "b"}}});
     QSignalSpy dialogs(CQDialogExMgr::instance(), &CQDialogExMgr::sigDlgPush);
     import(szPath);
@@ -171,7 +141,7 @@ void TestWindowRuleFile::oneSheetNeedsNoChooser()
     QCOMPARE(rec.ruleFileSheets.value(EmRuleType::ByOrder), QStringLiteral("only"));
     QVERIFY(rec.ruleFlags.testFlag(EmRuleFlag::NameRule));
     QCOMPARE(rec.name.ruleKind, EmRuleKind::Imported);
-    QCOMPARE(columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName),
+    QCOMPARE(WorkerTestSupport::columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName),
              (QStringList{"a.txt", "b.txt", "f03.txt"}));
     QTRY_COMPARE(toastsShown(), 1);
     // The busy ring stood over the list: 58 x 58, centred, its top 80 pixels above the list's bottom.
@@ -202,7 +172,7 @@ void TestWindowRuleFile::chooserAnswer_data()
 void TestWindowRuleFile::chooserAnswer()
 {
     QFETCH(QString, answer);
-    listFiles(1);
+    listNumberedFiles(1);
     import(book("old.xlsx", {{"first", {"x"}}}));
     const QString szThree = book("three.xlsx", {{"one", {"one-a"}}, {"two", {"two-a"}}, {"three", {"three-a"}}});
     QStringList stOffered;
@@ -223,12 +193,12 @@ void TestWindowRuleFile::chooserAnswer()
     QTEST(rec.ruleFileSheets.value(EmRuleType::ByOrder), "sheet");
     QVERIFY(rec.ruleFileBooks.value(EmRuleType::ByOrder));
     QVERIFY(rec.ruleFlags.testFlag(EmRuleFlag::NameRule));
-    QTEST(columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName), "names");
+    QTEST(WorkerTestSupport::columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName), "names");
 }
 
 void TestWindowRuleFile::noRowsTurnsTheRuleOff()
 {
-    listFiles(2);
+    listNumberedFiles(2);
     renameFileParam().ruleFlags = EmRuleFlag::NameRule;
     renameFileParam().name.ruleKind = EmRuleKind::Imported;
     import(book("empty.xlsx", {{"empty", {}}}));
@@ -246,7 +216,7 @@ void TestWindowRuleFile::creationImportRebuildsTheRows()
     import(book("create.xlsx", {{"names", {"alpha", "beta", "gamma"}}}));
     // One row per name of the rule file, built afresh.
     QStandardItemModel *lpModel = m_fixture->window()->fileModel(BusinessCreateFile);
-    const QStringList stNames = columnTexts(*lpModel, Create::Name);
+    const QStringList stNames = WorkerTestSupport::columnTexts(*lpModel, Create::Name);
     QCOMPARE(stNames.size(), 3);
     for (int i = 0; i < 3; ++i)
         QVERIFY2(stNames.at(i).startsWith(QStringList{"alpha", "beta", "gamma"}.at(i)), qPrintable(stNames.join(',')));
@@ -256,7 +226,7 @@ void TestWindowRuleFile::creationImportRebuildsTheRows()
 
 void TestWindowRuleFile::resetForgetsTheRuleFile()
 {
-    listFiles(1);
+    listNumberedFiles(1);
     import(book("names.xlsx", {{"only", {"a"}}}));
     OperParam &rec = renameFileParam();
     QVERIFY(rec.ruleFileBooks.value(EmRuleType::ByOrder));
@@ -273,7 +243,7 @@ void TestWindowRuleFile::resetForgetsTheRuleFile()
 
 void TestWindowRuleFile::openButtonShowsTheRuleFile()
 {
-    listFiles(1);
+    listNumberedFiles(1);
     const QString szPath = book("names.xlsx", {{"only", {"a"}}});
     import(szPath);
     m_fixture->widget<QLabel>("labelCurrentRuleFilePath")->setToolTip(szPath);

@@ -98,20 +98,6 @@ const char *const kRenameSettings[] = {nullptr,
                                        "btnRenameSettingDelete",
                                        "btnRenameSettingImport"};
 
-void releaseRuleFiles(OperParam &rec)
-{
-    QMutexLocker stLock(&rec.mutex);
-    for (EmRuleType emType : {EmRuleType::ByOrder, EmRuleType::ByMatch}) {
-        releaseExcelBook(rec.ruleFileBooks.value(emType), rec.ruleFileLibTypes.value(emType));
-        rec.ruleFileBooks.remove(emType);
-        rec.ruleFileRows.remove(emType);
-        rec.ruleFilePaths.remove(emType);
-    }
-    rec.ruleFileNameIndex.clear();
-    rec.unmatchedPaths.clear();
-    rec.ruleFileType = EmRuleType::ByOrder;
-}
-
 // Every rule of a record back to nothing, with names of 5 units (pinyin 12) listed.
 void resetRules(OperParam &rec)
 {
@@ -151,7 +137,7 @@ void TestWindowRulePanels::init()
 void TestWindowRulePanels::cleanup()
 {
     for (int nType : {BusinessRenameFile, BusinessRenameDir, BusinessCreateFile})
-        releaseRuleFiles(*operParamStore().param(nType));
+        WorkerTestSupport::releaseRuleFiles(*operParamStore().param(nType));
     m_fixture.reset();
 }
 

@@ -3,11 +3,13 @@
 #include "CFileTable.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "RuleFile.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 namespace WorkerTestSupport {
 
@@ -80,6 +82,41 @@ void resetGatheredState(OperParam &stRec)
     stRec.longestPinyinPath.clear();
     stRec.name.numCurrent = kNoNumber;
     stRec.ext.numCurrent = kNoNumber;
+}
+
+void releaseRuleFiles(OperParam &stRec)
+{
+    QMutexLocker locker(&stRec.mutex);
+    for (EmRuleType emType : {EmRuleType::ByOrder, EmRuleType::ByMatch}) {
+        releaseExcelBook(stRec.ruleFileBooks.value(emType), stRec.ruleFileLibTypes.value(emType));
+        stRec.ruleFileBooks.remove(emType);
+        stRec.ruleFileLibTypes.remove(emType);
+        stRec.ruleFileRows.remove(emType);
+        stRec.ruleFilePaths.remove(emType);
+    }
+    stRec.ruleFileNameIndex.clear();
+    stRec.unmatchedPaths.clear();
+    stRec.ruleFileType = EmRuleType::ByOrder;
+}
+
+QStringList listNumberedFiles(CFileTable &stTable, const QString &szDir, int nCount, const QString &szNewName)
+{
+    QStringList stPaths;
+    for (int i = 1; i <= nCount; ++i) {
+        const QString szPath = QDir(szDir).filePath(QString::asprintf("f%02d.txt", i));
+        TestFiles::write(szPath, "x");
+        listEntry(stTable, szPath, szNewName);
+        stPaths.append(szPath);
+    }
+    return stPaths;
+}
+
+QStringList columnTexts(const QAbstractItemModel &stModel, int nColumn)
+{
+    QStringList stTexts;
+    for (int i = 0; i < stModel.rowCount(); ++i)
+        stTexts.append(stModel.index(i, nColumn).data().toString());
+    return stTexts;
 }
 
 void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewName)

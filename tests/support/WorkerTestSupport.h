@@ -51,6 +51,17 @@ void resetTable(CFileTable &stTable);
 // longest names and running numbers.
 void resetGatheredState(OperParam &stRec);
 
+// Frees the record's rule-file workbooks and forgets its rule files of both
+// rule types, its name index and unmatched paths; the rule type goes back to by order.
+void releaseRuleFiles(OperParam &stRec);
+
+// Writes the files "f01.txt"... into szDir and lists them in stTable with the
+// new name szNewName; their paths in order.
+QStringList listNumberedFiles(CFileTable &stTable, const QString &szDir, int nCount, const QString &szNewName);
+
+// The display texts of a column, top to bottom.
+QStringList columnTexts(const QAbstractItemModel &stModel, int nColumn);
+
 // Lists szPath as the next row of stTable, with its record; for the rename
 // types szNewName is its new name (base and suffix split at the last dot that
 // is not the first character).
