@@ -49,6 +49,7 @@ private slots:
     void deletingTheLongestNameShrinksTheBounds();
     void openFolderOfRow();
     void clearList();
+    void editorPictures();
 
 private:
     CFileTable &table(int nType) const { return *operParamStore().table(nType); }
@@ -409,6 +410,34 @@ void TestWindowRows::clearList()
     QCOMPARE(rec.longestNameLength, 0);
     QCOMPARE(m_fixture->widget<QStackedWidget>("divFileList")->currentIndex(), 1);
     QCOMPARE(m_fixture->widget<QLabel>("labelFileCount")->text(), QStringLiteral("0"));
+}
+
+namespace {
+// Pictures go to build/screenshots/window/, or to VELMO_SHOTS_DIR when it is set.
+QString shotsDir()
+{
+    const QString szDir = qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR")
+                              ? QStringLiteral(VELMO_BIN_DIR "/../screenshots/window")
+                              : qEnvironmentVariable("VELMO_SHOTS_DIR");
+    QDir().mkpath(szDir);
+    return szDir;
+}
+}
+
+void TestWindowRows::editorPictures()
+{
+    list(BusinessRenameFile, {"holiday photo.jpg", "report.txt", "notes"});
+    clickCell(1, Rename::NewName);
+    QTRY_VERIFY(view()->indexWidget(view()->model()->index(1, Rename::NewName)));
+    QTest::qWait(100);
+    QVERIFY(m_fixture->window()->grab().save(shotsDir() + "/name_editor.png"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    list(BusinessFileTime, {"a.txt", "b.txt"});
+    clickCell(0, Time::Modified);
+    QTRY_VERIFY(view()->indexWidget(view()->model()->index(0, Time::Modified)));
+    QTest::qWait(100);
+    QVERIFY(m_fixture->window()->grab().save(shotsDir() + "/time_editor.png"));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowRows)

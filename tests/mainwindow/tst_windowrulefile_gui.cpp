@@ -13,6 +13,7 @@
 #include "support/WorkerTestSupport.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +183,14 @@ void TestWindowRuleFile::chooserAnswer()
                 stOffered << lpRadio->objectName();
             if (auto *lpSecond = lpDialog->findChild<QRadioButton *>("radio1"))
                 lpSecond->setChecked(true);
+            const QString szDir = qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR")
+                                      ? QStringLiteral(VELMO_BIN_DIR "/../screenshots/window")
+                                      : qEnvironmentVariable("VELMO_SHOTS_DIR");
+            QDir().mkpath(szDir);
+            const QRect stArea = m_fixture->window()->frameGeometry();
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, stArea.x(), stArea.y(), stArea.width(), stArea.height())
+                .save(szDir + "/sheet_chooser.png");
         },
         answer);
     import(szThree, answer != QLatin1String("Esc"));
