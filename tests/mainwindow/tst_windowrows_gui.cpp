@@ -2,6 +2,7 @@
 #include "CQFileNameEdit.h"
 #include "CQFileTableView.h"
 #include "CQFileTimeEdit.h"
+#include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RowEdits.h"
@@ -12,6 +13,7 @@
 #include "support/WorkerTestSupport.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHeaderView>
@@ -46,6 +48,7 @@ private slots:
     void timeEditStartsFromThePanel();
     void deleteLastRow_data();
     void deleteLastRow();
+    void timeRuleOutlivesTheLastRow();
     void deletingTheLongestNameShrinksTheBounds();
     void openFolderOfRow();
     void clearList();
@@ -337,6 +340,25 @@ void TestWindowRows::deleteLastRow()
         QCOMPARE(rec.ruleFlags, stFlags);
     else
         QVERIFY(!rec.ruleFlags.testFlag(EmRuleFlag::Times));
+}
+
+void TestWindowRows::timeRuleOutlivesTheLastRow()
+{
+    QString szPath = list(BusinessFileTime, {"t.txt"}).first();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    const QDateTime dtWanted(QDate(2001, 2, 3), QTime(4, 5, 6));
+    rec.ruleFlags = EmRuleFlag::Times;
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = dtWanted;
+    m_fixture->widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
+    m_fixture->window()->deleteRow(0);
+
+    // Listed again and run: the time the panel still shows is set.
+    WorkerTestSupport::listEntry(table(BusinessFileTime), szPath);
+    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->window()->operationProgress()->isRunning(), 30000);
+    QCOMPARE(QFileInfo(szPath).lastModified(), dtWanted);
 }
 
 void TestWindowRows::deletingTheLongestNameShrinksTheBounds()
