@@ -126,6 +126,7 @@ void CFramelessWindow::init()
     setAcceptDrops(true);
     initWidgetDefaults();
     initConnections();
+    initOutputFolderButtons();
     if (operParamStore().saveOperParam)
         loadOperationParams();
     refreshOperationBar();

@@ -37,6 +37,7 @@ class ProgressDialog;
 class QAbstractButton;
 class QButtonGroup;
 class QDialog;
+class QLabel;
 class QListView;
 class QMouseEvent;
 class QPushButton;
@@ -165,6 +166,14 @@ public:
     CWorkerProgress *operationProgress() const { return operationWatch; }
     CWorkerProgress *ruleParseProgress() const { return ruleParseWatch; }
     CWorkerProgress *createProgress() const { return createWatch; }
+
+    // Adding files and folders to the current table through the gathering
+    // worker: the paths as given (folders expanded and walked on request), or
+    // the add-folder road (the files below for the file types, the folders
+    // themselves for the folder types). A request while a gathering runs waits
+    // for its end.
+    void addPaths(const QStringList &stPaths, bool blExpandDirs, bool blRecursive);
+    void addFolders(const QStringList &stDirs);
 
 public slots:
     void onApplicationStateChanged(Qt::ApplicationState state);
@@ -405,6 +414,18 @@ private:
     // The counts of a complete rename or time run.
     void showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
                       const QString &szAllDone);
+
+    // Adding files and folders.
+    void startGathering(bool blNothing, const std::function<void()> &fnRetry,
+                        const std::function<void(int)> &fnHandOver);
+    void setGatherSwitches(bool blExpandDirs, bool blSkipDirs, bool blSkipFiles, bool blRecursive);
+    void showImportNotice(int nFiltered);
+
+    // Output folders and the creation template.
+    void initOutputFolderButtons();
+    // The folder chosen in a picker that starts where lpLabel's folder is, or
+    // its nearest existing parent; empty when cancelled.
+    QString pickOutputFolder(const QLabel *lpLabel);
 
     // Busy gate and worker wiring.
     CBusyGate busyGate;

@@ -1,17 +1,156 @@
 #include "CFramelessWindow.h"
 
-// Adding files and folders, rule files, output folders and the creation template.
+#include "CQDlgTipSimple.h"
+#include "CQFileTableView.h"
+#include "CWorkerProgress.h"
+#include "FileInfoParser.h"
+#include "FilePickers.h"
+#include "OperParamStore.h"
+#include "PanelVisibility.h"
+#include "ui_CFramelessWindow.h"
 
-void CFramelessWindow::selectFiles() {}
+#include <QMutexLocker>
 
-void CFramelessWindow::addUrls(const QList<QUrl> &, bool, bool) {}
+// Adding files and folders.
 
-void CFramelessWindow::importFinished(QList<FileInfo>) {}
+namespace {
+bool isFileBusiness(int nType)
+{
+    return nType == BusinessRenameFile || nType == BusinessFileTime || nType == BusinessExtractFile;
+}
 
-void CFramelessWindow::selectSaveToDir() {}
+bool isFolderBusiness(int nType)
+{
+    return nType == BusinessRenameDir || nType == BusinessDirTime || nType == BusinessExtractDir;
+}
 
-void CFramelessWindow::selectExtractNameDstDir() {}
+constexpr int kRingSize = 58;
+}
 
-void CFramelessWindow::selectCreateFileDstDir() {}
+void CFramelessWindow::selectFiles()
+{
+    const QObject *lpSender = sender();
+    if (lpSender == ui->btnAddFile || lpSender == ui->btnDragFile) {
+        addPaths(getOpenFileNamesNative(this, true, QString(), QString(), QString(), 0), false, false);
+    } else if (lpSender == ui->btnDragDir) {
+        addPaths(getExistingDirectoriesNative(this, true, QString(), QString()), false, false);
+    } else if (lpSender == ui->btnAddDir) {
+        addFolders(getExistingDirectoriesNative(this, true, QString(), QString()));
+    }
+}
 
-void CFramelessWindow::selectCreateFileTemplateFile() {}
+void CFramelessWindow::addPaths(const QStringList &stPaths, bool blExpandDirs, bool blRecursive)
+{
+    startGathering(stPaths.isEmpty(), [=] { addPaths(stPaths, blExpandDirs, blRecursive); },
+                   [=](int nType) {
+                       setGatherSwitches(blExpandDirs, isFileBusiness(nType), isFolderBusiness(nType), blRecursive);
+                       fileInfoParser->setParseList(stPaths);
+                   });
+}
+
+void CFramelessWindow::addUrls(const QList<QUrl> &stUrls, bool blExpandDirs, bool blRecursive)
+{
+    startGathering(stUrls.isEmpty(), [=] { addUrls(stUrls, blExpandDirs, blRecursive); },
+                   [=](int nType) {
+                       setGatherSwitches(blExpandDirs, isFileBusiness(nType), isFolderBusiness(nType), blRecursive);
+                       fileInfoParser->setParseList(stUrls);
+                   });
+}
+
+void CFramelessWindow::addFolders(const QStringList &stDirs)
+{
+    startGathering(stDirs.isEmpty(), [=] { addFolders(stDirs); }, [=](int nType) {
+        const bool blFiles = isFileBusiness(nType);
+        setGatherSwitches(false, blFiles, isFolderBusiness(nType), blFiles);
+        // The file types take the files below the folders, the folder types the folders themselves.
+        if (blFiles)
+            fileInfoParser->setParseDir(stDirs);
+        else
+            fileInfoParser->setParseList(stDirs);
+    });
+}
+
+void CFramelessWindow::setGatherSwitches(bool blExpandDirs, bool blSkipDirs, bool blSkipFiles, bool blRecursive)
+{
+    fileInfoParser->setExpandDirs(blExpandDirs);
+    fileInfoParser->setSkipDirs(blSkipDirs);
+    fileInfoParser->setSkipFiles(blSkipFiles);
+    fileInfoParser->setRecursive(blRecursive);
+}
+
+void CFramelessWindow::startGathering(bool blNothing, const std::function<void()> &fnRetry,
+                                      const std::function<void(int)> &fnHandOver)
+{
+    if (blNothing)
+        return;
+    // One gathering at a time: its table's proxy stays detached until its result.
+    if (parseWatch->isRunning()) {
+        busyGate.whenIdle(fnRetry);
+        return;
+    }
+    const int nType = operParamStore().businessType;
+    CFileTable *lpTable = operParamStore().currentTable();
+    if (!lpTable)
+        return;
+
+    const QPoint stList = ui->divFileList->parentWidget()->mapToGlobal(ui->divFileList->pos());
+    parseBusyDialog->setGeometry(stList.x() + (ui->divFileList->width() - kRingSize) / 2,
+                                 stList.y() + ui->divFileList->height() - 80, kRingSize, kRingSize);
+    parseBusyDialog->setValue(0);
+    ui->divFileList->setCurrentIndex(operationBarState(nType, 0, false).listPage);
+    fileInfoParser->enableParse();
+    fnHandOver(nType);
+    // Rows arrive in batches; the view is spared them until the gathering ends.
+    currentProxyModel()->setSourceModel(nullptr);
+    fileInfoParser->parse(*lpTable);
+    parseWatch->start(100);
+}
+
+void CFramelessWindow::importFinished(QList<FileInfo>)
+{
+    parseWatch->finish();
+    showImportNotice(fileInfoParser->skippedCount() + fileInfoParser->repeatedCount());
+
+    OperParam *lpRec = currentOperParam();
+    bool blListed = false;
+    if (lpRec) {
+        QMutexLocker locker(&lpRec->mutex);
+        blListed = !lpRec->files.isEmpty();
+        // Numbers follow the view order, which the proxy decides once it is back.
+        lpRec->name.numCurrent = kNoNumber;
+        lpRec->ext.numCurrent = kNoNumber;
+    }
+    if (blListed)
+        refreshOperationBar();
+    if (CQFileTableView *lpView = currentFileView())
+        lpView->restoreWidths = true;
+    if (CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel())
+        lpProxy->setSourceModel(currentFileModel());
+
+    collectBaseNameParams();
+    collectExtNameParams();
+    updateSpinBoxLimits();
+    refreshPanels();
+    updatePreview(true);
+}
+
+void CFramelessWindow::showImportNotice(int nFiltered)
+{
+    if (nFiltered == 0)
+        return;
+    importTipDialog = new CQDlgTipSimple(this);
+    importTipDialog->setSingleButton();
+    importTipDialog->setTitle(tr("tip"));
+    CQDlgTipSimple *lpDialog = importTipDialog;
+    connect(lpDialog, &QDialog::finished, this, [this, lpDialog] {
+        lpDialog->deleteLater();
+        if (importTipDialog == lpDialog)
+            importTipDialog = nullptr;
+    });
+    importTipDialog->setModal(true);
+    importTipDialog->setText(nFiltered == 1
+                                 ? tr("Cannot add file, or the file already exists in the list")
+                                 : tr("%1 files that cannot be added or already exist in the list have been filtered for you")
+                                       .arg(nFiltered));
+    importTipDialog->show();
+}

@@ -6,6 +6,10 @@
 <context>
     <name>CFramelessWindow</name>
     <message>
+        <source>%1 files that cannot be added or already exist in the list have been filtered for you</source>
+        <translation>已为您过滤 %1 个无法添加或已存在于列表中的文件</translation>
+    </message>
+    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -68,6 +72,10 @@
     <message>
         <source>Are you sure you want to withdraw the operation?</source>
         <translation>确定要撤回本次操作吗？</translation>
+    </message>
+    <message>
+        <source>Cannot add file, or the file already exists in the list</source>
+        <translation>无法添加文件，或文件已存在于列表中</translation>
     </message>
     <message>
         <source>Case switching</source>
@@ -664,6 +672,10 @@
     <message>
         <source>time type</source>
         <translation>时间类型</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>提示</translation>
     </message>
     <message>
         <source>tipClose</source>

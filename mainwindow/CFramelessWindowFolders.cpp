@@ -1,0 +1,119 @@
+#include "CFramelessWindow.h"
+
+#include "FilePickers.h"
+#include "IFileRevealer.h"
+#include "OperParamStore.h"
+#include "OutputFolders.h"
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+#include "ui_CFramelessWindow.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+// The output folders of the rename, extraction and creation types, their
+// open buttons, and the creation template.
+
+namespace {
+void setFolder(OperParam &stRec, QString OperParam::*pField, const QString &szFolder)
+{
+    QMutexLocker locker(&stRec.mutex);
+    stRec.*pField = szFolder;
+}
+
+void setExportFolder(ExtractOperParam &stRec, const QString &szFolder)
+{
+    QMutexLocker locker(&stRec.mutex);
+    stRec.exportDir = szFolder;
+}
+}
+
+void CFramelessWindow::initOutputFolderButtons()
+{
+    const struct {
+        QPushButton *lpButton;
+        QLabel *lpLabel;
+    } stButtons[] = {{ui->btnOpenSaveToDir, ui->labelSaveToDir},
+                     {ui->btnOpenExtractOutputDir, ui->labelExtractFileNameOutputDir},
+                     {ui->btnOpenCreateFileOutputDir, ui->labelCreateFileOutputDir}};
+    for (const auto &stButton : stButtons) {
+        QLabel *lpLabel = stButton.lpLabel;
+        connect(stButton.lpButton, &QPushButton::clicked, this, [lpLabel] {
+            const QString szPath = lpLabel->toolTip();
+            if (szPath.isEmpty())
+                return;
+            // The folder is made again when it went since it was chosen.
+            fileSystem().makePath(szPath);
+            IFileRevealer::current()->openFolder(szPath);
+        });
+    }
+}
+
+QString CFramelessWindow::pickOutputFolder(const QLabel *lpLabel)
+{
+    const QStringList stChosen =
+        getExistingDirectoriesNative(this, false, QString(), nearestExistingFolder(lpLabel->toolTip()));
+    return stChosen.isEmpty() ? QString() : stChosen.first();
+}
+
+void CFramelessWindow::selectSaveToDir()
+{
+    const QString szFolder = pickOutputFolder(ui->labelSaveToDir);
+    if (szFolder.isEmpty())
+        return;
+    // The rename types share one output folder.
+    setFolder(renameFileParam(), &OperParam::saveToDir, szFolder);
+    setFolder(renameDirParam(), &OperParam::saveToDir, szFolder);
+    refreshOperationBar();
+}
+
+void CFramelessWindow::selectExtractNameDstDir()
+{
+    const QString szFolder = pickOutputFolder(ui->labelExtractFileNameOutputDir);
+    if (szFolder.isEmpty())
+        return;
+    // Both extraction types write into one folder.
+    setExportFolder(extractFileNameParam(), szFolder);
+    setExportFolder(extractDirNameParam(), szFolder);
+    refreshPanels();
+}
+
+void CFramelessWindow::selectCreateFileDstDir()
+{
+    const QString szFolder = pickOutputFolder(ui->labelCreateFileOutputDir);
+    if (szFolder.isEmpty())
+        return;
+    CreateOperParam &rec = createFileParam();
+    {
+        QMutexLocker locker(&rec.mutex);
+        rec.createDir = szFolder;
+    }
+    refreshPanels();
+    updateCreatePreview(false);
+}
+
+void CFramelessWindow::selectCreateFileTemplateFile()
+{
+    CreateOperParam &rec = createFileParam();
+    EmCreateType emType = EmCreateType::None;
+    QString szTemplate;
+    {
+        QMutexLocker locker(&rec.mutex);
+        emType = rec.createType;
+        szTemplate = rec.createTemplates.value(emType);
+    }
+    const QString szStart = szTemplate.isEmpty() ? QString() : QFileInfo(szTemplate).absolutePath();
+    const QStringList stChosen =
+        getOpenFileNamesNative(this, false, QString(), szStart, createTemplateFilter(codeOf(emType)), 0);
+    if (stChosen.isEmpty())
+        return;
+    const QFileInfo stInfo(stChosen.first());
+    {
+        QMutexLocker locker(&rec.mutex);
+        rec.createTemplates[emType] = stInfo.absoluteFilePath();
+        // The created files take the template's extension, the text after its last dot.
+        rec.createExtensions[emType] = stInfo.suffix();
+    }
+    refreshPanels();
+    updateCreatePreview(false);
+}

@@ -1,0 +1,43 @@
+#include "OutputFolders.h"
+
+#include "RuleCodes.h"
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+
+#include <QDir>
+
+QString nearestExistingFolder(const QString &szPath)
+{
+    if (szPath.isEmpty())
+        return QString();
+    QString szFolder = QDir::cleanPath(QDir::fromNativeSeparators(szPath));
+    for (;;) {
+        CEntryStatus stStatus;
+        if (fileSystem().entryStatus(szFolder, stStatus) == 0 && stStatus.kind == EmEntryKind::Folder)
+            return QDir::toNativeSeparators(szFolder);
+        const int nSlash = szFolder.lastIndexOf(QLatin1Char('/'));
+        if (nSlash < 0 || szFolder == QLatin1String("/"))
+            return QString();
+        szFolder = nSlash == 0 ? QStringLiteral("/") : szFolder.left(nSlash);
+    }
+}
+
+QString createTemplateFilter(int nCreateType)
+{
+    switch (fromCode<EmCreateType>(nCreateType)) {
+    case EmCreateType::Word:
+        return QStringLiteral("(*.doc *.docx)");
+    case EmCreateType::Excel:
+        return QStringLiteral("(*.xls *.xlsx)");
+    case EmCreateType::Ppt:
+        return QStringLiteral("(*.ppt *.pptx)");
+    case EmCreateType::Pdf:
+        return QStringLiteral("(*.pdf)");
+    case EmCreateType::Txt:
+        return QStringLiteral("(*.txt)");
+    case EmCreateType::Other:
+        return QStringLiteral("(*.*)");
+    default:
+        return QString();
+    }
+}
