@@ -90,6 +90,7 @@ void TestWindowAdd::addFilesThroughThePicker()
 {
     CWindowFixture f;
     QVERIFY(f.showAt());
+    operParamStore().businessType = BusinessRenameFile;
     CFramelessWindow *lpWindow = f.window();
     QTemporaryDir dir;
     const QString a1 = dir.filePath("a1.txt"), a2 = dir.filePath("a2.txt"), a10 = dir.filePath("a10.txt");
@@ -161,9 +162,9 @@ void TestWindowAdd::addFolder()
     QFETCH(int, type);
     QFETCH(QString, button);
     QFETCH(QStringList, rows);
-    operParamStore().businessType = type;
     CWindowFixture f;
     QVERIFY(f.showAt());
+    operParamStore().businessType = type;
     QTemporaryDir dir;
     const QString szRoot = dir.filePath("root");
     for (const QString &szFile : QStringList{"top.txt", "sub/mid.txt", "sub/deeper/low.txt"})
@@ -195,6 +196,7 @@ void TestWindowAdd::closingTheRingKeepsTheWindowLocked()
 {
     CWindowFixture f;
     QVERIFY(f.showAt());
+    operParamStore().businessType = BusinessRenameFile;
     CFramelessWindow *lpWindow = f.window();
     QTemporaryDir dir;
     for (int i = 0; i < 3000; ++i)
@@ -246,10 +248,10 @@ void TestWindowAdd::folderPickers()
     QFETCH(QString, label);
     QFETCH(QList<int>, types);
     QFETCH(bool, subFolder);
-    operParamStore().businessType = types.first();
-    operParamStore().autoCreateDir = subFolder;
     CWindowFixture f;
     QVERIFY(f.showAt());
+    operParamStore().businessType = types.first();
+    operParamStore().autoCreateDir = subFolder;
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("kept")));
     auto fnField = [](int nType) -> QString {
@@ -293,12 +295,12 @@ void TestWindowAdd::folderPickers()
 
 void TestWindowAdd::templatePicker()
 {
+    CWindowFixture f;
+    QVERIFY(f.showAt());
     operParamStore().businessType = BusinessCreateFile;
     CreateOperParam &rec = createFileParam();
     rec.createType = EmCreateType::Word;
     rec.createTemplates.remove(EmCreateType::Word);
-    CWindowFixture f;
-    QVERIFY(f.showAt());
     QTemporaryDir dir;
     const QString szTemplate = dir.filePath("templates/report.final.docx");
     QVERIFY(touch(szTemplate));
@@ -321,9 +323,9 @@ void TestWindowAdd::templatePicker()
 
 void TestWindowAdd::openButtonMakesTheFolderAgain()
 {
-    operParamStore().businessType = BusinessCreateFile;
     CWindowFixture f;
     QVERIFY(f.showAt());
+    operParamStore().businessType = BusinessCreateFile;
     QTemporaryDir dir;
     const QString szGone = QDir::toNativeSeparators(dir.filePath("made/again"));
     f.widget<QLabel>("labelCreateFileOutputDir")->setToolTip(szGone);
