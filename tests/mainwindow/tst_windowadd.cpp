@@ -335,4 +335,4 @@ void TestWindowAdd::openButtonMakesTheFolderAgain()
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowAdd)
-#include "tst_windowadd_gui.moc"
+#include "tst_windowadd.moc"
