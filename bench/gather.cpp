@@ -11,6 +11,7 @@
 #include "FileInfoParser.h"
 #include "LocalTimeZone.h"
 #include "OperParamStore.h"
+#include "support/GatherTree.h"
 #include "support/PeakMemory.h"
 #include "support/WindowProcess.h"
 
@@ -23,25 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-// Folders of 500 files, two levels deep, names partly Chinese.
-bool makeTree(const QString &szRoot, int nFiles)
-{
-    const QStringList stWords = {QStringLiteral("会议记录"), QStringLiteral("照片"), QStringLiteral("report"),
-                                 QStringLiteral("合同_final"), QStringLiteral("IMG")};
-    const QStringList stExts = {"jpg", "docx", "txt", "pdf", "tar.gz"};
-    const int nPerDir = 500;
-    for (int i = 0; i < nFiles; ++i) {
-        const int nDir = i / nPerDir;
-        const QString szDir = QString("%1/年%2/月%3").arg(szRoot).arg(nDir / 10).arg(nDir % 10);
-        if (i % nPerDir == 0 && !QDir().mkpath(szDir))
-            return false;
-        QFile file(QString("%1/%2 %3.%4").arg(szDir, stWords.at(i % stWords.size())).arg(i).arg(stExts.at(i % 5)));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-    }
-    return true;
-}
 
 double runFind(const QString &szRoot)
 {
@@ -70,7 +52,7 @@ int main(int argc, char *argv[])
     // A tree kept between runs (for profiling the gathering alone) may be named.
     const QString szKept = qEnvironmentVariable("VELMO_GATHER_TREE");
     const QString szRoot = szKept.isEmpty() ? tempDir.path() : szKept;
-    if (!tempDir.isValid() || (!QFileInfo::exists(szRoot + "/年0") && !makeTree(szRoot, nFiles))) {
+    if (!tempDir.isValid() || (!QFileInfo::exists(szRoot + "/年0") && !makeGatherTree(szRoot, nFiles))) {
         std::fprintf(stderr, "cannot make the tree\n");
         return 1;
     }
