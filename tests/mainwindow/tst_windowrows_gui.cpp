@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace FileTableLayout;
@@ -43,6 +45,7 @@ private slots:
     void editedName();
     void nameEdits_data();
     void nameEdits();
+    void returnEndsTheEditOnly();
     void illegalCharacterTip();
     void timeEditFollowsItsEntryThroughASort();
     void timeEditStartsFromThePanel();
@@ -202,6 +205,27 @@ void TestWindowRows::nameEdits()
     QTEST(table(type).record().ruleFlags.testFlag(EmRuleFlag::NameRule), "ruleOn");
     // The first row kept its own name.
     QCOMPARE(view()->model()->index(0, Rename::NewName).data().toString(), QStringLiteral("other.txt"));
+}
+
+void TestWindowRows::returnEndsTheEditOnly()
+{
+    operParamStore().enterRename = true;
+    const QString szPath = list(BusinessRenameFile, {"a.txt"}).first();
+    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+    QSignalSpy started(m_fixture->window()->operationProgress()->timer(), &QTimer::timeout);
+    clickCell(0, Rename::NewName);
+    auto *lpEditor = qobject_cast<CQFileNameEdit *>(view()->indexWidget(view()->model()->index(0, Rename::NewName)));
+    QVERIFY(lpEditor);
+    auto *lpLine = lpEditor->findChild<QLineEdit *>("editBaseName");
+    QTRY_VERIFY(lpLine->hasFocus());
+    QTest::keyClicks(lpLine, "b");
+    QTest::keyClick(lpLine, Qt::Key_Return);
+    QTest::qWait(50);
+    operParamStore().enterRename = false;
+    QVERIFY(!m_fixture->window()->operationProgress()->isRunning());
+    QCOMPARE(started.count(), 0);
+    QVERIFY(QFile::exists(szPath));
+    QCOMPARE(entryOf(BusinessRenameFile, szPath).newName, QStringLiteral("b.txt"));
 }
 
 void TestWindowRows::illegalCharacterTip()
