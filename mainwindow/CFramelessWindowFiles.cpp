@@ -6,6 +6,7 @@
 #include "FileInfoParser.h"
 #include "FilePickers.h"
 #include "OperParamStore.h"
+#include "OverFileList.h"
 #include "PanelVisibility.h"
 #include "ui_CFramelessWindow.h"
 
@@ -23,8 +24,6 @@ bool isFolderBusiness(int nType)
 {
     return nType == BusinessRenameDir || nType == BusinessDirTime || nType == BusinessExtractDir;
 }
-
-constexpr int kRingSize = 58;
 }
 
 void CFramelessWindow::selectFiles()
@@ -93,9 +92,7 @@ void CFramelessWindow::startGathering(bool blNothing, const std::function<void()
     if (!lpTable)
         return;
 
-    const QPoint stList = ui->divFileList->parentWidget()->mapToGlobal(ui->divFileList->pos());
-    parseBusyDialog->setGeometry(stList.x() + (ui->divFileList->width() - kRingSize) / 2,
-                                 stList.y() + ui->divFileList->height() - 80, kRingSize, kRingSize);
+    parseBusyDialog->setGeometry(OverFileList::busyRing(ui->divFileList));
     parseBusyDialog->setValue(0);
     ui->divFileList->setCurrentIndex(operationBarState(nType, 0, false).listPage);
     fileInfoParser->enableParse();
