@@ -66,7 +66,9 @@ void CWorkerProgress::poll()
 
 bool CWorkerProgress::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_widget && m_running) {
+    // The flag first: while the widget is being destroyed it is no longer a
+    // dialog, and reading the guarded pointer would cast it as one.
+    if (m_running && watched == m_widget) {
         if (event->type() == QEvent::Close) {
             event->ignore();
             requestStop();
