@@ -1,5 +1,6 @@
 #include "CQDlgCommonSetting.h"
 #include "OperParamStore.h"
+#include "RuleFile.h"
 #include "SettingsValues.h"
 #include "support/FormTestSupport.h"
 #include "support/SheetFixtures.h"
@@ -257,6 +258,9 @@ void TestWindowSettings::savedRuleFileIsRead()
     QVERIFY(stRecord.ruleFileBooks.value(EmRuleType::ByOrder));
     // Only that one: the other rule files stay unread.
     QVERIFY(renameFileParam().ruleFilePaths.isEmpty());
+    // The store outlives the test: give the workbook back.
+    releaseExcelBook(stRecord.ruleFileBooks.take(EmRuleType::ByOrder),
+                     stRecord.ruleFileLibTypes.take(EmRuleType::ByOrder));
 }
 
 void TestWindowSettings::reloadSwitchedOff()
