@@ -7,6 +7,7 @@
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQWidgetEx.h"
 #include "CQWindowAdaptor.h"
+#include "CRuleTextFilter.h"
 #include "FileInfo.h"
 #include "RuleCodes.h"
 #include "IMainWindowFrame.h"
@@ -21,6 +22,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class CQDlgCommonSetting;
 class CQDlgTipSimple;
@@ -38,6 +40,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMouseEvent;
 class QPushButton;
@@ -308,6 +311,29 @@ private:
     void resizeTopLeftAtMinWidth(const QPoint &stLocal);
     void resizeBottomLeftAtMinWidth(const QPoint &stGlobal);
     void sizeAdvertArea();
+
+    // Rule panel input: the rule texts are filtered as they are typed (the
+    // multi-line ones by mainwindowpart2), and each combo or radio slot acts
+    // only on a value other than the one it saw last.
+    friend class mainwindowpart2;
+    bool sameAsLastValue(const char *szSlot, int nValue);
+    // The new names of the current table with fresh or kept numbers.
+    void refreshNewNames(bool blRecount);
+    // A base-name choice changed: collected, panels refreshed, then the new
+    // names of the current table (blEveryTable) or of the rename table only.
+    void baseNameChoiceChanged(bool blEveryTable);
+    // Applies the filter's verdict on a field's new text through fnSetText;
+    // true when the text was accepted and what depends on it is to follow.
+    bool filterRuleText(QWidget *lpField, CRuleTextFilter &stFilter, const QString &szText, int nCursor,
+                        const std::function<void(const QString &, int)> &fnSetText, const QString &szTip,
+                        QTimer *lpTipTimer, int nTipMs);
+    bool filterLineEdit(QLineEdit *lpEdit, int nLimit, const QString &szText);
+    void showRuleTextTip(QWidget *lpField, const QString &szText, QTimer *lpTimer, int nMs);
+    void hideRuleTextTip();
+    // Times typed into cells before now no longer apply; the panel's times are collected.
+    void raiseTimeEditStamp(bool blCreated);
+    QHash<QObject *, CRuleTextFilter> ruleTextFilters;
+    QHash<QByteArray, int> lastPanelValues;
 
     // Event routing helpers.
     bool handleHelpTip(QObject *watched, QEvent *event);

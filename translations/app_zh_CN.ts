@@ -849,4 +849,11 @@
         <translation>未知错误</translation>
     </message>
 </context>
+<context>
+    <name>mainwindowpart2</name>
+    <message>
+        <source>The file name cannot contain any of the following characters:</source>
+        <translation>文件名不能包含下列任何字符：</translation>
+    </message>
+</context>
 </TS>
