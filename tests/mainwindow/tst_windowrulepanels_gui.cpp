@@ -160,6 +160,11 @@ void TestWindowRulePanels::refresh()
 
 void TestWindowRulePanels::listRows(int nBusinessType, int nRows)
 {
+    // The creation table has as many rows as the panel asks for.
+    if (nBusinessType == BusinessCreateFile) {
+        widget<QSpinBox>("spinCreateFileNum")->setValue(nRows);
+        return;
+    }
     for (int i = 0; i < nRows; ++i) {
         const QString szPath = m_dir->filePath(QStringLiteral("f%1.txt").arg(i));
         WorkerTestSupport::listEntry(*operParamStore().table(nBusinessType), szPath, QStringLiteral("n"));
@@ -736,10 +741,11 @@ void TestWindowRulePanels::ruleFileStatus()
     } else {
         rec.ruleFileRows[emRuleType] = QVector<bool>(rows, true);
     }
-    for (int i = 0; i < unmatched; ++i)
-        rec.unmatchedPaths.insert(QStringLiteral("/x/%1").arg(i));
     select(BusinessRenameFile, setting);
     widget<QComboBox>("comboRuleTypeSwicth")->setCurrentIndex(ruleType);
+    // After the panel's own preview, which lists what is unmatched among the rows.
+    for (int i = 0; i < unmatched; ++i)
+        rec.unmatchedPaths.insert(QStringLiteral("/x/%1").arg(i));
     QStandardItemModel *lpErrors = window()->ruleCheckModel(BusinessRenameFile, ruleType);
     QVERIFY(lpErrors);
     lpErrors->removeRows(0, lpErrors->rowCount());
