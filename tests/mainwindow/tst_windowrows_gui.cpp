@@ -403,7 +403,8 @@ void TestWindowRows::deletingTheLongestNameShrinksTheBounds()
     QCOMPARE(rec.longestNamePath, stPaths.at(2));
     QCOMPARE(rec.longestPinyinLength, 5);
     QCOMPARE(rec.longestPinyinPath, stPaths.at(2));
-    QCOMPARE(rec.name.numCurrent, kNoNumber);
+    // The two rows left are numbered again from the start.
+    QCOMPARE(rec.name.numCurrent, 2);
 }
 
 void TestWindowRows::openFolderOfRow()
