@@ -219,7 +219,8 @@ void TestWindowSettings::storedValues()
         szActual = f.widget<QLineEdit>(probe.mid(5))->text();
     } else if (probe.startsWith("spin:")) {
         auto *lpSpin = f.widget<QSpinBox>(probe.mid(5));
-        expected.replace("__max__", QString::number(lpSpin->maximum()));
+        // The rule slots pull a loaded value back within the box's logical bounds.
+        expected.replace("__max__", QString::number(lpSpin->property("max").toInt()));
         szActual = QString::number(lpSpin->value());
     } else if (probe == "saveAs") {
         szActual = QString::number(codeOf(renameFileParam().saveAsType));
