@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -342,6 +343,8 @@ void TestFlows::timeChangeAndUndo()
     rec.ruleFlags = EmRuleFlag::Times;
     rec.timeAttrFlags = EmTimeAttr::Modified;
     rec.modifiedTime = dtWanted;
+    // The panel's time is what the rule slots collect.
+    m_fixture->widget<QDateTimeEdit>("editFileAttrModificationTime")->setDateTime(dtWanted);
     m_fixture->widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
 
     startAndWait();
