@@ -374,6 +374,8 @@ void TestWindowRows::timeRuleOutlivesTheLastRow()
     rec.ruleFlags = EmRuleFlag::Times;
     rec.timeAttrFlags = EmTimeAttr::Modified;
     rec.modifiedTime = dtWanted;
+    // The panel's time is what the rule slots collect.
+    m_fixture->widget<QDateTimeEdit>("editFileAttrModificationTime")->setDateTime(dtWanted);
     m_fixture->widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
     m_fixture->window()->deleteRow(0);
 
