@@ -24,6 +24,16 @@ bool isFolderBusiness(int nType)
 {
     return nType == BusinessRenameDir || nType == BusinessDirTime || nType == BusinessExtractDir;
 }
+
+// True when the view shows the rows in the order they were listed.
+bool viewFollowsRows(const QSortFilterProxyModel *lpProxy)
+{
+    for (int i = 0; i < lpProxy->rowCount(); ++i) {
+        if (lpProxy->mapToSource(lpProxy->index(i, 0)).row() != i)
+            return false;
+    }
+    return true;
+}
 }
 
 void CFramelessWindow::selectFiles()
@@ -113,22 +123,29 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
     if (lpRec) {
         QMutexLocker locker(&lpRec->mutex);
         blListed = !lpRec->files.isEmpty();
-        // Numbers follow the view order, which the proxy decides once it is back.
-        lpRec->name.numCurrent = kNoNumber;
-        lpRec->ext.numCurrent = kNoNumber;
     }
     if (blListed)
         refreshOperationBar();
     if (CQFileTableView *lpView = currentFileView())
         lpView->restoreWidths = true;
-    if (CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel())
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    if (lpProxy)
         lpProxy->setSourceModel(currentFileModel());
 
     collectBaseNameParams();
     collectExtNameParams();
     updateSpinBoxLimits();
     refreshPanels();
-    updatePreview(true);
+    // The gathering numbered the new rows on from the last one in the order
+    // they were listed; a view in another order numbers them all again.
+    if (lpRec && lpProxy && !viewFollowsRows(lpProxy)) {
+        {
+            QMutexLocker locker(&lpRec->mutex);
+            lpRec->name.numCurrent = kNoNumber;
+            lpRec->ext.numCurrent = kNoNumber;
+        }
+        updatePreview(true);
+    }
 }
 
 void CFramelessWindow::showImportNotice(int nFiltered)
