@@ -14,24 +14,58 @@
 const char *const CBuiltinService::kLocalVersion = "5.1.1";
 
 namespace {
-// base + "/" + path with the page's parameters, empty unless base is a web address.
-QUrl pageAddress(const QString &strBaseUrl, const QString &strPagePath, const QString &strJson)
+// The program's own pages, compiled into its resources, stand in for the
+// service's pages while no service address is configured.
+const char kBundledPages[] = "qrc:/web/";
+
+// The bundled page that answers a service page path, empty for none.
+QUrl bundledPage(const QString &strPagePath)
 {
-    const QString strBase = httpAddress(strBaseUrl);
-    if (strBase.isEmpty())
-        return QUrl();
-    QString strJoined = strBase;
-    while (strJoined.endsWith(QLatin1Char('/')))
-        strJoined.chop(1);
+    static const struct
+    {
+        const char *lpPath;
+        const char *lpPage;
+    } pages[] = {{"QuestionAdvice/questionAdvice", "feedback.html"}, {"Index/Ad/newClientAd", "advert.html"}};
     QString strPath = strPagePath;
     while (strPath.startsWith(QLatin1Char('/')))
         strPath.remove(0, 1);
-    QUrl url(strJoined + QLatin1Char('/') + strPath);
-    if (!strJson.isEmpty()) {
-        QUrlQuery query(url);
-        query.addQueryItem(QStringLiteral("params"), QString::fromLatin1(QUrl::toPercentEncoding(strJson)));
-        url.setQuery(query);
+    while (strPath.endsWith(QLatin1Char('?')))
+        strPath.chop(1);
+    for (const auto &page : pages) {
+        if (strPath == QLatin1String(page.lpPath))
+            return QUrl(QLatin1String(kBundledPages) + QLatin1String(page.lpPage));
     }
+    return QUrl();
+}
+
+void addParams(QUrl &url, const QString &strJson)
+{
+    if (strJson.isEmpty())
+        return;
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("params"), QString::fromLatin1(QUrl::toPercentEncoding(strJson)));
+    url.setQuery(query);
+}
+
+// base + "/" + path with the page's parameters; without a web address as base,
+// the bundled page of that path.
+QUrl pageAddress(const QString &strBaseUrl, const QString &strPagePath, const QString &strJson)
+{
+    const QString strBase = httpAddress(strBaseUrl);
+    QUrl url;
+    if (strBase.isEmpty()) {
+        url = bundledPage(strPagePath);
+    } else {
+        QString strJoined = strBase;
+        while (strJoined.endsWith(QLatin1Char('/')))
+            strJoined.chop(1);
+        QString strPath = strPagePath;
+        while (strPath.startsWith(QLatin1Char('/')))
+            strPath.remove(0, 1);
+        url = QUrl(strJoined + QLatin1Char('/') + strPath);
+    }
+    if (!url.isEmpty())
+        addParams(url, strJson);
     return url;
 }
 }
@@ -89,7 +123,7 @@ QString CBuiltinService::aboutUsUrl(const QString &strTheme)
 {
     QUrl url(address(QStringLiteral("addresses/about")));
     if (url.isEmpty())
-        return QString();
+        url = QUrl(QLatin1String(kBundledPages) + QStringLiteral("about.html"));
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("theme"), strTheme);
     url.setQuery(query);

@@ -16,3 +16,9 @@ bool isWindows11()
     return stOs.type() == QOperatingSystemVersion::Windows && stOs.majorVersion() == 10
         && stOs.microVersion() >= 22000;
 }
+
+bool isDesktopCompositionEnabled()
+{
+    // The desktop window manager's query exists on Windows only.
+    return false;
+}

@@ -16,11 +16,16 @@ QString serviceSettingsFile(const QString &strProductId)
     return productDataFolder(strProductId) + QStringLiteral("/service.ini");
 }
 
+bool isHttpUrl(const QUrl &stUrl)
+{
+    const QString strScheme = stUrl.scheme().toLower();
+    return stUrl.isValid() && !stUrl.host().isEmpty()
+        && (strScheme == QLatin1String("http") || strScheme == QLatin1String("https"));
+}
+
 QString httpAddress(const QString &strText)
 {
-    const QUrl url(strText.trimmed(), QUrl::StrictMode);
-    const QString strScheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (strScheme != QLatin1String("http") && strScheme != QLatin1String("https")))
+    if (!isHttpUrl(QUrl(strText.trimmed(), QUrl::StrictMode)))
         return QString();
     return strText.trimmed();
 }
@@ -38,5 +43,9 @@ CServiceSettings CServiceSettings::load(const QString &strProductId)
     settings.strWebManagerUrl = httpAddress(ini.value(QStringLiteral("addresses/webManager")).toString());
     settings.strProductPageUrl = httpAddress(ini.value(QStringLiteral("addresses/productPage")).toString());
     settings.strLogServiceUrl = httpAddress(ini.value(QStringLiteral("addresses/logService")).toString());
+    settings.strTutorialUrl = httpAddress(ini.value(QStringLiteral("addresses/tutorial")).toString());
+    settings.strFeedbackBaseUrl = httpAddress(ini.value(QStringLiteral("addresses/feedbackBase")).toString());
+    settings.strAdvertBaseUrl = httpAddress(ini.value(QStringLiteral("addresses/advertBase")).toString());
+    settings.strFeedbackKey = ini.value(QStringLiteral("credentials/feedbackKey")).toString();
     return settings;
 }

@@ -5,6 +5,8 @@
 // The name under which the components keep this product's per-user files.
 inline constexpr char kProductDataId[] = "TolvaneOne";
 
+class QUrl;
+
 // Settings of the maker's components, read from "service.ini" in the product's
 // per-user data folder. Every value is empty unless configured there (the
 // component file name has a default); the program works with them empty.
@@ -22,6 +24,12 @@ struct CServiceSettings
     QString strProductPageUrl;
     // Where crash reports go; empty means none are sent.
     QString strLogServiceUrl;
+    // Pages of the application menu and the bottom bar, and the services behind them.
+    QString strTutorialUrl;
+    QString strFeedbackBaseUrl;
+    QString strAdvertBaseUrl;
+    // Access key of the feedback service (a credential, never logged).
+    QString strFeedbackKey;
 
     static CServiceSettings load(const QString &strProductId);
 };
@@ -32,3 +40,5 @@ QString productDataFolder(const QString &strProductId);
 QString serviceSettingsFile(const QString &strProductId);
 // The text when it is an http or https address with a host, else empty.
 QString httpAddress(const QString &strText);
+// Whether the address is http or https with a host.
+bool isHttpUrl(const QUrl &stUrl);

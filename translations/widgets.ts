@@ -4,6 +4,37 @@
      One <context> per class, contexts sorted by name, messages sorted by source. -->
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CBLLAppMenu</name>
+    <message>
+        <source>AboutUs</source>
+        <translation>关于我们</translation>
+    </message>
+    <message>
+        <source>CQDlgWebViewTARV is using</source>
+        <translation>已有网页窗口打开，请先关闭它</translation>
+    </message>
+    <message>
+        <source>CommonSetting</source>
+        <translation>通用设置</translation>
+    </message>
+    <message>
+        <source>FeedBack</source>
+        <translation>问题反馈</translation>
+    </message>
+    <message>
+        <source>SoftHelp</source>
+        <translation>在线教程</translation>
+    </message>
+    <message>
+        <source>UpdateCheck</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>appMenu</source>
+        <translation>appMenu</translation>
+    </message>
+</context>
+<context>
     <name>CBLLAppUpdate</name>
     <message>
         <source>Error: Unable to get the product path!</source>
@@ -192,6 +223,43 @@
     <message>
         <source>检查更新</source>
         <translation>检查更新</translation>
+    </message>
+</context>
+<context>
+    <name>CQDlgWebViewTARV</name>
+    <message>
+        <source>CQDlgWebViewTARV</source>
+        <translation>网页</translation>
+    </message>
+    <message>
+        <source>Tolvane</source>
+        <translation>Velmo批量重命名软件</translation>
+    </message>
+    <message>
+        <source>webloading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>页面加载失败，请刷新重试</source>
+        <translation>页面加载失败，请刷新重试</translation>
+    </message>
+</context>
+<context>
+    <name>CQJSAboutUs</name>
+    <message>
+        <source>jstitle_aboutus</source>
+        <translation>关于我们</translation>
+    </message>
+</context>
+<context>
+    <name>CQJSFeedBack</name>
+    <message>
+        <source>问题反馈与建议</source>
+        <translation>问题反馈与建议</translation>
     </message>
 </context>
 <context>

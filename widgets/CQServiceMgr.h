@@ -31,6 +31,8 @@ public:
     IServiceProductInfo *productInfo() const;
     IServiceUserInfo *userInfo() const;
     IServiceEventReporter *eventReporter() const;
+    // The installation's settings read at construction.
+    const CServiceSettings &settings() const { return m_stSettings; }
 
     // Called once each, in this order, after the main window's native window exists.
     bool initServices(quintptr nMainWindowId);

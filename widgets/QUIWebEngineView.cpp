@@ -1,6 +1,7 @@
 #include "QUIWebEngineView.h"
 
 #include "CQServiceMgr.h"
+#include "CQWebPage.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -32,6 +33,8 @@ QString configFilePath()
 QUIWebEngineView::QUIWebEngineView(QWidget *parent)
     : QWebEngineView(parent)
 {
+    // Every page the view shows keeps to the origin it was asked to load.
+    setPage(new CQWebPage(this));
     const QString szFolder = profileFolderFromConfigPath(configFilePath());
     // The default profile is shared by every view of the process; each view sets the same values.
     QWebEngineProfile *lpProfile = page()->profile();
@@ -67,4 +70,22 @@ bool QUIWebEngineView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel && QApplication::keyboardModifiers() == Qt::ControlModifier)
         return true;
     return QWebEngineView::eventFilter(watched, event);
+}
+
+CQWebPage *QUIWebEngineView::webPage() const
+{
+    return qobject_cast<CQWebPage *>(page());
+}
+
+void QUIWebEngineView::loadHome(const QUrl &stUrl)
+{
+    if (CQWebPage *lpPage = webPage())
+        lpPage->setHomeUrl(stUrl);
+    setUrl(stUrl);
+}
+
+bool QUIWebEngineView::showsAllowedPage() const
+{
+    const CQWebPage *lpPage = webPage();
+    return lpPage && lpPage->showsAllowedPage();
 }

@@ -2,6 +2,8 @@
 
 #include <QWebEngineView>
 
+class CQWebPage;
+
 // The program's web view: its profile keeps cache, storage and cookies in the
 // per-user data folder, and Ctrl with the wheel never zooms the page.
 class QUIWebEngineView : public QWebEngineView
@@ -15,6 +17,13 @@ public:
     // The data folder named by the path of "config.ini" in it: the path with
     // every "config.ini" taken out (case-sensitive), ending in its separator.
     static QString profileFolderFromConfigPath(const QString &szConfigPath);
+
+    // The view's page when it is one of the program's (it is unless replaced by another kind).
+    CQWebPage *webPage() const;
+    // Makes stUrl the page's home, then loads it.
+    void loadHome(const QUrl &stUrl);
+    // Whether the page shown now is one the program's bridges may serve.
+    bool showsAllowedPage() const;
 
 protected:
     bool event(QEvent *event) override;

@@ -57,9 +57,16 @@ void TestBuiltinService::defaults()
     QCOMPARE(service.localVersion(), QStringLiteral("5.1.1"));
     QVERIFY(service.userId().isEmpty());
     QVERIFY(service.productPageUrl().isEmpty());
-    QVERIFY(service.aboutUsUrl("theme_default").isEmpty());
+    // Without configured addresses the program's own pages answer.
+    QCOMPARE(service.aboutUsUrl("theme_default"), QStringLiteral("qrc:/web/about.html?theme=theme_default"));
     QVERIFY(service.value("ForceUpdate").isEmpty());
     QVERIFY(service.pageUrl("{}", "adv", QString()).isEmpty());
+    const QUrl advert(service.pageUrl("{\"dev\":\"qt\"}", "/Index/Ad/newClientAd?", QString()));
+    QCOMPARE(advert.adjusted(QUrl::RemoveQuery), QUrl("qrc:/web/advert.html"));
+    QCOMPARE(QUrlQuery(advert).queryItemValue("params", QUrl::FullyDecoded), QStringLiteral("{\"dev\":\"qt\"}"));
+    const QUrl feedback(service.signedUrl("{}", "QuestionAdvice/questionAdvice?", "ftp://x", "key"));
+    QCOMPARE(feedback.adjusted(QUrl::RemoveQuery), QUrl("qrc:/web/feedback.html"));
+    QVERIFY(QUrlQuery(feedback).hasQueryItem("sign"));
     // No data folder yet: nothing to fetch, nowhere to write events.
     QVERIFY(!service.fetch(0));
     service.eventReporter()->start();
@@ -119,7 +126,7 @@ void TestBuiltinService::overridesAfterFetch()
     QCOMPARE(service.value("Vandrel_CC"), QStringLiteral("cc"));
     QCOMPARE(service.value("ForceUpdate"), QStringLiteral("1"));
     QCOMPARE(service.productPageUrl(), QStringLiteral("https://product.example/p"));
-    QVERIFY(service.aboutUsUrl("x").isEmpty());
+    QCOMPARE(QUrl(service.aboutUsUrl("x")).scheme(), QStringLiteral("qrc")); // never the script address
     service.setProductPageUrl("ftp://elsewhere");
     QCOMPARE(service.productPageUrl(), QStringLiteral("https://product.example/p"));
     service.setProductPageUrl("http://set.example/");

@@ -22,7 +22,24 @@ QString LocalHttpServer::url(const QString &szPath) const
 void LocalHttpServer::setResponse(const QString &szPath, int nStatus, const QByteArray &body,
                                   const QByteArray &contentType)
 {
-    m_responses.insert(szPath, Response{nStatus, body, contentType});
+    m_responses.insert(szPath, Response{nStatus, body, contentType, QByteArray()});
+}
+
+void LocalHttpServer::setExtraHeaders(const QString &szPath, const QByteArray &headers)
+{
+    m_responses[szPath].extraHeaders = headers;
+}
+
+QByteArray LocalHttpServer::lastRequestHeader(const QString &szPath, const QByteArray &name) const
+{
+    const QByteArray request = m_lastRequests.value(szPath);
+    const QList<QByteArray> lines = request.left(request.indexOf("\r\n\r\n")).split('\n');
+    for (const QByteArray &line : lines) {
+        const int nColon = line.indexOf(':');
+        if (nColon > 0 && line.left(nColon).trimmed().toLower() == name.toLower())
+            return line.mid(nColon + 1).trimmed();
+    }
+    return QByteArray();
 }
 
 void LocalHttpServer::setHeld(const QString &szPath, bool blHeld)
@@ -86,6 +103,7 @@ void LocalHttpServer::answer(QTcpSocket *lpSocket, const QString &szPath)
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.nStatus) + " Status\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += response.extraHeaders;
     out += "Connection: close\r\n\r\n";
     out += response.body;
     lpSocket->write(out);

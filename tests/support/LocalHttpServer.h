@@ -23,6 +23,8 @@ public:
 
     void setResponse(const QString &szPath, int nStatus, const QByteArray &body,
                      const QByteArray &contentType = "application/octet-stream");
+    // Header lines ("Name: value\r\n" each) added to the path's answers.
+    void setExtraHeaders(const QString &szPath, const QByteArray &headers);
     void setHeld(const QString &szPath, bool blHeld);
     // Answers the requests waiting on a held path.
     void release(const QString &szPath);
@@ -30,6 +32,8 @@ public:
     int requestCount(const QString &szPath) const { return m_counts.value(szPath); }
     // The whole last request of a path (head and body) as it arrived.
     QByteArray lastRequest(const QString &szPath) const { return m_lastRequests.value(szPath); }
+    // The value of a header of the path's last request (names compared without case), empty when absent.
+    QByteArray lastRequestHeader(const QString &szPath, const QByteArray &name) const;
 
 private:
     struct Response
@@ -37,6 +41,7 @@ private:
         int nStatus = 404;
         QByteArray body;
         QByteArray contentType;
+        QByteArray extraHeaders;
     };
 
     void onNewConnection();

@@ -3,6 +3,7 @@
 // tools/draw_artwork.sh after adding or changing a line.
 
 #include "formart.h"
+#include "webart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -457,7 +458,8 @@ void drawArt(QPainter &p, const Art &art)
             const qreal y = page.top() + page.height() * (0.45 + i * 0.16);
             p.drawLine(QPointF(page.left() + page.width() * 0.2, y), QPointF(page.right() - page.width() * 0.2, y));
         }
-    } else if (!drawPanelArt(p, art, all) && !drawFormArt(p, art.width, art.height, shape, art.text)) {
+    } else if (!drawPanelArt(p, art, all) && !drawFormArt(p, art.width, art.height, shape, art.text)
+               && !drawWebArt(p, art.width, art.height, shape, art.colours)) {
         std::fprintf(stderr, "unknown shape %s for %s\n", qPrintable(shape), qPrintable(art.path));
     }
 }
@@ -497,14 +499,22 @@ int main(int argc, char *argv[])
             art.text = fields.takeLast();
         for (int i = 4; i < fields.size(); ++i)
             art.colours << QColor(fields.at(i));
+        const QString target = out.filePath(art.path);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (art.shape == QLatin1String("loadinggif")) {
+            if (!writeLoadingGif(target, art.width, art.height, colourAt(art, 0, Qt::black))) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
+                return 1;
+            }
+            ++drawn;
+            continue;
+        }
         QImage image(art.width, art.height, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         drawArt(painter, art);
         painter.end();
-        const QString target = out.filePath(art.path);
-        QDir().mkpath(QFileInfo(target).absolutePath());
         if (!image.save(target, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
             return 1;

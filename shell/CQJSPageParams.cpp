@@ -1,8 +1,0 @@
-#include "CQJSPageParams.h"
-
-CQJSPageParams::CQJSPageParams(QObject *parent)
-    : QObject(parent)
-{
-}
-
-CQJSPageParams::~CQJSPageParams() = default;
