@@ -133,7 +133,11 @@ void CQDlgWebViewTARV::sltLoadFinished(bool blOK)
         startLoad();
         return;
     }
+    // A navigation that was refused or went nowhere leaves the shown page as it was.
+    if (!blOK && !ui.webEngineView->isHidden() && ui.webEngineView->url() == shownUrl)
+        return;
     if (blOK) {
+        shownUrl = ui.webEngineView->url();
         ui.uiTitle->setVisible(showTitleBar);
         ui.uiLine->setVisible(showTitleBar);
         ui.webEngineView->show();

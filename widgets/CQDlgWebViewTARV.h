@@ -5,6 +5,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 
 class CQJSBase;
 class QMovie;
@@ -75,4 +76,5 @@ private:
     QTimer *staleTimer = nullptr;
     bool staleTimerEnabled = false;
     bool urlJustSet = false;
+    QUrl shownUrl; // the page last shown after a finished load
 };

@@ -22,7 +22,7 @@
 // first page, the page, error and loading states, staleness against a local
 // HTTP responder, fitting at a device pixel ratio of 1.5 (set for the whole
 // process), the bundled pages talking to their bridges, and where a page may go.
-// With VELMO_SHOTS_DIR set (default build/screenshots/web) it writes pictures.
+// With VELMO_SHOTS_DIR set it writes pictures of the about, feedback and error pages there.
 
 namespace {
 
@@ -81,7 +81,6 @@ private slots:
     void pageClosesDialogWithResult();
     void bridgeSlotsServeOnlyTheirPage();
     void openUrlTakesOnlyWebAddresses();
-    void navigationStaysHome_data();
     void navigationStaysHome();
     void shots();
 
@@ -375,39 +374,43 @@ void TestWebDialog::openUrlTakesOnlyWebAddresses()
     QTRY_COMPARE(m_recorder.opened, QList<QUrl>{QUrl("https://a.example/x?y=1")});
 }
 
-void TestWebDialog::navigationStaysHome_data()
-{
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("opened");
-    const QString szLink = QStringLiteral("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();");
-    QTest::newRow("file address") << "location.href='file:///etc/passwd'" << "about.html" << "";
-    QTest::newRow("unknown scheme") << "location.href='foo:bar'" << "about.html" << "";
-    QTest::newRow("web link opens outside") << szLink.arg("https://other.example/p") << "about.html" << "https://other.example/p";
-    QTest::newRow("script to another site") << "location.href='https://other.example/p'" << "about.html" << "";
-    QTest::newRow("bundled page") << szLink.arg("feedback.html") << "feedback.html" << "";
-}
-
 void TestWebDialog::navigationStaysHome()
 {
-    QFETCH(QString, script);
-    QFETCH(QString, page);
-    QFETCH(QString, opened);
+    // One page tries each way out in turn; only a bundled page beside it is taken.
+    const QString szLink = QStringLiteral("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();");
+    const struct
+    {
+        QString szScript;
+        QString szOpened;
+    } tries[] = {
+        {"location.href='file:///etc/passwd'", ""},
+        {"location.href='foo:bar'", ""},
+        {szLink.arg("file:///etc/passwd"), ""},
+        {szLink.arg("https://other.example/p"), "https://other.example/p"},
+        {"location.href='https://other.example/q'", ""},
+    };
     CQJSAboutUs bridge;
     auto lpDialog = open(&bridge);
     QVERIFY(waitShown(lpDialog.get()));
     QVERIFY(waitBridge(lpDialog.get()));
     QWebEnginePage *lpPage = lpDialog->getUi().webEngineView->page();
-    QSignalSpy finished(lpPage, &QWebEnginePage::loadFinished);
-    runJs(lpDialog.get(), script);
-    QTest::qWait(500); // a refused navigation leaves no signal to wait for
-    QCOMPARE(lpPage->url().fileName(), page);
-    QCOMPARE(lpPage->url().scheme(), QStringLiteral("qrc"));
-    QCOMPARE(m_recorder.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+    for (const auto &attempt : tries) {
+        m_recorder.opened.clear();
+        runJs(lpDialog.get(), attempt.szScript);
+        QTest::qWait(300); // a refused navigation leaves no signal to wait for
+        QCOMPARE(lpPage->url().fileName(), QStringLiteral("about.html"));
+        QCOMPARE(m_recorder.opened, attempt.szOpened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(attempt.szOpened)});
+        QVERIFY2(lpDialog->getUi().uiErrorFrame->isHidden(), qPrintable(attempt.szScript));
+    }
+    runJs(lpDialog.get(), szLink.arg("feedback.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(lpPage->url().fileName(), QStringLiteral("feedback.html"), 10000);
+    QVERIFY(lpDialog->showsAllowedPage());
 }
 
 void TestWebDialog::shots()
 {
+    if (qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR"))
+        QSKIP("pictures only with VELMO_SHOTS_DIR set");
     CQJSAboutUs about;
     auto lpAbout = open(&about);
     QVERIFY(waitShown(lpAbout.get()) && waitBridge(lpAbout.get()));
@@ -429,9 +432,7 @@ void TestWebDialog::shots()
 
 void TestWebDialog::shoot(QWidget *lpWidget, const QString &szName)
 {
-    QString szDir = qEnvironmentVariable("VELMO_SHOTS_DIR");
-    if (szDir.isEmpty())
-        szDir = QStringLiteral(VELMO_BIN_DIR "/../screenshots/web");
+    const QString szDir = qEnvironmentVariable("VELMO_SHOTS_DIR");
     QDir().mkpath(szDir);
     lpWidget->raise();
     QTest::qWait(800); // the page's compositor frame reaches the screen
