@@ -437,6 +437,8 @@ private:
     RunCounts takeRunCounts(bool blCreate);
     // Closes the run's progress and reports its usage event.
     void endRun(CWorkerProgress *lpProgress, const RunCounts &stCounts);
+    // Rename rows from view row nFrom on brought up to date, then the run ended.
+    void refreshRenamedRows(int nFrom, const RunCounts &stCounts);
     // The counts of a complete rename or time run.
     void showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
                       const QString &szAllDone);

@@ -12,6 +12,7 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QCheckBox>
+#include <QTimer>
 
 // Finishing a run: the worker's counts reported, the rows and the operation bar
 // brought up to date, the progress dialog closed.
@@ -67,9 +68,22 @@ void CFramelessWindow::renameFinished()
         return;
     showRunToast(stCounts, tr("Succeed to rename %1 files!"), tr("Failed to rename %1 files!"),
                  tr("Renaming file successful"));
-    OperParam &stRec = *currentOperParam();
-    ui->btnUndo->setEnabled(hasUndo(stRec));
-    RunRows::refreshAfterRename(*currentProxyModel(), stRec);
+    ui->btnUndo->setEnabled(hasUndo(*currentOperParam()));
+    refreshRenamedRows(0, stCounts);
+}
+
+void CFramelessWindow::refreshRenamedRows(int nFrom, const RunCounts &stCounts)
+{
+    // In slices, each a short turn away from the event loop; the progress stays
+    // up and the window locked until the last.
+    constexpr int kRowsPerSlice = 8192;
+    const QSortFilterProxyModel &stProxy = *currentProxyModel();
+    const int nTo = qMin(stProxy.rowCount(), nFrom + kRowsPerSlice);
+    RunRows::refreshAfterRename(stProxy, *currentOperParam(), nFrom, nTo);
+    if (nTo < stProxy.rowCount()) {
+        QTimer::singleShot(0, this, [this, nTo, stCounts]() { refreshRenamedRows(nTo, stCounts); });
+        return;
+    }
     collectBaseNameParams();
     collectExtNameParams();
     refreshPanels();

@@ -76,12 +76,18 @@ void renumberEntry(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHi
 
 void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec)
 {
+    refreshAfterRename(stProxy, stRec, 0, stProxy.rowCount());
+}
+
+void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, int nFrom, int nTo)
+{
     QStandardItemModel *lpModel = sourceOf(stProxy);
     if (!lpModel)
         return;
     QMutexLocker locker(&stRec.mutex);
-    resetNameBookkeeping(stRec);
-    for (int i = 0, n = stProxy.rowCount(); i < n; ++i) {
+    if (nFrom <= 0)
+        resetNameBookkeeping(stRec);
+    for (int i = qMax(0, nFrom), n = qMin(nTo, stProxy.rowCount()); i < n; ++i) {
         const int nRow = modelRow(stProxy, i);
         QStandardItem *lpNewName = lpModel->item(nRow, Rename::NewName);
         QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);

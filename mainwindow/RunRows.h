@@ -25,6 +25,9 @@ void renumberEntry(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHi
 // anew, each listed row's remembered undo path cleared and its new name
 // renumbered from the first number.
 void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec);
+// The same for view rows nFrom to nTo - 1 only, so that a long table can be done
+// in slices; the bookkeeping starts anew with row 0.
+void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, int nFrom, int nTo);
 
 // The status of a row after an undo: the undo's result under szPath, or under the
 // path remembered in lpName when the entry had gone missing, else pending.
