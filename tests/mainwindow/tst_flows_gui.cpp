@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QtTest>
 #include <memory>
@@ -58,6 +59,8 @@ private:
     QStringList columnTexts(int nColumn) const;
     QList<int> statuses() const;
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
+    // With VELMO_SHOTS_DIR set, a picture of the whole screen (toasts and dialogs included).
+    void shot(const QString &szName) const;
     // The result dialog on screen, null when none is.
     template <typename Dialog>
     Dialog *shownResult() const;
@@ -130,6 +133,16 @@ void TestFlows::undoAndWait()
     answerNextModal("btnOK");
     lpUndo->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
+}
+
+void TestFlows::shot(const QString &szName) const
+{
+    const QString szDir = qEnvironmentVariable("VELMO_SHOTS_DIR");
+    if (szDir.isEmpty())
+        return;
+    QDir().mkpath(szDir);
+    QTest::qWait(100);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(szDir).filePath(szName + ".png"));
 }
 
 QStringList TestFlows::toastLines() const
@@ -272,6 +285,7 @@ void TestFlows::clash()
     if (!autoRename)
         QVERIFY(!columnTexts(Rename::Status).value(0).isEmpty());
     QCOMPARE(toastLines(), toast);
+    shot(QStringLiteral("rename_clash_") + QTest::currentDataTag());
 }
 
 template <typename Dialog>
@@ -392,6 +406,7 @@ void TestFlows::exportNamesToText()
     auto *lpDialog = shownResult<CQDlgSuccess>();
     QVERIFY(lpDialog);
     QVERIFY(lpDialog->findChild<QLabel *>("labelDetail")->text().isEmpty());
+    shot(QStringLiteral("export_success"));
     lpDialog->findChild<QPushButton *>("btnOpenFolder")->click();
     QCOMPARE(m_fixture->revealer.calls, QStringList{"select:" + QDir::toNativeSeparators(szFile)});
 }
@@ -422,6 +437,20 @@ void TestFlows::createFoldersThenFiles()
     startAndWait();
     QCOMPARE(entriesOf(stOut.path()), (QStringList{"new1", "new1.txt", "new2", "new2.txt", "new3", "new3.txt"}));
     QVERIFY(TestFiles::read(QDir(stOut.path()).filePath("new3.txt")).isEmpty());
+
+    // Every folder is there already: nothing is made and the failure dialog says so.
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CQDlgRunResult *>(lpWidget))
+            lpWidget->close();
+    }
+    rec.createType = EmCreateType::Folder;
+    rec.name.numCurrent = kNoNumber;
+    window()->setCreateRowCount(3, true);
+    startAndWait();
+    QCOMPARE(entriesOf(stOut.path()).size(), 6);
+    QCOMPARE(statuses(), (QList<int>{StatusFailure, StatusFailure, StatusFailure}));
+    QVERIFY(shownResult<CQDlgFail>());
+    shot(QStringLiteral("create_failed"));
 
     // A PDF is made from a template only: without one nothing starts.
     rec.createType = EmCreateType::Pdf;
