@@ -5,7 +5,6 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QCoreApplication>
-#include <QUrl>
 
 // The receiver of later starts' command lines and the context-menu tasks they carry.
 
@@ -73,10 +72,7 @@ void CFramelessWindow::runRightMenuTask(int emCmd, const QStringList &stPaths)
             continue;
         // Checking the page switches the business type before the paths are added.
         (ui->*stPage.pButton)->setChecked(true);
-        QList<QUrl> stUrls;
-        for (const QString &szPath : stPaths)
-            stUrls << QUrl::fromLocalFile(szPath);
-        addUrls(stUrls, stPage.blFiles, stPage.blFiles);
+        addPaths(stPaths, stPage.blFiles, stPage.blFiles);
         return;
     }
 }

@@ -31,6 +31,7 @@ class TestContextMenuTask : public QObject
 private slots:
     void commandFromALaterStartSwitchesThePage();
     void commandWaitsWhileBusy();
+    void commandsAddThePaths();
     void commonSettingsWaitForTheStartUp();
     void resetInRenameType();
     void resetInCreateType();
@@ -68,6 +69,21 @@ void TestContextMenuTask::commandWaitsWhileBusy()
     QVERIFY(!lpFolders->isChecked());
     f.window()->busy()->leave();
     QTRY_VERIFY(lpFolders->isChecked());
+}
+
+void TestContextMenuTask::commandsAddThePaths()
+{
+    CWindowFixture f;
+    QTemporaryDir stFiles;
+    const QString szTrip = stFiles.path() + "/trip";
+    QVERIFY(QDir().mkpath(szTrip + "/day1"));
+    for (const QString &szFile : {szTrip + "/a.jpg", szTrip + "/day1/b.jpg"}) {
+        QFile stFile(szFile);
+        QVERIFY(stFile.open(QIODevice::WriteOnly));
+    }
+    // The file types take every file below a folder.
+    f.window()->rightMenuTask(1, {szTrip});
+    QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
 }
 
 void TestContextMenuTask::commonSettingsWaitForTheStartUp()
