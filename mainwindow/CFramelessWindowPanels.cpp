@@ -2,7 +2,7 @@
 
 #include "OperParamStore.h"
 #include "PanelVisibility.h"
-#include "ProductFolder.h"
+#include "OutputFolderText.h"
 #include "RuleFileStatus.h"
 #include "SettingPanelLayout.h"
 #include "ui_CFramelessWindow.h"
@@ -68,18 +68,6 @@ CPanelRecordView panelRecordView(OperParam &stRec, const QStandardItemModel *lpE
     return st;
 }
 
-// An output folder as the labels show it: with the product sub-folder while
-// the automatic sub-folder is on, absolute, in native separators.
-QString outputFolderText(const QString &szFolder)
-{
-    if (szFolder.isEmpty())
-        return QString();
-    QString szPath = szFolder;
-    if (operParamStore().autoCreateDir)
-        szPath += QLatin1Char('/') + productFolderName();
-    return QDir::toNativeSeparators(QFileInfo(szPath).absoluteFilePath());
-}
-
 void showElided(QLabel *lpLabel, const QString &szText, int nWidth)
 {
     lpLabel->setText(lpLabel->fontMetrics().elidedText(szText, Qt::ElideRight, nWidth));
@@ -87,7 +75,9 @@ void showElided(QLabel *lpLabel, const QString &szText, int nWidth)
 
 void showOutputFolder(QLabel *lpLabel, const QString &szFolder)
 {
-    const QString szText = outputFolderText(szFolder);
+    // A folder nobody chose shows as an empty label.
+    const QString szText =
+        szFolder.isEmpty() ? QString() : OutputFolderText::shownText(OutputFolderText::runFolder(szFolder));
     lpLabel->setToolTip(szText);
     showElided(lpLabel, szText, lpLabel->width() - 12);
 }

@@ -52,6 +52,8 @@ private slots:
     void spinBoxRange();
     void ruleFileStatus_data();
     void ruleFileStatus();
+    void outputFolderLabels_data();
+    void outputFolderLabels();
     void numberOnlyMode_data();
     void numberOnlyMode();
     void sectionGeometry_data();
@@ -774,6 +776,46 @@ void TestWindowRulePanels::ruleFileStatus()
              QStringLiteral("pageChangeRuleFile"));
     QCOMPARE(widget<QLabel>("labelCurrentRuleFilePath")->toolTip(),
              QDir::toNativeSeparators(rec.ruleFilePaths.value(emRuleType)));
+}
+
+void TestWindowRulePanels::outputFolderLabels_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("subFolder");
+
+    QTest::newRow("export folder") << 5 << "labelExtractFileNameOutputDir" << false;
+    QTest::newRow("export folder with the sub-folder") << 5 << "labelExtractFileNameOutputDir" << true;
+    QTest::newRow("creation folder with the sub-folder") << 7 << "labelCreateFileOutputDir" << true;
+    QTest::newRow("rename output folder") << 1 << "labelSaveToDir" << false;
+}
+
+void TestWindowRulePanels::outputFolderLabels()
+{
+    QFETCH(int, type);
+    QFETCH(QString, label);
+    QFETCH(bool, subFolder);
+
+    const QString szFolder = m_dir->filePath(QStringLiteral("out"));
+    extractFileNameParam().exportDir = szFolder;
+    createFileParam().createDir = szFolder;
+    renameFileParam().saveToDir = szFolder;
+    operParamStore().autoCreateDir = subFolder;
+    select(type, 1);
+    refresh();
+    operParamStore().autoCreateDir = false;
+
+    auto *lpLabel = widget<QLabel>(qPrintable(label));
+    const QString szExpected = subFolder ? szFolder + QStringLiteral("/Tolvane") : szFolder;
+    QCOMPARE(lpLabel->toolTip(), QDir::toNativeSeparators(szExpected));
+    QVERIFY(!lpLabel->text().isEmpty());
+
+    // A folder nobody chose stays an empty label.
+    extractFileNameParam().exportDir.clear();
+    createFileParam().createDir.clear();
+    renameFileParam().saveToDir.clear();
+    refresh();
+    QCOMPARE(lpLabel->toolTip(), QString());
 }
 
 void TestWindowRulePanels::numberOnlyMode_data()
