@@ -45,6 +45,8 @@ private slots:
     void settingsScrollBarFollowsTheHover();
     void outputFolderFields_data();
     void outputFolderFields();
+    void otherChangesReachTheBaseHandler_data();
+    void otherChangesReachTheBaseHandler();
 };
 
 namespace {
@@ -387,6 +389,50 @@ void TestMainWindow::outputFolderFields()
     QCoreApplication::sendEvent(lpField, lpEvent.get());
     QCOMPARE(f.widget<QLabel>(label)->styleSheet(),
              QStringLiteral("QLabel{border-image: url(:/theme_default/imgs/index/%1.png)};").arg(image));
+}
+
+
+namespace {
+// Records the types of the events a widget receives.
+class CEventTypes : public QObject
+{
+public:
+    QList<QEvent::Type> seen;
+    bool eventFilter(QObject *, QEvent *lpEvent) override
+    {
+        seen << lpEvent->type();
+        return false;
+    }
+};
+}
+
+void TestMainWindow::otherChangesReachTheBaseHandler_data()
+{
+    // What the widget base does with each change shows as the event it posts:
+    // a font or style change lays the window out again, the others repaint it.
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("posted");
+    QTest::newRow("font") << int(QEvent::FontChange) << int(QEvent::LayoutRequest);
+    QTest::newRow("style") << int(QEvent::StyleChange) << int(QEvent::LayoutRequest);
+    QTest::newRow("enabled") << int(QEvent::EnabledChange) << int(QEvent::UpdateRequest);
+    QTest::newRow("palette") << int(QEvent::PaletteChange) << int(QEvent::UpdateRequest);
+}
+
+void TestMainWindow::otherChangesReachTheBaseHandler()
+{
+    QFETCH(int, change);
+    QFETCH(int, posted);
+    CWindowFixture f;
+    CFramelessWindow *lpWindow = f.window();
+    QVERIFY(f.showAt());
+    QVERIFY(lpWindow->layout());
+    QCoreApplication::processEvents();
+    CEventTypes types;
+    lpWindow->installEventFilter(&types);
+    QEvent event(static_cast<QEvent::Type>(change));
+    QCoreApplication::sendEvent(lpWindow, &event);
+    QTRY_VERIFY(types.seen.contains(static_cast<QEvent::Type>(posted)));
+    lpWindow->removeEventFilter(&types);
 }
 
 VELMO_FORM_TEST_MAIN(TestMainWindow)
