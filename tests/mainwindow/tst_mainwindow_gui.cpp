@@ -229,6 +229,10 @@ void TestMainWindow::pointerCursorOverTitleButtons()
     QVERIFY(f.showAt());
     auto *lpMini = f.widget<QPushButton>("btnMini");
     const QPoint stCentre = lpMini->rect().center();
+    // The real pointer rests where the synthetic move says, so that no border
+    // hover of the window, read from the pointer, takes the shape back.
+    QCursor::setPos(lpMini->mapToGlobal(stCentre));
+    QTRY_COMPARE(QCursor::pos(), lpMini->mapToGlobal(stCentre));
     QMouseEvent move(QEvent::MouseMove, stCentre, lpMini->mapToGlobal(stCentre), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(lpMini, &move);
     QCOMPARE(f.window()->cursor().shape(), Qt::PointingHandCursor);
