@@ -84,6 +84,11 @@ void TestContextMenuTask::commandsAddThePaths()
     // The file types take every file below a folder.
     f.window()->rightMenuTask(1, {szTrip});
     QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
+    // The folder types take the folder itself, as one row.
+    f.window()->rightMenuTask(8, {szTrip});
+    QTRY_COMPARE(f.window()->fileModel(BusinessRenameDir)->rowCount(), 1);
+    QTRY_VERIFY(f.widget<QPushButton>("btnPageDirRename")->isChecked());
+    QCOMPARE(f.window()->fileModel(BusinessRenameDir)->item(0, 0)->text(), QStringLiteral("trip"));
 }
 
 void TestContextMenuTask::commonSettingsWaitForTheStartUp()
