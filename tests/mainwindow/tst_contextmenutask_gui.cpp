@@ -84,11 +84,12 @@ void TestContextMenuTask::commandsAddThePaths()
     // The file types take every file below a folder.
     f.window()->rightMenuTask(1, {szTrip});
     QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
-    // The folder types take the folder itself, as one row.
+    // The folder types take the folder itself, as one row. (The store outlives
+    // the windows of earlier test functions, so other rows may be there.)
     f.window()->rightMenuTask(8, {szTrip});
-    QTRY_COMPARE(f.window()->fileModel(BusinessRenameDir)->rowCount(), 1);
     QTRY_VERIFY(f.widget<QPushButton>("btnPageDirRename")->isChecked());
-    QCOMPARE(f.window()->fileModel(BusinessRenameDir)->item(0, 0)->text(), QStringLiteral("trip"));
+    QStandardItemModel *lpFolders = f.window()->fileModel(BusinessRenameDir);
+    QTRY_COMPARE(lpFolders->findItems(QStringLiteral("trip")).size(), 1);
 }
 
 void TestContextMenuTask::commonSettingsWaitForTheStartUp()
