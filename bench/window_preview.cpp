@@ -9,6 +9,7 @@
 #include "NewName.h"
 #include "OperParamStore.h"
 #include "support/WindowProcess.h"
+#include "support/WorkerTestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,23 +55,9 @@ void listRows(CFramelessWindow &stWindow, int nCount)
     lpProxy->setSourceModel(lpModel);
 }
 
-// The custom-name rule with numbering after the name, as the panel sets it.
-void setCustomName(const QString &szName)
-{
-    OperParam &rec = renameFileParam();
-    rec.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::NameNumbering;
-    rec.name.ruleKind = EmRuleKind::NewText;
-    rec.name.newText = szName;
-    rec.name.numType = EmNumType::Decimal;
-    rec.name.numPlacement = EmNumPlacement::Add;
-    rec.name.numPos = EmNumPos::After;
-    rec.name.numStart = 1;
-    rec.name.numStep = 1;
-}
-
 double engineSeconds(const QString &szName, qint64 &nChecksum)
 {
-    setCustomName(szName);
+    WorkerTestSupport::numberedCustomName(renameFileParam(), szName);
     OperParam &rec = renameFileParam();
     QElapsedTimer stTimer;
     stTimer.start();
@@ -87,7 +74,7 @@ double windowSeconds(CFramelessWindow &stWindow, const QString &szName, int nCou
 {
     QElapsedTimer stTimer;
     stTimer.start();
-    setCustomName(szName);
+    WorkerTestSupport::numberedCustomName(renameFileParam(), szName);
     stWindow.updatePreview(false);
     const double dSeconds = double(stTimer.nsecsElapsed()) / 1e9;
     const QString szLast = stWindow.proxyModel(BusinessRenameFile)->index(nCount - 1, Rename::NewName).data().toString();
@@ -112,7 +99,7 @@ int main(int argc, char *argv[])
     CFramelessWindow window;
     operParamStore().businessType = BusinessRenameFile;
     listRows(window, nCount);
-    setCustomName(QStringLiteral("holiday"));
+    WorkerTestSupport::numberedCustomName(renameFileParam(), QStringLiteral("holiday"));
     renameFileParam().name.numCurrent = kNoNumber;
     window.updatePreview(true);
     window.resize(1304, 820);

@@ -231,14 +231,7 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
     // By order the rule row of the entry's input position.
     applyRuleFileName(rec, stInfo, stRun.baseRow + nPosition);
 
-    NewNameResult stNew = computeNewName(&rec, stInfo, stHints);
-    stInfo.newName = std::move(stNew.name);
-    stInfo.newBaseName = std::move(stNew.baseName);
-    stInfo.newSuffix = std::move(stNew.suffix);
-    if (stNew.nameNumberUsed)
-        rec.name.numCurrent = stInfo.nameNumber = stNew.nameNumber;
-    if (stNew.suffixNumberUsed)
-        rec.ext.numCurrent = stInfo.suffixNumber = stNew.suffixNumber;
+    applyNewName(rec, stInfo, stHints);
 
     // Moved into its place rather than copied: the walk makes many of these.
     const QString szKey = stInfo.absoluteFilePath;

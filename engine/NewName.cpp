@@ -396,3 +396,15 @@ NewNameResult computeNewName(const OperParam *lpRec, const FileInfo &stInfo, con
     stResult.name = szExt.isEmpty() ? szBase : szBase + QLatin1Char('.') + szExt;
     return stResult;
 }
+
+void applyNewName(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHints)
+{
+    NewNameResult stNew = computeNewName(&stRec, stEntry, stHints);
+    stEntry.newName = std::move(stNew.name);
+    stEntry.newBaseName = std::move(stNew.baseName);
+    stEntry.newSuffix = std::move(stNew.suffix);
+    if (stNew.nameNumberUsed)
+        stRec.name.numCurrent = stEntry.nameNumber = stNew.nameNumber;
+    if (stNew.suffixNumberUsed)
+        stRec.ext.numCurrent = stEntry.suffixNumber = stNew.suffixNumber;
+}

@@ -60,6 +60,10 @@ NewNameResult computeNewName(const FileInfo &stInfo, const NewNameHints &stHints
 // own record whatever business type is current by the time it runs.
 NewNameResult computeNewName(const OperParam *lpRec, const FileInfo &stInfo, const NewNameHints &stHints = {});
 
+// Gives stEntry its new name from stRec's rules; the running numbers it used go
+// to the entry and become the record's counters.
+void applyNewName(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHints = {});
+
 // Placement Add: szPlaced before, after or at nIndex (limited to the length; a negative
 // index places nothing). Placement Replace: szPlaced alone. Otherwise szText unchanged.
 QString placeText(const QString &szText, const QString &szPlaced, EmNumPlacement emPlacement, EmNumPos emPosition,

@@ -57,22 +57,10 @@ void noteAndRenumber(OperParam &stRec, FileInfo &stEntry)
         stRec.longestPinyinLength = stHints.pinyin.size();
         stRec.longestPinyinPath = stEntry.absoluteFilePath;
     }
-    renumberEntry(stRec, stEntry, stHints);
+    applyNewName(stRec, stEntry, stHints);
 }
 
 } // namespace
-
-void renumberEntry(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHints)
-{
-    NewNameResult stNew = computeNewName(&stRec, stEntry, stHints);
-    stEntry.newName = std::move(stNew.name);
-    stEntry.newBaseName = std::move(stNew.baseName);
-    stEntry.newSuffix = std::move(stNew.suffix);
-    if (stNew.nameNumberUsed)
-        stRec.name.numCurrent = stEntry.nameNumber = stNew.nameNumber;
-    if (stNew.suffixNumberUsed)
-        stRec.ext.numCurrent = stEntry.suffixNumber = stNew.suffixNumber;
-}
 
 void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec)
 {

@@ -17,10 +17,6 @@ struct UndoResult;
 // caller holds nothing locked.
 namespace RunRows {
 
-// The entry's new name computed afresh: running numbers continue from the
-// record's counters, which take the numbers used.
-void renumberEntry(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHints = {});
-
 // Rename tables after a run: bookkeeping of unmatched and longest names started
 // anew, each listed row's remembered undo path cleared and its new name
 // renumbered from the first number.
