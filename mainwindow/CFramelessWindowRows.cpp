@@ -20,6 +20,7 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QScrollBar>
@@ -385,11 +386,17 @@ void CFramelessWindow::focusOut()
         cellToolTipTimer->stop();
 }
 
-void CFramelessWindow::slotHeaderClicked(int)
+void CFramelessWindow::slotHeaderClicked(int nSection)
 {
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
     if (!lpProxy)
         return;
+    // The time tables sort through their view; the rename and export tables are
+    // sorted here, in the order the header has just flipped to. The creation
+    // table keeps the order of creation.
+    CQFileTableView *lpView = currentFileView();
+    if (lpView && !lpView->isSortingEnabled() && operParamStore().businessType != BusinessCreateFile)
+        lpProxy->sort(nSection, lpView->horizontalHeader()->sortIndicatorOrder());
     if (hoverSourceRow >= 0)
         hoverRow = lpProxy->mapFromSource(currentFileModel()->index(hoverSourceRow, 0)).row();
     if (isRenameType(operParamStore().businessType)) {

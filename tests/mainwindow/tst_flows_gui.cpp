@@ -1,5 +1,8 @@
 #include "CQDlgFail.h"
 #include "CQDlgSuccess.h"
+#include "CQDlgTipSimple.h"
+#include "CQFileNameEdit.h"
+#include "CQFileTableView.h"
 #include "CQToast.h"
 #include "CWorkerProgress.h"
 #include "FileInfoOperator.h"
@@ -16,10 +19,14 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QtTest>
 #include <memory>
 
@@ -35,6 +42,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void addedRowsNumberedInViewOrder();
     void renameInPlaceAndUndo();
     void moveIntoProductFolderAndUndo();
     void copyAndUndoRemovesOnlyCopies();
@@ -47,9 +55,17 @@ private slots:
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
-    // Writes files of these names, each holding its own name, and lists them in
-    // the rename table with the new names given (none: as the preview makes them).
-    QStringList listRenameFiles(const QStringList &stNames, const QStringList &stNewNames = {});
+    // Writes files of these names, each holding its own name, and adds them
+    // through the window's add road; their paths.
+    QStringList listRenameFiles(const QStringList &stNames);
+    // Adds the paths as the add buttons do and waits until the window has taken the result.
+    void addAndWait(const QStringList &stPaths);
+    void waitForGathering();
+    // Types a custom name into the rule panel, the number after it.
+    void typeCustomName(const QString &szName);
+    // Types szBase over the new base name of view row nRow in its cell and ends the edit with Return.
+    void editNewName(int nRow, const QString &szBase);
+    void clickHeader(int nSection);
     // Clicks the start button and waits until the run's progress has ended.
     void startAndWait();
     // Confirms the undo and waits until it has ended.
@@ -101,20 +117,57 @@ void TestFlows::cleanup()
     QVERIFY(FormTest::problems().isEmpty());
 }
 
-QStringList TestFlows::listRenameFiles(const QStringList &stNames, const QStringList &stNewNames)
+QStringList TestFlows::listRenameFiles(const QStringList &stNames)
 {
     QStringList stPaths;
-    for (int i = 0; i < stNames.size(); ++i) {
-        const QString szPath = path(stNames.at(i));
-        TestFiles::write(szPath, stNames.at(i).toUtf8());
-        WorkerTestSupport::listEntry(*operParamStore().table(BusinessRenameFile), szPath, stNewNames.value(i));
-        stPaths.append(szPath);
+    for (const QString &szName : stNames) {
+        TestFiles::write(path(szName), szName.toUtf8());
+        stPaths.append(path(szName));
     }
-    if (stNewNames.isEmpty())
-        window()->updatePreview(true);
-    // Listed behind the window's back: the bar learns of rows only from an addition.
-    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+    addAndWait(stPaths);
     return stPaths;
+}
+
+void TestFlows::addAndWait(const QStringList &stPaths)
+{
+    window()->addPaths(stPaths, false, false);
+    waitForGathering();
+}
+
+void TestFlows::waitForGathering()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QCOMPARE(window()->currentProxyModel()->sourceModel(), window()->currentFileModel());
+}
+
+void TestFlows::typeCustomName(const QString &szName)
+{
+    m_fixture->widget<QRadioButton>("radioSeqNumPosEnd")->click();
+    auto *lpName = m_fixture->widget<QTextEdit>("editBaseNameNew");
+    lpName->setFocus();
+    lpName->insertPlainText(szName);
+}
+
+void TestFlows::editNewName(int nRow, const QString &szBase)
+{
+    CQFileTableView *lpView = window()->currentFileView();
+    const QModelIndex stCell = lpView->model()->index(nRow, Rename::NewName);
+    QApplication::setActiveWindow(window());
+    QTest::mouseClick(lpView->viewport(), Qt::LeftButton, {}, lpView->visualRect(stCell).center());
+    auto *lpEditor = qobject_cast<CQFileNameEdit *>(lpView->indexWidget(stCell));
+    QVERIFY(lpEditor);
+    auto *lpLine = lpEditor->findChild<QLineEdit *>("editBaseName");
+    QTRY_VERIFY(lpLine->hasFocus());
+    QTest::keyClicks(lpLine, szBase);
+    QTest::keyClick(lpLine, Qt::Key_Return);
+    QTRY_VERIFY(!lpView->indexWidget(stCell));
+}
+
+void TestFlows::clickHeader(int nSection)
+{
+    QHeaderView *lpHeader = window()->currentFileView()->horizontalHeader();
+    QTest::mouseClick(lpHeader->viewport(), Qt::LeftButton, {},
+                      QPoint(lpHeader->sectionViewportPosition(nSection) + 20, lpHeader->height() / 2));
 }
 
 void TestFlows::startAndWait()
@@ -174,9 +227,52 @@ QList<int> TestFlows::statuses() const
     return WorkerTestSupport::rowStatuses(*stTable.model(), stTable.statusColumn(), stTable.record().runId);
 }
 
+void TestFlows::addedRowsNumberedInViewOrder()
+{
+    for (const QString szName : {"a1.txt", "a2.txt", "a10.txt"})
+        TestFiles::write(path(szName), szName.toUtf8());
+    // A custom name with the numbering as it stands, before the name.
+    auto *lpName = m_fixture->widget<QTextEdit>("editBaseNameNew");
+    lpName->setFocus();
+    lpName->insertPlainText(QStringLiteral("pic"));
+    m_fixture->pickerAnswers.enqueue({path("a1.txt"), path("a10.txt"), path("a2.txt")});
+    m_fixture->widget<QPushButton>("btnAddFile")->click();
+    waitForGathering();
+    QCOMPARE(columnTexts(Rename::OldName), (QStringList{"a1.txt", "a10.txt", "a2.txt"}));
+    QCOMPARE(columnTexts(Rename::NewName), (QStringList{"1pic.txt", "2pic.txt", "3pic.txt"}));
+
+    // Picked again: the notice, and no second row.
+    m_fixture->pickerAnswers.enqueue({path("a2.txt")});
+    m_fixture->widget<QPushButton>("btnAddFile")->click();
+    QTRY_VERIFY(qobject_cast<CQDlgTipSimple *>(QApplication::activeModalWidget()));
+    QWidget *lpNotice = QApplication::activeModalWidget();
+    QStringList stNotice;
+    for (const QLabel *lpLabel : lpNotice->findChildren<QLabel *>())
+        stNotice << lpLabel->text();
+    QVERIFY(stNotice.contains(CFramelessWindow::tr("Cannot add file, or the file already exists in the list")));
+    lpNotice->findChild<QPushButton *>("btnOK")->click();
+    QTRY_VERIFY(!window()->busy()->isBusy());
+    QCOMPARE(columnTexts(Rename::OldName).size(), 3);
+    QCOMPARE(renameFileParam().files.size(), 3);
+
+    // The header sorts by value (a2 before a10) and the numbers follow the new order.
+    clickHeader(Rename::OldName);
+    QCOMPARE(columnTexts(Rename::OldName), (QStringList{"a1.txt", "a2.txt", "a10.txt"}));
+    QCOMPARE(columnTexts(Rename::NewName), (QStringList{"1pic.txt", "2pic.txt", "3pic.txt"}));
+    clickHeader(Rename::OldName);
+    QCOMPARE(columnTexts(Rename::OldName), (QStringList{"a10.txt", "a2.txt", "a1.txt"}));
+    QCOMPARE(columnTexts(Rename::NewName), (QStringList{"1pic.txt", "2pic.txt", "3pic.txt"}));
+
+    // The run takes the rows in that order.
+    startAndWait();
+    QCOMPARE(entriesOf(m_dir->path()), (QStringList{"1pic.txt", "2pic.txt", "3pic.txt"}));
+    QCOMPARE(TestFiles::read(path("1pic.txt")), QByteArray("a10.txt"));
+    QCOMPARE(TestFiles::read(path("3pic.txt")), QByteArray("a1.txt"));
+}
+
 void TestFlows::renameInPlaceAndUndo()
 {
-    WorkerTestSupport::numberedCustomName(renameFileParam(), "pic");
+    typeCustomName(QStringLiteral("pic"));
     listRenameFiles({"a1.txt", "a2.txt", "a10.txt"});
     QCOMPARE(columnTexts(Rename::NewName), (QStringList{"pic1.txt", "pic2.txt", "pic3.txt"}));
     const quint32 nRunId = renameFileParam().runId;
@@ -205,7 +301,7 @@ void TestFlows::moveIntoProductFolderAndUndo()
 {
     QTemporaryDir stOut;
     OperParam &rec = renameFileParam();
-    WorkerTestSupport::numberedCustomName(rec, "pic");
+    typeCustomName(QStringLiteral("pic"));
     rec.saveAsType = EmSaveAsType::Move;
     rec.saveToDir = stOut.path();
     operParamStore().autoCreateDir = true;
@@ -232,7 +328,7 @@ void TestFlows::copyAndUndoRemovesOnlyCopies()
     QTemporaryDir stOut;
     TestFiles::write(QDir(stOut.path()).filePath("mine.txt"), "kept");
     OperParam &rec = renameFileParam();
-    WorkerTestSupport::numberedCustomName(rec, "pic");
+    typeCustomName(QStringLiteral("pic"));
     rec.saveAsType = EmSaveAsType::Copy;
     rec.saveToDir = stOut.path();
     listRenameFiles({"x.txt", "y.txt"});
@@ -274,9 +370,11 @@ void TestFlows::clash()
     QFETCH(QList<int>, rowStatuses);
     QFETCH(QStringList, toast);
     TestFiles::write(path("b.txt"), "the target");
-    renameFileParam().ruleFlags = EmRuleFlag::NameRule;
     operParamStore().autoRename = autoRename;
-    listRenameFiles({"a.txt", "c.txt"}, {"b.txt", "d.txt"});
+    listRenameFiles({"a.txt", "c.txt"});
+    editNewName(0, QStringLiteral("b"));
+    editNewName(1, QStringLiteral("d"));
+    QCOMPARE(columnTexts(Rename::NewName), (QStringList{"b.txt", "d.txt"}));
 
     startAndWait();
     QCOMPARE(entriesOf(m_dir->path()), entries);
@@ -303,7 +401,7 @@ void TestFlows::cancelledCopyKeepsTheWindowLocked()
     const int nCount = 5000;
     QTemporaryDir stOut;
     OperParam &rec = renameFileParam();
-    WorkerTestSupport::numberedCustomName(rec, "c");
+    typeCustomName(QStringLiteral("c"));
     rec.saveAsType = EmSaveAsType::Copy;
     rec.saveToDir = stOut.path();
     QStringList stNames;
@@ -350,8 +448,7 @@ void TestFlows::timeChangeAndUndo()
     const QString szPath = path("t.txt");
     TestFiles::write(szPath, "times");
     const QDateTime dtBefore = QFileInfo(szPath).lastModified();
-    WorkerTestSupport::listEntry(*operParamStore().table(BusinessFileTime), szPath);
-    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+    addAndWait({szPath});
     TimeAttrOperParam &rec = fileTimeAttrParam();
     const QDateTime dtWanted(QDate(2001, 2, 3), QTime(4, 5, 6));
     rec.ruleFlags = EmRuleFlag::Times;
@@ -386,17 +483,9 @@ void TestFlows::exportNamesToText()
     rec.exportExt = QStringLiteral("txt");
     rec.exportFormat = EmExportFormat::Text;
     rec.ruleFlags = EmRuleFlag::ExportPath;
-    QStandardItemModel *lpModel = window()->fileModel(BusinessExtractFile);
-    for (const QString &szName : {QStringLiteral("one.txt"), QStringLiteral("two.md")}) {
+    for (const QString &szName : {QStringLiteral("one.txt"), QStringLiteral("two.md")})
         TestFiles::write(path(szName), "x");
-        auto *lpName = new QStandardItem(szName);
-        lpName->setData(path(szName), PathRole);
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(StatusPending, StatusRole);
-        lpModel->appendRow({lpName, new QStandardItem(QDir::toNativeSeparators(path(szName))), new QStandardItem,
-                            new QStandardItem, lpStatus, new QStandardItem});
-    }
-    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+    addAndWait({path("one.txt"), path("two.md")});
 
     startAndWait();
     const QString szFile = QDir(stOut.path()).filePath("names.txt");
