@@ -11,6 +11,7 @@
 #include "FileInfoParser.h"
 #include "OperParamStore.h"
 #include "OsVersion.h"
+#include "RecordRelease.h"
 #include "RuleFileInfoParser.h"
 #include "mainwindowpart2.h"
 #include "ui_CFramelessWindow.h"
@@ -109,6 +110,9 @@ CFramelessWindow::~CFramelessWindow()
     }
     saveCommonSettings();
     saveOperationParams();
+    // The rows went with the tables; the store outlives the window.
+    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+        releaseWindowState(*operParamStore().param(nType));
     delete ui;
     ui = nullptr;
 }

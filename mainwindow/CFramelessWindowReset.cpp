@@ -2,7 +2,7 @@
 
 #include "OperParamStore.h"
 #include "RecordDefaults.h"
-#include "RuleFile.h"
+#include "RecordRelease.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QButtonGroup>
@@ -10,26 +10,6 @@
 
 // The reset button of the settings panel: every control of the current
 // business type back to its default in one go.
-
-namespace {
-// Frees both rule workbooks of a record and forgets the rule files read.
-void releaseRuleFiles(OperParam &stRecord, bool blNameIndex)
-{
-    QMap<EmRuleType, void *> stBooks;
-    QMap<EmRuleType, EmExcelLibType> stTypes;
-    {
-        QMutexLocker lock(&stRecord.mutex);
-        stBooks.swap(stRecord.ruleFileBooks);
-        stTypes.swap(stRecord.ruleFileLibTypes);
-        stRecord.ruleFileRows.clear();
-        stRecord.ruleFilePaths.clear();
-        if (blNameIndex)
-            stRecord.ruleFileNameIndex.clear();
-    }
-    for (const EmRuleType emRuleType : {EmRuleType::ByOrder, EmRuleType::ByMatch})
-        releaseExcelBook(stBooks.value(emRuleType), stTypes.value(emRuleType, EmExcelLibType::None));
-}
-}
 
 void CFramelessWindow::resetNumberingDefaults()
 {
@@ -47,7 +27,7 @@ void CFramelessWindow::resetNumberingDefaults()
 void CFramelessWindow::resetRenameSettings()
 {
     if (OperParam *lpRecord = currentOperParam())
-        releaseRuleFiles(*lpRecord, true);
+        releaseRuleFiles(*lpRecord);
     ui->btnImportRuleFileTip->setChecked(false);
     ui->editBaseNameNew->clear();
     for (QComboBox *lpCombo : {ui->comboBaseNameWordCaseSwitch, ui->comboBaseNameSimTraSwitch, ui->comboBaseNamePinyinSwitch})
@@ -80,7 +60,7 @@ void CFramelessWindow::resetRenameSettings()
 void CFramelessWindow::resetCreateSettings()
 {
     CreateOperParam &stRecord = createFileParam();
-    releaseRuleFiles(stRecord, false);
+    releaseRuleFiles(stRecord);
     {
         QMutexLocker lock(&stRecord.mutex);
         stRecord.createDir = defaultOutputFolder();

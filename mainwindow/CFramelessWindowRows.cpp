@@ -13,6 +13,7 @@
 #include "IFileRevealer.h"
 #include "NameLengths.h"
 #include "OperParamStore.h"
+#include "RecordRelease.h"
 #include "RowEdits.h"
 #include "myToolTips.h"
 #include "platform/FileSystem.h"
@@ -339,17 +340,7 @@ void CFramelessWindow::clearAllFiles()
         return;
     ui->divSetting->setCurrentIndex(0);
     showEmptyFileList();
-    {
-        QMutexLocker locker(&lpRec->mutex);
-        lpRec->unmatchedPaths.clear();
-        lpRec->files.clear();
-        lpRec->longestNameLength = 0;
-        lpRec->longestNamePath.clear();
-        lpRec->longestPinyinLength = 0;
-        lpRec->longestPinyinPath.clear();
-        lpRec->name.numCurrent = kNoNumber;
-        lpRec->ext.numCurrent = kNoNumber;
-    }
+    forgetListedEntries(*lpRec);
     lpModel->removeRows(0, lpModel->rowCount());
     ui->labelFileCount->setText(QString::number(lpModel->rowCount()));
     collectBaseNameParams();

@@ -1,10 +1,15 @@
 #include "CQDlgCommonSetting.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"
 #include "SettingsValues.h"
+#include "platform/CXlsxBook.h"
+#include "platform/ExcelBooks.h"
 #include "support/FormTestSupport.h"
 #include "support/SheetFixtures.h"
+#include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WorkerTestSupport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -32,6 +38,11 @@ private slots:
     void storedValues_data();
     void storedValues();
     void savedRuleFileIsRead();
+    void restoredWorkbookGoesWithTheWindow();
+    void restartListsAnew();
+    void restoredNumberPositionNamesNewFiles();
+    void restoredTemplate_data();
+    void restoredTemplate();
     void reloadSwitchedOff();
     void markerAtStart_data();
     void markerAtStart();
@@ -50,6 +61,16 @@ void writeKeys(const QString &szFile, const QMap<QString, QVariant> &stKeys)
     for (auto it = stKeys.cbegin(); it != stKeys.cend(); ++it)
         stSettings.setValue(it.key(), it.value());
 }
+
+// An .xlsx book that counts the books alive.
+class CCountedBook : public CXlsxBook
+{
+public:
+    CCountedBook() { ++alive; }
+    ~CCountedBook() override { --alive; }
+    static int alive;
+};
+int CCountedBook::alive = 0;
 
 CQDlgCommonSetting *openCommonSettings(CWindowFixture &f)
 {
@@ -259,9 +280,118 @@ void TestWindowSettings::savedRuleFileIsRead()
     QVERIFY(stRecord.ruleFileBooks.value(EmRuleType::ByOrder));
     // Only that one: the other rule files stay unread.
     QVERIFY(renameFileParam().ruleFilePaths.isEmpty());
-    // The store outlives the test: give the workbook back.
-    releaseExcelBook(stRecord.ruleFileBooks.take(EmRuleType::ByOrder),
-                     stRecord.ruleFileLibTypes.take(EmRuleType::ByOrder));
+}
+
+void TestWindowSettings::restoredWorkbookGoesWithTheWindow()
+{
+    CWindowFixture f;
+    const QString szBook = f.home() + QStringLiteral("/rules.xlsx");
+    QVERIFY(SheetFixtures::writeXlsx(szBook, {SheetFixtures::rows("Sheet1", {{"x1"}, {"x2"}})}));
+    f.closeWindow();
+    writeKeys(f.settingsFile(), {{"renamefilerulefile0", szBook}, {"createrulefile0", szBook}});
+    ExcelBooks::setXmlBookMaker([] { return new CCountedBook; });
+    const auto stRealMaker = qScopeGuard([] { ExcelBooks::setXmlBookMaker(nullptr); });
+    f.openWindow();
+    QCOMPARE(CCountedBook::alive, 2);
+    // A workbook read in place of a restored one frees it.
+    QStandardItemModel stErrors;
+    QVERIFY(parseRuleFileSync(szBook, QString(), EmRuleType::ByOrder, &stErrors, &createFileParam()));
+    QCOMPARE(CCountedBook::alive, 2);
+
+    f.closeWindow();
+    QCOMPARE(CCountedBook::alive, 0);
+    OperParam *stRecords[] = {&renameFileParam(), &createFileParam()};
+    for (OperParam *lpRecord : stRecords) {
+        QMutexLocker lock(&lpRecord->mutex);
+        QVERIFY(lpRecord->ruleFileBooks.isEmpty());
+        QVERIFY(lpRecord->ruleFileRows.isEmpty());
+    }
+    // The next start reads them again.
+    f.openWindow();
+    QVERIFY(renameFileParam().ruleFileBooks.value(EmRuleType::ByOrder));
+    QCOMPARE(renameFileParam().ruleFilePaths.value(EmRuleType::ByOrder), szBook);
+}
+
+void TestWindowSettings::restartListsAnew()
+{
+    CWindowFixture f;
+    QTemporaryDir stDir;
+    const QStringList stPaths = {stDir.filePath("a.txt"), stDir.filePath("b.txt"), stDir.filePath("c.txt")};
+    for (const QString &szPath : stPaths)
+        TestFiles::write(szPath, "x");
+    f.window()->addPaths(stPaths.mid(0, 2), false, false);
+    QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
+    f.closeWindow();
+    f.openWindow();
+    // The entries went with the window that listed them.
+    QVERIFY(renameFileParam().files.isEmpty());
+    f.window()->addPaths(stPaths.mid(2), false, false);
+    QTRY_COMPARE(renameFileParam().files.size(), 1);
+    QTRY_COMPARE(WorkerTestSupport::modelPaths(*f.window()->fileModel(BusinessRenameFile)), stPaths.mid(2));
+}
+
+void TestWindowSettings::restoredNumberPositionNamesNewFiles()
+{
+    CWindowFixture f;
+    f.closeWindow();
+    // That key alone: no other handler fired by the load collects the numbering.
+    QVERIFY(QFile::remove(f.settingsFile()));
+    writeKeys(f.settingsFile(), {{"numpos", 2}});
+    f.openWindow();
+    QVERIFY(f.widget<QAbstractButton>("radioSeqNumPosEnd")->isChecked());
+    QTemporaryDir stDir;
+    const QStringList stPaths = {stDir.filePath("a.txt"), stDir.filePath("b.txt")};
+    for (const QString &szPath : stPaths)
+        TestFiles::write(szPath, "x");
+    f.window()->addPaths(stPaths, false, false);
+    // The restored position took effect: the number follows the name.
+    QTRY_COMPARE(WorkerTestSupport::columnTexts(*f.window()->proxyModel(BusinessRenameFile),
+                                                FileTableLayout::Rename::NewName),
+                 (QStringList{"a1.txt", "b2.txt"}));
+}
+
+void TestWindowSettings::restoredTemplate_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("creation page restored") << int(BusinessCreateFile);
+    QTest::newRow("creation page opened later") << int(BusinessRenameFile);
+}
+
+void TestWindowSettings::restoredTemplate()
+{
+    QFETCH(int, page);
+    CWindowFixture f;
+    const QString szTemplate = f.home() + QStringLiteral("/模板 文档.docx");
+    TestFiles::write(szTemplate, "x");
+    f.closeWindow();
+    // Only the keys of the creation page; the template is read after the create
+    // type, whose handler sets the record's create type. Index 1 of the
+    // create-type combo is Word.
+    QVERIFY(QFile::remove(f.settingsFile()));
+    writeKeys(f.settingsFile(), {{"lsetting", page},
+                                 {"createname", "报告"},
+                                 {"createtype", 1},
+                                 {"createtmp", szTemplate},
+                                 {"createnum", 3},
+                                 {"createsetting", 1}});
+    f.openWindow();
+    if (page != BusinessCreateFile)
+        f.widget<QAbstractButton>("btnPageCreateFile")->click();
+    {
+        CreateOperParam &stRecord = createFileParam();
+        QMutexLocker lock(&stRecord.mutex);
+        QCOMPARE(stRecord.createType, EmCreateType::Word);
+        QCOMPARE(stRecord.createTemplates.value(EmCreateType::Word), szTemplate);
+        QCOMPARE(stRecord.createExtensions.value(EmCreateType::Word), QStringLiteral("docx"));
+    }
+    // The panel shows the template, and the rows to be made take its extension.
+    QCOMPARE(f.widget<QLabel>("labelCreateFileOutputTemplateFile")->toolTip(), QDir::toNativeSeparators(szTemplate));
+    const QStringList stNames =
+        WorkerTestSupport::columnTexts(*f.window()->fileModel(BusinessCreateFile), FileTableLayout::Create::Name);
+    QCOMPARE(stNames.size(), 3);
+    for (const QString &szName : stNames)
+        QVERIFY2(szName.contains(QStringLiteral("报告")) && szName.endsWith(QStringLiteral(".docx")),
+                 qPrintable(szName));
 }
 
 void TestWindowSettings::reloadSwitchedOff()

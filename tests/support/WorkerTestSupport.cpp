@@ -3,7 +3,7 @@
 #include "CFileTable.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
-#include "RuleFile.h"
+#include "RecordRelease.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -73,28 +73,13 @@ void resetTable(CFileTable &stTable)
 
 void resetGatheredState(OperParam &stRec)
 {
-    QMutexLocker locker(&stRec.mutex);
-    stRec.files.clear();
-    stRec.unmatchedPaths.clear();
-    stRec.longestNameLength = 0;
-    stRec.longestNamePath.clear();
-    stRec.longestPinyinLength = 0;
-    stRec.longestPinyinPath.clear();
-    stRec.name.numCurrent = kNoNumber;
-    stRec.ext.numCurrent = kNoNumber;
+    forgetListedEntries(stRec);
 }
 
 void releaseRuleFiles(OperParam &stRec)
 {
+    ::releaseRuleFiles(stRec);
     QMutexLocker locker(&stRec.mutex);
-    for (EmRuleType emType : {EmRuleType::ByOrder, EmRuleType::ByMatch}) {
-        releaseExcelBook(stRec.ruleFileBooks.value(emType), stRec.ruleFileLibTypes.value(emType));
-        stRec.ruleFileBooks.remove(emType);
-        stRec.ruleFileLibTypes.remove(emType);
-        stRec.ruleFileRows.remove(emType);
-        stRec.ruleFilePaths.remove(emType);
-    }
-    stRec.ruleFileNameIndex.clear();
     stRec.unmatchedPaths.clear();
     stRec.ruleFileType = EmRuleType::ByOrder;
 }

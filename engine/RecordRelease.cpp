@@ -1,0 +1,46 @@
+#include "RecordRelease.h"
+
+#include "OperParamStore.h"
+#include "RuleFile.h"
+
+#include <QMutexLocker>
+
+void forgetListedEntries(OperParam &stRec)
+{
+    QMutexLocker locker(&stRec.mutex);
+    stRec.files.clear();
+    stRec.unmatchedPaths.clear();
+    stRec.longestNameLength = 0;
+    stRec.longestNamePath.clear();
+    stRec.longestPinyinLength = 0;
+    stRec.longestPinyinPath.clear();
+    stRec.name.numCurrent = kNoNumber;
+    stRec.ext.numCurrent = kNoNumber;
+}
+
+void releaseRuleFiles(OperParam &stRec)
+{
+    QMap<EmRuleType, void *> stBooks;
+    QMap<EmRuleType, EmExcelLibType> stTypes;
+    {
+        QMutexLocker locker(&stRec.mutex);
+        stBooks.swap(stRec.ruleFileBooks);
+        stTypes.swap(stRec.ruleFileLibTypes);
+        stRec.ruleFileRows.clear();
+        stRec.ruleFilePaths.clear();
+        stRec.ruleFileNameIndex.clear();
+    }
+    for (auto it = stBooks.cbegin(); it != stBooks.cend(); ++it)
+        releaseExcelBook(it.value(), stTypes.value(it.key(), EmExcelLibType::None));
+}
+
+void releaseWindowState(OperParam &stRec)
+{
+    forgetListedEntries(stRec);
+    {
+        QMutexLocker locker(&stRec.mutex);
+        stRec.undoStack.clear();
+        stRec.undoResults.clear();
+    }
+    releaseRuleFiles(stRec);
+}

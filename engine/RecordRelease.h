@@ -1,0 +1,18 @@
+#pragma once
+
+struct OperParam;
+
+// Letting go of what a record holds for the rows and rule files of the window's
+// tables, each under the record's mutex; workbooks are freed after it is released.
+
+// Forgets the listed entries with what the gathering derived from them:
+// unmatched paths, longest names and running numbers.
+void forgetListedEntries(OperParam &stRec);
+
+// Frees the rule workbooks of both rule types and forgets the rule files read:
+// paths, rows and the name index. Sheet names and columns stay.
+void releaseRuleFiles(OperParam &stRec);
+
+// When the window whose tables listed the entries ends: the entries, their undo
+// batches and the rule workbooks go with it.
+void releaseWindowState(OperParam &stRec);
