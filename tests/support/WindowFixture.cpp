@@ -10,7 +10,17 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+// Made on first use, after the application object, so it goes after it at exit.
+QString homesRoot()
+{
+    static const QTemporaryDir s_root;
+    return s_root.path();
+}
+}
+
 CWindowFixture::CWindowFixture()
+    : m_home(homesRoot() + QStringLiteral("/home-XXXXXX"))
 {
     for (const char *szFolder : {"config", "data", "cache", "runtime"})
         QDir(m_home.path()).mkpath(QString::fromLatin1(szFolder));

@@ -18,7 +18,9 @@ class QWidget;
 // The real main window in a private home: HOME and the XDG folders in a
 // temporary folder, the real service root with its managers, canned answers
 // for both file pickers and a recording file revealer. Every main-window test
-// builds its window through this.
+// builds its window through this. The homes of one process lie in one
+// temporary folder, removed at exit: the web engine's profile, global to the
+// process, writes into a home after its fixture has gone.
 class CWindowFixture
 {
 public:
@@ -48,7 +50,7 @@ public:
     RecordingFileRevealer revealer;
 
 private:
-    QTemporaryDir m_home;
+    QTemporaryDir m_home; // in the process's root of homes
     std::unique_ptr<CQSrvProduct> m_product;
     std::unique_ptr<CFramelessWindow> m_window;
 };
