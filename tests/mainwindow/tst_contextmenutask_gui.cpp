@@ -84,12 +84,12 @@ void TestContextMenuTask::commandsAddThePaths()
     // The file types take every file below a folder.
     f.window()->rightMenuTask(1, {szTrip});
     QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
-    // The folder types take the folder itself, as one row. (The store outlives
-    // the windows of earlier test functions, so other rows may be there.)
+    // The folder types take the folder itself, as one row.
     f.window()->rightMenuTask(8, {szTrip});
     QTRY_VERIFY(f.widget<QPushButton>("btnPageDirRename")->isChecked());
     QStandardItemModel *lpFolders = f.window()->fileModel(BusinessRenameDir);
-    QTRY_COMPARE(lpFolders->findItems(QStringLiteral("trip")).size(), 1);
+    QTRY_COMPARE(lpFolders->rowCount(), 1);
+    QCOMPARE(lpFolders->item(0)->text(), QStringLiteral("trip"));
 }
 
 void TestContextMenuTask::commonSettingsWaitForTheStartUp()
