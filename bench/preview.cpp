@@ -47,7 +47,7 @@ QVector<FileInfo> makeEntries(int nCount)
 
 void setHeavyRules()
 {
-    operParamStore().businessType = 1;
+    operParamStore().businessType = BusinessRenameFile;
     OperParam &r = renameFileParam();
     r.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::NameNumbering | EmRuleFlag::ExtRule;
     r.name.ruleKind = EmRuleKind::Insert;

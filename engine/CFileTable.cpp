@@ -7,14 +7,14 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
-CFileTable::CFileTable(int nBusinessType, OperParam &stRecord, const OperParamStore &stStore)
-    : m_businessType(nBusinessType)
+CFileTable::CFileTable(EmBusinessType emBusinessType, OperParam &stRecord, const OperParamStore &stStore)
+    : m_businessType(emBusinessType)
     , m_record(stRecord)
     , m_store(stStore)
 {
     // The setting-type groups start with their first button checked.
-    if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir
-        || nBusinessType == BusinessCreateFile)
+    if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir
+        || emBusinessType == BusinessCreateFile)
         m_settingTypeId = 1;
 }
 

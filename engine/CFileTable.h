@@ -32,11 +32,11 @@ struct CJobSettings
 class CFileTable
 {
 public:
-    CFileTable(int nBusinessType, OperParam &stRecord, const OperParamStore &stStore);
+    CFileTable(EmBusinessType emBusinessType, OperParam &stRecord, const OperParamStore &stStore);
     CFileTable(const CFileTable &) = delete;
     CFileTable &operator=(const CFileTable &) = delete;
 
-    int businessType() const { return m_businessType; }
+    EmBusinessType businessType() const { return m_businessType; }
     OperParam &record() const { return m_record; }
     // Column of the status cell (FileTableLayout).
     int statusColumn() const;
@@ -62,7 +62,7 @@ public:
     CJobSettings jobSettings() const;
 
 private:
-    int m_businessType;
+    EmBusinessType m_businessType;
     OperParam &m_record;
     const OperParamStore &m_store;
     QPointer<QStandardItemModel> m_model;

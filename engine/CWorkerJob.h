@@ -15,7 +15,7 @@ struct OperParam;
 // the settings it needs. The job never reads the store or the window again.
 struct CWorkerJob
 {
-    int businessType = 0;
+    EmBusinessType businessType = BusinessNone;
     OperParam *rec = nullptr;                 // change only under rec->mutex
     QPointer<CQFileTableApplier> applier;     // null without a model
     QPointer<CQFileTableApplier> ruleCheckApplier; // of the rule-file error list, or null

@@ -6,9 +6,9 @@
 
 namespace FileTableLayout {
 
-int statusColumn(int nBusinessType)
+int statusColumn(EmBusinessType emBusinessType)
 {
-    switch (nBusinessType) {
+    switch (emBusinessType) {
     case BusinessRenameFile: case BusinessRenameDir: return Rename::Status;
     case BusinessFileTime: case BusinessDirTime: return Time::Status;
     case BusinessExtractFile: case BusinessExtractDir: return Extract::Status;
@@ -17,14 +17,14 @@ int statusColumn(int nBusinessType)
     }
 }
 
-int columnCount(int nBusinessType)
+int columnCount(EmBusinessType emBusinessType)
 {
-    return headerKeys(nBusinessType).size();
+    return headerKeys(emBusinessType).size();
 }
 
-QStringList headerKeys(int nBusinessType)
+QStringList headerKeys(EmBusinessType emBusinessType)
 {
-    switch (nBusinessType) {
+    switch (emBusinessType) {
     case BusinessRenameFile: case BusinessRenameDir:
         return {QT_TRANSLATE_NOOP("CFramelessWindow", "Original file name"),
                 QT_TRANSLATE_NOOP("CFramelessWindow", "New file name"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QStringList>
 #include <Qt>
 
@@ -65,11 +67,11 @@ enum Column : int { Name, Path, Status, Operation, ColumnCount };
 }
 
 // Column of the status cell of a business type, -1 outside 1..7.
-int statusColumn(int nBusinessType);
+int statusColumn(EmBusinessType emBusinessType);
 // Number of columns of a business type's table, 0 outside 1..7.
-int columnCount(int nBusinessType);
+int columnCount(EmBusinessType emBusinessType);
 // Header texts of a business type's table as translation keys in the context
 // "CFramelessWindow" (the window translates them), one per column.
-QStringList headerKeys(int nBusinessType);
+QStringList headerKeys(EmBusinessType emBusinessType);
 
 } // namespace FileTableLayout

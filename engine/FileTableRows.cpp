@@ -23,17 +23,17 @@ QString locationText(const QString &szAbsolutePath)
     return szText;
 }
 
-void writeEntryRow(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, const FileInfo &stInfo,
+void writeEntryRow(CFileRowBatcher &stBatcher, EmBusinessType emBusinessType, int nRow, const FileInfo &stInfo,
                    quint32 nRunId)
 {
-    const int nStatus = statusColumn(nBusinessType);
-    if (nBusinessType < BusinessRenameFile || nBusinessType > BusinessExtractDir)
+    const int nStatus = statusColumn(emBusinessType);
+    if (emBusinessType < BusinessRenameFile || emBusinessType > BusinessExtractDir)
         return;
     // Column 0 holds the name and path in every table.
     stBatcher.setCell(nRow, 0, Qt::DisplayRole, stInfo.fileName);
     stBatcher.setCell(nRow, 0, PathRole, stInfo.absoluteFilePath);
     stBatcher.setCell(nRow, 0, FolderRole, stInfo.isDir);
-    switch (nBusinessType) {
+    switch (emBusinessType) {
     case BusinessRenameFile: case BusinessRenameDir:
         stBatcher.setCell(nRow, Rename::NewName, Qt::DisplayRole, stInfo.newName);
         stBatcher.setCell(nRow, Rename::Location, Qt::DisplayRole, locationText(stInfo.absolutePath));
@@ -53,10 +53,10 @@ void writeEntryRow(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, cons
     stBatcher.endRow();
 }
 
-void writeStatusCell(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, int nStatus, quint32 nRunId,
+void writeStatusCell(CFileRowBatcher &stBatcher, EmBusinessType emBusinessType, int nRow, int nStatus, quint32 nRunId,
                      const QString &szText)
 {
-    const int nColumn = statusColumn(nBusinessType);
+    const int nColumn = statusColumn(emBusinessType);
     stBatcher.setCell(nRow, nColumn, StatusRole, nStatus);
     stBatcher.setCell(nRow, nColumn, RunIdRole, nRunId);
     stBatcher.setCell(nRow, nColumn, Qt::DisplayRole, szText);

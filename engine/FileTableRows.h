@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QString>
 
 class CFileRowBatcher;
@@ -18,10 +20,10 @@ QString locationText(const QString &szAbsolutePath);
 // Writes the full row of an entry as the gathering builds it: name, path and
 // folder flag, the cells of the business type, and a pending status with the
 // run id. Type 7 rows are the window's: nothing is written.
-void writeEntryRow(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, const FileInfo &stInfo,
+void writeEntryRow(CFileRowBatcher &stBatcher, EmBusinessType emBusinessType, int nRow, const FileInfo &stInfo,
                    quint32 nRunId);
 
 // Writes the outcome of a row into its status cell (status 2 success or 3 failure,
 // the run id and the text) and closes the row in the batch.
-void writeStatusCell(CFileRowBatcher &stBatcher, int nBusinessType, int nRow, int nStatus, quint32 nRunId,
+void writeStatusCell(CFileRowBatcher &stBatcher, EmBusinessType emBusinessType, int nRow, int nStatus, quint32 nRunId,
                      const QString &szText);

@@ -4,22 +4,20 @@
 
 OperParamStore::OperParamStore()
 {
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
-        m_tables[size_t(nType)] = std::make_unique<CFileTable>(nType, *param(nType), *this);
+    for (const EmBusinessType emType : kBusinessTypes)
+        m_tables[size_t(codeOf(emType))] = std::make_unique<CFileTable>(emType, *param(emType), *this);
 }
 
 OperParamStore::~OperParamStore() = default;
 
-CFileTable *OperParamStore::table(int nBusinessType) const
+CFileTable *OperParamStore::table(EmBusinessType emBusinessType) const
 {
-    return nBusinessType >= BusinessRenameFile && nBusinessType <= BusinessCreateFile
-               ? m_tables[size_t(nBusinessType)].get()
-               : nullptr;
+    return m_tables[size_t(codeOf(emBusinessType))].get(); // null at None
 }
 
-OperParam *OperParamStore::param(int nBusinessType)
+OperParam *OperParamStore::param(EmBusinessType emBusinessType)
 {
-    switch (nBusinessType) {
+    switch (emBusinessType) {
     case BusinessRenameFile: return &renameFile;
     case BusinessRenameDir: return &renameDir;
     case BusinessFileTime: return &fileTimeAttr;
@@ -27,8 +25,9 @@ OperParam *OperParamStore::param(int nBusinessType)
     case BusinessExtractFile: return &extractFileName;
     case BusinessExtractDir: return &extractDirName;
     case BusinessCreateFile: return &createFile;
-    default: return nullptr;
+    case BusinessNone: break;
     }
+    return nullptr;
 }
 
 OperParamStore &operParamStore()

@@ -19,18 +19,6 @@
 
 class CFileTable;
 
-// Business types: odd numbers list files, even numbers folders.
-enum EmBusinessType {
-    BusinessNone = 0,
-    BusinessRenameFile = 1,
-    BusinessRenameDir = 2,
-    BusinessFileTime = 3,
-    BusinessDirTime = 4,
-    BusinessExtractFile = 5,
-    BusinessExtractDir = 6,
-    BusinessCreateFile = 7,
-};
-
 // "No running number handed out yet".
 constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
 
@@ -148,7 +136,7 @@ public:
     bool autoCreateDir = false;
     bool autoRename = false;
     bool contextMenuItem = false;
-    int businessType = 0;
+    EmBusinessType businessType = BusinessNone;
 
     OperParam renameFile;
     OperParam renameDir;
@@ -158,10 +146,10 @@ public:
     ExtractOperParam extractDirName;
     CreateOperParam createFile;
 
-    // The record of a business type 1..7, null otherwise.
-    OperParam *param(int nBusinessType);
-    // The table of a business type 1..7 (holding its record), null otherwise.
-    CFileTable *table(int nBusinessType) const;
+    // The record of a business type, null for None.
+    OperParam *param(EmBusinessType emBusinessType);
+    // The table of a business type (holding its record), null for None.
+    CFileTable *table(EmBusinessType emBusinessType) const;
     // The table of the current business type, null when none is selected.
     CFileTable *currentTable() const { return table(businessType); }
 

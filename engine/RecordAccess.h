@@ -18,9 +18,9 @@ void storeListed(OperParam &stRec, const QString &szPath, const FileInfo &stInfo
                  const QString &szOldKey = QString());
 
 // Whether a business type renames, moves or copies (files 1, folders 2).
-inline bool isRenameBusiness(int nBusinessType)
+inline bool isRenameBusiness(EmBusinessType emBusinessType)
 {
-    return nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir;
+    return emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir;
 }
 
 // Statuses of an undone entry.

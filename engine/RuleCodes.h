@@ -5,6 +5,46 @@
 // The closed sets of codes of the rule records. The values are those the
 // settings file stores and the window's button ids carry: never renumber them.
 
+// Business types: odd numbers list files, even numbers folders. None means
+// that no type is selected.
+enum class EmBusinessType {
+    None = 0,
+    RenameFile = 1,
+    RenameDir = 2,
+    FileTime = 3,
+    DirTime = 4,
+    ExtractFile = 5,
+    ExtractDir = 6,
+    CreateFile = 7,
+};
+// The names the code has always used, as typed constants: no int converts to a
+// business type without businessTypeOf.
+constexpr EmBusinessType BusinessNone = EmBusinessType::None;
+constexpr EmBusinessType BusinessRenameFile = EmBusinessType::RenameFile;
+constexpr EmBusinessType BusinessRenameDir = EmBusinessType::RenameDir;
+constexpr EmBusinessType BusinessFileTime = EmBusinessType::FileTime;
+constexpr EmBusinessType BusinessDirTime = EmBusinessType::DirTime;
+constexpr EmBusinessType BusinessExtractFile = EmBusinessType::ExtractFile;
+constexpr EmBusinessType BusinessExtractDir = EmBusinessType::ExtractDir;
+constexpr EmBusinessType BusinessCreateFile = EmBusinessType::CreateFile;
+// Every selectable business type, in order.
+constexpr EmBusinessType kBusinessTypes[] = {BusinessRenameFile, BusinessRenameDir,  BusinessFileTime,
+                                             BusinessDirTime,    BusinessExtractFile, BusinessExtractDir,
+                                             BusinessCreateFile};
+
+// The business type a number from outside names (a setting, a saved record, a
+// button id, a command line): None for anything outside 1..7.
+constexpr EmBusinessType businessTypeOf(int nValue)
+{
+    return nValue >= 1 && nValue <= 7 ? static_cast<EmBusinessType>(nValue) : EmBusinessType::None;
+}
+
+// Whether a business type lists folders (2, 4, 6) rather than files.
+constexpr bool listsFolders(EmBusinessType emType)
+{
+    return emType != EmBusinessType::None && static_cast<int>(emType) % 2 == 0;
+}
+
 // Checked setting type of a business type: the ids of its setting buttons
 // (creation offers Custom and Import only), None for the other types.
 enum class EmSettingType { None = 0, Custom = 1, Insert = 2, Replace = 3, Delete = 4, Import = 5 };
@@ -99,3 +139,6 @@ constexpr Enum fromCode(int nCode)
 {
     return static_cast<Enum>(nCode);
 }
+// A business type comes from a number only through businessTypeOf, which checks it.
+template <>
+constexpr EmBusinessType fromCode<EmBusinessType>(int) = delete;

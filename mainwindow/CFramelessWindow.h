@@ -86,13 +86,13 @@ public:
     QStandardItemModel *currentRuleCheckModel() const;
     QListView *currentRuleCheckView() const;
     // Checked id of the setting-type group of a business type, -1 for none.
-    int checkedSettingTypeId(int nBusinessType) const;
+    int checkedSettingTypeId(EmBusinessType emBusinessType) const;
 
     // The table model and sort proxy of a business type 1..7, null otherwise.
-    CQFileTableItemModel *fileModel(int nBusinessType) const;
-    CQFileTableSortFilterProxyModel *proxyModel(int nBusinessType) const;
+    CQFileTableItemModel *fileModel(EmBusinessType emBusinessType) const;
+    CQFileTableSortFilterProxyModel *proxyModel(EmBusinessType emBusinessType) const;
     // The rule-file error list of a business type and rule type, or null.
-    QStandardItemModel *ruleCheckModel(int nBusinessType, int nRuleType) const;
+    QStandardItemModel *ruleCheckModel(EmBusinessType emBusinessType, int nRuleType) const;
     QButtonGroup *renameSettingGroup() const { return settingTypeGroup; }
     QButtonGroup *createSettingTypeGroup() const { return createSettingGroup; }
 
@@ -301,9 +301,9 @@ private:
 
     // Settings file and common settings.
     QVector<CSettingKey> operationKeys();
-    CSettingKey ruleFileKey(int nBusinessType, EmRuleType emRuleType, const QString &szKey);
+    CSettingKey ruleFileKey(EmBusinessType emBusinessType, EmRuleType emRuleType, const QString &szKey);
     void saveAllSettings();
-    void applyCommonSetting(int nResult, int nBusinessType, CQDlgCommonSetting *lpDialog);
+    void applyCommonSetting(int nResult, EmBusinessType emBusinessType, CQDlgCommonSetting *lpDialog);
 
     // Frame helpers.
     void toggleMaximized();
@@ -341,10 +341,10 @@ private:
     bool isPointerButton(QObject *watched) const;
 
     // File tables, button groups, help tips and spin-box styles.
-    CQFileTableView *fileView(int nBusinessType) const;
+    CQFileTableView *fileView(EmBusinessType emBusinessType) const;
     QButtonGroup *makeButtonGroup(const QList<QPair<QAbstractButton *, int>> &stButtons);
     // The tables of stBusinessTypes keep the checked id of lpGroup.
-    void keepSettingTypeId(QButtonGroup *lpGroup, const QList<int> &stBusinessTypes);
+    void keepSettingTypeId(QButtonGroup *lpGroup, const QList<EmBusinessType> &stBusinessTypes);
     QDialog *makeHelpTip(QPushButton *lpButton, const QString &szImage, const QMargins &stMargins,
                          const QString &szText, const QSize &stSize);
     // The arrows of a spin box show whether its value sits at a logical bound.
@@ -431,8 +431,8 @@ private:
         int failed = 0;
         int outcome = 0; // a RunResultDialog::EmOutcome
     };
-    bool resolveOutputFolder(int nBusinessType);
-    void requestRun(int nBusinessType);
+    bool resolveOutputFolder(EmBusinessType emBusinessType);
+    void requestRun(EmBusinessType emBusinessType);
     // The finished worker's counts; a run that did nothing is ended here.
     RunCounts takeRunCounts(bool blCreate);
     // Closes the run's progress and reports its usage event.
@@ -445,7 +445,7 @@ private:
 
     // Adding files and folders.
     void startGathering(bool blNothing, const std::function<void()> &fnRetry,
-                        const std::function<void(int)> &fnHandOver);
+                        const std::function<void(EmBusinessType)> &fnHandOver);
     void setGatherSwitches(bool blExpandDirs, bool blSkipDirs, bool blSkipFiles, bool blRecursive);
     void showImportNotice(int nFiltered);
 

@@ -10,7 +10,7 @@
 void CFramelessWindow::showCommonSettingDialog()
 {
     const OperParamStore &stStore = operParamStore();
-    const int nBusinessType = stStore.businessType;
+    const EmBusinessType emBusinessType = stStore.businessType;
     auto *lpDialog = new CQDlgCommonSetting(this);
     lpDialog->setEnterRename(stStore.enterRename);
     lpDialog->setSaveOperParam(stStore.saveOperParam);
@@ -18,12 +18,12 @@ void CFramelessWindow::showCommonSettingDialog()
     lpDialog->setAutoRename(stStore.autoRename);
     lpDialog->setContextMenuItem(stStore.contextMenuItem);
     connect(lpDialog, &QDialog::finished, this,
-            [this, nBusinessType, lpDialog](int nResult) { applyCommonSetting(nResult, nBusinessType, lpDialog); });
+            [this, emBusinessType, lpDialog](int nResult) { applyCommonSetting(nResult, emBusinessType, lpDialog); });
     // Modeless: the dialog registry puts the shade over the window meanwhile.
     lpDialog->show();
 }
 
-void CFramelessWindow::applyCommonSetting(int nResult, int nBusinessType, CQDlgCommonSetting *lpDialog)
+void CFramelessWindow::applyCommonSetting(int nResult, EmBusinessType emBusinessType, CQDlgCommonSetting *lpDialog)
 {
     if (nResult != 0) {
         OperParamStore &stStore = operParamStore();
@@ -37,11 +37,11 @@ void CFramelessWindow::applyCommonSetting(int nResult, int nBusinessType, CQDlgC
         // The output folders shown carry the product sub-folder or lose it, by
         // the business type current when the dialog opened.
         if (stStore.autoCreateDir != blOldAutoCreateDir) {
-            if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir) {
+            if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir) {
                 refreshOperationBar();
-            } else if (nBusinessType >= BusinessExtractFile && nBusinessType <= BusinessCreateFile) {
+            } else if (emBusinessType >= BusinessExtractFile && emBusinessType <= BusinessCreateFile) {
                 refreshPanels();
-                if (nBusinessType == BusinessCreateFile)
+                if (emBusinessType == BusinessCreateFile)
                     updateCreatePreview(false);
             }
         }

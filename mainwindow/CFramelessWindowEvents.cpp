@@ -121,10 +121,10 @@ bool CFramelessWindow::handleHelpTip(QObject *watched, QEvent *event)
                                "naming will fail"),
                     QT_TR_NOOP("During the update process, please do not occupy the file, otherwise the update will fail"),
                     QT_TR_NOOP("During the update process, please do not occupy the folder, otherwise the update will fail")};
-                const int nType = operParamStore().businessType;
+                const EmBusinessType nType = operParamStore().businessType;
                 QLabel *lpLabel = stTip.lpTip->findChild<QLabel *>();
                 if (lpLabel && nType >= BusinessRenameFile && nType <= BusinessDirTime)
-                    lpLabel->setText(tr(kTexts[nType - 1]));
+                    lpLabel->setText(tr(kTexts[codeOf(nType) - 1]));
             }
             const QPoint stTop = stTip.lpButton->parentWidget()->mapToGlobal(stTip.lpButton->pos());
             stTip.lpTip->move(stTop.x() + stTip.lpButton->width() / 2 - stTip.lpTip->width() / 2,
@@ -190,7 +190,7 @@ void CFramelessWindow::keyPressEvent(QKeyEvent *event)
 
 void CFramelessWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")) && nType >= BusinessRenameFile &&
         nType <= BusinessExtractDir) {
         event->setDropAction(Qt::CopyAction);
@@ -210,7 +210,7 @@ void CFramelessWindow::dragMoveEvent(QDragMoveEvent *event)
 
 void CFramelessWindow::dropEvent(QDropEvent *event)
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     // The file types take the files inside dropped folders; the folder types take the folders.
     const bool blFiles = nType == BusinessRenameFile || nType == BusinessFileTime || nType == BusinessExtractFile;
     addUrls(event->mimeData()->urls(), blFiles, blFiles);

@@ -15,12 +15,12 @@
 // Adding files and folders.
 
 namespace {
-bool isFileBusiness(int nType)
+bool isFileBusiness(EmBusinessType nType)
 {
     return nType == BusinessRenameFile || nType == BusinessFileTime || nType == BusinessExtractFile;
 }
 
-bool isFolderBusiness(int nType)
+bool isFolderBusiness(EmBusinessType nType)
 {
     return nType == BusinessRenameDir || nType == BusinessDirTime || nType == BusinessExtractDir;
 }
@@ -51,7 +51,7 @@ void CFramelessWindow::selectFiles()
 void CFramelessWindow::addPaths(const QStringList &stPaths, bool blExpandDirs, bool blRecursive)
 {
     startGathering(stPaths.isEmpty(), [=] { addPaths(stPaths, blExpandDirs, blRecursive); },
-                   [=](int nType) {
+                   [=](EmBusinessType nType) {
                        setGatherSwitches(blExpandDirs, isFileBusiness(nType), isFolderBusiness(nType), blRecursive);
                        fileInfoParser->setParseList(stPaths);
                    });
@@ -60,7 +60,7 @@ void CFramelessWindow::addPaths(const QStringList &stPaths, bool blExpandDirs, b
 void CFramelessWindow::addUrls(const QList<QUrl> &stUrls, bool blExpandDirs, bool blRecursive)
 {
     startGathering(stUrls.isEmpty(), [=] { addUrls(stUrls, blExpandDirs, blRecursive); },
-                   [=](int nType) {
+                   [=](EmBusinessType nType) {
                        setGatherSwitches(blExpandDirs, isFileBusiness(nType), isFolderBusiness(nType), blRecursive);
                        fileInfoParser->setParseList(stUrls);
                    });
@@ -68,7 +68,7 @@ void CFramelessWindow::addUrls(const QList<QUrl> &stUrls, bool blExpandDirs, boo
 
 void CFramelessWindow::addFolders(const QStringList &stDirs)
 {
-    startGathering(stDirs.isEmpty(), [=] { addFolders(stDirs); }, [=](int nType) {
+    startGathering(stDirs.isEmpty(), [=] { addFolders(stDirs); }, [=](EmBusinessType nType) {
         const bool blFiles = isFileBusiness(nType);
         setGatherSwitches(false, blFiles, isFolderBusiness(nType), blFiles);
         // The file types take the files below the folders, the folder types the folders themselves.
@@ -88,7 +88,7 @@ void CFramelessWindow::setGatherSwitches(bool blExpandDirs, bool blSkipDirs, boo
 }
 
 void CFramelessWindow::startGathering(bool blNothing, const std::function<void()> &fnRetry,
-                                      const std::function<void(int)> &fnHandOver)
+                                      const std::function<void(EmBusinessType)> &fnHandOver)
 {
     if (blNothing)
         return;
@@ -97,7 +97,7 @@ void CFramelessWindow::startGathering(bool blNothing, const std::function<void()
         busyGate.whenIdle(fnRetry);
         return;
     }
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     CFileTable *lpTable = operParamStore().currentTable();
     if (!lpTable)
         return;

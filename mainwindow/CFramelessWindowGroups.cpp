@@ -25,12 +25,12 @@ QButtonGroup *CFramelessWindow::makeButtonGroup(const QList<QPair<QAbstractButto
     return lpGroup;
 }
 
-void CFramelessWindow::keepSettingTypeId(QButtonGroup *lpGroup, const QList<int> &stBusinessTypes)
+void CFramelessWindow::keepSettingTypeId(QButtonGroup *lpGroup, const QList<EmBusinessType> &stBusinessTypes)
 {
     // The tables keep the checked type, which their jobs take with them; the
     // form may have checked a button before the group existed.
     const auto fnKeep = [stBusinessTypes](int nId, bool blChecked) {
-        for (int nType : stBusinessTypes) {
+        for (EmBusinessType nType : stBusinessTypes) {
             if (blChecked)
                 operParamStore().table(nType)->setSettingTypeId(nId);
         }

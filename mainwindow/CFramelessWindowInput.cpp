@@ -34,7 +34,7 @@ void setReferenceTime(OperParam *lpRec)
     lpRec->refDateTime = QDateTime::currentDateTime();
 }
 
-bool isRenameType(int nType)
+bool isRenameType(EmBusinessType nType)
 {
     return nType == BusinessRenameFile || nType == BusinessRenameDir;
 }
@@ -53,7 +53,7 @@ bool CFramelessWindow::sameAsLastValue(const char *szSlot, int nValue)
 
 void CFramelessWindow::refreshNewNames(bool blRecount)
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     if (isRenameType(nType))
         updatePreview(blRecount);
     else if (nType == BusinessCreateFile)
@@ -205,34 +205,35 @@ void CFramelessWindow::businessTypeChanged(int nId, bool blChecked)
 {
     if (!blChecked)
         return;
-    operParamStore().businessType = nId;
-    if (isRenameType(nId)) {
+    const EmBusinessType nType = businessTypeOf(nId);
+    operParamStore().businessType = nType;
+    if (isRenameType(nType)) {
         collectConvertParams();
-    } else if (nId == BusinessFileTime || nId == BusinessDirTime) {
+    } else if (nType == BusinessFileTime || nType == BusinessDirTime) {
         const QDateTime stNow = QDateTime::currentDateTime();
         ui->editFileAttrCreateTime->setDateTime(stNow);
         ui->editFileAttrModificationTime->setDateTime(stNow);
-    } else if (nId == BusinessExtractFile || nId == BusinessExtractDir) {
+    } else if (nType == BusinessExtractFile || nType == BusinessExtractDir) {
         collectExtractParams();
     }
     collectBaseNameParams();
     collectExtNameParams();
     refreshPanels();
-    if (isRenameType(nId) || nId == BusinessCreateFile) {
+    if (isRenameType(nType) || nType == BusinessCreateFile) {
         // Date numbers show the time the type was chosen.
         setReferenceTime(currentOperParam());
         restartNumbering(currentOperParam(), true);
     }
-    if (isRenameType(nId)) {
+    if (isRenameType(nType)) {
         updatePreview(true);
-    } else if (nId == BusinessCreateFile) {
+    } else if (nType == BusinessCreateFile) {
         collectCreateFileParams();
         const int nCount = createFileParam().createCount;
         if (fileModel(BusinessCreateFile)->rowCount() == nCount)
             updateCreatePreview(true);
         else
             setCreateRowCount(nCount, true);
-    } else if (nId == BusinessFileTime || nId == BusinessDirTime) {
+    } else if (nType == BusinessFileTime || nType == BusinessDirTime) {
         refreshTimePreview();
     }
     refreshOperationBar();
@@ -243,7 +244,7 @@ void CFramelessWindow::settingTypeChanged(int nId, bool blChecked)
     Q_UNUSED(nId)
     if (!blChecked)
         return;
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     if (OperParam *lpRec = currentOperParam()) {
         QMutexLocker locker(&lpRec->mutex);
         lpRec->ruleFlags = RuleFlags();

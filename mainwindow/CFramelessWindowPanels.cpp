@@ -96,7 +96,7 @@ void CFramelessWindow::refreshOperationBar()
     OperParam *lpRec = currentOperParam();
     if (!lpRec)
         return;
-    const int t = operParamStore().businessType;
+    const EmBusinessType t = operParamStore().businessType;
     const CQFileTableItemModel *lpModel = currentFileModel();
     const int n = lpModel ? lpModel->rowCount() : 0;
     const CPanelRecordView stView = panelRecordView(*lpRec, nullptr);
@@ -124,7 +124,7 @@ void CFramelessWindow::refreshPanels()
     OperParam *lpRec = currentOperParam();
     if (!lpRec)
         return;
-    const int t = operParamStore().businessType;
+    const EmBusinessType t = operParamStore().businessType;
     const int s = currentSettingType();
     const CPanelRecordView stView = panelRecordView(*lpRec, currentRuleCheckModel());
 

@@ -58,7 +58,7 @@ void setCell(CFileRowBatch &stBatch, int nRow, int nColumn, int nRole, const QVa
 
 void CFramelessWindow::updatePreview(bool blRecount)
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     if (previewSuspended || (nType != BusinessRenameFile && nType != BusinessRenameDir))
         return;
     QStandardItemModel *lpModel = fileModel(nType);
@@ -104,7 +104,7 @@ void CFramelessWindow::updatePreview(bool blRecount)
 
 void CFramelessWindow::refreshTimePreview()
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     if (nType != BusinessFileTime && nType != BusinessDirTime)
         return;
     if (CQFileTableView *lpView = currentFileView())

@@ -80,7 +80,7 @@ void CFramelessWindow::resetCreateSettings()
 
 void CFramelessWindow::resetSetting()
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     // The controls below change one by one; the preview is recomputed once, at the end.
     previewSuspended = true;
     if (nType == BusinessRenameFile || nType == BusinessRenameDir) {

@@ -34,12 +34,12 @@
 using namespace FileTableLayout;
 
 namespace {
-bool isRenameType(int nType)
+bool isRenameType(EmBusinessType nType)
 {
     return nType == BusinessRenameFile || nType == BusinessRenameDir;
 }
 
-bool isTimeType(int nType)
+bool isTimeType(EmBusinessType nType)
 {
     return nType == BusinessFileTime || nType == BusinessDirTime;
 }
@@ -75,7 +75,7 @@ void CFramelessWindow::openCellEditor(QWidget *lpEditor, const QModelIndex &inde
 
 void CFramelessWindow::onFileViewClicked(QModelIndex index)
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     CQFileTableView *lpView = currentFileView();
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
     OperParam *lpRec = currentOperParam();
@@ -186,9 +186,9 @@ void CFramelessWindow::onFileViewEntered(QModelIndex index)
     auto *lpView = qobject_cast<CQFileTableView *>(sender());
     if (!lpView)
         lpView = currentFileView();
-    if (!lpView || lpView->mode() < BusinessRenameFile)
+    if (!lpView || lpView->mode() == BusinessNone)
         return;
-    const int nType = lpView->mode();
+    const EmBusinessType nType = lpView->mode();
     const int nColumn = index.column();
     const bool blEditable = (isRenameType(nType) && nColumn == Rename::NewName)
                             || (isTimeType(nType) && (nColumn == Time::Created || nColumn == Time::Modified));
@@ -222,7 +222,7 @@ void CFramelessWindow::onFileViewEntered(QModelIndex index)
 
 void CFramelessWindow::showEmptyFileList()
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     ui->divFileList->setCurrentIndex(FileListPages::emptyPage(nType));
     for (QWidget *lpWidget : {static_cast<QWidget *>(ui->divFileInfoListBottom), static_cast<QWidget *>(ui->btnClearFileList),
                               static_cast<QWidget *>(ui->btnUndo), static_cast<QWidget *>(ui->btnRenameTip)})
@@ -236,7 +236,7 @@ void CFramelessWindow::showEmptyFileList()
 
 void CFramelessWindow::deleteRow(int iRow)
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
     OperParam *lpRec = currentOperParam();
     if (!lpProxy || !lpRec)

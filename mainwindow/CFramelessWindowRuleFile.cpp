@@ -20,7 +20,7 @@
 // current record, and the name rule switched to the imported names.
 
 namespace {
-bool takesRuleFiles(int nType)
+bool takesRuleFiles(EmBusinessType nType)
 {
     return nType == BusinessRenameFile || nType == BusinessRenameDir || nType == BusinessCreateFile;
 }
@@ -95,7 +95,7 @@ void CFramelessWindow::parseRuleFileFinished()
     if (QListView *lpCheckView = currentRuleCheckView())
         lpCheckView->setUpdatesEnabled(true);
     ruleParseWatch->finish();
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     OperParam *lpRec = currentOperParam();
     if (!lpRec)
         return;
@@ -133,7 +133,7 @@ void CFramelessWindow::parseRuleFileFinished()
 
 void CFramelessWindow::resetRuleFile()
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     OperParam *lpRec = currentOperParam();
     if (!lpRec || !takesRuleFiles(nType))
         return;

@@ -28,7 +28,7 @@ void CFramelessWindow::prepareOperation()
 
 void CFramelessWindow::doOperation()
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     OperParam *lpRec = currentOperParam();
     // One job at a time: a run never starts under a gathering, a rule-file read or another run.
     if (!lpRec || !operParamStore().currentTable() || busy()->isBusy())
@@ -54,10 +54,10 @@ void CFramelessWindow::doOperation()
     lpProgress->start(1);
 }
 
-void CFramelessWindow::requestRun(int nBusinessType)
+void CFramelessWindow::requestRun(EmBusinessType emBusinessType)
 {
-    CFileTable &stTable = *operParamStore().table(nBusinessType);
-    switch (nBusinessType) {
+    CFileTable &stTable = *operParamStore().table(emBusinessType);
+    switch (emBusinessType) {
     case BusinessRenameFile: case BusinessRenameDir:
         fileInfoOperator->rename(stTable);
         break;
@@ -75,12 +75,12 @@ void CFramelessWindow::requestRun(int nBusinessType)
     }
 }
 
-bool CFramelessWindow::resolveOutputFolder(int nBusinessType)
+bool CFramelessWindow::resolveOutputFolder(EmBusinessType emBusinessType)
 {
-    OperParam &stRec = *operParamStore().param(nBusinessType);
+    OperParam &stRec = *operParamStore().param(emBusinessType);
     QString *lpFolder = nullptr;
     QLabel *lpLabel = nullptr;
-    if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir) {
+    if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir) {
         // In place and moves write nowhere new; only copies are checked.
         if (stRec.saveAsType == EmSaveAsType::Copy) {
             lpFolder = &stRec.saveToDir;
@@ -110,7 +110,7 @@ bool CFramelessWindow::resolveOutputFolder(int nBusinessType)
     }
     OutputFolderText::showIn(lpLabel, OutputFolderText::shownText(szDir));
     // The creation rows show the folder they go into.
-    if (nBusinessType == BusinessCreateFile)
+    if (emBusinessType == BusinessCreateFile)
         updateCreatePreview(false);
     return true;
 }

@@ -152,10 +152,10 @@ CSettingKey templateKey(const QString &szKey, CreateOperParam &stRecord)
 }
 }
 
-CSettingKey CFramelessWindow::ruleFileKey(int nBusinessType, EmRuleType emRuleType, const QString &szKey)
+CSettingKey CFramelessWindow::ruleFileKey(EmBusinessType emBusinessType, EmRuleType emRuleType, const QString &szKey)
 {
-    OperParam *lpRecord = operParamStore().param(nBusinessType);
-    QStandardItemModel *lpErrors = operParamStore().table(nBusinessType)->ruleCheckModel(emRuleType);
+    OperParam *lpRecord = operParamStore().param(emBusinessType);
+    QStandardItemModel *lpErrors = operParamStore().table(emBusinessType)->ruleCheckModel(emRuleType);
     const QString szSheetKey = szKey + QStringLiteral("selectedsheet");
     return {szKey,
             [=](QSettings &s) {
@@ -301,16 +301,17 @@ void CFramelessWindow::loadOperationParams()
     illegalInputTipEnabled = false;
 
     const QSettings stSettings(settingsFilePath, QSettings::IniFormat);
-    const std::optional<int> nType = storedInt(stSettings.value(QStringLiteral("lsetting")));
-    const bool blTypeRestored = nType && *nType >= BusinessRenameFile && *nType <= BusinessCreateFile;
+    const std::optional<int> nStored = storedInt(stSettings.value(QStringLiteral("lsetting")));
+    const EmBusinessType nType = nStored ? businessTypeOf(*nStored) : BusinessNone;
+    const bool blTypeRestored = nType != BusinessNone;
     // The handlers fired below fill the record of that type.
     if (blTypeRestored)
-        operParamStore().businessType = *nType;
+        operParamStore().businessType = nType;
     for (const CSettingKey &stKey : operationKeys())
         stKey.restore(stSettings);
 
     previewSuspended = blPreviewSuspended;
     if (blTypeRestored)
-        businessTypeGroup->button(*nType)->setChecked(true);
+        businessTypeGroup->button(codeOf(nType))->setChecked(true);
     illegalInputTipEnabled = blTipEnabled;
 }

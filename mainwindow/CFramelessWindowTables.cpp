@@ -43,20 +43,20 @@ void setUpFileView(CQFileTableView *lpView, const QString &szScrollBarStyle)
 }
 }
 
-CQFileTableView *CFramelessWindow::fileView(int nBusinessType) const
+CQFileTableView *CFramelessWindow::fileView(EmBusinessType emBusinessType) const
 {
-    if (!ui || nBusinessType < BusinessRenameFile || nBusinessType > BusinessCreateFile)
+    if (!ui || emBusinessType == BusinessNone)
         return nullptr;
     CQFileTableView *const stViews[] = {ui->renameFileView,      ui->renameDirView,      ui->changeFileAttrView,
                                         ui->changeDirAttrView,   ui->extractFileNameView, ui->extractDirNameView,
                                         ui->createFileView};
-    return stViews[nBusinessType - 1];
+    return stViews[codeOf(emBusinessType) - 1];
 }
 
 void CFramelessWindow::initFileTables()
 {
     const QString szScrollBarStyle = themeStyleSheet(QStringLiteral("qss/QTableViewScoreBar.qss"));
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+    for (const EmBusinessType nType : kBusinessTypes) {
         CQFileTableView *lpView = fileView(nType);
         lpView->setMode(nType);
         auto *lpModel = new CQFileTableItemModel(lpView);
@@ -98,7 +98,7 @@ void CFramelessWindow::initFileTables()
 
     // The rename tables keep one error list per rule type, the creation table one for all.
     const struct {
-        int nType;
+        EmBusinessType nType;
         EmRuleType emRuleType;
         QListView *lpList;
     } stErrorLists[] = {{BusinessRenameFile, EmRuleType::ByOrder, ui->renameFileRuleFileCheckView_0},
@@ -114,21 +114,21 @@ void CFramelessWindow::initFileTables()
     }
 }
 
-CQFileTableItemModel *CFramelessWindow::fileModel(int nBusinessType) const
+CQFileTableItemModel *CFramelessWindow::fileModel(EmBusinessType emBusinessType) const
 {
-    const CFileTable *lpTable = operParamStore().table(nBusinessType);
+    const CFileTable *lpTable = operParamStore().table(emBusinessType);
     return lpTable ? qobject_cast<CQFileTableItemModel *>(lpTable->model()) : nullptr;
 }
 
-CQFileTableSortFilterProxyModel *CFramelessWindow::proxyModel(int nBusinessType) const
+CQFileTableSortFilterProxyModel *CFramelessWindow::proxyModel(EmBusinessType emBusinessType) const
 {
-    const CFileTable *lpTable = operParamStore().table(nBusinessType);
+    const CFileTable *lpTable = operParamStore().table(emBusinessType);
     return lpTable ? qobject_cast<CQFileTableSortFilterProxyModel *>(lpTable->proxy()) : nullptr;
 }
 
-QStandardItemModel *CFramelessWindow::ruleCheckModel(int nBusinessType, int nRuleType) const
+QStandardItemModel *CFramelessWindow::ruleCheckModel(EmBusinessType emBusinessType, int nRuleType) const
 {
-    const CFileTable *lpTable = operParamStore().table(nBusinessType);
+    const CFileTable *lpTable = operParamStore().table(emBusinessType);
     return lpTable ? lpTable->ruleCheckModel(fromCode<EmRuleType>(nRuleType)) : nullptr;
 }
 
@@ -148,12 +148,12 @@ QStandardItemModel *CFramelessWindow::currentRuleCheckModel() const
     return lpTable ? lpTable->currentRuleCheckModel() : nullptr;
 }
 
-int CFramelessWindow::checkedSettingTypeId(int nBusinessType) const
+int CFramelessWindow::checkedSettingTypeId(EmBusinessType emBusinessType) const
 {
     const QButtonGroup *lpGroup = nullptr;
-    if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir)
+    if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir)
         lpGroup = settingTypeGroup;
-    else if (nBusinessType == BusinessCreateFile)
+    else if (emBusinessType == BusinessCreateFile)
         lpGroup = createSettingGroup;
     return lpGroup ? lpGroup->checkedId() : -1;
 }
@@ -165,7 +165,7 @@ CQFileTableView *CFramelessWindow::currentFileView() const
 
 QListView *CFramelessWindow::currentRuleCheckView() const
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     if (!ui)
         return nullptr;
     if (nType == BusinessCreateFile)

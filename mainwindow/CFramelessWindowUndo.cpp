@@ -30,7 +30,7 @@ void CFramelessWindow::prepareUndoOperation()
 
 void CFramelessWindow::undoOperation()
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     const bool blRename = isRenameBusiness(nType);
     OperParam *lpRec = currentOperParam();
     if (!lpRec || (!blRename && nType != BusinessFileTime && nType != BusinessDirTime)

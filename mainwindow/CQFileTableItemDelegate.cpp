@@ -49,11 +49,11 @@ QPixmap scaledIcon(const QPixmap &source, qreal dRatio)
     return pm;
 }
 
-bool isRenameType(int nType) { return nType == BusinessRenameFile || nType == BusinessRenameDir; }
-bool isTimeType(int nType) { return nType == BusinessFileTime || nType == BusinessDirTime; }
+bool isRenameType(EmBusinessType nType) { return nType == BusinessRenameFile || nType == BusinessRenameDir; }
+bool isTimeType(EmBusinessType nType) { return nType == BusinessFileTime || nType == BusinessDirTime; }
 
 // Columns whose text leaves room at the right, and the columns the user edits.
-bool narrowsText(int nType, int nColumn)
+bool narrowsText(EmBusinessType nType, int nColumn)
 {
     if (isRenameType(nType))
         return nColumn == Layout::Rename::NewName || nColumn == Layout::Rename::Location;
@@ -62,7 +62,7 @@ bool narrowsText(int nType, int nColumn)
     return nColumn == 1;
 }
 
-bool isEditableColumn(int nType, int nColumn)
+bool isEditableColumn(EmBusinessType nType, int nColumn)
 {
     if (isRenameType(nType))
         return nColumn == Layout::Rename::NewName;
@@ -100,10 +100,10 @@ CQFileTableView *CQFileTableItemDelegate::view() const
     return qobject_cast<CQFileTableView *>(parent());
 }
 
-int CQFileTableItemDelegate::businessType() const
+EmBusinessType CQFileTableItemDelegate::businessType() const
 {
     const CQFileTableView *lpView = view();
-    return lpView ? lpView->mode() : 0;
+    return lpView ? lpView->mode() : BusinessNone;
 }
 
 void CQFileTableItemDelegate::reloadIcons(qreal dRatio) const
@@ -122,7 +122,7 @@ void CQFileTableItemDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         m_dRatio = dRatio;
         reloadIcons(dRatio);
     }
-    const int nType = businessType();
+    const EmBusinessType nType = businessType();
     if (!index.isValid() || nType < BusinessRenameFile || nType > BusinessCreateFile)
         return;
 
@@ -154,7 +154,7 @@ void CQFileTableItemDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewItem &opt,
                                           const QModelIndex &index) const
 {
-    const int nType = businessType();
+    const EmBusinessType nType = businessType();
     const int nColumn = index.column();
     const OperParam *lpRecord = currentOperParam();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -37,7 +39,7 @@ private:
     };
 
     CQFileTableView *view() const;
-    int businessType() const;
+    EmBusinessType businessType() const;
     void reloadIcons(qreal dRatio) const;
     // Fills the option for one cell; false when the cell was painted whole (match pill).
     bool prepareCell(QPainter *painter, QStyleOptionViewItem &opt, const QModelIndex &index) const;

@@ -51,15 +51,15 @@ bool CQFileTableSortFilterProxyModel::naturalLessThan(const QString &a, const QS
     return naturalCollator().compare(a, b) < 0;
 }
 
-int CQFileTableSortFilterProxyModel::businessType() const
+EmBusinessType CQFileTableSortFilterProxyModel::businessType() const
 {
     const auto *lpView = qobject_cast<const CQFileTableView *>(QObject::parent());
-    return lpView ? lpView->mode() : 0;
+    return lpView ? lpView->mode() : BusinessNone;
 }
 
 QVariant CQFileTableSortFilterProxyModel::sortValue(const QModelIndex &index) const
 {
-    const int nType = businessType();
+    const EmBusinessType nType = businessType();
     const bool blTimeTable = nType == BusinessFileTime || nType == BusinessDirTime;
     if (blTimeTable && (index.column() == FileTableLayout::Time::Created
                         || index.column() == FileTableLayout::Time::Modified)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 #include <QVector>
@@ -37,7 +39,7 @@ private:
     // What a cell sorts by: its display data, or for a time column of the time
     // tables the file's current time as fixed-width text.
     QVariant sortValue(const QModelIndex &index) const;
-    int businessType() const;
+    EmBusinessType businessType() const;
     // Sorted row of proxy row nRow under the manual order, and back.
     int baseRow(int nRow) const;
     int manualRow(int nBaseRow) const;

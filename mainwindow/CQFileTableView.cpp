@@ -50,11 +50,11 @@ void CQFileTableView::layOutColumns()
 void CQFileTableView::setDefaultWidths(int nFitWidth)
 {
     QVector<int> stWidths;
-    switch (m_nMode) {
-    case 1: case 2: stWidths = {200, 200, 160, 135}; break;
-    case 3: case 4: stWidths = {220, 180, 180, 135}; break;
-    case 5: case 6: stWidths = {170, 170, 100, 100, 135}; break;
-    case 7: {
+    switch (m_emMode) {
+    case BusinessRenameFile: case BusinessRenameDir: stWidths = {200, 200, 160, 135}; break;
+    case BusinessFileTime: case BusinessDirTime: stWidths = {220, 180, 180, 135}; break;
+    case BusinessExtractFile: case BusinessExtractDir: stWidths = {170, 170, 100, 100, 135}; break;
+    case BusinessCreateFile: {
         // The name and path share the width; the status takes what is left.
         const int nWide = qMax(277, int(nFitWidth * 0.35));
         setColumnWidth(0, nWide);
@@ -63,12 +63,12 @@ void CQFileTableView::setDefaultWidths(int nFitWidth)
         setColumnWidth(2, qMax(136, nFitWidth - columnWidth(0) - columnWidth(1) - columnWidth(3)));
         break;
     }
-    default: return;
+    case BusinessNone: return;
     }
     for (int c = 0; c < stWidths.size(); ++c)
         setColumnWidth(c, stWidths[c]);
     // A width equal to the section's old one sends no resize: remember it here.
-    const int nColumns = m_nMode == 7 ? 4 : stWidths.size();
+    const int nColumns = m_emMode == BusinessCreateFile ? 4 : stWidths.size();
     for (int c = 0; c < nColumns; ++c)
         m_stColumnWidths[c] = columnWidth(c);
 }

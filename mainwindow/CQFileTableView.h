@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QMap>
 #include <QTableView>
 
@@ -16,8 +18,8 @@ public:
     explicit CQFileTableView(QWidget *parent = nullptr);
 
     // The business type 1..7, 0 until the window sets it.
-    int mode() const { return m_nMode; }
-    void setMode(int nMode) { m_nMode = nMode; }
+    EmBusinessType mode() const { return m_emMode; }
+    void setMode(EmBusinessType emMode) { m_emMode = emMode; }
     bool isDragging() const { return m_blDragging; }
     CQFileTableHeaderView *fileHeader() const { return m_lpHeader; }
     // Last width of each logical column the header gave it.
@@ -47,7 +49,7 @@ private:
     void setDefaultWidths(int nFitWidth);
 
     CQFileTableHeaderView *m_lpHeader = nullptr;
-    int m_nMode = 0;
+    EmBusinessType m_emMode = BusinessNone;
     bool m_blDragging = false;
     int m_nDragRow = -1;
     int m_nDropRow = -1;

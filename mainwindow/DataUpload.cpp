@@ -59,9 +59,9 @@ DataUpload *DataUpload::instance()
     return &upload;
 }
 
-QString DataUpload::moduleKey(int nBusinessType)
+QString DataUpload::moduleKey(EmBusinessType emBusinessType)
 {
-    return usageModuleKey(nBusinessType);
+    return usageModuleKey(emBusinessType);
 }
 
 void DataUpload::sendParameterEvent(qint64 nFiles, qint64 nSucceeded, qint64 nFailed)

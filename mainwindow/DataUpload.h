@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,7 +14,7 @@ class DataUpload : public QObject
 public:
     static DataUpload *instance();
 
-    static QString moduleKey(int nBusinessType);
+    static QString moduleKey(EmBusinessType emBusinessType);
     // Builds the event of the run that just finished from the current rule
     // record and the window's setting groups, and sends it.
     void sendParameterEvent(qint64 nFiles, qint64 nSucceeded, qint64 nFailed);

@@ -4,11 +4,11 @@
 
 namespace FileListPages {
 
-int emptyPage(int nBusinessType)
+int emptyPage(EmBusinessType emBusinessType)
 {
-    if (nBusinessType == BusinessCreateFile)
+    if (emBusinessType == BusinessCreateFile)
         return 2;
-    return nBusinessType % 2 == 0 ? 1 : 0;
+    return listsFolders(emBusinessType) ? 1 : 0;
 }
 
 } // namespace FileListPages

@@ -15,7 +15,7 @@ namespace {
 const char *const kContext = "CQFileTableItemDelegate";
 }
 
-StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, int nBusinessType,
+StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusinessType emBusinessType,
                       const QString &szOwnText)
 {
     using namespace FileTableLayout;
@@ -25,9 +25,9 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, int nB
         stCell.pending = true;
     } else if (nStatus == StatusSuccess) {
         stCell.icon = EmStatusIcon::Finish;
-        if (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir)
+        if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir)
             stCell.text = QCoreApplication::translate(kContext, "Rename succeeded");
-        else if (nBusinessType == BusinessFileTime || nBusinessType == BusinessDirTime)
+        else if (emBusinessType == BusinessFileTime || emBusinessType == BusinessDirTime)
             stCell.text = QCoreApplication::translate(kContext, "Modify succeeded");
         else
             stCell.text = szOwnText;
@@ -78,10 +78,10 @@ QString matchKey(const QString &szFileName)
     return nDot < 0 ? szFileName : szFileName.left(nDot);
 }
 
-QVector<ControlRect> operationControls(int nBusinessType, const QRect &cell)
+QVector<ControlRect> operationControls(EmBusinessType emBusinessType, const QRect &cell)
 {
     QVector<EmControl> stControls;
-    switch (nBusinessType) {
+    switch (emBusinessType) {
     case BusinessRenameFile: case BusinessRenameDir:
         stControls = {ControlDelete, ControlDragHandle, ControlOpenDir};
         break;
@@ -105,9 +105,9 @@ QVector<ControlRect> operationControls(int nBusinessType, const QRect &cell)
     return stRects;
 }
 
-EmControl controlAt(int nBusinessType, const QRect &cell, const QPoint &pos)
+EmControl controlAt(EmBusinessType emBusinessType, const QRect &cell, const QPoint &pos)
 {
-    for (const ControlRect &stRect : operationControls(nBusinessType, cell))
+    for (const ControlRect &stRect : operationControls(emBusinessType, cell))
         if (stRect.rect.contains(pos))
             return stRect.control;
     return ControlNone;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QDateTime>
 #include <QRect>
 #include <QString>
@@ -24,7 +26,7 @@ struct StatusCell
 
 // The status cell of a row: a status set by an earlier run, or status 1, reads
 // as pending; szOwnText is the worker's own text of the cell.
-StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, int nBusinessType,
+StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusinessType emBusinessType,
                       const QString &szOwnText);
 
 // The time a time cell shows: the typed time while its edit stamp is the
@@ -52,9 +54,9 @@ struct ControlRect
     QRect rect;
 };
 // The controls of a business type's operation cell, left to right, in the cell rectangle.
-QVector<ControlRect> operationControls(int nBusinessType, const QRect &cell);
+QVector<ControlRect> operationControls(EmBusinessType emBusinessType, const QRect &cell);
 // The control at a point of the cell, ControlNone for none.
-EmControl controlAt(int nBusinessType, const QRect &cell, const QPoint &pos);
+EmControl controlAt(EmBusinessType emBusinessType, const QRect &cell, const QPoint &pos);
 // Tooltip of a control, empty for none.
 QString controlToolTip(EmControl emControl);
 

@@ -4,9 +4,9 @@
 
 #include <Qt>
 
-bool enterStartsOperation(int nKey, int nBusinessType, bool blCellEditEnded, bool blEnterRename, int nRows)
+bool enterStartsOperation(int nKey, EmBusinessType emBusinessType, bool blCellEditEnded, bool blEnterRename, int nRows)
 {
     return (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) &&
-           (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir) && !blCellEditEnded &&
+           (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir) && !blCellEditEnded &&
            blEnterRename && nRows > 0;
 }

@@ -8,9 +8,9 @@ namespace {
 constexpr int kSettingImport = codeOf(EmSettingType::Import);
 }
 
-COperationBarState operationBarState(int nBusinessType, int nRows, bool blUndoAvailable)
+COperationBarState operationBarState(EmBusinessType emBusinessType, int nRows, bool blUndoAvailable)
 {
-    const int t = nBusinessType;
+    const EmBusinessType t = emBusinessType;
     const bool blRows = nRows > 0;
     COperationBarState st;
     switch (t) {
@@ -40,15 +40,15 @@ COperationBarState operationBarState(int nBusinessType, int nRows, bool blUndoAv
     st.clearShown = blRows && t != BusinessCreateFile;
     // Pages 3..9 hold the tables of types 1..7; 0, 1 and 2 the empty hints.
     if (blRows)
-        st.listPage = 2 + t;
+        st.listPage = 2 + codeOf(t);
     else
-        st.listPage = t == BusinessCreateFile ? 2 : (t % 2 == 1 ? 0 : 1);
+        st.listPage = t == BusinessCreateFile ? 2 : (listsFolders(t) ? 1 : 0);
     return st;
 }
 
 CSectionVisibility sectionVisibility(const CSectionInputs &stIn)
 {
-    const int t = stIn.businessType;
+    const EmBusinessType t = stIn.businessType;
     const int s = stIn.settingType;
     CSectionVisibility st;
     if (t == BusinessRenameFile || t == BusinessRenameDir) {

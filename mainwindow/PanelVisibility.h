@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <optional>
 
 // What the main window shows for a business type, a setting type and the rows
@@ -20,7 +22,7 @@ struct COperationBarState
     int listPage = 0; // page of the file-list stack
 };
 
-COperationBarState operationBarState(int nBusinessType, int nRows, bool blUndoAvailable);
+COperationBarState operationBarState(EmBusinessType emBusinessType, int nRows, bool blUndoAvailable);
 
 // A widget's shown state or a stack's page; empty leaves the widget as it is.
 using OptShown = std::optional<bool>;
@@ -29,7 +31,7 @@ constexpr int kLastPage = -1;
 
 struct CSectionInputs
 {
-    int businessType = 0;
+    EmBusinessType businessType = BusinessNone;
     int settingType = 0;
     bool deleteTypeOnLastItem = false; // the character-class combo on "Delete specified characters"
     int ruleType = 0;                  // 0 by order, 1 by match

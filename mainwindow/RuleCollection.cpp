@@ -32,9 +32,9 @@ void extRuleOff(OperParam &stRec)
     stRec.ext.ruleKind = EmRuleKind::None;
 }
 
-bool isRenameType(int nBusinessType)
+bool isRenameType(EmBusinessType emBusinessType)
 {
-    return nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir;
+    return emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir;
 }
 
 bool pinyinOn(const OperParam &stRec)

@@ -14,7 +14,7 @@ struct CreateOperParam;
 // indexes the combo boxes' current indexes.
 struct CRulePanelState
 {
-    int businessType = 0;
+    EmBusinessType businessType = BusinessNone;
     int settingType = 0; // 0 for the business types without setting buttons
 
     // Name rule.

@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
-QString runInputProblem(int nBusinessType, const OperParam &stRec)
+QString runInputProblem(EmBusinessType emBusinessType, const OperParam &stRec)
 {
-    if (nBusinessType == BusinessExtractFile || nBusinessType == BusinessExtractDir) {
+    if (emBusinessType == BusinessExtractFile || emBusinessType == BusinessExtractDir) {
         const auto *lpRec = dynamic_cast<const ExtractOperParam *>(&stRec);
         if (!lpRec || lpRec->exportDir.isEmpty())
             return QCoreApplication::translate("CFramelessWindow", "Please select the dir of export file");
@@ -15,7 +15,7 @@ QString runInputProblem(int nBusinessType, const OperParam &stRec)
             return QCoreApplication::translate("CFramelessWindow", "Please enter the name of export file");
         return QString();
     }
-    if (nBusinessType == BusinessCreateFile) {
+    if (emBusinessType == BusinessCreateFile) {
         const auto *lpRec = dynamic_cast<const CreateOperParam *>(&stRec);
         if (!lpRec)
             return QString();

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QString>
 
 struct OperParam;
 
 // Steps of starting and ending a run that do not need the window.
 
-// Why a run of nBusinessType with the rules of stRec cannot start, as the text
+// Why a run of emBusinessType with the rules of stRec cannot start, as the text
 // of its warning; empty when it can.
-QString runInputProblem(int nBusinessType, const OperParam &stRec);
+QString runInputProblem(EmBusinessType emBusinessType, const OperParam &stRec);
 
 // A run takes the next run id (nDelta 1); one that did nothing gives it back
 // (-1), so every row reads as before. The time types' two edit stamps move with it.

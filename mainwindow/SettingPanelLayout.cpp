@@ -125,7 +125,7 @@ void placeCreation(CPlacer &stPlacer, CPanelLayout &stLayout, const CPanelLayout
 CPanelLayout settingPanelLayout(const CPanelLayoutInputs &stIn)
 {
     CPanelLayout stLayout;
-    const int t = stIn.businessType;
+    const EmBusinessType t = stIn.businessType;
     const bool blRename = t == BusinessRenameFile || t == BusinessRenameDir;
 
     int nImportHeight = 99;

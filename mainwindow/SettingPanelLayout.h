@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QVector>
 #include <optional>
 
@@ -25,7 +27,7 @@ enum class EmBaseNamePage { Custom, Insert, Replace, Delete };
 
 struct CPanelLayoutInputs
 {
-    int businessType = 0;
+    EmBusinessType businessType = BusinessNone;
     int settingType = 0;
     bool sampleTipShown = false;   // the rule-file sample is open
     int ruleTypeIndex = 0;         // the rule-type combo: 0 by order, 1 by match

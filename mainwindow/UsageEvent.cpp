@@ -32,19 +32,19 @@ int caseCode(EmCaseMode emMode)
 }
 }
 
-QString usageModuleKey(int nBusinessType)
+QString usageModuleKey(EmBusinessType emBusinessType)
 {
-    return textOf(nBusinessType, {{1, "file_rename"}, {2, "folders_rename"}, {3, "file_attribute"},
+    return textOf(codeOf(emBusinessType), {{1, "file_rename"}, {2, "folders_rename"}, {3, "file_attribute"},
                                   {4, "folder_attribute"}, {5, "file_name_extraction"},
                                   {6, "folder_name_extraction"}, {7, "batch_generate folders"}});
 }
 
 QJsonObject usageParameterEvent(const CUsageEventInputs &in)
 {
-    const int nType = in.businessType;
+    const EmBusinessType nType = in.businessType;
     const int nMethod = in.settingTypeId;
-    const bool blRenaming = nType == 1 || nType == 2;
-    const bool blCreating = nType == 7;
+    const bool blRenaming = nType == BusinessRenameFile || nType == BusinessRenameDir;
+    const bool blCreating = nType == BusinessCreateFile;
     const bool blNumbering = (blRenaming && (nMethod == 1 || nMethod == 2)) || (blCreating && nMethod == 1);
     const bool blDeleteRule = blRenaming && nMethod == 4;
     const bool blExtension = blRenaming && nMethod != 5;
@@ -79,7 +79,7 @@ QJsonObject usageParameterEvent(const CUsageEventInputs &in)
     if (in.timeFlags.testFlag(EmTimeAttr::Modified))
         stTimes.append(QStringLiteral("modification_time"));
     stEvent.insert(QStringLiteral("time_attribute"), stTimes.isEmpty() ? null : QJsonValue(stTimes));
-    const bool blExtracting = nType == 5 || nType == 6;
+    const bool blExtracting = nType == BusinessExtractFile || nType == BusinessExtractDir;
     stEvent.insert(QStringLiteral("export_format"),
                    textOrNull(blExtracting ? textOf(codeOf(in.exportFormat), {{2, "docx"}, {3, "xlsx"}, {6, "txt"}}) : QString()));
     stEvent.insert(QStringLiteral("creation_method"),

@@ -9,7 +9,7 @@
 // counts, and the rule settings in force.
 struct CUsageEventInputs
 {
-    int businessType = 0;
+    EmBusinessType businessType = BusinessNone;
     int settingTypeId = -1; // checked setting type of the rename or creation table
     bool autoRename = false;
     EmCaseMode caseMode = EmCaseMode::None;
@@ -27,7 +27,7 @@ struct CUsageEventInputs
 };
 
 // "function_module" of a business type, empty for an unknown one.
-QString usageModuleKey(int nBusinessType);
+QString usageModuleKey(EmBusinessType emBusinessType);
 // The parameter event; a key whose condition fails is present as null.
 QJsonObject usageParameterEvent(const CUsageEventInputs &stInputs);
 // The envelope handed to the reporter around an event.

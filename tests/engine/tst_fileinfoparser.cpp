@@ -5,6 +5,7 @@
 #include "RuleFile.h"
 #include "support/SheetFixtures.h"
 #include "support/WorkerTestSupport.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -64,7 +65,7 @@ void TestFileInfoParser::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+    for (const EmBusinessType nType : kBusinessTypes) {
         OperParam &rec = *operParamStore().param(nType);
         resetGatheredState(rec);
         rec.ruleFlags = RuleFlags();
@@ -74,12 +75,12 @@ void TestFileInfoParser::init()
 
 bool TestFileInfoParser::gather(const QString &szMode, const QStringList &stInputs, bool blRecursive)
 {
-    const int nType = operParamStore().businessType;
+    const EmBusinessType nType = operParamStore().businessType;
     CWorkerSignal finished(m_parser.data(), &FileInfoParser::finished);
     m_parser->enableParse();
     m_parser->setExpandDirs(szMode == "expand");
-    m_parser->setSkipDirs(nType % 2 == 1 && nType != BusinessCreateFile);
-    m_parser->setSkipFiles(nType % 2 == 0);
+    m_parser->setSkipDirs(!listsFolders(nType) && nType != BusinessCreateFile);
+    m_parser->setSkipFiles(listsFolders(nType));
     m_parser->setRecursive(blRecursive);
     if (szMode == "dirs")
         m_parser->setParseDir(stInputs);
@@ -165,7 +166,7 @@ void TestFileInfoParser::countersAndFilters_data()
 
 void TestFileInfoParser::countersAndFilters()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QStringList, tree);
     QFETCH(QString, mode);
     QFETCH(bool, recursive);
@@ -226,14 +227,14 @@ void TestFileInfoParser::urlsAreInputs()
 void TestFileInfoParser::rowCells_data()
 {
     QTest::addColumn<int>("type");
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
-        QTest::newRow(qPrintable(QString("type %1").arg(nType))) << nType;
+    for (const EmBusinessType nType : kBusinessTypes)
+        QTest::newRow(qPrintable(QString("type %1").arg(codeOf(nType)))) << codeOf(nType);
 }
 
 void TestFileInfoParser::rowCells()
 {
-    QFETCH(int, type);
-    const bool blDir = type % 2 == 0;
+    const EmBusinessType type = fetchBusinessType();
+    const bool blDir = listsFolders(type);
     const QString szRoot = m_dir->path();
     QVERIFY(createTree(szRoot, {blDir ? "sub/名 称.d/" : "sub/名 称.tar.gz"}));
     const QString szPath = QDir(szRoot).filePath(blDir ? "sub/名 称.d" : "sub/名 称.tar.gz");

@@ -3,6 +3,7 @@
 #include "CWorkerJob.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -30,8 +31,7 @@ void TestFileTable::storeHoldsOneTablePerType()
 {
     OperParamStore &store = operParamStore();
     QVERIFY(!store.table(BusinessNone));
-    QVERIFY(!store.table(BusinessCreateFile + 1));
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+    for (const EmBusinessType nType : kBusinessTypes) {
         CFileTable *lpTable = store.table(nType);
         QVERIFY(lpTable);
         QCOMPARE(lpTable->businessType(), nType);
@@ -63,7 +63,7 @@ void TestFileTable::layout()
     QCOMPARE(int(NewBaseNameRole), 260);
     QCOMPARE(int(RunIdRole), 257);
     QCOMPARE(int(EditStampRole), 258);
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, columns);
     QFETCH(int, status);
     // Headers, column enums and the status column say the same.
@@ -92,7 +92,7 @@ void TestFileTable::ruleCheckLists_data()
 
 void TestFileTable::ruleCheckLists()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, ruleType);
     const EmRuleType emRuleType = fromCode<EmRuleType>(ruleType);
     QFETCH(int, list);
@@ -133,7 +133,7 @@ void TestFileTable::jobTakesRowsInViewOrderAndSettings()
     operParamStore().autoCreateDir = true;
     proxy.sort(0, Qt::DescendingOrder);
 
-    QCOMPARE(job.businessType, int(BusinessRenameFile));
+    QCOMPARE(job.businessType, BusinessRenameFile);
     QCOMPARE(job.rec, &renameFileParam());
     QCOMPARE(job.applier.data(), CQFileTableApplier::of(&model));
     QCOMPARE(job.ruleCheckApplier.data(), CQFileTableApplier::of(&errors));

@@ -82,7 +82,7 @@ private slots:
 
 void TestNewName::init()
 {
-    operParamStore().businessType = 1;
+    operParamStore().businessType = BusinessRenameFile;
     resetRules(renameFileParam());
 }
 

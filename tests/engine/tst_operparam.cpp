@@ -15,6 +15,8 @@ private slots:
     void fileInfoNameParts();
     void fileInfoCopyKeepsEveryField();
     void storeRecords();
+    void businessTypeFromNumber_data();
+    void businessTypeFromNumber();
 };
 
 void TestOperParam::fileInfoNameParts_data()
@@ -85,22 +87,44 @@ void TestOperParam::storeRecords()
 {
     OperParamStore &store = operParamStore();
     QCOMPARE(&store, &operParamStore());
-    QCOMPARE(store.businessType, 0);
+    QVERIFY(store.businessType == BusinessNone);
     QVERIFY(currentOperParam() == nullptr);
-    for (int type = 1; type <= 7; ++type) {
+    for (const EmBusinessType type : kBusinessTypes) {
         store.businessType = type;
         QVERIFY(currentOperParam() != nullptr);
         QCOMPARE(currentOperParam(), store.param(type));
     }
-    QCOMPARE(store.param(1), &renameFileParam());
-    QCOMPARE(store.param(3), static_cast<OperParam *>(&fileTimeAttrParam()));
-    QCOMPARE(store.param(7), static_cast<OperParam *>(&createFileParam()));
-    QVERIFY(dynamic_cast<TimeAttrOperParam *>(store.param(4)));
-    QVERIFY(dynamic_cast<ExtractOperParam *>(store.param(6)));
-    QVERIFY(!dynamic_cast<TimeAttrOperParam *>(store.param(1)));
-    store.businessType = 8;
+    QCOMPARE(store.param(BusinessRenameFile), &renameFileParam());
+    QCOMPARE(store.param(BusinessFileTime), static_cast<OperParam *>(&fileTimeAttrParam()));
+    QCOMPARE(store.param(BusinessCreateFile), static_cast<OperParam *>(&createFileParam()));
+    QVERIFY(dynamic_cast<TimeAttrOperParam *>(store.param(BusinessDirTime)));
+    QVERIFY(dynamic_cast<ExtractOperParam *>(store.param(BusinessExtractDir)));
+    QVERIFY(!dynamic_cast<TimeAttrOperParam *>(store.param(BusinessRenameFile)));
+    store.businessType = BusinessNone;
     QVERIFY(currentOperParam() == nullptr);
-    store.businessType = 0;
+    QVERIFY(!store.param(BusinessNone));
+    QVERIFY(!store.table(BusinessNone));
+}
+
+void TestOperParam::businessTypeFromNumber_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("type"); // the code of the business type it names
+    for (int n = 1; n <= 7; ++n)
+        QTest::newRow(qPrintable(QString::number(n))) << n << n;
+    // Settings, saved records and command lines may hold anything.
+    for (int n : {0, 8, -1, 17, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+        QTest::newRow(qPrintable(QString::number(n))) << n << 0;
+}
+
+void TestOperParam::businessTypeFromNumber()
+{
+    QFETCH(int, number);
+    QFETCH(int, type);
+    QCOMPARE(codeOf(businessTypeOf(number)), type);
+    QCOMPARE(operParamStore().table(businessTypeOf(number)) != nullptr, type != 0);
+    // Folders are listed by the even types.
+    QCOMPARE(listsFolders(businessTypeOf(number)), type != 0 && type % 2 == 0);
 }
 
 QTEST_GUILESS_MAIN(TestOperParam)

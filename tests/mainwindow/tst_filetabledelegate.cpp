@@ -3,6 +3,7 @@
 #include "FileTableCells.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -26,7 +27,7 @@ struct Table
     CQFileTableView view;
     CQFileTableItemDelegate *delegate;
 
-    Table(int nType, int nRows)
+    Table(EmBusinessType nType, int nRows)
         : delegate(new CQFileTableItemDelegate(&view))
     {
         view.setMode(nType);
@@ -97,7 +98,7 @@ void TestFileTableDelegate::cleanup()
     rec.ruleFileType = EmRuleType::ByOrder;
     rec.ruleFileNameIndex.clear();
     rec.runId = 0;
-    operParamStore().businessType = 0;
+    operParamStore().businessType = BusinessNone;
 }
 
 void TestFileTableDelegate::statusCell_data()
@@ -124,7 +125,7 @@ void TestFileTableDelegate::statusCell()
 {
     QFETCH(int, status);
     QFETCH(uint, runId);
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QString, text);
     QFETCH(EmStatusIcon, icon);
     const StatusCell stCell = FileTableCells::statusCell(status, runId, 7, type, QStringLiteral("own"));
@@ -210,7 +211,7 @@ void TestFileTableDelegate::controlAt_data()
 
 void TestFileTableDelegate::controlAt()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QPoint, pos);
     QFETCH(EmControl, control);
     QCOMPARE(FileTableCells::controlAt(type, QRect(100, 50, 150, 53), pos), control);
@@ -254,7 +255,7 @@ void TestFileTableDelegate::hoverAndPressRequests_data()
 
 void TestFileTableDelegate::hoverAndPressRequests()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, control);
     QFETCH(int, hovered);
     QFETCH(QString, toolTip);
@@ -348,7 +349,7 @@ void TestFileTableDelegate::hoverFrame_data()
 // Editable cells under the mouse get a light rounded frame inside the cell.
 void TestFileTableDelegate::hoverFrame()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, column);
     QFETCH(bool, hovered);
     QFETCH(bool, framed);

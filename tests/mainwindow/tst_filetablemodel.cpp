@@ -4,6 +4,7 @@
 #include "FileTableLayout.h"
 #include "FileTableRowMove.h"
 #include "OperParamStore.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -16,7 +17,7 @@ namespace {
 // A table of one business type as the window sets it up: the view owns the
 // model and the proxy, the proxy does not re-sort on its own.
 struct Table {
-    explicit Table(int nType)
+    explicit Table(EmBusinessType nType)
     {
         view.setMode(nType);
         model = new CQFileTableItemModel(&view);
@@ -129,7 +130,7 @@ void TestFileTableModel::sortsNamesNaturallyAndStably_data()
 
 void TestFileTableModel::sortsNamesNaturallyAndStably()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, column);
     QFETCH(int, order);
     QFETCH(QStringList, names);
@@ -153,7 +154,7 @@ void TestFileTableModel::timeColumnsSortByFileTime_data()
 
 void TestFileTableModel::timeColumnsSortByFileTime()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, column);
     Table table(type);
     // File days 20, 3, none, 11; the typed times would give the reverse order.

@@ -3,6 +3,7 @@
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
 #include "FileTableRowMove.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -71,7 +72,7 @@ void TestFileTableView::installsItsHeader()
     QCOMPARE(lpHeader->orientation(), Qt::Horizontal);
     QVERIFY(lpHeader->sectionsClickable());
     QCOMPARE(lpHeader->hoverSection(), -1);
-    QCOMPARE(view.mode(), 0);
+    QCOMPARE(view.mode(), BusinessNone);
     QVERIFY(!view.isDragging());
     QVERIFY(!view.model());
     QVERIFY(view.columnWidths().isEmpty());
@@ -139,7 +140,7 @@ void TestFileTableView::defaultWidths_data()
 
 void TestFileTableView::defaultWidths()
 {
-    QFETCH(int, mode);
+    const EmBusinessType mode = fetchBusinessType("mode");
     QFETCH(int, width);
     QFETCH(QList<int>, widths);
     CQFileTableView view;
@@ -170,7 +171,7 @@ void TestFileTableView::widthsComeBackAfterFilesAdded()
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&first);
     view.setModel(&proxy);
-    view.setMode(1);
+    view.setMode(BusinessRenameFile);
     view.resize(900, 300);
     view.grab();
     view.setColumnWidth(1, 260);

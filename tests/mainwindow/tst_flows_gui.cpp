@@ -103,7 +103,7 @@ void TestFlows::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_fixture->showAt());
     operParamStore().businessType = BusinessRenameFile;
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+    for (const EmBusinessType nType : kBusinessTypes)
         WorkerTestSupport::resetTable(*operParamStore().table(nType));
 }
 

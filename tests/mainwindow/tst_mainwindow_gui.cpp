@@ -6,6 +6,7 @@
 #include "OperParamStore.h"
 #include "RuleFileInfoParser.h"
 #include "support/WindowFixture.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -270,7 +271,7 @@ void TestMainWindow::drops_data()
 
 void TestMainWindow::drops()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(bool, withUrls);
     QFETCH(bool, overList);
     QFETCH(bool, entered);

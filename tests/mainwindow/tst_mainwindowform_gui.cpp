@@ -642,7 +642,7 @@ void TestMainWindowForm::promotedClasses()
         CQFileTableView *lpTable = stTables.at(i);
         // The table of business type N is page N + 2 of the stack.
         QCOMPARE(lpTable->parentWidget(), ui->divFileList->widget(i + 3));
-        QCOMPARE(lpTable->mode(), 0);
+        QCOMPARE(lpTable->mode(), BusinessNone);
         QVERIFY(!lpTable->model());
         auto *lpHeader = qobject_cast<CQFileTableHeaderView *>(lpTable->horizontalHeader());
         QVERIFY(lpHeader);

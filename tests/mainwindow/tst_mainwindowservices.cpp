@@ -2,6 +2,7 @@
 #include "CFramelessWindow.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -56,7 +57,7 @@ void TestMainWindowServices::tablesPerBusinessType_data()
 
 void TestMainWindowServices::tablesPerBusinessType()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QStringList, headers);
     CFramelessWindow window;
     operParamStore().businessType = type;
@@ -79,7 +80,7 @@ void TestMainWindowServices::tablesPerBusinessType()
     for (int c = 0; c < headers.size(); ++c)
         QCOMPARE(lpModel->headerData(c, Qt::Horizontal).toString(), headers.at(c));
     // One table per type.
-    for (int nOther = 1; nOther <= 7; ++nOther) {
+    for (const EmBusinessType nOther : kBusinessTypes) {
         if (nOther != type)
             QVERIFY(window.fileModel(nOther) != lpModel);
     }
@@ -111,7 +112,7 @@ void TestMainWindowServices::ruleCheckLists_data()
 
 void TestMainWindowServices::ruleCheckLists()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, ruleType);
     QFETCH(int, expected);
     CFramelessWindow window;
@@ -123,7 +124,7 @@ void TestMainWindowServices::ruleCheckLists()
     case 1:
         QVERIFY(lpList);
         QVERIFY(lpList != window.ruleCheckModel(type, 1 - ruleType));
-        QVERIFY(lpList != window.ruleCheckModel(type == 1 ? 2 : 1, ruleType));
+        QVERIFY(lpList != window.ruleCheckModel(type == BusinessRenameFile ? BusinessRenameDir : BusinessRenameFile, ruleType));
         break;
     default:
         QVERIFY(lpList);
@@ -157,7 +158,7 @@ void TestMainWindowServices::settingTypeGroups()
     lpRename->button(2)->click();
     QCOMPARE(window.checkedSettingTypeId(BusinessRenameFile), 2);
     // The tables keep the checked type for the jobs they are asked for.
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+    for (const EmBusinessType nType : kBusinessTypes)
         QCOMPARE(codeOf(operParamStore().table(nType)->jobSettings().settingType),
                  std::max(0, window.checkedSettingTypeId(nType)));
 }

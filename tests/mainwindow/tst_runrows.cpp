@@ -4,6 +4,7 @@
 #include "RunRows.h"
 #include "RunSteps.h"
 #include "support/WorkerTestSupport.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -100,7 +101,7 @@ void TestRunRows::inputProblems_data()
 
 void TestRunRows::inputProblems()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QString, dir);
     QFETCH(QString, name);
     QFETCH(int, createType);

@@ -2,6 +2,7 @@
 #include "CQSrvProduct.h"
 #include "DataUpload.h"
 #include "UsageEvent.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QtTest>
 #include <QJsonDocument>
@@ -83,7 +84,7 @@ void TestUsageEvent::parameterEvent_data()
 
 void TestUsageEvent::parameterEvent()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, method);
     QFETCH(bool, autoRename);
     QFETCH(QByteArray, expected);

@@ -4,6 +4,7 @@
 #include "OperParamStore.h"
 #include "support/FormTestSupport.h"
 #include "support/WindowFixture.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,7 @@ void TestWindowAdd::init()
 {
     operParamStore().businessType = BusinessRenameFile;
     operParamStore().autoCreateDir = false;
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+    for (const EmBusinessType nType : kBusinessTypes) {
         OperParam *lpRec = operParamStore().param(nType);
         lpRec->files.clear();
         lpRec->undoStack.clear();
@@ -159,7 +160,7 @@ void TestWindowAdd::addFolder_data()
 
 void TestWindowAdd::addFolder()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QString, button);
     QFETCH(QStringList, rows);
     CWindowFixture f;
@@ -250,12 +251,12 @@ void TestWindowAdd::folderPickers()
     QFETCH(bool, subFolder);
     CWindowFixture f;
     QVERIFY(f.showAt());
-    operParamStore().businessType = types.first();
+    operParamStore().businessType = businessTypeOf(types.first());
     operParamStore().autoCreateDir = subFolder;
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("kept")));
     auto fnField = [](int nType) -> QString {
-        OperParam *lpRec = operParamStore().param(nType);
+        OperParam *lpRec = operParamStore().param(businessTypeOf(nType));
         if (auto *lpExtract = dynamic_cast<ExtractOperParam *>(lpRec))
             return lpExtract->exportDir;
         if (auto *lpCreate = dynamic_cast<CreateOperParam *>(lpRec))

@@ -66,7 +66,7 @@ void TestWindowPreview::init()
     m_fixture = std::make_unique<CWindowFixture>();
     m_dir = std::make_unique<QTemporaryDir>();
     operParamStore().businessType = BusinessRenameFile;
-    for (int nType : {BusinessRenameFile, BusinessCreateFile})
+    for (EmBusinessType nType : {BusinessRenameFile, BusinessCreateFile})
         WorkerTestSupport::resetTable(*operParamStore().table(nType));
 }
 

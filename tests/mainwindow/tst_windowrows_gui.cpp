@@ -11,6 +11,7 @@
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -58,13 +59,13 @@ private slots:
     void editorPictures();
 
 private:
-    CFileTable &table(int nType) const { return *operParamStore().table(nType); }
+    CFileTable &table(EmBusinessType nType) const { return *operParamStore().table(nType); }
     // Lists the entries (made under the temporary folder) in the table of nType,
     // makes it the current type and shows the window.
-    QStringList list(int nType, const QStringList &stEntries, const QStringList &stNewNames = {});
+    QStringList list(EmBusinessType nType, const QStringList &stEntries, const QStringList &stNewNames = {});
     CQFileTableView *view() const { return m_fixture->window()->currentFileView(); }
     void clickCell(int nRow, int nColumn);
-    FileInfo entryOf(int nType, const QString &szPath) const;
+    FileInfo entryOf(EmBusinessType nType, const QString &szPath) const;
 
     std::unique_ptr<CWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -79,7 +80,7 @@ void TestWindowRows::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_fixture = std::make_unique<CWindowFixture>();
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+    for (const EmBusinessType nType : kBusinessTypes)
         WorkerTestSupport::resetTable(table(nType));
 }
 
@@ -89,7 +90,7 @@ void TestWindowRows::cleanup()
     m_dir.reset();
 }
 
-QStringList TestWindowRows::list(int nType, const QStringList &stEntries, const QStringList &stNewNames)
+QStringList TestWindowRows::list(EmBusinessType nType, const QStringList &stEntries, const QStringList &stNewNames)
 {
     operParamStore().businessType = nType;
     WorkerTestSupport::createTree(m_dir->path(), stEntries);
@@ -115,7 +116,7 @@ void TestWindowRows::clickCell(int nRow, int nColumn)
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, stCell.center());
 }
 
-FileInfo TestWindowRows::entryOf(int nType, const QString &szPath) const
+FileInfo TestWindowRows::entryOf(EmBusinessType nType, const QString &szPath) const
 {
     QMutexLocker locker(&table(nType).record().mutex);
     return table(nType).record().files.value(szPath);
@@ -172,7 +173,7 @@ void TestWindowRows::nameEdits_data()
 
 void TestWindowRows::nameEdits()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QString, entry);
     // Another row is edited first: its name must not come back in this one.
     const QStringList stPaths = list(type, {"other.txt", entry});
@@ -332,8 +333,8 @@ void TestWindowRows::deleteLastRow_data()
 
 void TestWindowRows::deleteLastRow()
 {
-    QFETCH(int, type);
-    const bool blDirs = type % 2 == 0;
+    const EmBusinessType type = fetchBusinessType();
+    const bool blDirs = listsFolders(type);
     const QStringList stPaths = list(type, {blDirs ? "a/" : "a.txt", blDirs ? "b/" : "b.txt"});
     OperParam &rec = table(type).record();
     const RuleFlags stFlags = EmRuleFlag::Times | EmRuleFlag::NameRule;

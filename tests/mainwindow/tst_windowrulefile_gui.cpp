@@ -65,7 +65,7 @@ void TestWindowRuleFile::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_fixture = std::make_unique<CWindowFixture>();
-    for (int nType : {BusinessRenameFile, BusinessCreateFile}) {
+    for (EmBusinessType nType : {BusinessRenameFile, BusinessCreateFile}) {
         WorkerTestSupport::resetTable(*operParamStore().table(nType));
         WorkerTestSupport::releaseRuleFiles(*operParamStore().param(nType));
     }
@@ -79,7 +79,7 @@ void TestWindowRuleFile::cleanup()
 {
     m_finished.reset();
     m_fixture.reset();
-    for (int nType : {BusinessRenameFile, BusinessCreateFile})
+    for (EmBusinessType nType : {BusinessRenameFile, BusinessCreateFile})
         WorkerTestSupport::releaseRuleFiles(*operParamStore().param(nType));
     m_dir.reset();
 }

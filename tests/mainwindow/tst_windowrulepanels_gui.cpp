@@ -7,6 +7,7 @@
 #include "support/SheetFixtures.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,11 +70,11 @@ private:
             qFatal("no widget %s", szName);
         return lpWidget;
     }
-    // Makes nBusinessType current with the setting button nSetting checked (0: none).
-    void select(int nBusinessType, int nSetting);
+    // Makes emBusinessType current with the setting button nSetting checked (0: none).
+    void select(EmBusinessType emBusinessType, int nSetting);
     void refresh();
-    // Lists nRows files of a fresh folder in the table of nBusinessType.
-    void listRows(int nBusinessType, int nRows);
+    // Lists nRows files of a fresh folder in the table of emBusinessType.
+    void listRows(EmBusinessType emBusinessType, int nRows);
     // Loads a one-column workbook of nRows names as the record's rule file of emRuleType.
     void loadRuleFile(OperParam &stRec, EmRuleType emRuleType, int nRows);
 
@@ -129,7 +130,7 @@ void TestWindowRulePanels::init()
 {
     m_fixture = std::make_unique<CWindowFixture>();
     m_dir = std::make_unique<QTemporaryDir>();
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+    for (const EmBusinessType nType : kBusinessTypes) {
         WorkerTestSupport::resetTable(*operParamStore().table(nType));
         resetRules(*operParamStore().param(nType));
     }
@@ -138,18 +139,18 @@ void TestWindowRulePanels::init()
 
 void TestWindowRulePanels::cleanup()
 {
-    for (int nType : {BusinessRenameFile, BusinessRenameDir, BusinessCreateFile})
+    for (EmBusinessType nType : {BusinessRenameFile, BusinessRenameDir, BusinessCreateFile})
         WorkerTestSupport::releaseRuleFiles(*operParamStore().param(nType));
     m_fixture.reset();
 }
 
-void TestWindowRulePanels::select(int nBusinessType, int nSetting)
+void TestWindowRulePanels::select(EmBusinessType emBusinessType, int nSetting)
 {
-    widget<QPushButton>(kPageButtons[nBusinessType])->setChecked(true);
-    operParamStore().businessType = nBusinessType;
-    if (nSetting && (nBusinessType == BusinessRenameFile || nBusinessType == BusinessRenameDir))
+    widget<QPushButton>(kPageButtons[codeOf(emBusinessType)])->setChecked(true);
+    operParamStore().businessType = emBusinessType;
+    if (nSetting && (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir))
         widget<QPushButton>(kRenameSettings[nSetting])->setChecked(true);
-    if (nSetting && nBusinessType == BusinessCreateFile)
+    if (nSetting && emBusinessType == BusinessCreateFile)
         widget<QPushButton>(nSetting == 1 ? "btnCreateFileSettingCustom" : "btnCreateFileSettingImport")
             ->setChecked(true);
 }
@@ -160,16 +161,16 @@ void TestWindowRulePanels::refresh()
     window()->refreshPanels();
 }
 
-void TestWindowRulePanels::listRows(int nBusinessType, int nRows)
+void TestWindowRulePanels::listRows(EmBusinessType emBusinessType, int nRows)
 {
     // The creation table has as many rows as the panel asks for.
-    if (nBusinessType == BusinessCreateFile) {
+    if (emBusinessType == BusinessCreateFile) {
         widget<QSpinBox>("spinCreateFileNum")->setValue(nRows);
         return;
     }
     for (int i = 0; i < nRows; ++i) {
         const QString szPath = m_dir->filePath(QStringLiteral("f%1.txt").arg(i));
-        WorkerTestSupport::listEntry(*operParamStore().table(nBusinessType), szPath, QStringLiteral("n"));
+        WorkerTestSupport::listEntry(*operParamStore().table(emBusinessType), szPath, QStringLiteral("n"));
     }
 }
 
@@ -266,7 +267,7 @@ void TestWindowRulePanels::visibility_data()
 
 void TestWindowRulePanels::visibility()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, setting);
     QFETCH(int, rows);
     QFETCH(QString, shown);
@@ -466,7 +467,7 @@ void TestWindowRulePanels::extensionRule_data()
 
 void TestWindowRulePanels::extensionRule()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(PanelSetup, setup);
     QFETCH(int, extKind);
     QFETCH(QString, newName);
@@ -577,7 +578,7 @@ void TestWindowRulePanels::numberingKinds_data()
 
 void TestWindowRulePanels::numberingKinds()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QString, radio);
     QFETCH(PanelSetup, setup);
     QFETCH(QString, expected);
@@ -792,7 +793,7 @@ void TestWindowRulePanels::outputFolderLabels_data()
 
 void TestWindowRulePanels::outputFolderLabels()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QString, label);
     QFETCH(bool, subFolder);
 
@@ -835,7 +836,7 @@ void TestWindowRulePanels::numberOnlyMode_data()
 
 void TestWindowRulePanels::numberOnlyMode()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, setting);
     QFETCH(bool, numbering);
     QFETCH(bool, numberOnly);
@@ -899,7 +900,7 @@ void TestWindowRulePanels::sectionGeometry_data()
 
 void TestWindowRulePanels::sectionGeometry()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(int, setting);
     QFETCH(PanelSetup, setup);
     QFETCH(QString, sections);
@@ -932,13 +933,14 @@ void TestWindowRulePanels::panelShots()
     QVERIFY(m_fixture->showAt());
     const struct
     {
-        int type;
+        EmBusinessType type;
         int setting;
         int rows;
         const char *file;
-    } stShots[] = {{1, 1, 3, "rename_custom.png"}, {1, 3, 3, "rename_replace.png"}, {1, 4, 0, "rename_delete.png"},
-                   {1, 5, 3, "rename_import.png"}, {3, 0, 2, "file_times.png"},     {5, 0, 2, "extract_files.png"},
-                   {7, 1, 3, "create_custom.png"}, {7, 5, 0, "create_import.png"}};
+    } stShots[] = {{BusinessRenameFile, 1, 3, "rename_custom.png"},  {BusinessRenameFile, 3, 3, "rename_replace.png"},
+                   {BusinessRenameFile, 4, 0, "rename_delete.png"},  {BusinessRenameFile, 5, 3, "rename_import.png"},
+                   {BusinessFileTime, 0, 2, "file_times.png"},       {BusinessExtractFile, 0, 2, "extract_files.png"},
+                   {BusinessCreateFile, 1, 3, "create_custom.png"},  {BusinessCreateFile, 5, 0, "create_import.png"}};
     for (const auto &stShot : stShots) {
         select(stShot.type, stShot.setting);
         listRows(stShot.type, stShot.rows);

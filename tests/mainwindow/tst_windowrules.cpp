@@ -1,6 +1,7 @@
 #include "FrameGeometry.h"
 #include "KeyRouting.h"
 #include "OperParamStore.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QtTest>
 
@@ -162,7 +163,7 @@ void TestWindowRules::enterKey_data()
 void TestWindowRules::enterKey()
 {
     QFETCH(int, key);
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(bool, editEnded);
     QFETCH(bool, enterRename);
     QFETCH(int, rows);

@@ -9,6 +9,7 @@
 #include "support/SheetFixtures.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/BusinessTypeRows.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QAbstractButton>
@@ -93,7 +94,7 @@ void TestWindowSettings::firstStart()
     QVERIFY(!stStore.enterRename);
     QVERIFY(stStore.saveOperParam && stStore.autoCreateDir && stStore.autoRename && stStore.contextMenuItem);
     QVERIFY(!QFile::exists(contextMenuMarkerPath(f.settingsFile())));
-    QCOMPARE(stStore.businessType, int(BusinessRenameFile));
+    QCOMPARE(stStore.businessType, BusinessRenameFile);
     // The records start from their defaults.
     const QString szDesktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     QCOMPARE(renameFileParam().saveToDir, szDesktop);
@@ -155,7 +156,7 @@ void TestWindowSettings::roundTrip()
     renameDirParam().ruleFileType = EmRuleType::ByOrder;
     f.openWindow();
 
-    QCOMPARE(operParamStore().businessType, int(BusinessFileTime));
+    QCOMPARE(operParamStore().businessType, BusinessFileTime);
     QVERIFY(f.widget<QAbstractButton>("btnPageChangeFileAttr")->isChecked());
     QVERIFY(f.widget<QAbstractButton>("btnRenameSettingDelete")->isChecked());
     QVERIFY(f.widget<QAbstractButton>("btnCreateFileSettingCustom")->isChecked());
@@ -228,7 +229,7 @@ void TestWindowSettings::storedValues()
 
     QString szActual;
     if (probe == "type") {
-        szActual = QString::number(operParamStore().businessType);
+        szActual = QString::number(codeOf(operParamStore().businessType));
         QVERIFY(f.widget<QAbstractButton>(expected == "1" ? "btnPageFileRename" : "btnPageExtractDirName")->isChecked());
     } else if (probe.startsWith("combo:")) {
         auto *lpCombo = f.widget<QComboBox>(probe.mid(6));
@@ -403,7 +404,7 @@ void TestWindowSettings::reloadSwitchedOff()
     QVERIFY(!operParamStore().saveOperParam);
     QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 1);
     QVERIFY(f.widget<QTextEdit>("editBaseNameNew")->toPlainText().isEmpty());
-    QCOMPARE(operParamStore().businessType, int(BusinessRenameFile));
+    QCOMPARE(operParamStore().businessType, BusinessRenameFile);
     // Still written at the end.
     f.widget<QSpinBox>("spinSeqNumStart")->setValue(8);
     f.closeWindow();
@@ -501,7 +502,7 @@ void TestWindowSettings::subFolderSwitchRefreshes_data()
 
 void TestWindowSettings::subFolderSwitchRefreshes()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(bool, refreshed);
     CWindowFixture f;
     QVERIFY(f.showAt());

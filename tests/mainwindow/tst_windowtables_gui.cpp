@@ -6,6 +6,7 @@
 #include "SpinBoxStyle.h"
 #include "support/FormTestSupport.h"
 #include "support/WindowFixture.h"
+#include "support/BusinessTypeRows.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -77,7 +78,7 @@ void TestWindowTables::fileTables_data()
 
 void TestWindowTables::fileTables()
 {
-    QFETCH(int, type);
+    const EmBusinessType type = fetchBusinessType();
     QFETCH(QString, view);
     QFETCH(QStringList, headers);
     QFETCH(bool, sorting);
@@ -134,14 +135,14 @@ void TestWindowTables::errorLists()
 {
     CWindowFixture f;
     const struct {
-        int nType;
+        EmBusinessType nType;
         EmRuleType emRuleType;
         const char *szList;
-    } stLists[] = {{1, EmRuleType::ByOrder, "renameFileRuleFileCheckView_0"},
-                   {1, EmRuleType::ByMatch, "renameFileRuleFileCheckView_1"},
-                   {2, EmRuleType::ByOrder, "renameDirRuleFileCheckView_0"},
-                   {2, EmRuleType::ByMatch, "renameDirRuleFileCheckView_1"},
-                   {7, EmRuleType::ByOrder, "createFileRuleFileCheckView"}};
+    } stLists[] = {{BusinessRenameFile, EmRuleType::ByOrder, "renameFileRuleFileCheckView_0"},
+                   {BusinessRenameFile, EmRuleType::ByMatch, "renameFileRuleFileCheckView_1"},
+                   {BusinessRenameDir, EmRuleType::ByOrder, "renameDirRuleFileCheckView_0"},
+                   {BusinessRenameDir, EmRuleType::ByMatch, "renameDirRuleFileCheckView_1"},
+                   {BusinessCreateFile, EmRuleType::ByOrder, "createFileRuleFileCheckView"}};
     QSet<QAbstractItemModel *> stModels;
     for (const auto &stList : stLists) {
         auto *lpList = f.widget<QListView>(stList.szList);
@@ -153,8 +154,8 @@ void TestWindowTables::errorLists()
     }
     QCOMPARE(stModels.size(), 5);
     // The creation table has one list for both rule types.
-    QCOMPARE(operParamStore().table(7)->ruleCheckModel(EmRuleType::ByMatch),
-             operParamStore().table(7)->ruleCheckModel(EmRuleType::ByOrder));
+    QCOMPARE(operParamStore().table(BusinessCreateFile)->ruleCheckModel(EmRuleType::ByMatch),
+             operParamStore().table(BusinessCreateFile)->ruleCheckModel(EmRuleType::ByOrder));
 }
 
 void TestWindowTables::buttonGroups_data()

@@ -15,7 +15,7 @@ namespace WorkerTestSupport {
 
 CTestTables::CTestTables()
 {
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType) {
+    for (const EmBusinessType nType : kBusinessTypes) {
         auto lpModels = std::make_unique<Models>();
         lpModels->model.setHorizontalHeaderLabels(FileTableLayout::headerKeys(nType));
         lpModels->proxy.setSourceModel(&lpModels->model);
@@ -30,19 +30,19 @@ CTestTables::CTestTables()
 
 CTestTables::~CTestTables() = default;
 
-CFileTable &CTestTables::table(int nBusinessType) const
+CFileTable &CTestTables::table(EmBusinessType emBusinessType) const
 {
-    return *operParamStore().table(nBusinessType);
+    return *operParamStore().table(emBusinessType);
 }
 
-QStandardItemModel &CTestTables::model(int nBusinessType) const
+QStandardItemModel &CTestTables::model(EmBusinessType emBusinessType) const
 {
-    return m_models[size_t(nBusinessType)]->model;
+    return m_models[size_t(emBusinessType)]->model;
 }
 
-QSortFilterProxyModel &CTestTables::proxy(int nBusinessType) const
+QSortFilterProxyModel &CTestTables::proxy(EmBusinessType emBusinessType) const
 {
-    return m_models[size_t(nBusinessType)]->proxy;
+    return m_models[size_t(emBusinessType)]->proxy;
 }
 
 void resetTable(CFileTable &stTable)
@@ -107,7 +107,7 @@ QStringList columnTexts(const QAbstractItemModel &stModel, int nColumn)
 void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewName)
 {
     using namespace FileTableLayout;
-    const int nType = stTable.businessType();
+    const EmBusinessType nType = stTable.businessType();
     const bool blRename = nType == BusinessRenameFile || nType == BusinessRenameDir;
     QStandardItemModel *lpModel = stTable.model();
     FileInfo info = FileInfo::fromPath(szPath);

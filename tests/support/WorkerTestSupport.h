@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
@@ -29,9 +31,9 @@ public:
     CTestTables();
     ~CTestTables();
 
-    CFileTable &table(int nBusinessType) const;
-    QStandardItemModel &model(int nBusinessType) const;
-    QSortFilterProxyModel &proxy(int nBusinessType) const;
+    CFileTable &table(EmBusinessType emBusinessType) const;
+    QStandardItemModel &model(EmBusinessType emBusinessType) const;
+    QSortFilterProxyModel &proxy(EmBusinessType emBusinessType) const;
 
 private:
     struct Models
