@@ -111,7 +111,7 @@ CFramelessWindow::~CFramelessWindow()
     saveCommonSettings();
     saveOperationParams();
     // The rows went with the tables; the store outlives the window.
-    for (int nType = BusinessRenameFile; nType <= BusinessCreateFile; ++nType)
+    for (const EmBusinessType nType : kBusinessTypes)
         releaseWindowState(*operParamStore().param(nType));
     delete ui;
     ui = nullptr;

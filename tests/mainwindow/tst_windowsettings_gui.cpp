@@ -376,7 +376,7 @@ void TestWindowSettings::restoredTemplate()
                                  {"createnum", 3},
                                  {"createsetting", 1}});
     f.openWindow();
-    if (page != BusinessCreateFile)
+    if (businessTypeOf(page) != BusinessCreateFile)
         f.widget<QAbstractButton>("btnPageCreateFile")->click();
     {
         CreateOperParam &stRecord = createFileParam();
