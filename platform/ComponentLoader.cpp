@@ -1,5 +1,6 @@
 #include "ComponentLoader.h"
 
+#include "CAdvertStandIn.h"
 #include "CBuiltinService.h"
 #include "CCrashCatcher.h"
 #include "CTarvLYStandIn.h"
@@ -15,11 +16,13 @@ namespace {
 // globals live while it is mapped).
 std::unique_ptr<CBuiltinService> g_lpService;
 std::unique_ptr<CTarvLYStandIn> g_lpRating;
+std::unique_ptr<CAdvertStandIn> g_lpAdvert;
 int g_nServiceLoads = 0;
 int g_nRatingLoads = 0;
+int g_nAdvertLoads = 0;
 QMutex g_mutex;
 
-enum : quintptr { kServiceModule = 1, kRatingModule = 2, kCrashCatchModule = 3 };
+enum : quintptr { kServiceModule = 1, kRatingModule = 2, kCrashCatchModule = 3, kAdvertModule = 4 };
 
 IServiceExport *getServiceExport()
 {
@@ -37,11 +40,56 @@ void freeRatingExport()
 {
 }
 
+CAdvertStandIn *advertStandIn()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_lpAdvert.get();
+}
+
+IBLLAdvertiseMgr *getAdvertiseMgr()
+{
+    return advertStandIn();
+}
+
+IBLLAdvertiseMgr2 *getAdvertiseMgr2()
+{
+    return advertStandIn();
+}
+
+void releaseAdvertiseMgr()
+{
+    if (CAdvertStandIn *lpAdvert = advertStandIn())
+        lpAdvert->release();
+}
+
+void releaseAdvertiseMgr2(IBLLAdvertiseMgr2 *)
+{
+}
+
 // The crash catcher lives as long as the process: its handlers may fire at any time.
 IBLLDumpCatchMgrExport *getDumpCatchExport()
 {
     static CCrashCatcher catcher;
     return &catcher;
+}
+
+ComponentExport resolveAdvertExport(const char *lpExportName)
+{
+    static const struct
+    {
+        const char *lpName;
+        ComponentExport pfnExport;
+    } exports[] = {
+        {"getBLLAdvertiseMgrDLL", reinterpret_cast<ComponentExport>(&getAdvertiseMgr)},
+        {"getBLLAdvertiseMgrDLL2", reinterpret_cast<ComponentExport>(&getAdvertiseMgr2)},
+        {"releaseBLLAdvertiseMgrDLL", &releaseAdvertiseMgr},
+        {"releaseBLLAdvertiseMgrDLL2", reinterpret_cast<ComponentExport>(&releaseAdvertiseMgr2)},
+    };
+    for (const auto &stExport : exports) {
+        if (std::strcmp(lpExportName, stExport.lpName) == 0)
+            return stExport.pfnExport;
+    }
+    return nullptr;
 }
 
 class CBuiltinLoader : public IComponentLoader
@@ -62,6 +110,11 @@ public:
         }
         if (strFileName == QLatin1String(kCrashCatchFile))
             return kCrashCatchModule;
+        if (strFileName == QLatin1String(kAdvertComponentFile)) {
+            if (g_nAdvertLoads++ == 0)
+                g_lpAdvert = std::make_unique<CAdvertStandIn>();
+            return kAdvertModule;
+        }
         return 0;
     }
 
@@ -77,6 +130,8 @@ public:
             return &freeRatingExport;
         if (nModule == kCrashCatchModule && std::strcmp(lpExportName, "getBLLDumpCatchMgrExportInterface") == 0)
             return reinterpret_cast<ComponentExport>(&getDumpCatchExport);
+        if (nModule == kAdvertModule)
+            return resolveAdvertExport(lpExportName);
         return nullptr;
     }
 
@@ -87,6 +142,8 @@ public:
             g_lpService.reset();
         if (nModule == kRatingModule && g_nRatingLoads > 0 && --g_nRatingLoads == 0)
             g_lpRating.reset();
+        if (nModule == kAdvertModule && g_nAdvertLoads > 0 && --g_nAdvertLoads == 0)
+            g_lpAdvert.reset();
     }
 };
 

@@ -25,6 +25,7 @@ public:
 inline constexpr char kBuiltinServiceFile[] = "TarvService.dll";
 inline constexpr char kRatingComponentFile[] = "TarvLY.dll";
 inline constexpr char kCrashCatchFile[] = "catchhelper.dll";
+inline constexpr char kAdvertComponentFile[] = "adv.dll";
 
 // The loader in use; setComponentLoader(nullptr) restores the built-in one.
 IComponentLoader *componentLoader();

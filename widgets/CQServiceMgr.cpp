@@ -1,13 +1,9 @@
 #include "CQServiceMgr.h"
 
 #include "ComponentLoader.h"
+#include "MissingComponent.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
-
-#include <cstdio>
-#include <cstdlib>
 
 const QString CQServiceMgr::kProductId = QString::fromLatin1(kProductDataId);
 
@@ -75,15 +71,7 @@ CQServiceMgr::~CQServiceMgr()
 
 void CQServiceMgr::failLoad(const QString &strBaseName)
 {
-    const QString strText = QStringLiteral("can't load ") + strBaseName;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tip"), strText, QMessageBox::Ok);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-    } else {
-        std::fprintf(stderr, "%s\n", qPrintable(strText));
-    }
-    std::exit(-1);
+    endForMissingComponent(QStringLiteral("Tip"), QStringLiteral("can't load ") + strBaseName, -1);
 }
 
 IServiceExport *CQServiceMgr::serviceExport() const

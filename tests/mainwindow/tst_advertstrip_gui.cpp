@@ -1,0 +1,459 @@
+#include "AppLocale.h"
+#include "CAdvertStandIn.h"
+#include "CBLLAdvertiseMgrLoader.h"
+#include "CQAdvMgr.h"
+#include "CQJSAdv.h"
+#include "CQServiceMgr.h"
+#include "CQSrvProduct.h"
+#include "ComponentLoader.h"
+#include "QUIWebEngineView.h"
+#include "ServiceSettings.h"
+#include "support/FormTestSupport.h"
+#include "support/WindowFixture.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+// The advert strip: the advert component's loader and its built-in stand-in,
+// the manager with its switch and page address, the page bridge "tarvAdv" on
+// the real browser engine, and the strip in the real window. With
+// VELMO_SHOTS_DIR set it writes a picture of the bottom bar there.
+
+namespace {
+
+QStringList g_calls;
+QString g_missingExport; // an export the recording component lacks, or "file"
+
+// A recording advert component that stands in for "adv.dll"; every other
+// component is the built-in one.
+class CRecordingAdvert : public IBLLAdvertiseMgr
+{
+public:
+    void advertClick(const char16_t *lpType, const char16_t *lpUrl, const char16_t *lpDescription) override
+    {
+        g_calls << QStringLiteral("advertClick(%1,%2,%3)")
+                       .arg(QString::fromUtf16(lpType), QString::fromUtf16(lpUrl), QString::fromUtf16(lpDescription));
+    }
+    void setCallback(IBLLAdvertiseMgrInterface *) override { g_calls << QStringLiteral("setCallback"); }
+    void setUserId(const char16_t *lpUserId) override
+    {
+        g_calls << QStringLiteral("setUserId(%1)").arg(QString::fromUtf16(lpUserId));
+    }
+};
+
+CRecordingAdvert g_advert;
+IBLLAdvertiseMgr *getAdvert() { return &g_advert; }
+IBLLAdvertiseMgr2 *getAdvert2() { return nullptr; }
+void releaseAdvert() { g_calls << QStringLiteral("release"); }
+void releaseAdvert2(IBLLAdvertiseMgr2 *) {}
+
+class CRecordingLoader : public IComponentLoader
+{
+public:
+    static constexpr quintptr kModule = 99;
+
+    quintptr load(const QString &strFileName) override
+    {
+        if (strFileName != QLatin1String(kAdvertComponentFile))
+            return m_lpBuiltin->load(strFileName);
+        return g_missingExport == QLatin1String("file") ? quintptr(0) : kModule;
+    }
+    // Installs this loader over the built-in one it passes other components to.
+    void install()
+    {
+        setComponentLoader(nullptr);
+        m_lpBuiltin = componentLoader();
+        setComponentLoader(this);
+    }
+    ComponentExport resolve(quintptr nModule, const char *lpName) override
+    {
+        if (nModule != kModule)
+            return m_lpBuiltin->resolve(nModule, lpName);
+        if (g_missingExport == QLatin1String(lpName))
+            return nullptr;
+        const QByteArray name(lpName);
+        if (name == "getBLLAdvertiseMgrDLL")
+            return reinterpret_cast<ComponentExport>(&getAdvert);
+        if (name == "getBLLAdvertiseMgrDLL2")
+            return reinterpret_cast<ComponentExport>(&getAdvert2);
+        if (name == "releaseBLLAdvertiseMgrDLL")
+            return &releaseAdvert;
+        if (name == "releaseBLLAdvertiseMgrDLL2")
+            return reinterpret_cast<ComponentExport>(&releaseAdvert2);
+        return nullptr;
+    }
+    void unload(quintptr nModule) override
+    {
+        if (nModule == kModule)
+            g_calls << QStringLiteral("unload");
+        else
+            m_lpBuiltin->unload(nModule);
+    }
+
+private:
+    IComponentLoader *m_lpBuiltin = nullptr;
+};
+
+// Global, so that it outlives whatever loaded through it.
+CRecordingLoader g_loader;
+
+// Child road: load the component with one part missing, answer each message
+// box and print it. The process is expected to end inside the loader.
+int runMissingChild(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    g_missingExport = qEnvironmentVariable("VELMO_TEST_ADV_MISSING");
+    g_loader.install();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+            if (auto *lpBox = qobject_cast<QMessageBox *>(lpWidget); lpBox && lpBox->isVisible()) {
+                std::printf("box|%s|%s\n", qPrintable(lpBox->windowTitle()), qPrintable(lpBox->text()));
+                std::fflush(stdout);
+                lpBox->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    timer.start(20);
+    CBLLAdvertiseMgrLoader advert;
+    std::printf("built\n");
+    return 1;
+}
+
+// The status reports of the stand-in, with the thread each came on.
+class CStatusRecorder : public IBLLAdvertiseMgrInterface
+{
+public:
+    void onAdvertStatus(const char16_t *lpStatus) override
+    {
+        texts << QString::fromUtf16(lpStatus);
+        sameThread = std::this_thread::get_id() == m_gui;
+    }
+    QStringList texts;
+    bool sameThread = true;
+
+private:
+    std::thread::id m_gui = std::this_thread::get_id();
+};
+
+} // namespace
+
+// Records what the program hands to the desktop instead of opening it.
+class CUrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &stUrl) { opened.append(stUrl); }
+};
+
+class TestAdvertStrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void missingPartEndsWithZero_data();
+    void missingPartEndsWithZero();
+    void unloadReleasesOnce();
+    void standInOpensOnlyWebAddresses_data();
+    void standInOpensOnlyWebAddresses();
+    void switchedOffReportsAtOnce();
+    void statusReachesPageUnchanged();
+    void clickOpensAndReportsBack();
+    void clicksSendUserIdFirst();
+    void stripInWindow();
+
+private:
+    // A service root whose server configuration says whether adverts are on.
+    void startServices(bool blAdverts);
+    static QVariant runJs(QWebEngineView *lpView, const QString &szCode);
+    static bool waitBridge(QWebEngineView *lpView);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<CQSrvProduct> m_product;
+    CUrlRecorder m_recorder;
+};
+
+namespace {
+// The server configuration's switch, in the service settings of the current home.
+void setAdverts(bool blOn)
+{
+    const QString szFile = serviceSettingsFile(QString::fromLatin1(kProductDataId));
+    QDir().mkpath(QFileInfo(szFile).path());
+    QSettings ini(szFile, QSettings::IniFormat);
+    ini.setValue("server/adverts", blOn ? "1" : "0");
+}
+
+const char *const kSchemes[] = {"http", "https", "file", "foo", "javascript", "data"};
+}
+
+void TestAdvertStrip::initTestCase()
+{
+    FormTest::watchForProblems();
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    for (const char *lpScheme : kSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(lpScheme), &m_recorder, "open");
+}
+
+void TestAdvertStrip::cleanupTestCase()
+{
+    for (const char *lpScheme : kSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(lpScheme));
+}
+
+void TestAdvertStrip::init()
+{
+    g_calls.clear();
+    g_missingExport.clear();
+    m_recorder.opened.clear();
+}
+
+void TestAdvertStrip::cleanup()
+{
+    m_product.reset();
+    m_home.reset();
+    setComponentLoader(nullptr);
+}
+
+void TestAdvertStrip::startServices(bool blAdverts)
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+    setAdverts(blAdverts);
+    m_product = std::make_unique<CQSrvProduct>();
+    CQServiceMgr::instance()->initServices(0);
+}
+
+QVariant TestAdvertStrip::runJs(QWebEngineView *lpView, const QString &szCode)
+{
+    // The answer may come after the wait gave up, or when the page goes.
+    auto lpAnswer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    lpView->page()->runJavaScript(szCode, [lpAnswer](const QVariant &value) { *lpAnswer = {true, value}; });
+    if (!QTest::qWaitFor([&] { return lpAnswer->first; }, 10000))
+        qWarning("script did not answer: %s", qPrintable(szCode));
+    return lpAnswer->second;
+}
+
+bool TestAdvertStrip::waitBridge(QWebEngineView *lpView)
+{
+    return QTest::qWaitFor([&] { return runJs(lpView, "window.bridgeReady === true").toBool(); }, 20000);
+}
+
+void TestAdvertStrip::missingPartEndsWithZero_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("message");
+    const QString szNoFunction = "error:can't get adv function,,please reinstall";
+    QTest::newRow("component") << "file" << "error:can't load adv,please reinstall";
+    QTest::newRow("first export") << "getBLLAdvertiseMgrDLL" << szNoFunction;
+    QTest::newRow("fourth export, the first three there") << "releaseBLLAdvertiseMgrDLL2" << szNoFunction;
+}
+
+void TestAdvertStrip::missingPartEndsWithZero()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, message);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMO_TEST_ADV_MISSING", missing);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), "box|tip|" + message + "\n");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+void TestAdvertStrip::unloadReleasesOnce()
+{
+    g_loader.install();
+    {
+        CBLLAdvertiseMgrLoader advert;
+        QCOMPARE(advert.advertiseMgr(), static_cast<IBLLAdvertiseMgr *>(&g_advert));
+        advert.unload();
+        QCOMPARE(g_calls, QStringList({"release", "unload"}));
+        QVERIFY(!advert.advertiseMgr());
+        advert.unload();
+    }
+    QCOMPARE(g_calls, QStringList({"release", "unload"}));
+}
+
+void TestAdvertStrip::standInOpensOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("https") << "https://a.example/x?y=1" << true;
+    QTest::newRow("http") << "http://a.example/" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+    QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
+    QTest::newRow("unknown scheme") << "foo:bar" << false;
+    QTest::newRow("web scheme without host") << "https:///etc/passwd" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestAdvertStrip::standInOpensOnlyWebAddresses()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, opened);
+    CAdvertStandIn advert;
+    CStatusRecorder status;
+    advert.setCallback(&status);
+    advert.setUserId(advertText("user-7"));
+    advert.advertClick(advertText("banner"), advertText(url), advertText("d"));
+    QCOMPARE(m_recorder.opened, opened ? QList<QUrl>{QUrl(url)} : QList<QUrl>());
+    advert.release(); // waits for the report
+    const QString szState = opened ? "opened" : "refused";
+    QCOMPARE(status.texts, QStringList{"{\"state\":\"" + szState + "\",\"type\":\"banner\"}"});
+    QVERIFY(!status.sameThread);
+    QVERIFY(advert.userId().isEmpty());
+}
+
+void TestAdvertStrip::switchedOffReportsAtOnce()
+{
+    startServices(false);
+    QUIWebEngineView view;
+    view.show();
+    view.setUrl(QUrl("about:blank"));
+    CQAdvMgr manager;
+    bool blInside = false;
+    QList<QPair<bool, bool>> reports; // (isOK, before initAdvView returned)
+    connect(&manager, &CQAdvMgr::sigAdvFinished, this, [&](bool isOK) { reports.append({isOK, blInside}); });
+    blInside = true;
+    QVERIFY(manager.initAdvView(&view));
+    blInside = false;
+    QCOMPARE(reports, (QList<QPair<bool, bool>>{{false, true}}));
+    QVERIFY(view.isHidden());
+    QVERIFY(!manager.bridge());
+    // The blank page's own load is reported as well.
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 20000);
+    QCOMPARE(reports.at(1), qMakePair(true, false));
+}
+
+void TestAdvertStrip::statusReachesPageUnchanged()
+{
+    startServices(true);
+    QUIWebEngineView view;
+    CQAdvMgr manager;
+    QSignalSpy finished(&manager, &CQAdvMgr::sigAdvFinished);
+    QVERIFY(manager.initAdvView(&view));
+    QVERIFY(!view.isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(view.url().path(), QStringLiteral("/web/advert.html"));
+    QVERIFY(waitBridge(&view));
+
+    // Each text goes through the component's side: another thread, then queued to the page.
+    const QStringList texts = {
+        "it's",
+        "back\\slash \\' \\\\",
+        "line\r\nbreak\nand\rreturn",
+        QString("para") + QChar(0x2028) + "graph" + QChar(0x2029) + "end",
+        "\"double\" </script><script>window.injected=1</script>",
+        "');window.injected=1;('",
+        "tab\tbell\a%1 中文",
+    };
+    for (const QString &szText : texts) {
+        std::thread([&] { manager.bridge()->onAdvertStatus(advertText(szText)); }).join();
+        QTRY_COMPARE(runJs(&view, "window.lastAdStatus").toString(), szText);
+    }
+    QCOMPARE(runJs(&view, "typeof window.injected").toString(), QStringLiteral("undefined"));
+}
+
+void TestAdvertStrip::clickOpensAndReportsBack()
+{
+    // The page's button through the bridge to the built-in component, which
+    // opens the address and reports back from a thread of its own.
+    startServices(true);
+    QUIWebEngineView view;
+    CQAdvMgr manager;
+    QVERIFY(manager.initAdvView(&view));
+    QVERIFY(waitBridge(&view));
+    runJs(&view, "document.getElementById('advert').click()");
+    QTRY_COMPARE(m_recorder.opened, QList<QUrl>{QUrl("https://www.example.com/tips")});
+    QTRY_COMPARE(runJs(&view, "window.lastAdStatus").toString(), QStringLiteral("{\"state\":\"opened\",\"type\":\"tip\"}"));
+    QCOMPARE(runJs(&view, "document.getElementById('status').textContent").toString(), QStringLiteral("已在浏览器中打开"));
+}
+
+void TestAdvertStrip::clicksSendUserIdFirst()
+{
+    g_loader.install();
+    startServices(true);
+    QUIWebEngineView view;
+    CQAdvMgr manager;
+    QVERIFY(manager.initAdvView(&view));
+    QCOMPARE(g_calls, QStringList{"setCallback"});
+    QVERIFY(waitBridge(&view));
+    g_calls.clear();
+    runJs(&view, "document.getElementById('advert').click(); document.getElementById('advert').click()");
+    const QString szClick = "advertClick(tip,https://www.example.com/tips,规则保存小贴士)";
+    QTRY_COMPARE(g_calls, QStringList({"setUserId()", szClick, "setUserId()", szClick}));
+
+    // Once the view shows a page that is not the advert page, clicks do nothing.
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.setUrl(QUrl("about:blank"));
+    QTRY_VERIFY(!loaded.isEmpty());
+    g_calls.clear();
+    manager.bridge()->sltAdvClick("tip", "https://a.example/", "d");
+    QVERIFY(g_calls.isEmpty());
+}
+
+void TestAdvertStrip::stripInWindow()
+{
+    // The real window with adverts on: the mask goes once the page is there.
+    CWindowFixture f;
+    f.closeWindow();
+    setAdverts(true);
+    f.openWindow();
+    QVERIFY(f.showAt());
+    auto *lpView = f.widget<QUIWebEngineView>("webAdv");
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget<QWidget>("ad_mask")->isHidden(), 20000);
+    QVERIFY(lpView->isVisible());
+    QCOMPARE(lpView->url().path(), QStringLiteral("/web/advert.html"));
+    QVERIFY(waitBridge(lpView));
+    QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+
+    const QString szDir = qEnvironmentVariable("VELMO_SHOTS_DIR");
+    if (szDir.isEmpty())
+        return;
+    QTest::qWait(800); // the page's compositor frame reaches the screen
+    QWidget *lpBottom = f.widget<QWidget>("uiBottom");
+    const QRect stBottom(lpBottom->mapToGlobal(QPoint(0, 0)), lpBottom->size());
+    QDir().mkpath(szDir);
+    QVERIFY(f.window()->screen()->grabWindow(0, stBottom.x(), stBottom.y(), stBottom.width(), stBottom.height())
+                .save(QDir(szDir).filePath("advert_strip.png")));
+}
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsEmpty("VELMO_TEST_ADV_MISSING"))
+        return runMissingChild(argc, argv);
+    FormTest::prepareProcess();
+    QApplication app(argc, argv);
+    FormTest::prepareApplication();
+    TestAdvertStrip tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_advertstrip_gui.moc"
