@@ -9,9 +9,9 @@
 #include "QUIWebEngineView.h"
 #include "ServiceSettings.h"
 #include "support/FormTestSupport.h"
+#include "support/WebTestSupport.h"
 #include "support/WindowFixture.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -150,25 +150,12 @@ private:
 
 } // namespace
 
-// Records what the program hands to the desktop instead of opening it.
-class CUrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &stUrl) { opened.append(stUrl); }
-};
-
 class TestAdvertStrip : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void missingPartEndsWithZero_data();
@@ -186,11 +173,10 @@ private:
     // A service root whose server configuration says whether adverts are on.
     void startServices(bool blAdverts);
     static QVariant runJs(QWebEngineView *lpView, const QString &szCode);
-    static bool waitBridge(QWebEngineView *lpView);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<CQSrvProduct> m_product;
-    CUrlRecorder m_recorder;
+    CUrlRecorder m_recorder{{"http", "https", "file", "foo", "javascript", "data"}};
 };
 
 namespace {
@@ -202,22 +188,12 @@ void setAdverts(bool blOn)
     QSettings ini(szFile, QSettings::IniFormat);
     ini.setValue("server/adverts", blOn ? "1" : "0");
 }
-
-const char *const kSchemes[] = {"http", "https", "file", "foo", "javascript", "data"};
 }
 
 void TestAdvertStrip::initTestCase()
 {
     FormTest::watchForProblems();
     QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
-    for (const char *lpScheme : kSchemes)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(lpScheme), &m_recorder, "open");
-}
-
-void TestAdvertStrip::cleanupTestCase()
-{
-    for (const char *lpScheme : kSchemes)
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(lpScheme));
 }
 
 void TestAdvertStrip::init()
@@ -246,17 +222,7 @@ void TestAdvertStrip::startServices(bool blAdverts)
 
 QVariant TestAdvertStrip::runJs(QWebEngineView *lpView, const QString &szCode)
 {
-    // The answer may come after the wait gave up, or when the page goes.
-    auto lpAnswer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    lpView->page()->runJavaScript(szCode, [lpAnswer](const QVariant &value) { *lpAnswer = {true, value}; });
-    if (!QTest::qWaitFor([&] { return lpAnswer->first; }, 10000))
-        qWarning("script did not answer: %s", qPrintable(szCode));
-    return lpAnswer->second;
-}
-
-bool TestAdvertStrip::waitBridge(QWebEngineView *lpView)
-{
-    return QTest::qWaitFor([&] { return runJs(lpView, "window.bridgeReady === true").toBool(); }, 20000);
+    return runPageScript(lpView->page(), szCode);
 }
 
 void TestAdvertStrip::missingPartEndsWithZero_data()
@@ -361,7 +327,7 @@ void TestAdvertStrip::statusReachesPageUnchanged()
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
     QCOMPARE(finished.first().first().toBool(), true);
     QCOMPARE(view.url().path(), QStringLiteral("/web/advert.html"));
-    QVERIFY(waitBridge(&view));
+    QVERIFY(waitPageBridge(view.page()));
 
     // Each text goes through the component's side: another thread, then queued to the page.
     const QStringList texts = {
@@ -388,7 +354,7 @@ void TestAdvertStrip::clickOpensAndReportsBack()
     QUIWebEngineView view;
     CQAdvMgr manager;
     QVERIFY(manager.initAdvView(&view));
-    QVERIFY(waitBridge(&view));
+    QVERIFY(waitPageBridge(view.page()));
     runJs(&view, "document.getElementById('advert').click()");
     QTRY_COMPARE(m_recorder.opened, QList<QUrl>{QUrl("https://www.example.com/tips")});
     QTRY_COMPARE(runJs(&view, "window.lastAdStatus").toString(), QStringLiteral("{\"state\":\"opened\",\"type\":\"tip\"}"));
@@ -403,7 +369,7 @@ void TestAdvertStrip::clicksSendUserIdFirst()
     CQAdvMgr manager;
     QVERIFY(manager.initAdvView(&view));
     QCOMPARE(g_calls, QStringList{"setCallback"});
-    QVERIFY(waitBridge(&view));
+    QVERIFY(waitPageBridge(view.page()));
     g_calls.clear();
     runJs(&view, "document.getElementById('advert').click(); document.getElementById('advert').click()");
     const QString szClick = "advertClick(tip,https://www.example.com/tips,规则保存小贴士)";
@@ -430,7 +396,7 @@ void TestAdvertStrip::stripInWindow()
     QTRY_VERIFY_WITH_TIMEOUT(f.widget<QWidget>("ad_mask")->isHidden(), 20000);
     QVERIFY(lpView->isVisible());
     QCOMPARE(lpView->url().path(), QStringLiteral("/web/advert.html"));
-    QVERIFY(waitBridge(lpView));
+    QVERIFY(waitPageBridge(lpView->page()));
     QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
 
     const QString szDir = qEnvironmentVariable("VELMO_SHOTS_DIR");

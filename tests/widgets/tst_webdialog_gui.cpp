@@ -6,8 +6,8 @@
 #include "QUIWebEngineView.h"
 #include "support/FormTestSupport.h"
 #include "support/LocalHttpServer.h"
+#include "support/WebTestSupport.h"
 
-#include <QDesktopServices>
 #include <QNetworkCookie>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -51,18 +51,6 @@ const QByteArray kPage = "<html><body style='margin:0'><div style='width:300px;h
 
 } // namespace
 
-// Records what the program hands to the desktop instead of opening it.
-class CUrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &stUrl) { opened.append(stUrl); }
-};
-
 class TestWebDialog : public QObject
 {
     Q_OBJECT
@@ -94,7 +82,7 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<CQSrvProduct> m_product;
     LocalHttpServer m_server;
-    CUrlRecorder m_recorder;
+    CUrlRecorder m_recorder{{"http", "https", "file", "foo"}};
 };
 
 void TestWebDialog::initTestCase()
@@ -104,14 +92,10 @@ void TestWebDialog::initTestCase()
     QVERIFY(m_server.listen());
     m_server.setResponse("/page", 200, kPage, "text/html");
     m_server.setExtraHeaders("/page", "Set-Cookie: s=1; Path=/\r\nCache-Control: no-store\r\n");
-    for (const char *lpScheme : {"http", "https", "file", "foo"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(lpScheme), &m_recorder, "open");
 }
 
 void TestWebDialog::cleanupTestCase()
 {
-    for (const char *lpScheme : {"http", "https", "file", "foo"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(lpScheme));
     m_product.reset();
 }
 
@@ -137,19 +121,12 @@ bool TestWebDialog::waitShown(CQDlgWebViewTARV *lpDialog)
 
 QVariant TestWebDialog::runJs(CQDlgWebViewTARV *lpDialog, const QString &szCode)
 {
-    // The answer may come after the wait gave up, or when the page goes.
-    auto lpAnswer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    lpDialog->getUi().webEngineView->page()->runJavaScript(szCode, [lpAnswer](const QVariant &value) {
-        *lpAnswer = {true, value};
-    });
-    if (!QTest::qWaitFor([&] { return lpAnswer->first; }, 10000))
-        qWarning("script did not answer: %s", qPrintable(szCode));
-    return lpAnswer->second;
+    return runPageScript(lpDialog->getUi().webEngineView->page(), szCode);
 }
 
 bool TestWebDialog::waitBridge(CQDlgWebViewTARV *lpDialog)
 {
-    return QTest::qWaitFor([&] { return runJs(lpDialog, "window.bridgeReady === true").toBool(); }, 10000);
+    return waitPageBridge(lpDialog->getUi().webEngineView->page(), 10000);
 }
 
 void TestWebDialog::onlyFirstDialogClearsCookies()
