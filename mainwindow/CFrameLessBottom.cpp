@@ -1,7 +1,12 @@
 #include "CFrameLessBottom.h"
 
+#include "CBLLAppUpdate.h"
 #include "CBuiltinService.h"
+#include "CFramelessWindow.h"
 #include "CQAdvMgr.h"
+#include "CQServiceMgr.h"
+#include "ProductName.h"
+#include "WebPagePolicy.h"
 #include "ui_CFramelessWindow.h"
 
 CFrameLessBottom::CFrameLessBottom(QObject *parent)
@@ -27,8 +32,38 @@ bool CFrameLessBottom::showAdvert()
     return m_lpAdvMgr->initAdvView(m_lpUi->webAdv);
 }
 
-void CFrameLessBottom::sltOfficeWeb() {}
+void CFrameLessBottom::sltOfficeWeb()
+{
+    if (!m_lpUi)
+        return;
+    m_lpUi->webAdv->show();
+    const CQServiceMgr *lpServices = CQServiceMgr::instance();
+    if (!lpServices)
+        return;
+    IServiceServerConfig *lpConfig = lpServices->serverConfig();
+    QString szUrl = lpConfig ? lpConfig->productPageUrl() : QString();
+    if (szUrl.isEmpty())
+        szUrl = lpServices->settings().strProductPageUrl;
+    // Whatever the service hands over, only a web address reaches the desktop.
+    openWebAddress(szUrl);
+}
 
-void CFrameLessBottom::sltOnlineKeFu() {}
+void CFrameLessBottom::sltOnlineKeFu()
+{
+    const CQServiceMgr *lpServices = CQServiceMgr::instance();
+    IServiceWebService *lpWeb = lpServices ? lpServices->webService() : nullptr;
+    if (lpWeb)
+        lpWeb->openPage(productDisplayName(), QStringLiteral("pc_button"), 0, lpServices->settings().strServiceBaseUrl);
+}
 
-void CFrameLessBottom::sltAppUpdate() {}
+void CFrameLessBottom::sltAppUpdate()
+{
+    if (!m_lpUi)
+        return;
+    CBLLAppUpdate stUpdate;
+    stUpdate.setQueryServer(true);
+    if (stUpdate.checkUpdate(true)) {
+        if (CFramelessWindow *lpWindow = CFramelessWindow::instance())
+            lpWindow->closeWindow();
+    }
+}

@@ -11,6 +11,7 @@
 #include "FileInfoParser.h"
 #include "OperParamStore.h"
 #include "OsVersion.h"
+#include "ProductName.h"
 #include "RecordRelease.h"
 #include "RuleFileInfoParser.h"
 #include "mainwindowpart2.h"
@@ -47,7 +48,7 @@ CFramelessWindow::CFramelessWindow(QWidget *parent)
 
     // The form connects the on_<object>_<signal> slots by name at its end.
     ui->setupUi(this);
-    setTitle(QStringLiteral("Velmo文件批量重命名"));
+    setTitle(productDisplayName());
 
     setDesignSize(1920, 1080);
     CQWindowAdaptor::setMinimumSize(1020, 574);
@@ -72,6 +73,8 @@ CFramelessWindow::CFramelessWindow(QWidget *parent)
     qApp->installEventFilter(this);
 
     connect(ui->btnAppMenu, &QPushButton::clicked, &appMenu, &CBLLAppMenu::sltAppMenu);
+    appMenu.setWebPageDialogHolder(&webPageDialog);
+    appMenu.setUpdateCheck([this]() { bottomBar.sltAppUpdate(); });
     bottomBar.setup(ui);
 
     reportStartUpProgress(30);

@@ -2,6 +2,7 @@
 
 #include "CQDlgTarvLyInviteComment.h"
 #include "CQDlgTipSimple.h"
+#include "CQDlgWebViewTARV.h"
 #include "CStartupLoading.h"
 #include "CQEventStartUpMgr.h"
 #include "FrameGeometry.h"
@@ -222,7 +223,8 @@ void CFramelessWindow::sltDpiChangeHandled(QRect)
     savedSize = size();
     activateWindow();
     setFocus();
-    // The web-page dialog follows once it exists (it is opened from the application menu).
+    if (webPageDialog)
+        webPageDialog->sltContentsSizeChanged(webPageDialog->getUi().webEngineView->size());
 }
 
 void CFramelessWindow::sltAdjustDpiHandle()

@@ -13,6 +13,7 @@
 #include "IFileRevealer.h"
 #include "NameLengths.h"
 #include "OperParamStore.h"
+#include "ProductName.h"
 #include "RecordRelease.h"
 #include "RowEdits.h"
 #include "myToolTips.h"
@@ -311,7 +312,7 @@ void CFramelessWindow::revealOrReportMissing(const QString &szPath)
         IFileRevealer::current()->revealFile(QDir::toNativeSeparators(szPath));
         return;
     }
-    QMessageBox stBox(QMessageBox::Critical, QStringLiteral("%1").arg(QStringLiteral("Velmo文件批量重命名")),
+    QMessageBox stBox(QMessageBox::Critical, productDisplayName(),
                       QStringLiteral("Windows 找不到'%1'。请检查路径是否正确").arg(QDir::toNativeSeparators(szPath)),
                       QMessageBox::Ok, this);
     stBox.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));

@@ -3,12 +3,12 @@
 #include "CQServiceMgr.h"
 #include "CQWidgetEx.h"
 #include "ITarvLYExport.h"
+#include "ProductName.h"
 #include "ui_CQDlgTarvLyInviteComment.h"
 
 namespace {
 const char *const kStarImage = ":/theme_default/imgs/tarvlycomment/tarvlycomment_star.png";
 const char *const kLitStarImage = ":/theme_default/imgs/tarvlycomment/tarvlycomment_star-1.png";
-const char *const kProductName = "Velmo文件批量重命名";
 }
 
 CQDlgTarvLyInviteComment::CQDlgTarvLyInviteComment(QWidget *parent)
@@ -56,7 +56,7 @@ CQDlgTarvLyInviteComment *CQDlgTarvLyInviteComment::offer(QWidget *lpMainWindow,
             lpChannel->submitRating(iCheckedNum);
         lpPanel->close();
     });
-    lpPanel->setName(QString::fromUtf8(kProductName));
+    lpPanel->setName(productDisplayName());
     lpPanel->resize(lpPanel->sizeHint());
     if (fnPlace)
         fnPlace();

@@ -4,6 +4,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/BusinessTypeRows.h"
+#include "support/Shots.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -410,9 +411,7 @@ void TestFileTableDelegate::mixedRowsScreenshot()
     table.view.scrollTo(table.model.index(120, 0), QAbstractItemView::PositionAtTop);
     const QImage img = table.view.grab().toImage();
 
-    const QString szDir = qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR")
-        ? QStringLiteral(VELMO_BIN_DIR "/../screenshots/table") : qEnvironmentVariable("VELMO_SHOTS_DIR");
-    QVERIFY(QDir().mkpath(szDir));
+    const QString szDir = shotsDir(QStringLiteral("table"));
     QVERIFY(img.save(szDir + QStringLiteral("/rename_mixed_rows.png")));
     // No selection and no empty paint: the rows show their separator lines.
     const QRect firstCell = table.view.visualRect(table.model.index(120, Layout::Rename::Location));

@@ -2,6 +2,7 @@
 #include "OperParamStore.h"
 #include "myToolTips.h"
 #include "support/FormTestSupport.h"
+#include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
@@ -276,10 +277,7 @@ void TestRulePanelInput::repeatedComboValueDoesNothing()
 // VELMO_SHOTS_DIR).
 void TestRulePanelInput::screenshots()
 {
-    const QString szDir = qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR")
-                              ? QStringLiteral(VELMO_BIN_DIR "/../screenshots/window")
-                              : qEnvironmentVariable("VELMO_SHOTS_DIR");
-    QVERIFY(QDir().mkpath(szDir));
+    const QString szDir = shotsDir(QStringLiteral("window"));
     // The window as users see it, in Chinese.
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));

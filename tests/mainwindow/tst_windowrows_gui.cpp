@@ -8,6 +8,7 @@
 #include "RowEdits.h"
 #include "myToolTips.h"
 #include "support/FormTestSupport.h"
+#include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
@@ -462,32 +463,20 @@ void TestWindowRows::clearList()
     QCOMPARE(m_fixture->widget<QLabel>("labelFileCount")->text(), QStringLiteral("0"));
 }
 
-namespace {
-// Pictures go to build/screenshots/window/, or to VELMO_SHOTS_DIR when it is set.
-QString shotsDir()
-{
-    const QString szDir = qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR")
-                              ? QStringLiteral(VELMO_BIN_DIR "/../screenshots/window")
-                              : qEnvironmentVariable("VELMO_SHOTS_DIR");
-    QDir().mkpath(szDir);
-    return szDir;
-}
-}
-
 void TestWindowRows::editorPictures()
 {
     list(BusinessRenameFile, {"holiday photo.jpg", "report.txt", "notes"});
     clickCell(1, Rename::NewName);
     QTRY_VERIFY(view()->indexWidget(view()->model()->index(1, Rename::NewName)));
     QTest::qWait(100);
-    QVERIFY(m_fixture->window()->grab().save(shotsDir() + "/name_editor.png"));
+    QVERIFY(m_fixture->window()->grab().save(shotsDir(QStringLiteral("window")) + "/name_editor.png"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
     list(BusinessFileTime, {"a.txt", "b.txt"});
     clickCell(0, Time::Modified);
     QTRY_VERIFY(view()->indexWidget(view()->model()->index(0, Time::Modified)));
     QTest::qWait(100);
-    QVERIFY(m_fixture->window()->grab().save(shotsDir() + "/time_editor.png"));
+    QVERIFY(m_fixture->window()->grab().save(shotsDir(QStringLiteral("window")) + "/time_editor.png"));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowRows)

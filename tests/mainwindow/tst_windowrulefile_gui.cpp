@@ -8,6 +8,7 @@
 #include "RuleFileInfoParser.h"
 #include "support/FormTestSupport.h"
 #include "support/SheetFixtures.h"
+#include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
@@ -183,10 +184,7 @@ void TestWindowRuleFile::chooserAnswer()
                 stOffered << lpRadio->objectName();
             if (auto *lpSecond = lpDialog->findChild<QRadioButton *>("radio1"))
                 lpSecond->setChecked(true);
-            const QString szDir = qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR")
-                                      ? QStringLiteral(VELMO_BIN_DIR "/../screenshots/window")
-                                      : qEnvironmentVariable("VELMO_SHOTS_DIR");
-            QDir().mkpath(szDir);
+            const QString szDir = shotsDir(QStringLiteral("window"));
             const QRect stArea = m_fixture->window()->frameGeometry();
             QGuiApplication::primaryScreen()
                 ->grabWindow(0, stArea.x(), stArea.y(), stArea.width(), stArea.height())
