@@ -5,6 +5,8 @@
 #include "CQJSAboutUs.h"
 #include "CQJSPageParams.h"
 #include "CQServiceMgr.h"
+#include "CQSrvProduct.h"
+#include "ServiceSettings.h"
 #include "support/FormTestSupport.h"
 #include "support/Shots.h"
 #include "support/WebTestSupport.h"
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -42,6 +45,8 @@ private slots:
     void updateEntryAsBottomButton();
     void webButtons_data();
     void webButtons();
+    void tutorial_data();
+    void tutorial();
 
 private:
     CUrlRecorder m_recorder{{"http", "https", "file", "javascript", "ftp"}};
@@ -65,6 +70,13 @@ void writeService(const QString &szKey, const QString &szValue)
     const QString szConfig = CQServiceMgr::instance()->pathProvider()->path(CQServiceMgr::kProductId, QStringLiteral("config.ini"));
     QSettings stIni(QFileInfo(szConfig).absolutePath() + QStringLiteral("/service.ini"), QSettings::IniFormat);
     stIni.setValue(szKey, szValue);
+}
+
+// The message of a tip dialog; empty for any other dialog.
+QString tipText(QDialog *lpDialog)
+{
+    auto *lpLabel = lpDialog->findChild<QLabel *>(QStringLiteral("uiTip"));
+    return lpLabel ? lpLabel->text() : QString();
 }
 
 // Runs fnWhileOpen from inside the menu's loop once it shows, with the menu.
@@ -188,7 +200,7 @@ void TestAppMenu::aboutGuardedWhileOpen()
             const QPoint stOff = lpWeb->geometry().center() - f.window()->geometry().center();
             blRefitted = qAbs(stOff.x()) <= 1 && qAbs(stOff.y()) <= 1;
             // A second request while it is open only tells the user.
-            inspectNextModal([&](QDialog *lpTip) { szTip = lpTip->findChild<QLabel *>("uiTip")->text(); },
+            inspectNextModal([&](QDialog *lpTip) { szTip = tipText(lpTip); },
                              QStringLiteral("btnOK_2"));
             lpMenu->sltAboutUs();
             QVERIFY(lpFirst && lpFirst->isVisible());
@@ -248,7 +260,7 @@ void TestAppMenu::updateEntryAsBottomButton()
     writeService(QStringLiteral("server/version"), server);
 
     QString szAsked;
-    inspectNextModal([&](QDialog *lpDialog) { szAsked = lpDialog->findChild<QLabel *>("uiTip")->text(); },
+    inspectNextModal([&](QDialog *lpDialog) { szAsked = tipText(lpDialog); },
                      started ? QStringLiteral("btnOK") : QStringLiteral("btnOK_2"));
     if (fromMenu) {
         whenMenuShows([](QMenu *lpMenu) {
@@ -306,6 +318,33 @@ void TestAppMenu::webButtons()
     f.widget<QPushButton>(button)->click();
     // The product page button also brings the advert view back.
     QCOMPARE(lpAdvert->isVisible(), button == QLatin1String("btnOfficeWeb"));
+    QCOMPARE(m_recorder.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+}
+
+void TestAppMenu::tutorial_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("https") << "https://help.example/tutorial" << "https://help.example/tutorial";
+    QTest::newRow("file") << "file:///etc/passwd" << QString();
+    QTest::newRow("script") << "javascript:alert(1)" << QString();
+    QTest::newRow("none") << QString() << QString();
+}
+
+void TestAppMenu::tutorial()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, opened);
+    // The tutorial's address is an installation setting, read when the service root starts.
+    QTemporaryDir stHome;
+    qputenv("HOME", stHome.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (stHome.path() + "/data").toLocal8Bit());
+    const QString szIni = serviceSettingsFile(QString::fromLatin1(kProductDataId));
+    QVERIFY(QDir().mkpath(QFileInfo(szIni).absolutePath()));
+    QSettings(szIni, QSettings::IniFormat).setValue(QStringLiteral("addresses/tutorial"), address);
+    CQSrvProduct stProduct;
+    CBLLAppMenu stMenu;
+    stMenu.sltSoftHelp();
     QCOMPARE(m_recorder.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
 }
 
