@@ -1,5 +1,6 @@
 #include "AppLocale.h"
 #include "CAdvertStandIn.h"
+#include "CBuiltinService.h"
 #include "CBLLAdvertiseMgrLoader.h"
 #include "CQAdvMgr.h"
 #include "CQJSAdv.h"
@@ -59,13 +60,28 @@ IBLLAdvertiseMgr2 *getAdvert2() { return nullptr; }
 void releaseAdvert() { g_calls << QStringLiteral("release"); }
 void releaseAdvert2(IBLLAdvertiseMgr2 *) {}
 
+// A service component that has adverts on and names a local file as their page.
+class CFileAddressService : public CBuiltinService
+{
+public:
+    bool advertsEnabled() override { return true; }
+    QString pageUrl(const QString &, const QString &, const QString &) override { return "file:///etc/passwd"; }
+};
+
+bool g_fileAddressService = false;
+CFileAddressService g_service;
+IServiceExport *getService() { return &g_service; }
+
 class CRecordingLoader : public IComponentLoader
 {
 public:
     static constexpr quintptr kModule = 99;
+    static constexpr quintptr kServiceModule = 98;
 
     quintptr load(const QString &strFileName) override
     {
+        if (g_fileAddressService && strFileName == QLatin1String(kBuiltinServiceFile))
+            return kServiceModule;
         if (strFileName != QLatin1String(kAdvertComponentFile))
             return m_lpBuiltin->load(strFileName);
         return g_missingExport == QLatin1String("file") ? quintptr(0) : kModule;
@@ -79,6 +95,8 @@ public:
     }
     ComponentExport resolve(quintptr nModule, const char *lpName) override
     {
+        if (nModule == kServiceModule)
+            return QByteArray(lpName) == "getServiceExport" ? reinterpret_cast<ComponentExport>(&getService) : nullptr;
         if (nModule != kModule)
             return m_lpBuiltin->resolve(nModule, lpName);
         if (g_missingExport == QLatin1String(lpName))
@@ -98,7 +116,7 @@ public:
     {
         if (nModule == kModule)
             g_calls << QStringLiteral("unload");
-        else
+        else if (nModule != kServiceModule)
             m_lpBuiltin->unload(nModule);
     }
 
@@ -163,6 +181,7 @@ private slots:
     void unloadReleasesOnce();
     void standInOpensOnlyWebAddresses_data();
     void standInOpensOnlyWebAddresses();
+    void switchedOffReportsAtOnce_data();
     void switchedOffReportsAtOnce();
     void statusReachesPageUnchanged();
     void clickOpensAndReportsBack();
@@ -200,6 +219,7 @@ void TestAdvertStrip::init()
 {
     g_calls.clear();
     g_missingExport.clear();
+    g_fileAddressService = false;
     m_recorder.opened.clear();
 }
 
@@ -295,8 +315,18 @@ void TestAdvertStrip::standInOpensOnlyWebAddresses()
     QVERIFY(advert.userId().isEmpty());
 }
 
+void TestAdvertStrip::switchedOffReportsAtOnce_data()
+{
+    QTest::addColumn<bool>("fileAddress");
+    QTest::newRow("switched off") << false;
+    QTest::newRow("on, but the page is neither a web page nor the program's") << true;
+}
+
 void TestAdvertStrip::switchedOffReportsAtOnce()
 {
+    QFETCH(bool, fileAddress);
+    g_fileAddressService = fileAddress;
+    g_loader.install();
     startServices(false);
     QUIWebEngineView view;
     view.show();
