@@ -3,7 +3,7 @@
 // against the gathering benchmark's engine-only path on the same tree (run as
 // bench_gather in a child process, so this process's peak memory is the
 // window's own). A 10 ms timer measures the longest time the GUI thread keeps
-// away from its event loop during the add.
+// away from its event loop during the add (beyond the timer's own period).
 //   bench_window_add [N]
 // Last line: window_add_vs_gather=R window_peak_mb=M gui_max_stall_ms=S
 #include "CFramelessWindow.h"
@@ -13,6 +13,7 @@
 #include "OperParamStore.h"
 #include "support/GatherTree.h"
 #include "support/PeakMemory.h"
+#include "support/StallMeter.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -65,12 +65,7 @@ int main(int argc, char *argv[])
     window.show();
     app.processEvents();
     operParamStore().businessType = BusinessRenameFile;
-    QElapsedTimer stTick;
-    qint64 nMaxGapMs = 0;
-    QTimer stStallTimer;
-    QObject::connect(&stStallTimer, &QTimer::timeout, [&] {
-        nMaxGapMs = qMax(nMaxGapMs, stTick.restart());
-    });
+    CStallMeter stStalls;
     // Queued after the window's own connection: runs once importFinished has.
     bool blDone = false;
     QObject::connect(window.fileParser(), &FileInfoParser::finished, &app, [&] {
@@ -80,13 +75,11 @@ int main(int argc, char *argv[])
 
     QElapsedTimer stTimer;
     stTimer.start();
-    stTick.start();
-    stStallTimer.start(10);
+    stStalls.start();
     window.addFolders({szRoot});
     app.exec();
     const double dWindow = stTimer.nsecsElapsed() / 1e9;
-    nMaxGapMs = qMax(nMaxGapMs, stTick.elapsed());
-    stStallTimer.stop();
+    stStalls.stop();
 
     const QAbstractItemModel *lpView = window.currentProxyModel();
     const int nRows = lpView->rowCount();
@@ -98,6 +91,6 @@ int main(int argc, char *argv[])
     std::printf("files=%d gather_s=%.3f window_add_s=%.3f last_new_name=%s\n", nFiles, dGather, dWindow,
                 qPrintable(szLast));
     std::printf("window_add_vs_gather=%.2f window_peak_mb=%.0f gui_max_stall_ms=%lld\n",
-                dGather > 0 ? dWindow / dGather : -1.0, peakMb(), static_cast<long long>(nMaxGapMs));
+                dGather > 0 ? dWindow / dGather : -1.0, peakMb(), static_cast<long long>(stStalls.maxStallMs()));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "LocalTimeZone.h"
 #include "OperParamStore.h"
 #include "support/RawRename.h"
+#include "support/StallMeter.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
@@ -21,10 +22,8 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace FileTableLayout;
@@ -109,19 +108,8 @@ int main(int argc, char *argv[])
     lpStart->setEnabled(true);
     app.processEvents();
 
-    // The stall is the longest gap between two ticks of a 10 ms timer, less its period.
-    QElapsedTimer stTicks;
-    qint64 nLastTick = 0;
-    qint64 nMaxGap = 0;
-    QTimer stTimer;
-    stTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&stTimer, &QTimer::timeout, [&]() {
-        const qint64 nNow = stTicks.elapsed();
-        nMaxGap = std::max(nMaxGap, nNow - nLastTick);
-        nLastTick = nNow;
-    });
-    stTicks.start();
-    stTimer.start(10);
+    CStallMeter stStalls;
+    stStalls.start();
 
     QElapsedTimer stRun;
     stRun.start();
@@ -130,9 +118,7 @@ int main(int argc, char *argv[])
     while (lpProgress->isRunning())
         app.processEvents(QEventLoop::WaitForMoreEvents);
     const double dWindow = double(stRun.nsecsElapsed()) / 1e9;
-    const qint64 nEndGap = stTicks.elapsed() - nLastTick;
-    nMaxGap = std::max(nMaxGap, nEndGap);
-    stTimer.stop();
+    stStalls.stop();
 
     if (!QFileInfo::exists(benchEntryPath(dir.path(), 'b', nCount - 1))
         || QFileInfo::exists(benchEntryPath(dir.path(), 'a', 0))) {
@@ -141,6 +127,6 @@ int main(int argc, char *argv[])
     }
     std::printf("files=%d raw_s=%.3f window_s=%.3f\n", nCount, dRaw, dWindow);
     std::printf("window_rename_vs_raw=%.2f gui_max_stall_ms=%lld\n", dRaw / dWindow,
-                static_cast<long long>(std::max<qint64>(0, nMaxGap - 10)));
+                static_cast<long long>(stStalls.maxStallMs()));
     return 0;
 }

@@ -3,9 +3,30 @@
 #include "CQFileTableApplier.h"
 
 #include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+// Batches a worker may have handed over and not yet seen applied, and the
+// longest it waits for the GUI thread to catch up before it goes on anyway.
+constexpr int kMaxInFlight = 4;
+constexpr std::chrono::milliseconds kMaxWait(50);
+}
+
+// Shared by a batcher and its batches on their way: outlives either.
+struct CFileRowBatcher::CInFlight
+{
+    std::mutex mutex;
+    std::condition_variable applied;
+    int count = 0;
+};
 
 CFileRowBatcher::CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier, int nRowsPerBatch, int nMsPerBatch)
     : m_applier(std::move(lpApplier))
+    , m_inFlight(std::make_shared<CInFlight>())
     , m_rowsPerBatch(nRowsPerBatch)
     , m_msPerBatch(nMsPerBatch)
 {
@@ -36,6 +57,11 @@ void CFileRowBatcher::flush()
     if (m_batch.isEmpty())
         return;
     m_lastSize = m_batch.size();
+    waitForRoom();
+    {
+        const std::lock_guard<std::mutex> lock(m_inFlight->mutex);
+        ++m_inFlight->count;
+    }
     // Posted to the application object, which lives on the GUI thread; the
     // applier pointer is only looked at there. The event queue hands the batch
     // over in order; the release/acquire pair says so where the thread checker
@@ -43,13 +69,30 @@ void CFileRowBatcher::flush()
     s_handOver.fetch_add(1, std::memory_order_release);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [lpApplier = m_applier, stBatch = std::move(m_batch)]() {
+        [lpApplier = m_applier, stBatch = std::move(m_batch), stInFlight = m_inFlight]() {
             (void)s_handOver.load(std::memory_order_acquire);
             if (lpApplier)
                 lpApplier->apply(stBatch);
+            {
+                const std::lock_guard<std::mutex> lock(stInFlight->mutex);
+                --stInFlight->count;
+            }
+            stInFlight->applied.notify_one();
         },
         Qt::QueuedConnection);
     // The next batch is likely as large as this one.
     m_batch = CFileRowBatch();
     m_batch.reserve(m_lastSize);
+}
+
+void CFileRowBatcher::waitForRoom()
+{
+    // Batches made on the GUI thread are applied only once it returns to its loop.
+    const QCoreApplication *lpApp = QCoreApplication::instance();
+    if (!lpApp || QThread::currentThread() == lpApp->thread())
+        return;
+    std::unique_lock<std::mutex> lock(m_inFlight->mutex);
+    m_inFlight->applied.wait_for(lock, kMaxWait, [this]() {
+        return m_inFlight->count < kMaxInFlight || s_guiWaits.load() > 0;
+    });
 }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <atomic>
+#include <memory>
 
 class CQFileTableApplier;
 
@@ -15,9 +16,23 @@ class CQFileTableApplier;
 // rest: flush before emitting the job's result signal, so that signal arrives
 // after the last batch (both are posted to the GUI thread, which keeps order).
 // The batch runs on the GUI thread; a null or vanished applier drops it.
+// A worker that gets ahead of the GUI thread waits (briefly, never for long)
+// while a few of its batches are still unapplied: a backlog would be applied
+// in one turn of the event loop and freeze the window meanwhile.
 class CFileRowBatcher
 {
 public:
+    // While one lives, no batcher waits: the GUI thread is itself waiting (for
+    // a worker thread to end) and applies nothing meanwhile.
+    class CGuiThreadWaits
+    {
+    public:
+        CGuiThreadWaits() { s_guiWaits.fetch_add(1); }
+        ~CGuiThreadWaits() { s_guiWaits.fetch_sub(1); }
+        CGuiThreadWaits(const CGuiThreadWaits &) = delete;
+        CGuiThreadWaits &operator=(const CGuiThreadWaits &) = delete;
+    };
+
     explicit CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier,
                              int nRowsPerBatch = 256, int nMsPerBatch = 20);
     ~CFileRowBatcher();
@@ -29,7 +44,11 @@ public:
     void flush();
 
 private:
+    struct CInFlight;
+    void waitForRoom();
+
     QPointer<CQFileTableApplier> m_applier;
+    std::shared_ptr<CInFlight> m_inFlight;
     CFileRowBatch m_batch;
     QElapsedTimer m_sinceFlush;
     int m_rowsPerBatch;
@@ -37,4 +56,5 @@ private:
     int m_rows = 0;
     int m_lastSize = 0;
     static inline std::atomic<unsigned> s_handOver{0};
+    static inline std::atomic<int> s_guiWaits{0};
 };

@@ -1,5 +1,7 @@
 #include "CQWorkerObject.h"
 
+#include "CFileRowBatcher.h"
+
 #include <QThread>
 
 CQWorkerObject::CQWorkerObject()
@@ -38,7 +40,11 @@ void CQWorkerObject::quit()
     // Queued requests no longer reach the job slots, results reach nobody.
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     m_thread->quit();
-    m_thread->wait();
+    {
+        // A running job's batches wait for nobody now.
+        const CFileRowBatcher::CGuiThreadWaits stWaiting;
+        m_thread->wait();
+    }
     (void)m_threadDone.load(std::memory_order_acquire);
     m_thread->deleteLater();
     m_thread = nullptr;

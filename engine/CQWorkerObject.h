@@ -13,8 +13,9 @@ class QThread;
 // it. Public request slots run on the GUI thread, capture a CWorkerJob with
 // pushJob() and emit their request signal; the queued Impl slot takes the job
 // with takeJob() in the same order. Results go back as row batches
-// (CFileRowBatcher) and a queued result signal; nothing here ever blocks on
-// the GUI thread, so quit() cannot deadlock.
+// (CFileRowBatcher) and a queued result signal; nothing here waits on the
+// GUI thread for long (a batcher ahead of it pauses briefly, and not at all
+// while quit() waits), so quit() cannot deadlock.
 class CQWorkerObject : public QObject
 {
     Q_OBJECT
