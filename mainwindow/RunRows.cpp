@@ -1,5 +1,7 @@
 #include "RunRows.h"
 
+#include "CFileRowBatch.h"
+#include "CQFileTableApplier.h"
 #include "ChineseConversions.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
@@ -72,23 +74,31 @@ void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, 
     QStandardItemModel *lpModel = sourceOf(stProxy);
     if (!lpModel)
         return;
-    QMutexLocker locker(&stRec.mutex);
-    if (nFrom <= 0)
-        resetNameBookkeeping(stRec);
-    for (int i = qMax(0, nFrom), n = qMin(nTo, stProxy.rowCount()); i < n; ++i) {
-        const int nRow = modelRow(stProxy, i);
-        QStandardItem *lpNewName = lpModel->item(nRow, Rename::NewName);
-        QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);
-        if (!lpNewName || !lpName)
-            continue;
-        // A rename starts a new history: an earlier failed undo no longer applies.
-        lpName->setData(QVariant(), UndoPathRole);
-        const auto it = stRec.files.find(lpName->data(PathRole).toString());
-        if (it == stRec.files.end())
-            continue;
-        noteAndRenumber(stRec, *it);
-        lpNewName->setText(it->newName);
+    // Written in one batch, as the preview writes: a signal per cell would
+    // cost more than the names themselves.
+    CFileRowBatch stBatch;
+    {
+        QMutexLocker locker(&stRec.mutex);
+        if (nFrom <= 0)
+            resetNameBookkeeping(stRec);
+        const int nLast = qMin(nTo, stProxy.rowCount());
+        stBatch.reserve(2 * qMax(0, nLast - nFrom));
+        for (int i = qMax(0, nFrom); i < nLast; ++i) {
+            const int nRow = modelRow(stProxy, i);
+            const QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);
+            if (!lpName || !lpModel->item(nRow, Rename::NewName))
+                continue;
+            // A rename starts a new history: an earlier failed undo no longer applies.
+            if (lpName->data(UndoPathRole).isValid())
+                stBatch.append({nRow, Rename::OldName, UndoPathRole, QVariant()});
+            const auto it = stRec.files.find(lpName->data(PathRole).toString());
+            if (it == stRec.files.end())
+                continue;
+            noteAndRenumber(stRec, *it);
+            stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, it->newName});
+        }
     }
+    CQFileTableApplier::of(lpModel)->apply(stBatch);
 }
 
 void applyUndoStatus(QStandardItem *lpName, QStandardItem *lpStatus, const QString &szPath,
