@@ -70,8 +70,11 @@ private:
     void startAndWait();
     // Confirms the undo and waits until it has ended.
     void undoAndWait();
-    // Texts of the toasts on screen, line by line.
-    QStringList toastLines() const;
+    // Clicks the start button; the toasts are recorded anew from here.
+    void clickStart();
+    // Texts of the toasts shown since the start button was last clicked, line
+    // by line (recorded as each is shown: a slow machine may see it gone).
+    QStringList toastLines() const { return m_toasts.lines; }
     QStringList columnTexts(int nColumn) const;
     QList<int> statuses() const;
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
@@ -81,8 +84,16 @@ private:
     template <typename Dialog>
     Dialog *shownResult() const;
 
+    // Records the lines of every toast as it is shown.
+    struct ToastRecorder : QObject
+    {
+        bool eventFilter(QObject *lpObject, QEvent *lpEvent) override;
+        QStringList lines;
+    };
+
     std::unique_ptr<CWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
+    ToastRecorder m_toasts;
 };
 
 namespace {
@@ -95,6 +106,7 @@ QStringList entriesOf(const QString &szDir)
 void TestFlows::initTestCase()
 {
     FormTest::watchForProblems();
+    qApp->installEventFilter(&m_toasts);
 }
 
 void TestFlows::init()
@@ -172,7 +184,7 @@ void TestFlows::clickHeader(int nSection)
 
 void TestFlows::startAndWait()
 {
-    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    clickStart();
     CWorkerProgress *lpProgress = operParamStore().businessType == BusinessCreateFile
                                       ? window()->createProgress() : window()->operationProgress();
     QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
@@ -198,18 +210,21 @@ void TestFlows::shot(const QString &szName) const
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(szDir).filePath(szName + ".png"));
 }
 
-QStringList TestFlows::toastLines() const
+bool TestFlows::ToastRecorder::eventFilter(QObject *lpObject, QEvent *lpEvent)
 {
-    QStringList stLines;
-    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<CQToast *>(lpWidget) || !lpWidget->isVisible())
-            continue;
-        for (const QLabel *lpLabel : lpWidget->findChildren<QLabel *>()) {
+    if (lpEvent->type() == QEvent::Show && qobject_cast<CQToast *>(lpObject)) {
+        for (const QLabel *lpLabel : lpObject->findChildren<QLabel *>()) {
             if (!lpLabel->text().isEmpty())
-                stLines.append(lpLabel->text());
+                lines.append(lpLabel->text());
         }
     }
-    return stLines;
+    return false;
+}
+
+void TestFlows::clickStart()
+{
+    m_toasts.lines.clear();
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
 }
 
 QStringList TestFlows::columnTexts(int nColumn) const
@@ -411,7 +426,7 @@ void TestFlows::cancelledCopyKeepsTheWindowLocked()
 
     FileInfoOperator *lpOperator = window()->fileOperator();
     CWorkerProgress *lpProgress = window()->operationProgress();
-    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    clickStart();
     while (lpOperator->processedCount() == 0 && lpProgress->isRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     lpProgress->widget()->close();
@@ -544,7 +559,7 @@ void TestFlows::createFoldersThenFiles()
     // A PDF is made from a template only: without one nothing starts.
     rec.createType = EmCreateType::Pdf;
     const quint32 nRunId = rec.runId;
-    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    clickStart();
     QVERIFY(!window()->createProgress()->isRunning());
     QCOMPARE(toastLines(), QStringList{QString::fromUtf8("请导入模板文件")});
     QCOMPARE(rec.runId, nRunId);
