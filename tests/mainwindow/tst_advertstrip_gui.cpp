@@ -10,6 +10,7 @@
 #include "QUIWebEngineView.h"
 #include "ServiceSettings.h"
 #include "support/FormTestSupport.h"
+#include "support/Shots.h"
 #include "support/WebTestSupport.h"
 #include "support/WindowFixture.h"
 
@@ -29,8 +30,8 @@
 
 // The advert strip: the advert component's loader and its built-in stand-in,
 // the manager with its switch and page address, the page bridge "tarvAdv" on
-// the real browser engine, and the strip in the real window. With
-// VELMO_SHOTS_DIR set it writes a picture of the bottom bar there.
+// the real browser engine, and the strip in the real window, of whose bottom
+// bar it writes a picture to build/screenshots/window/ (or VELMO_SHOTS_DIR).
 
 namespace {
 
@@ -429,15 +430,19 @@ void TestAdvertStrip::stripInWindow()
     QVERIFY(waitPageBridge(lpView->page()));
     QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
 
-    const QString szDir = qEnvironmentVariable("VELMO_SHOTS_DIR");
-    if (szDir.isEmpty())
-        return;
-    QTest::qWait(800); // the page's compositor frame reaches the screen
     QWidget *lpBottom = f.widget<QWidget>("uiBottom");
-    const QRect stBottom(lpBottom->mapToGlobal(QPoint(0, 0)), lpBottom->size());
-    QDir().mkpath(szDir);
-    QVERIFY(f.window()->screen()->grabWindow(0, stBottom.x(), stBottom.y(), stBottom.width(), stBottom.height())
-                .save(QDir(szDir).filePath("advert_strip.png")));
+    const auto shoot = [&](const QString &szName) {
+        QTest::qWait(800); // the page's compositor frame reaches the screen
+        const QRect stBottom(lpBottom->mapToGlobal(QPoint(0, 0)), lpBottom->size());
+        return f.window()->screen()->grabWindow(0, stBottom.x(), stBottom.y(), stBottom.width(), stBottom.height())
+            .save(QDir(shotsDir("window")).filePath(szName));
+    };
+    QVERIFY(shoot("advert_strip.png"));
+    // A click in the strip: the address opens outside, the component's word comes back.
+    runJs(lpView, "document.getElementById('advert').click()");
+    QTRY_COMPARE(runJs(lpView, "document.getElementById('status').textContent").toString(), QStringLiteral("已在浏览器中打开"));
+    QCOMPARE(m_recorder.opened, QList<QUrl>{QUrl("https://www.example.com/tips")});
+    QVERIFY(shoot("advert_strip_clicked.png"));
 }
 
 int main(int argc, char *argv[])
