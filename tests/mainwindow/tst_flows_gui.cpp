@@ -1,3 +1,4 @@
+#include "AppLocale.h"
 #include "CQDlgFail.h"
 #include "CQDlgSuccess.h"
 #include "CQDlgTipSimple.h"
@@ -10,12 +11,14 @@
 #include "OperParamStore.h"
 #include "ProgressDialog.h"
 #include "support/FormTestSupport.h"
+#include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -78,7 +81,8 @@ private:
     QStringList columnTexts(int nColumn) const;
     QList<int> statuses() const;
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
-    // With VELMO_SHOTS_DIR set, a picture of the whole screen (toasts and dialogs included).
+    // A picture of the screen over the window (toasts and dialogs included), in
+    // build/screenshots/flows/ or VELMO_SHOTS_DIR.
     void shot(const QString &szName) const;
     // The result dialog on screen, null when none is.
     template <typename Dialog>
@@ -106,6 +110,8 @@ QStringList entriesOf(const QString &szDir)
 void TestFlows::initTestCase()
 {
     FormTest::watchForProblems();
+    // The window as users see it, in Chinese.
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
     qApp->installEventFilter(&m_toasts);
 }
 
@@ -202,12 +208,10 @@ void TestFlows::undoAndWait()
 
 void TestFlows::shot(const QString &szName) const
 {
-    const QString szDir = qEnvironmentVariable("VELMO_SHOTS_DIR");
-    if (szDir.isEmpty())
-        return;
-    QDir().mkpath(szDir);
     QTest::qWait(100);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(szDir).filePath(szName + ".png"));
+    const QRect stWindow = window()->frameGeometry();
+    QVERIFY(window()->screen()->grabWindow(0, stWindow.x(), stWindow.y(), stWindow.width(), stWindow.height())
+                .save(QDir(shotsDir(QStringLiteral("flows"))).filePath(szName + ".png")));
 }
 
 bool TestFlows::ToastRecorder::eventFilter(QObject *lpObject, QEvent *lpEvent)
@@ -459,17 +463,13 @@ void TestFlows::cancelledCopyKeepsTheWindowLocked()
 
 void TestFlows::timeChangeAndUndo()
 {
-    operParamStore().businessType = BusinessFileTime;
+    m_fixture->widget<QPushButton>("btnPageChangeFileAttr")->click();
+    QCOMPARE(operParamStore().businessType, BusinessFileTime);
     const QString szPath = path("t.txt");
     TestFiles::write(szPath, "times");
     const QDateTime dtBefore = QFileInfo(szPath).lastModified();
     addAndWait({szPath});
-    TimeAttrOperParam &rec = fileTimeAttrParam();
     const QDateTime dtWanted(QDate(2001, 2, 3), QTime(4, 5, 6));
-    rec.ruleFlags = EmRuleFlag::Times;
-    rec.timeAttrFlags = EmTimeAttr::Modified;
-    rec.modifiedTime = dtWanted;
-    // The panel's time is what the rule slots collect.
     m_fixture->widget<QDateTimeEdit>("editFileAttrModificationTime")->setDateTime(dtWanted);
     m_fixture->widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
 
@@ -490,14 +490,17 @@ void TestFlows::timeChangeAndUndo()
 
 void TestFlows::exportNamesToText()
 {
-    operParamStore().businessType = BusinessExtractFile;
+    m_fixture->widget<QPushButton>("btnPageExtractFileName")->click();
+    QCOMPARE(operParamStore().businessType, BusinessExtractFile);
     QTemporaryDir stOut;
-    ExtractOperParam &rec = extractFileNameParam();
-    rec.exportDir = stOut.path();
-    rec.exportName = QStringLiteral("names");
-    rec.exportExt = QStringLiteral("txt");
-    rec.exportFormat = EmExportFormat::Text;
-    rec.ruleFlags = EmRuleFlag::ExportPath;
+    m_fixture->pickerAnswers.enqueue({stOut.path()});
+    window()->selectExtractNameDstDir();
+    auto *lpName = m_fixture->widget<QLineEdit>("editExtractOutputFileName");
+    lpName->selectAll();
+    QTest::keyClicks(lpName, QStringLiteral("names"));
+    auto *lpFormat = m_fixture->widget<QComboBox>("comboExtractOutputFileFormat");
+    lpFormat->setCurrentIndex(lpFormat->findText(QStringLiteral("txt")));
+    m_fixture->widget<QCheckBox>("checkExtractFilePath")->click();
     for (const QString &szName : {QStringLiteral("one.txt"), QStringLiteral("two.md")})
         TestFiles::write(path(szName), "x");
     addAndWait({path("one.txt"), path("two.md")});
@@ -517,7 +520,9 @@ void TestFlows::exportNamesToText()
 
 void TestFlows::createFoldersThenFiles()
 {
-    operParamStore().businessType = BusinessCreateFile;
+    m_fixture->widget<QPushButton>("btnPageCreateFile")->click();
+    m_fixture->widget<QPushButton>("btnCreateFileSettingCustom")->click();
+    QCOMPARE(operParamStore().businessType, BusinessCreateFile);
     QTemporaryDir stOut;
     CreateOperParam &rec = createFileParam();
     rec.createDir = stOut.path();
