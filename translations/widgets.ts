@@ -26,6 +26,10 @@
         <translation>在线教程</translation>
     </message>
     <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
         <source>UpdateCheck</source>
         <translation>检查更新</translation>
     </message>

@@ -110,6 +110,8 @@ void CBLLAppMenu::sltAboutUs()
     QPointer<CQDlgWebViewTARV> &lpHeld = *m_lpWebPageDialog;
     if (lpHeld) {
         CQDlgTipSimple stTip;
+        // The tip dialog's own title speaks of updates.
+        stTip.setTitle(tr("Tip"));
         stTip.setText(tr("CQDlgWebViewTARV is using"));
         stTip.setSingleButton();
         stTip.exec();

@@ -200,8 +200,12 @@ void TestAppMenu::aboutGuardedWhileOpen()
             const QPoint stOff = lpWeb->geometry().center() - f.window()->geometry().center();
             blRefitted = qAbs(stOff.x()) <= 1 && qAbs(stOff.y()) <= 1;
             // A second request while it is open only tells the user.
-            inspectNextModal([&](QDialog *lpTip) { szTip = tipText(lpTip); },
-                             QStringLiteral("btnOK_2"));
+            inspectNextModal(
+                [&](QDialog *lpTip) {
+                    szTip = tipText(lpTip);
+                    saveOver(f.window(), lpTip, QStringLiteral("about_busy_tip.png"));
+                },
+                QStringLiteral("btnOK_2"));
             lpMenu->sltAboutUs();
             QVERIFY(lpFirst && lpFirst->isVisible());
         },
