@@ -1,6 +1,7 @@
 #include "AppLocale.h"
 #include "CBLLAppMenu.h"
 #include "CBLLAppUpdate.h"
+#include "CQDlgCommonSetting.h"
 #include "CQDlgWebViewTARV.h"
 #include "CQJSAboutUs.h"
 #include "CQJSPageParams.h"
@@ -41,6 +42,7 @@ private slots:
     void menuPlacedAndDeleted();
     void aboutGuardedWhileOpen();
     void feedbackKeptAndBagCleared();
+    void commonSettingEntry();
     void updateEntryAsBottomButton_data();
     void updateEntryAsBottomButton();
     void webButtons_data();
@@ -230,15 +232,38 @@ void TestAppMenu::feedbackKeptAndBagCleared()
     CBLLAppMenu *lpMenu = CBLLAppMenu::instance();
     CQJSPageParams::instance()->insert(QStringLiteral("left"), QStringLiteral("over"));
     QList<QDialog *> stShown;
+    QList<QObject *> stPages;
     for (int i = 0; i < 2; ++i) {
-        inspectNextModal([&](QDialog *lpDialog) { stShown << lpDialog; }, QStringLiteral("Esc"));
+        inspectNextModal(
+            [&](QDialog *lpDialog) {
+                stShown << lpDialog;
+                stPages << static_cast<CQDlgWebViewTARV *>(lpDialog)->getUi().webEngineView->page();
+            },
+            QStringLiteral("Esc"));
         lpMenu->sltFeedBack();
         QCOMPARE(CQJSPageParams::instance()->toJson(), QStringLiteral("{}"));
     }
     QCOMPARE(stShown.size(), 2);
     QCOMPARE(stShown.at(0), stShown.at(1));
+    // Shown again, it loads a fresh page.
+    QVERIFY(stPages.at(0) != stPages.at(1));
     QCOMPARE(static_cast<QDialog *>(lpMenu->feedbackDialog()), stShown.at(0));
     QVERIFY(lpMenu->feedbackDialog()->isHidden());
+}
+
+void TestAppMenu::commonSettingEntry()
+{
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    whenMenuShows([](QMenu *lpMenu) {
+        QTest::mouseClick(lpMenu, Qt::LeftButton, Qt::NoModifier, lpMenu->actionGeometry(lpMenu->actions().at(4)).center());
+    });
+    f.widget<QPushButton>("btnAppMenu")->click();
+    // The window's common settings, shown without a modal loop of their own.
+    auto *lpDialog = f.window()->findChild<CQDlgCommonSetting *>();
+    QVERIFY(lpDialog);
+    QTRY_VERIFY(lpDialog->isVisible());
+    lpDialog->reject();
 }
 
 void TestAppMenu::updateEntryAsBottomButton_data()
