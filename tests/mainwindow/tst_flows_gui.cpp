@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -524,12 +525,16 @@ void TestFlows::createFoldersThenFiles()
     m_fixture->widget<QPushButton>("btnCreateFileSettingCustom")->click();
     QCOMPARE(operParamStore().businessType, BusinessCreateFile);
     QTemporaryDir stOut;
-    CreateOperParam &rec = createFileParam();
-    rec.createDir = stOut.path();
-    rec.createType = EmCreateType::Folder;
-    WorkerTestSupport::numberedCustomName(rec, "new");
-    window()->setCreateRowCount(3, true);
-    m_fixture->widget<QPushButton>("btnStartOperation")->setEnabled(true);
+    m_fixture->pickerAnswers.enqueue({stOut.path()});
+    window()->selectCreateFileDstDir();
+    auto *lpType = m_fixture->widget<QComboBox>("comboCreateFileType");
+    const auto fnChooseType = [lpType](EmCreateType emType) { lpType->setCurrentIndex(codeOf(emType) - 1); };
+    fnChooseType(EmCreateType::Folder);
+    auto *lpName = m_fixture->widget<QLineEdit>("editCreateFileOutputFileName");
+    lpName->selectAll();
+    QTest::keyClicks(lpName, QStringLiteral("new"));
+    m_fixture->widget<QRadioButton>("radioSeqNumPosEnd")->click();
+    m_fixture->widget<QSpinBox>("spinCreateFileNum")->setValue(3);
 
     startAndWait();
     QCOMPARE(entriesOf(stOut.path()), (QStringList{"new1", "new2", "new3"}));
@@ -539,10 +544,8 @@ void TestFlows::createFoldersThenFiles()
     lpDialog->findChild<QPushButton *>("btnOpenFolder")->click();
     QCOMPARE(m_fixture->revealer.calls.value(0), "open:" + QDir::toNativeSeparators(stOut.path()));
 
-    rec.createType = EmCreateType::Txt;
-    rec.createExtensions.insert(EmCreateType::Txt, QStringLiteral("txt"));
-    rec.name.numCurrent = kNoNumber;
-    window()->setCreateRowCount(3, true);
+    // Another type keeps the names and their numbers.
+    fnChooseType(EmCreateType::Txt);
     startAndWait();
     QCOMPARE(entriesOf(stOut.path()), (QStringList{"new1", "new1.txt", "new2", "new2.txt", "new3", "new3.txt"}));
     QVERIFY(TestFiles::read(QDir(stOut.path()).filePath("new3.txt")).isEmpty());
@@ -552,9 +555,7 @@ void TestFlows::createFoldersThenFiles()
         if (qobject_cast<CQDlgRunResult *>(lpWidget))
             lpWidget->close();
     }
-    rec.createType = EmCreateType::Folder;
-    rec.name.numCurrent = kNoNumber;
-    window()->setCreateRowCount(3, true);
+    fnChooseType(EmCreateType::Folder);
     startAndWait();
     QCOMPARE(entriesOf(stOut.path()).size(), 6);
     QCOMPARE(statuses(), (QList<int>{StatusFailure, StatusFailure, StatusFailure}));
@@ -562,12 +563,12 @@ void TestFlows::createFoldersThenFiles()
     shot(QStringLiteral("create_failed"));
 
     // A PDF is made from a template only: without one nothing starts.
-    rec.createType = EmCreateType::Pdf;
-    const quint32 nRunId = rec.runId;
+    fnChooseType(EmCreateType::Pdf);
+    const quint32 nRunId = createFileParam().runId;
     clickStart();
     QVERIFY(!window()->createProgress()->isRunning());
     QCOMPARE(toastLines(), QStringList{QString::fromUtf8("请导入模板文件")});
-    QCOMPARE(rec.runId, nRunId);
+    QCOMPARE(createFileParam().runId, nRunId);
 }
 
 VELMO_FORM_TEST_MAIN(TestFlows)
