@@ -25,6 +25,13 @@ namespace {
 // Code of a row the program refuses itself; its text is chosen where it is refused.
 constexpr int kRefused = -1;
 
+// QList::append would copy the whole record.
+void appendMoved(QList<FileInfo> &stList, FileInfo &&stInfo)
+{
+    stList.append(FileInfo());
+    stList.last() = std::move(stInfo);
+}
+
 } // namespace
 
 CRenameJob::CRenameJob(const COperatorJobContext &stContext, QHash<QString, qint64> &stClashNumbers)
@@ -100,7 +107,7 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
     // An entry that stays where it is needs nothing done, even when its name is one
     // we would refuse to create (such names exist on this system).
     if (m_mode != EmSaveAsType::Copy && szTarget == szPath) {
-        m_clashNumbers.insert(szTarget, 0);
+        takeTarget(szTarget);
         return {};
     }
     // Tested before anything is tried: an invalid name must never reach the disk.
@@ -108,10 +115,17 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
         return {kRefused, incorrectFileNameText()};
     const int nCode = transfer(stInfo, szPath, szTarget);
     if (nCode == WinError::Success) {
-        m_clashNumbers.insert(szTarget, 0);
+        takeTarget(szTarget);
         return {};
     }
     return {nCode, operatorErrorText(nCode, TextSetRename)};
+}
+
+void CRenameJob::takeTarget(const QString &szTarget)
+{
+    // A name taken without a number starts its clashes at "(1)" again, as an
+    // absent one does: forgetting it costs no entry per row.
+    m_clashNumbers.remove(szTarget);
 }
 
 CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget)
@@ -170,7 +184,7 @@ void CRenameJob::runRow(int nViewRow)
         }
         m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusSuccess);
         if (szPath != szTarget)
-            recordSuccess(row.modelRow, info, szPath, szTarget);
+            recordSuccess(row.modelRow, std::move(info), szPath, szTarget);
     }
     m_context.batcher.endRow();
 }
@@ -189,15 +203,21 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
         fileSystem().entryId(szTarget, stItem.madeEntry);
         if (stInfo.isDir)
             stItem.madeInside = m_madeInside;
-        m_batch.append(stItem);
+        appendMoved(m_batch, std::move(stItem));
         return;
     }
-    // Names come from the new path itself; the times are read again from the disk.
-    CEntryStatus stStatus;
-    if (fileSystem().entryStatus(szTarget, stStatus) == WinError::Success)
-        stInfo.setStatus(stStatus);
-    stItem.madeEntry = stStatus.id;
-    m_batch.append(stItem);
+    // Names come from the new path itself. Renamed within its folder the entry
+    // is the one read when it was listed, with the same identity and times; a
+    // move may have copied it across volumes, so its status is read again.
+    if (m_mode == EmSaveAsType::InPlace && !stInfo.id.isNull()) {
+        stItem.madeEntry = stInfo.id;
+    } else {
+        CEntryStatus stStatus;
+        if (fileSystem().entryStatus(szTarget, stStatus) == WinError::Success)
+            stInfo.setStatus(stStatus);
+        stItem.madeEntry = stStatus.id;
+    }
+    appendMoved(m_batch, std::move(stItem));
     stInfo.saveAsType = m_mode;
     stInfo.saveToDir = m_outputDir;
     stInfo.setNames(szTarget);
@@ -208,5 +228,5 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
     stInfo.newSuffix.clear();
     stInfo.nameNumber = 0;
     stInfo.suffixNumber = 0;
-    storeListed(*m_rec, szTarget, stInfo, szPath);
+    storeListed(*m_rec, szTarget, std::move(stInfo), szPath);
 }

@@ -32,6 +32,8 @@ private:
     // The first attempt onto szTarget, and the renumbered ones after a clash.
     Outcome attemptFirst(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
     Outcome retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget);
+    // szTarget was taken under its own name.
+    void takeTarget(const QString &szTarget);
     // Moves or copies by mode and kind; 0 or the failure code.
     int transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
     QString baseFolder(const FileInfo &stInfo) const;

@@ -50,8 +50,14 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     }
 
     // The record describes the entry at its old path again; the window re-keys it.
-    if (!blCopy && nCode == WinError::Success)
-        storeListed(*m_rec, szNow, stInfo);
+    // Moved back from another folder it may have been copied across volumes, so
+    // its identity is no longer known.
+    if (!blCopy && nCode == WinError::Success) {
+        FileInfo stRestored = stInfo;
+        if (stInfo.saveAsType == EmSaveAsType::Move)
+            stRestored.id = CEntryId();
+        storeListed(*m_rec, szNow, std::move(stRestored));
+    }
     m_context.count(m_context.processedCount);
     return {blCopy ? szOld : szNow, UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}}};
 }

@@ -22,19 +22,40 @@ bool FileInfo::refreshFrom(const QString &szPath)
     return blThere;
 }
 
+namespace {
+
+// A renamed entry usually keeps its folder and extension: their strings are
+// kept rather than made again for every entry of a run.
+void setPart(QString &szField, const QStringRef &stPart)
+{
+    if (szField != stPart)
+        szField = stPart.toString();
+}
+
+} // namespace
+
 void FileInfo::setNames(const QString &szAbsolutePath)
 {
     absoluteFilePath = szAbsolutePath;
     const int nSlash = szAbsolutePath.lastIndexOf(QLatin1Char('/'));
     fileName = szAbsolutePath.mid(nSlash + 1);
     // The root's own parent is the root.
-    absolutePath = nSlash > 0 ? szAbsolutePath.left(nSlash) : QStringLiteral("/");
+    if (nSlash > 0)
+        setPart(absolutePath, szAbsolutePath.leftRef(nSlash));
+    else
+        absolutePath = QStringLiteral("/");
     const int nFirstDot = fileName.indexOf(QLatin1Char('.'));
     const int nLastDot = fileName.lastIndexOf(QLatin1Char('.'));
     baseName = nFirstDot < 0 ? fileName : fileName.left(nFirstDot);
     completeBaseName = nLastDot < 0 ? fileName : fileName.left(nLastDot);
-    suffix = nLastDot < 0 ? QString() : fileName.mid(nLastDot + 1);
-    completeSuffix = nFirstDot < 0 ? QString() : fileName.mid(nFirstDot + 1);
+    if (nLastDot < 0)
+        suffix.clear();
+    else
+        setPart(suffix, fileName.midRef(nLastDot + 1));
+    if (nFirstDot < 0)
+        completeSuffix.clear();
+    else
+        setPart(completeSuffix, fileName.midRef(nFirstDot + 1));
 }
 
 void FileInfo::setStatus(const CEntryStatus &stStatus)
@@ -43,6 +64,7 @@ void FileInfo::setStatus(const CEntryStatus &stStatus)
     birthTime = stStatus.creation;
     lastModified = stStatus.lastWrite;
     lastRead = stStatus.lastAccess;
+    id = stStatus.id;
 }
 
 void registerFileInfoMetaTypes()

@@ -27,6 +27,9 @@ struct FileInfo
     QDateTime birthTime;
     QDateTime lastModified;
     QDateTime lastRead;
+    // The entry's identity when its status was read (a link not followed); null
+    // when unknown, as after a move back from another folder.
+    CEntryId id;
     QString importedName;
     QString newName;
     QString newBaseName;
@@ -48,7 +51,7 @@ struct FileInfo
     bool refreshFrom(const QString &szPath);
     // The name parts of an absolute, clean path, without asking the disk.
     void setNames(const QString &szAbsolutePath);
-    // Folder or not, and the times, from one look at the entry.
+    // Folder or not, the times and the identity, from one look at the entry.
     void setStatus(const CEntryStatus &stStatus);
 };
 

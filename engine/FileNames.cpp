@@ -12,6 +12,8 @@ QString replaceLineBreaks(const QString &szText)
 
 namespace {
 
+constexpr int kLongestDeviceName = 4;
+
 const QStringList &reservedDeviceNames()
 {
     static const QStringList stNames = [] {
@@ -32,8 +34,10 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
 {
     if (szName.isEmpty())
         return false;
-    const QString szUpper = szName.toUpper();
-    for (const QChar ch : szUpper) {
+    // The refused characters are ASCII and have no other case, so the name is
+    // read as it is; only a name short enough to be a device name is upper-cased
+    // (upper-casing never shortens a name).
+    for (const QChar ch : szName) {
         // NUL is refused too: no file system takes it inside a name.
         if (ch.unicode() < 32)
             return false;
@@ -45,9 +49,9 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
             break;
         }
     }
-    if (blCheckReserved && reservedDeviceNames().contains(szUpper))
+    if (blCheckReserved && szName.size() <= kLongestDeviceName && reservedDeviceNames().contains(szName.toUpper()))
         return false;
-    if (blCheckTrailingBlank && szUpper.endsWith(QLatin1Char(' ')))
+    if (blCheckTrailingBlank && szName.endsWith(QLatin1Char(' ')))
         return false;
     if (blCheckLength && szName.size() > kMaxPathUnits)
         return false;

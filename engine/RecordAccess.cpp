@@ -20,12 +20,12 @@ bool isListed(OperParam &stRec, const QString &szPath)
     return stRec.files.contains(szPath);
 }
 
-void storeListed(OperParam &stRec, const QString &szPath, const FileInfo &stInfo, const QString &szOldKey)
+void storeListed(OperParam &stRec, const QString &szPath, FileInfo stInfo, const QString &szOldKey)
 {
     QMutexLocker locker(&stRec.mutex);
     if (!szOldKey.isNull())
         stRec.files.remove(szOldKey);
-    stRec.files.insert(szPath, stInfo);
+    stRec.files[szPath] = std::move(stInfo); // QHash::insert would copy it
 }
 
 void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,

@@ -14,7 +14,7 @@ struct COperatorJobContext;
 bool findListed(OperParam &stRec, const QString &szPath, FileInfo &stInfo);
 bool isListed(OperParam &stRec, const QString &szPath);
 // Stores stInfo under szPath, first removing szOldKey when given.
-void storeListed(OperParam &stRec, const QString &szPath, const FileInfo &stInfo,
+void storeListed(OperParam &stRec, const QString &szPath, FileInfo stInfo,
                  const QString &szOldKey = QString());
 
 // Whether a business type renames, moves or copies (files 1, folders 2).

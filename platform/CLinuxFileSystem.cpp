@@ -208,10 +208,20 @@ int moveWithoutNoReplace(const Path &szSrc, const Path &szDst)
 } // namespace
 
 // Whether cleaning could change szPath: a ".", ".." or empty part, or a trailing separator.
+// One pass: it runs twice for every entry a run renames.
 static bool mayNeedCleaning(const QString &szPath)
 {
-    return szPath.startsWith(QLatin1Char('.')) || szPath.endsWith(QLatin1Char('/'))
-        || szPath.contains(QLatin1String("/.")) || szPath.contains(QLatin1String("//"));
+    const QChar *lpChars = szPath.constData();
+    const int nSize = szPath.size();
+    if (nSize == 0)
+        return false;
+    if (lpChars[0] == QLatin1Char('.') || lpChars[nSize - 1] == QLatin1Char('/'))
+        return true;
+    for (int i = 1; i < nSize; ++i) {
+        if (lpChars[i - 1] == QLatin1Char('/') && (lpChars[i] == QLatin1Char('.') || lpChars[i] == QLatin1Char('/')))
+            return true;
+    }
+    return false;
 }
 
 int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)

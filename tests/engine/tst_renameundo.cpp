@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "FileInfoOperator.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
 #include "support/WorkerTestSupport.h"
@@ -28,6 +29,8 @@ private slots:
     void undoTouchesOnlyWhatTheRunMade();
     void failureCodes_data();
     void failureCodes();
+    void entryReplacedAfterListingIsLeft();
+    void entryBackFromAMoveIsUndoneAgain();
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
     void folderTable();
@@ -338,6 +341,48 @@ public:
 private:
     FileInfoOperator &m_worker;
 };
+
+void TestRenameUndo::entryReplacedAfterListingIsLeft()
+{
+    // A rename in place takes the entry's identity from its listing: an entry
+    // put in its place before the run is renamed, but its undo leaves it.
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "mine=M"}));
+    listEntry(*m_table, path("a"), "c");
+    QVERIFY(applySteps(m_dir->path(), {"-a", "mine>a"}));
+    ++renameFileParam().runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"c=M"});
+
+    QVERIFY(undo());
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"c=M"});
+    QCOMPARE(result("c"), QString("3:Another entry is now at this path; left untouched"));
+}
+
+void TestRenameUndo::entryBackFromAMoveIsUndoneAgain()
+{
+    // Moved back from another volume an entry is a copy with a new identity:
+    // the undo of a move forgets the listed one, so the next rename reads it.
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QVERIFY(renameRows({"a>c"}, 1));
+    QVERIFY(undo());
+    QVERIFY(applySteps(m_dir->path(), {"a>a.moving", "+a=A", "-a.moving"})); // as a copy across volumes leaves it
+    // The undo leaves the record under the moved path; the window re-keys it.
+    OperParam &rec = renameFileParam();
+    FileInfo stBack = rec.files.take(path("out/c"));
+    QCOMPARE(stBack.absoluteFilePath, path("a"));
+    QVERIFY(stBack.id.isNull());
+    stBack.newName = QStringLiteral("d");
+    rec.files.insert(path("a"), stBack);
+    m_tables->model(BusinessRenameFile).item(0, 0)->setData(path("a"), FileTableLayout::PathRole);
+
+    rec.saveAsType = EmSaveAsType::InPlace;
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d=A", "out/"}));
+    QVERIFY(undo());
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "out/"}));
+    QCOMPARE(result("d"), QString("1:"));
+}
 
 void TestRenameUndo::stoppedUndoKeepsTheRest()
 {
