@@ -233,7 +233,7 @@ void TestAdvertStrip::cleanup()
 
 void TestAdvertStrip::startServices(bool blAdverts)
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<QTemporaryDir>(testHomeTemplate());
     qputenv("HOME", m_home->path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
     setAdverts(blAdverts);

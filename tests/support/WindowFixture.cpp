@@ -10,17 +10,15 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
-// Made on first use, after the application object, so it goes after it at exit.
-QString homesRoot()
+QString testHomeTemplate()
 {
+    // Made on first use, after the application object, so it goes after it at exit.
     static const QTemporaryDir s_root;
-    return s_root.path();
-}
+    return s_root.path() + QStringLiteral("/home-XXXXXX");
 }
 
 CWindowFixture::CWindowFixture()
-    : m_home(homesRoot() + QStringLiteral("/home-XXXXXX"))
+    : m_home(testHomeTemplate())
 {
     for (const char *szFolder : {"config", "data", "cache", "runtime"})
         QDir(m_home.path()).mkpath(QString::fromLatin1(szFolder));

@@ -18,9 +18,7 @@ class QWidget;
 // The real main window in a private home: HOME and the XDG folders in a
 // temporary folder, the real service root with its managers, canned answers
 // for both file pickers and a recording file revealer. Every main-window test
-// builds its window through this. The homes of one process lie in one
-// temporary folder, removed at exit: the web engine's profile, global to the
-// process, writes into a home after its fixture has gone.
+// builds its window through this. Its home is made from testHomeTemplate().
 class CWindowFixture
 {
 public:
@@ -50,10 +48,16 @@ public:
     RecordingFileRevealer revealer;
 
 private:
-    QTemporaryDir m_home; // in the process's root of homes
+    QTemporaryDir m_home;
     std::unique_ptr<CQSrvProduct> m_product;
     std::unique_ptr<CFramelessWindow> m_window;
 };
+
+// The template of a QTemporaryDir for a private home, inside one folder per test
+// process that is removed at exit (after the application object): the web
+// engine's profile, global to the process, writes into the first home it saw
+// after that home's folder has gone.
+QString testHomeTemplate();
 
 // Clicks the push button named szButton in the next modal dialog as soon as its
 // loop runs ("Esc" closes it instead); call before the code that runs exec().
