@@ -12,6 +12,7 @@
 #include "engine/OperParamStore.h"
 #include "engine/RuleFile.h"
 #include "platform/IExcelBook.h"
+#include "platform/XlsxLimits.h"
 #include "support/PeakMemory.h"
 #include "support/SheetFixtures.h"
 
@@ -180,8 +181,10 @@ QList<Case> cases()
                      "<row r=\"1\">" + QByteArray("<c><v>1</v></c> ").repeated(16000) + "</row>",
                      nBig / (16 * 16000 + 17), kSheetTail, 0.3},
                     {}});
+    // Few line breaks: a few megabytes on disk, yet packed looser than the
+    // reader's ratio bound, so that only the nesting bound can stop it.
     stCases.append({"deep_nesting", "elements nested 100 million deep",
-                    {kSheetHead + ruleRow(1), "<x> ", nBig / 4, "", 0.3},
+                    {kSheetHead + ruleRow(1), "<x> ", nBig / 4, "", 0.02},
                     {}});
     return stCases;
 }
@@ -310,6 +313,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "could not write %s\n", stCase.name);
             return 1;
         }
+        // Packed tighter than the reader accepts, a case would only show that refusal.
+        const qint64 nInflated = GeneratedSource(stCase.sheet).size() + GeneratedSource(stCase.sst).size();
+        if (nInflated > XlsxLimits::kMaxInflateRatio * QFile(szPath).size())
+            std::printf("case=%s packed past the reader's ratio bound\n", stCase.name);
         fnRun(stCase.name, stCase.what, QStringLiteral("--read"));
     }
     std::printf("worst_read_peak_mb=%.0f\n", dWorst);
