@@ -23,8 +23,10 @@ bool isListed(OperParam &stRec, const QString &szPath)
 void storeListed(OperParam &stRec, const QString &szPath, FileInfo stInfo, const QString &szOldKey)
 {
     QMutexLocker locker(&stRec.mutex);
+    // take() rather than remove(), which also compares the next entry's key, or
+    // erase(), which finds the next entry: one cold read less per renamed entry.
     if (!szOldKey.isNull())
-        stRec.files.remove(szOldKey);
+        stRec.files.take(szOldKey);
     stRec.files[szPath] = std::move(stInfo); // QHash::insert would copy it
 }
 
