@@ -17,12 +17,6 @@ bool isListed(OperParam &stRec, const QString &szPath);
 void storeListed(OperParam &stRec, const QString &szPath, FileInfo stInfo,
                  const QString &szOldKey = QString());
 
-// Whether a business type renames, moves or copies (files 1, folders 2).
-inline bool isRenameBusiness(EmBusinessType emBusinessType)
-{
-    return emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir;
-}
-
 // Statuses of an undone entry.
 enum EmUndoStatus { UndoRestored = 1, UndoFailed = 3, UndoNotListed = 4 };
 

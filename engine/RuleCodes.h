@@ -39,10 +39,25 @@ constexpr EmBusinessType businessTypeOf(int nValue)
     return nValue >= 1 && nValue <= 7 ? static_cast<EmBusinessType>(nValue) : EmBusinessType::None;
 }
 
-// Whether a business type lists folders (2, 4, 6) rather than files.
+// Whether a business type lists folders (2, 4, 6), or files (1, 3, 5).
 constexpr bool listsFolders(EmBusinessType emType)
 {
     return emType != EmBusinessType::None && static_cast<int>(emType) % 2 == 0;
+}
+constexpr bool listsFiles(EmBusinessType emType)
+{
+    return emType == EmBusinessType::RenameFile || emType == EmBusinessType::FileTime
+        || emType == EmBusinessType::ExtractFile;
+}
+
+// Whether a business type renames, moves or copies (1, 2), or changes times (3, 4).
+constexpr bool isRenameBusiness(EmBusinessType emType)
+{
+    return emType == EmBusinessType::RenameFile || emType == EmBusinessType::RenameDir;
+}
+constexpr bool isTimeBusiness(EmBusinessType emType)
+{
+    return emType == EmBusinessType::FileTime || emType == EmBusinessType::DirTime;
 }
 
 // Checked setting type of a business type: the ids of its setting buttons

@@ -15,16 +15,6 @@
 // Adding files and folders.
 
 namespace {
-bool isFileBusiness(EmBusinessType nType)
-{
-    return nType == BusinessRenameFile || nType == BusinessFileTime || nType == BusinessExtractFile;
-}
-
-bool isFolderBusiness(EmBusinessType nType)
-{
-    return nType == BusinessRenameDir || nType == BusinessDirTime || nType == BusinessExtractDir;
-}
-
 // True when the view shows the rows in the order they were listed.
 bool viewFollowsRows(const QSortFilterProxyModel *lpProxy)
 {
@@ -52,7 +42,7 @@ void CFramelessWindow::addPaths(const QStringList &stPaths, bool blExpandDirs, b
 {
     startGathering(stPaths.isEmpty(), [=] { addPaths(stPaths, blExpandDirs, blRecursive); },
                    [=](EmBusinessType nType) {
-                       setGatherSwitches(blExpandDirs, isFileBusiness(nType), isFolderBusiness(nType), blRecursive);
+                       setGatherSwitches(blExpandDirs, listsFiles(nType), listsFolders(nType), blRecursive);
                        fileInfoParser->setParseList(stPaths);
                    });
 }
@@ -61,7 +51,7 @@ void CFramelessWindow::addUrls(const QList<QUrl> &stUrls, bool blExpandDirs, boo
 {
     startGathering(stUrls.isEmpty(), [=] { addUrls(stUrls, blExpandDirs, blRecursive); },
                    [=](EmBusinessType nType) {
-                       setGatherSwitches(blExpandDirs, isFileBusiness(nType), isFolderBusiness(nType), blRecursive);
+                       setGatherSwitches(blExpandDirs, listsFiles(nType), listsFolders(nType), blRecursive);
                        fileInfoParser->setParseList(stUrls);
                    });
 }
@@ -69,8 +59,8 @@ void CFramelessWindow::addUrls(const QList<QUrl> &stUrls, bool blExpandDirs, boo
 void CFramelessWindow::addFolders(const QStringList &stDirs)
 {
     startGathering(stDirs.isEmpty(), [=] { addFolders(stDirs); }, [=](EmBusinessType nType) {
-        const bool blFiles = isFileBusiness(nType);
-        setGatherSwitches(false, blFiles, isFolderBusiness(nType), blFiles);
+        const bool blFiles = listsFiles(nType);
+        setGatherSwitches(false, blFiles, listsFolders(nType), blFiles);
         // The file types take the files below the folders, the folder types the folders themselves.
         if (blFiles)
             fileInfoParser->setParseDir(stDirs);

@@ -33,11 +33,6 @@ void setReferenceTime(OperParam *lpRec)
     QMutexLocker locker(&lpRec->mutex);
     lpRec->refDateTime = QDateTime::currentDateTime();
 }
-
-bool isRenameType(EmBusinessType nType)
-{
-    return nType == BusinessRenameFile || nType == BusinessRenameDir;
-}
 }
 
 bool CFramelessWindow::sameAsLastValue(const char *szSlot, int nValue)
@@ -54,7 +49,7 @@ bool CFramelessWindow::sameAsLastValue(const char *szSlot, int nValue)
 void CFramelessWindow::refreshNewNames(bool blRecount)
 {
     const EmBusinessType nType = operParamStore().businessType;
-    if (isRenameType(nType))
+    if (isRenameBusiness(nType))
         updatePreview(blRecount);
     else if (nType == BusinessCreateFile)
         updateCreatePreview(blRecount);
@@ -207,7 +202,7 @@ void CFramelessWindow::businessTypeChanged(int nId, bool blChecked)
         return;
     const EmBusinessType nType = businessTypeOf(nId);
     operParamStore().businessType = nType;
-    if (isRenameType(nType)) {
+    if (isRenameBusiness(nType)) {
         collectConvertParams();
     } else if (nType == BusinessFileTime || nType == BusinessDirTime) {
         const QDateTime stNow = QDateTime::currentDateTime();
@@ -219,12 +214,12 @@ void CFramelessWindow::businessTypeChanged(int nId, bool blChecked)
     collectBaseNameParams();
     collectExtNameParams();
     refreshPanels();
-    if (isRenameType(nType) || nType == BusinessCreateFile) {
+    if (isRenameBusiness(nType) || nType == BusinessCreateFile) {
         // Date numbers show the time the type was chosen.
         setReferenceTime(currentOperParam());
         restartNumbering(currentOperParam(), true);
     }
-    if (isRenameType(nType)) {
+    if (isRenameBusiness(nType)) {
         updatePreview(true);
     } else if (nType == BusinessCreateFile) {
         collectCreateFileParams();
@@ -250,7 +245,7 @@ void CFramelessWindow::settingTypeChanged(int nId, bool blChecked)
         lpRec->ruleFlags = RuleFlags();
     }
     restartNumbering(currentOperParam(), true);
-    if (isRenameType(nType)) {
+    if (isRenameBusiness(nType)) {
         collectConvertParams();
         collectBaseNameParams();
         collectExtNameParams();
@@ -510,7 +505,7 @@ void CFramelessWindow::onSpinBoxValueChanged(int iVal)
 void CFramelessWindow::onFileViewDragFinished(int, int)
 {
     // The view has moved the row: numbers follow the new view order.
-    if (!isRenameType(operParamStore().businessType))
+    if (!isRenameBusiness(operParamStore().businessType))
         return;
     restartNumbering(currentOperParam());
     updatePreview(true);

@@ -35,15 +35,6 @@
 using namespace FileTableLayout;
 
 namespace {
-bool isRenameType(EmBusinessType nType)
-{
-    return nType == BusinessRenameFile || nType == BusinessRenameDir;
-}
-
-bool isTimeType(EmBusinessType nType)
-{
-    return nType == BusinessFileTime || nType == BusinessDirTime;
-}
 
 void hideTip(myToolTips *lpTip)
 {
@@ -87,7 +78,7 @@ void CFramelessWindow::onFileViewClicked(QModelIndex index)
     const QModelIndex stSource0 = lpProxy->mapToSource(lpProxy->index(nRow, 0));
     const QString szPath = stSource0.data(PathRole).toString();
 
-    if (isRenameType(nType) && nColumn == Rename::NewName) {
+    if (isRenameBusiness(nType) && nColumn == Rename::NewName) {
         FileInfo stInfo;
         {
             QMutexLocker locker(&lpRec->mutex);
@@ -107,7 +98,7 @@ void CFramelessWindow::onFileViewClicked(QModelIndex index)
         return;
     }
 
-    if (isTimeType(nType) && (nColumn == Time::Created || nColumn == Time::Modified)) {
+    if (isTimeBusiness(nType) && (nColumn == Time::Created || nColumn == Time::Modified)) {
         hideTip(illegalNameTip);
         auto *lpEditor = new CQFileTimeEdit(lpView->viewport());
         connect(lpEditor, SIGNAL(editFinished(QDateTime, int, int, bool)), this,
@@ -191,8 +182,8 @@ void CFramelessWindow::onFileViewEntered(QModelIndex index)
         return;
     const EmBusinessType nType = lpView->mode();
     const int nColumn = index.column();
-    const bool blEditable = (isRenameType(nType) && nColumn == Rename::NewName)
-                            || (isTimeType(nType) && (nColumn == Time::Created || nColumn == Time::Modified));
+    const bool blEditable = (isRenameBusiness(nType) && nColumn == Rename::NewName)
+                            || (isTimeBusiness(nType) && (nColumn == Time::Created || nColumn == Time::Modified));
     // A press on an editable cell opens its editor, never a row drag.
     if (blEditable)
         lpView->setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -265,7 +256,7 @@ void CFramelessWindow::deleteRow(int iRow)
         lpRec->name.numCurrent = kNoNumber;
         lpRec->ext.numCurrent = kNoNumber;
         lpRec->files.remove(szPath);
-        if (isRenameType(nType))
+        if (isRenameBusiness(nType))
             lpRec->unmatchedPaths.remove(szPath);
     }
 
@@ -280,11 +271,11 @@ void CFramelessWindow::deleteRow(int iRow)
     } else if (nType <= BusinessExtractDir && blMeasure) {
         remeasureNameLengths();
     }
-    if (isRenameType(nType) && lpProxy->rowCount() > 0)
+    if (isRenameBusiness(nType) && lpProxy->rowCount() > 0)
         updatePreview(true);
     collectBaseNameParams();
     updateSpinBoxLimits();
-    if (isRenameType(nType))
+    if (isRenameBusiness(nType))
         refreshPanels();
 }
 
@@ -346,7 +337,7 @@ void CFramelessWindow::clearAllFiles()
     ui->labelFileCount->setText(QString::number(lpModel->rowCount()));
     collectBaseNameParams();
     updateSpinBoxLimits();
-    if (isRenameType(operParamStore().businessType))
+    if (isRenameBusiness(operParamStore().businessType))
         refreshPanels();
 }
 
@@ -391,7 +382,7 @@ void CFramelessWindow::slotHeaderClicked(int nSection)
         lpProxy->sort(nSection, lpView->horizontalHeader()->sortIndicatorOrder());
     if (hoverSourceRow >= 0)
         hoverRow = lpProxy->mapFromSource(currentFileModel()->index(hoverSourceRow, 0)).row();
-    if (isRenameType(operParamStore().businessType)) {
+    if (isRenameBusiness(operParamStore().businessType)) {
         if (OperParam *lpRec = currentOperParam()) {
             QMutexLocker locker(&lpRec->mutex);
             lpRec->name.numCurrent = kNoNumber;

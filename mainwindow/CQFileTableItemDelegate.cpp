@@ -49,24 +49,22 @@ QPixmap scaledIcon(const QPixmap &source, qreal dRatio)
     return pm;
 }
 
-bool isRenameType(EmBusinessType nType) { return nType == BusinessRenameFile || nType == BusinessRenameDir; }
-bool isTimeType(EmBusinessType nType) { return nType == BusinessFileTime || nType == BusinessDirTime; }
 
 // Columns whose text leaves room at the right, and the columns the user edits.
 bool narrowsText(EmBusinessType nType, int nColumn)
 {
-    if (isRenameType(nType))
+    if (isRenameBusiness(nType))
         return nColumn == Layout::Rename::NewName || nColumn == Layout::Rename::Location;
-    if (isTimeType(nType))
+    if (isTimeBusiness(nType))
         return false;
     return nColumn == 1;
 }
 
 bool isEditableColumn(EmBusinessType nType, int nColumn)
 {
-    if (isRenameType(nType))
+    if (isRenameBusiness(nType))
         return nColumn == Layout::Rename::NewName;
-    return isTimeType(nType) && (nColumn == Layout::Time::Created || nColumn == Layout::Time::Modified);
+    return isTimeBusiness(nType) && (nColumn == Layout::Time::Created || nColumn == Layout::Time::Modified);
 }
 
 QPoint eventPos(const QEvent *event)
@@ -200,12 +198,12 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
                 nAvail -= kStatusIconSize;
         }
         const QModelIndex nameIndex = index.siblingAtColumn(0);
-        if (stCell.pending && isRenameType(nType) && lpRecord && nameIndex.isValid()
+        if (stCell.pending && isRenameBusiness(nType) && lpRecord && nameIndex.isValid()
             && showsMatchPill(*lpRecord, m_fnImportSetting && m_fnImportSetting())) {
             paintMatchPill(painter, opt, lpRecord->ruleFileNameIndex.contains(matchKey(nameIndex.data().toString())));
             blDrawItem = false;
         }
-    } else if (isTimeType(nType) && (nColumn == Layout::Time::Created || nColumn == Layout::Time::Modified)) {
+    } else if (isTimeBusiness(nType) && (nColumn == Layout::Time::Created || nColumn == Layout::Time::Modified)) {
         const auto *lpTimes = dynamic_cast<const TimeAttrOperParam *>(lpRecord);
         const bool blCreated = nColumn == Layout::Time::Created;
         const EmTimeAttr emAttr = blCreated ? EmTimeAttr::Created : EmTimeAttr::Modified;

@@ -32,11 +32,6 @@ void extRuleOff(OperParam &stRec)
     stRec.ext.ruleKind = EmRuleKind::None;
 }
 
-bool isRenameType(EmBusinessType emBusinessType)
-{
-    return emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir;
-}
-
 bool pinyinOn(const OperParam &stRec)
 {
     return stRec.name.options.testFlag(EmTextOption::Chinese) && stRec.name.chineseMode.testFlag(EmChineseMode::Pinyin);
@@ -177,7 +172,7 @@ int numberIndexLimit(const OperParam &stRec)
 
 void collectBaseName(OperParam &stRec, const CRulePanelState &stPanel)
 {
-    if (isRenameType(stPanel.businessType)) {
+    if (isRenameBusiness(stPanel.businessType)) {
         switch (fromCode<EmSettingType>(stPanel.settingType)) {
         case EmSettingType::Custom:
             if (stPanel.newName.isEmpty()) {
@@ -217,7 +212,7 @@ void collectConvert(OperParam &stRec, const CRulePanelState &stPanel)
 {
     stRec.name.options = TextOptions();
     // An imported name is never converted.
-    if (!isRenameType(stPanel.businessType) || stPanel.settingType == codeOf(EmSettingType::Import))
+    if (!isRenameBusiness(stPanel.businessType) || stPanel.settingType == codeOf(EmSettingType::Import))
         return;
     stRec.name.caseMode = caseMode(stPanel.wordCaseIndex);
     stRec.name.options.setFlag(EmTextOption::Case, stRec.name.caseMode != EmCaseMode::None);
@@ -238,7 +233,7 @@ void collectConvert(OperParam &stRec, const CRulePanelState &stPanel)
 
 void collectExtName(OperParam &stRec, const CRulePanelState &stPanel)
 {
-    if (!isRenameType(stPanel.businessType))
+    if (!isRenameBusiness(stPanel.businessType))
         return;
     if (!stPanel.extChecked) {
         extRuleOff(stRec);
@@ -316,7 +311,7 @@ void updateSeqNum(OperParam &stRec, const CRulePanelState &stPanel)
         return;
     }
     const auto emSetting = fromCode<EmSettingType>(stPanel.settingType);
-    if (isRenameType(stPanel.businessType)) {
+    if (isRenameBusiness(stPanel.businessType)) {
         // Replace, delete and import switch numbering off themselves.
         if (emSetting == EmSettingType::Custom || emSetting == EmSettingType::Insert)
             collectSeqNum(stRec, stPanel);
