@@ -1,3 +1,4 @@
+#include "AppLocale.h"
 #include "CFileTable.h"
 #include "CQFileNameEdit.h"
 #include "CQFileTableView.h"
@@ -75,6 +76,8 @@ private:
 void TestWindowRows::initTestCase()
 {
     FormTest::watchForProblems();
+    // The pictures show the window as users see it, in Chinese.
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
 }
 
 void TestWindowRows::init()

@@ -1,3 +1,4 @@
+#include "AppLocale.h"
 #include "CFileTable.h"
 #include "CQDialogExMgr.h"
 #include "CQToast.h"
@@ -60,6 +61,8 @@ private:
 void TestWindowRuleFile::initTestCase()
 {
     FormTest::watchForProblems();
+    // The pictures show the window as users see it, in Chinese.
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
 }
 
 void TestWindowRuleFile::init()
@@ -184,6 +187,9 @@ void TestWindowRuleFile::chooserAnswer()
                 stOffered << lpRadio->objectName();
             if (auto *lpSecond = lpDialog->findChild<QRadioButton *>("radio1"))
                 lpSecond->setChecked(true);
+            // The chooser is taken once it is on the screen and painted.
+            QVERIFY(QTest::qWaitForWindowExposed(lpDialog));
+            QTest::qWait(100);
             const QString szDir = shotsDir(QStringLiteral("window"));
             const QRect stArea = m_fixture->window()->frameGeometry();
             QGuiApplication::primaryScreen()
