@@ -40,8 +40,6 @@ double runFind(const QString &szRoot)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     cacheLocalTimeZone(); // as the program's entry point does
     prepareWindowProcess();
     QApplication app(argc, argv);

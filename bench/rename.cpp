@@ -3,6 +3,7 @@
 //   bench_rename [N]   (default 100000)
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "support/CountArgument.h"
 #include "support/RawRename.h"
 
 #include <QCoreApplication>
@@ -40,11 +41,9 @@ double platformPass(const QString &szDir, int nCount, char chFrom, char chTo)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    if (nCount <= 0) {
-        std::fprintf(stderr, "usage: bench_rename [N]\n");
+    const int nCount = countArgument(argc, argv);
+    if (nCount == 0)
         return 2;
-    }
     QTemporaryDir tmp;
     if (!tmp.isValid())
         return 1;

@@ -9,6 +9,7 @@
 #include "CQFileTableView.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/CountArgument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,11 +75,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    if (nCount <= 0) {
-        std::fprintf(stderr, "usage: bench_table [N]\n");
+    const int nCount = countArgument(argc, argv);
+    if (nCount == 0)
         return 2;
-    }
     const QStringList stNames = makeNames(nCount);
 
     CQFileTableView view;

@@ -45,8 +45,6 @@ double gatherSeconds(const QString &szRoot, int nFiles)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     cacheLocalTimeZone();
     prepareWindowProcess();
     QApplication app(argc, argv);

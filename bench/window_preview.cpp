@@ -8,6 +8,7 @@
 #include "FileTableLayout.h"
 #include "NewName.h"
 #include "OperParamStore.h"
+#include "support/CountArgument.h"
 #include "support/WindowProcess.h"
 #include "support/WorkerTestSupport.h"
 
@@ -87,15 +88,11 @@ double windowSeconds(CFramelessWindow &stWindow, const QString &szName, int nCou
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     prepareWindowProcess();
     QApplication app(argc, argv);
-    const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    if (nCount <= 0) {
-        std::fprintf(stderr, "usage: bench_window_preview [N]\n");
+    const int nCount = countArgument(argc, argv);
+    if (nCount == 0)
         return 2;
-    }
     CFramelessWindow window;
     operParamStore().businessType = BusinessRenameFile;
     listRows(window, nCount);

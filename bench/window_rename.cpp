@@ -10,6 +10,7 @@
 #include "FileTableLayout.h"
 #include "LocalTimeZone.h"
 #include "OperParamStore.h"
+#include "support/CountArgument.h"
 #include "support/RawRename.h"
 #include "support/StallMeter.h"
 #include "support/WindowProcess.h"
@@ -69,15 +70,11 @@ void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char
 int main(int argc, char *argv[])
 {
     cacheLocalTimeZone();
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     prepareWindowProcess();
     QApplication app(argc, argv);
-    const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    if (nCount <= 0) {
-        std::fprintf(stderr, "usage: bench_window_rename [N]\n");
+    const int nCount = countArgument(argc, argv);
+    if (nCount == 0)
         return 2;
-    }
     QTemporaryDir dir;
     if (!dir.isValid() || !makeFiles(dir.path(), nCount, 'a') || !makeFiles(dir.path(), nCount, 'x')) {
         std::fprintf(stderr, "cannot make the files\n");

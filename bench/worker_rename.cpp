@@ -10,6 +10,7 @@
 #include "IFileSystem.h"
 #include "LocalTimeZone.h"
 #include "OperParamStore.h"
+#include "support/CountArgument.h"
 #include "support/RawRename.h"
 #include "support/WindowProcess.h"
 
@@ -83,17 +84,13 @@ double timedJob(QApplication &app, FileInfoOperator &stWorker, void (FileInfoOpe
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program's own start-up does.
     cacheLocalTimeZone();
     prepareWindowProcess();
     QApplication app(argc, argv);
-    const int nCount = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    if (nCount <= 0) {
-        std::fprintf(stderr, "usage: bench_worker_rename [N]\n");
+    const int nCount = countArgument(argc, argv);
+    if (nCount == 0)
         return 2;
-    }
     QTemporaryDir tmp;
     if (!tmp.isValid())
         return 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Before the application object of a benchmark that builds the main window:
-// its form holds a web view, whose engine needs shared GL contexts, will not
-// start as root with its sandbox, and needs the software scene graph on the
-// offscreen platform.
+// the offscreen platform unless the caller chose one; the form holds a web
+// view, whose engine needs shared GL contexts, will not start as root with its
+// sandbox, and needs the software scene graph on the offscreen platform.
 void prepareWindowProcess();
