@@ -31,11 +31,12 @@ CFileTableSnapshot CFileTableSnapshot::take(const QStandardItemModel *lpModel,
     return snapshot;
 }
 
-QVariant CFileTableSnapshot::value(int nViewRow, int nColumn, int nRole) const
+const QVariant &CFileTableSnapshot::value(int nViewRow, int nColumn, int nRole) const
 {
     for (int k = 0; k < m_keys.size(); ++k) {
         if (m_keys.at(k).column == nColumn && m_keys.at(k).role == nRole)
             return m_rows.at(nViewRow).values.at(k);
     }
-    return QVariant();
+    static const QVariant s_none;
+    return s_none;
 }

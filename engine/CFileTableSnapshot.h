@@ -36,7 +36,7 @@ public:
     const Row &row(int nViewRow) const { return m_rows.at(nViewRow); }
     const QVector<CFileCellKey> &keys() const { return m_keys; }
     // Value of a keyed cell of a view row; invalid when the key was not taken.
-    QVariant value(int nViewRow, int nColumn, int nRole) const;
+    const QVariant &value(int nViewRow, int nColumn, int nRole) const;
 
 private:
     QVector<CFileCellKey> m_keys;

@@ -25,13 +25,6 @@ namespace {
 // Code of a row the program refuses itself; its text is chosen where it is refused.
 constexpr int kRefused = -1;
 
-// QList::append would copy the whole record.
-void appendMoved(QList<FileInfo> &stList, FileInfo &&stInfo)
-{
-    stList.append(FileInfo());
-    stList.last() = std::move(stInfo);
-}
-
 } // namespace
 
 CRenameJob::CRenameJob(const COperatorJobContext &stContext, QHash<QString, qint64> &stClashNumbers)
@@ -62,6 +55,7 @@ void CRenameJob::run()
 
     const int nRows = m_context.job.rows.rowCount();
     m_context.setTotal(nRows);
+    m_batch.reserve(nRows);
     if (m_mode != EmSaveAsType::InPlace) {
         // A folder whose name is not UTF-8 would be made anew under the text read back.
         m_outputUndecodable = m_undecodable.contains(m_outputDir);
@@ -153,7 +147,7 @@ CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString 
 void CRenameJob::runRow(int nViewRow)
 {
     const CFileTableSnapshot::Row &row = m_context.job.rows.row(nViewRow);
-    const QString szPath = m_context.job.rows.value(nViewRow, 0, PathRole).toString();
+    const QString szPath = m_context.job.rows.value(nViewRow, Rename::OldName, PathRole).toString();
     FileInfo info;
     const bool blListed = findListed(*m_rec, szPath, info);
     QString szTarget = joinFolder(baseFolder(info), info.newName);
@@ -184,16 +178,18 @@ void CRenameJob::runRow(int nViewRow)
         }
         m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusSuccess);
         if (szPath != szTarget)
-            recordSuccess(row.modelRow, std::move(info), szPath, szTarget);
+            recordSuccess(row.modelRow, info, szPath, szTarget);
     }
     m_context.batcher.endRow();
 }
 
-void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &szPath, const QString &szTarget)
+void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget)
 {
     // The batch item is the record as it was, with what the undo needs to touch
-    // only what this run left there.
-    FileInfo stItem = stInfo;
+    // only what this run left there. It is made in place: the batch holds one
+    // per renamed entry.
+    m_batch.append(stInfo);
+    FileInfo &stItem = m_batch.last();
     stItem.saveAsType = m_mode;
     stItem.saveToDir = m_outputDir;
     if (m_mode != EmSaveAsType::InPlace)
@@ -203,7 +199,6 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
         fileSystem().entryId(szTarget, stItem.madeEntry);
         if (stInfo.isDir)
             stItem.madeInside = m_madeInside;
-        appendMoved(m_batch, std::move(stItem));
         return;
     }
     // Names come from the new path itself. Renamed within its folder the entry
@@ -217,16 +212,10 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo stInfo, const QString &sz
             stInfo.setStatus(stStatus);
         stItem.madeEntry = stStatus.id;
     }
-    appendMoved(m_batch, std::move(stItem));
     stInfo.saveAsType = m_mode;
     stInfo.saveToDir = m_outputDir;
-    stInfo.setNames(szTarget);
+    stInfo.takeNewNames(szTarget);
     if (m_mode == EmSaveAsType::Move)
         m_context.batcher.setCell(nModelRow, Rename::Location, Qt::DisplayRole, locationText(stInfo.absolutePath));
-    stInfo.newName.clear();
-    stInfo.newBaseName.clear();
-    stInfo.newSuffix.clear();
-    stInfo.nameNumber = 0;
-    stInfo.suffixNumber = 0;
     storeListed(*m_rec, szTarget, std::move(stInfo), szPath);
 }

@@ -37,8 +37,8 @@ private:
     // Moves or copies by mode and kind; 0 or the failure code.
     int transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
     QString baseFolder(const FileInfo &stInfo) const;
-    // Record bookkeeping of a row that succeeded.
-    void recordSuccess(int nModelRow, FileInfo stInfo, const QString &szPath, const QString &szTarget);
+    // Record bookkeeping of a row that succeeded; stInfo is used up.
+    void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
 
     const COperatorJobContext &m_context;
     QHash<QString, qint64> &m_clashNumbers;

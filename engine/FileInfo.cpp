@@ -32,30 +32,60 @@ void setPart(QString &szField, const QStringRef &stPart)
         szField = stPart.toString();
 }
 
+// The name parts of szAbsolutePath, whose last '/' is at nSlash and whose
+// name szFileName already holds. szBaseAtHand may hold the part before the
+// last dot, to be shared instead of cut out again.
+void setNameParts(FileInfo &stInfo, const QString &szAbsolutePath, int nSlash, const QString &szFileName,
+                  const QString &szBaseAtHand)
+{
+    stInfo.absoluteFilePath = szAbsolutePath;
+    stInfo.fileName = szFileName;
+    // The root's own parent is the root.
+    if (nSlash > 0)
+        setPart(stInfo.absolutePath, szAbsolutePath.leftRef(nSlash));
+    else
+        stInfo.absolutePath = QStringLiteral("/");
+    const int nFirstDot = szFileName.indexOf(QLatin1Char('.'));
+    const int nLastDot = szFileName.lastIndexOf(QLatin1Char('.'));
+    if (nLastDot < 0)
+        stInfo.completeBaseName = szFileName;
+    else if (szBaseAtHand.size() == nLastDot && szFileName.startsWith(szBaseAtHand))
+        stInfo.completeBaseName = szBaseAtHand;
+    else
+        stInfo.completeBaseName = szFileName.left(nLastDot);
+    // With one dot or none the two base names are one string.
+    stInfo.baseName = nFirstDot == nLastDot ? stInfo.completeBaseName : szFileName.left(nFirstDot);
+    if (nLastDot < 0)
+        stInfo.suffix.clear();
+    else
+        setPart(stInfo.suffix, szFileName.midRef(nLastDot + 1));
+    if (nFirstDot < 0)
+        stInfo.completeSuffix.clear();
+    else
+        setPart(stInfo.completeSuffix, szFileName.midRef(nFirstDot + 1));
+}
+
 } // namespace
 
 void FileInfo::setNames(const QString &szAbsolutePath)
 {
-    absoluteFilePath = szAbsolutePath;
     const int nSlash = szAbsolutePath.lastIndexOf(QLatin1Char('/'));
-    fileName = szAbsolutePath.mid(nSlash + 1);
-    // The root's own parent is the root.
-    if (nSlash > 0)
-        setPart(absolutePath, szAbsolutePath.leftRef(nSlash));
+    setNameParts(*this, szAbsolutePath, nSlash, szAbsolutePath.mid(nSlash + 1), QString());
+}
+
+void FileInfo::takeNewNames(const QString &szNewPath)
+{
+    const int nSlash = szNewPath.size() - newName.size() - 1;
+    // The name at hand is shared when the path does end in it.
+    if (!newName.isEmpty() && nSlash >= 0 && szNewPath.at(nSlash) == QLatin1Char('/') && szNewPath.endsWith(newName))
+        setNameParts(*this, szNewPath, nSlash, newName, newBaseName);
     else
-        absolutePath = QStringLiteral("/");
-    const int nFirstDot = fileName.indexOf(QLatin1Char('.'));
-    const int nLastDot = fileName.lastIndexOf(QLatin1Char('.'));
-    baseName = nFirstDot < 0 ? fileName : fileName.left(nFirstDot);
-    completeBaseName = nLastDot < 0 ? fileName : fileName.left(nLastDot);
-    if (nLastDot < 0)
-        suffix.clear();
-    else
-        setPart(suffix, fileName.midRef(nLastDot + 1));
-    if (nFirstDot < 0)
-        completeSuffix.clear();
-    else
-        setPart(completeSuffix, fileName.midRef(nFirstDot + 1));
+        setNames(szNewPath);
+    newName.clear();
+    newBaseName.clear();
+    newSuffix.clear();
+    nameNumber = 0;
+    suffixNumber = 0;
 }
 
 void FileInfo::setStatus(const CEntryStatus &stStatus)

@@ -51,6 +51,9 @@ struct FileInfo
     bool refreshFrom(const QString &szPath);
     // The name parts of an absolute, clean path, without asking the disk.
     void setNames(const QString &szAbsolutePath);
+    // The entry now is at szNewPath, which ends in its new name: the name parts
+    // become those of the new name and the new-name fields are cleared.
+    void takeNewNames(const QString &szNewPath);
     // Folder or not, the times and the identity, from one look at the entry.
     void setStatus(const CEntryStatus &stStatus);
 };

@@ -43,6 +43,7 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
     stContext.setTotal(stBatch.size());
 
     QHash<QString, UndoResult> stResults;
+    stResults.reserve(stBatch.size());
     int i = stBatch.size() - 1;
     for (; i >= 0 && stContext.keepGoing(); --i) {
         const QPair<QString, UndoResult> result = fnUndoItem(stBatch.at(i));

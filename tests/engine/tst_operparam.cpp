@@ -27,10 +27,18 @@ void TestOperParam::fileInfoNameParts_data()
     QTest::addColumn<QString>("completeBaseName");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("completeSuffix");
+    // The base name a rule gave the entry when it was renamed to this name.
+    QTest::addColumn<QString>("ruleBase");
 
-    QTest::newRow("tar.gz") << "archive.tar.gz" << false << "archive" << "archive.tar" << "gz" << "tar.gz";
-    QTest::newRow("no dot") << "README" << false << "README" << "README" << "" << "";
-    QTest::newRow("dotted folder") << "2023.backup" << true << "2023" << "2023" << "backup" << "backup";
+    QTest::newRow("tar.gz") << "archive.tar.gz" << false << "archive" << "archive.tar" << "gz" << "tar.gz"
+                            << "archive.tar";
+    QTest::newRow("tar.gz, rule took both extensions") << "archive.tar.gz" << false << "archive" << "archive.tar"
+                                                       << "gz" << "tar.gz" << "archive";
+    QTest::newRow("no dot") << "README" << false << "README" << "README" << "" << "" << "README";
+    QTest::newRow("dotted folder") << "2023.backup" << true << "2023" << "2023" << "backup" << "backup"
+                                   << "2023.backup";
+    QTest::newRow("hidden") << ".profile" << false << "" << "" << "profile" << "profile" << "";
+    QTest::newRow("base differs in case") << "Note.txt" << false << "Note" << "Note" << "txt" << "txt" << "note";
 }
 
 void TestOperParam::fileInfoNameParts()
@@ -57,6 +65,32 @@ void TestOperParam::fileInfoNameParts()
     QVERIFY(info.lastModified.isValid());
     QCOMPARE(info.saveAsType, EmSaveAsType::InPlace);
     QCOMPARE(info.nameNumber, 0);
+
+    // A record renamed to this path takes the same parts, whatever it held before.
+    FileInfo renamed;
+    renamed.setNames(dir.filePath("old.name.bak"));
+    renamed.newName = name;
+    QFETCH(QString, ruleBase);
+    renamed.newBaseName = ruleBase;
+    renamed.newSuffix = info.suffix;
+    renamed.nameNumber = 3;
+    renamed.takeNewNames(path);
+    QCOMPARE(renamed.absoluteFilePath, path);
+    QCOMPARE(renamed.absolutePath, info.absolutePath);
+    QCOMPARE(renamed.fileName, name);
+    QTEST(renamed.baseName, "baseName");
+    QTEST(renamed.completeBaseName, "completeBaseName");
+    QTEST(renamed.suffix, "suffix");
+    QTEST(renamed.completeSuffix, "completeSuffix");
+    QVERIFY(renamed.newName.isEmpty() && renamed.newBaseName.isEmpty() && renamed.newSuffix.isEmpty());
+    QCOMPARE(renamed.nameNumber, 0);
+
+    // A path that does not end in the new name is taken as it stands.
+    FileInfo moved;
+    moved.newName = QStringLiteral("elsewhere.txt");
+    moved.takeNewNames(path);
+    QCOMPARE(moved.fileName, name);
+    QTEST(moved.completeBaseName, "completeBaseName");
 }
 
 void TestOperParam::fileInfoCopyKeepsEveryField()
