@@ -13,7 +13,7 @@ CFileTable::CFileTable(EmBusinessType emBusinessType, OperParam &stRecord, const
     , m_store(stStore)
 {
     // The setting-type groups start with their first button checked.
-    if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir
+    if (isRenameBusiness(emBusinessType)
         || emBusinessType == BusinessCreateFile)
         m_settingTypeId = 1;
 }

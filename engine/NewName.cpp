@@ -403,8 +403,8 @@ void applyNewName(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHin
     stEntry.newName = std::move(stNew.name);
     stEntry.newBaseName = std::move(stNew.baseName);
     stEntry.newSuffix = std::move(stNew.suffix);
-    if (stNew.nameNumberUsed)
+    if (stNew.nameNumberUsed && !stHints.fixedNameNumber)
         stRec.name.numCurrent = stEntry.nameNumber = stNew.nameNumber;
-    if (stNew.suffixNumberUsed)
+    if (stNew.suffixNumberUsed && !stHints.fixedSuffixNumber)
         stRec.ext.numCurrent = stEntry.suffixNumber = stNew.suffixNumber;
 }

@@ -61,7 +61,7 @@ NewNameResult computeNewName(const FileInfo &stInfo, const NewNameHints &stHints
 NewNameResult computeNewName(const OperParam *lpRec, const FileInfo &stInfo, const NewNameHints &stHints = {});
 
 // Gives stEntry its new name from stRec's rules; the running numbers it used go
-// to the entry and become the record's counters.
+// to the entry and become the record's counters, unless stHints fixed them.
 void applyNewName(OperParam &stRec, FileInfo &stEntry, const NewNameHints &stHints = {});
 
 // Placement Add: szPlaced before, after or at nIndex (limited to the length; a negative

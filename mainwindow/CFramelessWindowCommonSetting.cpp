@@ -37,7 +37,7 @@ void CFramelessWindow::applyCommonSetting(int nResult, EmBusinessType emBusiness
         // The output folders shown carry the product sub-folder or lose it, by
         // the business type current when the dialog opened.
         if (stStore.autoCreateDir != blOldAutoCreateDir) {
-            if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir) {
+            if (isRenameBusiness(emBusinessType)) {
                 refreshOperationBar();
             } else if (emBusinessType >= BusinessExtractFile && emBusinessType <= BusinessCreateFile) {
                 refreshPanels();

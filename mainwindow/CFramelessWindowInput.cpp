@@ -204,7 +204,7 @@ void CFramelessWindow::businessTypeChanged(int nId, bool blChecked)
     operParamStore().businessType = nType;
     if (isRenameBusiness(nType)) {
         collectConvertParams();
-    } else if (nType == BusinessFileTime || nType == BusinessDirTime) {
+    } else if (isTimeBusiness(nType)) {
         const QDateTime stNow = QDateTime::currentDateTime();
         ui->editFileAttrCreateTime->setDateTime(stNow);
         ui->editFileAttrModificationTime->setDateTime(stNow);
@@ -228,7 +228,7 @@ void CFramelessWindow::businessTypeChanged(int nId, bool blChecked)
             updateCreatePreview(true);
         else
             setCreateRowCount(nCount, true);
-    } else if (nType == BusinessFileTime || nType == BusinessDirTime) {
+    } else if (isTimeBusiness(nType)) {
         refreshTimePreview();
     }
     refreshOperationBar();

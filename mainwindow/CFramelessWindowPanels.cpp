@@ -103,7 +103,7 @@ void CFramelessWindow::refreshOperationBar()
     const COperationBarState st = operationBarState(t, n, stView.undoAvailable);
 
     ui->divFileInfoListBottom->setVisible(st.saveStripShown);
-    if (t == BusinessRenameFile || t == BusinessRenameDir) {
+    if (isRenameBusiness(t)) {
         showOutputFolder(ui->labelSaveToDir, stView.saveToDir);
         ui->comboSaveAsTypeSwitch->setCurrentIndex(stView.saveAsType);
     }
@@ -174,12 +174,12 @@ void CFramelessWindow::refreshPanels()
     applyShown(ui->divCreateFileTemplateFile, stShow.createFileTemplateFile);
 
     const bool blNumberOnly = ui->checkSeqNum->isChecked() && ui->checkSeqNumOnly->isChecked();
-    if (t == BusinessRenameFile || t == BusinessRenameDir) {
+    if (isRenameBusiness(t)) {
         ui->labelBaseNameDeleteOrder->setText(
             ui->comboBaseNameDeletePosSwitch->currentIndex() == 1 ? tr("个字符向左删除") : tr("个字符向右删除"));
         setNumberOnlyMode(s < codeOf(EmSettingType::Replace) && blNumberOnly);
         showRuleFileSample(ui->comboRuleTypeSwicth->currentIndex() == 1);
-    } else if (t == BusinessFileTime || t == BusinessDirTime) {
+    } else if (isTimeBusiness(t)) {
         ui->editFileAttrCreateTime->setEnabled(ui->checkFileAttrCreateTime->isChecked());
         ui->editFileAttrModificationTime->setEnabled(ui->checkFileAttrModificationTime->isChecked());
     } else if (t == BusinessExtractFile || t == BusinessExtractDir) {
@@ -199,7 +199,7 @@ void CFramelessWindow::refreshPanels()
     ui->divBaseNameInsertPosParam->setVisible(checkedGroupId(insertPosGroup) == codeOf(EmPosMode::AtIndex));
     ui->divBaseNameDeleteParam->setCurrentIndex(checkedGroupId(deleteWayGroup) == 7 ? 0 : 1);
     ui->divRuleFileSampleTip->setVisible(ui->btnImportRuleFileTip->isChecked());
-    ui->divRuleTypeSwitch->setVisible(t == BusinessRenameFile || t == BusinessRenameDir);
+    ui->divRuleTypeSwitch->setVisible(isRenameBusiness(t));
 
     const QString szRuleFile = nativeAbsolutePath(stView.ruleFilePath);
     ui->divSelectRuleFile->setCurrentIndex(szRuleFile.isEmpty() ? 0 : ui->divSelectRuleFile->count() - 1);

@@ -59,7 +59,7 @@ void setCell(CFileRowBatch &stBatch, int nRow, int nColumn, int nRole, const QVa
 void CFramelessWindow::updatePreview(bool blRecount)
 {
     const EmBusinessType nType = operParamStore().businessType;
-    if (previewSuspended || (nType != BusinessRenameFile && nType != BusinessRenameDir))
+    if (previewSuspended || !isRenameBusiness(nType))
         return;
     QStandardItemModel *lpModel = fileModel(nType);
     QSortFilterProxyModel *lpProxy = proxyModel(nType);
@@ -84,19 +84,8 @@ void CFramelessWindow::updatePreview(bool blRecount)
             FileInfo &stInfo = *it;
             stInfo.importedName.clear();
             applyRuleFileName(rec, stInfo, i);
-            const NewNameResult stNew =
-                computeNewName(&rec, stInfo, numberHints(blRecount, stInfo.nameNumber, stInfo.suffixNumber));
-            if (blRecount) {
-                takeNumbers(rec, stNew);
-                if (stNew.nameNumberUsed)
-                    stInfo.nameNumber = stNew.nameNumber;
-                if (stNew.suffixNumberUsed)
-                    stInfo.suffixNumber = stNew.suffixNumber;
-            }
-            stInfo.newName = stNew.name;
-            stInfo.newBaseName = stNew.baseName;
-            stInfo.newSuffix = stNew.suffix;
-            setCell(stBatch, nRow, Rename::NewName, Qt::DisplayRole, stNew.name);
+            applyNewName(rec, stInfo, numberHints(blRecount, stInfo.nameNumber, stInfo.suffixNumber));
+            setCell(stBatch, nRow, Rename::NewName, Qt::DisplayRole, stInfo.newName);
         }
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);
@@ -105,7 +94,7 @@ void CFramelessWindow::updatePreview(bool blRecount)
 void CFramelessWindow::refreshTimePreview()
 {
     const EmBusinessType nType = operParamStore().businessType;
-    if (nType != BusinessFileTime && nType != BusinessDirTime)
+    if (!isTimeBusiness(nType))
         return;
     if (CQFileTableView *lpView = currentFileView())
         lpView->viewport()->update();

@@ -83,9 +83,9 @@ void CFramelessWindow::resetSetting()
     const EmBusinessType nType = operParamStore().businessType;
     // The controls below change one by one; the preview is recomputed once, at the end.
     previewSuspended = true;
-    if (nType == BusinessRenameFile || nType == BusinessRenameDir) {
+    if (isRenameBusiness(nType)) {
         resetRenameSettings();
-    } else if (nType == BusinessFileTime || nType == BusinessDirTime) {
+    } else if (isTimeBusiness(nType)) {
         ui->editFileAttrCreateTime->setDateTime(QDateTime::currentDateTime());
         ui->editFileAttrModificationTime->setDateTime(QDateTime::currentDateTime());
         ui->checkFileAttrCreateTime->setChecked(false);
@@ -107,7 +107,7 @@ void CFramelessWindow::resetSetting()
     previewSuspended = false;
 
     // The default setting type, which recomputes the preview and the panels once.
-    if (nType == BusinessRenameFile || nType == BusinessRenameDir) {
+    if (isRenameBusiness(nType)) {
         if (ui->btnRenameSettingCustom->isChecked())
             settingTypeChanged(1, true);
         else

@@ -22,7 +22,7 @@
 namespace {
 bool takesRuleFiles(EmBusinessType nType)
 {
-    return nType == BusinessRenameFile || nType == BusinessRenameDir || nType == BusinessCreateFile;
+    return isRenameBusiness(nType) || nType == BusinessCreateFile;
 }
 }
 
@@ -111,7 +111,7 @@ void CFramelessWindow::parseRuleFileFinished()
     if (blImported)
         OverFileList::showToast(this, ui->divFileList, {tr("Import file successful")}, false);
 
-    if (nType == BusinessRenameFile || nType == BusinessRenameDir) {
+    if (isRenameBusiness(nType)) {
         updatePreview(false);
     } else if (nType == BusinessCreateFile) {
         int nCount = 0;

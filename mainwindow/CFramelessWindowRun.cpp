@@ -80,7 +80,7 @@ bool CFramelessWindow::resolveOutputFolder(EmBusinessType emBusinessType)
     OperParam &stRec = *operParamStore().param(emBusinessType);
     QString *lpFolder = nullptr;
     QLabel *lpLabel = nullptr;
-    if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir) {
+    if (isRenameBusiness(emBusinessType)) {
         // In place and moves write nowhere new; only copies are checked.
         if (stRec.saveAsType == EmSaveAsType::Copy) {
             lpFolder = &stRec.saveToDir;

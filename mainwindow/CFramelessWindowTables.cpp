@@ -84,7 +84,7 @@ void CFramelessWindow::initFileTables()
         } else {
             connect(lpView, SIGNAL(dragFinished(int, int)), this, SLOT(onFileViewDragFinished(int, int)));
             // Only the time tables sort by the view; the others sort in slotHeaderClicked.
-            lpView->setSortingEnabled(nType == BusinessFileTime || nType == BusinessDirTime);
+            lpView->setSortingEnabled(isTimeBusiness(nType));
             lpView->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
         }
         connect(lpView->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(slotHeaderClicked(int)));
@@ -151,7 +151,7 @@ QStandardItemModel *CFramelessWindow::currentRuleCheckModel() const
 int CFramelessWindow::checkedSettingTypeId(EmBusinessType emBusinessType) const
 {
     const QButtonGroup *lpGroup = nullptr;
-    if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir)
+    if (isRenameBusiness(emBusinessType))
         lpGroup = settingTypeGroup;
     else if (emBusinessType == BusinessCreateFile)
         lpGroup = createSettingGroup;
@@ -170,7 +170,7 @@ QListView *CFramelessWindow::currentRuleCheckView() const
         return nullptr;
     if (nType == BusinessCreateFile)
         return ui->createFileRuleFileCheckView;
-    if (nType != BusinessRenameFile && nType != BusinessRenameDir)
+    if (!isRenameBusiness(nType))
         return nullptr;
     const bool blByMatch = currentRuleCheckModel() == ruleCheckModel(nType, codeOf(EmRuleType::ByMatch));
     if (nType == BusinessRenameFile)

@@ -33,7 +33,7 @@ void CFramelessWindow::undoOperation()
     const EmBusinessType nType = operParamStore().businessType;
     const bool blRename = isRenameBusiness(nType);
     OperParam *lpRec = currentOperParam();
-    if (!lpRec || (!blRename && nType != BusinessFileTime && nType != BusinessDirTime)
+    if (!lpRec || (!blRename && !isTimeBusiness(nType))
         || busy()->isBusy())
         return;
     fileInfoOperator->enableOperation();

@@ -60,7 +60,7 @@ EmBusinessType CQFileTableSortFilterProxyModel::businessType() const
 QVariant CQFileTableSortFilterProxyModel::sortValue(const QModelIndex &index) const
 {
     const EmBusinessType nType = businessType();
-    const bool blTimeTable = nType == BusinessFileTime || nType == BusinessDirTime;
+    const bool blTimeTable = isTimeBusiness(nType);
     if (blTimeTable && (index.column() == FileTableLayout::Time::Created
                         || index.column() == FileTableLayout::Time::Modified)) {
         // The file's current time, not a typed time the cell may be showing.

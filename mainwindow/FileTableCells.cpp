@@ -25,9 +25,9 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
         stCell.pending = true;
     } else if (nStatus == StatusSuccess) {
         stCell.icon = EmStatusIcon::Finish;
-        if (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir)
+        if (isRenameBusiness(emBusinessType))
             stCell.text = QCoreApplication::translate(kContext, "Rename succeeded");
-        else if (emBusinessType == BusinessFileTime || emBusinessType == BusinessDirTime)
+        else if (isTimeBusiness(emBusinessType))
             stCell.text = QCoreApplication::translate(kContext, "Modify succeeded");
         else
             stCell.text = szOwnText;

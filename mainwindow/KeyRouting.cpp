@@ -7,6 +7,6 @@
 bool enterStartsOperation(int nKey, EmBusinessType emBusinessType, bool blCellEditEnded, bool blEnterRename, int nRows)
 {
     return (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) &&
-           (emBusinessType == BusinessRenameFile || emBusinessType == BusinessRenameDir) && !blCellEditEnded &&
+           isRenameBusiness(emBusinessType) && !blCellEditEnded &&
            blEnterRename && nRows > 0;
 }

@@ -51,7 +51,7 @@ CSectionVisibility sectionVisibility(const CSectionInputs &stIn)
     const EmBusinessType t = stIn.businessType;
     const int s = stIn.settingType;
     CSectionVisibility st;
-    if (t == BusinessRenameFile || t == BusinessRenameDir) {
+    if (isRenameBusiness(t)) {
         st.settingType = true;
         st.settingTypePage = 0;
         st.editBaseName = s != kSettingImport;
@@ -67,7 +67,7 @@ CSectionVisibility sectionVisibility(const CSectionInputs &stIn)
         st.ruleCheckListPage = t == BusinessRenameFile ? stIn.ruleType : stIn.ruleType + 2;
         st.extractContent = false;
         st.createFileParam = false;
-    } else if (t == BusinessFileTime || t == BusinessDirTime) {
+    } else if (isTimeBusiness(t)) {
         st.settingType = false;
         st.editBaseName = st.baseNameConvert = st.seqNumSetting = false;
         st.fileAttrSetting = true;

@@ -126,7 +126,7 @@ CPanelLayout settingPanelLayout(const CPanelLayoutInputs &stIn)
 {
     CPanelLayout stLayout;
     const EmBusinessType t = stIn.businessType;
-    const bool blRename = t == BusinessRenameFile || t == BusinessRenameDir;
+    const bool blRename = isRenameBusiness(t);
 
     int nImportHeight = 99;
     if (stIn.sampleTipShown) {
@@ -146,7 +146,7 @@ CPanelLayout settingPanelLayout(const CPanelLayoutInputs &stIn)
     CPlacer stPlacer(stLayout);
     if (blRename) {
         placeRename(stPlacer, stLayout, stIn, nImportHeight, nCheckHeight);
-    } else if (t == BusinessFileTime || t == BusinessDirTime) {
+    } else if (isTimeBusiness(t)) {
         stPlacer.at(EmSettingSection::FileAttrSetting, 0, 150);
         stLayout.contentsHeight = 162;
     } else if (t == BusinessExtractFile || t == BusinessExtractDir) {

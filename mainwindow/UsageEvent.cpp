@@ -43,7 +43,7 @@ QJsonObject usageParameterEvent(const CUsageEventInputs &in)
 {
     const EmBusinessType nType = in.businessType;
     const int nMethod = in.settingTypeId;
-    const bool blRenaming = nType == BusinessRenameFile || nType == BusinessRenameDir;
+    const bool blRenaming = isRenameBusiness(nType);
     const bool blCreating = nType == BusinessCreateFile;
     const bool blNumbering = (blRenaming && (nMethod == 1 || nMethod == 2)) || (blCreating && nMethod == 1);
     const bool blDeleteRule = blRenaming && nMethod == 4;

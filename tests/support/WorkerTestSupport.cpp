@@ -108,7 +108,7 @@ void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewN
 {
     using namespace FileTableLayout;
     const EmBusinessType nType = stTable.businessType();
-    const bool blRename = nType == BusinessRenameFile || nType == BusinessRenameDir;
+    const bool blRename = isRenameBusiness(nType);
     QStandardItemModel *lpModel = stTable.model();
     FileInfo info = FileInfo::fromPath(szPath);
     if (blRename) {
