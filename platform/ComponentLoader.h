@@ -30,3 +30,11 @@ inline constexpr char kAdvertComponentFile[] = "adv.dll";
 // The loader in use; setComponentLoader(nullptr) restores the built-in one.
 IComponentLoader *componentLoader();
 void setComponentLoader(IComponentLoader *lpLoader);
+
+// The named export of a module loaded by the loader in use, as the function
+// type the caller knows it by; null when the module has none.
+template <typename TFunction>
+TFunction resolveComponentExport(quintptr nModule, const char *lpExportName)
+{
+    return reinterpret_cast<TFunction>(componentLoader()->resolve(nModule, lpExportName));
+}

@@ -25,7 +25,7 @@ bool CCatchHelperDll::load()
         showPlainMessage(QStringLiteral("提示"), QStringLiteral("无法加载DLL,catchhelper.dll"));
         return false;
     }
-    m_pfnGetExport = reinterpret_cast<GetDumpCatchExportFn>(lpLoader->resolve(m_nModule, "getBLLDumpCatchMgrExportInterface"));
+    m_pfnGetExport = resolveComponentExport<GetDumpCatchExportFn>(m_nModule, "getBLLDumpCatchMgrExportInterface");
     if (!m_pfnGetExport) {
         showPlainMessage(QStringLiteral("提示"), QStringLiteral("无法获取导出函数,getBLLDumpCatchMgrExportInterface"));
         return false;

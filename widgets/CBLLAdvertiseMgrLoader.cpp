@@ -14,7 +14,7 @@ const int kExitWithoutAdverts = 0;
 template <typename TFunction>
 TFunction resolveExport(quintptr nModule, const char *lpName)
 {
-    const auto pfnExport = reinterpret_cast<TFunction>(componentLoader()->resolve(nModule, lpName));
+    const auto pfnExport = resolveComponentExport<TFunction>(nModule, lpName);
     if (!pfnExport)
         failLoad("error:can't get adv function,,please reinstall");
     return pfnExport;

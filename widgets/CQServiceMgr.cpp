@@ -14,12 +14,6 @@ const QString kCode2 = QStringLiteral("099");
 const QString kCode3 = QStringLiteral("132");
 const QString kClientType = QStringLiteral("qt");
 const QString kEventProductCode = QStringLiteral("132511000");
-
-template <typename TFunction>
-TFunction resolveExport(quintptr nModule, const char *lpName)
-{
-    return reinterpret_cast<TFunction>(componentLoader()->resolve(nModule, lpName));
-}
 }
 
 CQServiceMgr::CQServiceMgr(QObject *parent)
@@ -32,14 +26,14 @@ CQServiceMgr::CQServiceMgr(QObject *parent)
     const QString strServiceFile = m_stSettings.strServiceComponentFile;
     m_nServiceModule = lpLoader->load(strServiceFile);
     if (m_nServiceModule)
-        m_pfnGetServiceExport = resolveExport<GetServiceExportFn>(m_nServiceModule, "getServiceExport");
+        m_pfnGetServiceExport = resolveComponentExport<GetServiceExportFn>(m_nServiceModule, "getServiceExport");
     if (!m_pfnGetServiceExport || !m_pfnGetServiceExport())
         failLoad(QFileInfo(strServiceFile).completeBaseName());
 
     m_nRatingModule = lpLoader->load(QString::fromLatin1(kRatingComponentFile));
     if (m_nRatingModule) {
-        m_pfnGetExport = resolveExport<GetTarvLYExportFn>(m_nRatingModule, "GetExport");
-        m_pfnFreeExport = resolveExport<FreeTarvLYExportFn>(m_nRatingModule, "FreeExport");
+        m_pfnGetExport = resolveComponentExport<GetTarvLYExportFn>(m_nRatingModule, "GetExport");
+        m_pfnFreeExport = resolveComponentExport<FreeTarvLYExportFn>(m_nRatingModule, "FreeExport");
     }
     if (!m_pfnGetExport || !m_pfnGetExport())
         failLoad(QStringLiteral("TarvLY"));
