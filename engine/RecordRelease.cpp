@@ -5,6 +5,16 @@
 
 #include <QMutexLocker>
 
+void restartNumbering(OperParam *lpRec, bool blExtension)
+{
+    if (!lpRec)
+        return;
+    QMutexLocker locker(&lpRec->mutex);
+    lpRec->name.numCurrent = kNoNumber;
+    if (blExtension)
+        lpRec->ext.numCurrent = kNoNumber;
+}
+
 void forgetListedEntries(OperParam &stRec)
 {
     QMutexLocker locker(&stRec.mutex);

@@ -5,6 +5,10 @@ struct OperParam;
 // Letting go of what a record holds for the rows and rule files of the window's
 // tables, each under the record's mutex; workbooks are freed after it is released.
 
+// Numbering of the record (null: none) starts again from its first number; the
+// extension's too when blExtension.
+void restartNumbering(OperParam *lpRec, bool blExtension = false);
+
 // Forgets the listed entries with what the gathering derived from them:
 // unmatched paths, longest names and running numbers.
 void forgetListedEntries(OperParam &stRec);

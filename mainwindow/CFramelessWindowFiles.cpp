@@ -6,6 +6,7 @@
 #include "FileInfoParser.h"
 #include "FilePickers.h"
 #include "OperParamStore.h"
+#include "RecordRelease.h"
 #include "OverFileList.h"
 #include "PanelVisibility.h"
 #include "ui_CFramelessWindow.h"
@@ -129,11 +130,7 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
     // The gathering numbered the new rows on from the last one in the order
     // they were listed; a view in another order numbers them all again.
     if (lpRec && lpProxy && !viewFollowsRows(lpProxy)) {
-        {
-            QMutexLocker locker(&lpRec->mutex);
-            lpRec->name.numCurrent = kNoNumber;
-            lpRec->ext.numCurrent = kNoNumber;
-        }
+        restartNumbering(lpRec, true);
         updatePreview(true);
     }
 }

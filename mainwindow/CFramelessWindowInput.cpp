@@ -2,6 +2,7 @@
 
 #include "CRuleTextFilter.h"
 #include "OperParamStore.h"
+#include "RecordRelease.h"
 #include "myToolTips.h"
 #include "ui_CFramelessWindow.h"
 
@@ -15,17 +16,6 @@
 // loaded and while the settings are reset, since those set the widgets.
 
 namespace {
-// Numbering of the record starts again from its first number.
-void restartNumbering(OperParam *lpRec, bool blExtension = false)
-{
-    if (!lpRec)
-        return;
-    QMutexLocker locker(&lpRec->mutex);
-    lpRec->name.numCurrent = kNoNumber;
-    if (blExtension)
-        lpRec->ext.numCurrent = kNoNumber;
-}
-
 void setReferenceTime(OperParam *lpRec)
 {
     if (!lpRec)

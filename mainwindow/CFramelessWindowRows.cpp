@@ -383,10 +383,7 @@ void CFramelessWindow::slotHeaderClicked(int nSection)
     if (hoverSourceRow >= 0)
         hoverRow = lpProxy->mapFromSource(currentFileModel()->index(hoverSourceRow, 0)).row();
     if (isRenameBusiness(operParamStore().businessType)) {
-        if (OperParam *lpRec = currentOperParam()) {
-            QMutexLocker locker(&lpRec->mutex);
-            lpRec->name.numCurrent = kNoNumber;
-        }
+        restartNumbering(currentOperParam());
         updatePreview(true);
     }
 }

@@ -5,6 +5,7 @@
 #include "CWorkerProgress.h"
 #include "CircleProgressDialog.h"
 #include "OperParamStore.h"
+#include "RecordRelease.h"
 #include "OverFileList.h"
 #include "RuleFile.h"
 #include "RuleFileInfoParser.h"
@@ -115,11 +116,7 @@ void CFramelessWindow::parseRuleFileFinished()
         updatePreview(false);
     } else if (nType == BusinessCreateFile) {
         int nCount = 0;
-        {
-            QMutexLocker locker(&lpRec->mutex);
-            lpRec->name.numCurrent = kNoNumber;
-            lpRec->ext.numCurrent = kNoNumber;
-        }
+        restartNumbering(lpRec, true);
         collectCreateFileParams();
         {
             QMutexLocker locker(&lpRec->mutex);
