@@ -7,10 +7,11 @@
 
 namespace {
 
-QString trOp(const char *szKey)
+// The texts are the operator's, translated in its context.
+struct OperatorTr
 {
-    return QCoreApplication::translate("FileInfoOperator", szKey);
-}
+    Q_DECLARE_TR_FUNCTIONS(FileInfoOperator)
+};
 
 } // namespace
 
@@ -19,33 +20,33 @@ bool isTargetExistsCode(int nCode)
     return nCode == WinError::FileExists || nCode == WinError::AlreadyExists;
 }
 
-QString incorrectFileNameText() { return trOp("Incorrect file name"); }
-QString pathTooLongText() { return trOp("File path is too long"); }
-QString createdUnsuccessfullyText() { return trOp("Created unsuccessfully"); }
-QString unknownErrorText() { return trOp("Unknow error"); }
-QString targetInsideSourceText() { return trOp("Target folder lies inside the source folder"); }
-QString nameClashInsideText() { return trOp("Names inside the folder clash in the target (case or encoding)"); }
-QString undecodableNameText() { return trOp("File name is not UTF-8 encoded; left untouched"); }
-QString replacedSinceText() { return trOp("Another entry is now at this path; left untouched"); }
-QString foreignKeptText() { return trOp("Folder holds entries the copy did not make; they were kept"); }
+QString incorrectFileNameText() { return OperatorTr::tr("Incorrect file name"); }
+QString pathTooLongText() { return OperatorTr::tr("File path is too long"); }
+QString createdUnsuccessfullyText() { return OperatorTr::tr("Created unsuccessfully"); }
+QString unknownErrorText() { return OperatorTr::tr("Unknow error"); }
+QString targetInsideSourceText() { return OperatorTr::tr("Target folder lies inside the source folder"); }
+QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder clash in the target (case or encoding)"); }
+QString undecodableNameText() { return OperatorTr::tr("File name is not UTF-8 encoded; left untouched"); }
+QString replacedSinceText() { return OperatorTr::tr("Another entry is now at this path; left untouched"); }
+QString foreignKeptText() { return OperatorTr::tr("Folder holds entries the copy did not make; they were kept"); }
 
 QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
 {
     switch (nCode) {
     case WinError::SharingViolation:
-        return trOp("File is occupied");
+        return OperatorTr::tr("File is occupied");
     case WinError::FileNotFound:
     case WinError::PathNotFound:
-        return trOp("File doesn't exist");
+        return OperatorTr::tr("File doesn't exist");
     case WinError::AccessDenied:
-        return trOp("Access is denied");
+        return OperatorTr::tr("Access is denied");
     case WinError::FileExists:
         if (emSet == TextSetRename)
-            return trOp("File already exist");
+            return OperatorTr::tr("File already exist");
         break;
     case WinError::AlreadyExists:
         if (emSet != TextSetClashRetry)
-            return trOp("File already exist");
+            return OperatorTr::tr("File already exist");
         break;
     case WinError::Cancelled:
         if (emSet != TextSetTime)
@@ -58,7 +59,7 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
     case WinError::NotSupported:
         // Some systems keep a creation time of their own; say so rather than "unknown".
         if (emSet == TextSetTime)
-            return trOp("Creation time cannot be changed");
+            return OperatorTr::tr("Creation time cannot be changed");
         break;
     case WinError::PathTooLong:
         if (emSet == TextSetUndo)

@@ -12,7 +12,11 @@
 namespace FileTableCells {
 
 namespace {
-const char *const kContext = "CQFileTableItemDelegate";
+// The status texts are the delegate's, translated in its context.
+struct StatusTr
+{
+    Q_DECLARE_TR_FUNCTIONS(CQFileTableItemDelegate)
+};
 }
 
 StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusinessType emBusinessType,
@@ -21,14 +25,14 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
     using namespace FileTableLayout;
     StatusCell stCell;
     if (nRunId != nCurrentRunId || nStatus == StatusPending) {
-        stCell.text = QCoreApplication::translate(kContext, "Pending");
+        stCell.text = StatusTr::tr("Pending");
         stCell.pending = true;
     } else if (nStatus == StatusSuccess) {
         stCell.icon = EmStatusIcon::Finish;
         if (isRenameBusiness(emBusinessType))
-            stCell.text = QCoreApplication::translate(kContext, "Rename succeeded");
+            stCell.text = StatusTr::tr("Rename succeeded");
         else if (isTimeBusiness(emBusinessType))
-            stCell.text = QCoreApplication::translate(kContext, "Modify succeeded");
+            stCell.text = StatusTr::tr("Modify succeeded");
         else
             stCell.text = szOwnText;
     } else {

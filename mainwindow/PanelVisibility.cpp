@@ -16,19 +16,19 @@ COperationBarState operationBarState(EmBusinessType emBusinessType, int nRows, b
     switch (t) {
     case BusinessRenameFile:
     case BusinessRenameDir:
-        st.startText = QT_TR_NOOP("Start renaming");
+        st.startText = QT_TRANSLATE_NOOP("CFramelessWindow", "Start renaming");
         st.saveStripShown = blRows;
         break;
     case BusinessFileTime:
     case BusinessDirTime:
-        st.startText = QT_TR_NOOP("Start modifying");
+        st.startText = QT_TRANSLATE_NOOP("CFramelessWindow", "Start modifying");
         break;
     case BusinessExtractFile:
     case BusinessExtractDir:
-        st.startText = QT_TR_NOOP("Start extracting");
+        st.startText = QT_TRANSLATE_NOOP("CFramelessWindow", "Start extracting");
         break;
     default:
-        st.startText = QT_TR_NOOP("Start Generation");
+        st.startText = QT_TRANSLATE_NOOP("CFramelessWindow", "Start Generation");
         break;
     }
     st.startEnabled = blRows;

@@ -479,10 +479,6 @@
         <translation>仅使用编号</translation>
     </message>
     <message>
-        <source>Velmo文件批量重命名</source>
-        <translation>Velmo文件批量重命名</translation>
-    </message>
-    <message>
         <source>Word</source>
         <translation>Word文档</translation>
     </message>
@@ -726,12 +722,76 @@
         <translation>个字符向左删除</translation>
     </message>
     <message>
+        <source>保存方式</source>
+        <translation>保存方式</translation>
+    </message>
+    <message>
+        <source>修改创建目录</source>
+        <translation>修改创建目录</translation>
+    </message>
+    <message>
+        <source>修改输出目录</source>
+        <translation>修改输出目录</translation>
+    </message>
+    <message>
         <source>勾选的内容将与文件名一并提取</source>
         <translation>勾选的内容将与文件名一并提取</translation>
     </message>
     <message>
+        <source>另存至</source>
+        <translation>另存至</translation>
+    </message>
+    <message>
         <source>对分割符前后内容进行对调，如：原文件名“A--B”，输入分割符为“--”，则新文件名变更为“B--A”</source>
         <translation>对分割符前后内容进行对调，如：原文件名“A--B”，输入分割符为“--”，则新文件名变更为“B--A”</translation>
+    </message>
+    <message>
+        <source>按顺序重命名</source>
+        <translation>按顺序重命名</translation>
+    </message>
+    <message>
+        <source>更换</source>
+        <translation>更换</translation>
+    </message>
+    <message>
+        <source>未导入模板，生成的文件内容将为空</source>
+        <translation>未导入模板，生成的文件内容将为空</translation>
+    </message>
+    <message>
+        <source>查看顺序重命名表格填写示例</source>
+        <translation>查看顺序重命名表格填写示例</translation>
+    </message>
+    <message>
+        <source>点击添加 / 拖拽文件到此区域</source>
+        <translation>点击添加 / 拖拽文件到此区域</translation>
+    </message>
+    <message>
+        <source>点击添加 / 拖拽文件夹到此区域</source>
+        <translation>点击添加 / 拖拽文件夹到此区域</translation>
+    </message>
+    <message>
+        <source>版本：v5.0.5</source>
+        <translation>版本：v5.0.5</translation>
+    </message>
+    <message>
+        <source>移动至</source>
+        <translation>移动至</translation>
+    </message>
+    <message>
+        <source>自动匹配重命名</source>
+        <translation>自动匹配重命名</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>覆盖原文件</source>
+        <translation>覆盖原文件</translation>
+    </message>
+    <message>
+        <source>重命名方式</source>
+        <translation>重命名方式</translation>
     </message>
 </context>
 <context>

@@ -12,11 +12,11 @@ namespace RunResultDialog {
 namespace {
 const char *const kImages = ":/theme_default/imgs/index/";
 
-// Headlines are the main window's texts.
-QString headline(const char *szKey)
+// Headlines are the main window's texts, translated in its context.
+struct WindowTr
 {
-    return QCoreApplication::translate("CFramelessWindow", szKey);
-}
+    Q_DECLARE_TR_FUNCTIONS(CFramelessWindow)
+};
 }
 
 EmOutcome outcome(int nProcessed, int nTotal, int nFailed)
@@ -47,7 +47,7 @@ CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal,
         lpDialog = new CQDlgFail(lpParent);
         lpDialog->setShadowImage(QLatin1String(kImages)
                                  + (blExtract ? "bg_extract_file_name_fail.png" : "bg_create_file_fail.png"));
-        lpDialog->setTitle(headline(blExtract ? "Extracted unsuccessfully" : "Created unsuccessfully"));
+        lpDialog->setTitle(blExtract ? WindowTr::tr("Extracted unsuccessfully") : WindowTr::tr("Created unsuccessfully"));
         QObject::connect(lpDialog, &QDialog::finished, lpDialog, [lpDialog, fnOnlineService](int nResult) {
             if (nResult != 0 && fnOnlineService)
                 fnOnlineService();
@@ -58,7 +58,7 @@ CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal,
         lpDialog = new CQDlgSuccess(lpParent);
         lpDialog->setShadowImage(QLatin1String(kImages)
                                  + (blExtract ? "bg_extract_file_name_success.png" : "bg_create_file_success.png"));
-        lpDialog->setTitle(headline(blExtract ? "Extracted successfully" : "Created successfully"));
+        lpDialog->setTitle(blExtract ? WindowTr::tr("Extracted successfully") : WindowTr::tr("Created successfully"));
         lpDialog->setContent(detailText(nProcessed, nFailed));
         QObject::connect(lpDialog, &QDialog::finished, lpDialog, [lpDialog, blExtract, szTarget](int nResult) {
             if (nResult != 0) {
