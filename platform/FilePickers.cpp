@@ -45,8 +45,12 @@ static void prepareDialog(QFileDialog &dlg, const QString &szTitle, const QStrin
 {
     if (!szTitle.isEmpty())
         dlg.setWindowTitle(szTitle);
+    // Without a folder of its own the dialog would open in the current folder,
+    // which the program sets to its own folder at start: the home folder instead.
     if (!szDir.isEmpty() && QFileInfo(szDir).isDir())
         dlg.setDirectory(QDir::fromNativeSeparators(szDir));
+    else
+        dlg.setDirectory(QDir::homePath());
     dlg.setOption(QFileDialog::DontResolveSymlinks);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
 }

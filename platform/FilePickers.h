@@ -21,6 +21,7 @@ QList<CFileTypeFilter> parseFileTypeFilter(const QString &szFilter);
 
 // Modal file picker: chosen existing files as absolute paths with '/', in the
 // dialog's order; empty when cancelled. Links are returned as themselves.
+// Both pickers open in szDir when it is a folder, else in the home folder.
 QStringList getOpenFileNamesNative(QWidget *lpParent, bool blMultiple, const QString &szTitle,
                                    const QString &szDir, const QString &szFilter, int nSelectedFilter);
 // Modal folder picker; with blMultiple several folders can be chosen at once.

@@ -26,6 +26,8 @@ private slots:
     void filePicker();
     void folderPicker_data();
     void folderPicker();
+    void startFolder_data();
+    void startFolder();
     void driveTypes_data();
     void driveTypes();
     void freePort();
@@ -184,6 +186,46 @@ void TestDesktop::folderPicker()
     for (const QString &sz : choose)
         stExpected << tmp.path() + "/" + sz;
     QCOMPARE(stResult, stExpected);
+}
+
+void TestDesktop::startFolder_data()
+{
+    QTest::addColumn<bool>("folders");
+    QTest::addColumn<QString>("given");  // a folder of the test tree, or a path that is none; empty for none given
+    QTest::addColumn<QString>("opened"); // the folder the picker opens in
+    for (const bool blFolders : {false, true}) {
+        const char *szPicker = blFolders ? "folder picker" : "file picker";
+        QTest::addRow("%s, no folder", szPicker) << blFolders << QString() << "home";
+        QTest::addRow("%s, missing folder", szPicker) << blFolders << "missing" << "home";
+        QTest::addRow("%s, a folder", szPicker) << blFolders << "other" << "other";
+    }
+}
+
+void TestDesktop::startFolder()
+{
+    QFETCH(bool, folders);
+    QFETCH(QString, given);
+    QFETCH(QString, opened);
+    // The program runs in its own folder; the user's home is elsewhere.
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"home/", "program/", "other/"}));
+    const QByteArray szOldHome = qgetenv("HOME");
+    const QString szOldCurrent = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(tmp.filePath("home")));
+    QVERIFY(QDir::setCurrent(tmp.filePath("program")));
+    QString szSeen;
+    whenPickerShows([&](QFileDialog *lpDialog) {
+        szSeen = lpDialog->directory().absolutePath();
+        lpDialog->reject();
+    });
+    const QString szGiven = given.isEmpty() ? QString() : tmp.filePath(given);
+    if (folders)
+        getExistingDirectoriesNative(nullptr, false, QString(), szGiven);
+    else
+        getOpenFileNamesNative(nullptr, false, QString(), szGiven, QString(), 0);
+    qputenv("HOME", szOldHome);
+    QDir::setCurrent(szOldCurrent);
+    QCOMPARE(szSeen, tmp.filePath(opened));
 }
 
 void TestDesktop::driveTypes_data()
