@@ -45,14 +45,20 @@ void CFrameLessBottom::sltOfficeWeb()
     if (szUrl.isEmpty())
         szUrl = lpServices->settings().strProductPageUrl;
     // Whatever the service hands over, only a web address reaches the desktop.
-    openWebAddress(szUrl);
+    if (!openWebAddress(szUrl))
+        emit sigNoAddress();
 }
 
 void CFrameLessBottom::sltOnlineKeFu()
 {
     const CQServiceMgr *lpServices = CQServiceMgr::instance();
     IServiceWebService *lpWeb = lpServices ? lpServices->webService() : nullptr;
-    if (lpWeb)
+    if (!lpWeb)
+        return;
+    // The service opens its support page only when one is configured.
+    if (configuredAddress(CQServiceMgr::kProductId, QLatin1String(kSupportAddressKey)).isEmpty())
+        emit sigNoAddress();
+    else
         lpWeb->openPage(productDisplayName(), QStringLiteral("pc_button"), 0, lpServices->settings().strServiceBaseUrl);
 }
 

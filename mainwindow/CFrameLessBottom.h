@@ -19,6 +19,10 @@ public:
     bool showAdvert();
     CQAdvMgr *advMgr() const { return m_lpAdvMgr; }
 
+signals:
+    // A button's page has no address configured.
+    void sigNoAddress();
+
 public slots:
     void sltOfficeWeb();
     void sltOnlineKeFu();

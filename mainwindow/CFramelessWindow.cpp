@@ -11,6 +11,7 @@
 #include "FileInfoParser.h"
 #include "OperParamStore.h"
 #include "OsVersion.h"
+#include "OverFileList.h"
 #include "ProductName.h"
 #include "RecordRelease.h"
 #include "RuleFileInfoParser.h"
@@ -76,6 +77,12 @@ CFramelessWindow::CFramelessWindow(QWidget *parent)
     appMenu.setWebPageDialogHolder(&webPageDialog);
     appMenu.setUpdateCheck([this]() { bottomBar.sltAppUpdate(); });
     bottomBar.setup(ui);
+    // A page without an address says so rather than doing nothing.
+    const auto fnNoAddress = [this]() {
+        OverFileList::showToast(this, ui->divFileList, {tr("No web address is set for this page")}, true);
+    };
+    connect(&appMenu, &CBLLAppMenu::sigNoAddress, this, fnNoAddress);
+    connect(&bottomBar, &CFrameLessBottom::sigNoAddress, this, fnNoAddress);
 
     reportStartUpProgress(30);
     if (CQEventStartUpMgr *lpStartUp = CQEventStartUpMgr::instance())

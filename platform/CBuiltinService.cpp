@@ -110,7 +110,7 @@ void CBuiltinService::openPage(const QString &, const QString &strPageId, int, c
     // Online support opens the configured support page, when there is one.
     if (strPageId != QLatin1String("pc_button"))
         return;
-    const QString strSupport = address(QStringLiteral("addresses/support"));
+    const QString strSupport = address(QLatin1String(kSupportAddressKey));
     if (!strSupport.isEmpty())
         QDesktopServices::openUrl(QUrl(strSupport));
 }

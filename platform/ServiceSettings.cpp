@@ -30,6 +30,12 @@ QString httpAddress(const QString &strText)
     return strText.trimmed();
 }
 
+QString configuredAddress(const QString &strProductId, const QString &strKey)
+{
+    const QSettings ini(serviceSettingsFile(strProductId), QSettings::IniFormat);
+    return httpAddress(ini.value(strKey).toString());
+}
+
 CServiceSettings CServiceSettings::load(const QString &strProductId)
 {
     const QSettings ini(serviceSettingsFile(strProductId), QSettings::IniFormat);

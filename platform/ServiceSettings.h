@@ -42,3 +42,10 @@ QString serviceSettingsFile(const QString &strProductId);
 QString httpAddress(const QString &strText);
 // Whether the address is http or https with a host.
 bool isHttpUrl(const QUrl &stUrl);
+// The http or https address under strKey in the product's service settings,
+// read at each call (the file may change while the program runs); empty when
+// none is configured.
+QString configuredAddress(const QString &strProductId, const QString &strKey);
+
+// Key of the online support page's address in the service settings.
+inline constexpr char kSupportAddressKey[] = "addresses/support";

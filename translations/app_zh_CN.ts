@@ -311,6 +311,10 @@
         <translation>暂无文件信息～</translation>
     </message>
     <message>
+        <source>No web address is set for this page</source>
+        <translation>未设置此页面的网址</translation>
+    </message>
+    <message>
         <source>Number setting</source>
         <translation>编号设置</translation>
     </message>

@@ -99,8 +99,9 @@ void CBLLAppMenu::sltAppMenu()
 
 void CBLLAppMenu::sltSoftHelp()
 {
-    if (const CQServiceMgr *lpServices = CQServiceMgr::instance())
-        openWebAddress(lpServices->settings().strTutorialUrl);
+    const CQServiceMgr *lpServices = CQServiceMgr::instance();
+    if (lpServices && !openWebAddress(lpServices->settings().strTutorialUrl))
+        emit sigNoAddress();
 }
 
 void CBLLAppMenu::sltAboutUs()

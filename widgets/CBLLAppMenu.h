@@ -36,6 +36,8 @@ public:
 
 signals:
     void sigCommonSetting();
+    // The tutorial has no address configured.
+    void sigNoAddress();
 
 public slots:
     void sltAppMenu();
