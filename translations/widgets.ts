@@ -230,6 +230,21 @@
     </message>
 </context>
 <context>
+    <name>CQDlgUpdateNotice</name>
+    <message>
+        <source>Open again</source>
+        <translation>重新打开</translation>
+    </message>
+    <message>
+        <source>Please update this program with the system&apos;s package manager, for example with sudo apt upgrade in a terminal.</source>
+        <translation>请通过系统的软件包管理器更新本程序，例如在终端中运行 sudo apt upgrade。</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
     <name>CQDlgWebViewTARV</name>
     <message>
         <source>CQDlgWebViewTARV</source>

@@ -4,6 +4,7 @@
 #include "CCmdLineParse.h"
 #include "CQDlgTipSimple.h"
 #include "CQServiceMgr.h"
+#include "CServicePaths.h"
 #include "CUniteBase.h"
 #include "IMainWindowFrame.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -95,6 +97,16 @@ QStringList CBLLAppUpdate::updaterArguments(const QString &szAppFile, qint64 nPi
     while (it.hasNext())
         stArguments << it.next().captured(0);
     return stArguments;
+}
+
+bool CBLLAppUpdate::recordUpdaterArguments(const QStringList &stArguments)
+{
+    CServicePaths stPaths;
+    QSaveFile stRecord(stPaths.path(CQServiceMgr::kProductId, QString()) + QStringLiteral("/TarvUp.args"));
+    if (!stRecord.open(QIODevice::WriteOnly))
+        return false;
+    stRecord.write((stArguments.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return stRecord.commit();
 }
 
 bool CBLLAppUpdate::checkUpdate(bool blShowLatest)

@@ -31,6 +31,10 @@ public:
     // The updater's arguments: /appfile, /ppid and /verinfo, each as
     // /key="value"; empty when a value holds a quote or a control character.
     static QStringList updaterArguments(const QString &szAppFile, qint64 nPid, const QString &szVersionInfo);
+    // The updater's record of what it was given: "TarvUp.args" in the service
+    // component's per-user data folder, one argument per line; false when it
+    // cannot be written.
+    static bool recordUpdaterArguments(const QStringList &stArguments);
 
 private:
     bool m_blQueryServer = false;

@@ -99,7 +99,8 @@ void TestAppMenu::initTestCase()
     FormTest::watchForProblems();
     // The texts as users read them, in the checks and in the pictures.
     QCOMPARE(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")), 3);
-    CBLLAppUpdate::setProgramFolder(QStringLiteral(VELMO_BIN_DIR));
+    // An accepted update starts the stand-in, which records its arguments.
+    CBLLAppUpdate::setProgramFolder(QStringLiteral(VELMO_STANDIN_DIR));
 }
 
 void TestAppMenu::init()

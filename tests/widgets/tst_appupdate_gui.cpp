@@ -99,7 +99,8 @@ void TestAppUpdate::checkUpdate_data()
     QTest::addColumn<bool>("started");
     const QString szAsk = CBLLAppUpdate::tr("New version detected, update or not?");
     const QString szLatest = CBLLAppUpdate::tr("It is already the latest version!");
-    const QString szBin = QStringLiteral(VELMO_BIN_DIR);
+    // The stand-in records its arguments; the updater itself would wait for a user.
+    const QString szBin = QStringLiteral(VELMO_STANDIN_DIR);
     QTest::newRow("newer, accepted") << "5.1.2" << QString() << false << szBin << QStringList{"ok"}
                                      << QStringList{szAsk + "|two"} << true;
     QTest::newRow("newer, cancelled") << "5.1.2" << QString() << true << szBin << QStringList{"cancel"}
@@ -145,7 +146,7 @@ void TestAppUpdate::checkUpdate()
     QVERIFY(f.window()->isEnabled());
     const QString szRecord = f.home() + "/data/TolvaneOne/TarvUp.args";
     if (started) {
-        // The updater records what it was given and downloads nothing.
+        // The updater is given the program, its process id and the version information.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(szRecord), 10000);
         QFile stFile(szRecord);
         QVERIFY(stFile.open(QIODevice::ReadOnly));
@@ -165,7 +166,7 @@ void TestAppUpdate::startUpStepClosesWindowForUpdate()
     // Announced before the first turn of the event loop runs the start-up chain.
     announce(f, "5.1.2", QString());
     QVERIFY(CQServiceMgr::instance()->serverConfig()->fetch(0));
-    CBLLAppUpdate::setProgramFolder(QStringLiteral(VELMO_BIN_DIR));
+    CBLLAppUpdate::setProgramFolder(QStringLiteral(VELMO_STANDIN_DIR));
     CModalAnswers stModal({"ok"});
     QTRY_COMPARE(stModal.stSeen.size(), 1);
     QTRY_VERIFY(QFileInfo::exists(f.home() + "/data/TolvaneOne/TarvUp.args"));

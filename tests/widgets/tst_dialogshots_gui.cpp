@@ -6,6 +6,7 @@
 #include "CQDlgSuccess.h"
 #include "CQDlgTarvLyInviteComment.h"
 #include "CQDlgTipSimple.h"
+#include "CQDlgUpdateNotice.h"
 #include "myToolTips.h"
 
 #include <QDir>
@@ -59,6 +60,8 @@ void TestDialogShots::dialogs_data()
         lpTip->setSingleButton();
         return lpTip;
     }) << QSize(344, 228) << "btnOK_2" << QString::fromUtf8("确定");
+    QTest::newRow("update notice") << Maker([] { return new CQDlgUpdateNotice; }) << QSize(344, 228) << "btnOK_2"
+                                   << QString::fromUtf8("重新打开");
     QTest::newRow("clear list") << Maker([] { return new CQDlgDeleteTip; }) << QSize(284, 114) << "btnOK" << QString();
     QTest::newRow("common settings") << Maker([] {
         auto *lpDialog = new CQDlgCommonSetting;

@@ -1,0 +1,26 @@
+#include "Processes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+bool isProcessRunning(qint64 nPid)
+{
+    if (nPid <= 0)
+        return false;
+    QFile stStat(QStringLiteral("/proc/%1/stat").arg(nPid));
+    if (!stStat.open(QIODevice::ReadOnly))
+        return false;
+    // "<pid> (<name>) <state> ...": the name may itself hold blanks and parentheses.
+    const QByteArray szStat = stStat.readAll();
+    const int nNameEnd = szStat.lastIndexOf(')');
+    return nNameEnd < 0 || szStat.mid(nNameEnd + 2, 1) != "Z";
+}
+
+bool startProgramAgain(const QString &szProgram)
+{
+    const QFileInfo stInfo(szProgram);
+    if (!stInfo.isAbsolute() || !stInfo.isFile() || !stInfo.isExecutable())
+        return false;
+    return QProcess::startDetached(stInfo.absoluteFilePath(), QStringList(), stInfo.absolutePath());
+}
