@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -211,6 +212,10 @@ void TestDesktop::startFolder()
     QVERIFY(TestFiles::makeTree(tmp.path(), {"home/", "program/", "other/"}));
     const QByteArray szOldHome = qgetenv("HOME");
     const QString szOldCurrent = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", szOldHome);
+        QDir::setCurrent(szOldCurrent);
+    });
     qputenv("HOME", QFile::encodeName(tmp.filePath("home")));
     QVERIFY(QDir::setCurrent(tmp.filePath("program")));
     QString szSeen;
@@ -223,8 +228,6 @@ void TestDesktop::startFolder()
         getExistingDirectoriesNative(nullptr, false, QString(), szGiven);
     else
         getOpenFileNamesNative(nullptr, false, QString(), szGiven, QString(), 0);
-    qputenv("HOME", szOldHome);
-    QDir::setCurrent(szOldCurrent);
     QCOMPARE(szSeen, tmp.filePath(opened));
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +83,7 @@ void TestProcesses::startAgain()
         QVERIFY(stScript.setPermissions(stScript.permissions() | QFile::ExeOwner));
     QString szGiven = szProgram;
     const QString szOldCurrent = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(szOldCurrent); });
     if (given == QLatin1String("relative")) {
         QVERIFY(QDir::setCurrent(stTmp.path()));
         szGiven = name;
@@ -91,7 +93,6 @@ void TestProcesses::startAgain()
         szGiven = szProgram + QStringLiteral("-gone");
     }
     const bool blStarted = startProgramAgain(szGiven);
-    QDir::setCurrent(szOldCurrent);
     QCOMPARE(blStarted, started);
     if (!started) {
         QVERIFY(!QFile::exists(szProgram + QStringLiteral(".started")));
