@@ -514,13 +514,13 @@ void TestRename::cancelInsideFolderCopy()
     renameFileParam().saveToDir = path("out");
     CCancellingFileSystem fake(*m_worker);
 
-    // The folder row stops after its first file; the next row is not reached.
+    // The folder row stops after its first file and removes its partial copy,
+    // which no undo would reach; the next row is not reached.
     QCOMPARE(runRows({"d>e", "f>g"}), QStringList({QString("3:用户取消"), "-"}));
     QCOMPARE(m_worker->processedCount(), 1);
     QCOMPARE(m_worker->failedCount(), 1);
-    const QStringList stCopied = QDir(path("out/e")).entryList(QDir::Files);
-    QCOMPARE(stCopied.size(), 1);
-    QCOMPARE(TestFiles::read(path("out/e/" + stCopied.first())), TestFiles::read(path("d/" + stCopied.first())));
+    QCOMPARE(fake.calls().filter(QRegularExpression("^copyFile ")).size(), 1);
+    QVERIFY(!QFileInfo::exists(path("out/e")));
     QVERIFY(!QFileInfo::exists(path("out/g")));
     QCOMPARE(TestFiles::tree(path("d")), QStringList({"a=1", "b=2", "c=3"}));
     QVERIFY(renameFileParam().undoStack.isEmpty());
