@@ -41,6 +41,7 @@ struct FileInfo
     // and copies), and every entry a folder copy made, by path relative to it.
     CEntryId madeEntry;
     CEntryId madeInFolder;
+    bool madeOutputFolder = false; // the run made that output folder (the automatic sub-folder)
     QHash<QString, CEntryId> madeInside;
 
     // The entry at szPath (made absolute and clean) as it is on disk now, links

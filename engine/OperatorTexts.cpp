@@ -27,6 +27,7 @@ QString targetInsideSourceText() { return trOp("Target folder lies inside the so
 QString nameClashInsideText() { return trOp("Names inside the folder clash in the target (case or encoding)"); }
 QString undecodableNameText() { return trOp("File name is not UTF-8 encoded; left untouched"); }
 QString replacedSinceText() { return trOp("Another entry is now at this path; left untouched"); }
+QString folderNotMovableText() { return trOp("The file system does not let this folder be renamed or moved here"); }
 QString foreignKeptText() { return trOp("Folder holds entries the copy did not make; they were kept"); }
 
 QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
@@ -59,6 +60,11 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         // Some systems keep a creation time of their own; say so rather than "unknown".
         if (emSet == TextSetTime)
             return trOp("Creation time cannot be changed");
+        break;
+    case WinError::NotSameDevice:
+        // A folder moves only as a whole, within one file system (or one layer of an overlay).
+        if (emSet != TextSetTime)
+            return folderNotMovableText();
         break;
     case WinError::PathTooLong:
         if (emSet == TextSetUndo)

@@ -845,6 +845,10 @@
         <translation>目标文件夹位于源文件夹之内</translation>
     </message>
     <message>
+        <source>The file system does not let this folder be renamed or moved here</source>
+        <translation>文件系统不允许在此处重命名或移动该文件夹</translation>
+    </message>
+    <message>
         <source>Unknow error</source>
         <translation>未知错误</translation>
     </message>

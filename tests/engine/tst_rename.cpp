@@ -460,6 +460,10 @@ void TestRename::failureCodes_data()
     QTest::newRow("path not found") << 1 << "moveFile" << "/a" << 3 << "3:File doesn't exist";
     QTest::newRow("other") << 0 << "moveFile" << "/a" << 1117 << "3:Unknow error";
     QTest::newRow("copy denied") << 2 << "copyFile" << "/a" << 5 << "3:Access is denied";
+    // As an overlay file system refuses a folder of a lower layer, or another volume a folder.
+    const QString notMovable = QStringLiteral("3:The file system does not let this folder be renamed or moved here");
+    QTest::newRow("folder refused in place") << 0 << "moveFile" << "/d" << 17 << notMovable;
+    QTest::newRow("folder refused by a move") << 1 << "moveFile" << "/d" << 17 << notMovable;
     // A file that fails inside a folder copy fails the row.
     QTest::newRow("file in folder copy") << 2 << "copyFile" << "/d/" << 32 << "3:File is occupied";
     QTest::newRow("sub-folder in folder copy") << 2 << "makeDir" << "/e/" << 5 << "3:Created unsuccessfully";
