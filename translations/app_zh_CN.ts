@@ -443,6 +443,10 @@
         <translation>开始重命名</translation>
     </message>
     <message>
+        <source>Stopped: %1 of %2 entries done, the rest left as they were</source>
+        <translation>已停止：共 %2 个，已完成 %1 个，其余保持原样</translation>
+    </message>
+    <message>
         <source>Succeed to modify %1 files!</source>
         <translation>成功修改%1个文件！</translation>
     </message>
