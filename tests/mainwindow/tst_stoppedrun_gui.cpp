@@ -21,8 +21,9 @@
 #include <QtTest>
 #include <memory>
 
-// A rename run of the real window stopped by the user, before its job was
-// taken and midway: what was left stays, and the window says how far it went.
+// A rename run of the real window and its undo stopped by the user, before the
+// job was taken and midway: what was left stays, and the window says how far
+// it went.
 class TestStoppedRun : public QObject
 {
     Q_OBJECT
@@ -105,13 +106,16 @@ void TestStoppedRun::cleanupTestCase()
 
 void TestStoppedRun::stoppedRunIsReported_data()
 {
+    QTest::addColumn<bool>("undo"); // the stopped job is the undo of a whole run
     QTest::addColumn<int>("stopAfter"); // renames before the stop; 0: before the job is taken
-    QTest::newRow("before the job is taken") << 0;
-    QTest::newRow("after the first entry") << 1;
+    QTest::newRow("before the job is taken") << false << 0;
+    QTest::newRow("after the first entry") << false << 1;
+    QTest::newRow("undo, after the first entry") << true << 1;
 }
 
 void TestStoppedRun::stoppedRunIsReported()
 {
+    QFETCH(bool, undo);
     QFETCH(int, stopAfter);
     QTemporaryDir stDir;
     // The list emptied as the user does, then a custom name, numbered after it.
@@ -131,6 +135,11 @@ void TestStoppedRun::stoppedRunIsReported()
 
     FileInfoOperator *lpWorker = window()->fileOperator();
     CWorkerProgress *lpProgress = window()->operationProgress();
+    if (undo) {
+        QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
+        QCOMPARE(lpWorker->processedCount(), kNames.size());
+    }
     CStoppingFileSystem stFake(*lpWorker, stopAfter);
     // The worker's thread held, so that the request waits to be taken.
     QSemaphore stHeld;
@@ -140,7 +149,12 @@ void TestStoppedRun::stoppedRunIsReported()
         QVERIFY(stHeld.tryAcquire(1, 5000));
     }
     m_toasts.lines.clear();
-    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    if (undo) {
+        answerNextModal("btnOK");
+        m_fixture->widget<QPushButton>("btnUndo")->click();
+    } else {
+        QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    }
     QVERIFY(lpProgress->isRunning());
     if (stopAfter == 0) {
         // The user closes the progress before the worker has taken the run.
@@ -156,7 +170,8 @@ void TestStoppedRun::stoppedRunIsReported()
     int nUnrenamed = 0;
     for (const QString &szName : kNames)
         nUnrenamed += stLeft.contains(szName) ? 1 : 0;
-    QCOMPARE(nUnrenamed, kNames.size() - stopAfter);
+    // An undo stopped after its first entry (the last renamed) brought one back.
+    QCOMPARE(nUnrenamed, undo ? stopAfter : kNames.size() - stopAfter);
     QTRY_COMPARE(m_toasts.lines, QStringList{RunResultDialog::stoppedText(stopAfter, kNames.size())});
     QVERIFY(m_toasts.lines.first().contains(QStringLiteral("已停止")));
 
@@ -164,7 +179,9 @@ void TestStoppedRun::stoppedRunIsReported()
     QVERIFY(window()->screen()
                 ->grabWindow(0, stWindow.x(), stWindow.y(), stWindow.width(), stWindow.height())
                 .save(QDir(shotsDir(QStringLiteral("stoppedrun")))
-                          .filePath(QStringLiteral("stopped_after_%1.png").arg(stopAfter))));
+                          .filePath(QStringLiteral("stopped_%1after_%2.png")
+                                        .arg(undo ? QStringLiteral("undo_") : QString())
+                                        .arg(stopAfter))));
     for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
         if (qobject_cast<CQToast *>(lpWidget))
             lpWidget->close();
