@@ -109,6 +109,9 @@ void CFileTimeJob::runRow(int nViewRow)
         if (blGiven) {
             m_batch.append(info);
             info.refreshFrom(szPath);
+            // The undo finds the entry by its identity after the change: where a
+            // change copies the entry up (overlay file systems) it is a new one.
+            m_batch.last().id = info.id;
             m_context.batcher.setCell(nModelRow, kCreatedColumn, ShownTimeRole, info.birthTime);
             m_context.batcher.setCell(nModelRow, kModifiedColumn, ShownTimeRole, info.lastModified);
             storeListed(*m_rec, szPath, info);

@@ -7,7 +7,8 @@
 struct COperatorJobContext;
 
 // Restores the times that the last time-change run replaced (business types
-// 3 and 4), last entry first, writing back all three times of each entry.
+// 3 and 4), last entry first, writing back the last-write and last-access
+// times of each entry exactly, and only while it is the entry the run changed.
 // One result per entry goes to the record's result stack.
 class CFileTimeUndoJob
 {

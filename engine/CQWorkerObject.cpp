@@ -57,7 +57,10 @@ void CQWorkerObject::enableJobs()
 
 void CQWorkerObject::disableJobs()
 {
-    if (m_busy.load(std::memory_order_relaxed))
+    // A stop asked for while a request waits to be taken is kept for its job:
+    // under the lock, so that the job is either still queued or already busy.
+    const std::lock_guard<std::mutex> locker(m_jobsMutex);
+    if (m_busy.load(std::memory_order_relaxed) || !m_jobs.isEmpty())
         m_keepGoing.store(false, std::memory_order_relaxed);
 }
 

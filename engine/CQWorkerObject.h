@@ -40,8 +40,9 @@ protected:
     // request signals.
     void startThread();
 
-    // Enable/disable of the job loop, on the calling thread. Disabling while
-    // idle does nothing, so a cancel between jobs is not remembered.
+    // Enable/disable of the job loop, on the calling thread. Disabling stops the
+    // running job and any job requested but not yet taken; while idle with
+    // nothing requested it does nothing, so a cancel between jobs is not remembered.
     void enableJobs();
     void disableJobs();
 

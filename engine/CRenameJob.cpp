@@ -60,8 +60,7 @@ void CRenameJob::run()
         // A folder whose name is not UTF-8 would be made anew under the text read back.
         m_outputUndecodable = m_undecodable.contains(m_outputDir);
         m_outputUsable = !m_outputUndecodable && blOutputGiven
-            && fileSystem().makePath(m_outputDir) == WinError::Success
-            && fileSystem().entryId(m_outputDir, m_outputId) == WinError::Success;
+            && makeOutputFolder() && fileSystem().entryId(m_outputDir, m_outputId) == WinError::Success;
     }
 
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
@@ -69,6 +68,20 @@ void CRenameJob::run()
 
     pushUndoBatch(*m_rec, m_batch);
     m_clashNumbers.clear();
+}
+
+bool CRenameJob::makeOutputFolder()
+{
+    // The automatic sub-folder is made exclusively: only one this run made is
+    // removed again by the undo (once empty), never one that was there before.
+    // The chosen folder is the user's and stays.
+    if (m_context.job.settings.autoCreateDir) {
+        const int nSlash = m_outputDir.lastIndexOf(QLatin1Char('/'));
+        if (nSlash > 0)
+            fileSystem().makePath(m_outputDir.left(nSlash));
+        m_outputMade = fileSystem().makeDir(m_outputDir) == WinError::Success;
+    }
+    return m_outputMade || fileSystem().makePath(m_outputDir) == WinError::Success;
 }
 
 QString CRenameJob::baseFolder(const FileInfo &stInfo) const
@@ -192,8 +205,10 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
     FileInfo &stItem = m_batch.last();
     stItem.saveAsType = m_mode;
     stItem.saveToDir = m_outputDir;
-    if (m_mode != EmSaveAsType::InPlace)
+    if (m_mode != EmSaveAsType::InPlace) {
         stItem.madeInFolder = m_outputId;
+        stItem.madeOutputFolder = m_outputMade;
+    }
     // A copy leaves the listed entry as it was.
     if (m_mode == EmSaveAsType::Copy) {
         fileSystem().entryId(szTarget, stItem.madeEntry);
@@ -202,10 +217,12 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
         return;
     }
     // Names come from the new path itself. Renamed within its folder the entry
-    // is the one read when it was listed, with the same identity and times; a
-    // move may have copied it across volumes, so its status is read again.
-    if (m_mode == EmSaveAsType::InPlace && !stInfo.id.isNull()) {
-        stItem.madeEntry = stInfo.id;
+    // keeps its times, but its identity is read at the new path: a rename may copy
+    // it up and make it a new entry (overlay file systems). A move may have copied
+    // it across volumes, so its whole status is read again.
+    if (m_mode == EmSaveAsType::InPlace) {
+        fileSystem().entryId(szTarget, stItem.madeEntry);
+        stInfo.id = stItem.madeEntry;
     } else {
         CEntryStatus stStatus;
         if (fileSystem().entryStatus(szTarget, stStatus) == WinError::Success)

@@ -37,6 +37,9 @@ private:
     // Moves or copies by mode and kind; 0 or the failure code.
     int transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
     QString baseFolder(const FileInfo &stInfo) const;
+    // Makes the output folder unless it is there, noting whether this run made the
+    // automatic sub-folder; false when the folder cannot be had.
+    bool makeOutputFolder();
     // Record bookkeeping of a row that succeeded; stInfo is used up.
     void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
 
@@ -46,6 +49,7 @@ private:
     EmSaveAsType m_mode = EmSaveAsType::InPlace;
     QString m_outputDir;
     bool m_outputUsable = true;
+    bool m_outputMade = false; // the automatic sub-folder, by this run: its undo may remove it
     bool m_outputUndecodable = false;
     bool m_autoRename = false;
     quint32 m_runId = 0;

@@ -21,8 +21,20 @@ CRenameUndoJob::CRenameUndoJob(const COperatorJobContext &stContext)
 void CRenameUndoJob::run()
 {
     // Only rename batches: read as one, a time batch would move entries about.
-    if (m_rec && isRenameBusiness(m_context.job.businessType))
-        runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return undoItem(stInfo); });
+    if (!m_rec || !isRenameBusiness(m_context.job.businessType))
+        return;
+    runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return undoItem(stInfo); });
+    removeMadeOutputFolders();
+}
+
+void CRenameUndoJob::removeMadeOutputFolders()
+{
+    for (auto it = m_madeOutputs.constBegin(); it != m_madeOutputs.constEnd(); ++it) {
+        // Only the folder the run made, and only empty (removing a folder never
+        // takes anything with it): what is left in it keeps it, for the next undo.
+        if (isSameOutputFolder(it.key(), it.value()))
+            fileSystem().removeDir(it.key());
+    }
 }
 
 QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
@@ -32,6 +44,8 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     const QString szBase = stInfo.saveAsType != EmSaveAsType::InPlace ? stInfo.saveToDir : stInfo.absolutePath;
     const QString szNow = szBase + QLatin1Char('/') + stInfo.newName;
 
+    if (stInfo.madeOutputFolder && stInfo.saveAsType != EmSaveAsType::InPlace)
+        m_madeOutputs.insert(stInfo.saveToDir, stInfo.madeInFolder);
     if (!blCopy && !isListed(*m_rec, szNow))
         return {szNow, UndoResult{UndoNotListed, {QString(), szOld}}};
 

@@ -30,6 +30,11 @@ private:
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;
+    // Removes the output folders the undone run made, where they are empty now.
+    void removeMadeOutputFolders();
+
     // Output folder -> which entry it is now, looked at once per run.
     QHash<QString, CEntryId> m_outputIds;
+    // Output folders the undone run made -> which entry each was.
+    QHash<QString, CEntryId> m_madeOutputs;
 };

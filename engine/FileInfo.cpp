@@ -94,6 +94,7 @@ void FileInfo::setStatus(const CEntryStatus &stStatus)
     birthTime = stStatus.creation;
     lastModified = stStatus.lastWrite;
     lastRead = stStatus.lastAccess;
+    subMillis = stStatus.subMillis;
     id = stStatus.id;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryId.h"
+#include "IFileSystem.h"
 #include "RuleCodes.h"
 
 #include <QDateTime>
@@ -8,8 +9,6 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
-
-struct CEntryStatus;
 
 // Record of one listed file or folder. A plain value type.
 struct FileInfo
@@ -27,6 +26,7 @@ struct FileInfo
     QDateTime birthTime;
     QDateTime lastModified;
     QDateTime lastRead;
+    CSubMillis subMillis; // of lastModified and lastRead, for writing them back exactly
     // The entry's identity when its status was read (a link not followed); null
     // when unknown, as after a move back from another folder.
     CEntryId id;
@@ -41,6 +41,7 @@ struct FileInfo
     // and copies), and every entry a folder copy made, by path relative to it.
     CEntryId madeEntry;
     CEntryId madeInFolder;
+    bool madeOutputFolder = false; // the run made that output folder (the automatic sub-folder)
     QHash<QString, CEntryId> madeInside;
 
     // The entry at szPath (made absolute and clean) as it is on disk now, links

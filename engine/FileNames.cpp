@@ -13,6 +13,8 @@ QString replaceLineBreaks(const QString &szText)
 namespace {
 
 constexpr int kLongestDeviceName = 4;
+// The most UTF-16 units the upper-case form of one unit takes (U+0390 gives three).
+constexpr int kMostUpperCaseUnits = 3;
 
 const QStringList &reservedDeviceNames()
 {
@@ -36,7 +38,7 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
         return false;
     // The refused characters are ASCII and have no other case, so the name is
     // read as it is; only a name short enough to be a device name is upper-cased
-    // (upper-casing never shortens a name).
+    // for that check (upper-casing never shortens a name).
     for (const QChar ch : szName) {
         // NUL is refused too: no file system takes it inside a name.
         if (ch.unicode() < 32)
@@ -53,7 +55,10 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
         return false;
     if (blCheckTrailingBlank && szName.endsWith(QLatin1Char(' ')))
         return false;
-    if (blCheckLength && szName.size() > kMaxPathUnits)
+    // The length is that of the upper-case form, which can be longer ("ß" is "SS"):
+    // one unit never becomes more than three, so a short name is not converted.
+    if (blCheckLength && szName.size() > kMaxPathUnits / kMostUpperCaseUnits
+        && (szName.size() > kMaxPathUnits || szName.toUpper().size() > kMaxPathUnits))
         return false;
     return true;
 }

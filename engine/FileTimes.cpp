@@ -1,5 +1,6 @@
 #include "FileTimes.h"
 
+#include "FileInfo.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
 
@@ -30,5 +31,11 @@ int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDate
                  const QDateTime &dtLastAccess)
 {
     return fileSystem().setFileTimes(szPath, localWholeSeconds(dtCreation), localWholeSeconds(dtLastWrite),
-                                     localWholeSeconds(dtLastAccess));
+                                     localWholeSeconds(dtLastAccess), CSubMillis());
+}
+
+int restoreFileTimes(const QString &szPath, const FileInfo &stWas)
+{
+    // Times read from the disk name their moment exactly: no rounding, no fields.
+    return fileSystem().setFileTimes(szPath, QDateTime(), stWas.lastModified, stWas.lastRead, stWas.subMillis);
 }

@@ -223,9 +223,9 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
         return nMade == WinError::AlreadyExists ? WinError::AlreadyExists : WinError::CannotMake;
     noteMade(szDst, QString(), stMade);
     nCode = copyPlanned(szSrc, szDst, stPlan, stMade, fnKeepGoing);
-    // A row that failed has nothing to undo: its partial copy goes now. A stopped
-    // copy keeps what it made, as the user saw it being made.
-    if (nCode != WinError::Success && nCode != WinError::Cancelled) {
+    // A row that failed or was stopped has nothing to undo: its partial copy goes
+    // now, or it would stay behind where no undo reaches it.
+    if (nCode != WinError::Success) {
         removeMadeTree(szDst, stMade, []() { return true; });
         stMade.clear();
     }

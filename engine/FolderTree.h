@@ -20,9 +20,8 @@ using CMadeEntries = QHash<QString, CEntryId>;
 // name in szSrc is not UTF-8 (nothing is made in these two cases),
 // kNameClashInside when an entry inside finds its name taken in the copy, or
 // the code of the first file or link that cannot be copied. Pipes, sockets
-// and devices are left out unopened. After a failure inside, what the copy
-// made is removed again; a stopped copy keeps it. lpMade, when given, gets
-// what the copy made.
+// and devices are left out unopened. After a failure inside or a stop, what
+// the copy made is removed again. lpMade, when given, gets what the copy made.
 int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
                    CMadeEntries *lpMade = nullptr);
 

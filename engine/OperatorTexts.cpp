@@ -28,6 +28,7 @@ QString targetInsideSourceText() { return OperatorTr::tr("Target folder lies ins
 QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder clash in the target (case or encoding)"); }
 QString undecodableNameText() { return OperatorTr::tr("File name is not UTF-8 encoded; left untouched"); }
 QString replacedSinceText() { return OperatorTr::tr("Another entry is now at this path; left untouched"); }
+QString folderNotMovableText() { return OperatorTr::tr("The file system does not let this folder be renamed or moved here"); }
 QString foreignKeptText() { return OperatorTr::tr("Folder holds entries the copy did not make; they were kept"); }
 
 QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
@@ -60,6 +61,11 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         // Some systems keep a creation time of their own; say so rather than "unknown".
         if (emSet == TextSetTime)
             return OperatorTr::tr("Creation time cannot be changed");
+        break;
+    case WinError::NotSameDevice:
+        // A folder moves only as a whole, within one file system (or one layer of an overlay).
+        if (emSet != TextSetTime)
+            return folderNotMovableText();
         break;
     case WinError::PathTooLong:
         if (emSet == TextSetUndo)

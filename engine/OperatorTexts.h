@@ -29,3 +29,4 @@ QString nameClashInsideText();
 QString undecodableNameText();
 QString replacedSinceText();
 QString foreignKeptText();
+QString folderNotMovableText();

@@ -442,6 +442,8 @@ private:
     // The counts of a complete rename or time run.
     void showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
                       const QString &szAllDone);
+    // How many entries a stopped run did and that it left the rest; nothing after a run that went through.
+    void showStoppedToast(const RunCounts &stCounts);
 
     // Adding files and folders.
     void startGathering(bool blNothing, const std::function<void()> &fnRetry,

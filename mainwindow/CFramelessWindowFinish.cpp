@@ -36,6 +36,8 @@ CFramelessWindow::RunCounts CFramelessWindow::takeRunCounts(bool blCreate)
     if (stCounts.outcome == int(EmOutcome::Nothing)) {
         stepRunId(*currentOperParam(), -1);
         (blCreate ? createProgress() : operationProgress())->finish();
+        // Stopped before its first entry: said, as after any stop.
+        showStoppedToast(stCounts);
     }
     return stCounts;
 }
@@ -47,12 +49,21 @@ void CFramelessWindow::endRun(CWorkerProgress *lpProgress, const RunCounts &stCo
                                                stCounts.failed);
 }
 
+void CFramelessWindow::showStoppedToast(const RunCounts &stCounts)
+{
+    const QString szStopped = RunResultDialog::stoppedText(stCounts.processed, stCounts.total);
+    if (!szStopped.isEmpty())
+        OverFileList::showToast(this, ui->divFileList, {szStopped}, true);
+}
+
 void CFramelessWindow::showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
                                     const QString &szAllDone)
 {
-    // A stopped run or one where every row failed leaves its rows to tell.
-    if (stCounts.outcome != int(EmOutcome::Complete))
+    // A stopped run says how far it went; one where every row failed leaves its rows to tell.
+    if (stCounts.outcome != int(EmOutcome::Complete)) {
+        showStoppedToast(stCounts);
         return;
+    }
     if (stCounts.failed > 0)
         OverFileList::showToast(this, ui->divFileList,
                                 {szSucceeded.arg(stCounts.processed - stCounts.failed), szFailed.arg(stCounts.failed)},

@@ -1,6 +1,7 @@
 #include "CFramelessWindow.h"
 
 #include "CQComboBox.h"
+#include "DateTimeTyping.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QListView>
@@ -33,6 +34,8 @@ void CFramelessWindow::initWidgetDefaults()
         lpRadio->setChecked(true);
     ui->checkFileAttrCreateTime->setChecked(false);
     ui->checkFileAttrModificationTime->setChecked(false);
+    selectSectionOnClick(ui->editFileAttrCreateTime);
+    selectSectionOnClick(ui->editFileAttrModificationTime);
     ui->comboBaseNameDeleteTypeSwitch->setCurrentIndex(ui->comboBaseNameDeleteTypeSwitch->count() - 1);
     for (CQComboBox *lpCombo : {ui->comboBaseNameWordCaseSwitch, ui->comboBaseNameSimTraSwitch,
                                 ui->comboBaseNamePinyinSwitch, ui->comboSeqNumRandomStrType})

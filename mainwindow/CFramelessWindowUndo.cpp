@@ -53,7 +53,12 @@ void CFramelessWindow::undoOperationFinished()
 {
     const int nProcessed = fileInfoOperator->processedCount();
     OperParam &stRec = *currentOperParam();
-    if (nProcessed == 0 && nProcessed < fileInfoOperator->totalCount()) {
+    // A stopped undo says how far it went; the rest waits for the next undo.
+    RunCounts stCounts;
+    stCounts.processed = nProcessed;
+    stCounts.total = fileInfoOperator->totalCount();
+    showStoppedToast(stCounts);
+    if (nProcessed == 0 && nProcessed < stCounts.total) {
         stepRunId(stRec, -1);
         operationProgress()->finish();
         return;

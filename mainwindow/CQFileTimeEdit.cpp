@@ -1,5 +1,6 @@
 #include "CQFileTimeEdit.h"
 
+#include "DateTimeTyping.h"
 #include "ui_CQFileTimeEdit.h"
 
 #include <QKeyEvent>
@@ -11,6 +12,7 @@ CQFileTimeEdit::CQFileTimeEdit(QWidget *parent)
     m_ui->setupUi(this);
     setFocusPolicy(Qt::NoFocus);
     m_ui->editFileAttrCreateTime->installEventFilter(this);
+    selectSectionOnClick(m_ui->editFileAttrCreateTime);
 }
 
 CQFileTimeEdit::~CQFileTimeEdit()

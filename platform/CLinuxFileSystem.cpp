@@ -284,13 +284,14 @@ int CLinuxFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
     return ::chmod(sz.constData(), nMode & 07777) == 0 ? 0 : lastCode();
 }
 
-static struct timespec toTimespec(const QDateTime &dt)
+// nSubMillis: the nanoseconds below the time's millisecond.
+static struct timespec toTimespec(const QDateTime &dt, qint32 nSubMillis = 0)
 {
     struct timespec st;
     if (dt.isValid()) {
         const qint64 nMs = dt.toMSecsSinceEpoch();
         st.tv_sec = time_t(nMs / 1000);
-        st.tv_nsec = long(nMs % 1000) * 1000000L;
+        st.tv_nsec = long(nMs % 1000) * 1000000L + qBound(0, nSubMillis, 999999);
         if (st.tv_nsec < 0) {
             st.tv_sec -= 1;
             st.tv_nsec += 1000000000L;
@@ -302,8 +303,8 @@ static struct timespec toTimespec(const QDateTime &dt)
     return st;
 }
 
-int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation,
-                                   const QDateTime &dtLastWrite, const QDateTime &dtLastAccess)
+int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
+                                   const QDateTime &dtLastAccess, const CSubMillis &stSubMillis)
 {
     const Path sz = encode(szPath);
     struct statx stx;
@@ -315,7 +316,8 @@ int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCre
         && (!(stx.stx_mask & STATX_BTIME)
             || qint64(stx.stx_btime.tv_sec) != toTimespec(dtCreation).tv_sec))
         return WinError::NotSupported;
-    const struct timespec stTimes[2] = {toTimespec(dtLastAccess), toTimespec(dtLastWrite)};
+    const struct timespec stTimes[2] = {toTimespec(dtLastAccess, stSubMillis.lastAccess),
+                                        toTimespec(dtLastWrite, stSubMillis.lastWrite)};
     if (stTimes[0].tv_nsec == UTIME_OMIT && stTimes[1].tv_nsec == UTIME_OMIT)
         return WinError::Success;
     return ::utimensat(AT_FDCWD, sz.constData(), stTimes, 0) == 0 ? 0 : lastCode();
@@ -563,9 +565,13 @@ int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
     stStatus.kind = kindOfMode(stx.stx_mode);
     if (stx.stx_mask & STATX_BTIME)
         stStatus.creation = localTimeOf(stx.stx_btime);
-    if (stx.stx_mask & STATX_MTIME)
+    if (stx.stx_mask & STATX_MTIME) {
         stStatus.lastWrite = localTimeOf(stx.stx_mtime);
-    if (stx.stx_mask & STATX_ATIME)
+        stStatus.subMillis.lastWrite = qint32(stx.stx_mtime.tv_nsec % 1000000);
+    }
+    if (stx.stx_mask & STATX_ATIME) {
         stStatus.lastAccess = localTimeOf(stx.stx_atime);
+        stStatus.subMillis.lastAccess = qint32(stx.stx_atime.tv_nsec % 1000000);
+    }
     return WinError::Success;
 }

@@ -19,6 +19,14 @@ struct CDirEntry
     bool undecodable = false;
 };
 
+// The part of an entry's times below the millisecond, in nanoseconds (0 to 999999),
+// which a QDateTime does not hold: with it, times read are written back exactly.
+struct CSubMillis
+{
+    qint32 lastWrite = 0;
+    qint32 lastAccess = 0;
+};
+
 // What a path leads to, links followed, with its times as local wall times (the
 // fixed offset of their moment); a time the file system does not keep is null.
 struct CEntryStatus
@@ -28,6 +36,7 @@ struct CEntryStatus
     QDateTime creation;
     QDateTime lastWrite;
     QDateTime lastAccess;
+    CSubMillis subMillis; // of lastWrite and lastAccess
 };
 
 // The file-system calls of the workers, in the terms of the Windows calls they stand
@@ -50,11 +59,13 @@ public:
     // Whether the owner may write the file, and changing that.
     virtual int ownerWritable(const QString &szPath, bool &blWritable) = 0;
     virtual int setOwnerWritable(const QString &szPath, bool blWritable) = 0;
-    // Sets the given times of a file or folder; a null time is left as it is. A
-    // creation time only succeeds when it equals the present one to the second (50
-    // otherwise); nothing is changed when any given time cannot be set.
-    virtual int setFileTimes(const QString &szPath, const QDateTime &dtCreation,
-                             const QDateTime &dtLastWrite, const QDateTime &dtLastAccess) = 0;
+    // Sets the given times of a file or folder; a null time is left as it is. The
+    // last-write and last-access times are written to the millisecond, with the
+    // nanoseconds of stSubMillis added. A creation time only succeeds when it equals
+    // the present one to the second (50 otherwise); nothing is changed when any
+    // given time cannot be set.
+    virtual int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
+                             const QDateTime &dtLastAccess, const CSubMillis &stSubMillis) = 0;
     // Makes one folder whose parent exists (183 when the path is taken).
     virtual int makeDir(const QString &szPath) = 0;
     // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.

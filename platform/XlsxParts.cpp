@@ -257,10 +257,15 @@ EmBookError readRows(QXmlStreamReader &xml, int nSharedCount, qint64 nBudget, CS
             const QStringRef szRow = xml.attributes().value(QLatin1String("r"));
             int nRow = stPos.row + 1;
             if (!szRow.isEmpty()) {
+                // Read wide and checked before any arithmetic: a crafted number
+                // must not overflow on its way to the range check.
                 bool blOk = false;
-                nRow = szRow.toInt(&blOk) - 1;
-                if (!blOk || nRow < 0)
+                const qint64 nNumber = szRow.toLongLong(&blOk);
+                if (!blOk || nNumber < 1)
                     return BookCorrupt;
+                if (nNumber > XlsxLimits::kMaxRows)
+                    return BookTooLarge;
+                nRow = int(nNumber - 1);
             } else if (lpUnsplittable) {
                 *lpUnsplittable = true;
                 return BookOk;

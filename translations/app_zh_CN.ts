@@ -447,6 +447,10 @@
         <translation>开始重命名</translation>
     </message>
     <message>
+        <source>Stopped: %1 of %2 entries done, the rest left as they were</source>
+        <translation>已停止：共 %2 个，已完成 %1 个，其余保持原样</translation>
+    </message>
+    <message>
         <source>Succeed to modify %1 files!</source>
         <translation>成功修改%1个文件！</translation>
     </message>
@@ -907,6 +911,10 @@
     <message>
         <source>Target folder lies inside the source folder</source>
         <translation>目标文件夹位于源文件夹之内</translation>
+    </message>
+    <message>
+        <source>The file system does not let this folder be renamed or moved here</source>
+        <translation>文件系统不允许在此处重命名或移动该文件夹</translation>
     </message>
     <message>
         <source>Unknow error</source>

@@ -28,6 +28,15 @@ EmOutcome outcome(int nProcessed, int nTotal, int nFailed)
     return EmOutcome::Complete;
 }
 
+QString stoppedText(int nProcessed, int nTotal)
+{
+    if (nProcessed >= nTotal)
+        return QString();
+    return WindowTr::tr("Stopped: %1 of %2 entries done, the rest left as they were")
+        .arg(qMax(nProcessed, 0))
+        .arg(nTotal);
+}
+
 QString detailText(int nProcessed, int nFailed)
 {
     if (nFailed <= 0)
@@ -48,6 +57,7 @@ CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal,
         lpDialog->setShadowImage(QLatin1String(kImages)
                                  + (blExtract ? "bg_extract_file_name_fail.png" : "bg_create_file_fail.png"));
         lpDialog->setTitle(blExtract ? WindowTr::tr("Extracted unsuccessfully") : WindowTr::tr("Created unsuccessfully"));
+        lpDialog->setContent(stoppedText(nProcessed, nTotal));
         QObject::connect(lpDialog, &QDialog::finished, lpDialog, [lpDialog, fnOnlineService](int nResult) {
             if (nResult != 0 && fnOnlineService)
                 fnOnlineService();

@@ -21,6 +21,10 @@ EmOutcome outcome(int nProcessed, int nTotal, int nFailed);
 // "成功%1个，失败%2个" when a row failed, else empty.
 QString detailText(int nProcessed, int nFailed);
 
+// What a run stopped by the user did: how many of its entries were done and that
+// the rest were left; empty when the run went through.
+QString stoppedText(int nProcessed, int nTotal);
+
 // Shows the dialog without blocking and returns it, or null when nothing was
 // processed. szTarget is the written export file (extraction) or the folder of
 // the new files (creation). Result 1 of the success dialog shows szTarget in the

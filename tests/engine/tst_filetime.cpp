@@ -6,6 +6,7 @@
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +35,9 @@ private slots:
     void creationTimeKept();
     void undoRestores_data();
     void undoRestores();
+    void undoRestoresToTheNanosecond();
+    void undoChecksIdentity_data();
+    void undoChecksIdentity();
     void failureCodes();
     void folderTimes();
     void undecodableNameUntouched();
@@ -218,9 +222,7 @@ void TestFileTime::undoRestores()
     QFETCH(QStringList, results);
     QFETCH(QStringList, times);
     listFiles();
-    // Times are written to the second.
-    QDateTime dtRead = QFileInfo(path("a")).lastRead();
-    dtRead.setTime(QTime(dtRead.time().hour(), dtRead.time().minute(), dtRead.time().second()));
+    const QDateTime dtRead = QFileInfo(path("a")).lastRead();
     TimeAttrOperParam &rec = fileTimeAttrParam();
     rec.timeAttrFlags = EmTimeAttr::Modified | EmTimeAttr::Accessed;
     rec.modifiedTime = kOption;
@@ -249,6 +251,103 @@ void TestFileTime::undoRestores()
         QCOMPARE(TestFiles::read(szPath), QString(QChar('A' + i)).toUtf8());
     }
     QCOMPARE(rec.files.value(path("a")).lastModified, kBefore);
+}
+
+namespace {
+// The last-access and last-write times of a file as the system tells them, to
+// the nanosecond.
+QString exactTimes(const QString &szPath)
+{
+    QProcess stat;
+    stat.start(QStringLiteral("stat"), {QStringLiteral("-c"), QStringLiteral("%x|%y"), szPath});
+    return stat.waitForFinished() ? QString::fromUtf8(stat.readAllStandardOutput()).trimmed() : QString();
+}
+
+bool touch(const QString &szPath, const char *szWhich, const char *szTime)
+{
+    return QProcess::execute(QStringLiteral("touch"), {QString::fromLatin1(szWhich), QStringLiteral("-d"),
+                                                       QString::fromLatin1(szTime), szPath}) == 0;
+}
+} // namespace
+
+void TestFileTime::undoRestoresToTheNanosecond()
+{
+    listFiles();
+    QVERIFY(touch(path("a"), "-m", "2020-01-01 10:00:00.123456789"));
+    QVERIFY(touch(path("a"), "-a", "2020-01-02 11:00:00.987654321"));
+    const QString szBefore = exactTimes(path("a"));
+    QVERIFY(szBefore.contains(QLatin1String(".123456789")));
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified | EmTimeAttr::Accessed;
+    rec.modifiedTime = kOption;
+    rec.accessedTime = kAccess;
+    QVERIFY(change());
+    QVERIFY(exactTimes(path("a")) != szBefore);
+
+    QVERIFY(undo());
+    QCOMPARE(rec.undoResults.top().value(path("a")).status, 1);
+    QCOMPARE(exactTimes(path("a")), szBefore);
+}
+
+// Changes times as an overlay file system does those of an entry of a lower
+// layer: the entry is copied up first, so that it gets a new identity.
+class CCopyUpTimesFileSystem : public CFakeFileSystem
+{
+public:
+    int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
+                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis) override
+    {
+        const QString szUp = szPath + QStringLiteral(".up");
+        if (!QFile::copy(szPath, szUp) || !QFile::remove(szPath) || !QFile::rename(szUp, szPath))
+            return 5;
+        return CFakeFileSystem::setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis);
+    }
+};
+
+void TestFileTime::undoChecksIdentity_data()
+{
+    QTest::addColumn<bool>("copiedUp"); // by the change
+    QTest::addColumn<bool>("replaced"); // between the change and the undo
+    QTest::addColumn<QString>("result"); // of b
+    QTest::addColumn<bool>("restored"); // b's times
+
+    const QString left = QStringLiteral("3:Another entry is now at this path; left untouched");
+    QTest::newRow("the same entry") << false << false << "1:" << true;
+    QTest::newRow("replaced since the run") << false << true << left << false;
+    QTest::newRow("copied up by the change") << true << false << "1:" << true;
+}
+
+void TestFileTime::undoChecksIdentity()
+{
+    QFETCH(bool, copiedUp);
+    QFETCH(bool, replaced);
+    QFETCH(bool, restored);
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    {
+        QScopedPointer<CFakeFileSystem> fake(copiedUp ? new CCopyUpTimesFileSystem : nullptr);
+        QVERIFY(change());
+    }
+    QCOMPARE(QFileInfo(path("b")).lastModified(), kOption);
+    if (replaced) {
+        // Another file under the same name, with times of its own.
+        QVERIFY(QFile::copy(path("b"), path("b.new")));
+        QVERIFY(QFile::remove(path("b")));
+        QVERIFY(QFile::rename(path("b.new"), path("b")));
+        QVERIFY(touch(path("b"), "-m", "2023-03-03 03:03:03"));
+    }
+    const QDateTime dtNow = QFileInfo(path("b")).lastModified();
+
+    QVERIFY(undo());
+    const UndoResult result = rec.undoResults.top().value(path("b"));
+    QTEST(QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0)), "result");
+    QCOMPARE(QFileInfo(path("b")).lastModified(), restored ? kBefore : dtNow);
+    QCOMPARE(TestFiles::read(path("b")), QByteArray("B"));
+    // The others go back in any case.
+    QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
+    QCOMPARE(QFileInfo(path("c")).lastModified(), kBefore);
 }
 
 void TestFileTime::failureCodes()

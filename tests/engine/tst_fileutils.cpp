@@ -169,6 +169,11 @@ void TestFileUtils::validName_data()
     QTest::newRow("260 units") << QString(260, 'a') << false << false << true << true;
     QTest::newRow("261 units") << QString(261, 'a') << false << false << true << false;
     QTest::newRow("261 unchecked") << QString(261, 'a') << false << false << false << true;
+    // Measured in upper case: "\u00df" becomes "SS" and U+0390 three units.
+    QTest::newRow("260 units, 261 in upper case") << QString(259, 'a') + QChar(0x00df) << false << false << true << false;
+    QTest::newRow("ligature, 260 in upper case") << QString(258, 'a') + QChar(0xfb01) << false << false << true << true;
+    QTest::newRow("short name tripled in upper case") << QString(87, QChar(0x0390)) << false << false << true << false;
+    QTest::newRow("short name within in upper case") << QString(86, QChar(0x0390)) << false << false << true << true;
     QTest::newRow("chinese") << QString::fromUtf8("文件 1.txt") << true << true << true << true;
 }
 

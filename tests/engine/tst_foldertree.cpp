@@ -122,9 +122,12 @@ void TestFolderTree::copyStops()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "src/b=B"}));
     int nAsked = 0;
     const auto fnKeepGoing = [&nAsked]() { return ++nAsked <= 1; };
-    QCOMPARE(copyFolderTree(path("src"), path("dst"), fnKeepGoing), 1223);
-    // What was copied stays; the source is untouched.
-    QCOMPARE(QDir(path("dst")).entryList(QDir::Files).size(), 1);
+    CMadeEntries stMade;
+    QCOMPARE(copyFolderTree(path("src"), path("dst"), fnKeepGoing, &stMade), 1223);
+    // What was copied before the stop goes again, as after a failure inside: no
+    // undo would reach it. The source is untouched.
+    QVERIFY(!QFileInfo::exists(path("dst")));
+    QVERIFY(stMade.isEmpty());
     QCOMPARE(TestFiles::tree(path("src")), QStringList({"a=A", "b=B"}));
 }
 

@@ -460,6 +460,10 @@ void TestRename::failureCodes_data()
     QTest::newRow("path not found") << 1 << "moveFile" << "/a" << 3 << "3:File doesn't exist";
     QTest::newRow("other") << 0 << "moveFile" << "/a" << 1117 << "3:Unknow error";
     QTest::newRow("copy denied") << 2 << "copyFile" << "/a" << 5 << "3:Access is denied";
+    // As an overlay file system refuses a folder of a lower layer, or another volume a folder.
+    const QString notMovable = QStringLiteral("3:The file system does not let this folder be renamed or moved here");
+    QTest::newRow("folder refused in place") << 0 << "moveFile" << "/d" << 17 << notMovable;
+    QTest::newRow("folder refused by a move") << 1 << "moveFile" << "/d" << 17 << notMovable;
     // A file that fails inside a folder copy fails the row.
     QTest::newRow("file in folder copy") << 2 << "copyFile" << "/d/" << 32 << "3:File is occupied";
     QTest::newRow("sub-folder in folder copy") << 2 << "makeDir" << "/e/" << 5 << "3:Created unsuccessfully";
@@ -514,13 +518,13 @@ void TestRename::cancelInsideFolderCopy()
     renameFileParam().saveToDir = path("out");
     CCancellingFileSystem fake(*m_worker);
 
-    // The folder row stops after its first file; the next row is not reached.
+    // The folder row stops after its first file and removes its partial copy,
+    // which no undo would reach; the next row is not reached.
     QCOMPARE(runRows({"d>e", "f>g"}), QStringList({QString("3:用户取消"), "-"}));
     QCOMPARE(m_worker->processedCount(), 1);
     QCOMPARE(m_worker->failedCount(), 1);
-    const QStringList stCopied = QDir(path("out/e")).entryList(QDir::Files);
-    QCOMPARE(stCopied.size(), 1);
-    QCOMPARE(TestFiles::read(path("out/e/" + stCopied.first())), TestFiles::read(path("d/" + stCopied.first())));
+    QCOMPARE(fake.calls().filter(QRegularExpression("^copyFile ")).size(), 1);
+    QVERIFY(!QFileInfo::exists(path("out/e")));
     QVERIFY(!QFileInfo::exists(path("out/g")));
     QCOMPARE(TestFiles::tree(path("d")), QStringList({"a=1", "b=2", "c=3"}));
     QVERIFY(renameFileParam().undoStack.isEmpty());

@@ -29,7 +29,10 @@ private slots:
     void undoTouchesOnlyWhatTheRunMade();
     void failureCodes_data();
     void failureCodes();
-    void entryReplacedAfterListingIsLeft();
+    void entryReplacedAfterListingIsUndone();
+    void renameThatCopiesUpIsUndone();
+    void madeSubFolderGoesWithUndo_data();
+    void madeSubFolderGoesWithUndo();
     void entryBackFromAMoveIsUndoneAgain();
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
@@ -60,6 +63,7 @@ void TestRenameUndo::initTestCase()
 
 void TestRenameUndo::init()
 {
+    operParamStore().autoCreateDir = false;
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     m_table = &m_tables->table(BusinessRenameFile);
@@ -342,10 +346,11 @@ private:
     FileInfoOperator &m_worker;
 };
 
-void TestRenameUndo::entryReplacedAfterListingIsLeft()
+void TestRenameUndo::entryReplacedAfterListingIsUndone()
 {
-    // A rename in place takes the entry's identity from its listing: an entry
-    // put in its place before the run is renamed, but its undo leaves it.
+    // A rename in place takes the entry's identity at its new path: an entry put
+    // in place of the listed one before the run is the one the run renamed, and
+    // its undo renames it back.
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "mine=M"}));
     listEntry(*m_table, path("a"), "c");
     QVERIFY(applySteps(m_dir->path(), {"-a", "mine>a"}));
@@ -354,8 +359,73 @@ void TestRenameUndo::entryReplacedAfterListingIsLeft()
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"c=M"});
 
     QVERIFY(undo());
-    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"c=M"});
-    QCOMPARE(result("c"), QString("3:Another entry is now at this path; left untouched"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a=M"});
+    QCOMPARE(result("c"), QString("1:"));
+}
+
+// Renames as an overlay file system does an entry of a lower layer: the entry
+// is copied up, so that the renamed one is a new entry with a new identity.
+class CCopyUpFileSystem : public CFakeFileSystem
+{
+public:
+    int moveFile(const QString &szExisting, const QString &szNew) override
+    {
+        const int nCode = CFakeFileSystem::moveFile(szExisting, szNew);
+        if (nCode == 0 && m_copyUp) {
+            const QString szUp = szNew + QStringLiteral(".up");
+            if (!QFile::copy(szNew, szUp) || !QFile::remove(szNew) || !QFile::rename(szUp, szNew))
+                return 5;
+        }
+        return nCode;
+    }
+    bool m_copyUp = true;
+};
+
+void TestRenameUndo::renameThatCopiesUpIsUndone()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B"}));
+    {
+        CCopyUpFileSystem fake;
+        QVERIFY(renameRows({"a>c", "b>d"}, 0));
+        fake.m_copyUp = false;
+        QVERIFY(undo());
+    }
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B"}));
+    QCOMPARE(result("c"), QString("1:"));
+    QCOMPARE(result("d"), QString("1:"));
+}
+
+void TestRenameUndo::madeSubFolderGoesWithUndo_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("between"); // made after the run, before the undo
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("move") << 1 << QStringList{"src/a=A"} << QStringList{} << QStringList{"out/", "src/", "src/a=A"};
+    QTest::newRow("copy") << 2 << QStringList{"src/a=A"} << QStringList{} << QStringList{"out/", "src/", "src/a=A"};
+    QTest::newRow("there before the run") << 1 << QStringList{"src/a=A", "out/Tolvane/"} << QStringList{}
+                                          << QStringList{"out/", "out/Tolvane/", "src/", "src/a=A"};
+    QTest::newRow("holding an entry of its own") << 1 << QStringList{"src/a=A"} << QStringList{"+out/Tolvane/mine=M"}
+                                                 << QStringList{"out/", "out/Tolvane/", "out/Tolvane/mine=M", "src/",
+                                                                "src/a=A"};
+}
+
+void TestRenameUndo::madeSubFolderGoesWithUndo()
+{
+    // A run into the automatic sub-folder made it; its undo removes it again
+    // once empty, but never a folder that was there, nor what another put in it.
+    QFETCH(int, mode);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, between);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), before));
+    operParamStore().autoCreateDir = true;
+    QVERIFY(renameRows({"src/a>c"}, mode));
+    QVERIFY(QFileInfo::exists(path("out/Tolvane/c")));
+    QVERIFY(applySteps(m_dir->path(), between));
+    QVERIFY(undo());
+    QFETCH(QStringList, after);
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
 }
 
 void TestRenameUndo::entryBackFromAMoveIsUndoneAgain()

@@ -8,6 +8,7 @@
 #include "support/WorkerTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -28,6 +29,7 @@ private slots:
     void requestWithoutEnableReportsAtOnce_data();
     void requestWithoutEnableReportsAtOnce();
     void disableWhileIdleIsNotRemembered();
+    void disableBeforeJobTakenIsKept();
     void disableMidJobStopsBeforeNextItem();
     void quitWaitsForJobAndTwiceIsHarmless();
     void requestsAfterQuitAreDropped();
@@ -167,6 +169,34 @@ void TestWorkerPattern::disableWhileIdleIsNotRemembered()
     QVERIFY(finished.waitFor());
     QCOMPARE(parser.parsedCount(), m_files.size());
     QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), m_files.size());
+}
+
+void TestWorkerPattern::disableBeforeJobTakenIsKept()
+{
+    // The cancel button pressed while the request still waits for the worker's
+    // thread: the job, once taken, stops before its first item.
+    FileInfoParser parser;
+    CWorkerSignal finished(&parser, &FileInfoParser::finished);
+    QSemaphore stHeld;
+    QSemaphore stRelease;
+    QMetaObject::invokeMethod(&parser, [&]() { stHeld.release(); stRelease.acquire(); }, Qt::QueuedConnection);
+    QVERIFY(stHeld.tryAcquire(1, 5000));
+    parser.enableParse();
+    parser.setParseList(m_files);
+    parser.parse(m_tables->table(BusinessRenameFile));
+    QVERIFY(!parser.isBusy());
+    parser.disableParse();
+    stRelease.release();
+    QVERIFY(finished.waitFor());
+    QCOMPARE(parser.parsedCount(), 0);
+    QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), 0);
+
+    // The stop was that job's only: the next request runs whole.
+    parser.enableParse();
+    parser.setParseList(m_files);
+    parser.parse(m_tables->table(BusinessRenameFile));
+    QVERIFY(finished.waitFor(2));
+    QCOMPARE(parser.parsedCount(), m_files.size());
 }
 
 void TestWorkerPattern::runDisabledMidJob(FileInfoParser &stParser)

@@ -10,6 +10,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "ProgressDialog.h"
+#include "RunResultDialog.h"
 #include "support/FormTestSupport.h"
 #include "support/Shots.h"
 #include "support/TestFiles.h"
@@ -454,7 +455,8 @@ void TestFlows::cancelledCopyKeepsTheWindowLocked()
     QCOMPARE(TestFiles::read(QDir(stOut.path()).filePath(QStringLiteral("c%1.txt").arg(nProcessed))),
              stNames.at(nProcessed - 1).toUtf8());
     QCOMPARE(entriesOf(m_dir->path()), stNames);
-    QVERIFY(toastLines().isEmpty());
+    // The window says how far the run went.
+    QCOMPARE(toastLines(), QStringList{RunResultDialog::stoppedText(nProcessed, nCount)});
 
     undoAndWait();
     QVERIFY(entriesOf(stOut.path()).isEmpty());

@@ -272,6 +272,14 @@ void TestExcelBook::badSheets_data()
     QTest::addColumn<QByteArray>("sheetData");
     QTest::addColumn<int>("error");
     QTest::newRow("row past the format") << QByteArray("<row r=\"1048577\"><c><v>1</v></c></row>") << int(BookTooLarge);
+    // Numbers at the ends of the integer range must be refused, not wrap round.
+    QTest::newRow("row at the lowest int") << QByteArray("<row r=\"-2147483648\"><c><v>1</v></c></row>")
+                                           << int(BookCorrupt);
+    QTest::newRow("row zero") << QByteArray("<row r=\"0\"><c><v>1</v></c></row>") << int(BookCorrupt);
+    QTest::newRow("row at the highest int") << QByteArray("<row r=\"2147483647\"><c><v>1</v></c></row>")
+                                            << int(BookTooLarge);
+    QTest::newRow("row past any int") << QByteArray("<row r=\"99999999999\"><c><v>1</v></c></row>")
+                                      << int(BookTooLarge);
     QTest::newRow("column past the format") << QByteArray("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")
                                             << int(BookTooLarge);
     QTest::newRow("bad reference") << QByteArray("<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>") << int(BookCorrupt);

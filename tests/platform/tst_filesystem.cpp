@@ -241,7 +241,7 @@ void TestFileSystem::copyKeepsModeAndTime()
     QVERIFY(TestFiles::write(szSrc, "abc"));
     QVERIFY(QFile::setPermissions(szSrc, QFile::ReadOwner | QFile::ReadGroup));
     const QDateTime dtOld = QDateTime::fromString("2001-02-03T04:05:06.789", Qt::ISODateWithMs);
-    QCOMPARE(m_fs.setFileTimes(szSrc, QDateTime(), dtOld, dtOld), 0);
+    QCOMPARE(m_fs.setFileTimes(szSrc, QDateTime(), dtOld, dtOld, {}), 0);
     QCOMPARE(m_fs.copyFile(szSrc, tmp.filePath("b")), 0);
     const QFileInfo fi(tmp.filePath("b"));
     QCOMPARE(fi.permissions() & 0x7077, QFile::ReadOwner | QFile::ReadGroup);
@@ -306,7 +306,7 @@ void TestFileSystem::modesRefusedByTarget()
     QVERIFY(TestFiles::write(szSrc, "abc"));
     QVERIFY(QFile::setPermissions(szSrc, QFile::Permissions(((mode & 0700) << 6) | ((mode & 070) << 1) | (mode & 07))));
     const QDateTime dtOld = QDateTime::fromString("2001-02-03T04:05:06", Qt::ISODate);
-    QCOMPARE(m_fs.setFileTimes(szSrc, QDateTime(), dtOld, dtOld), 0);
+    QCOMPARE(m_fs.setFileTimes(szSrc, QDateTime(), dtOld, dtOld, {}), 0);
 
     const QString szDst = mount.path() + "/b";
     QCOMPARE(move ? m_fs.moveFile(szSrc, szDst) : m_fs.copyFile(szSrc, szDst), 0);
@@ -418,13 +418,13 @@ void TestFileSystem::times()
                                  : creation == 1 ? dtBirth.addMSecs(-dtBirth.time().msec())
                                                  : QDateTime::fromString("2000-01-01T00:00:00", Qt::ISODate);
 
-    QCOMPARE(m_fs.setFileTimes(szPath, dtCreation, write ? dtWrite : QDateTime(), access ? dtAccess : QDateTime()), code);
+    QCOMPARE(m_fs.setFileTimes(szPath, dtCreation, write ? dtWrite : QDateTime(), access ? dtAccess : QDateTime(), {}), code);
     const QFileInfo fiAfter(szPath);
     const bool blChanged = code == 0;
     QCOMPARE(fiAfter.lastModified(), blChanged && write ? dtWrite : fiBefore.lastModified());
     QCOMPARE(fiAfter.lastRead(), blChanged && access ? dtAccess : fiBefore.lastRead());
     QCOMPARE(fiAfter.birthTime(), dtBirth);
-    QCOMPARE(m_fs.setFileTimes(tmp.filePath("missing"), QDateTime(), dtWrite, QDateTime()), 2);
+    QCOMPARE(m_fs.setFileTimes(tmp.filePath("missing"), QDateTime(), dtWrite, QDateTime(), {}), 2);
 }
 
 void TestFileSystem::realPath()

@@ -84,12 +84,12 @@ int CFakeFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
         ? nCode : nativeFileSystem().setOwnerWritable(szPath, blWritable);
 }
 
-int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation,
-                                  const QDateTime &dtLastWrite, const QDateTime &dtLastAccess)
+int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
+                                  const QDateTime &dtLastAccess, const CSubMillis &stSubMillis)
 {
     int nCode = 0;
     return answer(QStringLiteral("setFileTimes"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess);
+        ? nCode : nativeFileSystem().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis);
 }
 
 int CFakeFileSystem::makeDir(const QString &szPath)

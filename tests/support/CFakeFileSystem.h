@@ -28,8 +28,8 @@ public:
     int deleteFile(const QString &szPath) override;
     int ownerWritable(const QString &szPath, bool &blWritable) override;
     int setOwnerWritable(const QString &szPath, bool blWritable) override;
-    int setFileTimes(const QString &szPath, const QDateTime &dtCreation,
-                     const QDateTime &dtLastWrite, const QDateTime &dtLastAccess) override;
+    int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
+                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis) override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;

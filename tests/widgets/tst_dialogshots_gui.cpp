@@ -83,6 +83,13 @@ void TestDialogShots::dialogs_data()
         lpDialog->setTitle(QString::fromUtf8("创建失败"));
         return lpDialog;
     }) << QSize(424, 288) << "btnRight" << QString::fromUtf8("联系客服");
+    QTest::newRow("fail after a stop") << Maker([] {
+        auto *lpDialog = new CQDlgFail;
+        lpDialog->setShadowImage(":/theme_default/imgs/index/bg_extract_file_name_fail.png");
+        lpDialog->setTitle(QString::fromUtf8("提取失败"));
+        lpDialog->setContent(QString::fromUtf8("已停止：共 10 个，已完成 4 个，其余保持原样"));
+        return lpDialog;
+    }) << QSize(424, 288) << "btnRight" << QString::fromUtf8("联系客服");
     QTest::newRow("sheet chooser") << Maker([] {
         QStringList names{"Sheet1", QString::fromUtf8("二零二六年第四季度各部门员工文件批量重命名对照表格最终版本"), "Sheet3",
                           QString::fromUtf8("名单"), "Sheet5"};

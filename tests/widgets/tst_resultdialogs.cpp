@@ -86,10 +86,12 @@ void TestResultDialogs::onlyResultOneActs_data()
     QTest::newRow("extract, close button") << nExtract << 10 << "btnClose" << QStringList() << 0 << szDetail;
     QTest::newRow("extract, Esc") << nExtract << 10 << "Esc" << QStringList() << 0 << szDetail;
     QTest::newRow("create, open") << nCreate << 10 << "btnOpenFolder" << QStringList{"open:" + szDir} << 0 << szDetail;
-    QTest::newRow("create stopped, contact") << nCreate << 4 << "btnRight" << QStringList() << 1 << QString();
-    QTest::newRow("create stopped, cancel") << nCreate << 4 << "btnLeft" << QStringList() << 0 << QString();
-    QTest::newRow("extract stopped, close") << nExtract << 4 << "btnClose" << QStringList() << 0 << QString();
-    QTest::newRow("extract stopped, Esc") << nExtract << 4 << "Esc" << QStringList() << 0 << QString();
+    // A stopped run says how far it went.
+    const QString szStopped = QStringLiteral("Stopped: 4 of 10 entries done, the rest left as they were");
+    QTest::newRow("create stopped, contact") << nCreate << 4 << "btnRight" << QStringList() << 1 << szStopped;
+    QTest::newRow("create stopped, cancel") << nCreate << 4 << "btnLeft" << QStringList() << 0 << szStopped;
+    QTest::newRow("extract stopped, close") << nExtract << 4 << "btnClose" << QStringList() << 0 << szStopped;
+    QTest::newRow("extract stopped, Esc") << nExtract << 4 << "Esc" << QStringList() << 0 << szStopped;
 }
 
 void TestResultDialogs::onlyResultOneActs()
