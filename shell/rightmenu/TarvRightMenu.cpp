@@ -5,7 +5,8 @@
 //   TarvRightMenu [--no-wait] <command> <path>...
 //
 // Waits for the program and ends with its exit code (a later start ends with 1
-// once it has handed the command over), or with 2 on a usage error.
+// once it has handed the command over, with 3 when the running instance did
+// not take it), or with 2 on a usage error.
 
 #include "AppPaths.h"
 #include "CQServiceMgr.h"
@@ -17,6 +18,11 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTextStream>
+
+namespace {
+// The program's exit code when it runs already and did not take the command.
+constexpr int kNotHandedOverExit = 3;
+}
 
 int main(int argc, char *argv[])
 {
@@ -33,7 +39,7 @@ int main(int argc, char *argv[])
     }
     CServicePaths stPaths;
     QTemporaryFile stList(stPaths.path(CQServiceMgr::kProductId, QStringLiteral("temp")) +
-                          QStringLiteral("/rightmenu-XXXXXX.txt"));
+                          QLatin1Char('/') + rightMenuListTemplate());
     stList.setAutoRemove(false);
     if (!stList.open() || stList.write(encodeRightMenuList(stArguments.mid(1))) < 0 || !stList.flush()) {
         QTextStream(stderr) << "TarvRightMenu: cannot write the list file\n";
@@ -50,5 +56,7 @@ int main(int argc, char *argv[])
     stProgram.start(szProgram, {szArgument});
     if (!stProgram.waitForFinished(-1) || stProgram.exitStatus() != QProcess::NormalExit)
         return 2;
+    if (stProgram.exitCode() == kNotHandedOverExit)
+        QTextStream(stderr) << "TarvRightMenu: the running program did not take the command\n";
     return stProgram.exitCode();
 }
