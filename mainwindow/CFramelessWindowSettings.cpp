@@ -3,6 +3,7 @@
 #include "CFileTable.h"
 #include "CQServiceMgr.h"
 #include "OperParamStore.h"
+#include "PrivateFiles.h"
 #include "RecordDefaults.h"
 #include "RuleFile.h"
 #include "SettingKey.h"
@@ -270,6 +271,9 @@ void CFramelessWindow::saveCommonSettings()
 {
     if (settingsFilePath.isEmpty())
         return;
+    // Holds folders and search texts: the file is the user's alone, and a
+    // rewrite keeps the mode of the file it replaces.
+    makePrivateFile(settingsFilePath);
     QSettings stSettings(settingsFilePath, QSettings::IniFormat);
     for (const auto &stKey : kCommonKeys)
         stSettings.setValue(QLatin1String(stKey.szKey), operParamStore().*stKey.pSwitch ? 1 : 0);
@@ -279,6 +283,7 @@ void CFramelessWindow::saveOperationParams()
 {
     if (settingsFilePath.isEmpty() || !ui)
         return;
+    makePrivateFile(settingsFilePath);
     QSettings stSettings(settingsFilePath, QSettings::IniFormat);
     stSettings.setValue(QStringLiteral("lsetting"), businessTypeGroup->checkedId());
     for (const CSettingKey &stKey : operationKeys())
