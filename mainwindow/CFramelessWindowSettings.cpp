@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMutexLocker>
 #include <QSettings>
 
@@ -263,8 +264,11 @@ void CFramelessWindow::loadCommonSettings()
         }
     }
     syncContextMenuMarker(settingsFilePath, stStore.contextMenuItem);
-    // A logout or a kill never reaches the destructor; the end of the event loop does.
+    // A logout or a kill never reaches the destructor; the end of the event loop
+    // does (the program turns SIGTERM and SIGHUP into a quit), and the session
+    // manager asks for the data to be kept before it ends the session.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &CFramelessWindow::saveAllSettings, Qt::UniqueConnection);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &CFramelessWindow::saveAllSettings, Qt::UniqueConnection);
 }
 
 void CFramelessWindow::saveCommonSettings()

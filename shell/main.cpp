@@ -8,6 +8,7 @@
 #include "CQAppSingle.h"
 #include "CQSrvProduct.h"
 #include "CStartupLoading.h"
+#include "CTerminationSignals.h"
 #include "FileInfo.h"
 #include "LocalTimeZone.h"
 #include "WebEngineProbe.h"
@@ -39,6 +40,10 @@ int runFirstInstance(CQAppSingle &app)
     CCatchHelperDll crashCatcher;
     registerCrashObserver(crashCatcher, &crashUpload);
     app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
+    // A logout, a shutdown or a kill ends the event loop like a normal quit,
+    // so the settings are written on the way out.
+    CTerminationSignals termination;
+    QObject::connect(&termination, &CTerminationSignals::sigTerminationRequested, &app, &QCoreApplication::quit);
     auto *lpProduct = new CQSrvProduct();
     installTranslators(&app);
     int nExitCode = 0;
