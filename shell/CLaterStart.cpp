@@ -43,11 +43,11 @@ QMessageBox *CLaterStart::failureMessage(const QString &strTitle)
 int CLaterStart::run(const QStringList &stArguments, const QString &strTitle)
 {
     if (handOver(stArguments))
-        return kHandedOver;
+        return kLaterStartHandedOver;
     qWarning().noquote() << "the running instance did not take the command line";
     installTranslators(QCoreApplication::instance());
     QMessageBox *lpBox = failureMessage(strTitle);
     QTimer::singleShot(kMessageShownMs, lpBox, &QMessageBox::close);
     lpBox->exec();
-    return kNotHandedOver;
+    return kLaterStartNotHandedOver;
 }

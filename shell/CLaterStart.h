@@ -12,9 +12,6 @@ class CLaterStart : public QObject
     Q_OBJECT
 
 public:
-    // The exit codes of a later start.
-    static constexpr int kHandedOver = 1;
-    static constexpr int kNotHandedOver = 3;
     // How long a later start tries, including the wait for a running instance
     // that is still starting and has not published its address yet.
     static constexpr int kHandOverTimeoutMs = 5000;

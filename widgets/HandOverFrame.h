@@ -19,6 +19,11 @@ QStringList decodeHandOverPayload(const QByteArray &stPayload);
 // receiver has taken the frame it answers with this one byte.
 inline constexpr char kHandOverTaken = 'K';
 
+// The exit codes of a later start: it handed its command line over, or the
+// running instance did not take it.
+inline constexpr int kLaterStartHandedOver = 1;
+inline constexpr int kLaterStartNotHandedOver = 3;
+
 enum class EmHandOverResult {
     NotReached, // nothing listens at the address (or none is published)
     Unanswered, // sent, but the receiver did not say it took the frame

@@ -11,6 +11,7 @@
 #include "AppPaths.h"
 #include "CQServiceMgr.h"
 #include "CServicePaths.h"
+#include "HandOverFrame.h"
 #include "RightMenuTask.h"
 
 #include <QCoreApplication>
@@ -18,11 +19,6 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTextStream>
-
-namespace {
-// The program's exit code when it runs already and did not take the command.
-constexpr int kNotHandedOverExit = 3;
-}
 
 int main(int argc, char *argv[])
 {
@@ -56,7 +52,7 @@ int main(int argc, char *argv[])
     stProgram.start(szProgram, {szArgument});
     if (!stProgram.waitForFinished(-1) || stProgram.exitStatus() != QProcess::NormalExit)
         return 2;
-    if (stProgram.exitCode() == kNotHandedOverExit)
+    if (stProgram.exitCode() == kLaterStartNotHandedOver)
         QTextStream(stderr) << "TarvRightMenu: the running program did not take the command\n";
     return stProgram.exitCode();
 }

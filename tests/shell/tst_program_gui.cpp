@@ -32,6 +32,8 @@ private slots:
 private:
     QProcessEnvironment environment() const { return environment(m_home->path(), m_runtime); }
     static QProcessEnvironment environment(const QString &szHome, const QString &szRuntime);
+    // A private runtime folder inside a home.
+    static QString makeRuntime(const QTemporaryDir &stHome);
     static QList<WId> shownWindowsOf(qint64 pid);
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_runtime;
@@ -41,14 +43,20 @@ void TestProgram::initTestCase()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    m_runtime = m_home->path() + "/runtime";
-    QVERIFY(QDir().mkpath(m_runtime));
-    QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_runtime = makeRuntime(*m_home);
 }
 
 void TestProgram::cleanupTestCase()
 {
     m_home.reset();
+}
+
+QString TestProgram::makeRuntime(const QTemporaryDir &stHome)
+{
+    const QString szRuntime = stHome.path() + "/runtime";
+    QDir().mkpath(szRuntime);
+    QFile::setPermissions(szRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return szRuntime;
 }
 
 QProcessEnvironment TestProgram::environment(const QString &szHome, const QString &szRuntime)
@@ -156,9 +164,7 @@ void TestProgram::failedHandOverIsShown()
     // An instance that holds the lock but never publishes its receiver, as one
     // that hangs would: the later start gives up, tells the user and ends with 3.
     QTemporaryDir stHome;
-    const QString szRuntime = stHome.path() + "/runtime";
-    QVERIFY(QDir().mkpath(szRuntime));
-    QFile::setPermissions(szRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString szRuntime = makeRuntime(stHome);
     QLockFile stLock(szRuntime + "/Velmo.lock");
     QVERIFY(stLock.tryLock(0));
     QProcess later;
@@ -188,9 +194,7 @@ void TestProgram::settingsSurviveTheEndOfASession()
 {
     QFETCH(int, signal);
     QTemporaryDir stHome;
-    const QString szRuntime = stHome.path() + "/runtime";
-    QVERIFY(QDir().mkpath(szRuntime));
-    QFile::setPermissions(szRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString szRuntime = makeRuntime(stHome);
     QProcess program;
     program.setProcessEnvironment(environment(stHome.path(), szRuntime));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -132,8 +132,6 @@ private slots:
     void receiverJoinsSplitFrames();
     void receiverSendsToItself();
     void readerWaitsForTheWholeSecret();
-    void receiverRefusesWithoutTheSecret_data();
-    void receiverRefusesWithoutTheSecret();
     void idleConnectionsDoNotCrowdOutSenders();
     void foreignUserIsNotHeard();
     void senderLearnsWhetherTheFrameWasTaken();
@@ -314,30 +312,43 @@ void TestHandOver::receiverRunsTasksFromFrames()
 
 void TestHandOver::receiverRefusesInvalidFrames_data()
 {
+    // What opens the connection (the receiver's secret unless given), then the frame.
+    QTest::addColumn<bool>("withSecret");
+    QTest::addColumn<QByteArray>("opening");
     QTest::addColumn<QByteArray>("frame");
     const QByteArray szName = QCoreApplication::applicationName().toUtf8();
     const QByteArray stPayload = u32(1) + u32(28) + "-rightmenu!cmd+1!filelist+x";
-    QTest::newRow("total 7") << u32(7) + u32(0);
-    QTest::newRow("name of 261 bytes") << u32(8 + 261 + 4) + u32(261) + QByteArray(261, 'n') + u32(0);
-    QTest::newRow("name longer than the frame") << u32(12) + u32(8) + "abcd";
-    QTest::newRow("another program") << u32(8 + 5 + stPayload.size()) + u32(5) + "Other" + stPayload;
-    QTest::newRow("oversized") << u32(CommandLineArgParser::kMaxFrame + 1) + u32(szName.size()) + szName;
+    QTest::newRow("total 7") << true << QByteArray() << u32(7) + u32(0);
+    QTest::newRow("name of 261 bytes") << true << QByteArray() << u32(8 + 261 + 4) + u32(261) + QByteArray(261, 'n') + u32(0);
+    QTest::newRow("name longer than the frame") << true << QByteArray() << u32(12) + u32(8) + "abcd";
+    QTest::newRow("another program") << true << QByteArray() << u32(8 + 5 + stPayload.size()) + u32(5) + "Other" + stPayload;
+    QTest::newRow("oversized") << true << QByteArray() << u32(CommandLineArgParser::kMaxFrame + 1) + u32(szName.size()) + szName;
+    const QByteArray stValid = frameOf({"-rightmenu!cmd+64", "-rightmenu!cmd+1!filelist+x"});
+    QTest::newRow("no secret") << false << QByteArray() << stValid;
+    QTest::newRow("wrong secret") << false << QByteArray(CHandOverAddress::kSecretSize, 'w') << stValid;
+    QTest::newRow("another receiver's secret") << false << kSecret << stValid;
+    QTest::newRow("secret cut short") << false << QByteArray("\x5a\x5a\x5a") << stValid;
 }
 
 void TestHandOver::receiverRefusesInvalidFrames()
 {
+    QFETCH(bool, withSecret);
+    QFETCH(QByteArray, opening);
     QFETCH(QByteArray, frame);
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
     startReceiver(stReceiver, stLog);
     writeList("x", {"/refused"});
-    QTest::ignoreMessage(QtDebugMsg, "recv invalid tcp data");
+    // A connection without the secret is not worth a log line.
+    if (withSecret)
+        QTest::ignoreMessage(QtDebugMsg, "recv invalid tcp data");
     QTcpSocket stSocket;
     stSocket.connectToHost(QHostAddress::LocalHost, stReceiver.port());
     QVERIFY(stSocket.waitForConnected(5000));
-    stSocket.write(stReceiver.address().stSecret + frame);
+    stSocket.write((withSecret ? stReceiver.address().stSecret : opening) + frame);
     QVERIFY(stSocket.waitForBytesWritten(5000));
-    // The receiver closes the connection at once, without an answer.
+    // The receiver closes the connection at once, without an answer; the
+    // command and its list stay untouched.
     QTRY_COMPARE(stSocket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(stSocket.bytesAvailable(), 0);
     writeList("ok", {"/ok"});
@@ -405,37 +416,6 @@ void TestHandOver::readerWaitsForTheWholeSecret()
     // No secret to compare with: nothing is ever heard.
     CHandOverFrameReader stNone("ab", QByteArray(), CommandLineArgParser::kMaxFrame);
     QCOMPARE(stNone.feed(encodeHandOverFrame("ab", {"x"})), CHandOverFrameReader::Invalid);
-}
-
-void TestHandOver::receiverRefusesWithoutTheSecret_data()
-{
-    QTest::addColumn<QByteArray>("opening");
-    QTest::newRow("none") << QByteArray();
-    QTest::newRow("wrong") << QByteArray(CHandOverAddress::kSecretSize, 'w');
-    QTest::newRow("another receiver's") << kSecret;
-    QTest::newRow("cut short") << QByteArray("\x5a\x5a\x5a");
-}
-
-void TestHandOver::receiverRefusesWithoutTheSecret()
-{
-    QFETCH(QByteArray, opening);
-    CommandLineArgParser stReceiver(0);
-    CTaskLog stLog;
-    startReceiver(stReceiver, stLog);
-    writeList("guarded", {"/guarded"});
-    QTcpSocket stSocket;
-    stSocket.connectToHost(QHostAddress::LocalHost, stReceiver.port());
-    QVERIFY(stSocket.waitForConnected(5000));
-    stSocket.write(opening + frameOf({"-rightmenu!cmd+64", "-rightmenu!cmd+1!filelist+guarded"}));
-    QVERIFY(stSocket.waitForBytesWritten(5000));
-    // Closed at once, without an answer; the command and its list stay untouched.
-    QTRY_COMPARE(stSocket.state(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(stSocket.bytesAvailable(), 0);
-    writeList("ok", {"/ok"});
-    QCOMPARE(sendWhileServing(stReceiver.address(), {"-rightmenu!cmd+2!filelist+ok"}), EmHandOverResult::Taken);
-    QTRY_COMPARE(stLog.stTasks.size(), 1);
-    QCOMPARE(stLog.stTasks[0], qMakePair(2, QStringList({"/ok"})));
-    QVERIFY(QFileInfo::exists(m_listFolder + "/guarded"));
 }
 
 void TestHandOver::idleConnectionsDoNotCrowdOutSenders()
