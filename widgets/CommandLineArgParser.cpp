@@ -270,6 +270,11 @@ void CommandLineArgParser::quit()
         m_lpServer = nullptr;
     }
     m_lpSweepTimer->stop();
+    // The own arguments' sender may be waiting for an answer only this thread
+    // could give: its connection goes first, and it stops waiting.
+    const QList<QTcpSocket *> stSockets = m_stSockets.keys();
+    for (QTcpSocket *lpSocket : stSockets)
+        dropSocket(lpSocket);
     if (m_stSelfSend.joinable())
         m_stSelfSend.join();
     {
@@ -284,7 +289,4 @@ void CommandLineArgParser::quit()
     }
     m_stFrames.clear();
     m_stTasks.clear();
-    const QList<QTcpSocket *> stSockets = m_stSockets.keys();
-    for (QTcpSocket *lpSocket : stSockets)
-        dropSocket(lpSocket);
 }
