@@ -36,7 +36,7 @@ void CFramelessWindow::startArgumentReceiver()
     argParser = new CommandLineArgParser(0);
     connect(argParser, SIGNAL(sig_rightMenuTask(int, QStringList)), this, SLOT(rightMenuTask(int, QStringList)));
     if (argParser->start())
-        publishHandOverPort(argParser->port());
+        publishHandOverAddress(argParser->address());
     // A first start from the context menu is carried out like a forwarded one.
     argParser->sendToSelf(QCoreApplication::arguments());
 }
@@ -45,7 +45,7 @@ void CFramelessWindow::stopArgumentReceiver()
 {
     if (!argParser)
         return;
-    withdrawHandOverPort(argParser->port());
+    withdrawHandOverAddress(argParser->port());
     argParser->quit();
     delete argParser;
     argParser = nullptr;

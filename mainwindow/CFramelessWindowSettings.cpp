@@ -3,6 +3,7 @@
 #include "CFileTable.h"
 #include "CQServiceMgr.h"
 #include "OperParamStore.h"
+#include "PrivateFiles.h"
 #include "RecordDefaults.h"
 #include "RuleFile.h"
 #include "SettingKey.h"
@@ -12,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMutexLocker>
 #include <QSettings>
 
@@ -262,14 +264,20 @@ void CFramelessWindow::loadCommonSettings()
         }
     }
     syncContextMenuMarker(settingsFilePath, stStore.contextMenuItem);
-    // A logout or a kill never reaches the destructor; the end of the event loop does.
+    // A logout or a kill never reaches the destructor; the end of the event loop
+    // does (the program turns SIGTERM and SIGHUP into a quit), and the session
+    // manager asks for the data to be kept before it ends the session.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &CFramelessWindow::saveAllSettings, Qt::UniqueConnection);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &CFramelessWindow::saveAllSettings, Qt::UniqueConnection);
 }
 
 void CFramelessWindow::saveCommonSettings()
 {
     if (settingsFilePath.isEmpty())
         return;
+    // Holds folders and search texts: the file is the user's alone, and a
+    // rewrite keeps the mode of the file it replaces.
+    makePrivateFile(settingsFilePath);
     QSettings stSettings(settingsFilePath, QSettings::IniFormat);
     for (const auto &stKey : kCommonKeys)
         stSettings.setValue(QLatin1String(stKey.szKey), operParamStore().*stKey.pSwitch ? 1 : 0);
@@ -279,6 +287,7 @@ void CFramelessWindow::saveOperationParams()
 {
     if (settingsFilePath.isEmpty() || !ui)
         return;
+    makePrivateFile(settingsFilePath);
     QSettings stSettings(settingsFilePath, QSettings::IniFormat);
     stSettings.setValue(QStringLiteral("lsetting"), businessTypeGroup->checkedId());
     for (const CSettingKey &stKey : operationKeys())

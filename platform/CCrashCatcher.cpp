@@ -1,9 +1,10 @@
 #include "CCrashCatcher.h"
 
+#include "OwnedFileTake.h"
+#include "PrivateFiles.h"
 #include "ServiceSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 #include <QTextCodec>
@@ -99,16 +100,16 @@ QByteArray CCrashCatcher::install(const QString &strDataFolder)
 {
     if (g_installed.exchange(true))
         return QByteArray();
-    QDir().mkpath(strDataFolder);
+    makePrivateFolder(strDataFolder);
     const QString strPath = crashFilePath(strDataFolder);
+    // Only what a crash of this user's program wrote is read: a link, a pipe or
+    // another user's file in its place is not, and is replaced below.
     QByteArray previous;
-    QFile file(strPath);
-    if (file.open(QIODevice::ReadOnly))
-        previous = file.read(kMaxCrashText);
-    file.close();
+    readOwnedFile(strPath, kMaxCrashText, &previous);
 
     const QByteArray path = QFile::encodeName(strPath);
-    const int nFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    ::unlink(path.constData());
+    const int nFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (nFd < 0)
         return previous;
     g_crashFd.store(nFd);

@@ -1,9 +1,8 @@
 #include "CServicePaths.h"
 
+#include "PrivateFiles.h"
 #include "ServiceSettings.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMutexLocker>
 
 QString CServicePaths::path(const QString &strProductId, const QString &strName)
@@ -15,8 +14,9 @@ QString CServicePaths::path(const QString &strProductId, const QString &strName)
     const QString strFolder = productDataFolder(strProductId);
     const QString strPath = strName.isEmpty() ? strFolder : strFolder + QLatin1Char('/') + strName;
     QMutexLocker lock(&m_mutex);
-    QDir().mkpath(strFolder);
-    if (strName == QLatin1String("temp") && QDir().mkpath(strPath))
-        QFile::setPermissions(strPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The folder holds the user's folders and search texts: the user's alone.
+    makePrivateFolder(strFolder);
+    if (strName == QLatin1String("temp"))
+        makePrivateFolder(strPath);
     return strPath;
 }

@@ -5,7 +5,7 @@
 #include <QMutex>
 
 // Per-user paths of the built-in service component: <XDG data>/<product id>/<name>.
-// The product folder is made on demand; "temp" is made as a folder only its
+// The product folder and "temp" are made on demand as folders only their
 // owner may enter. Safe to call from any thread.
 class CServicePaths : public IServicePathProvider
 {

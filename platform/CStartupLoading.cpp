@@ -21,7 +21,9 @@ CStartupLoading *CStartupLoading::instance()
 
 QString CStartupLoading::defaultPipeName()
 {
-    return runtimeFolder() + QStringLiteral("/TolvaneOneStartupLoading");
+    // Without a runtime folder there is no pipe name, so no helper is started.
+    const QString strFolder = runtimeFolder();
+    return strFolder.isEmpty() ? QString() : strFolder + QStringLiteral("/TolvaneOneStartupLoading");
 }
 
 CStartupLoading::CStartupLoading(const QString &strPipeName, const QString &strHelperProgram, int nGreetingBudgetMs)

@@ -1,8 +1,10 @@
 #include "OwnedFileTake.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,19 +35,31 @@ bool readAll(int fd, qint64 nSize, QByteArray *lpData)
 }
 }
 
+namespace {
+// O_NONBLOCK: a pipe put in the file's place must not hold the reader.
+int openOwnedRegular(const QByteArray &path, struct stat &stInfo)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &stInfo) == 0 && S_ISREG(stInfo.st_mode) && stInfo.st_uid == ::geteuid())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+}
+
 bool takeOwnedFile(const QString &strFolder, const QString &strName, qint64 nMaxBytes, QByteArray *lpData)
 {
     const QString strCanonical = QFileInfo(strFolder).canonicalFilePath();
     if (strCanonical.isEmpty() || !isPlainName(strName) || !lpData)
         return false;
     const QByteArray path = (strCanonical + QLatin1Char('/') + strName).toLocal8Bit();
-    // O_NONBLOCK: a pipe put in the file's place must not hold the reader.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    struct stat stInfo{};
+    const int fd = openOwnedRegular(path, stInfo);
     if (fd < 0)
         return false;
-    struct stat stInfo{};
-    const bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISREG(stInfo.st_mode) && stInfo.st_uid == ::geteuid() &&
-                      stInfo.st_size <= nMaxBytes && readAll(fd, stInfo.st_size, lpData);
+    const bool blOk = stInfo.st_size <= nMaxBytes && readAll(fd, stInfo.st_size, lpData);
     ::close(fd);
     if (!blOk)
         return false;
@@ -54,4 +68,43 @@ bool takeOwnedFile(const QString &strFolder, const QString &strName, qint64 nMax
     if (::lstat(path.constData(), &stNow) == 0 && stNow.st_dev == stInfo.st_dev && stNow.st_ino == stInfo.st_ino)
         ::unlink(path.constData());
     return true;
+}
+
+bool readOwnedFile(const QString &strPath, qint64 nMaxBytes, QByteArray *lpData)
+{
+    struct stat stInfo{};
+    const int fd = lpData ? openOwnedRegular(QFile::encodeName(strPath), stInfo) : -1;
+    if (fd < 0)
+        return false;
+    readAll(fd, qMin<qint64>(stInfo.st_size, nMaxBytes), lpData);
+    ::close(fd);
+    return true;
+}
+
+int removeStaleOwnedFiles(const QString &strFolder, const std::function<bool(const QString &)> &fnOwnName,
+                          qint64 nMinAgeSecs)
+{
+    const QString strCanonical = QFileInfo(strFolder).canonicalFilePath();
+    if (strCanonical.isEmpty())
+        return 0;
+    // Names are looked at relative to the folder opened once, never through a link.
+    const int nDir = ::open(QFile::encodeName(strCanonical).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (nDir < 0)
+        return 0;
+    const qint64 nBefore = qint64(std::time(nullptr)) - nMinAgeSecs;
+    int nRemoved = 0;
+    const QStringList stNames = QDir(strCanonical).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &strName : stNames) {
+        if (!isPlainName(strName) || !fnOwnName(strName))
+            continue;
+        const QByteArray name = QFile::encodeName(strName);
+        struct stat stInfo{};
+        if (::fstatat(nDir, name.constData(), &stInfo, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(stInfo.st_mode) ||
+            stInfo.st_uid != ::geteuid() || qint64(stInfo.st_mtime) >= nBefore)
+            continue;
+        if (::unlinkat(nDir, name.constData(), 0) == 0)
+            ++nRemoved;
+    }
+    ::close(nDir);
+    return nRemoved;
 }

@@ -24,19 +24,28 @@ CQAppSingle::~CQAppSingle()
     if (m_lpServer)
         m_lpServer->close();
     // Only the instance that won the lock owns the socket name.
-    if (m_lpMutex && !m_strServerName.isEmpty())
+    if (m_lpMutex && !serverPath().isEmpty())
         QLocalServer::removeServer(serverPath());
     m_lpMutex.reset();
 }
 
 QString CQAppSingle::serverPath() const
 {
-    return runtimeFolder() + QLatin1Char('/') + m_strServerName;
+    const QString strFolder = runtimeFolder();
+    if (strFolder.isEmpty() || m_strServerName.isEmpty())
+        return QString();
+    return strFolder + QLatin1Char('/') + m_strServerName;
 }
 
 void CQAppSingle::checkRunning()
 {
     m_bRunning = false;
+    if (serverPath().isEmpty()) {
+        // No private folder for the lock: nothing can tell another instance,
+        // and no lock is taken in a folder others can reach.
+        qWarning("no private runtime folder: the single-instance check is skipped");
+        return;
+    }
     {
         QLocalSocket socket;
         socket.connectToServer(serverPath(), QIODevice::ReadWrite);

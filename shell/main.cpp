@@ -4,12 +4,12 @@
 #include "CCatchHelperDll.h"
 #include "CCurlHttpGlobal.h"
 #include "CFramelessWindow.h"
+#include "CLaterStart.h"
 #include "CQAppSingle.h"
 #include "CQSrvProduct.h"
 #include "CStartupLoading.h"
+#include "CTerminationSignals.h"
 #include "FileInfo.h"
-#include "HandOverFrame.h"
-#include "HandOverPort.h"
 #include "LocalTimeZone.h"
 #include "WebEngineProbe.h"
 
@@ -40,6 +40,10 @@ int runFirstInstance(CQAppSingle &app)
     CCatchHelperDll crashCatcher;
     registerCrashObserver(crashCatcher, &crashUpload);
     app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
+    // A logout, a shutdown or a kill ends the event loop like a normal quit,
+    // so the settings are written on the way out.
+    CTerminationSignals termination;
+    QObject::connect(&termination, &CTerminationSignals::sigTerminationRequested, &app, &QCoreApplication::quit);
     auto *lpProduct = new CQSrvProduct();
     installTranslators(&app);
     int nExitCode = 0;
@@ -74,18 +78,16 @@ int main(int argc, char *argv[])
     CStartupLoading::instance()->launch(QStringLiteral("loading_uires"));
 
     CQAppSingle app(argc, argv);
-    app.setWindowTitle(QStringLiteral("Velmo文件批量重命名"));
+    const QString strTitle = QStringLiteral("Velmo文件批量重命名");
+    app.setWindowTitle(strTitle);
     app.checkRunning();
     registerShellMetaTypes();
     installFontSubstitutions();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
-    // A later start hands its command line to the running instance (nothing is
-    // sent while that one has not published its port) and ends with 1.
-    int nExitCode = 1;
+    // A later start hands its command line to the running instance and ends
+    // with 1, or says that it could not and ends with 3.
     if (app.isRunning())
-        sendArguments(readHandOverPort(), QCoreApplication::arguments());
-    else
-        nExitCode = runFirstInstance(app);
-    return nExitCode;
+        return CLaterStart::run(QCoreApplication::arguments(), strTitle);
+    return runFirstInstance(app);
 }

@@ -803,6 +803,13 @@
     </message>
 </context>
 <context>
+    <name>CLaterStart</name>
+    <message>
+        <source>The running program did not take this request. Please try again.</source>
+        <translation>正在运行的程序未能接收本次请求，请稍后重试。</translation>
+    </message>
+</context>
+<context>
     <name>CQFileNameEdit</name>
     <message>
         <source>Form</source>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HandOverPort.h"
 #include "RightMenuTask.h"
 
 #include <QHash>
@@ -22,6 +23,9 @@ class QTimer;
 // its own, and turns each "-rightmenu" argument into a task that a second
 // thread carries out: it takes the task's list file out of the list folder and
 // emits sig_rightMenuTask with its paths, tasks strictly in arrival order.
+// Only a connection that opens with the receiver's secret is heard; one that
+// shows another is closed at once, and those that have shown nothing yet are
+// kept apart from the senders' connections, so that they cannot crowd them out.
 class CommandLineArgParser : public QObject
 {
     Q_OBJECT
@@ -30,13 +34,20 @@ public:
     static constexpr int kReceiveLimit = 20;
     static constexpr quint32 kMaxFrame = 1 << 20;
     static constexpr int kMaxSockets = 64;
+    // Connections that have not shown the secret yet; the oldest goes first.
+    static constexpr int kMaxUnproven = 64;
+    static constexpr int kMaxTasksPerFrame = 20;
+    static constexpr int kMaxWaitingTasks = 100;
     static constexpr qint64 kMaxListFile = 16 << 20;
+    static constexpr qint64 kStaleListFileSecs = 60;
 
     // Port 0 takes any free port; port() tells which one once started.
     explicit CommandLineArgParser(quint16 nPort, QObject *parent = nullptr);
     ~CommandLineArgParser() override;
 
     quint16 port() const { return m_nPort; }
+    // The port and the secret a sender needs; made anew for every receiver.
+    CHandOverAddress address() const { return {m_nPort, m_stSecret}; }
     // The folder of the list files; by default the service component's per-user "temp".
     void setListFolder(const QString &szFolder) { m_szListFolder = szFolder; }
     // False when the port could not be bound; the threads run either way.
@@ -60,10 +71,13 @@ private:
 
     void readFrame(QTcpSocket *lpSocket);
     void dropSocket(QTcpSocket *lpSocket);
+    void makeRoomForUnproven();
+    bool takeFrame(const QByteArray &stPayload);
     void queueTasks(const QStringList &stArguments);
     void runTask(const CRightMenuTask &stTask);
 
     quint16 m_nPort;
+    QByteArray m_stSecret;
     QTcpServer *m_lpServer = nullptr;
     QTimer *m_lpSweepTimer = nullptr;
     QString m_szListFolder;

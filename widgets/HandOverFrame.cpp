@@ -1,6 +1,7 @@
 #include "HandOverFrame.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -16,6 +17,17 @@ void appendU32(QByteArray &stBytes, quint32 nValue)
 quint32 u32At(const QByteArray &stBytes, int nOffset)
 {
     return qFromLittleEndian<quint32>(stBytes.constData() + nOffset);
+}
+
+// Takes as long for any two secrets of the same size, wherever they differ.
+bool sameSecret(const QByteArray &stGiven, const QByteArray &stKnown)
+{
+    if (stGiven.size() != stKnown.size() || stKnown.isEmpty())
+        return false;
+    unsigned char nDiff = 0;
+    for (int i = 0; i < stKnown.size(); ++i)
+        nDiff |= static_cast<unsigned char>(stGiven[i] ^ stKnown[i]);
+    return nDiff == 0;
 }
 }
 
@@ -55,18 +67,28 @@ QStringList decodeHandOverPayload(const QByteArray &stPayload)
     return stArguments;
 }
 
-bool sendArguments(quint16 nPort, const QStringList &stArguments)
+EmHandOverResult sendArguments(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs)
 {
-    if (nPort == 0)
-        return false;
+    if (!stAddress.isValid())
+        return EmHandOverResult::NotReached;
+    QDeadlineTimer stDeadline(nTimeoutMs);
     QTcpSocket stSocket;
-    stSocket.connectToHost(QHostAddress(QHostAddress::LocalHost), nPort, QIODevice::ReadWrite);
-    if (!stSocket.waitForConnected(1000))
-        return false;
-    stSocket.write(encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments));
-    stSocket.waitForBytesWritten(1000);
-    stSocket.close();
-    return true;
+    stSocket.connectToHost(QHostAddress(QHostAddress::LocalHost), stAddress.nPort, QIODevice::ReadWrite);
+    if (!stSocket.waitForConnected(int(stDeadline.remainingTime())))
+        return EmHandOverResult::NotReached;
+    stSocket.write(stAddress.stSecret + encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments));
+    while (stSocket.bytesToWrite() > 0 && !stDeadline.hasExpired()) {
+        if (!stSocket.waitForBytesWritten(int(stDeadline.remainingTime())))
+            break;
+    }
+    while (stSocket.bytesAvailable() < 1 && !stDeadline.hasExpired()) {
+        if (!stSocket.waitForReadyRead(int(stDeadline.remainingTime())))
+            break;
+    }
+    char chAnswer = 0;
+    const bool blTaken = stSocket.read(&chAnswer, 1) == 1 && chAnswer == kHandOverTaken;
+    stSocket.abort();
+    return blTaken ? EmHandOverResult::Taken : EmHandOverResult::Unanswered;
 }
 
 CHandOverFrameReader::EmState CHandOverFrameReader::feed(const QByteArray &stBytes)
@@ -80,6 +102,15 @@ CHandOverFrameReader::EmState CHandOverFrameReader::feed(const QByteArray &stByt
 
 CHandOverFrameReader::EmState CHandOverFrameReader::check()
 {
+    if (!m_blAuthenticated) {
+        // Nothing is said about a secret before all of it is there.
+        if (m_stBuffer.size() < m_stSecret.size())
+            return NeedMore;
+        if (!sameSecret(m_stBuffer.left(m_stSecret.size()), m_stSecret))
+            return Invalid;
+        m_blAuthenticated = true;
+        m_stBuffer.remove(0, m_stSecret.size());
+    }
     if (m_stBuffer.size() < 4)
         return NeedMore;
     const quint32 nTotal = u32At(m_stBuffer, 0);

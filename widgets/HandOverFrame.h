@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HandOverPort.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -13,13 +15,29 @@ QByteArray encodeHandOverFrame(const QByteArray &szAppName, const QStringList &s
 // all there, keeping the ones before it.
 QStringList decodeHandOverPayload(const QByteArray &stPayload);
 
-// Connects to 127.0.0.1 at nPort (waiting up to 1000 ms), sends one frame with
-// the application name and the arguments, and waits up to 1000 ms for it to be
-// written. False when no connection was made (always for port 0).
-bool sendArguments(quint16 nPort, const QStringList &stArguments);
+// On the connection every frame comes after the receiver's secret; once the
+// receiver has taken the frame it answers with this one byte.
+inline constexpr char kHandOverTaken = 'K';
 
-// Collects one frame from the bytes of one connection as they arrive, checking
-// its header as soon as it is there.
+// The exit codes of a later start: it handed its command line over, or the
+// running instance did not take it.
+inline constexpr int kLaterStartHandedOver = 1;
+inline constexpr int kLaterStartNotHandedOver = 3;
+
+enum class EmHandOverResult {
+    NotReached, // nothing listens at the address (or none is published)
+    Unanswered, // sent, but the receiver did not say it took the frame
+    Taken,
+};
+
+// Connects to 127.0.0.1 at the address's port, sends the secret and one frame
+// with the application name and the arguments, and waits for the receiver to
+// say it took the frame, all within nTimeoutMs.
+EmHandOverResult sendArguments(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs);
+
+// Collects one frame from the bytes of one connection as they arrive: first
+// the secret, compared in constant time once it is all there, then the frame,
+// its header checked as soon as it is there.
 class CHandOverFrameReader
 {
 public:
@@ -27,8 +45,9 @@ public:
 
     static constexpr quint32 kMaxNameLength = 260;
 
-    CHandOverFrameReader(const QByteArray &szAppName, quint32 nMaxFrame)
+    CHandOverFrameReader(const QByteArray &szAppName, const QByteArray &stSecret, quint32 nMaxFrame)
         : m_szAppName(szAppName)
+        , m_stSecret(stSecret)
         , m_nMaxFrame(nMaxFrame)
     {
     }
@@ -36,6 +55,8 @@ public:
     // Takes the next bytes; once Complete or Invalid, further bytes change nothing.
     EmState feed(const QByteArray &stBytes);
     EmState state() const { return m_emState; }
+    // Whether the connection has shown the secret.
+    bool authenticated() const { return m_blAuthenticated; }
     // Everything after the name, once Complete.
     QByteArray payload() const;
 
@@ -43,7 +64,9 @@ private:
     EmState check();
 
     QByteArray m_szAppName;
+    QByteArray m_stSecret;
     quint32 m_nMaxFrame;
     QByteArray m_stBuffer;
+    bool m_blAuthenticated = false;
     EmState m_emState = NeedMore;
 };

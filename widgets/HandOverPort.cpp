@@ -5,44 +5,59 @@
 #include <QCoreApplication>
 #include <QtEndian>
 
+#include <cstring>
+
 namespace {
+constexpr int kBlockSize = 2 + CHandOverAddress::kSecretSize;
+
 CNamedSharedMemory *handOverMemory()
 {
     const QString szName = QCoreApplication::applicationName();
     const QString szMapping = szName + QStringLiteral("Shared");
     return CNamedSharedMemory::instance(szMapping, szName + szMapping + QStringLiteral("Mtx"));
 }
+
+char *block(CNamedSharedMemory *lpMemory)
+{
+    return static_cast<char *>(lpMemory->data());
+}
 }
 
-bool publishHandOverPort(quint16 nPort)
+bool publishHandOverAddress(const CHandOverAddress &stAddress)
 {
+    if (stAddress.stSecret.size() != CHandOverAddress::kSecretSize)
+        return false;
     CNamedSharedMemory *lpMemory = handOverMemory();
-    if (!lpMemory->open(2, false))
+    if (!lpMemory->open(kBlockSize, false))
         return false;
     lpMemory->lock();
-    qToLittleEndian(nPort, lpMemory->data());
+    qToLittleEndian(stAddress.nPort, block(lpMemory));
+    std::memcpy(block(lpMemory) + 2, stAddress.stSecret.constData(), CHandOverAddress::kSecretSize);
     lpMemory->unlock();
     return true;
 }
 
-void withdrawHandOverPort(quint16 nPort)
+void withdrawHandOverAddress(quint16 nPort)
 {
     CNamedSharedMemory *lpMemory = handOverMemory();
     if (!lpMemory->isOpen())
         return;
     lpMemory->lock();
-    if (qFromLittleEndian<quint16>(lpMemory->data()) == nPort)
-        qToLittleEndian(quint16(0), lpMemory->data());
+    if (qFromLittleEndian<quint16>(block(lpMemory)) == nPort)
+        std::memset(block(lpMemory), 0, kBlockSize);
     lpMemory->unlock();
 }
 
-quint16 readHandOverPort()
+CHandOverAddress readHandOverAddress()
 {
+    CHandOverAddress stAddress;
     CNamedSharedMemory *lpMemory = handOverMemory();
-    if (!lpMemory->open(2, true))
-        return 0;
+    // A block of an older layout is too small to open: nothing is published.
+    if (!lpMemory->open(kBlockSize, true))
+        return stAddress;
     lpMemory->lock();
-    const quint16 nPort = qFromLittleEndian<quint16>(lpMemory->data());
+    stAddress.nPort = qFromLittleEndian<quint16>(block(lpMemory));
+    stAddress.stSecret = QByteArray(block(lpMemory) + 2, CHandOverAddress::kSecretSize);
     lpMemory->unlock();
-    return nPort;
+    return stAddress;
 }

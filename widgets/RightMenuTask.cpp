@@ -1,5 +1,7 @@
 #include "RightMenuTask.h"
 
+#include <QRegularExpression>
+
 bool parseRightMenuArgument(const QString &szArgument, CRightMenuTask &stTask)
 {
     static const QString kPrefix = QStringLiteral("-rightmenu");
@@ -63,4 +65,15 @@ QByteArray encodeRightMenuList(const QStringList &stPaths)
         stContent += stUnits.toBase64() + '\n';
     }
     return stContent;
+}
+
+QString rightMenuListTemplate()
+{
+    return QStringLiteral("rightmenu-XXXXXX.txt");
+}
+
+bool isRightMenuListName(const QString &szName)
+{
+    static const QRegularExpression kName(QStringLiteral("\\Arightmenu-[A-Za-z0-9]{6}\\.txt\\z"));
+    return kName.match(szName).hasMatch();
 }

@@ -25,3 +25,9 @@ QByteArray encodeRightMenuList(const QStringList &stPaths);
 // The paths of a list file: one Base64 line per path (characters outside the
 // alphabet skipped), each UTF-16LE up to its first NUL.
 QStringList decodeRightMenuList(const QByteArray &stContent);
+
+// The name pattern of the list files the context-menu entry writes, for
+// QTemporaryFile ("XXXXXX" becomes six letters or digits).
+QString rightMenuListTemplate();
+// Whether szName is a list-file name that pattern gives.
+bool isRightMenuListName(const QString &szName);

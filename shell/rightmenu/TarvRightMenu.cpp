@@ -5,11 +5,13 @@
 //   TarvRightMenu [--no-wait] <command> <path>...
 //
 // Waits for the program and ends with its exit code (a later start ends with 1
-// once it has handed the command over), or with 2 on a usage error.
+// once it has handed the command over, with 3 when the running instance did
+// not take it), or with 2 on a usage error.
 
 #include "AppPaths.h"
 #include "CQServiceMgr.h"
 #include "CServicePaths.h"
+#include "HandOverFrame.h"
 #include "RightMenuTask.h"
 
 #include <QCoreApplication>
@@ -33,7 +35,7 @@ int main(int argc, char *argv[])
     }
     CServicePaths stPaths;
     QTemporaryFile stList(stPaths.path(CQServiceMgr::kProductId, QStringLiteral("temp")) +
-                          QStringLiteral("/rightmenu-XXXXXX.txt"));
+                          QLatin1Char('/') + rightMenuListTemplate());
     stList.setAutoRemove(false);
     if (!stList.open() || stList.write(encodeRightMenuList(stArguments.mid(1))) < 0 || !stList.flush()) {
         QTextStream(stderr) << "TarvRightMenu: cannot write the list file\n";
@@ -50,5 +52,7 @@ int main(int argc, char *argv[])
     stProgram.start(szProgram, {szArgument});
     if (!stProgram.waitForFinished(-1) || stProgram.exitStatus() != QProcess::NormalExit)
         return 2;
+    if (stProgram.exitCode() == kLaterStartNotHandedOver)
+        QTextStream(stderr) << "TarvRightMenu: the running program did not take the command\n";
     return stProgram.exitCode();
 }

@@ -2,12 +2,11 @@
 #include "CQFileTableView.h"
 #include "CQServiceMgr.h"
 #include "FileTableLayout.h"
-#include "HandOverFrame.h"
-#include "HandOverPort.h"
 #include "OperParamStore.h"
 #include "RightMenuTask.h"
 #include "RuleFile.h"
 #include "myToolTips.h"
+#include "support/HandOverSending.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -48,9 +47,10 @@ void TestContextMenuTask::commandFromALaterStartSwitchesThePage()
     QVERIFY(stList.open(QIODevice::WriteOnly));
     stList.write(encodeRightMenuList({f.home()}));
     stList.close();
-    const quint16 nPort = readHandOverPort();
-    QVERIFY(nPort != 0);
-    QVERIFY(sendArguments(nPort, {"/usr/bin/Velmo", "-rightmenu!cmd+16!filelist+menu.txt"}));
+    const CHandOverAddress stAddress = readHandOverAddress();
+    QVERIFY(stAddress.isValid());
+    QCOMPARE(sendWhileServing(stAddress, {"/usr/bin/Velmo", "-rightmenu!cmd+16!filelist+menu.txt"}),
+             EmHandOverResult::Taken);
     QTRY_VERIFY(f.widget<QPushButton>("btnPageChangeDirAttr")->isChecked());
     QVERIFY(!stList.exists());
     // Commands of no page change nothing.

@@ -15,7 +15,11 @@
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <cstdio>
 #include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Crash reports: the form the log service receives, the report-once rule, the
 // reply shown as text, and a real crash of a child process handed over at the
@@ -23,6 +27,7 @@
 
 namespace {
 constexpr char kChildFolderVariable[] = "VELMO_CRASH_CHILD_FOLDER";
+constexpr char kInstallFolderVariable[] = "VELMO_CRASH_INSTALL_FOLDER";
 
 struct ShownMessage
 {
@@ -71,6 +76,8 @@ private slots:
     void formTextIsUtf8AndCannotAddFields();
     void reportedOnceAfterAcceptance();
     void childCrashIsHandedOverAtNextStart();
+    void onlyOwnCrashTextIsRead_data();
+    void onlyOwnCrashTextIsRead();
 
 private:
     void setLogService(const QString &strUrl);
@@ -192,8 +199,77 @@ void TestCrashReport::childCrashIsHandedOverAtNextStart()
     QCOMPARE(file.size(), 0);
 }
 
+void TestCrashReport::onlyOwnCrashTextIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("handedOver");
+    QTest::newRow("own file") << "file" << QByteArray("Signal: 11 (SIGSEGV)\n");
+    QTest::newRow("link to another file") << "link" << QByteArray();
+    QTest::newRow("pipe") << "fifo" << QByteArray();
+    QTest::newRow("another user's file") << "foreign" << QByteArray();
+}
+
+void TestCrashReport::onlyOwnCrashTextIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, handedOver);
+    if (kind == "foreign" && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    QTemporaryDir stHome;
+    const QString strFolder = stHome.filePath("TolvaneOne");
+    QVERIFY(QDir().mkpath(strFolder));
+    QFile::setPermissions(strFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const QString strCrash = CCrashCatcher::crashFilePath(strFolder);
+    const QString strSecret = stHome.filePath("secret.txt");
+    {
+        QFile stSecret(strSecret);
+        QVERIFY(stSecret.open(QIODevice::WriteOnly));
+        stSecret.write("password=hunter2");
+    }
+    if (kind == "link") {
+        QVERIFY(QFile::link(strSecret, strCrash));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(strCrash).constData(), 0600), 0);
+    } else {
+        QFile stFile(strCrash);
+        QVERIFY(stFile.open(QIODevice::WriteOnly));
+        stFile.write("Signal: 11 (SIGSEGV)\n");
+        stFile.close();
+        if (kind == "foreign")
+            QCOMPARE(::chown(QFile::encodeName(strCrash).constData(), 65534, 65534), 0);
+    }
+    // Each install is once per process: a child does it and prints what it got.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kInstallFolderVariable), strFolder);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QByteArray::fromHex(child.readAllStandardOutput().trimmed()), handedOver);
+    // Whatever was there is now this run's own empty crash file, and what a
+    // link pointed at is untouched.
+    const QFileInfo stNow(strCrash);
+    QVERIFY(stNow.isFile() && !stNow.isSymLink());
+    QCOMPARE(stNow.size(), 0);
+    QCOMPARE(stNow.ownerId(), ::geteuid());
+    const QFile::Permissions stOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(stNow.permissions() & stOthers, QFile::Permissions());
+    // The data folder is the user's alone.
+    QCOMPARE(QFileInfo(strFolder).permissions() & stOthers, QFile::Permissions());
+    QFile stSecret(strSecret);
+    QVERIFY(stSecret.open(QIODevice::ReadOnly));
+    QCOMPARE(stSecret.readAll(), QByteArray("password=hunter2"));
+}
+
 int main(int argc, char *argv[])
 {
+    const QByteArray installFolder = qgetenv(kInstallFolderVariable);
+    if (!installFolder.isEmpty()) {
+        std::printf("%s\n", CCrashCatcher::install(QString::fromUtf8(installFolder)).toHex().constData());
+        return 0;
+    }
     const QByteArray folder = qgetenv(kChildFolderVariable);
     if (!folder.isEmpty()) {
         CCrashCatcher::install(QString::fromUtf8(folder));

@@ -3,12 +3,19 @@
 #include <QtTest>
 #include <QApplication>
 #include <QRegularExpression>
+#include <QLockFile>
 #include <QScreen>
+#include <QSettings>
+
+#include <csignal>
 
 #include <memory>
 
 // The built program under a real X server: it starts, shows its window and
-// holds the instance; a second start exits at once with 1.
+// holds the instance; a second start exits at once with 1, or, when the
+// instance does not take its command line, says so and exits with 3. A
+// logout's or a kill's signal ends it through its normal quit, which keeps
+// the settings.
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -18,9 +25,15 @@ private slots:
     void cleanupTestCase();
     void startsOnceAndShowsItsWindow();
     void animationHelperFollowsThePipe();
+    void failedHandOverIsShown();
+    void settingsSurviveTheEndOfASession_data();
+    void settingsSurviveTheEndOfASession();
 
 private:
-    QProcessEnvironment environment() const;
+    QProcessEnvironment environment() const { return environment(m_home->path(), m_runtime); }
+    static QProcessEnvironment environment(const QString &szHome, const QString &szRuntime);
+    // A private runtime folder inside a home.
+    static QString makeRuntime(const QTemporaryDir &stHome);
     static QList<WId> shownWindowsOf(qint64 pid);
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_runtime;
@@ -30,9 +43,7 @@ void TestProgram::initTestCase()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    m_runtime = m_home->path() + "/runtime";
-    QVERIFY(QDir().mkpath(m_runtime));
-    QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_runtime = makeRuntime(*m_home);
 }
 
 void TestProgram::cleanupTestCase()
@@ -40,14 +51,22 @@ void TestProgram::cleanupTestCase()
     m_home.reset();
 }
 
-QProcessEnvironment TestProgram::environment() const
+QString TestProgram::makeRuntime(const QTemporaryDir &stHome)
+{
+    const QString szRuntime = stHome.path() + "/runtime";
+    QDir().mkpath(szRuntime);
+    QFile::setPermissions(szRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return szRuntime;
+}
+
+QProcessEnvironment TestProgram::environment(const QString &szHome, const QString &szRuntime)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_home->path());
-    env.insert("XDG_RUNTIME_DIR", m_runtime);
-    env.insert("XDG_DATA_HOME", m_home->path() + "/data");
-    env.insert("XDG_CONFIG_HOME", m_home->path() + "/config");
-    env.insert("XDG_CACHE_HOME", m_home->path() + "/cache");
+    env.insert("HOME", szHome);
+    env.insert("XDG_RUNTIME_DIR", szRuntime);
+    env.insert("XDG_DATA_HOME", szHome + "/data");
+    env.insert("XDG_CONFIG_HOME", szHome + "/config");
+    env.insert("XDG_CACHE_HOME", szHome + "/cache");
     env.remove("QT_QPA_PLATFORM");
     return env;
 }
@@ -138,6 +157,65 @@ void TestProgram::animationHelperFollowsThePipe()
     QGuiApplication::primaryScreen()->grabWindow(shownWindowsOf(helper).value(0)).save(shots + "/startup_animation.png");
     loading.sendExit();
     QVERIFY(shownWindowsOf(helper).isEmpty());
+}
+
+void TestProgram::failedHandOverIsShown()
+{
+    // An instance that holds the lock but never publishes its receiver, as one
+    // that hangs would: the later start gives up, tells the user and ends with 3.
+    QTemporaryDir stHome;
+    const QString szRuntime = makeRuntime(stHome);
+    QLockFile stLock(szRuntime + "/Velmo.lock");
+    QVERIFY(stLock.tryLock(0));
+    QProcess later;
+    later.setProcessEnvironment(environment(stHome.path(), szRuntime));
+    later.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    later.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", {"-rightmenu!cmd+8!filelist+gone.txt"});
+    QVERIFY(later.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!shownWindowsOf(later.processId()).isEmpty(), 60000);
+    QTest::qWait(300); // let it finish painting for the picture
+    const QString shots = QStringLiteral(VELMO_BIN_DIR) + "/../screenshots";
+    QDir().mkpath(shots);
+    QGuiApplication::primaryScreen()->grabWindow(shownWindowsOf(later.processId()).value(0)).save(shots + "/handover_failed.png");
+    // The message closes by itself.
+    QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 60000);
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 3);
+}
+
+void TestProgram::settingsSurviveTheEndOfASession_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestProgram::settingsSurviveTheEndOfASession()
+{
+    QFETCH(int, signal);
+    QTemporaryDir stHome;
+    const QString szRuntime = makeRuntime(stHome);
+    QProcess program;
+    program.setProcessEnvironment(environment(stHome.path(), szRuntime));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", QStringList());
+    QVERIFY(program.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!shownWindowsOf(program.processId()).isEmpty(), 60000);
+    const QString szData = stHome.path() + "/data/TolvaneOne";
+    const QString szSettings = szData + "/custom.ini";
+    QVERIFY(!QFileInfo::exists(szSettings));
+    ::kill(pid_t(program.processId()), signal);
+    QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 60000);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QSettings stSaved(szSettings, QSettings::IniFormat);
+    QVERIFY(stSaved.contains("lsetting"));
+    QVERIFY(stSaved.contains("saveoperparam"));
+    // Folders and search texts stay the user's own.
+    const QFile::Permissions stOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(szSettings).permissions() & stOthers, QFile::Permissions());
+    QCOMPARE(QFileInfo(szData).permissions() & stOthers, QFile::Permissions());
 }
 
 QTEST_MAIN(TestProgram)

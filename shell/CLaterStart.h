@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QMessageBox;
+
+// What a later start does: hands its command line to the running instance and
+// tells the user when that instance did not take it.
+class CLaterStart : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long a later start tries, including the wait for a running instance
+    // that is still starting and has not published its address yet.
+    static constexpr int kHandOverTimeoutMs = 5000;
+    // How long the message stays when nobody closes it.
+    static constexpr int kMessageShownMs = 8000;
+
+    // True once the running instance said it took the arguments.
+    static bool handOver(const QStringList &stArguments, int nTimeoutMs = kHandOverTimeoutMs);
+    // The message shown when the hand-over failed; not yet shown.
+    static QMessageBox *failureMessage(const QString &strTitle);
+    // Hands the arguments over; when that fails, shows the message until it is
+    // closed or its time is up. Returns the exit code.
+    static int run(const QStringList &stArguments, const QString &strTitle);
+};

@@ -1,0 +1,135 @@
+#include "PrivateFiles.h"
+#include "RuntimeFolder.h"
+
+#include <QSettings>
+#include <QtTest>
+
+#include <unistd.h>
+
+// The folders where the program keeps what only its user may see: the runtime
+// folder (locks, sockets, the hand-over block) and the data folder with its
+// settings file.
+class TestPrivateFolders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runtimeFolderIsPrivate_data();
+    void runtimeFolderIsPrivate();
+    void settingsFileStaysPrivate();
+
+private:
+    static QFile::Permissions others()
+    {
+        return QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+               QFile::ExeOther;
+    }
+};
+
+void TestPrivateFolders::runtimeFolderIsPrivate_data()
+{
+    QTest::addColumn<QString>("runtime");  // what XDG_RUNTIME_DIR names
+    QTest::addColumn<QString>("fallback"); // what stands at the program's own folder
+    QTest::addColumn<QString>("expected"); // "runtime", "fallback" or "none"
+    QTest::newRow("private") << "private" << "missing" << "runtime";
+    QTest::newRow("own but open to others") << "open" << "missing" << "runtime";
+    QTest::newRow("unset") << "unset" << "missing" << "fallback";
+    QTest::newRow("missing") << "missing" << "missing" << "fallback";
+    QTest::newRow("a link") << "link" << "missing" << "fallback";
+    QTest::newRow("a file") << "file" << "missing" << "fallback";
+    QTest::newRow("another user's") << "foreign" << "missing" << "fallback";
+    QTest::newRow("own folder left open") << "missing" << "open" << "fallback";
+    QTest::newRow("own folder taken by another user") << "missing" << "foreign" << "none";
+    QTest::newRow("own folder a link") << "missing" << "link" << "none";
+}
+
+void TestPrivateFolders::runtimeFolderIsPrivate()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, fallback);
+    QFETCH(QString, expected);
+    if ((runtime == "foreign" || fallback == "foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    QTemporaryDir stRoot;
+    const QString szElsewhere = stRoot.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(szElsewhere));
+    QFile::setPermissions(szElsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto place = [&](const QString &szPath, const QString &szKind) {
+        if (szKind == "private" || szKind == "open" || szKind == "foreign") {
+            QVERIFY(QDir().mkpath(szPath));
+            QFile::setPermissions(szPath, szKind == "private" ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                              : QFile::Permissions(0x7777));
+            if (szKind == "foreign")
+                QCOMPARE(::chown(QFile::encodeName(szPath).constData(), 65534, 65534), 0);
+        } else if (szKind == "link") {
+            QVERIFY(QFile::link(szElsewhere, szPath));
+        } else if (szKind == "file") {
+            QFile stFile(szPath);
+            QVERIFY(stFile.open(QIODevice::WriteOnly));
+        }
+    };
+    const QString szTemp = stRoot.filePath("tmp");
+    QVERIFY(QDir().mkpath(szTemp));
+    const QString szRuntime = stRoot.filePath("runtime");
+    const QString szOwn = szTemp + QStringLiteral("/Velmo-runtime-%1").arg(::geteuid());
+    place(szRuntime, runtime);
+    place(szOwn, fallback);
+    const QByteArray stSavedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray stSavedTemp = qgetenv("TMPDIR");
+    if (runtime == "unset")
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(szRuntime));
+    qputenv("TMPDIR", QFile::encodeName(szTemp));
+    const QString szGot = runtimeFolder();
+    qputenv("XDG_RUNTIME_DIR", stSavedRuntime);
+    qputenv("TMPDIR", stSavedTemp);
+
+    if (expected == "none") {
+        QCOMPARE(szGot, QString());
+        return;
+    }
+    QCOMPARE(szGot, expected == "runtime" ? szRuntime : szOwn);
+    const QFileInfo stInfo(szGot);
+    QVERIFY(stInfo.isDir() && !stInfo.isSymLink());
+    QCOMPARE(stInfo.ownerId(), ::geteuid());
+    QCOMPARE(stInfo.permissions() & others(), QFile::Permissions());
+}
+
+void TestPrivateFolders::settingsFileStaysPrivate()
+{
+    QTemporaryDir stRoot;
+    const QString szData = stRoot.filePath("data/TolvaneOne");
+    // A folder an older version made open to others is closed.
+    QVERIFY(QDir().mkpath(szData));
+    QFile::setPermissions(szData, QFile::Permissions(0x7755));
+    QVERIFY(makePrivateFolder(szData));
+    QCOMPARE(QFileInfo(szData).permissions() & others(), QFile::Permissions());
+    const QString szSettings = szData + "/custom.ini";
+    // New, and rewritten the way the settings are: still the user's alone.
+    QVERIFY(makePrivateFile(szSettings));
+    for (int i = 0; i < 2; ++i) {
+        QSettings stSettings(szSettings, QSettings::IniFormat);
+        stSettings.setValue("namefind", QString::number(i));
+        stSettings.sync();
+        QCOMPARE(stSettings.status(), QSettings::NoError);
+        QCOMPARE(QFileInfo(szSettings).permissions() & others(), QFile::Permissions());
+    }
+    // An existing file open to others is closed, its content kept.
+    QFile::setPermissions(szSettings, QFile::Permissions(0x6644));
+    QVERIFY(makePrivateFile(szSettings));
+    QCOMPARE(QFileInfo(szSettings).permissions() & others(), QFile::Permissions());
+    QCOMPARE(QSettings(szSettings, QSettings::IniFormat).value("namefind").toString(), QString("1"));
+    // A link in its place is not followed.
+    const QString szTarget = stRoot.filePath("target.txt");
+    QFile stTarget(szTarget);
+    QVERIFY(stTarget.open(QIODevice::WriteOnly));
+    stTarget.close();
+    QFile::setPermissions(szTarget, QFile::Permissions(0x6644));
+    QVERIFY(QFile::link(szTarget, szData + "/linked.ini"));
+    QVERIFY(!makePrivateFile(szData + "/linked.ini"));
+    QCOMPARE(QFileInfo(szTarget).permissions() & QFile::ReadOther, QFile::ReadOther);
+}
+
+QTEST_GUILESS_MAIN(TestPrivateFolders)
+#include "tst_privatefolders.moc"
