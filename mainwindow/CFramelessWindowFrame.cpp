@@ -133,8 +133,9 @@ void CFramelessWindow::toggleMaximized()
         setMaxButtonStyle(true);
         showNormal();
         overrideWindowState(Qt::WindowNoState);
-        // Back to the old size, where the window stands now.
-        resize(normalGeometry.width(), normalGeometry.height());
+        // Back where it was: the maximised geometry was set by hand, so a window
+        // manager may restore the window anywhere (at the screen's corner).
+        setGeometry(normalGeometry);
         return;
     }
     normalGeometry = geometry();

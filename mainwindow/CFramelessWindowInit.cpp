@@ -1,6 +1,8 @@
 #include "CFramelessWindow.h"
 
 #include "CQComboBox.h"
+#include "FocusMark.h"
+#include "WheelNeedsFocus.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QListView>
@@ -27,6 +29,8 @@ void CFramelessWindow::initWidgetDefaults()
     ui->divSelectRuleFile->setCurrentIndex(0);
     ui->divSetting->setCurrentIndex(0);
     ui->scrollAreaSetting->verticalScrollBar()->show();
+    WheelNeedsFocus::watch(ui->scrollAreaSetting);
+    FocusMark::watch(this);
     ui->checkSeqNum->setChecked(true);
     for (QRadioButton *lpRadio : {ui->radioSeqNumPosBegin, ui->radioSeqNumTypeNumber, ui->radioExtNameCustom,
                                   ui->radioBaseNameInsertPosStart, ui->radioBaseNameDeleteBySearch})

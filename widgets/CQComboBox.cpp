@@ -3,6 +3,8 @@
 #include "CQComboBoxListView.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLayout>
 
 CQComboBox::CQComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -41,6 +43,12 @@ void CQComboBox::showPopup()
     QComboBox::showPopup();
 
     QWidget *lpPopup = view()->window();
+    // Only the styled list shows: the popup window takes the list's width
+    // (the box may be wider), and its own frame is not drawn around it.
+    if (auto *lpFrame = qobject_cast<QFrame *>(lpPopup))
+        lpFrame->setFrameShape(QFrame::NoFrame);
+    const QMargins stMargins = lpPopup->layout() ? lpPopup->layout()->contentsMargins() : QMargins();
+    lpPopup->resize(view()->width() + stMargins.left() + stMargins.right(), lpPopup->height());
     QRect stPlaced = lpPopup->geometry();
     // Some styles (Fusion) lay the list over the box; the placement rule starts
     // from a list right below the box, as other styles put it.

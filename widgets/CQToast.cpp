@@ -21,8 +21,13 @@ CQToast::CQToast(QWidget *parent)
     , m_ui(new Ui::CQToastClass)
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    // Not a popup: a popup takes the next click anywhere for itself. The toast
+    // only shows; clicks pass through it to what lies under it.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
+                   | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_DeleteOnClose);
     m_lpCloseTimer = new QTimer(this);
     connect(m_lpCloseTimer, &QTimer::timeout, this, &QWidget::close);
