@@ -215,6 +215,7 @@ void TestWindowLooks::maximisedListTakesTheSpace()
     const int nHeaderBefore = lpView->horizontalHeader()->length();
     widget<QPushButton>("btnMax")->click();
     QTRY_VERIFY(window()->isMaximized());
+
     QTRY_COMPARE(window()->geometry(), window()->screen()->availableGeometry());
     const QSize stGrowth = window()->size() - stWindowBefore;
     // The window's frame border (kept as a margin while not maximised) comes on top.
