@@ -18,7 +18,11 @@ public:
     static bool centerWidget(QWidget *lpWidget);
     static bool centerOnScreen(QWidget *lpWidget, int nWidth, int nHeight);
     static bool centerOnScreen(QWidget *lpWidget);
+    // Without a compositing manager no shadow is laid: see showWithoutShadow.
     static void addDropShadow(QWidget *lpWidget, const QPointF &stOffset, const QColor &stColor, int nBlurRadius);
+    // lpCard's window turns opaque, and drops the margin its layout keeps around
+    // lpCard for the shadow (the window shrinks by it).
+    static void showWithoutShadow(QWidget *lpCard);
     static bool setDynamicProperty(QWidget *lpWidget, const QString &szName, const QString &szValue);
     static void showAndActivate(QWidget *lpWidget);
     static void clearStyleSheet(QWidget *lpWidget, bool blRecursive);

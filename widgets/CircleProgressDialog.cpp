@@ -1,5 +1,7 @@
 #include "CircleProgressDialog.h"
 
+#include "ICompositing.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,7 +9,9 @@ CircleProgressDialog::CircleProgressDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Rounded corners need a compositing manager; without one they would show black.
+    if (ICompositing::current()->isRunning())
+        setAttribute(Qt::WA_TranslucentBackground);
     setValue(0);
 }
 
