@@ -40,13 +40,14 @@ void CQComboBox::showPopup()
 {
     const bool blAppEffect = QApplication::isEffectEnabled(Qt::UI_AnimateCombo);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, m_blEffectEnabled);
-    QComboBox::showPopup();
-
+    // Only the styled list shows: the popup window draws no frame of its own
+    // around it (gone before Qt sizes the popup, which counts the frame in),
+    // and takes the list's width, the box may be wider.
     QWidget *lpPopup = view()->window();
-    // Only the styled list shows: the popup window takes the list's width
-    // (the box may be wider), and its own frame is not drawn around it.
     if (auto *lpFrame = qobject_cast<QFrame *>(lpPopup))
         lpFrame->setFrameShape(QFrame::NoFrame);
+    QComboBox::showPopup();
+
     const QMargins stMargins = lpPopup->layout() ? lpPopup->layout()->contentsMargins() : QMargins();
     lpPopup->resize(view()->width() + stMargins.left() + stMargins.right(), lpPopup->height());
     QRect stPlaced = lpPopup->geometry();

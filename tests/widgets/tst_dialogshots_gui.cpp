@@ -7,6 +7,7 @@
 #include "CQDlgTarvLyInviteComment.h"
 #include "CQDlgTipSimple.h"
 #include "myToolTips.h"
+#include "support/FakeCompositing.h"
 
 #include <QDir>
 #include <QLabel>
@@ -28,6 +29,8 @@ private slots:
 
 private:
     void shoot(QWidget *lpWidget, const QString &szName);
+    // The forms at their sizes with a shadow margin, as a compositing manager shows them.
+    CFakeCompositing m_compositing{true};
 };
 
 using Maker = std::function<QWidget *()>;
