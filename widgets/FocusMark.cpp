@@ -6,7 +6,6 @@
 #include <QWidget>
 
 namespace {
-constexpr int kGap = 2;
 
 class FocusRing : public QWidget
 {
@@ -17,6 +16,9 @@ public:
         setObjectName(QStringLiteral("focusMark"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
+        // Only the ring is drawn: the sheets of the panels it lies in must not
+        // give it a background or a border of theirs.
+        setStyleSheet(QStringLiteral("#focusMark{background: transparent; border: none; margin: 0px; padding: 0px;}"));
     }
 
 protected:
@@ -24,9 +26,9 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0x63, 0x7C, 0xFF), 1.5));
+        painter.setPen(QPen(QColor(0x63, 0x7C, 0xFF), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
     }
 };
 } // namespace
@@ -85,7 +87,8 @@ void FocusMark::follow(QWidget *lpControl)
 void FocusMark::place()
 {
     if (m_lpRing && m_lpControl)
-        m_lpRing->setGeometry(m_lpControl->geometry().adjusted(-kGap, -kGap, kGap, kGap));
+        // Over the control's own edge: a row just as high as the control would clip a ring outside it.
+        m_lpRing->setGeometry(m_lpControl->geometry());
 }
 
 void FocusMark::release()

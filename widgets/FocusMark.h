@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// A ring in the theme's colour around the control that took focus from the
+// A ring in the theme's colour on the edge of the control that took focus from the
 // keyboard (Tab, Shift+Tab, a shortcut). The application's sheet hides Qt's own
 // focus rectangles, and a click shows by itself where it went, so the ring is
 // drawn only for keyboard focus and goes when the focus moves on.

@@ -273,6 +273,9 @@ void TestWindowLooks::focusIsVisible()
         lpControl->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(lpControl->hasFocus());
         QTRY_VERIFY2(look() != stPlain, szName);
+        // Around the control, not over it.
+        const QRect stInside = QRect(QPoint(0, 0), stPlain.size()).adjusted(6, 6, -6, -6);
+        QCOMPARE(look().copy(stInside), stPlain.copy(stInside));
         if (qstrcmp(szName, "comboBaseNameWordCaseSwitch") == 0)
             shoot(QStringLiteral("focus_mark.png"));
         lpElsewhere->setFocus(Qt::OtherFocusReason);
