@@ -6,6 +6,7 @@
 #include "CStartupLoading.h"
 #include "CQEventStartUpMgr.h"
 #include "FrameGeometry.h"
+#include "ICompositing.h"
 #include "OsVersion.h"
 #include "ui_CFramelessWindow.h"
 
@@ -110,7 +111,12 @@ void CFramelessWindow::setFrameStyle(bool, bool blNormal)
         return;
     const int nMargin = blNormal ? borderWidth : 0;
     ui->uiFrame->layout()->setContentsMargins(nMargin, nMargin, nMargin, nMargin);
-    setDynamicProperty(ui->uiFrame, QStringLiteral("qstyle"), blNormal ? QStringLiteral("normal") : QStringLiteral("max"));
+    // The border band holds a translucent shadow; with nothing to blend it
+    // with the desktop it would show black, so it is painted plainly.
+    QString szStyle = blNormal ? QStringLiteral("normal") : QStringLiteral("max");
+    if (blNormal && !ICompositing::current()->isRunning())
+        szStyle = QStringLiteral("opaque");
+    setDynamicProperty(ui->uiFrame, QStringLiteral("qstyle"), szStyle);
 }
 
 void CFramelessWindow::setMaxButtonStyle(bool blOfferMaximise)

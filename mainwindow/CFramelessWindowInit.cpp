@@ -31,6 +31,7 @@ void CFramelessWindow::initWidgetDefaults()
     ui->scrollAreaSetting->verticalScrollBar()->show();
     WheelNeedsFocus::watch(ui->scrollAreaSetting);
     FocusMark::watch(this);
+    setFrameStyle(true, true);
     ui->checkSeqNum->setChecked(true);
     for (QRadioButton *lpRadio : {ui->radioSeqNumPosBegin, ui->radioSeqNumTypeNumber, ui->radioExtNameCustom,
                                   ui->radioBaseNameInsertPosStart, ui->radioBaseNameDeleteBySearch})

@@ -1,6 +1,7 @@
 #include "CQComboBox.h"
 
 #include "CQComboBoxListView.h"
+#include "CQWidgetEx.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -13,7 +14,7 @@ CQComboBox::CQComboBox(QWidget *parent)
     setView(lpView);
     QWidget *lpPopup = lpView->window();
     lpPopup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    lpPopup->setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(lpPopup);
 }
 
 QPoint CQComboBox::popupPosition(int emDirection, const QRect &stPopup, int nBoxHeight, int nGap)
@@ -57,6 +58,6 @@ void CQComboBox::showPopup()
     if (stPlaced.intersects(stBox))
         stPlaced.moveTop(stBox.bottom() + 1);
     lpPopup->move(popupPosition(m_emDirection, stPlaced, height(), m_nSpacing));
-    lpPopup->setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(lpPopup);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, blAppEffect);
 }

@@ -1,5 +1,7 @@
 #include "CQToast.h"
 
+#include "CQWidgetEx.h"
+
 #include "ui_CQToast.h"
 
 #include <QLabel>
@@ -25,7 +27,7 @@ CQToast::CQToast(QWidget *parent)
     // only shows; clicks pass through it to what lies under it.
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
                    | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_DeleteOnClose);

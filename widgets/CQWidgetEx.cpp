@@ -127,6 +127,12 @@ void CQWidgetEx::showWithoutShadow(QWidget *lpCard)
     lpWindow->resize(lpWindow->size() - stDelta);
 }
 
+void CQWidgetEx::setTranslucentWhenBlended(QWidget *lpWindow)
+{
+    if (ICompositing::current()->isRunning())
+        lpWindow->setAttribute(Qt::WA_TranslucentBackground);
+}
+
 bool CQWidgetEx::setDynamicProperty(QWidget *lpWidget, const QString &szName, const QString &szValue)
 {
     if (!lpWidget)

@@ -1,6 +1,6 @@
 #include "CircleProgressDialog.h"
 
-#include "ICompositing.h"
+#include "CQWidgetEx.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,9 +9,7 @@ CircleProgressDialog::CircleProgressDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
-    // Rounded corners need a compositing manager; without one they would show black.
-    if (ICompositing::current()->isRunning())
-        setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(this);
     setValue(0);
 }
 

@@ -1,6 +1,7 @@
 #include "CQComboBox.h"
 #include "CQFileTableView.h"
 #include "FileTableLayout.h"
+#include "ICompositing.h"
 #include "OperParamStore.h"
 #include "OverFileList.h"
 #include "support/FormTestSupport.h"
@@ -44,6 +45,7 @@ private slots:
     void wheelScrollsSettingsPanel_data();
     void wheelScrollsSettingsPanel();
     void clickGoesThroughToast();
+    void borderBandWithoutCompositor();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -390,6 +392,19 @@ void TestWindowLooks::clickGoesThroughToast()
     const QPoint stAt = lpTarget->mapTo(window(), lpTarget->rect().center());
     QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, stAt);
     QTRY_VERIFY(lpTarget->isChecked());
+}
+
+// Without a compositing manager (as on this X server) the window's border band
+// is painted plainly: the screen shows no black frame around the window.
+void TestWindowLooks::borderBandWithoutCompositor()
+{
+    if (ICompositing::current()->isRunning())
+        QSKIP("a compositing manager blends the band's shadow");
+    QTRY_COMPARE(window()->geometry(), m_stPlace);
+    shoot(QStringLiteral("window_border.png"));
+    const QPoint stBand = window()->mapToGlobal(QPoint(4, window()->height() / 2));
+    QTRY_VERIFY(window()->screen()->grabWindow(0, stBand.x(), stBand.y(), 1, 1).toImage().pixelColor(0, 0).lightness()
+                > 200);
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowLooks)
