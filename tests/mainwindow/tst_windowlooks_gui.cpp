@@ -78,7 +78,7 @@ void TestWindowLooks::initTestCase()
     QVERIFY(m_fixture->showAt(m_stPlace));
     // A few rows in each table, so the lists show rather than their empty pages.
     QVERIFY(m_files.isValid());
-    for (EmBusinessType emType : {BusinessRenameFile, BusinessFileTime, BusinessExtractFile, BusinessCreateFile}) {
+    for (EmBusinessType emType : {BusinessRenameFile, BusinessFileTime, BusinessExtractFile}) {
         WorkerTestSupport::resetTable(*operParamStore().table(emType));
         for (const char *szName : {"会议记录.docx", "IMG_0001.jpg", "年度总结报告.pdf"}) {
             const QString szPath = m_files.filePath(QString::fromUtf8(szName));
@@ -115,7 +115,11 @@ void TestWindowLooks::showBusinessType(const char *szPageButton)
 // The window as the screen shows it, popups and toasts included.
 void TestWindowLooks::shoot(const QString &szFile) const
 {
-    QTest::qWait(50); // lets the last paint reach the screen; the picture is only for a look by eye
+    // Every shown window paints now and hands its picture to the X server
+    // before the server is asked for the screen.
+    for (QWidget *lpTop : QApplication::topLevelWidgets())
+        if (lpTop->isVisible())
+            lpTop->repaint();
     const QRect stArea = window()->frameGeometry();
     QVERIFY(window()->screen()->grabWindow(0, stArea.x(), stArea.y(), stArea.width(), stArea.height())
                 .save(QDir(m_szDir).filePath(szFile)));

@@ -46,7 +46,11 @@ void TestTranslucentFrames::initTestCase()
 // desktop would have: what the X server shows, not what Qt painted.
 void TestTranslucentFrames::shoot(QWidget *lpWidget, const QString &szFile)
 {
-    QTest::qWait(50); // lets the last paint reach the screen; the picture is only for a look by eye
+    // Every shown window paints now and hands its picture to the X server
+    // before the server is asked for the screen.
+    for (QWidget *lpTop : QApplication::topLevelWidgets())
+        if (lpTop->isVisible())
+            lpTop->repaint();
     const QRect stArea = lpWidget->frameGeometry().adjusted(-20, -20, 20, 20);
     QVERIFY(lpWidget->screen()->grabWindow(0, stArea.x(), stArea.y(), stArea.width(), stArea.height())
                 .save(QDir(m_szDir).filePath(szFile)));
