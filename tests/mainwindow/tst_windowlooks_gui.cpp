@@ -208,6 +208,7 @@ void TestWindowLooks::tablesFitWithoutScrollBar()
     QHeaderView *lpHeader = lpView->horizontalHeader();
     // The columns are laid out as the list is first painted.
     lpView->viewport()->repaint();
+    shoot(QStringLiteral("table_%1.png").arg(QString::fromLatin1(view)));
     QTRY_COMPARE(lpHeader->length(), lpView->viewport()->width());
     QCOMPARE(lpView->horizontalScrollBar()->maximum(), 0);
 }
@@ -221,8 +222,9 @@ void TestWindowLooks::maximisedListTakesTheSpace()
     const int nHeaderBefore = lpView->horizontalHeader()->length();
     widget<QPushButton>("btnMax")->click();
     QTRY_VERIFY(window()->isMaximized());
-
     QTRY_COMPARE(window()->geometry(), window()->screen()->availableGeometry());
+    QTRY_VERIFY(lpView->height() > stBefore.height());
+    shoot(QStringLiteral("window_maximised.png"));
     const QSize stGrowth = window()->size() - stWindowBefore;
     // The window's frame border (kept as a margin while not maximised) comes on top.
     QTRY_VERIFY2(lpView->height() - stBefore.height() >= stGrowth.height(),
@@ -233,7 +235,6 @@ void TestWindowLooks::maximisedListTakesTheSpace()
     QTRY_VERIFY(lpView->width() - stBefore.width() >= stGrowth.width());
     QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
     QVERIFY(lpView->horizontalHeader()->length() > nHeaderBefore);
-    shoot(QStringLiteral("window_maximised.png"));
     widget<QPushButton>("btnMax")->click();
     QTRY_VERIFY(!window()->isMaximized());
     QTRY_COMPARE(window()->geometry(), m_stPlace);
