@@ -474,6 +474,7 @@ private:
     QModelIndex closeCellEditor(int iRow, int iColumn);
     // The current table's empty page, its bars hidden and its undo stack emptied.
     void showEmptyFileList();
+    void showSaveStrip(bool blShown);
     void remeasureNameLengths();
     // Explorer's "/select," through the file revealer, or the message naming a missing path.
     void revealOrReportMissing(const QString &szPath);

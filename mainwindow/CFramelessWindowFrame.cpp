@@ -6,6 +6,7 @@
 #include "CStartupLoading.h"
 #include "CQEventStartUpMgr.h"
 #include "FrameGeometry.h"
+#include "ICompositing.h"
 #include "OsVersion.h"
 #include "ui_CFramelessWindow.h"
 
@@ -110,7 +111,12 @@ void CFramelessWindow::setFrameStyle(bool, bool blNormal)
         return;
     const int nMargin = blNormal ? borderWidth : 0;
     ui->uiFrame->layout()->setContentsMargins(nMargin, nMargin, nMargin, nMargin);
-    setDynamicProperty(ui->uiFrame, QStringLiteral("qstyle"), blNormal ? QStringLiteral("normal") : QStringLiteral("max"));
+    // The border band holds a translucent shadow; with nothing to blend it
+    // with the desktop it would show black, so it is painted plainly.
+    QString szStyle = blNormal ? QStringLiteral("normal") : QStringLiteral("max");
+    if (blNormal && !ICompositing::current()->isRunning())
+        szStyle = QStringLiteral("opaque");
+    setDynamicProperty(ui->uiFrame, QStringLiteral("qstyle"), szStyle);
 }
 
 void CFramelessWindow::setMaxButtonStyle(bool blOfferMaximise)
@@ -133,8 +139,9 @@ void CFramelessWindow::toggleMaximized()
         setMaxButtonStyle(true);
         showNormal();
         overrideWindowState(Qt::WindowNoState);
-        // Back to the old size, where the window stands now.
-        resize(normalGeometry.width(), normalGeometry.height());
+        // Back where it was: the maximised geometry was set by hand, so a window
+        // manager may restore the window anywhere (at the screen's corner).
+        setGeometry(normalGeometry);
         return;
     }
     normalGeometry = geometry();

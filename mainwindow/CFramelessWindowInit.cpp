@@ -2,6 +2,8 @@
 
 #include "CQComboBox.h"
 #include "DateTimeTyping.h"
+#include "FocusMark.h"
+#include "WheelNeedsFocus.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QListView>
@@ -28,6 +30,9 @@ void CFramelessWindow::initWidgetDefaults()
     ui->divSelectRuleFile->setCurrentIndex(0);
     ui->divSetting->setCurrentIndex(0);
     ui->scrollAreaSetting->verticalScrollBar()->show();
+    WheelNeedsFocus::watch(ui->scrollAreaSetting);
+    FocusMark::watch(this);
+    setFrameStyle(true, true);
     ui->checkSeqNum->setChecked(true);
     for (QRadioButton *lpRadio : {ui->radioSeqNumPosBegin, ui->radioSeqNumTypeNumber, ui->radioExtNameCustom,
                                   ui->radioBaseNameInsertPosStart, ui->radioBaseNameDeleteBySearch})

@@ -102,7 +102,7 @@ void CFramelessWindow::refreshOperationBar()
     const CPanelRecordView stView = panelRecordView(*lpRec, nullptr);
     const COperationBarState st = operationBarState(t, n, stView.undoAvailable);
 
-    ui->divFileInfoListBottom->setVisible(st.saveStripShown);
+    showSaveStrip(st.saveStripShown);
     if (isRenameBusiness(t)) {
         showOutputFolder(ui->labelSaveToDir, stView.saveToDir);
         ui->comboSaveAsTypeSwitch->setCurrentIndex(stView.saveAsType);
@@ -210,6 +210,15 @@ void CFramelessWindow::refreshPanels()
     setExtensionRuleEnabled(ui->checkExtName->isChecked());
     updateSpinBoxLimits();
     ui->divWorkbench->update();
+}
+
+void CFramelessWindow::showSaveStrip(bool blShown)
+{
+    ui->divFileInfoListBottom->setVisible(blShown);
+    // The list takes all the height there is; without the strip under it, a
+    // band keeps the panel's rounded corner in view.
+    ui->listSpacer_16->changeSize(0, blShown ? 0 : 15, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui->divFileInfoList->layout()->invalidate();
 }
 
 void CFramelessWindow::showRuleFileSample(bool blByMatch)

@@ -216,8 +216,9 @@ void CFramelessWindow::showEmptyFileList()
 {
     const EmBusinessType nType = operParamStore().businessType;
     ui->divFileList->setCurrentIndex(FileListPages::emptyPage(nType));
-    for (QWidget *lpWidget : {static_cast<QWidget *>(ui->divFileInfoListBottom), static_cast<QWidget *>(ui->btnClearFileList),
-                              static_cast<QWidget *>(ui->btnUndo), static_cast<QWidget *>(ui->btnRenameTip)})
+    showSaveStrip(false);
+    for (QWidget *lpWidget : {static_cast<QWidget *>(ui->btnClearFileList), static_cast<QWidget *>(ui->btnUndo),
+                              static_cast<QWidget *>(ui->btnRenameTip)})
         lpWidget->hide();
     ui->btnStartOperation->setEnabled(false);
     if (OperParam *lpRec = currentOperParam()) {

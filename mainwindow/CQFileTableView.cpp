@@ -12,8 +12,10 @@ CQFileTableView::CQFileTableView(QWidget *parent)
     , m_lpHeader(new CQFileTableHeaderView(Qt::Horizontal, this))
 {
     setHorizontalHeader(m_lpHeader);
-    connect(m_lpHeader, &QHeaderView::sectionResized, this,
-            [this](int nLogicalIndex, int, int nNewSize) { m_stColumnWidths[nLogicalIndex] = nNewSize; });
+    connect(m_lpHeader, &QHeaderView::sectionResized, this, [this](int nLogicalIndex, int, int nNewSize) {
+        if (!isStretchedColumn(nLogicalIndex))
+            m_stColumnWidths[nLogicalIndex] = nNewSize;
+    });
 }
 
 void CQFileTableView::leaveEvent(QEvent *event)
@@ -42,9 +44,26 @@ void CQFileTableView::layOutColumns()
     if (restoreWidths) {
         const QMap<int, int> stWidths = m_stColumnWidths;
         for (auto it = stWidths.cbegin(); it != stWidths.cend(); ++it)
-            setColumnWidth(it.key(), it.value());
+            if (!isStretchedColumn(it.key()))
+                setColumnWidth(it.key(), it.value());
         restoreWidths = false;
     }
+    giveBackStretchedWidth();
+}
+
+// Qt keeps a stretched last column at least as wide as it was last set (or
+// its default), even where the view is narrower: shrink it by the overflow,
+// and it fills the view again without a scroll bar.
+void CQFileTableView::giveBackStretchedWidth()
+{
+    const int nLast = m_lpHeader->logicalIndex(m_lpHeader->count() - 1);
+    const int nOverflow = m_lpHeader->length() - viewport()->width();
+    if (nLast < 0 || !m_lpHeader->stretchLastSection() || nOverflow <= 0)
+        return;
+    const int nSize = m_lpHeader->sectionSize(nLast);
+    const int nShrunk = qMax(m_lpHeader->minimumSectionSize(), nSize - nOverflow);
+    if (nShrunk < nSize)
+        m_lpHeader->resizeSection(nLast, nShrunk);
 }
 
 void CQFileTableView::setDefaultWidths(int nFitWidth)
@@ -66,11 +85,21 @@ void CQFileTableView::setDefaultWidths(int nFitWidth)
     case BusinessNone: return;
     }
     for (int c = 0; c < stWidths.size(); ++c)
-        setColumnWidth(c, stWidths[c]);
+        if (!isStretchedColumn(c))
+            setColumnWidth(c, stWidths[c]);
     // A width equal to the section's old one sends no resize: remember it here.
     const int nColumns = m_emMode == BusinessCreateFile ? 4 : stWidths.size();
     for (int c = 0; c < nColumns; ++c)
-        m_stColumnWidths[c] = columnWidth(c);
+        if (!isStretchedColumn(c))
+            m_stColumnWidths[c] = columnWidth(c);
+}
+
+// The last column fills what the others leave: a width set on it or kept for it
+// would outlast the view's size and show a scroll bar while everything fits.
+bool CQFileTableView::isStretchedColumn(int nLogicalIndex) const
+{
+    return m_lpHeader->stretchLastSection() && m_lpHeader->count() > 0
+        && m_lpHeader->visualIndex(nLogicalIndex) == m_lpHeader->count() - 1;
 }
 
 void CQFileTableView::startDrag(Qt::DropActions supportedActions)

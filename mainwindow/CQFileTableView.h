@@ -47,6 +47,8 @@ protected:
 private:
     void layOutColumns();
     void setDefaultWidths(int nFitWidth);
+    bool isStretchedColumn(int nLogicalIndex) const;
+    void giveBackStretchedWidth();
 
     CQFileTableHeaderView *m_lpHeader = nullptr;
     EmBusinessType m_emMode = BusinessNone;

@@ -9,6 +9,7 @@
 #include "CQServiceMgr.h"
 #include "CQThemeMgr.h"
 #include "CQWidgetEx.h"
+#include "ICompositing.h"
 #include "IMainWindowFrame.h"
 #include "WebPagePolicy.h"
 
@@ -18,8 +19,12 @@
 #include <QPushButton>
 
 namespace {
-// The menu's style draws it inside a transparent margin that holds its shadow.
-constexpr int kShadowMargin = 20;
+// The menu's style draws it inside a transparent margin that holds its shadow;
+// without a compositing manager there is no shadow and no margin.
+int shadowMargin()
+{
+    return ICompositing::current()->isRunning() ? 20 : 0;
+}
 }
 
 CBLLAppMenu::CBLLAppMenu(QObject *parent)
@@ -50,6 +55,8 @@ QMenu *CBLLAppMenu::buildMenu()
     lpMenu->setObjectName(tr("appMenu"));
     lpMenu->setWindowFlags(lpMenu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     lpMenu->setAttribute(Qt::WA_TranslucentBackground);
+    if (shadowMargin() == 0)
+        szStyle += QStringLiteral("#appMenu{margin:0px;}");
     lpMenu->setStyleSheet(szStyle);
     CQWidgetEx::addDropShadow(lpMenu, QPointF(0, 0), QColor(0, 0, 0, 64), 20);
 
@@ -75,14 +82,14 @@ QPoint CBLLAppMenu::menuPoint(const QWidget *lpButton, const QMenu *lpMenu)
     if (lpButton) {
         // Under the button, the visible menu 10 pixels left of the button's edge.
         const QPoint p = lpButton->mapToGlobal(QPoint(0, 0));
-        return QPoint(p.x() - kShadowMargin - 10, p.y() + lpButton->height() + 10 - kShadowMargin - 10);
+        return QPoint(p.x() - shadowMargin() - 10, p.y() + lpButton->height() + 10 - shadowMargin() - 10);
     }
     // The visible menu centred on the cursor. Its width is the one it will have
     // once shown, less the margins (a menu not yet shown still has the default
     // size of a new window).
     const QPoint c = QCursor::pos();
-    const int nVisibleWidth = lpMenu->sizeHint().width() - 2 * kShadowMargin;
-    return QPoint(c.x() - nVisibleWidth / 2 - kShadowMargin, c.y() + 20 - kShadowMargin);
+    const int nVisibleWidth = lpMenu->sizeHint().width() - 2 * shadowMargin();
+    return QPoint(c.x() - nVisibleWidth / 2 - shadowMargin(), c.y() + 20 - shadowMargin());
 }
 
 void CBLLAppMenu::sltAppMenu()

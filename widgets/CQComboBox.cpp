@@ -1,8 +1,11 @@
 #include "CQComboBox.h"
 
 #include "CQComboBoxListView.h"
+#include "CQWidgetEx.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLayout>
 
 CQComboBox::CQComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -11,7 +14,7 @@ CQComboBox::CQComboBox(QWidget *parent)
     setView(lpView);
     QWidget *lpPopup = lpView->window();
     lpPopup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    lpPopup->setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(lpPopup);
 }
 
 QPoint CQComboBox::popupPosition(int emDirection, const QRect &stPopup, int nBoxHeight, int nGap)
@@ -38,9 +41,16 @@ void CQComboBox::showPopup()
 {
     const bool blAppEffect = QApplication::isEffectEnabled(Qt::UI_AnimateCombo);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, m_blEffectEnabled);
+    // Only the styled list shows: the popup window draws no frame of its own
+    // around it (gone before Qt sizes the popup, which counts the frame in),
+    // and takes the list's width, the box may be wider.
+    QWidget *lpPopup = view()->window();
+    if (auto *lpFrame = qobject_cast<QFrame *>(lpPopup))
+        lpFrame->setFrameShape(QFrame::NoFrame);
     QComboBox::showPopup();
 
-    QWidget *lpPopup = view()->window();
+    const QMargins stMargins = lpPopup->layout() ? lpPopup->layout()->contentsMargins() : QMargins();
+    lpPopup->resize(view()->width() + stMargins.left() + stMargins.right(), lpPopup->height());
     QRect stPlaced = lpPopup->geometry();
     // Some styles (Fusion) lay the list over the box; the placement rule starts
     // from a list right below the box, as other styles put it.
@@ -48,6 +58,6 @@ void CQComboBox::showPopup()
     if (stPlaced.intersects(stBox))
         stPlaced.moveTop(stBox.bottom() + 1);
     lpPopup->move(popupPosition(m_emDirection, stPlaced, height(), m_nSpacing));
-    lpPopup->setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(lpPopup);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, blAppEffect);
 }

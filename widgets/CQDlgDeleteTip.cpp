@@ -1,5 +1,6 @@
 #include "CQDlgDeleteTip.h"
 
+#include "CQWidgetEx.h"
 #include "ui_CQDlgDeleteTip.h"
 
 CQDlgDeleteTip::CQDlgDeleteTip(QWidget *parent)
@@ -8,7 +9,7 @@ CQDlgDeleteTip::CQDlgDeleteTip(QWidget *parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(this);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &CQDlgDeleteTip::onCancel);
     connect(m_ui->btnOK, &QPushButton::clicked, this, &CQDlgDeleteTip::onOK);
 }

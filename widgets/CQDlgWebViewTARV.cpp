@@ -4,6 +4,7 @@
 #include "CQThemeMgr.h"
 #include "CQWebPage.h"
 #include "CQWidgetEx.h"
+#include "ICompositing.h"
 #include "OsVersion.h"
 
 #include <QMovie>
@@ -55,7 +56,8 @@ CQDlgWebViewTARV::CQDlgWebViewTARV(QWidget *parent, bool blStaleTimer)
 
     showLoadingPage();
 
-    if (isWindows7() && !isDesktopCompositionEnabled()) {
+    // Nothing blends the shadow band with the desktop: a plain card, no band.
+    if ((isWindows7() && !isDesktopCompositionEnabled()) || !ICompositing::current()->isRunning()) {
         ui.uiFrame->setStyleSheet(QStringLiteral("#uiFrame{background-color: transparent;border-width:10;"
                                                  "border-image: url(:/theme_default/imgs/global/win7_bg.png)}"));
         ui.uiFrame->layout()->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "CQToast.h"
 
+#include "CQWidgetEx.h"
+
 #include "ui_CQToast.h"
 
 #include <QLabel>
@@ -21,8 +23,13 @@ CQToast::CQToast(QWidget *parent)
     , m_ui(new Ui::CQToastClass)
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Not a popup: a popup takes the next click anywhere for itself. The toast
+    // only shows; clicks pass through it to what lies under it.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
+                   | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    CQWidgetEx::setTranslucentWhenBlended(this);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_DeleteOnClose);
     m_lpCloseTimer = new QTimer(this);
     connect(m_lpCloseTimer, &QTimer::timeout, this, &QWidget::close);

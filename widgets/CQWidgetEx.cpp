@@ -1,11 +1,13 @@
 #include "CQWidgetEx.h"
 
 #include "CQThemeMgr.h"
+#include "ICompositing.h"
 #include "IMainWindowFrame.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 
@@ -87,11 +89,48 @@ void CQWidgetEx::addDropShadow(QWidget *lpWidget, const QPointF &stOffset, const
 {
     if (!lpWidget)
         return;
+    if (!ICompositing::current()->isRunning()) {
+        showWithoutShadow(lpWidget);
+        return;
+    }
     auto *lpEffect = new QGraphicsDropShadowEffect(lpWidget);
     lpEffect->setOffset(stOffset);
     lpEffect->setColor(stColor);
     lpEffect->setBlurRadius(nBlurRadius);
     lpWidget->setGraphicsEffect(lpEffect);
+}
+
+void CQWidgetEx::showWithoutShadow(QWidget *lpCard)
+{
+    // Nothing blends a translucent window with the desktop: its clear pixels
+    // would show black. The window turns opaque and keeps no margin for the shadow.
+    QWidget *lpWindow = lpCard->window();
+    lpWindow->setAttribute(Qt::WA_TranslucentBackground, false);
+    lpWindow->setAttribute(Qt::WA_NoSystemBackground, false);
+    QLayout *lpLayout = lpCard->parentWidget() == lpWindow ? lpWindow->layout() : nullptr;
+    if (!lpLayout)
+        return;
+    const QMargins stMargins = lpLayout->contentsMargins();
+    if (stMargins.isNull())
+        return;
+    lpLayout->setContentsMargins(0, 0, 0, 0);
+    const QSize stDelta(stMargins.left() + stMargins.right(), stMargins.top() + stMargins.bottom());
+    if (lpWindow->minimumSize() == lpWindow->maximumSize()) {
+        lpWindow->setFixedSize(lpWindow->minimumSize() - stDelta);
+        return;
+    }
+    lpWindow->setMinimumSize((lpWindow->minimumSize() - stDelta).expandedTo(QSize(0, 0)));
+    if (lpWindow->maximumWidth() < QWIDGETSIZE_MAX)
+        lpWindow->setMaximumWidth(lpWindow->maximumWidth() - stDelta.width());
+    if (lpWindow->maximumHeight() < QWIDGETSIZE_MAX)
+        lpWindow->setMaximumHeight(lpWindow->maximumHeight() - stDelta.height());
+    lpWindow->resize(lpWindow->size() - stDelta);
+}
+
+void CQWidgetEx::setTranslucentWhenBlended(QWidget *lpWindow)
+{
+    if (ICompositing::current()->isRunning())
+        lpWindow->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 bool CQWidgetEx::setDynamicProperty(QWidget *lpWidget, const QString &szName, const QString &szValue)

@@ -1,5 +1,7 @@
 #include "CircleProgressDialog.h"
 
+#include "CQWidgetEx.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,7 +9,7 @@ CircleProgressDialog::CircleProgressDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
-    setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(this);
     setValue(0);
 }
 

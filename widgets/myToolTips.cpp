@@ -1,5 +1,7 @@
 #include "myToolTips.h"
 
+#include "CQWidgetEx.h"
+
 #include "ui_myToolTips.h"
 
 myToolTips::myToolTips(QWidget *parent)
@@ -8,7 +10,7 @@ myToolTips::myToolTips(QWidget *parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
-    setAttribute(Qt::WA_TranslucentBackground);
+    CQWidgetEx::setTranslucentWhenBlended(this);
     m_ui->label->setAlignment(Qt::AlignTop);
 }
 

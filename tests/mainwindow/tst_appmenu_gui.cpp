@@ -8,6 +8,7 @@
 #include "CQServiceMgr.h"
 #include "CQSrvProduct.h"
 #include "ServiceSettings.h"
+#include "support/FakeCompositing.h"
 #include "support/FormTestSupport.h"
 #include "support/Shots.h"
 #include "support/WebTestSupport.h"
@@ -52,6 +53,8 @@ private slots:
 
 private:
     CUrlRecorder m_recorder{{"http", "https", "file", "javascript", "ftp"}};
+    // The menu inside its shadow margin, as a compositing manager shows it.
+    CFakeCompositing m_compositing{true};
 };
 
 namespace {

@@ -2,6 +2,7 @@
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
 #include "FileInfoParser.h"
+#include "support/FakeCompositing.h"
 #include "support/FormTestSupport.h"
 #include "OperParamStore.h"
 #include "RuleFileInfoParser.h"
@@ -159,6 +160,8 @@ void TestMainWindow::advertLoadedUncoversTheStrip()
 
 void TestMainWindow::maximiseAndRestore()
 {
+    // The frame's styles with a shadow band, as a compositing manager shows it.
+    CFakeCompositing stCompositing(true);
     CWindowFixture f;
     CFramelessWindow *lpWindow = f.window();
     QVERIFY(f.showAt());

@@ -8,6 +8,7 @@
 #include "CQDlgTipSimple.h"
 #include "CQDlgUpdateNotice.h"
 #include "myToolTips.h"
+#include "support/FakeCompositing.h"
 
 #include <QDir>
 #include <QLabel>
@@ -29,6 +30,8 @@ private slots:
 
 private:
     void shoot(QWidget *lpWidget, const QString &szName);
+    // The forms at their sizes with a shadow margin, as a compositing manager shows them.
+    CFakeCompositing m_compositing{true};
 };
 
 using Maker = std::function<QWidget *()>;

@@ -4,6 +4,7 @@
 #include "CQSrvProduct.h"
 #include "CQWebPage.h"
 #include "QUIWebEngineView.h"
+#include "support/FakeCompositing.h"
 #include "support/FormTestSupport.h"
 #include "support/LocalHttpServer.h"
 #include "support/WebTestSupport.h"
@@ -66,6 +67,8 @@ private slots:
     void staleDialogRefreshesWithoutCookies();
     void fitsContent_data();
     void fitsContent();
+    void shadowBandOnlyWithCompositor_data();
+    void shadowBandOnlyWithCompositor();
     void pageClosesDialogWithResult();
     void bridgeSlotsServeOnlyTheirPage();
     void openUrlTakesOnlyWebAddresses();
@@ -292,6 +295,23 @@ void TestWebDialog::fitsContent()
         QVERIFY(dialog.y() + dialog.height() <= stAvailable.height());
     if (clampLeft)
         QCOMPARE(dialog.x(), stAvailable.x());
+}
+
+void TestWebDialog::shadowBandOnlyWithCompositor_data()
+{
+    QTest::addColumn<bool>("compositing");
+    QTest::newRow("compositing") << true;
+    QTest::newRow("none") << false;
+}
+
+// The band around the page holds a translucent shadow; with nothing to blend
+// it with the desktop it would show black, so the dialog keeps none.
+void TestWebDialog::shadowBandOnlyWithCompositor()
+{
+    QFETCH(bool, compositing);
+    CFakeCompositing stCompositing(compositing);
+    CQDlgWebViewTARV dialog(nullptr, false);
+    QCOMPARE(dialog.getUi().uiFrame->layout()->contentsMargins().isNull(), !compositing);
 }
 
 void TestWebDialog::pageClosesDialogWithResult()

@@ -6,6 +6,7 @@
 #include "CQToast.h"
 #include "CircleProgressDialog.h"
 #include "ProgressDialog.h"
+#include "support/FakeCompositing.h"
 
 #include <QDir>
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
 private:
     void save(QWidget *lpWidget, const QString &szName);
     QString m_szDir;
+    // The forms at their sizes with a shadow margin, as a compositing manager shows them.
+    CFakeCompositing m_compositing{true};
 };
 
 void TestWidgetShots::initTestCase()

@@ -209,8 +209,10 @@ void drawImportBox(QPainter &p, const QRectF &all, const QColor &fill, const QCo
     p.drawPolyline(head);
 }
 
-// Sample of a rule table: a note above a sheet whose column A holds the new names.
-void drawRuleSample(QPainter &p, const QRectF &all)
+// Sample of a rule table: a note above a sheet. By order, column A holds the new
+// names; by match, column A holds the old names without extension and column B
+// the new names.
+void drawRuleSample(QPainter &p, const QRectF &all, bool blByMatch)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
@@ -221,7 +223,8 @@ void drawRuleSample(QPainter &p, const QRectF &all)
     p.setPen(QColor("#3A3A3A"));
     const QRectF note(12, 8, all.width() - 24, 36);
     p.drawText(note, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("请在表格第一列填写新文件名，不要使用以下字符："));
+               blByMatch ? QStringLiteral("A列填写原文件名（不含扩展名），B列填写新文件名\n不要使用以下字符：")
+                         : QStringLiteral("请在表格第一列填写新文件名，不要使用以下字符："));
     p.setPen(QColor("#F6573F"));
     p.drawText(QRectF(12, 42, all.width() - 24, 18), Qt::AlignLeft, QStringLiteral("\\ / : * ? \" < > |"));
     // The sheet: a header row and column, ten rows.
@@ -242,14 +245,17 @@ void drawRuleSample(QPainter &p, const QRectF &all)
         p.drawText(QRectF(left, y, headW, rowH), Qt::AlignCenter, QString::number(i));
         p.setPen(QColor("#222222"));
         p.drawText(QRectF(left + headW + 6, y, colW - 6, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("新文件名%1").arg(i));
+                   (blByMatch ? QStringLiteral("原文件名%1") : QStringLiteral("新文件名%1")).arg(i));
+        if (blByMatch)
+            p.drawText(QRectF(left + headW + colW + 6, y, colW - 6, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("新文件名%1").arg(i));
     }
     p.setPen(QPen(grid, 1));
     p.drawLine(QPointF(left + headW + colW, top), QPointF(left + headW + colW, top + rowH * 11));
-    // The first cell outlined in green, and the callout pointing at it.
+    // The first cell (by match: the first row) outlined in green, and the callout pointing at it.
     p.setPen(QPen(QColor("#10C47E"), 2));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(left + headW, top + rowH, colW, rowH));
+    p.drawRect(QRectF(left + headW, top + rowH, blByMatch ? all.width() - 2 * left - headW : colW, rowH));
     const QRectF call(left + headW + colW - 44, top + rowH * 2 + 12, 150, 46);
     QPainterPath bubble;
     bubble.addRoundedRect(call, 6, 6);
@@ -262,7 +268,7 @@ void drawRuleSample(QPainter &p, const QRectF &all)
     p.drawPath(bubble.simplified());
     p.setPen(Qt::white);
     p.drawText(call.adjusted(8, 4, -8, -4), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("新文件名请填写在第一列"));
+               blByMatch ? QStringLiteral("A列原名，B列新名") : QStringLiteral("新文件名请填写在第一列"));
 }
 
 // Shapes of the main window's settings panel; false when the shape is not one of them.
@@ -311,8 +317,8 @@ bool drawPanelArt(QPainter &p, const Art &art, const QRectF &all)
         drawSheetDoc(p, all, c0, c1);
     } else if (shape == QLatin1String("importbox")) {
         drawImportBox(p, all, c0, c1, c2);
-    } else if (shape == QLatin1String("rulesample")) {
-        drawRuleSample(p, all);
+    } else if (shape == QLatin1String("rulesample") || shape == QLatin1String("rulematchsample")) {
+        drawRuleSample(p, all, shape == QLatin1String("rulematchsample"));
     } else {
         return false;
     }

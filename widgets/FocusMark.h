@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// A ring in the theme's colour on the edge of the control that took focus from the
+// keyboard (Tab, Shift+Tab, a shortcut). The application's sheet hides Qt's own
+// focus rectangles, and a click shows by itself where it went, so the ring is
+// drawn only for keyboard focus and goes when the focus moves on.
+class FocusMark : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Marks keyboard focus in every window while lpOwner lives.
+    static void watch(QObject *lpOwner);
+
+protected:
+    bool eventFilter(QObject *lpWatched, QEvent *lpEvent) override;
+
+private:
+    using QObject::QObject;
+    void follow(QWidget *lpControl);
+    void place();
+    void release();
+
+    // The ring is a child of the control's parent, so it scrolls and clips with it.
+    QPointer<QWidget> m_lpRing;
+    QPointer<QWidget> m_lpControl;
+};
