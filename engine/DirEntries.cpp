@@ -1,5 +1,7 @@
 #include "DirEntries.h"
 
+#include "NaturalOrder.h"
+
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 #include "platform/WinError.h"
@@ -24,9 +26,13 @@ static void appendDirEntries(const QString &szPath, bool blFiles, bool blFolders
     // One read of the folder serves both the entries and the sub-folders to enter.
     QList<CDirEntry> stAll;
     fileSystem().listDir(szPath, stAll);
+    // The file system hands entries out in its own order (hash order on ext4);
+    // numbering and by-order rule files need them in name order.
+    const std::vector<int> stOrder = naturalOrder(stAll, [](const CDirEntry &stEntry) { return stEntry.name; });
     const QString szPrefix = szPath.endsWith(QLatin1Char('/')) ? szPath : szPath + QLatin1Char('/');
     QStringList stSubDirs;
-    for (const CDirEntry &stEntry : qAsConst(stAll)) {
+    for (int nIndex : stOrder) {
+        const CDirEntry &stEntry = stAll.at(nIndex);
         const QString szEntry = szPrefix + stEntry.name;
         const EmEntryKind emKind = listedKind(szEntry, stEntry.kind);
         if (emKind == EmEntryKind::None)

@@ -3,34 +3,13 @@
 #include "CQFileTableView.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
+#include "NaturalOrder.h"
 #include "OperParamStore.h"
 
-#include <QCollator>
 #include <QDateTime>
 
 #include <algorithm>
 #include <numeric>
-
-namespace {
-
-// One collator for all tables (they live on the GUI thread): the system
-// locale's order with digit runs compared by value. The C locale collates
-// plain code points with no numeric mode, so a system without a locale gets
-// the order of the program's own language.
-const QCollator &naturalCollator()
-{
-    static const QCollator stCollator = [] {
-        const QLocale stSystem = QLocale::system();
-        QCollator stResult(stSystem.language() == QLocale::C ? QLocale(QLocale::Chinese, QLocale::China)
-                                                             : stSystem);
-        stResult.setNumericMode(true);
-        stResult.setCaseSensitivity(Qt::CaseSensitive);
-        return stResult;
-    }();
-    return stCollator;
-}
-
-} // namespace
 
 CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
@@ -48,7 +27,7 @@ CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent
 
 bool CQFileTableSortFilterProxyModel::naturalLessThan(const QString &a, const QString &b)
 {
-    return naturalCollator().compare(a, b) < 0;
+    return ::naturalLessThan(a, b);
 }
 
 EmBusinessType CQFileTableSortFilterProxyModel::businessType() const
@@ -94,11 +73,10 @@ void CQFileTableSortFilterProxyModel::sort(int column, Qt::SortOrder order)
     if (lpSource && column >= 0 && column < lpSource->columnCount()) {
         const int nRows = lpSource->rowCount();
         m_stSortKeys.reserve(size_t(nRows));
-        const QCollator &stCollator = naturalCollator();
         for (int r = 0; r < nRows; ++r) {
             const QVariant stValue = sortValue(lpSource->index(r, column));
             m_stSortKeys.push_back({stValue.userType() == QMetaType::QString,
-                                    stCollator.sortKey(stValue.toString())});
+                                    naturalSortKey(stValue.toString())});
         }
     }
     QSortFilterProxyModel::sort(column, order);

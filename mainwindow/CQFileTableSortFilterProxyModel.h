@@ -19,8 +19,7 @@ class CQFileTableSortFilterProxyModel : public QSortFilterProxyModel
 public:
     explicit CQFileTableSortFilterProxyModel(QObject *parent = nullptr);
 
-    // True when a sorts before b: runs of digits by their value, the rest by
-    // the locale's order, case-sensitively; equal texts give false.
+    // True when a sorts before b in the natural order of names (NaturalOrder.h).
     static bool naturalLessThan(const QString &a, const QString &b);
 
     // Exchanges the source rows shown at proxy rows nRowA and nRowB without a
