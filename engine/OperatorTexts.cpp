@@ -20,6 +20,10 @@ bool isTargetExistsCode(int nCode)
 }
 
 QString incorrectFileNameText() { return trOp("Incorrect file name"); }
+QString emptyBaseNameText()
+{
+    return trOp(QT_TRANSLATE_NOOP("FileInfoOperator", "The new name cannot be an extension alone"));
+}
 QString pathTooLongText() { return trOp("File path is too long"); }
 QString createdUnsuccessfullyText() { return trOp("Created unsuccessfully"); }
 QString unknownErrorText() { return trOp("Unknow error"); }

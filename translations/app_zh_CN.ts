@@ -845,6 +845,10 @@
         <translation>目标文件夹位于源文件夹之内</translation>
     </message>
     <message>
+        <source>The new name cannot be an extension alone</source>
+        <translation>新文件名不能只有扩展名</translation>
+    </message>
+    <message>
         <source>Unknow error</source>
         <translation>未知错误</translation>
     </message>
