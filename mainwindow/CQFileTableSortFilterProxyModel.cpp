@@ -23,6 +23,23 @@ CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent
     connect(this, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int nFirst, int nLast) { followInsertedRows(nFirst, nLast); });
     connect(this, &QAbstractItemModel::dataChanged, this, &CQFileTableSortFilterProxyModel::repaintManualRows);
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { leaveSortOrder(); });
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { leaveSortOrder(); });
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (sortColumn() >= topLeft.column() && sortColumn() <= bottomRight.column())
+                    leaveSortOrder();
+            });
+}
+
+void CQFileTableSortFilterProxyModel::leaveSortOrder()
+{
+    if (!m_blSorted)
+        return;
+    m_blSorted = false;
+    const int nColumns = columnCount();
+    if (nColumns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, nColumns - 1);
 }
 
 bool CQFileTableSortFilterProxyModel::naturalLessThan(const QString &a, const QString &b)
@@ -81,6 +98,10 @@ void CQFileTableSortFilterProxyModel::sort(int column, Qt::SortOrder order)
     }
     QSortFilterProxyModel::sort(column, order);
     m_stSortKeys.clear();
+    m_blSorted = column >= 0 && lpSource;
+    const int nColumns = columnCount();
+    if (nColumns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, nColumns - 1);
 }
 
 void CQFileTableSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
@@ -125,6 +146,7 @@ bool CQFileTableSortFilterProxyModel::swapRows(int nRowA, int nRowB)
         std::iota(m_stToBase.begin(), m_stToBase.end(), 0);
         m_stFromBase = m_stToBase;
     }
+    leaveSortOrder();
     std::swap(m_stToBase[nRowA], m_stToBase[nRowB]);
     m_stFromBase[m_stToBase[nRowA]] = nRowA;
     m_stFromBase[m_stToBase[nRowB]] = nRowB;

@@ -26,6 +26,11 @@ public:
     // model signal (the caller repaints); false when either row is outside.
     bool swapRows(int nRowA, int nRowB);
 
+    // True while the rows stand in the order of the last sort: rows added
+    // (at the end, the proxy does not sort them in), a new source model, a
+    // manual move or a change in the sorted column end it.
+    bool rowsInSortOrder() const { return m_blSorted; }
+
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
     QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
@@ -57,4 +62,7 @@ private:
     };
     std::vector<SortKey> m_stSortKeys;
     bool m_blRepainting = false;
+    bool m_blSorted = false;
+    // Ends the sorted state; the header repaints, as it shows the sort only while it holds.
+    void leaveSortOrder();
 };

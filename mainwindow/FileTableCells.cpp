@@ -1,6 +1,8 @@
 #include "FileTableCells.h"
 
+#include "FileNames.h"
 #include "FileTableLayout.h"
+#include "OperatorTexts.h"
 #include "OperParamStore.h"
 #include "RecordAccess.h"
 
@@ -16,11 +18,15 @@ const char *const kContext = "CQFileTableItemDelegate";
 }
 
 StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusinessType emBusinessType,
-                      const QString &szOwnText)
+                      const QString &szOwnText, const QString &szExpectedFailure)
 {
     using namespace FileTableLayout;
     StatusCell stCell;
-    if (nRunId != nCurrentRunId || nStatus == StatusPending) {
+    const bool blPending = nRunId != nCurrentRunId || nStatus == StatusPending;
+    if (blPending && !szExpectedFailure.isEmpty()) {
+        stCell.text = szExpectedFailure;
+        stCell.icon = EmStatusIcon::Notice;
+    } else if (blPending) {
         stCell.text = QCoreApplication::translate(kContext, "Pending");
         stCell.pending = true;
     } else if (nStatus == StatusSuccess) {
@@ -37,6 +43,14 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
             stCell.icon = EmStatusIcon::Notice;
     }
     return stCell;
+}
+
+QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldName, const QString &szNewName,
+                            bool blDir)
+{
+    if (!isRenameBusiness(emBusinessType) && emBusinessType != BusinessCreateFile)
+        return QString();
+    return emptiesBaseName(szOldName, szNewName, blDir) ? emptyBaseNameText() : QString();
 }
 
 QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int nCurrentStamp,
