@@ -48,7 +48,8 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
 QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldName, const QString &szNewName,
                             bool blDir)
 {
-    if (!isRenameBusiness(emBusinessType) && emBusinessType != BusinessCreateFile)
+    // An empty cell holds no name yet (the rules never give an empty one).
+    if ((!isRenameBusiness(emBusinessType) && emBusinessType != BusinessCreateFile) || szNewName.isEmpty())
         return QString();
     return emptiesBaseName(szOldName, szNewName, blDir) ? emptyBaseNameText() : QString();
 }

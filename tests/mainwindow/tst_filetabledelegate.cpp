@@ -158,6 +158,7 @@ void TestFileTableDelegate::expectedNameFailure_data()
     QTest::newRow("folder with a leading dot") << 2 << "d" << ".d" << true << false;
     QTest::newRow("blank creation cell") << 7 << "" << ".docx" << false << true;
     QTest::newRow("creation") << 7 << "" << "a.docx" << false << false;
+    QTest::newRow("no name yet") << 1 << "员工名单.txt" << "" << false << false;
     QTest::newRow("export rows never") << 5 << "员工名单.txt" << ".txt" << false << false;
 }
 
