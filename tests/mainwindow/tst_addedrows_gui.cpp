@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -46,6 +47,7 @@ private slots:
     void ruleFieldsTakePlainText_data();
     void ruleFieldsTakePlainText();
     void emptiedBaseNameFails();
+    void creationRowShowsTheNameMade();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -109,7 +111,9 @@ void TestAddedRows::waitForGathering()
 void TestAddedRows::startAndWait()
 {
     QTest::mouseClick(widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
+    CWorkerProgress *lpProgress = operParamStore().businessType == BusinessCreateFile ? window()->createProgress()
+                                                                                    : window()->operationProgress();
+    QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
     for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
         if (lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
             lpWidget->close();
@@ -279,6 +283,32 @@ void TestAddedRows::emptiedBaseNameFails()
     QCOMPARE(columnTexts(Rename::Status).mid(0, 2), (QStringList{szText, szText}));
     shot(QStringLiteral("emptied_base_run"));
     widget<QComboBox>("comboBaseNameDeleteTypeSwitch")->setCurrentIndex(0);
+}
+
+void TestAddedRows::creationRowShowsTheNameMade()
+{
+    widget<QPushButton>("btnPageCreateFile")->click();
+    widget<QPushButton>("btnCreateFileSettingCustom")->click();
+    QCOMPARE(operParamStore().businessType, BusinessCreateFile);
+    operParamStore().autoRename = true;
+    m_fixture->pickerAnswers.enqueue({m_dir->path()});
+    window()->selectCreateFileDstDir();
+    widget<QComboBox>("comboCreateFileType")->setCurrentIndex(codeOf(EmCreateType::Txt) - 1);
+    auto *lpName = widget<QLineEdit>("editCreateFileOutputFileName");
+    lpName->selectAll();
+    QTest::keyClicks(lpName, QStringLiteral("note"));
+    widget<QRadioButton>("radioSeqNumPosEnd")->click();
+    widget<QSpinBox>("spinCreateFileNum")->setValue(3);
+    QVERIFY(TestFiles::write(path("note2.txt"), "mine"));
+    QCOMPARE(columnTexts(Create::Name), (QStringList{"note1.txt", "note2.txt", "note3.txt"}));
+
+    startAndWait();
+    QCOMPARE(TestFiles::tree(m_dir->path()),
+             (QStringList{"note1.txt=", "note2(1).txt=", "note2.txt=mine", "note3.txt="}));
+    // The row whose name was taken shows the name its file was made under.
+    QCOMPARE(columnTexts(Create::Name), (QStringList{"note1.txt", "note2(1).txt", "note3.txt"}));
+    QCOMPARE(window()->currentProxyModel()->index(1, Create::Name).data(PathRole).toString(), path("note2(1).txt"));
+    shot(QStringLiteral("creation_renumbered"));
 }
 
 VELMO_FORM_TEST_MAIN(TestAddedRows)
