@@ -2,8 +2,8 @@
 
 #include "CFileRowBatcher.h"
 #include "ClashNames.h"
-#include "FileTableLayout.h"
 #include "FileNames.h"
+#include "FileTableLayout.h"
 #include "FileTableRows.h"
 #include "OperatorTexts.h"
 #include "OperParamStore.h"

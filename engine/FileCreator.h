@@ -7,7 +7,6 @@
 #include <QVariant>
 #include <QVector>
 
-// Creates the files and folders of the creation table, on its own thread.
 // What became of one creation row.
 struct CFileCreatorRow
 {
@@ -19,6 +18,7 @@ struct CFileCreatorRow
     bool made() const { return failure.isEmpty(); }
 };
 
+// Creates the files and folders of the creation table, on its own thread.
 class FileCreator : public CQWorkerObject
 {
     Q_OBJECT
@@ -48,7 +48,7 @@ private:
     // One row: checks the name, numbers a clashing target when allowed, makes the
     // folder, empty file or template copy exclusively.
     CFileCreatorRow createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
-                   const QString &szExt, bool blNumbering);
+                              const QString &szExt, bool blNumbering);
 
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};

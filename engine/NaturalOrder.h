@@ -17,9 +17,11 @@ bool naturalLessThan(const QString &a, const QString &b);
 // than collating each pair, so long lists are sorted by keys made once.
 QCollatorSortKey naturalSortKey(const QString &szText);
 
-// Positions 0..n-1 of stTexts in natural order; texts that collate equal keep
-// their order among themselves.
+// Positions 0..n-1 of the keys in natural order; equal keys keep their order
+// among themselves.
 std::vector<int> naturalOrderOfKeys(const std::vector<QCollatorSortKey> &stKeys);
+
+// The same for the texts fnTextOf gives for the items of stTexts, each collated once.
 template <typename Texts, typename TextOf>
 std::vector<int> naturalOrder(const Texts &stTexts, TextOf fnTextOf)
 {

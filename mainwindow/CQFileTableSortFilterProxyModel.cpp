@@ -23,20 +23,21 @@ CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent
     connect(this, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int nFirst, int nLast) { followInsertedRows(nFirst, nLast); });
     connect(this, &QAbstractItemModel::dataChanged, this, &CQFileTableSortFilterProxyModel::repaintManualRows);
-    connect(this, &QAbstractItemModel::modelReset, this, [this] { leaveSortOrder(); });
-    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { leaveSortOrder(); });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { setSorted(false); });
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { setSorted(false); });
     connect(this, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                 if (sortColumn() >= topLeft.column() && sortColumn() <= bottomRight.column())
-                    leaveSortOrder();
+                    setSorted(false);
             });
 }
 
-void CQFileTableSortFilterProxyModel::leaveSortOrder()
+void CQFileTableSortFilterProxyModel::setSorted(bool blSorted)
 {
-    if (!m_blSorted)
+    if (m_blSorted == blSorted)
         return;
-    m_blSorted = false;
+    m_blSorted = blSorted;
+    // The header shows the sort only while the rows are in it.
     const int nColumns = columnCount();
     if (nColumns > 0)
         emit headerDataChanged(Qt::Horizontal, 0, nColumns - 1);
@@ -98,10 +99,7 @@ void CQFileTableSortFilterProxyModel::sort(int column, Qt::SortOrder order)
     }
     QSortFilterProxyModel::sort(column, order);
     m_stSortKeys.clear();
-    m_blSorted = column >= 0 && lpSource;
-    const int nColumns = columnCount();
-    if (nColumns > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, nColumns - 1);
+    setSorted(column >= 0 && lpSource);
 }
 
 void CQFileTableSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
@@ -146,7 +144,7 @@ bool CQFileTableSortFilterProxyModel::swapRows(int nRowA, int nRowB)
         std::iota(m_stToBase.begin(), m_stToBase.end(), 0);
         m_stFromBase = m_stToBase;
     }
-    leaveSortOrder();
+    setSorted(false);
     std::swap(m_stToBase[nRowA], m_stToBase[nRowB]);
     m_stFromBase[m_stToBase[nRowA]] = nRowA;
     m_stFromBase[m_stToBase[nRowB]] = nRowB;

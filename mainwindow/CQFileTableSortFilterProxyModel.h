@@ -63,6 +63,5 @@ private:
     std::vector<SortKey> m_stSortKeys;
     bool m_blRepainting = false;
     bool m_blSorted = false;
-    // Ends the sorted state; the header repaints, as it shows the sort only while it holds.
-    void leaveSortOrder();
+    void setSorted(bool blSorted);
 };
