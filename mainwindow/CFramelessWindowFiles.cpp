@@ -135,7 +135,7 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
     updateSpinBoxLimits();
     refreshPanels();
     bool blRulesChanged = std::exchange(previewOwed, false);
-    if (lpRec) {
+    if (lpRec && isRenameBusiness(operParamStore().businessType)) {
         QMutexLocker locker(&lpRec->mutex);
         blRulesChanged = blRulesChanged || lpRec->ruleFlags != stFlagsUsed;
     }
