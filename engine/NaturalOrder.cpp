@@ -37,11 +37,12 @@ QCollatorSortKey naturalSortKey(const QString &szText)
     return naturalCollator().sortKey(szText);
 }
 
-std::vector<int> naturalOrderOfKeys(const std::vector<QCollatorSortKey> &stKeys)
+std::vector<int> naturalOrderOfKeys(const std::vector<QCollatorSortKey> &stKeys, int nFrom, int nCount)
 {
-    std::vector<int> stOrder(stKeys.size());
+    std::vector<int> stOrder(static_cast<size_t>(nCount));
     std::iota(stOrder.begin(), stOrder.end(), 0);
+    const QCollatorSortKey *lpKeys = stKeys.data() + nFrom;
     std::stable_sort(stOrder.begin(), stOrder.end(),
-                     [&stKeys](int a, int b) { return stKeys[size_t(a)].compare(stKeys[size_t(b)]) < 0; });
+                     [lpKeys](int a, int b) { return lpKeys[a].compare(lpKeys[b]) < 0; });
     return stOrder;
 }

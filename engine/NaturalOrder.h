@@ -17,17 +17,6 @@ bool naturalLessThan(const QString &a, const QString &b);
 // than collating each pair, so long lists are sorted by keys made once.
 QCollatorSortKey naturalSortKey(const QString &szText);
 
-// Positions 0..n-1 of the keys in natural order; equal keys keep their order
-// among themselves.
-std::vector<int> naturalOrderOfKeys(const std::vector<QCollatorSortKey> &stKeys);
-
-// The same for the texts fnTextOf gives for the items of stTexts, each collated once.
-template <typename Texts, typename TextOf>
-std::vector<int> naturalOrder(const Texts &stTexts, TextOf fnTextOf)
-{
-    std::vector<QCollatorSortKey> stKeys;
-    stKeys.reserve(size_t(stTexts.size()));
-    for (const auto &stItem : stTexts)
-        stKeys.push_back(naturalSortKey(fnTextOf(stItem)));
-    return naturalOrderOfKeys(stKeys);
-}
+// Positions 0..n-1 of the keys [nFrom, nFrom + n) in natural order; equal keys
+// keep their order among themselves.
+std::vector<int> naturalOrderOfKeys(const std::vector<QCollatorSortKey> &stKeys, int nFrom, int nCount);
