@@ -28,6 +28,7 @@ private slots:
     void foldersListInNameOrder_data();
     void foldersListInNameOrder();
     void numbersAndRuleFileFollowNameOrder();
+    void longFolderListsInNameOrder();
     void urlsAreInputs();
     void rowCells_data();
     void rowCells();
@@ -307,6 +308,27 @@ void TestFileInfoParser::numbersAndRuleFileFollowNameOrder()
     }
     QCOMPARE(stImported, stWantImported);
     forgetRuleFile();
+}
+
+void TestFileInfoParser::longFolderListsInNameOrder()
+{
+    // Long listings are keyed in blocks on other threads: the blocks come back
+    // in their order, across folders too.
+    const int nFiles = 5000;
+    QStringList stMade, stWant;
+    for (int i = 0; i < nFiles; ++i) {
+        const int nShuffled = int((qint64(i) * 7919) % nFiles) + 1;
+        stMade << QString("big/f%1.txt").arg(nShuffled);
+        if (i < 3)
+            stMade << QString("big/sub/s%1.txt").arg(3 - i);
+    }
+    QVERIFY(createTree(m_dir->path(), stMade));
+    for (int i = 1; i <= nFiles; ++i)
+        stWant << QString("big/f%1.txt").arg(i);
+    stWant << "big/sub/s1.txt" << "big/sub/s2.txt" << "big/sub/s3.txt";
+    operParamStore().businessType = BusinessRenameFile;
+    QVERIFY(gather("dirs", {QDir(m_dir->path()).filePath("big")}));
+    QCOMPARE(modelPaths(*current().model()), absolute(m_dir->path(), stWant));
 }
 
 void TestFileInfoParser::urlsAreInputs()
