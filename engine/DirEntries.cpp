@@ -3,11 +3,14 @@
 #include "CNaturalKeys.h"
 #include "NaturalOrder.h"
 
+#include "platform/BlocksAhead.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 #include "platform/WinError.h"
 
 #include <QDir>
+
+#include <iterator>
 
 // What a listed entry counts as: links are taken as what they lead to, special
 // files (pipes, sockets, devices) and dangling links as nothing.
@@ -58,14 +61,41 @@ int readFolders(const QString &szPath, bool blRecursive, std::vector<FolderRead>
     return nIndex;
 }
 
+// Each folder's entries in name order (positions in its entries); the folders
+// of a long tree are put in order on other threads.
+std::vector<std::vector<int>> folderOrders(const std::vector<FolderRead> &stFolders,
+                                           const std::vector<QCollatorSortKey> &stKeys)
+{
+    constexpr int kFoldersPerBlock = 16;
+    const int nFolders = int(stFolders.size());
+    auto fnMake = [&](int nFrom, int nTo) {
+        std::vector<std::vector<int>> stBlock;
+        stBlock.reserve(size_t(nTo - nFrom));
+        for (int i = nFrom; i < nTo; ++i) {
+            const FolderRead &stRead = stFolders[size_t(i)];
+            stBlock.push_back(naturalOrderOfKeys(stKeys, stRead.firstKey, stRead.entries.size()));
+        }
+        return stBlock;
+    };
+    if (nFolders <= kFoldersPerBlock)
+        return fnMake(0, nFolders);
+    std::vector<std::vector<int>> stOrders;
+    stOrders.reserve(size_t(nFolders));
+    forBlocksAhead(nFolders, kFoldersPerBlock, fnMake, [&stOrders](std::vector<std::vector<int>> &stBlock) {
+        std::move(stBlock.begin(), stBlock.end(), std::back_inserter(stOrders));
+        return true;
+    });
+    return stOrders;
+}
+
 // Appends the entries of folder nIndex in name order, then those of its
 // sub-folders, each in name order too.
-void appendInOrder(const std::vector<FolderRead> &stFolders, const std::vector<QCollatorSortKey> &stKeys,
+void appendInOrder(const std::vector<FolderRead> &stFolders, const std::vector<std::vector<int>> &stOrders,
                    int nIndex, bool blFiles, bool blFolders, QStringList &stOut)
 {
     const FolderRead &stRead = stFolders[size_t(nIndex)];
     std::vector<int> stSubs;
-    for (int i : naturalOrderOfKeys(stKeys, stRead.firstKey, stRead.entries.size())) {
+    for (int i : stOrders[size_t(nIndex)]) {
         const CDirEntry &stEntry = stRead.entries.at(i);
         const QString szEntry = stRead.prefix + stEntry.name;
         const EmEntryKind emKind = listedKind(szEntry, stEntry.kind);
@@ -78,7 +108,7 @@ void appendInOrder(const std::vector<FolderRead> &stFolders, const std::vector<Q
             stSubs.push_back(stRead.subFolder[size_t(i)]);
     }
     for (int nSub : stSubs)
-        appendInOrder(stFolders, stKeys, nSub, blFiles, blFolders, stOut);
+        appendInOrder(stFolders, stOrders, nSub, blFiles, blFolders, stOut);
 }
 
 } // namespace
@@ -94,6 +124,6 @@ QStringList listDirEntries(const QString &szPath, bool blFiles, bool blFolders, 
     std::vector<FolderRead> stFolders;
     CNaturalKeys stKeys;
     readFolders(QDir::cleanPath(QDir::current().absoluteFilePath(szPath)), blRecursive, stFolders, stKeys);
-    appendInOrder(stFolders, stKeys.take(), 0, blFiles, blFolders, stResult);
+    appendInOrder(stFolders, folderOrders(stFolders, stKeys.take()), 0, blFiles, blFolders, stResult);
     return stResult;
 }
