@@ -120,6 +120,8 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
     // Tested before anything is tried: an invalid name must never reach the disk.
     if (!isSafeNewName(stInfo.newName))
         return {kRefused, incorrectFileNameText()};
+    if (emptiesBaseName(stInfo.fileName, stInfo.newName, stInfo.isDir))
+        return {kRefused, emptyBaseNameText()};
     const int nCode = transfer(stInfo, szPath, szTarget);
     if (nCode == WinError::Success) {
         takeTarget(szTarget);

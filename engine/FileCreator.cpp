@@ -2,8 +2,10 @@
 
 #include "CFileRowBatcher.h"
 #include "ClashNames.h"
+#include "FileNames.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
+#include "OperatorTexts.h"
 #include "OperParamStore.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
@@ -60,13 +62,21 @@ void FileCreator::createImpl()
     {
         CFileRowBatcher stBatcher(job.applier);
         for (int i = 0; i < counter(m_totalCount) && keepGoing(); ++i) {
-            const bool blOk = createRow(job.rows.row(i).values, szDir, szTemplate, szExt, blNumbering);
+            const CFileCreatorRow stRow = createRow(job.rows.row(i).values, szDir, szTemplate, szExt, blNumbering);
+            const int nModelRow = job.rows.row(i).modelRow;
             addCounter(m_processedCount);
-            if (!blOk)
+            if (!stRow.made())
                 addCounter(m_failedCount);
-            writeStatusCell(stBatcher, BusinessCreateFile, job.rows.row(i).modelRow,
-                            blOk ? FileTableLayout::StatusSuccess : FileTableLayout::StatusFailure, nRunId,
-                            blOk ? tr("Created successfully") : tr("Created unsuccessfully"));
+            if (stRow.renumbered) {
+                // The row shows the name the entry was made under.
+                using namespace FileTableLayout;
+                stBatcher.setCell(nModelRow, Create::Name, Qt::DisplayRole, stRow.name);
+                stBatcher.setCell(nModelRow, Create::Name, PathRole, stRow.path);
+                stBatcher.setCell(nModelRow, Create::Name, NewBaseNameRole, stRow.baseName);
+            }
+            writeStatusCell(stBatcher, BusinessCreateFile, nModelRow,
+                            stRow.made() ? FileTableLayout::StatusSuccess : FileTableLayout::StatusFailure, nRunId,
+                            stRow.made() ? tr("Created successfully") : stRow.failure);
         }
     }
     m_clashNumbers.clear();
@@ -74,34 +84,51 @@ void FileCreator::createImpl()
     endJob();
 }
 
-bool FileCreator::createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
-                            const QString &szExt, bool blNumbering)
+CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const QString &szDir,
+                                      const QString &szTemplate, const QString &szExt, bool blNumbering)
 {
-    const QString szName = stValues.value(KeyName).toString();
-    const QString szBase = stValues.value(KeyBaseName).toString();
-    QString szTarget = stValues.value(KeyTarget).toString();
+    CFileCreatorRow stRow;
+    stRow.name = stValues.value(KeyName).toString();
+    stRow.baseName = stValues.value(KeyBaseName).toString();
+    stRow.path = stValues.value(KeyTarget).toString();
     const bool blFolder = stValues.value(KeyFolder).toBool();
+    stRow.failure = tr("Created unsuccessfully");
     // Names are tested before anything touches the disk.
-    if (!isSafeNewName(szName) || szTarget.isEmpty())
-        return false;
-    if (probeExisting(szTarget) == EmPathProbe::Taken) {
+    if (!isSafeNewName(stRow.name) || stRow.path.isEmpty())
+        return stRow;
+    if (emptiesBaseName(QString(), stRow.name, blFolder)) {
+        stRow.failure = emptyBaseNameText();
+        return stRow;
+    }
+    if (probeExisting(stRow.path) == EmPathProbe::Taken) {
         if (!blNumbering)
-            return false;
-        const auto it = m_clashNumbers.constFind(szTarget);
+            return stRow;
+        const auto it = m_clashNumbers.constFind(stRow.path);
         const NumberedTarget stFree =
-            findNumberedTarget(szDir, szBase, szExt, it != m_clashNumbers.constEnd() ? *it + 1 : 1);
+            findNumberedTarget(szDir, stRow.baseName, szExt, it != m_clashNumbers.constEnd() ? *it + 1 : 1);
         if (!stFree.found() || !stFree.fitsPathLimit())
-            return false;
-        m_clashNumbers.insert(szTarget, stFree.number);
-        szTarget = stFree.path;
+            return stRow;
+        m_clashNumbers.insert(stRow.path, stFree.number);
+        stRow.name = stFree.name;
+        stRow.baseName = stFree.baseName;
+        stRow.path = stFree.path;
+        stRow.renumbered = true;
     }
     IFileSystem &stFs = fileSystem();
+    bool blMade = false;
     if (blFolder) {
         // The parents may be made; the folder itself must be new.
-        const QString szParent = QDir::cleanPath(szTarget + QStringLiteral("/.."));
-        return stFs.makePath(szParent) == 0 && stFs.makeDir(szTarget) == 0;
+        const QString szParent = QDir::cleanPath(stRow.path + QStringLiteral("/.."));
+        blMade = stFs.makePath(szParent) == 0 && stFs.makeDir(stRow.path) == 0;
+    } else {
+        blMade = szTemplate.isEmpty() ? stFs.createNewFile(stRow.path) == 0
+                                      : stFs.copyFile(szTemplate, stRow.path) == 0;
     }
-    return szTemplate.isEmpty() ? stFs.createNewFile(szTarget) == 0 : stFs.copyFile(szTemplate, szTarget) == 0;
+    if (blMade)
+        stRow.failure.clear();
+    else
+        stRow.renumbered = false;
+    return stRow;
 }
 
 void FileCreator::create(CFileTable &stTable)

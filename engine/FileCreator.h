@@ -7,6 +7,17 @@
 #include <QVariant>
 #include <QVector>
 
+// What became of one creation row.
+struct CFileCreatorRow
+{
+    QString name;     // the name made, or to be made
+    QString baseName; // its base name
+    QString path;     // its path
+    QString failure;  // empty when the entry was made
+    bool renumbered = false; // made under a clash number instead of the row's name
+    bool made() const { return failure.isEmpty(); }
+};
+
 // Creates the files and folders of the creation table, on its own thread.
 class FileCreator : public CQWorkerObject
 {
@@ -35,9 +46,9 @@ public slots:
 
 private:
     // One row: checks the name, numbers a clashing target when allowed, makes the
-    // folder, empty file or template copy exclusively. True when it was made.
-    bool createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
-                   const QString &szExt, bool blNumbering);
+    // folder, empty file or template copy exclusively.
+    CFileCreatorRow createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
+                              const QString &szExt, bool blNumbering);
 
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};

@@ -73,3 +73,13 @@ bool isSafeNewName(const QString &szName)
     }
     return false;
 }
+
+static bool hasEmptyBaseName(const QString &szName, bool blDir)
+{
+    return szName.isEmpty() || (!blDir && szName.lastIndexOf(QLatin1Char('.')) == 0);
+}
+
+bool emptiesBaseName(const QString &szOldName, const QString &szNewName, bool blDir)
+{
+    return hasEmptyBaseName(szNewName, blDir) && (szOldName.isEmpty() || !hasEmptyBaseName(szOldName, blDir));
+}

@@ -20,3 +20,10 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
 // made of dots alone ("." and ".." name a folder, not an entry), so that a name can
 // never lead out of its folder.
 bool isSafeNewName(const QString &szName);
+
+// Whether szNewName leaves an entry with nothing before its extension (".txt"; a
+// folder's base name is its whole name) where szOldName had something before it, or
+// where there is no old name (an entry yet to be made). A leading dot hides a file on
+// this system, so such a name is refused rather than made; a file whose own name has
+// no base (".profile") may keep it.
+bool emptiesBaseName(const QString &szOldName, const QString &szNewName, bool blDir);

@@ -21,6 +21,7 @@ bool isTargetExistsCode(int nCode)
 }
 
 QString incorrectFileNameText() { return OperatorTr::tr("Incorrect file name"); }
+QString emptyBaseNameText() { return OperatorTr::tr("The new name cannot be an extension alone"); }
 QString pathTooLongText() { return OperatorTr::tr("File path is too long"); }
 QString createdUnsuccessfullyText() { return OperatorTr::tr("Created unsuccessfully"); }
 QString unknownErrorText() { return OperatorTr::tr("Unknow error"); }

@@ -21,6 +21,8 @@ bool isTargetExistsCode(int nCode);
 
 // Texts of the program's own failures, translated like the others.
 QString incorrectFileNameText();
+// A new name with nothing before its extension.
+QString emptyBaseNameText();
 QString pathTooLongText();
 QString createdUnsuccessfullyText();
 QString unknownErrorText();

@@ -416,6 +416,9 @@ private:
     QHash<QString, FileInfo> undoRebuildHash;
     CommandLineArgParser *argParser = nullptr;
     bool previewSuspended = false;
+    // A preview of the rename table was asked for while its rows were being
+    // gathered (rules changed meanwhile): the gathering's names are stale.
+    bool previewOwed = false;
     bool illegalInputTipEnabled = true;
     bool startUpFinished = false;
     bool commonSettingPending = false;

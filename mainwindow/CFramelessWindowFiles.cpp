@@ -13,6 +13,8 @@
 
 #include <QMutexLocker>
 
+#include <utility>
+
 // Adding files and folders.
 
 namespace {
@@ -123,13 +125,24 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
     if (lpProxy)
         lpProxy->setSourceModel(currentFileModel());
 
+    RuleFlags stFlagsUsed;
+    if (lpRec) {
+        QMutexLocker locker(&lpRec->mutex);
+        stFlagsUsed = lpRec->ruleFlags;
+    }
     collectBaseNameParams();
     collectExtNameParams();
     updateSpinBoxLimits();
     refreshPanels();
+    bool blRulesChanged = std::exchange(previewOwed, false);
+    if (lpRec && isRenameBusiness(operParamStore().businessType)) {
+        QMutexLocker locker(&lpRec->mutex);
+        blRulesChanged = blRulesChanged || lpRec->ruleFlags != stFlagsUsed;
+    }
     // The gathering numbered the new rows on from the last one in the order
-    // they were listed; a view in another order numbers them all again.
-    if (lpRec && lpProxy && !viewFollowsRows(lpProxy)) {
+    // they were listed, with the rules of its request; a view in another order,
+    // or rules collected anew since, give every row its name again.
+    if (lpRec && lpProxy && (blRulesChanged || !viewFollowsRows(lpProxy))) {
         restartNumbering(lpRec, true);
         updatePreview(true);
     }

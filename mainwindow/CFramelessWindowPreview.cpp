@@ -63,9 +63,12 @@ void CFramelessWindow::updatePreview(bool blRecount)
         return;
     QStandardItemModel *lpModel = fileModel(nType);
     QSortFilterProxyModel *lpProxy = proxyModel(nType);
-    // A detached proxy means the rows are being gathered: there is no view order yet.
-    if (!lpModel || !lpProxy || lpProxy->sourceModel() != lpModel)
+    // A detached proxy means the rows are being gathered: there is no view order
+    // yet, so the preview is made when the gathering ends.
+    if (!lpModel || !lpProxy || lpProxy->sourceModel() != lpModel) {
+        previewOwed = lpModel && lpProxy;
         return;
+    }
     OperParam &rec = *operParamStore().param(nType);
     const int nRows = lpModel->rowCount();
     CFileRowBatch stBatch;

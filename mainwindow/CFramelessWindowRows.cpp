@@ -263,9 +263,9 @@ void CFramelessWindow::deleteRow(int iRow)
 
     if (lpProxy->rowCount() == 0) {
         showEmptyFileList();
-        // The time and export types keep their rules: the panels still show
-        // them, and a time change or an export without them would do nothing.
-        if (nType < BusinessFileTime || nType > BusinessExtractDir) {
+        // The rename, time and export types keep their rules: the panels still
+        // show them, and the next files added take them.
+        if (nType == BusinessCreateFile) {
             QMutexLocker locker(&lpRec->mutex);
             lpRec->ruleFlags = {};
         }

@@ -1,5 +1,7 @@
 #include "CQFileTableHeaderView.h"
 
+#include "CQFileTableSortFilterProxyModel.h"
+
 #include <QHoverEvent>
 #include <QIcon>
 #include <QPainter>
@@ -63,11 +65,19 @@ void CQFileTableHeaderView::mouseReleaseEvent(QMouseEvent *event)
         parentWidget()->update();
 }
 
+bool CQFileTableHeaderView::showsSortIcon(int logicalIndex) const
+{
+    if (!isSortIndicatorShown() || sortIndicatorSection() != logicalIndex)
+        return false;
+    const auto *lpProxy = qobject_cast<const CQFileTableSortFilterProxyModel *>(model());
+    return !lpProxy || lpProxy->rowsInSortOrder();
+}
+
 void CQFileTableHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     if (!rect.isValid() || !model())
         return;
-    const bool blSorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+    const bool blSorted = showsSortIcon(logicalIndex);
     const QString szText = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
 
     painter->save();

@@ -27,6 +27,9 @@ public:
 
     // Logical index of the section under the mouse, -1 for none.
     int hoverSection() const { return m_nHoverSection; }
+    // Whether the section shows the sort icon: it is the sorted section and the
+    // rows still stand in that order.
+    bool showsSortIcon(int logicalIndex) const;
 
 protected:
     bool event(QEvent *event) override;

@@ -60,6 +60,19 @@ bool narrowsText(EmBusinessType nType, int nColumn)
     return nColumn == 1;
 }
 
+// How the next run will fail the row of a status cell for the new name its table shows.
+QString expectedFailure(EmBusinessType nType, const QModelIndex &statusIndex)
+{
+    const QModelIndex nameIndex = statusIndex.siblingAtColumn(0);
+    const bool blDir = nameIndex.data(Layout::FolderRole).toBool();
+    if (isRenameBusiness(nType))
+        return expectedNameFailure(nType, nameIndex.data().toString(),
+                                   statusIndex.siblingAtColumn(Layout::Rename::NewName).data().toString(), blDir);
+    if (nType == BusinessCreateFile)
+        return expectedNameFailure(nType, QString(), nameIndex.data().toString(), blDir);
+    return QString();
+}
+
 bool isEditableColumn(EmBusinessType nType, int nColumn)
 {
     if (isRenameBusiness(nType))
@@ -186,7 +199,8 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
         opt.features |= QStyleOptionViewItem::HasDisplay;
         const StatusCell stCell = statusCell(index.data(Layout::StatusRole).toInt(),
                                              index.data(Layout::RunIdRole).toUInt(),
-                                             lpRecord ? lpRecord->runId : 0, nType, opt.text);
+                                             lpRecord ? lpRecord->runId : 0, nType, opt.text,
+                                             expectedFailure(nType, index));
         opt.text = stCell.text;
         opt.icon = QIcon();
         opt.features &= ~QStyleOptionViewItem::HasDecoration;

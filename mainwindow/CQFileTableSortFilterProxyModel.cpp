@@ -3,34 +3,13 @@
 #include "CQFileTableView.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
+#include "NaturalOrder.h"
 #include "OperParamStore.h"
 
-#include <QCollator>
 #include <QDateTime>
 
 #include <algorithm>
 #include <numeric>
-
-namespace {
-
-// One collator for all tables (they live on the GUI thread): the system
-// locale's order with digit runs compared by value. The C locale collates
-// plain code points with no numeric mode, so a system without a locale gets
-// the order of the program's own language.
-const QCollator &naturalCollator()
-{
-    static const QCollator stCollator = [] {
-        const QLocale stSystem = QLocale::system();
-        QCollator stResult(stSystem.language() == QLocale::C ? QLocale(QLocale::Chinese, QLocale::China)
-                                                             : stSystem);
-        stResult.setNumericMode(true);
-        stResult.setCaseSensitivity(Qt::CaseSensitive);
-        return stResult;
-    }();
-    return stCollator;
-}
-
-} // namespace
 
 CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
@@ -44,11 +23,29 @@ CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent
     connect(this, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int nFirst, int nLast) { followInsertedRows(nFirst, nLast); });
     connect(this, &QAbstractItemModel::dataChanged, this, &CQFileTableSortFilterProxyModel::repaintManualRows);
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { setSorted(false); });
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { setSorted(false); });
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (sortColumn() >= topLeft.column() && sortColumn() <= bottomRight.column())
+                    setSorted(false);
+            });
+}
+
+void CQFileTableSortFilterProxyModel::setSorted(bool blSorted)
+{
+    if (m_blSorted == blSorted)
+        return;
+    m_blSorted = blSorted;
+    // The header shows the sort only while the rows are in it.
+    const int nColumns = columnCount();
+    if (nColumns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, nColumns - 1);
 }
 
 bool CQFileTableSortFilterProxyModel::naturalLessThan(const QString &a, const QString &b)
 {
-    return naturalCollator().compare(a, b) < 0;
+    return ::naturalLessThan(a, b);
 }
 
 EmBusinessType CQFileTableSortFilterProxyModel::businessType() const
@@ -94,15 +91,15 @@ void CQFileTableSortFilterProxyModel::sort(int column, Qt::SortOrder order)
     if (lpSource && column >= 0 && column < lpSource->columnCount()) {
         const int nRows = lpSource->rowCount();
         m_stSortKeys.reserve(size_t(nRows));
-        const QCollator &stCollator = naturalCollator();
         for (int r = 0; r < nRows; ++r) {
             const QVariant stValue = sortValue(lpSource->index(r, column));
             m_stSortKeys.push_back({stValue.userType() == QMetaType::QString,
-                                    stCollator.sortKey(stValue.toString())});
+                                    naturalSortKey(stValue.toString())});
         }
     }
     QSortFilterProxyModel::sort(column, order);
     m_stSortKeys.clear();
+    setSorted(column >= 0 && lpSource);
 }
 
 void CQFileTableSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
@@ -147,6 +144,7 @@ bool CQFileTableSortFilterProxyModel::swapRows(int nRowA, int nRowB)
         std::iota(m_stToBase.begin(), m_stToBase.end(), 0);
         m_stFromBase = m_stToBase;
     }
+    setSorted(false);
     std::swap(m_stToBase[nRowA], m_stToBase[nRowB]);
     m_stFromBase[m_stToBase[nRowA]] = nRowA;
     m_stFromBase[m_stToBase[nRowB]] = nRowB;

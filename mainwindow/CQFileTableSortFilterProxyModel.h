@@ -19,13 +19,17 @@ class CQFileTableSortFilterProxyModel : public QSortFilterProxyModel
 public:
     explicit CQFileTableSortFilterProxyModel(QObject *parent = nullptr);
 
-    // True when a sorts before b: runs of digits by their value, the rest by
-    // the locale's order, case-sensitively; equal texts give false.
+    // True when a sorts before b in the natural order of names (NaturalOrder.h).
     static bool naturalLessThan(const QString &a, const QString &b);
 
     // Exchanges the source rows shown at proxy rows nRowA and nRowB without a
     // model signal (the caller repaints); false when either row is outside.
     bool swapRows(int nRowA, int nRowB);
+
+    // True while the rows stand in the order of the last sort: rows added
+    // (at the end, the proxy does not sort them in), a new source model, a
+    // manual move or a change in the sorted column end it.
+    bool rowsInSortOrder() const { return m_blSorted; }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
@@ -58,4 +62,6 @@ private:
     };
     std::vector<SortKey> m_stSortKeys;
     bool m_blRepainting = false;
+    bool m_blSorted = false;
+    void setSorted(bool blSorted);
 };

@@ -1,6 +1,8 @@
 #include "FileTableCells.h"
 
+#include "FileNames.h"
 #include "FileTableLayout.h"
+#include "OperatorTexts.h"
 #include "OperParamStore.h"
 #include "RecordAccess.h"
 
@@ -20,11 +22,15 @@ struct StatusTr
 }
 
 StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusinessType emBusinessType,
-                      const QString &szOwnText)
+                      const QString &szOwnText, const QString &szExpectedFailure)
 {
     using namespace FileTableLayout;
     StatusCell stCell;
-    if (nRunId != nCurrentRunId || nStatus == StatusPending) {
+    const bool blPending = nRunId != nCurrentRunId || nStatus == StatusPending;
+    if (blPending && !szExpectedFailure.isEmpty()) {
+        stCell.text = szExpectedFailure;
+        stCell.icon = EmStatusIcon::Notice;
+    } else if (blPending) {
         stCell.text = StatusTr::tr("Pending");
         stCell.pending = true;
     } else if (nStatus == StatusSuccess) {
@@ -41,6 +47,15 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
             stCell.icon = EmStatusIcon::Notice;
     }
     return stCell;
+}
+
+QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldName, const QString &szNewName,
+                            bool blDir)
+{
+    // An empty cell holds no name yet (the rules never give an empty one).
+    if ((!isRenameBusiness(emBusinessType) && emBusinessType != BusinessCreateFile) || szNewName.isEmpty())
+        return QString();
+    return emptiesBaseName(szOldName, szNewName, blDir) ? emptyBaseNameText() : QString();
 }
 
 QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int nCurrentStamp,

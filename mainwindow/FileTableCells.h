@@ -25,9 +25,16 @@ struct StatusCell
 };
 
 // The status cell of a row: a status set by an earlier run, or status 1, reads
-// as pending; szOwnText is the worker's own text of the cell.
+// as pending, unless szExpectedFailure tells how the next run will fail the row;
+// szOwnText is the worker's own text of the cell.
 StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusinessType emBusinessType,
-                      const QString &szOwnText);
+                      const QString &szOwnText, const QString &szExpectedFailure = QString());
+
+// How the next run will fail a rename or creation row for the new name its table
+// shows (szOldName: the entry's name, empty for a row yet to be made): a name with
+// nothing before its extension. Empty when the name will do.
+QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldName, const QString &szNewName,
+                            bool blDir);
 
 // The time a time cell shows: the typed time while its edit stamp is the
 // record's current one, else the rule's time when the rule sets it, else the

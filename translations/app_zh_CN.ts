@@ -924,6 +924,10 @@
         <translation>文件系统不允许在此处重命名或移动该文件夹</translation>
     </message>
     <message>
+        <source>The new name cannot be an extension alone</source>
+        <translation>新文件名不能只有扩展名</translation>
+    </message>
+    <message>
         <source>Unknow error</source>
         <translation>未知错误</translation>
     </message>

@@ -126,10 +126,14 @@ void TestFileCreator::numbering_data()
     QTest::addColumn<bool>("autoRename");
     QTest::addColumn<QList<int>>("statuses");
     QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("shown"); // the rows' names and paths afterwards
     QTest::newRow("custom, numbering on") << 1 << true << QList<int>{2, 2, 2}
+                                         << QStringList{"note(1).txt", "note(2).txt", "other.txt"}
                                          << QStringList{"note(1).txt", "note(2).txt", "other.txt"};
-    QTest::newRow("import setting") << 5 << true << QList<int>{3, 3, 2} << QStringList{"other.txt"};
-    QTest::newRow("numbering off") << 1 << false << QList<int>{3, 3, 2} << QStringList{"other.txt"};
+    QTest::newRow("import setting") << 5 << true << QList<int>{3, 3, 2} << QStringList{"other.txt"}
+                                    << QStringList{"note.txt", "note.txt", "other.txt"};
+    QTest::newRow("numbering off") << 1 << false << QList<int>{3, 3, 2} << QStringList{"other.txt"}
+                                   << QStringList{"note.txt", "note.txt", "other.txt"};
 }
 
 void TestFileCreator::numbering()
@@ -138,6 +142,7 @@ void TestFileCreator::numbering()
     QFETCH(bool, autoRename);
     QFETCH(QList<int>, statuses);
     QFETCH(QStringList, made);
+    QFETCH(QStringList, shown);
     QVERIFY(TestFiles::write(m_out + "/note.txt", "mine"));
     table().setSettingTypeId(settingType);
     operParamStore().autoRename = autoRename;
@@ -149,7 +154,15 @@ void TestFileCreator::numbering()
     made.sort();
     QCOMPARE(QDir(m_out).entryList(QDir::Files, QDir::Name), made);
     QCOMPARE(TestFiles::read(m_out + "/note.txt"), QByteArray("mine"));
-    QCOMPARE(model().item(0, 0)->text(), QStringLiteral("note.txt"));
+    // A row made under a clash number shows the name made, as a renamed row does.
+    QStringList stNames, stPaths, stShownPaths;
+    for (int r = 0; r < model().rowCount(); ++r) {
+        stNames << model().item(r, 0)->text();
+        stPaths << model().item(r, 0)->data(FileTableLayout::PathRole).toString();
+        stShownPaths << m_out + '/' + shown.at(r);
+    }
+    QCOMPARE(stNames, shown);
+    QCOMPARE(stPaths, stShownPaths);
 }
 
 void TestFileCreator::percentNamesNumbered_data()
@@ -194,11 +207,16 @@ void TestFileCreator::templateOrEmpty()
 void TestFileCreator::invalidNamesTouchNothing_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("empty") << "";
-    QTest::newRow("colon") << "a:b.txt";
-    QTest::newRow("reserved") << "CON";
-    QTest::newRow("parent") << "..";
-    QTest::newRow("too long") << QString(261, 'n');
+    QTest::addColumn<QString>("text");
+    const QString failed = QStringLiteral("Created unsuccessfully");
+    QTest::newRow("empty") << "" << failed;
+    QTest::newRow("colon") << "a:b.txt" << failed;
+    QTest::newRow("reserved") << "CON" << failed;
+    QTest::newRow("parent") << ".." << failed;
+    QTest::newRow("too long") << QString(261, 'n') << failed;
+    // A blank name cell leaves the extension alone, which would make a hidden file.
+    const QString noBase = QStringLiteral("The new name cannot be an extension alone");
+    QTest::newRow("extension alone") << ".docx" << noBase;
 }
 
 void TestFileCreator::invalidNamesTouchNothing()
@@ -207,8 +225,7 @@ void TestFileCreator::invalidNamesTouchNothing()
     fillTable({{name, name}});
     QCOMPARE(runCreation(), QList<int>{3});
     QVERIFY(QDir(m_out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-    QCOMPARE(model().item(0, kStatusColumn)->text(),
-             QStringLiteral("Created unsuccessfully"));
+    QTEST(model().item(0, kStatusColumn)->text(), "text");
 }
 
 void TestFileCreator::folderWithParents()

@@ -25,6 +25,10 @@ private slots:
     void countersAndFilters_data();
     void countersAndFilters();
     void ownEntriesBeforeSubFolders();
+    void foldersListInNameOrder_data();
+    void foldersListInNameOrder();
+    void numbersAndRuleFileFollowNameOrder();
+    void longFolderListsInNameOrder();
     void urlsAreInputs();
     void rowCells_data();
     void rowCells();
@@ -205,6 +209,128 @@ void TestFileInfoParser::ownEntriesBeforeSubFolders()
     QCOMPARE(stRows.at(3), QDir(szRoot).filePath("d/s/t/w.txt"));
 }
 
+// New names are the running numbers 1, 2, ... alone, the extension kept.
+static void numberNamesFromOne(OperParam &stRec)
+{
+    stRec.ruleFlags = EmRuleFlag::NameNumbering;
+    stRec.name.numType = EmNumType::Decimal;
+    stRec.name.numPlacement = EmNumPlacement::Replace;
+    stRec.name.numStart = 1;
+    stRec.name.numStep = 1;
+    stRec.name.numWidth = 0;
+}
+
+// Names in natural order: numbers by value, letter case no difference, Chinese by
+// pinyin. The tests run without a system locale, which gives the program's own
+// Chinese order: Chinese names before Latin ones.
+static const QStringList kNamesInOrder = {"安", "李2", "李10", "王五", "赵六", "a1",  "A2",
+                                          "a3", "a10", "a11", "a20",  "a100", "b2", "B10"};
+
+// The same names in the order they are made: neither name nor reverse order,
+// so no file system's own listing order gives the natural order by chance.
+static QStringList shuffled(const QStringList &stNames)
+{
+    QStringList stResult;
+    for (int i = 0; i < stNames.size(); ++i)
+        stResult << stNames.at((i * 5 + 3) % stNames.size());
+    return stResult;
+}
+
+void TestFileInfoParser::foldersListInNameOrder_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("mode");
+    for (const EmBusinessType nType : {BusinessRenameFile, BusinessRenameDir, BusinessExtractFile, BusinessExtractDir})
+        for (const char *szMode : {"dirs", "expand"})
+            QTest::newRow(qPrintable(QString("type %1 %2").arg(codeOf(nType)).arg(szMode))) << codeOf(nType)
+                                                                                            << QString(szMode);
+}
+
+void TestFileInfoParser::foldersListInNameOrder()
+{
+    const EmBusinessType type = fetchBusinessType();
+    QFETCH(QString, mode);
+    const bool blDirs = listsFolders(type);
+    const QString szRoot = m_dir->path();
+    const QString szTail = blDirs ? "/" : ".txt";
+    QStringList stMade, stWant;
+    // Each folder's own entries in name order, then those of its sub-folders.
+    for (const QString &szName : shuffled(kNamesInOrder))
+        stMade << "top/" + szName + szTail << "top/sub/s" + szName + szTail;
+    for (const QString &szName : kNamesInOrder)
+        stWant << "top/" + szName + szTail;
+    if (blDirs) // the sub-folder stands among the folders in name order
+        stWant.insert(stWant.indexOf("top/B10/") + 1, "top/sub/");
+    for (const QString &szName : kNamesInOrder)
+        stWant << "top/sub/s" + szName + szTail;
+    QVERIFY(createTree(szRoot, stMade));
+    operParamStore().businessType = type;
+    QVERIFY(gather(mode, {QDir(szRoot).filePath("top")}));
+    QStringList stGot = modelPaths(*current().model());
+    for (QString &szPath : stGot)
+        szPath = QDir(szRoot).relativeFilePath(szPath) + (blDirs ? "/" : "");
+    QCOMPARE(stGot, stWant);
+}
+
+void TestFileInfoParser::numbersAndRuleFileFollowNameOrder()
+{
+    const QString szRoot = m_dir->path();
+    QStringList stMade;
+    for (const QString &szName : shuffled(kNamesInOrder))
+        stMade << szName + ".txt";
+    QVERIFY(createTree(szRoot, stMade));
+    operParamStore().businessType = BusinessRenameFile;
+    OperParam &rec = renameFileParam();
+    numberNamesFromOne(rec);
+    QVERIFY(gather("dirs", {szRoot}));
+    QStringList stNumbers, stWantNumbers;
+    for (int i = 0; i < kNamesInOrder.size(); ++i) {
+        stNumbers << rec.files.value(QDir(szRoot).filePath(kNamesInOrder.at(i) + ".txt")).newName;
+        stWantNumbers << QString("%1.txt").arg(i + 1);
+    }
+    QCOMPARE(stNumbers, stWantNumbers);
+    rec.ruleFlags = RuleFlags();
+    rec.name.numType = EmNumType::None;
+    rec.name.numPlacement = EmNumPlacement::None;
+
+    // Names from a rule file by order go to the files in name order.
+    resetGatheredState(rec);
+    current().model()->removeRows(0, current().model()->rowCount());
+    QVector<QStringList> stSheet;
+    for (int i = 0; i < kNamesInOrder.size(); ++i)
+        stSheet << QStringList{QString("n%1").arg(i + 1)};
+    QVERIFY(loadRuleFile(stSheet, EmRuleType::ByOrder));
+    QVERIFY(gather("dirs", {szRoot}));
+    QStringList stImported, stWantImported;
+    for (int i = 0; i < kNamesInOrder.size(); ++i) {
+        stImported << rec.files.value(QDir(szRoot).filePath(kNamesInOrder.at(i) + ".txt")).importedName;
+        stWantImported << QString("n%1").arg(i + 1);
+    }
+    QCOMPARE(stImported, stWantImported);
+    forgetRuleFile();
+}
+
+void TestFileInfoParser::longFolderListsInNameOrder()
+{
+    // Long listings are keyed in blocks on other threads: the blocks come back
+    // in their order, across folders too.
+    const int nFiles = 5000;
+    QStringList stMade, stWant;
+    for (int i = 0; i < nFiles; ++i) {
+        const int nShuffled = int((qint64(i) * 7919) % nFiles) + 1;
+        stMade << QString("big/f%1.txt").arg(nShuffled);
+        if (i < 3)
+            stMade << QString("big/sub/s%1.txt").arg(3 - i);
+    }
+    QVERIFY(createTree(m_dir->path(), stMade));
+    for (int i = 1; i <= nFiles; ++i)
+        stWant << QString("big/f%1.txt").arg(i);
+    stWant << "big/sub/s1.txt" << "big/sub/s2.txt" << "big/sub/s3.txt";
+    operParamStore().businessType = BusinessRenameFile;
+    QVERIFY(gather("dirs", {QDir(m_dir->path()).filePath("big")}));
+    QCOMPARE(modelPaths(*current().model()), absolute(m_dir->path(), stWant));
+}
+
 void TestFileInfoParser::urlsAreInputs()
 {
     const QString szRoot = m_dir->path();
@@ -292,17 +418,6 @@ void TestFileInfoParser::repeatedAcrossRequests()
     QCOMPARE(m_parser->parsedCount(), 2);
     QCOMPARE(m_parser->repeatedCount(), 1);
     QCOMPARE(modelPaths(*current().model()), absolute(szRoot, {"a.txt", "b.txt"}));
-}
-
-// New names are the running numbers 1, 2, ... alone, the extension kept.
-static void numberNamesFromOne(OperParam &stRec)
-{
-    stRec.ruleFlags = EmRuleFlag::NameNumbering;
-    stRec.name.numType = EmNumType::Decimal;
-    stRec.name.numPlacement = EmNumPlacement::Replace;
-    stRec.name.numStart = 1;
-    stRec.name.numStep = 1;
-    stRec.name.numWidth = 0;
 }
 
 void TestFileInfoParser::runningNumbersContinue()

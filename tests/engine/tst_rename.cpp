@@ -154,6 +154,17 @@ void TestRename::inPlace_data()
                               << QStringList{"a=A"} << QStringList{badName} << 0;
     QTest::newRow("empty") << QStringList{"a=A"} << QStringList{"a>"} << true
                            << QStringList{"a=A"} << QStringList{badName} << 0;
+    // A name with nothing before its extension would hide the file here.
+    const QString noBase = QStringLiteral("3:The new name cannot be an extension alone");
+    QTest::newRow("base emptied") << QStringList{"员工名单.txt=A", "名单.txt=B"}
+                                  << QStringList{"员工名单.txt>.txt", "名单.txt>.txt"} << true
+                                  << QStringList{"员工名单.txt=A", "名单.txt=B"} << QStringList{noBase, noBase} << 0;
+    QTest::newRow("base emptied, two extensions") << QStringList{"名单.tar.gz=A"} << QStringList{"名单.tar.gz>.gz"}
+                                                  << true << QStringList{"名单.tar.gz=A"} << QStringList{noBase} << 0;
+    QTest::newRow("own empty base") << QStringList{".profile=P"} << QStringList{".profile>.bashrc"} << false
+                                    << QStringList{".bashrc=P"} << QStringList{"2"} << 1;
+    QTest::newRow("folder with a leading dot") << QStringList{"d/"} << QStringList{"d>.d"} << false
+                                               << QStringList{".d/"} << QStringList{"2"} << 1;
     // A name the rules leave as it is needs no attempt, whatever it holds.
     QTest::newRow("unchanged name with a colon") << QStringList{"a:b=A"} << QStringList{"a:b>a:b"} << true
                                                  << QStringList{"a:b=A"} << QStringList{"2"} << 0;

@@ -76,6 +76,8 @@ private slots:
     void cleanup();
     void statusCell_data();
     void statusCell();
+    void expectedNameFailure_data();
+    void expectedNameFailure();
     void shownTime_data();
     void shownTime();
     void wrapBreaksInsideWords_data();
@@ -109,17 +111,23 @@ void TestFileTableDelegate::statusCell_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("text");
     QTest::addColumn<EmStatusIcon>("icon");
+    QTest::addColumn<QString>("expected"); // how the next run will fail the row
     // The current run is 7; the worker's own text of every cell is "own".
-    QTest::newRow("pending in this run") << 1 << 7u << 1 << "Pending" << EmStatusIcon::None;
-    QTest::newRow("success of an earlier run") << 2 << 6u << 1 << "Pending" << EmStatusIcon::None;
-    QTest::newRow("failure of an earlier run") << 3 << 6u << 3 << "Pending" << EmStatusIcon::None;
-    QTest::newRow("renamed file") << 2 << 7u << 1 << "Rename succeeded" << EmStatusIcon::Finish;
-    QTest::newRow("renamed folder") << 2 << 7u << 2 << "Rename succeeded" << EmStatusIcon::Finish;
-    QTest::newRow("times changed") << 2 << 7u << 4 << "Modify succeeded" << EmStatusIcon::Finish;
-    QTest::newRow("extracted") << 2 << 7u << 5 << "own" << EmStatusIcon::Finish;
-    QTest::newRow("created") << 2 << 7u << 7 << "own" << EmStatusIcon::Finish;
-    QTest::newRow("failed") << 3 << 7u << 1 << "own" << EmStatusIcon::Notice;
-    QTest::newRow("no longer listed") << 4 << 7u << 1 << "own" << EmStatusIcon::None;
+    QTest::newRow("pending in this run") << 1 << 7u << 1 << "Pending" << EmStatusIcon::None << "";
+    QTest::newRow("success of an earlier run") << 2 << 6u << 1 << "Pending" << EmStatusIcon::None << "";
+    QTest::newRow("failure of an earlier run") << 3 << 6u << 3 << "Pending" << EmStatusIcon::None << "";
+    QTest::newRow("renamed file") << 2 << 7u << 1 << "Rename succeeded" << EmStatusIcon::Finish << "";
+    QTest::newRow("renamed folder") << 2 << 7u << 2 << "Rename succeeded" << EmStatusIcon::Finish << "";
+    QTest::newRow("times changed") << 2 << 7u << 4 << "Modify succeeded" << EmStatusIcon::Finish << "";
+    QTest::newRow("extracted") << 2 << 7u << 5 << "own" << EmStatusIcon::Finish << "";
+    QTest::newRow("created") << 2 << 7u << 7 << "own" << EmStatusIcon::Finish << "";
+    QTest::newRow("failed") << 3 << 7u << 1 << "own" << EmStatusIcon::Notice << "";
+    QTest::newRow("no longer listed") << 4 << 7u << 1 << "own" << EmStatusIcon::None << "";
+    // A failure to come shows instead of "Pending", never over a run's result.
+    QTest::newRow("pending, will fail") << 1 << 7u << 1 << "will fail" << EmStatusIcon::Notice << "will fail";
+    QTest::newRow("earlier run, will fail") << 2 << 6u << 7 << "will fail" << EmStatusIcon::Notice << "will fail";
+    QTest::newRow("renamed, would fail now") << 2 << 7u << 1 << "Rename succeeded" << EmStatusIcon::Finish
+                                             << "will fail";
 }
 
 void TestFileTableDelegate::statusCell()
@@ -129,10 +137,40 @@ void TestFileTableDelegate::statusCell()
     const EmBusinessType type = fetchBusinessType();
     QFETCH(QString, text);
     QFETCH(EmStatusIcon, icon);
-    const StatusCell stCell = FileTableCells::statusCell(status, runId, 7, type, QStringLiteral("own"));
+    QFETCH(QString, expected);
+    const StatusCell stCell = FileTableCells::statusCell(status, runId, 7, type, QStringLiteral("own"), expected);
     QCOMPARE(stCell.text, text);
     QCOMPARE(stCell.icon, icon);
     QCOMPARE(stCell.pending, text == QLatin1String("Pending"));
+}
+
+void TestFileTableDelegate::expectedNameFailure_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("dir");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("base emptied") << 1 << "员工名单.txt" << ".txt" << false << true;
+    QTest::newRow("base kept") << 1 << "员工名单.txt" << "名单.txt" << false << false;
+    QTest::newRow("own empty base") << 1 << ".profile" << ".bashrc" << false << false;
+    QTest::newRow("base with a dot") << 1 << "a.b.txt" << ".b.txt" << false << false;
+    QTest::newRow("folder with a leading dot") << 2 << "d" << ".d" << true << false;
+    QTest::newRow("blank creation cell") << 7 << "" << ".docx" << false << true;
+    QTest::newRow("creation") << 7 << "" << "a.docx" << false << false;
+    QTest::newRow("no name yet") << 1 << "员工名单.txt" << "" << false << false;
+    QTest::newRow("export rows never") << 5 << "员工名单.txt" << ".txt" << false << false;
+}
+
+void TestFileTableDelegate::expectedNameFailure()
+{
+    const EmBusinessType type = fetchBusinessType();
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(bool, dir);
+    QFETCH(bool, fails);
+    QCOMPARE(FileTableCells::expectedNameFailure(type, oldName, newName, dir),
+             fails ? QStringLiteral("The new name cannot be an extension alone") : QString());
 }
 
 void TestFileTableDelegate::shownTime_data()

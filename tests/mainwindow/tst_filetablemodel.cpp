@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using namespace FileTableLayout;
 
@@ -56,6 +57,8 @@ QDateTime at(int nDay)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void(Table &)>)
+
 class TestFileTableModel : public QObject
 {
     Q_OBJECT
@@ -69,6 +72,8 @@ private slots:
     void timeColumnsSortByFileTime_data();
     void timeColumnsSortByFileTime();
     void swapRowsExchangesViewRowsOnly();
+    void sortOrderHoldsUntilTheRowsLeaveIt_data();
+    void sortOrderHoldsUntilTheRowsLeaveIt();
     void manualOrderFollowsSourceChanges();
     void rolesSurviveRowMove();
 };
@@ -199,6 +204,39 @@ void TestFileTableModel::swapRowsExchangesViewRowsOnly()
     // A sort replaces the manual order.
     table.proxy->sort(0, Qt::DescendingOrder);
     QCOMPARE(table.paths(), (QStringList{"e", "d", "c", "b", "a"}));
+}
+
+void TestFileTableModel::sortOrderHoldsUntilTheRowsLeaveIt_data()
+{
+    using Change = std::function<void(Table &)>;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("stillSorted");
+    QTest::newRow("nothing") << Change([](Table &) {}) << true;
+    QTest::newRow("another column changed")
+        << Change([](Table &t) { t.model->item(0, Rename::NewName)->setText("x"); }) << true;
+    QTest::newRow("row removed") << Change([](Table &t) { t.model->removeRow(1); }) << true;
+    QTest::newRow("row added at the end") << Change([](Table &t) { t.addRow("a0", "a0"); }) << false;
+    QTest::newRow("sorted column changed")
+        << Change([](Table &t) { t.model->item(0, Rename::OldName)->setText("z"); }) << false;
+    QTest::newRow("rows moved by hand") << Change([](Table &t) { t.proxy->swapRows(0, 1); }) << false;
+    QTest::newRow("source detached and attached again (adding files)") << Change([](Table &t) {
+        t.proxy->setSourceModel(nullptr);
+        t.proxy->setSourceModel(t.model);
+    }) << false;
+}
+
+void TestFileTableModel::sortOrderHoldsUntilTheRowsLeaveIt()
+{
+    QFETCH(std::function<void(Table &)>, change);
+    QFETCH(bool, stillSorted);
+    Table table(BusinessRenameFile);
+    for (const char *szName : {"b", "a", "c"})
+        table.addRow(QString::fromLatin1(szName), QString::fromLatin1(szName));
+    QVERIFY(!table.proxy->rowsInSortOrder());
+    table.proxy->sort(Rename::OldName, Qt::AscendingOrder);
+    QVERIFY(table.proxy->rowsInSortOrder());
+    change(table);
+    QCOMPARE(table.proxy->rowsInSortOrder(), stillSorted);
 }
 
 void TestFileTableModel::manualOrderFollowsSourceChanges()

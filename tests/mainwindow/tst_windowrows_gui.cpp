@@ -328,11 +328,10 @@ void TestWindowRows::deleteLastRow_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("page");
-    QTest::addColumn<bool>("keepsRules");
-    QTest::newRow("rename files") << int(BusinessRenameFile) << 0 << false;
-    QTest::newRow("rename folders") << int(BusinessRenameDir) << 1 << false;
-    QTest::newRow("file times keep their rules") << int(BusinessFileTime) << 0 << true;
-    QTest::newRow("folder names keep their export columns") << int(BusinessExtractDir) << 1 << true;
+    QTest::newRow("rename files") << int(BusinessRenameFile) << 0;
+    QTest::newRow("rename folders") << int(BusinessRenameDir) << 1;
+    QTest::newRow("file times") << int(BusinessFileTime) << 0;
+    QTest::newRow("folder names with their export columns") << int(BusinessExtractDir) << 1;
 }
 
 void TestWindowRows::deleteLastRow()
@@ -363,12 +362,11 @@ void TestWindowRows::deleteLastRow()
     QVERIFY(m_fixture->widget<QWidget>("btnUndo")->isHidden());
     QVERIFY(m_fixture->widget<QWidget>("btnClearFileList")->isHidden());
     QVERIFY(!m_fixture->widget<QWidget>("btnStartOperation")->isEnabled());
-    // The rename types start again from what their panels say.
-    QFETCH(bool, keepsRules);
-    if (keepsRules)
+    // The rules stay as the panels show them, for the rows added next: none
+    // is dropped (the rename panels are collected again, which sets their own).
+    QVERIFY(rec.ruleFlags.testFlag(EmRuleFlag::Times));
+    if (!isRenameBusiness(type))
         QCOMPARE(rec.ruleFlags, stFlags);
-    else
-        QVERIFY(!rec.ruleFlags.testFlag(EmRuleFlag::Times));
 }
 
 void TestWindowRows::timeRuleOutlivesTheLastRow()

@@ -1,0 +1,315 @@
+#include "AppLocale.h"
+#include "CFileTable.h"
+#include "CQFileTableHeaderView.h"
+#include "CQFileTableView.h"
+#include "CWorkerProgress.h"
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+#include "support/FormTestSupport.h"
+#include "support/Shots.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "support/WorkerTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+using namespace FileTableLayout;
+
+// Rows added to the real window: folders list in name order with the numbers
+// following it, the rules the panels show are the rules the new rows take,
+// the rule fields take plain text, and a name that would leave only an
+// extension is shown failing and fails.
+class TestAddedRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void folderRowsInNameOrder();
+    void headerShowsOnlyTheRowsOrder();
+    void lastRowDeletedKeepsTheRules();
+    void rulesChangedWhileGathering();
+    void ruleFieldsTakePlainText_data();
+    void ruleFieldsTakePlainText();
+    void emptiedBaseNameFails();
+    void creationRowShowsTheNameMade();
+
+private:
+    CFramelessWindow *window() const { return m_fixture->window(); }
+    template <typename T> T *widget(const char *szName) const
+    {
+        T *lpWidget = m_fixture->widget<T>(QString::fromLatin1(szName));
+        if (!lpWidget)
+            qFatal("no widget %s", szName);
+        return lpWidget;
+    }
+    QString path(const QString &szName) const { return m_dir->filePath(szName); }
+    void waitForGathering();
+    void startAndWait();
+    // The extension rule "new extension" with szExt, as typed into its panel.
+    void setNewExtension(const QString &szExt);
+    QStringList columnTexts(int nColumn) const;
+    void shot(const QString &szName) const;
+
+    std::unique_ptr<CWindowFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestAddedRows::initTestCase()
+{
+    FormTest::watchForProblems();
+    // The window as users see it, in Chinese.
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    m_fixture = std::make_unique<CWindowFixture>();
+    QVERIFY(m_fixture->showAt());
+}
+
+void TestAddedRows::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    widget<QPushButton>("btnPageFileRename")->setChecked(true);
+    operParamStore().businessType = BusinessRenameFile;
+    widget<QPushButton>("btnRenameSettingCustom")->setChecked(true);
+    for (const EmBusinessType nType : kBusinessTypes)
+        WorkerTestSupport::resetTable(*operParamStore().table(nType));
+}
+
+void TestAddedRows::cleanup()
+{
+    widget<QTextEdit>("editBaseNameNew")->clear();
+    widget<QTextEdit>("editBaseNameInsertInsert")->clear();
+    widget<QTextEdit>("editBaseNameDeleteSearch")->clear();
+    widget<QCheckBox>("checkExtName")->setChecked(false);
+    widget<QLineEdit>("editExtNameNew")->clear();
+    widget<QCheckBox>("checkSeqNum")->setChecked(true);
+    window()->clearAllFiles();
+    QVERIFY(FormTest::problems().isEmpty());
+}
+
+void TestAddedRows::waitForGathering()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QCOMPARE(window()->currentProxyModel()->sourceModel(), window()->currentFileModel());
+}
+
+void TestAddedRows::startAndWait()
+{
+    QTest::mouseClick(widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    CWorkerProgress *lpProgress = operParamStore().businessType == BusinessCreateFile ? window()->createProgress()
+                                                                                    : window()->operationProgress();
+    QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
+            lpWidget->close();
+    }
+}
+
+void TestAddedRows::setNewExtension(const QString &szExt)
+{
+    widget<QCheckBox>("checkSeqNum")->setChecked(false);
+    widget<QCheckBox>("checkExtName")->setChecked(true);
+    widget<QRadioButton>("radioExtNameCustom")->click();
+    widget<QLineEdit>("editExtNameNew")->setText(szExt);
+}
+
+QStringList TestAddedRows::columnTexts(int nColumn) const
+{
+    return WorkerTestSupport::columnTexts(*window()->currentProxyModel(), nColumn);
+}
+
+void TestAddedRows::shot(const QString &szName) const
+{
+    QVERIFY(window()->grab().save(QDir(shotsDir(QStringLiteral("addedrows"))).filePath(szName + ".png")));
+}
+
+void TestAddedRows::folderRowsInNameOrder()
+{
+    // Made in an order that is neither the name order nor its reverse, so no
+    // file system's own listing order gives the name order by chance.
+    const QStringList stInOrder = {"照片1", "照片2", "照片10", "IMG_1", "img_2", "IMG_3",
+                                   "IMG_10", "IMG_11", "IMG_20", "IMG_100", "IMG_0300"};
+    QVERIFY(QDir().mkpath(path("photos")));
+    for (int i = 0; i < stInOrder.size(); ++i)
+        QVERIFY(TestFiles::write(path("photos/" + stInOrder.at((i * 4 + 1) % stInOrder.size()) + ".jpg"), "x"));
+    // A custom name numbered after it: the numbers follow the rows.
+    widget<QRadioButton>("radioSeqNumPosEnd")->click();
+    widget<QTextEdit>("editBaseNameNew")->setPlainText(QStringLiteral("pic"));
+
+    m_fixture->pickerAnswers.enqueue({path("photos")});
+    widget<QPushButton>("btnAddDir")->click();
+    waitForGathering();
+    QStringList stWantOld, stWantNew;
+    for (int i = 0; i < stInOrder.size(); ++i) {
+        stWantOld << stInOrder.at(i) + ".jpg";
+        stWantNew << QString("pic%1.jpg").arg(i + 1);
+    }
+    QCOMPARE(columnTexts(Rename::OldName), stWantOld);
+    QCOMPARE(columnTexts(Rename::NewName), stWantNew);
+}
+
+void TestAddedRows::headerShowsOnlyTheRowsOrder()
+{
+    // The time tables sort through their header, which starts out on the names.
+    widget<QPushButton>("btnPageChangeFileAttr")->setChecked(true);
+    operParamStore().businessType = BusinessFileTime;
+    QVERIFY(QDir().mkpath(path("photos")));
+    for (const char *szName : {"b2.jpg", "a10.jpg", "b1.jpg", "a2.jpg"})
+        QVERIFY(TestFiles::write(path("photos/") + szName, "x"));
+    m_fixture->pickerAnswers.enqueue({path("photos")});
+    widget<QPushButton>("btnAddDir")->click();
+    waitForGathering();
+    const QStringList stListed = {"a2.jpg", "a10.jpg", "b1.jpg", "b2.jpg"};
+    QCOMPARE(columnTexts(Time::Name), stListed);
+    auto *lpHeader = qobject_cast<CQFileTableHeaderView *>(window()->currentFileView()->horizontalHeader());
+    QVERIFY(lpHeader);
+    // Listed in name order, not in the descending order the header was left at.
+    QCOMPARE(lpHeader->sortIndicatorOrder(), Qt::DescendingOrder);
+    QVERIFY(!lpHeader->showsSortIcon(Time::Name));
+
+    // Sorted by a click, the rows stand in the order the header shows.
+    QTest::mouseClick(lpHeader->viewport(), Qt::LeftButton, {},
+                      QPoint(lpHeader->sectionViewportPosition(Time::Name) + 20, lpHeader->height() / 2));
+    QVERIFY(lpHeader->showsSortIcon(Time::Name));
+    QStringList stShown = stListed;
+    if (lpHeader->sortIndicatorOrder() == Qt::DescendingOrder)
+        std::reverse(stShown.begin(), stShown.end());
+    QCOMPARE(columnTexts(Time::Name), stShown);
+    shot(QStringLiteral("time_table_sorted"));
+
+    // Files added later stand at the end, outside that order.
+    QVERIFY(TestFiles::write(path("c.jpg"), "x"));
+    window()->addPaths({path("c.jpg")}, false, false);
+    waitForGathering();
+    QCOMPARE(columnTexts(Time::Name).last(), QStringLiteral("c.jpg"));
+    QVERIFY(!lpHeader->showsSortIcon(Time::Name));
+    shot(QStringLiteral("time_table_added"));
+}
+
+void TestAddedRows::lastRowDeletedKeepsTheRules()
+{
+    setNewExtension(QStringLiteral("md"));
+    QVERIFY(TestFiles::write(path("a.txt"), "a"));
+    QVERIFY(TestFiles::write(path("b.txt"), "b"));
+    window()->addPaths({path("a.txt")}, false, false);
+    waitForGathering();
+    QCOMPARE(columnTexts(Rename::NewName), QStringList{"a.md"});
+
+    // The panel still shows the rule: the next file added takes it.
+    window()->deleteRow(0);
+    QVERIFY(widget<QCheckBox>("checkExtName")->isChecked());
+    // The record the next gathering names its rows by keeps the rule.
+    QVERIFY(renameFileParam().ruleFlags.testFlag(EmRuleFlag::ExtRule));
+    window()->addPaths({path("b.txt")}, false, false);
+    waitForGathering();
+    QCOMPARE(columnTexts(Rename::NewName), QStringList{"b.md"});
+    startAndWait();
+    QVERIFY(QFileInfo::exists(path("b.md")));
+    QVERIFY(!QFileInfo::exists(path("b.txt")));
+}
+
+void TestAddedRows::rulesChangedWhileGathering()
+{
+    setNewExtension(QStringLiteral("md"));
+    QVERIFY(TestFiles::write(path("c.txt"), "c"));
+    window()->addPaths({path("c.txt")}, false, false);
+    // Typed while the rows are being gathered with the rule as it was.
+    widget<QLineEdit>("editExtNameNew")->setText(QStringLiteral("log"));
+    waitForGathering();
+    QCOMPARE(columnTexts(Rename::NewName), QStringList{"c.log"});
+}
+
+void TestAddedRows::ruleFieldsTakePlainText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("new name") << "editBaseNameNew" << "btnRenameSettingCustom";
+    QTest::newRow("insert text") << "editBaseNameInsertInsert" << "btnRenameSettingInsert";
+    QTest::newRow("delete text") << "editBaseNameDeleteSearch" << "btnRenameSettingDelete";
+}
+
+void TestAddedRows::ruleFieldsTakePlainText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, setting);
+    m_fixture->widget<QPushButton>(setting)->setChecked(true);
+    auto *lpField = m_fixture->widget<QTextEdit>(field);
+    QVERIFY(lpField);
+    // What a word processor or a web page puts on the clipboard: a picture and a table.
+    auto *lpMime = new QMimeData;
+    lpMime->setHtml(QStringLiteral("<p><img src=\"data:image/png;base64,\">报告</p>"
+                                   "<table><tr><td>第一</td><td>第二</td></tr></table>"));
+    lpMime->setText(QStringLiteral("报告"));
+    QApplication::clipboard()->setMimeData(lpMime);
+    lpField->setFocus();
+    lpField->paste();
+    QCOMPARE(lpField->toPlainText(), QStringLiteral("报告"));
+}
+
+void TestAddedRows::emptiedBaseNameFails()
+{
+    // Delete all Chinese characters: 员工名单.txt would become ".txt", hidden here.
+    widget<QPushButton>("btnRenameSettingDelete")->setChecked(true);
+    widget<QComboBox>("comboBaseNameDeleteTypeSwitch")->setCurrentIndex(1);
+    QVERIFY(TestFiles::write(path("员工名单.txt"), "list"));
+    QVERIFY(TestFiles::write(path("名单.txt"), "names"));
+    QVERIFY(TestFiles::write(path("员工a.txt"), "a"));
+    window()->addPaths({path("员工名单.txt"), path("名单.txt"), path("员工a.txt")}, false, false);
+    waitForGathering();
+    QCOMPARE(columnTexts(Rename::NewName), (QStringList{".txt", ".txt", "a.txt"}));
+    shot(QStringLiteral("emptied_base_preview"));
+
+    startAndWait();
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a.txt=a", "名单.txt=names", "员工名单.txt=list"}));
+    const CFileTable &stTable = *operParamStore().currentTable();
+    QCOMPARE(WorkerTestSupport::rowStatuses(*stTable.model(), stTable.statusColumn(), stTable.record().runId),
+             (QList<int>{StatusFailure, StatusFailure, StatusSuccess}));
+    const QString szText = QCoreApplication::translate("FileInfoOperator", "The new name cannot be an extension alone");
+    QCOMPARE(columnTexts(Rename::Status).mid(0, 2), (QStringList{szText, szText}));
+    shot(QStringLiteral("emptied_base_run"));
+    widget<QComboBox>("comboBaseNameDeleteTypeSwitch")->setCurrentIndex(0);
+}
+
+void TestAddedRows::creationRowShowsTheNameMade()
+{
+    widget<QPushButton>("btnPageCreateFile")->click();
+    widget<QPushButton>("btnCreateFileSettingCustom")->click();
+    QCOMPARE(operParamStore().businessType, BusinessCreateFile);
+    operParamStore().autoRename = true;
+    m_fixture->pickerAnswers.enqueue({m_dir->path()});
+    window()->selectCreateFileDstDir();
+    widget<QComboBox>("comboCreateFileType")->setCurrentIndex(codeOf(EmCreateType::Txt) - 1);
+    auto *lpName = widget<QLineEdit>("editCreateFileOutputFileName");
+    lpName->selectAll();
+    QTest::keyClicks(lpName, QStringLiteral("note"));
+    widget<QRadioButton>("radioSeqNumPosEnd")->click();
+    widget<QSpinBox>("spinCreateFileNum")->setValue(3);
+    QVERIFY(TestFiles::write(path("note2.txt"), "mine"));
+    QCOMPARE(columnTexts(Create::Name), (QStringList{"note1.txt", "note2.txt", "note3.txt"}));
+
+    startAndWait();
+    QCOMPARE(TestFiles::tree(m_dir->path()),
+             (QStringList{"note1.txt=", "note2(1).txt=", "note2.txt=mine", "note3.txt="}));
+    // The row whose name was taken shows the name its file was made under.
+    QCOMPARE(columnTexts(Create::Name), (QStringList{"note1.txt", "note2(1).txt", "note3.txt"}));
+    QCOMPARE(window()->currentProxyModel()->index(1, Create::Name).data(PathRole).toString(), path("note2(1).txt"));
+    shot(QStringLiteral("creation_renumbered"));
+}
+
+VELMO_FORM_TEST_MAIN(TestAddedRows)
+#include "tst_addedrows_gui.moc"
