@@ -186,7 +186,7 @@ void TestAppMenu::aboutGuardedWhileOpen()
     QPointer<QDialog> lpSecond;
     QString szTip;
     bool blRefitted = false;
-    inspectNextModal(
+    const CModalWatch aboutWatch = inspectNextModal(
         [&](QDialog *lpDialog) {
             lpFirst = lpDialog;
             auto *lpWeb = qobject_cast<CQDlgWebViewTARV *>(lpDialog);
@@ -202,7 +202,7 @@ void TestAppMenu::aboutGuardedWhileOpen()
             const QPoint stOff = lpWeb->geometry().center() - f.window()->geometry().center();
             blRefitted = qAbs(stOff.x()) <= 1 && qAbs(stOff.y()) <= 1;
             // A second request while it is open only tells the user.
-            inspectNextModal(
+            const CModalWatch tipWatch = inspectNextModal(
                 [&](QDialog *lpTip) {
                     szTip = tipText(lpTip);
                     saveOver(f.window(), lpTip, QStringLiteral("about_busy_tip.png"));
@@ -217,7 +217,7 @@ void TestAppMenu::aboutGuardedWhileOpen()
     QVERIFY(blRefitted);
     // Gone once closed, and the next request makes a new one.
     QVERIFY(lpFirst.isNull());
-    inspectNextModal([&](QDialog *lpDialog) { lpSecond = lpDialog; }, QStringLiteral("Esc"));
+    const CModalWatch secondWatch = inspectNextModal([&](QDialog *lpDialog) { lpSecond = lpDialog; }, QStringLiteral("Esc"));
     lpMenu->sltAboutUs();
     QVERIFY(lpSecond.isNull());
     QVERIFY(f.window()->findChildren<CQDlgWebViewTARV *>().isEmpty());
@@ -234,7 +234,7 @@ void TestAppMenu::feedbackKeptAndBagCleared()
     QList<QDialog *> stShown;
     QList<QObject *> stPages;
     for (int i = 0; i < 2; ++i) {
-        inspectNextModal(
+        const CModalWatch watch = inspectNextModal(
             [&](QDialog *lpDialog) {
                 stShown << lpDialog;
                 stPages << static_cast<CQDlgWebViewTARV *>(lpDialog)->getUi().webEngineView->page();
@@ -289,7 +289,7 @@ void TestAppMenu::updateEntryAsBottomButton()
     writeService(QStringLiteral("server/version"), server);
 
     QString szAsked;
-    inspectNextModal([&](QDialog *lpDialog) { szAsked = tipText(lpDialog); },
+    const CModalWatch watch = inspectNextModal([&](QDialog *lpDialog) { szAsked = tipText(lpDialog); },
                      started ? QStringLiteral("btnOK") : QStringLiteral("btnOK_2"));
     if (fromMenu) {
         whenMenuShows([](QMenu *lpMenu) {

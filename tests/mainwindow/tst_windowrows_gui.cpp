@@ -423,7 +423,7 @@ void TestWindowRows::openFolderOfRow()
     QVERIFY(QFile::remove(stPaths.at(1)));
     QString szTitle, szText, szButton;
     QMessageBox::Icon emIcon = QMessageBox::NoIcon;
-    inspectNextModal([&](QDialog *lpDialog) {
+    const CModalWatch watch = inspectNextModal([&](QDialog *lpDialog) {
         auto *lpBox = qobject_cast<QMessageBox *>(lpDialog);
         QVERIFY(lpBox);
         szTitle = lpBox->windowTitle();
@@ -449,14 +449,14 @@ void TestWindowRows::clearList()
     m_fixture->window()->move(m_fixture->window()->x(), stScreen.bottom() - 300);
     QWidget *lpButton = m_fixture->widget<QWidget>("btnClearFileList");
     QRect stDialog;
-    inspectNextModal([&](QDialog *lpDialog) { stDialog = lpDialog->frameGeometry(); }, "btnCancel");
+    const CModalWatch cancelWatch = inspectNextModal([&](QDialog *lpDialog) { stDialog = lpDialog->frameGeometry(); }, "btnCancel");
     m_fixture->window()->prepareClearAllFiles();
     QCOMPARE(stDialog.size(), QSize(284, 120));
     QVERIFY(stScreen.contains(stDialog));
     QCOMPARE(stDialog.right(), lpButton->mapToGlobal(QPoint(lpButton->width() - 1, 0)).x());
     QCOMPARE(table(BusinessRenameDir).model()->rowCount(), 2);
 
-    answerNextModal("btnOK");
+    const CModalWatch okWatch = answerNextModal("btnOK");
     m_fixture->window()->prepareClearAllFiles();
     QCOMPARE(table(BusinessRenameDir).model()->rowCount(), 0);
     QVERIFY(rec.files.isEmpty());

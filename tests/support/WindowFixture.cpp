@@ -66,40 +66,81 @@ bool CWindowFixture::showAt(const QRect &stGeometry)
     return QTest::qWaitForWindowExposed(m_window.get());
 }
 
-namespace {
-using ModalInspector = std::function<void(QDialog *)>;
+struct CModalWatch::State
+{
+    Inspector inspect;
+    QString button;
+    const char *file;
+    int line;
+    bool answered = false;
+};
 
-void answerWhenShown(const QString &szButton, int nTriesLeft, const ModalInspector &fnInspect)
+namespace {
+// The dialog awaited, once it is the active modal widget; a worker's progress
+// widget is modal too, and the dialog awaited comes after it.
+QDialog *awaitedDialog()
 {
     auto *lpDialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    // A worker's progress widget is modal too; the dialog awaited comes after it.
     if (lpDialog && (lpDialog->inherits("CircleProgressDialog") || lpDialog->inherits("ProgressDialog")))
-        lpDialog = nullptr;
-    if (!lpDialog) {
-        if (nTriesLeft > 0)
-            QTimer::singleShot(10, [szButton, nTriesLeft, fnInspect] {
-                answerWhenShown(szButton, nTriesLeft - 1, fnInspect);
-            });
-        return;
-    }
-    if (fnInspect)
-        fnInspect(lpDialog);
-    if (szButton == QLatin1String("Esc")) {
+        return nullptr;
+    return lpDialog;
+}
+
+void answer(QDialog *lpDialog, const CModalWatch::State &stState)
+{
+    if (stState.inspect)
+        stState.inspect(lpDialog);
+    if (stState.button == QLatin1String("Esc")) {
         lpDialog->reject();
         return;
     }
-    auto *lpButton = lpDialog->findChild<QPushButton *>(szButton);
-    QVERIFY2(lpButton, qPrintable(szButton));
+    auto *lpButton = lpDialog->findChild<QPushButton *>(stState.button);
+    QVERIFY2(lpButton, qPrintable(stState.button));
     lpButton->click();
 }
 }
 
-void answerNextModal(const QString &szButton)
+CModalWatch::CModalWatch(Inspector fnInspect, const QString &szButton, const char *szFile, int nLine)
+    : m_state(std::make_shared<State>(State{std::move(fnInspect), szButton, szFile, nLine}))
+    , m_owner(std::make_unique<QObject>())
 {
-    inspectNextModal(nullptr, szButton);
+    // Polled from the event loop the dialog's exec() runs; the timer goes with
+    // the owner, so nothing fires once the handle has ended.
+    auto *lpPoll = new QTimer(m_owner.get());
+    lpPoll->setInterval(10);
+    QObject::connect(lpPoll, &QTimer::timeout, m_owner.get(), [lpPoll, pState = m_state] {
+        QDialog *lpDialog = awaitedDialog();
+        if (!lpDialog)
+            return;
+        lpPoll->stop();
+        pState->answered = true;
+        answer(lpDialog, *pState);
+    });
+    lpPoll->start();
 }
 
-void inspectNextModal(std::function<void(QDialog *)> fnInspect, const QString &szButton)
+CModalWatch::CModalWatch(CModalWatch &&) noexcept = default;
+
+CModalWatch::~CModalWatch()
 {
-    QTimer::singleShot(0, [szButton, fnInspect] { answerWhenShown(szButton, 500, fnInspect); });
+    if (!m_owner)
+        return;
+    m_owner.reset();
+    if (!m_state->answered && !QTest::currentTestFailed())
+        QTest::qFail("no modal dialog came while its answer was awaited", m_state->file, m_state->line);
+}
+
+bool CModalWatch::answered() const
+{
+    return m_state->answered;
+}
+
+CModalWatch answerNextModal(const QString &szButton, const char *szFile, int nLine)
+{
+    return CModalWatch(nullptr, szButton, szFile, nLine);
+}
+
+CModalWatch inspectNextModal(CModalWatch::Inspector fnInspect, const QString &szButton, const char *szFile, int nLine)
+{
+    return CModalWatch(std::move(fnInspect), szButton, szFile, nLine);
 }

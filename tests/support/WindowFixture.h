@@ -13,6 +13,7 @@
 
 class CQSrvProduct;
 class QDialog;
+class QObject;
 class QWidget;
 
 // The real main window in a private home: HOME and the XDG folders in a
@@ -59,12 +60,37 @@ private:
 // after that home's folder has gone.
 QString testHomeTemplate();
 
-// Clicks the push button named szButton in the next modal dialog as soon as its
-// loop runs ("Esc" closes it instead); call before the code that runs exec().
-void answerNextModal(const QString &szButton);
-// The same, handing the dialog to fnInspect first (a message box's texts, a
-// dialog's place), before it is answered.
-void inspectNextModal(std::function<void(QDialog *)> fnInspect, const QString &szButton = QStringLiteral("Esc"));
+// Watches for the next modal dialog and answers it: clicks the push button
+// named szButton as soon as its loop runs ("Esc" closes it instead), handing
+// the dialog to fnInspect first (a message box's texts, a dialog's place).
+// The watch lives as long as its handle: keep the handle in a local, declared
+// after the locals fnInspect writes, over the code that runs exec(). When the
+// handle ends, the watch stops, so fnInspect never runs after its caller has
+// returned; if no dialog came by then, the test fails.
+class CModalWatch
+{
+public:
+    using Inspector = std::function<void(QDialog *)>;
+    CModalWatch(Inspector fnInspect, const QString &szButton, const char *szFile, int nLine);
+    CModalWatch(CModalWatch &&) noexcept;
+    CModalWatch &operator=(CModalWatch &&) = delete;
+    ~CModalWatch();
+
+    // Whether the awaited dialog has come and been answered.
+    bool answered() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<QObject> m_owner;
+};
+
+[[nodiscard]] CModalWatch answerNextModal(const QString &szButton, const char *szFile = __builtin_FILE(),
+                                          int nLine = __builtin_LINE());
+[[nodiscard]] CModalWatch inspectNextModal(CModalWatch::Inspector fnInspect,
+                                           const QString &szButton = QStringLiteral("Esc"),
+                                           const char *szFile = __builtin_FILE(), int nLine = __builtin_LINE());
 
 template <typename T>
 T *CWindowFixture::widget(const QString &szName) const

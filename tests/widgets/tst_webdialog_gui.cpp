@@ -374,7 +374,10 @@ void TestWebDialog::navigationStaysHome()
     for (const auto &attempt : tries) {
         m_recorder.opened.clear();
         runJs(lpDialog.get(), attempt.szScript);
-        QTest::qWait(300); // a refused navigation leaves no signal to wait for
+        if (attempt.szOpened.isEmpty())
+            QTest::qWait(300); // a refused navigation leaves no signal to wait for
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(m_recorder.opened, QList<QUrl>{QUrl(attempt.szOpened)}, 10000);
         QCOMPARE(lpPage->url().fileName(), QStringLiteral("about.html"));
         QCOMPARE(m_recorder.opened, attempt.szOpened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(attempt.szOpened)});
         QVERIFY2(lpDialog->getUi().uiErrorFrame->isHidden(), qPrintable(attempt.szScript));
