@@ -44,6 +44,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void editedName_data();
     void editedName();
     void nameEdits_data();
@@ -78,20 +79,26 @@ void TestWindowRows::initTestCase()
     FormTest::watchForProblems();
     // The pictures show the window as users see it, in Chinese.
     QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    // One window for every row: init() puts it back as built.
+    m_fixture = std::make_unique<CWindowFixture>();
 }
 
 void TestWindowRows::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_fixture = std::make_unique<CWindowFixture>();
+    m_fixture->reset();
     for (const EmBusinessType nType : kBusinessTypes)
         WorkerTestSupport::resetTable(table(nType));
 }
 
 void TestWindowRows::cleanup()
 {
-    m_fixture.reset();
     m_dir.reset();
+}
+
+void TestWindowRows::cleanupTestCase()
+{
+    m_fixture.reset();
 }
 
 QStringList TestWindowRows::list(EmBusinessType nType, const QStringList &stEntries, const QStringList &stNewNames)

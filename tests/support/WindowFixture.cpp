@@ -3,10 +3,19 @@
 #include "CQServiceMgr.h"
 #include "CQSrvProduct.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -35,6 +44,7 @@ CWindowFixture::CWindowFixture()
     });
     m_product = std::make_unique<CQSrvProduct>();
     m_window = std::make_unique<CFramelessWindow>();
+    takeSnapshot();
 }
 
 CWindowFixture::~CWindowFixture()
@@ -52,6 +62,87 @@ void CWindowFixture::closeWindow()
 void CWindowFixture::openWindow()
 {
     m_window = std::make_unique<CFramelessWindow>();
+    takeSnapshot();
+}
+
+void CWindowFixture::takeSnapshot()
+{
+    m_restoreValues.clear();
+    m_restoreFlags.clear();
+    for (QWidget *lpWidget : m_window->findChildren<QWidget *>()) {
+        // Popups and dialogs come and go with their own state.
+        if (lpWidget->isWindow())
+            continue;
+        QPointer<QWidget> lpGuard(lpWidget);
+        auto restore = [lpGuard](auto fnApply) {
+            return [lpGuard, fnApply] {
+                if (lpGuard)
+                    fnApply(lpGuard.data());
+            };
+        };
+        if (auto *lpButton = qobject_cast<QAbstractButton *>(lpWidget); lpButton && lpButton->isCheckable()) {
+            const bool blChecked = lpButton->isChecked();
+            // A checked button of an exclusive group unchecks the others, so those come first.
+            auto fnApply = restore([blChecked](QWidget *w) { static_cast<QAbstractButton *>(w)->setChecked(blChecked); });
+            blChecked ? m_restoreValues.append(fnApply) : m_restoreValues.prepend(fnApply);
+        } else if (auto *lpSpin = qobject_cast<QSpinBox *>(lpWidget)) {
+            const int nMin = lpSpin->minimum(), nMax = lpSpin->maximum(), nValue = lpSpin->value();
+            m_restoreValues.append(restore([nMin, nMax, nValue](QWidget *w) {
+                auto *lpBox = static_cast<QSpinBox *>(w);
+                lpBox->setRange(nMin, nMax);
+                lpBox->setValue(nValue);
+            }));
+        } else if (auto *lpDouble = qobject_cast<QDoubleSpinBox *>(lpWidget)) {
+            const double dValue = lpDouble->value();
+            m_restoreValues.append(restore([dValue](QWidget *w) { static_cast<QDoubleSpinBox *>(w)->setValue(dValue); }));
+        } else if (auto *lpTime = qobject_cast<QDateTimeEdit *>(lpWidget)) {
+            const QDateTime stValue = lpTime->dateTime();
+            m_restoreValues.append(restore([stValue](QWidget *w) { static_cast<QDateTimeEdit *>(w)->setDateTime(stValue); }));
+        } else if (auto *lpLine = qobject_cast<QLineEdit *>(lpWidget)) {
+            const QString szText = lpLine->text();
+            m_restoreValues.append(restore([szText](QWidget *w) {
+                auto *lpEdit = static_cast<QLineEdit *>(w);
+                if (lpEdit->text() != szText)
+                    lpEdit->setText(szText);
+            }));
+        } else if (auto *lpText = qobject_cast<QTextEdit *>(lpWidget)) {
+            const QString szText = lpText->toPlainText();
+            m_restoreValues.append(restore([szText](QWidget *w) {
+                auto *lpEdit = static_cast<QTextEdit *>(w);
+                if (lpEdit->toPlainText() != szText)
+                    lpEdit->setPlainText(szText);
+            }));
+        } else if (auto *lpCombo = qobject_cast<QComboBox *>(lpWidget)) {
+            const int nIndex = lpCombo->currentIndex();
+            m_restoreValues.append(restore([nIndex](QWidget *w) {
+                auto *lpBox = static_cast<QComboBox *>(w);
+                if (nIndex < lpBox->count())
+                    lpBox->setCurrentIndex(nIndex);
+            }));
+        } else if (auto *lpStack = qobject_cast<QStackedWidget *>(lpWidget)) {
+            const int nIndex = lpStack->currentIndex();
+            m_restoreValues.append(restore([nIndex](QWidget *w) { static_cast<QStackedWidget *>(w)->setCurrentIndex(nIndex); }));
+        }
+        const bool blHidden = lpWidget->isHidden();
+        const bool blDisabled = lpWidget->testAttribute(Qt::WA_ForceDisabled);
+        m_restoreFlags.append(restore([blHidden, blDisabled](QWidget *w) {
+            w->setHidden(blHidden);
+            w->setDisabled(blDisabled);
+        }));
+    }
+}
+
+void CWindowFixture::reset()
+{
+    m_window->hide();
+    // Values first: the window's slots answer them by showing and hiding sections.
+    for (const auto &fnRestore : qAsConst(m_restoreValues))
+        fnRestore();
+    for (const auto &fnRestore : qAsConst(m_restoreFlags))
+        fnRestore();
+    pickerAnswers.clear();
+    pickerRequests.clear();
+    revealer.calls.clear();
 }
 
 QString CWindowFixture::settingsFile() const

@@ -37,6 +37,11 @@ public:
     void openWindow();
     // The settings file of the private home.
     QString settingsFile() const;
+    // Puts the window's widgets back as they were built (checked buttons,
+    // values, texts, current pages, hidden and disabled flags) and forgets the
+    // picker answers and revealed files, so one window serves the functions
+    // and rows of a test case; the records are the test's to reset.
+    void reset();
     // Places the window, shows it and waits until it is on the screen.
     bool showAt(const QRect &stGeometry = QRect(100, 80, 1304, 820));
     // A form widget of the window by object name, null when missing.
@@ -49,7 +54,12 @@ public:
     RecordingFileRevealer revealer;
 
 private:
+    void takeSnapshot();
+
     QTemporaryDir m_home;
+    // Each puts one property of one widget back as the window was built.
+    QList<std::function<void()>> m_restoreValues;
+    QList<std::function<void()>> m_restoreFlags;
     std::unique_ptr<CQSrvProduct> m_product;
     std::unique_ptr<CFramelessWindow> m_window;
 };
