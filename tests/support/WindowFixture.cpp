@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -148,6 +149,13 @@ void CWindowFixture::reset()
 QString CWindowFixture::settingsFile() const
 {
     return CQServiceMgr::instance()->pathProvider()->path(CQServiceMgr::kProductId, QStringLiteral("custom.ini"));
+}
+
+void writeSettingsKeys(const QString &szFile, const QMap<QString, QVariant> &stKeys)
+{
+    QSettings stSettings(szFile, QSettings::IniFormat);
+    for (auto it = stKeys.cbegin(); it != stKeys.cend(); ++it)
+        stSettings.setValue(it.key(), it.value());
 }
 
 bool CWindowFixture::showAt(const QRect &stGeometry)

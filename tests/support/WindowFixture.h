@@ -5,9 +5,11 @@
 #include "RecordingFileRevealer.h"
 
 #include <QList>
+#include <QMap>
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -63,6 +65,9 @@ private:
     std::unique_ptr<CQSrvProduct> m_product;
     std::unique_ptr<CFramelessWindow> m_window;
 };
+
+// The settings file as written, then changed by hand between two starts.
+void writeSettingsKeys(const QString &szFile, const QMap<QString, QVariant> &stKeys);
 
 // The template of a QTemporaryDir for a private home, inside one folder per test
 // process that is removed at exit (after the application object): the web
