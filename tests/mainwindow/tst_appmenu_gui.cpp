@@ -82,14 +82,15 @@ QString tipText(QDialog *lpDialog)
 }
 
 // Runs fnWhileOpen from inside the menu's loop once it shows, with the menu.
-void whenMenuShows(std::function<void(QMenu *)> fnWhileOpen, int nTriesLeft = 500)
+// The retries go with lpOwner (the test's window), so none runs after the test.
+void whenMenuShows(QObject *lpOwner, std::function<void(QMenu *)> fnWhileOpen, int nTriesLeft = 500)
 {
-    QTimer::singleShot(10, [fnWhileOpen, nTriesLeft]() {
+    QTimer::singleShot(10, lpOwner, [lpOwner, fnWhileOpen, nTriesLeft]() {
         auto *lpMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (lpMenu && lpMenu->isVisible())
             fnWhileOpen(lpMenu);
         else if (nTriesLeft > 0)
-            whenMenuShows(fnWhileOpen, nTriesLeft - 1);
+            whenMenuShows(lpOwner, fnWhileOpen, nTriesLeft - 1);
     });
 }
 } // namespace
@@ -131,7 +132,7 @@ void TestAppMenu::menuPlacedAndDeleted()
     QStringList stTexts;
     QRect stGeometry;
     int nPixelSize = 0;
-    whenMenuShows([&](QMenu *lpMenu) {
+    whenMenuShows(f.window(), [&](QMenu *lpMenu) {
         lpSeen = lpMenu;
         for (QAction *lpAction : lpMenu->actions()) {
             stActions << lpAction;
@@ -255,7 +256,7 @@ void TestAppMenu::commonSettingEntry()
 {
     CWindowFixture f;
     QVERIFY(f.showAt());
-    whenMenuShows([](QMenu *lpMenu) {
+    whenMenuShows(f.window(), [](QMenu *lpMenu) {
         QTest::mouseClick(lpMenu, Qt::LeftButton, Qt::NoModifier, lpMenu->actionGeometry(lpMenu->actions().at(4)).center());
     });
     f.widget<QPushButton>("btnAppMenu")->click();
@@ -292,7 +293,7 @@ void TestAppMenu::updateEntryAsBottomButton()
     const CModalWatch watch = inspectNextModal([&](QDialog *lpDialog) { szAsked = tipText(lpDialog); },
                      started ? QStringLiteral("btnOK") : QStringLiteral("btnOK_2"));
     if (fromMenu) {
-        whenMenuShows([](QMenu *lpMenu) {
+        whenMenuShows(f.window(), [](QMenu *lpMenu) {
             QTest::mouseClick(lpMenu, Qt::LeftButton, Qt::NoModifier, lpMenu->actionGeometry(lpMenu->actions().at(1)).center());
         });
         f.widget<QPushButton>("btnAppMenu")->click();

@@ -193,6 +193,10 @@ void answer(QDialog *lpDialog, const CModalWatch::State &stState)
         lpDialog->reject();
         return;
     }
+    if (stState.button == QLatin1String("Accept")) {
+        lpDialog->accept();
+        return;
+    }
     auto *lpButton = lpDialog->findChild<QPushButton *>(stState.button);
     QVERIFY2(lpButton, qPrintable(stState.button));
     lpButton->click();

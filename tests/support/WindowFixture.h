@@ -76,7 +76,8 @@ void writeSettingsKeys(const QString &szFile, const QMap<QString, QVariant> &stK
 QString testHomeTemplate();
 
 // Watches for the next modal dialog and answers it: clicks the push button
-// named szButton as soon as its loop runs ("Esc" closes it instead), handing
+// named szButton as soon as its loop runs ("Esc" rejects it instead, "Accept"
+// accepts it), handing
 // the dialog to fnInspect first (a message box's texts, a dialog's place).
 // The watch lives as long as its handle: keep the handle in a local, declared
 // after the locals fnInspect writes, over the code that runs exec(). When the

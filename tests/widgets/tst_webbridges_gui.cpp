@@ -62,7 +62,7 @@ void TestWebBridges::pageClosesDialogWithResult()
     CQDlgWebViewTARV dialog(nullptr, true);
     bridge.attach(&dialog);
     dialog.setJSObject(&bridge);
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &dialog, [&] {
         if (waitWebDialogShown(&dialog) && waitDialogBridge(&dialog))
             dialog.getUi().webEngineView->page()->runJavaScript("document.getElementById('ok').click()");
     });
