@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -124,9 +125,28 @@ void CWindowFixture::takeSnapshot()
             const int nIndex = lpStack->currentIndex();
             m_restoreValues.append(restore([nIndex](QWidget *w) { static_cast<QStackedWidget *>(w)->setCurrentIndex(nIndex); }));
         }
+        // Texts and sheets the window sets as the business type changes.
+        if (auto *lpLabel = qobject_cast<QLabel *>(lpWidget)) {
+            const QString szText = lpLabel->text();
+            m_restoreFlags.append(restore([szText](QWidget *w) {
+                auto *lpShown = static_cast<QLabel *>(w);
+                if (lpShown->text() != szText)
+                    lpShown->setText(szText);
+            }));
+        } else if (auto *lpButton = qobject_cast<QAbstractButton *>(lpWidget)) {
+            const QString szText = lpButton->text();
+            m_restoreFlags.append(restore([szText](QWidget *w) {
+                auto *lpShown = static_cast<QAbstractButton *>(w);
+                if (lpShown->text() != szText)
+                    lpShown->setText(szText);
+            }));
+        }
+        const QString szSheet = lpWidget->styleSheet();
         const bool blHidden = lpWidget->isHidden();
         const bool blDisabled = lpWidget->testAttribute(Qt::WA_ForceDisabled);
-        m_restoreFlags.append(restore([blHidden, blDisabled](QWidget *w) {
+        m_restoreFlags.append(restore([szSheet, blHidden, blDisabled](QWidget *w) {
+            if (w->styleSheet() != szSheet)
+                w->setStyleSheet(szSheet);
             w->setHidden(blHidden);
             w->setDisabled(blDisabled);
         }));

@@ -40,9 +40,9 @@ public:
     // The settings file of the private home.
     QString settingsFile() const;
     // Puts the window's widgets back as they were built (checked buttons,
-    // values, texts, current pages, hidden and disabled flags) and forgets the
-    // picker answers and revealed files, so one window serves the functions
-    // and rows of a test case; the records are the test's to reset.
+    // values, texts, current pages, sheets, hidden and disabled flags) and
+    // forgets the picker answers and revealed files, so one window serves the
+    // functions and rows of a test case; the records are the test's to reset.
     void reset();
     // Places the window, shows it and waits until it is on the screen.
     bool showAt(const QRect &stGeometry = QRect(100, 80, 1304, 820));
