@@ -15,6 +15,7 @@ packages=(
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
   bindfs
   python3
+  gdb
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(python3-openpyxl findutils)

@@ -85,14 +85,15 @@ QString tipText(QDialog *lpDialog)
 }
 
 // Runs fnWhileOpen from inside the menu's loop once it shows, with the menu.
-void whenMenuShows(std::function<void(QMenu *)> fnWhileOpen, int nTriesLeft = 500)
+// The retries go with lpOwner (the test's window), so none runs after the test.
+void whenMenuShows(QObject *lpOwner, std::function<void(QMenu *)> fnWhileOpen, int nTriesLeft = 500)
 {
-    QTimer::singleShot(10, [fnWhileOpen, nTriesLeft]() {
+    QTimer::singleShot(10, lpOwner, [lpOwner, fnWhileOpen, nTriesLeft]() {
         auto *lpMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (lpMenu && lpMenu->isVisible())
             fnWhileOpen(lpMenu);
         else if (nTriesLeft > 0)
-            whenMenuShows(fnWhileOpen, nTriesLeft - 1);
+            whenMenuShows(lpOwner, fnWhileOpen, nTriesLeft - 1);
     });
 }
 } // namespace
@@ -135,7 +136,7 @@ void TestAppMenu::menuPlacedAndDeleted()
     QStringList stTexts;
     QRect stGeometry;
     int nPixelSize = 0;
-    whenMenuShows([&](QMenu *lpMenu) {
+    whenMenuShows(f.window(), [&](QMenu *lpMenu) {
         lpSeen = lpMenu;
         for (QAction *lpAction : lpMenu->actions()) {
             stActions << lpAction;
@@ -190,7 +191,7 @@ void TestAppMenu::aboutGuardedWhileOpen()
     QPointer<QDialog> lpSecond;
     QString szTip;
     bool blRefitted = false;
-    inspectNextModal(
+    const CModalWatch aboutWatch = inspectNextModal(
         [&](QDialog *lpDialog) {
             lpFirst = lpDialog;
             auto *lpWeb = qobject_cast<CQDlgWebViewTARV *>(lpDialog);
@@ -206,7 +207,7 @@ void TestAppMenu::aboutGuardedWhileOpen()
             const QPoint stOff = lpWeb->geometry().center() - f.window()->geometry().center();
             blRefitted = qAbs(stOff.x()) <= 1 && qAbs(stOff.y()) <= 1;
             // A second request while it is open only tells the user.
-            inspectNextModal(
+            const CModalWatch tipWatch = inspectNextModal(
                 [&](QDialog *lpTip) {
                     szTip = tipText(lpTip);
                     saveOver(f.window(), lpTip, QStringLiteral("about_busy_tip.png"));
@@ -221,7 +222,7 @@ void TestAppMenu::aboutGuardedWhileOpen()
     QVERIFY(blRefitted);
     // Gone once closed, and the next request makes a new one.
     QVERIFY(lpFirst.isNull());
-    inspectNextModal([&](QDialog *lpDialog) { lpSecond = lpDialog; }, QStringLiteral("Esc"));
+    const CModalWatch secondWatch = inspectNextModal([&](QDialog *lpDialog) { lpSecond = lpDialog; }, QStringLiteral("Esc"));
     lpMenu->sltAboutUs();
     QVERIFY(lpSecond.isNull());
     QVERIFY(f.window()->findChildren<CQDlgWebViewTARV *>().isEmpty());
@@ -238,7 +239,7 @@ void TestAppMenu::feedbackKeptAndBagCleared()
     QList<QDialog *> stShown;
     QList<QObject *> stPages;
     for (int i = 0; i < 2; ++i) {
-        inspectNextModal(
+        const CModalWatch watch = inspectNextModal(
             [&](QDialog *lpDialog) {
                 stShown << lpDialog;
                 stPages << static_cast<CQDlgWebViewTARV *>(lpDialog)->getUi().webEngineView->page();
@@ -259,7 +260,7 @@ void TestAppMenu::commonSettingEntry()
 {
     CWindowFixture f;
     QVERIFY(f.showAt());
-    whenMenuShows([](QMenu *lpMenu) {
+    whenMenuShows(f.window(), [](QMenu *lpMenu) {
         QTest::mouseClick(lpMenu, Qt::LeftButton, Qt::NoModifier, lpMenu->actionGeometry(lpMenu->actions().at(4)).center());
     });
     f.widget<QPushButton>("btnAppMenu")->click();
@@ -293,10 +294,10 @@ void TestAppMenu::updateEntryAsBottomButton()
     writeService(QStringLiteral("server/version"), server);
 
     QString szAsked;
-    inspectNextModal([&](QDialog *lpDialog) { szAsked = tipText(lpDialog); },
+    const CModalWatch watch = inspectNextModal([&](QDialog *lpDialog) { szAsked = tipText(lpDialog); },
                      started ? QStringLiteral("btnOK") : QStringLiteral("btnOK_2"));
     if (fromMenu) {
-        whenMenuShows([](QMenu *lpMenu) {
+        whenMenuShows(f.window(), [](QMenu *lpMenu) {
             QTest::mouseClick(lpMenu, Qt::LeftButton, Qt::NoModifier, lpMenu->actionGeometry(lpMenu->actions().at(1)).center());
         });
         f.widget<QPushButton>("btnAppMenu")->click();

@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 // Context-menu commands reaching the real window, the settings reset and the
@@ -169,6 +170,31 @@ void TestContextMenuTask::resetInCreateType()
     QCOMPARE(stRecord.createDir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
+namespace {
+myToolTips *shownTip(QWidget *lpWindow)
+{
+    for (myToolTips *lpTip : lpWindow->findChildren<myToolTips *>()) {
+        if (lpTip->isVisible())
+            return lpTip;
+    }
+    return nullptr;
+}
+
+// The window's hover timer, the one running with the tooltip's delay.
+QTimer *hoverTimer(QWidget *lpWindow)
+{
+    QTimer *lpFound = nullptr;
+    for (QTimer *lpTimer : lpWindow->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (lpTimer->isActive() && lpTimer->interval() == 2000) {
+            if (lpFound)
+                return nullptr;
+            lpFound = lpTimer;
+        }
+    }
+    return lpFound;
+}
+}
+
 void TestContextMenuTask::cellToolTipForCutTextOnly()
 {
     CWindowFixture f;
@@ -200,18 +226,15 @@ void TestContextMenuTask::cellToolTipForCutTextOnly()
         QTRY_COMPARE(QCursor::pos(), lpView->viewport()->mapToGlobal(stCell.center()));
         f.window()->onFileViewEntered(stIndex);
         // The tooltip comes with the hover timer's first timeout, 2000 ms on.
-        QTest::qWait(2300);
-        const QList<myToolTips *> stTips = f.window()->findChildren<myToolTips *>();
-        lpPopup = nullptr;
-        for (myToolTips *lpTip : stTips) {
-            if (lpTip->isVisible())
-                lpPopup = lpTip;
-        }
+        QTimer *lpHover = hoverTimer(f.window());
+        QVERIFY(lpHover);
         if (lpView->model()->index(nRow, 0).data().toString() == "a.txt") {
-            QVERIFY(!lpPopup);
+            // A cell that fits: that first timeout stops the timer and shows nothing.
+            QTRY_VERIFY_WITH_TIMEOUT(!lpHover->isActive(), 20000);
+            QVERIFY(!shownTip(f.window()));
             continue;
         }
-        QVERIFY(lpPopup);
+        QTRY_VERIFY_WITH_TIMEOUT((lpPopup = shownTip(f.window())), 20000);
         const QString szShown = lpPopup->findChild<QLabel *>()->text();
         QVERIFY(szShown.contains('\n'));
         QCOMPARE(QString(szShown).remove('\n'), szLong.left(256));

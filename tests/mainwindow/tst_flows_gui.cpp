@@ -203,7 +203,7 @@ void TestFlows::undoAndWait()
 {
     auto *lpUndo = m_fixture->widget<QPushButton>("btnUndo");
     QVERIFY(lpUndo->isEnabled());
-    answerNextModal("btnOK");
+    const CModalWatch watch = answerNextModal("btnOK");
     lpUndo->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
 }

@@ -200,7 +200,7 @@ void TestMainWindow::closeAsksFirst()
     QFETCH(bool, stays);
     CWindowFixture f;
     QVERIFY(f.showAt());
-    answerNextModal(answer);
+    const CModalWatch watch = answerNextModal(answer);
     f.widget<QPushButton>("btnClose")->click();
     QCOMPARE(f.window()->isVisible(), stays);
 }

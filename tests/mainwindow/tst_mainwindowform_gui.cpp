@@ -384,6 +384,7 @@ private:
     // One form as set-up leaves it, for the tests that only read it.
     CFormHost &pristineHost();
     std::unique_ptr<CFormHost> m_lpPristine;
+    std::unique_ptr<CFormHost> m_lpSlotHost;
 };
 
 void TestMainWindowForm::initTestCase()
@@ -400,6 +401,7 @@ CFormHost &TestMainWindowForm::pristineHost()
 
 void TestMainWindowForm::cleanupTestCase()
 {
+    m_lpSlotHost.reset();
     m_lpPristine.reset();
 }
 
@@ -520,10 +522,17 @@ void TestMainWindowForm::autoConnection()
     QFETCH(QString, action);
     QFETCH(QString, slot);
     QFETCH(QVariant, argument);
-    CFormHost host;
+    // One shown form serves every row: each row reaches a widget of its own.
+    const bool blFresh = !m_lpSlotHost;
+    if (blFresh)
+        m_lpSlotHost = std::make_unique<CFormHost>();
+    CFormHost &host = *m_lpSlotHost;
     // Set-up reaches no slot: the connections are made last.
-    QVERIFY(host.calls.isEmpty());
-    showAt(host, QSize(1304, 820));
+    if (blFresh) {
+        QVERIFY(host.calls.isEmpty());
+        showAt(host, QSize(1304, 820));
+    }
+    host.calls.clear();
     QWidget *lpWidget = host.findChild<QWidget *>(object);
     QVERIFY(lpWidget);
     // The form starts some stacks on other pages: show the pages that hold the widget.

@@ -32,7 +32,7 @@ class TestRulePanelInput : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
+    void cleanupTestCase();
     void textFilters_data();
     void textFilters();
     void typedNameReachesThePreview();
@@ -83,18 +83,20 @@ void setFieldCursor(QWidget *lpField, int nPosition)
 void TestRulePanelInput::initTestCase()
 {
     FormTest::watchForProblems();
+    // One window for every row: init() puts it back as built.
+    m_fixture = std::make_unique<CWindowFixture>();
 }
 
 void TestRulePanelInput::init()
 {
     operParamStore().businessType = BusinessRenameFile;
     WorkerTestSupport::resetTable(*operParamStore().table(BusinessRenameFile));
-    m_fixture = std::make_unique<CWindowFixture>();
+    m_fixture->reset();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_fixture->showAt());
 }
 
-void TestRulePanelInput::cleanup()
+void TestRulePanelInput::cleanupTestCase()
 {
     m_fixture.reset();
 }

@@ -82,11 +82,42 @@ private slots:
     void comboPopups();
     void imageSizes_data();
     void imageSizes();
+    void cleanupTestCase();
+
+private:
+    // Forms as set-up leaves them, for the rows that only read them: one
+    // never shown, one shown.
+    CFormHost &pristineHost();
+    CFormHost &shownHost();
+    std::unique_ptr<CFormHost> m_lpPristine;
+    std::unique_ptr<CFormHost> m_lpShown;
 };
 
 void TestSettingsPanelForm::initTestCase()
 {
     FormTest::watchForProblems();
+}
+
+CFormHost &TestSettingsPanelForm::pristineHost()
+{
+    if (!m_lpPristine)
+        m_lpPristine = std::make_unique<CFormHost>();
+    return *m_lpPristine;
+}
+
+CFormHost &TestSettingsPanelForm::shownHost()
+{
+    if (!m_lpShown) {
+        m_lpShown = std::make_unique<CFormHost>();
+        showHost(*m_lpShown);
+    }
+    return *m_lpShown;
+}
+
+void TestSettingsPanelForm::cleanupTestCase()
+{
+    m_lpShown.reset();
+    m_lpPristine.reset();
 }
 
 void TestSettingsPanelForm::init()
@@ -144,7 +175,7 @@ void TestSettingsPanelForm::stackPages()
     QFETCH(QString, stack);
     QFETCH(QStringList, pages);
     QFETCH(int, current);
-    CFormHost host;
+    CFormHost &host = pristineHost();
     auto *lpStack = formChild<QStackedWidget>(host, stack);
     QVERIFY(lpStack);
     QStringList stNames;
@@ -228,7 +259,7 @@ void TestSettingsPanelForm::spinBoxes()
     QFETCH(int, maximum);
     QFETCH(int, value);
     QFETCH(QSize, size);
-    CFormHost host;
+    CFormHost &host = pristineHost();
     auto *lpSpin = formChild<QSpinBox>(host, spin);
     QVERIFY(lpSpin);
     QCOMPARE(lpSpin->minimum(), minimum);
@@ -286,7 +317,7 @@ void TestSettingsPanelForm::comboBoxes()
     QFETCH(QString, combo);
     QFETCH(QStringList, items);
     QFETCH(QSize, size);
-    CFormHost host;
+    CFormHost &host = pristineHost();
     auto *lpCombo = formChild<CQComboBox>(host, combo);
     QVERIFY(lpCombo);
     QVERIFY(qobject_cast<CQComboBoxListView *>(lpCombo->view()));
@@ -314,7 +345,7 @@ void TestSettingsPanelForm::dateTimeEdits_data()
 void TestSettingsPanelForm::dateTimeEdits()
 {
     QFETCH(QString, edit);
-    CFormHost host;
+    CFormHost &host = pristineHost();
     auto *lpEdit = formChild<QDateTimeEdit>(host, edit);
     QVERIFY(lpEdit);
     QCOMPARE(lpEdit->dateTime(), QDateTime(QDate(2022, 9, 26), QTime(17, 11, 38)));
@@ -361,8 +392,7 @@ void TestSettingsPanelForm::sectionGeometry()
 {
     QFETCH(QString, section);
     QFETCH(QRect, geometry);
-    CFormHost host;
-    showHost(host);
+    CFormHost &host = shownHost();
     QWidget *lpSection = formChild<QWidget>(host, section);
     QVERIFY(lpSection);
     // Placed by geometry alone: the content widget has no layout to move it.

@@ -44,6 +44,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void editedName_data();
     void editedName();
     void nameEdits_data();
@@ -78,20 +79,26 @@ void TestWindowRows::initTestCase()
     FormTest::watchForProblems();
     // The pictures show the window as users see it, in Chinese.
     QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    // One window for every row: init() puts it back as built.
+    m_fixture = std::make_unique<CWindowFixture>();
 }
 
 void TestWindowRows::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_fixture = std::make_unique<CWindowFixture>();
+    m_fixture->reset();
     for (const EmBusinessType nType : kBusinessTypes)
         WorkerTestSupport::resetTable(table(nType));
 }
 
 void TestWindowRows::cleanup()
 {
-    m_fixture.reset();
     m_dir.reset();
+}
+
+void TestWindowRows::cleanupTestCase()
+{
+    m_fixture.reset();
 }
 
 QStringList TestWindowRows::list(EmBusinessType nType, const QStringList &stEntries, const QStringList &stNewNames)
@@ -421,7 +428,7 @@ void TestWindowRows::openFolderOfRow()
     QVERIFY(QFile::remove(stPaths.at(1)));
     QString szTitle, szText, szButton;
     QMessageBox::Icon emIcon = QMessageBox::NoIcon;
-    inspectNextModal([&](QDialog *lpDialog) {
+    const CModalWatch watch = inspectNextModal([&](QDialog *lpDialog) {
         auto *lpBox = qobject_cast<QMessageBox *>(lpDialog);
         QVERIFY(lpBox);
         szTitle = lpBox->windowTitle();
@@ -447,14 +454,14 @@ void TestWindowRows::clearList()
     m_fixture->window()->move(m_fixture->window()->x(), stScreen.bottom() - 300);
     QWidget *lpButton = m_fixture->widget<QWidget>("btnClearFileList");
     QRect stDialog;
-    inspectNextModal([&](QDialog *lpDialog) { stDialog = lpDialog->frameGeometry(); }, "btnCancel");
+    const CModalWatch cancelWatch = inspectNextModal([&](QDialog *lpDialog) { stDialog = lpDialog->frameGeometry(); }, "btnCancel");
     m_fixture->window()->prepareClearAllFiles();
     QCOMPARE(stDialog.size(), QSize(284, 120));
     QVERIFY(stScreen.contains(stDialog));
     QCOMPARE(stDialog.right(), lpButton->mapToGlobal(QPoint(lpButton->width() - 1, 0)).x());
     QCOMPARE(table(BusinessRenameDir).model()->rowCount(), 2);
 
-    answerNextModal("btnOK");
+    const CModalWatch okWatch = answerNextModal("btnOK");
     m_fixture->window()->prepareClearAllFiles();
     QCOMPARE(table(BusinessRenameDir).model()->rowCount(), 0);
     QVERIFY(rec.files.isEmpty());

@@ -181,7 +181,7 @@ void TestWindowRuleFile::chooserAnswer()
     import(book("old.xlsx", {{"first", {"x"}}}));
     const QString szThree = book("three.xlsx", {{"one", {"one-a"}}, {"two", {"two-a"}}, {"three", {"three-a"}}});
     QStringList stOffered;
-    inspectNextModal(
+    const CModalWatch watch = inspectNextModal(
         [&](QDialog *lpDialog) {
             for (QRadioButton *lpRadio : lpDialog->findChildren<QRadioButton *>())
                 stOffered << lpRadio->objectName();
@@ -266,7 +266,7 @@ void TestWindowRuleFile::openButtonShowsTheRuleFile()
 
     QVERIFY(QFile::remove(szPath));
     QString szText;
-    inspectNextModal([&](QDialog *lpDialog) { szText = qobject_cast<QMessageBox *>(lpDialog)->text(); });
+    const CModalWatch watch = inspectNextModal([&](QDialog *lpDialog) { szText = qobject_cast<QMessageBox *>(lpDialog)->text(); });
     lpOpen->click();
     QCOMPARE(szText, QStringLiteral("Windows 找不到'%1'。请检查路径是否正确").arg(QDir::toNativeSeparators(szPath)));
     QCOMPARE(m_fixture->revealer.calls.size(), 1);

@@ -36,6 +36,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void visibility_data();
     void visibility();
     void nameRule_data();
@@ -124,11 +125,13 @@ const char *const kDecided[] = {
 void TestWindowRulePanels::initTestCase()
 {
     FormTest::watchForProblems();
+    // One window for every row: init() puts it back as built.
+    m_fixture = std::make_unique<CWindowFixture>();
 }
 
 void TestWindowRulePanels::init()
 {
-    m_fixture = std::make_unique<CWindowFixture>();
+    m_fixture->reset();
     m_dir = std::make_unique<QTemporaryDir>();
     for (const EmBusinessType nType : kBusinessTypes) {
         WorkerTestSupport::resetTable(*operParamStore().table(nType));
@@ -141,6 +144,10 @@ void TestWindowRulePanels::cleanup()
 {
     for (EmBusinessType nType : {BusinessRenameFile, BusinessRenameDir, BusinessCreateFile})
         WorkerTestSupport::releaseRuleFiles(*operParamStore().param(nType));
+}
+
+void TestWindowRulePanels::cleanupTestCase()
+{
     m_fixture.reset();
 }
 

@@ -27,7 +27,8 @@
 #include <QtTest>
 
 // The settings file of the real window across restarts, and the common
-// settings dialog with the context-menu marker.
+// settings dialog with the context-menu marker. The values read back one by
+// one are in tst_settingsfile_gui.
 class TestWindowSettings : public QObject
 {
     Q_OBJECT
@@ -36,8 +37,6 @@ private slots:
     void initTestCase();
     void firstStart();
     void roundTrip();
-    void storedValues_data();
-    void storedValues();
     void savedRuleFileIsRead();
     void restoredWorkbookGoesWithTheWindow();
     void restartListsAnew();
@@ -55,13 +54,6 @@ private slots:
 };
 
 namespace {
-// The settings file as written, then changed by hand between two starts.
-void writeKeys(const QString &szFile, const QMap<QString, QVariant> &stKeys)
-{
-    QSettings stSettings(szFile, QSettings::IniFormat);
-    for (auto it = stKeys.cbegin(); it != stKeys.cend(); ++it)
-        stSettings.setValue(it.key(), it.value());
-}
 
 // An .xlsx book that counts the books alive.
 class CCountedBook : public CXlsxBook
@@ -181,89 +173,6 @@ void TestWindowSettings::roundTrip()
     QVERIFY(QFile::exists(contextMenuMarkerPath(f.settingsFile())));
 }
 
-void TestWindowSettings::storedValues_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("probe");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("business type 9") << "lsetting" << "9" << "type" << "1";
-    QTest::newRow("business type not a number") << "lsetting" << "abc" << "type" << "1";
-    QTest::newRow("business type 6") << "lsetting" << "6" << "type" << "6";
-    QTest::newRow("word case -1") << "namewordcase" << "-1" << "combo:comboBaseNameWordCaseSwitch" << "0";
-    QTest::newRow("word case = item count") << "namewordcase" << "__count__" << "combo:comboBaseNameWordCaseSwitch"
-                                            << "0";
-    QTest::newRow("word case last item") << "namewordcase" << "__last__" << "combo:comboBaseNameWordCaseSwitch"
-                                         << "__last__";
-    QTest::newRow("extension operation 3") << "extoperate" << "3" << "radio:radioExtNameCustom" << "1";
-    QTest::newRow("extension operation 4") << "extoperate" << "4" << "radio:radioExtNameReplace" << "1";
-    QTest::newRow("save mode 3") << "renamefilesaveastypeswitch" << "3" << "saveAs" << "0";
-    QTest::newRow("save mode 1") << "renamefilesaveastypeswitch" << "1" << "saveAs" << "1";
-    QTest::newRow("rule type 2") << "renamefileruletype" << "2" << "ruleType" << "0";
-    QTest::newRow("empty extraction name") << "extractname" << "" << "text:editExtractOutputFileName"
-                                           << "file name extraction";
-    QTest::newRow("switch by hand: true") << "checkless:enterrename" << "true" << "enterRename" << "1";
-    QTest::newRow("switch by hand: false") << "autorename" << "false" << "autoRename" << "0";
-    QTest::newRow("number not a number") << "numstart" << "x" << "spin:spinSeqNumStart" << "1";
-    QTest::newRow("number clamped") << "numwidth" << "2000000000" << "spin:spinSeqNumDigit" << "__max__";
-    QTest::newRow("deleted rule file") << "renamefilerulefile0" << "__home__/gone.xlsx" << "ruleFile" << "";
-    QTest::newRow("chinese folder") << "renamefilesavetodir" << "/tmp/中文 目录/下" << "saveTo" << "/tmp/中文 目录/下";
-    QTest::newRow("relative folder") << "createoutdir" << "rel/dir" << "createDir" << "__cwd__/rel/dir";
-}
-
-void TestWindowSettings::storedValues()
-{
-    QFETCH(QString, key);
-    QFETCH(QString, stored);
-    QFETCH(QString, probe);
-    QFETCH(QString, expected);
-    key.remove(QStringLiteral("checkless:"));
-    CWindowFixture f;
-    f.closeWindow();
-    // Items of the form's word-case combo, for the bounds of an index.
-    const int nWordCases = 6;
-    stored.replace("__count__", QString::number(nWordCases)).replace("__last__", QString::number(nWordCases - 1));
-    stored.replace("__home__", f.home());
-    writeKeys(f.settingsFile(), {{key, stored}});
-    f.openWindow();
-
-    QString szActual;
-    if (probe == "type") {
-        szActual = QString::number(codeOf(operParamStore().businessType));
-        QVERIFY(f.widget<QAbstractButton>(expected == "1" ? "btnPageFileRename" : "btnPageExtractDirName")->isChecked());
-    } else if (probe.startsWith("combo:")) {
-        auto *lpCombo = f.widget<QComboBox>(probe.mid(6));
-        QCOMPARE(lpCombo->count(), nWordCases);
-        szActual = QString::number(lpCombo->currentIndex());
-    } else if (probe.startsWith("radio:")) {
-        szActual = f.widget<QAbstractButton>(probe.mid(6))->isChecked() ? "1" : "0";
-    } else if (probe.startsWith("text:")) {
-        szActual = f.widget<QLineEdit>(probe.mid(5))->text();
-    } else if (probe.startsWith("spin:")) {
-        auto *lpSpin = f.widget<QSpinBox>(probe.mid(5));
-        // The rule slots pull a loaded value back within the box's logical bounds.
-        expected.replace("__max__", QString::number(lpSpin->property("max").toInt()));
-        szActual = QString::number(lpSpin->value());
-    } else if (probe == "saveAs") {
-        szActual = QString::number(codeOf(renameFileParam().saveAsType));
-    } else if (probe == "ruleType") {
-        szActual = QString::number(codeOf(renameFileParam().ruleFileType));
-    } else if (probe == "enterRename") {
-        szActual = operParamStore().enterRename ? "1" : "0";
-    } else if (probe == "autoRename") {
-        szActual = operParamStore().autoRename ? "1" : "0";
-    } else if (probe == "ruleFile") {
-        szActual = renameFileParam().ruleFilePaths.value(EmRuleType::ByOrder);
-    } else if (probe == "saveTo") {
-        szActual = renameFileParam().saveToDir;
-    } else if (probe == "createDir") {
-        szActual = createFileParam().createDir;
-        expected.replace("__cwd__", QDir::currentPath());
-    }
-    expected.replace("__last__", QString::number(nWordCases - 1));
-    QCOMPARE(szActual, expected);
-}
-
 void TestWindowSettings::savedRuleFileIsRead()
 {
     CWindowFixture f;
@@ -271,7 +180,7 @@ void TestWindowSettings::savedRuleFileIsRead()
     QVERIFY(SheetFixtures::writeXlsx(szBook, {SheetFixtures::rows("first", {{"a"}}),
                                               SheetFixtures::rows("names", {{"x1"}, {"x2"}, {"x3"}})}));
     f.closeWindow();
-    writeKeys(f.settingsFile(), {{"renamedirrulefile0", szBook}, {"renamedirrulefile0selectedsheet", "names"}});
+    writeSettingsKeys(f.settingsFile(), {{"renamedirrulefile0", szBook}, {"renamedirrulefile0selectedsheet", "names"}});
     f.openWindow();
     OperParam &stRecord = renameDirParam();
     QMutexLocker lock(&stRecord.mutex);
@@ -289,7 +198,7 @@ void TestWindowSettings::restoredWorkbookGoesWithTheWindow()
     const QString szBook = f.home() + QStringLiteral("/rules.xlsx");
     QVERIFY(SheetFixtures::writeXlsx(szBook, {SheetFixtures::rows("Sheet1", {{"x1"}, {"x2"}})}));
     f.closeWindow();
-    writeKeys(f.settingsFile(), {{"renamefilerulefile0", szBook}, {"createrulefile0", szBook}});
+    writeSettingsKeys(f.settingsFile(), {{"renamefilerulefile0", szBook}, {"createrulefile0", szBook}});
     ExcelBooks::setXmlBookMaker([] { return new CCountedBook; });
     const auto stRealMaker = qScopeGuard([] { ExcelBooks::setXmlBookMaker(nullptr); });
     f.openWindow();
@@ -337,7 +246,7 @@ void TestWindowSettings::restoredNumberPositionNamesNewFiles()
     f.closeWindow();
     // That key alone: no other handler fired by the load collects the numbering.
     QVERIFY(QFile::remove(f.settingsFile()));
-    writeKeys(f.settingsFile(), {{"numpos", 2}});
+    writeSettingsKeys(f.settingsFile(), {{"numpos", 2}});
     f.openWindow();
     QVERIFY(f.widget<QAbstractButton>("radioSeqNumPosEnd")->isChecked());
     QTemporaryDir stDir;
@@ -369,7 +278,7 @@ void TestWindowSettings::restoredTemplate()
     // type, whose handler sets the record's create type. Index 1 of the
     // create-type combo is Word.
     QVERIFY(QFile::remove(f.settingsFile()));
-    writeKeys(f.settingsFile(), {{"lsetting", page},
+    writeSettingsKeys(f.settingsFile(), {{"lsetting", page},
                                  {"createname", "报告"},
                                  {"createtype", 1},
                                  {"createtmp", szTemplate},
@@ -399,7 +308,7 @@ void TestWindowSettings::reloadSwitchedOff()
 {
     CWindowFixture f;
     f.closeWindow();
-    writeKeys(f.settingsFile(), {{"saveoperparam", "0"}, {"numstart", "77"}, {"namenew", "kept"}, {"lsetting", "5"}});
+    writeSettingsKeys(f.settingsFile(), {{"saveoperparam", "0"}, {"numstart", "77"}, {"namenew", "kept"}, {"lsetting", "5"}});
     f.openWindow();
     QVERIFY(!operParamStore().saveOperParam);
     QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 1);
@@ -429,7 +338,7 @@ void TestWindowSettings::markerAtStart()
     QFETCH(bool, markerAfter);
     CWindowFixture f;
     f.closeWindow();
-    writeKeys(f.settingsFile(), {{"contextmenuitem", stored}});
+    writeSettingsKeys(f.settingsFile(), {{"contextmenuitem", stored}});
     const QString szMarker = contextMenuMarkerPath(f.settingsFile());
     QFile::remove(szMarker);
     if (markerBefore) {

@@ -41,16 +41,28 @@ private slots:
     void spinBoxStyles_data();
     void spinBoxStyles();
     void spinBoxBounds();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<CWindowFixture> m_fixture;
 };
 
 void TestWindowTables::initTestCase()
 {
     FormTest::watchForProblems();
+    // One window for every row: init() puts it back as built.
+    m_fixture = std::make_unique<CWindowFixture>();
 }
 
 void TestWindowTables::init()
 {
+    m_fixture->reset();
     operParamStore().businessType = BusinessRenameFile;
+}
+
+void TestWindowTables::cleanupTestCase()
+{
+    m_fixture.reset();
 }
 
 void TestWindowTables::fileTables_data()
@@ -83,7 +95,7 @@ void TestWindowTables::fileTables()
     QFETCH(QStringList, headers);
     QFETCH(bool, sorting);
     QFETCH(bool, drag);
-    CWindowFixture f;
+    CWindowFixture &f = *m_fixture;
     auto *lpView = f.widget<CQFileTableView>(view);
     QVERIFY(lpView);
     QCOMPARE(lpView->mode(), type);
@@ -133,7 +145,7 @@ void TestWindowTables::fileTables()
 
 void TestWindowTables::errorLists()
 {
-    CWindowFixture f;
+    CWindowFixture &f = *m_fixture;
     const struct {
         EmBusinessType nType;
         EmRuleType emRuleType;
@@ -191,7 +203,7 @@ void TestWindowTables::buttonGroups()
 {
     QFETCH(QStringList, buttons);
     QFETCH(QList<int>, ids);
-    CWindowFixture f;
+    CWindowFixture &f = *m_fixture;
     auto *lpFirst = f.widget<QAbstractButton>(buttons.first());
     QVERIFY(lpFirst);
     QButtonGroup *lpGroup = lpFirst->group();
@@ -208,7 +220,7 @@ void TestWindowTables::buttonGroups()
 
 void TestWindowTables::groupSignals()
 {
-    CWindowFixture f;
+    CWindowFixture &f = *m_fixture;
     // Page switches go through the toggled pair, radio choices through clicks only.
     QButtonGroup *lpPages = f.widget<QAbstractButton>("btnPageFileRename")->group();
     QSignalSpy toggled(lpPages, &QButtonGroup::idToggled);
@@ -246,7 +258,7 @@ void TestWindowTables::helpTips()
     QFETCH(QString, image);
     QFETCH(QSize, size);
     QFETCH(QString, text);
-    CWindowFixture f;
+    CWindowFixture &f = *m_fixture;
     QVERIFY(f.showAt());
     auto *lpButton = f.widget<QWidget>(button);
     QVERIFY(lpButton->testAttribute(Qt::WA_Hover));
@@ -305,7 +317,7 @@ void TestWindowTables::spinBoxStyles()
 
 void TestWindowTables::spinBoxBounds()
 {
-    CWindowFixture f;
+    CWindowFixture &f = *m_fixture;
     // The window's logical bounds come from the properties, a plain box's from its range.
     auto *lpStart = f.widget<QSpinBox>("spinSeqNumStart");
     QCOMPARE(spinBoxLogicalMin(*lpStart), 0);

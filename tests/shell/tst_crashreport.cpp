@@ -4,6 +4,7 @@
 #include "CQSrvProduct.h"
 #include "ServiceSettings.h"
 #include "support/LocalHttpServer.h"
+#include "support/WindowFixture.h"
 
 #include <QtTest>
 #include <QApplication>
@@ -36,18 +37,17 @@ struct ShownMessage
     Qt::TextFormat format = Qt::AutoText;
 };
 
-// Answers the next message box from inside its loop and records it.
-void answerNextMessageBox(ShownMessage &stShown)
+// Accepts the next message box from inside its loop and records it, while the
+// returned watch lives.
+CModalWatch answerNextMessageBox(ShownMessage &stShown)
 {
-    QTimer::singleShot(0, [&stShown] {
-        auto *lpBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!lpBox) {
-            answerNextMessageBox(stShown);
-            return;
-        }
-        stShown = {lpBox->windowTitle(), lpBox->text(), lpBox->textFormat()};
-        lpBox->accept();
-    });
+    return inspectNextModal(
+        [&stShown](QDialog *lpDialog) {
+            auto *lpBox = qobject_cast<QMessageBox *>(lpDialog);
+            QVERIFY(lpBox);
+            stShown = {lpBox->windowTitle(), lpBox->text(), lpBox->textFormat()};
+        },
+        QStringLiteral("Accept"));
 }
 
 // The component may call from any thread; the post blocks its caller, so it
@@ -126,7 +126,7 @@ void TestCrashReport::formTextIsUtf8AndCannotAddFields()
     setLogService(m_server.url("/DoLoadLog.php"));
     CBLLDumpCatchUpload upload;
     ShownMessage shown;
-    answerNextMessageBox(shown);
+    const CModalWatch watch = answerNextMessageBox(shown);
     // "崩溃" in GBK, then characters that would cut or add a form field.
     catchAway(upload, "\xB1\xC0\xC0\xA3 a&uid=1+2%");
     QTRY_COMPARE(shown.caption, QStringLiteral("提示"));
@@ -143,13 +143,13 @@ void TestCrashReport::reportedOnceAfterAcceptance()
 
     m_server.setResponse("/log", 500, "down");
     ShownMessage shown;
-    answerNextMessageBox(shown);
+    const CModalWatch firstWatch = answerNextMessageBox(shown);
     catchAway(upload, "first");
     QTRY_COMPARE(shown.caption, QStringLiteral("错误"));
     QCOMPARE(upload.reportCount(), 0);
 
     m_server.setResponse("/log", 200, "<b>收到</b>");
-    answerNextMessageBox(shown);
+    const CModalWatch secondWatch = answerNextMessageBox(shown);
     catchAway(upload, "second");
     QTRY_COMPARE(shown.caption, QStringLiteral("提示"));
     QCOMPARE(shown.text, QStringLiteral("<b>收到</b>"));

@@ -320,7 +320,8 @@ bool writeZip(const QString &szPath, const QMap<QString, QByteArray> &stParts, c
         const zip_int64_t nIndex = lpSource ? zip_file_add(lpZip, it.key().toUtf8().constData(), lpSource,
                                                            ZIP_FL_ENC_UTF_8)
                                             : -1;
-        if (nIndex < 0
+        // The fastest deflate: the parts are megabytes, and the reader inflates any level alike.
+        if (nIndex < 0 || zip_set_file_compression(lpZip, zip_uint64_t(nIndex), ZIP_CM_DEFLATE, 1) != 0
             || (!szPassword.isEmpty()
                 && zip_file_set_encryption(lpZip, zip_uint64_t(nIndex), ZIP_EM_AES_256,
                                            szPassword.toUtf8().constData()) != 0)) {

@@ -1,6 +1,10 @@
 #include "WebTestSupport.h"
 
+#include "CQDlgWebViewTARV.h"
+#include "QUIWebEngineView.h"
+
 #include <QDesktopServices>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -34,4 +38,38 @@ bool waitPageBridge(QWebEnginePage *lpPage, int nTimeoutMs)
 {
     return QTest::qWaitFor([&] { return runPageScript(lpPage, QStringLiteral("window.bridgeReady === true")).toBool(); },
                            nTimeoutMs);
+}
+
+QString unreachableUrl()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 nPort = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1/gone").arg(nPort);
+}
+
+std::unique_ptr<CQDlgWebViewTARV> openWebDialog(CQJSBase *lpBridge, bool blStale)
+{
+    auto lpDialog = std::make_unique<CQDlgWebViewTARV>(nullptr, blStale);
+    lpBridge->attach(lpDialog.get());
+    lpDialog->setJSObject(lpBridge);
+    lpDialog->show();
+    return lpDialog;
+}
+
+bool waitWebDialogShown(CQDlgWebViewTARV *lpDialog)
+{
+    const Ui_CQDlgWebViewTARV ui = lpDialog->getUi();
+    return QTest::qWaitFor([&] { return !ui.webEngineView->isHidden() || !ui.uiErrorFrame->isHidden(); }, 20000);
+}
+
+QVariant runDialogScript(CQDlgWebViewTARV *lpDialog, const QString &szCode)
+{
+    return runPageScript(lpDialog->getUi().webEngineView->page(), szCode);
+}
+
+bool waitDialogBridge(CQDlgWebViewTARV *lpDialog)
+{
+    return waitPageBridge(lpDialog->getUi().webEngineView->page(), 10000);
 }

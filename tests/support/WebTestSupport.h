@@ -3,12 +3,17 @@
 // What the tests of the program's web views share: a recorder for the
 // addresses handed to the desktop, and scripts run in a page with their answer.
 
+#include "CQJSBase.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
+class CQDlgWebViewTARV;
 class QWebEnginePage;
 
 // Records what the program hands to the desktop for the given schemes instead
@@ -34,3 +39,37 @@ private:
 QVariant runPageScript(QWebEnginePage *lpPage, const QString &szCode);
 // Waits until one of the program's pages has picked up its bridge (bridge.js sets window.bridgeReady).
 bool waitPageBridge(QWebEnginePage *lpPage, int nTimeoutMs = 20000);
+
+// A bridge whose address and title bar the test chooses.
+class CTestBridge : public CQJSBase
+{
+public:
+    QString szUrl;
+    bool blTitleBar = false;
+    QString url() override { return szUrl; }
+    QString title() override { return QStringLiteral("Test page"); }
+    bool showTitleBar() override { return blTitleBar; }
+};
+
+// The address of a port nothing listens on.
+QString unreachableUrl();
+
+// The web-page dialog with lpBridge, shown; it starts loading at once.
+std::unique_ptr<CQDlgWebViewTARV> openWebDialog(CQJSBase *lpBridge, bool blStale = false);
+// Waits until the dialog shows its page or its error frame.
+bool waitWebDialogShown(CQDlgWebViewTARV *lpDialog);
+QVariant runDialogScript(CQDlgWebViewTARV *lpDialog, const QString &szCode);
+bool waitDialogBridge(CQDlgWebViewTARV *lpDialog);
+
+// main() of a web-dialog test: a device pixel ratio of 1.5 for the whole process.
+#define VELMO_WEB_DIALOG_TEST_MAIN(TestObject)                                                                  \
+    int main(int argc, char *argv[])                                                                            \
+    {                                                                                                           \
+        qputenv("QT_SCALE_FACTOR", "1.5");                                                                      \
+        FormTest::prepareProcess();                                                                             \
+        QApplication app(argc, argv);                                                                           \
+        FormTest::prepareApplication();                                                                         \
+        TestObject tc;                                                                                          \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                              \
+        return QTest::qExec(&tc, argc, argv);                                                                   \
+    }

@@ -3,10 +3,21 @@
 #include "CQServiceMgr.h"
 #include "CQSrvProduct.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -35,6 +46,7 @@ CWindowFixture::CWindowFixture()
     });
     m_product = std::make_unique<CQSrvProduct>();
     m_window = std::make_unique<CFramelessWindow>();
+    takeSnapshot();
 }
 
 CWindowFixture::~CWindowFixture()
@@ -52,11 +64,118 @@ void CWindowFixture::closeWindow()
 void CWindowFixture::openWindow()
 {
     m_window = std::make_unique<CFramelessWindow>();
+    takeSnapshot();
+}
+
+void CWindowFixture::takeSnapshot()
+{
+    m_restoreValues.clear();
+    m_restoreFlags.clear();
+    for (QWidget *lpWidget : m_window->findChildren<QWidget *>()) {
+        // Popups and dialogs come and go with their own state.
+        if (lpWidget->isWindow())
+            continue;
+        QPointer<QWidget> lpGuard(lpWidget);
+        auto restore = [lpGuard](auto fnApply) {
+            return [lpGuard, fnApply] {
+                if (lpGuard)
+                    fnApply(lpGuard.data());
+            };
+        };
+        if (auto *lpButton = qobject_cast<QAbstractButton *>(lpWidget); lpButton && lpButton->isCheckable()) {
+            const bool blChecked = lpButton->isChecked();
+            // A checked button of an exclusive group unchecks the others, so those come first.
+            auto fnApply = restore([blChecked](QWidget *w) { static_cast<QAbstractButton *>(w)->setChecked(blChecked); });
+            blChecked ? m_restoreValues.append(fnApply) : m_restoreValues.prepend(fnApply);
+        } else if (auto *lpSpin = qobject_cast<QSpinBox *>(lpWidget)) {
+            const int nMin = lpSpin->minimum(), nMax = lpSpin->maximum(), nValue = lpSpin->value();
+            m_restoreValues.append(restore([nMin, nMax, nValue](QWidget *w) {
+                auto *lpBox = static_cast<QSpinBox *>(w);
+                lpBox->setRange(nMin, nMax);
+                lpBox->setValue(nValue);
+            }));
+        } else if (auto *lpDouble = qobject_cast<QDoubleSpinBox *>(lpWidget)) {
+            const double dValue = lpDouble->value();
+            m_restoreValues.append(restore([dValue](QWidget *w) { static_cast<QDoubleSpinBox *>(w)->setValue(dValue); }));
+        } else if (auto *lpTime = qobject_cast<QDateTimeEdit *>(lpWidget)) {
+            const QDateTime stValue = lpTime->dateTime();
+            m_restoreValues.append(restore([stValue](QWidget *w) { static_cast<QDateTimeEdit *>(w)->setDateTime(stValue); }));
+        } else if (auto *lpLine = qobject_cast<QLineEdit *>(lpWidget)) {
+            const QString szText = lpLine->text();
+            m_restoreValues.append(restore([szText](QWidget *w) {
+                auto *lpEdit = static_cast<QLineEdit *>(w);
+                if (lpEdit->text() != szText)
+                    lpEdit->setText(szText);
+            }));
+        } else if (auto *lpText = qobject_cast<QTextEdit *>(lpWidget)) {
+            const QString szText = lpText->toPlainText();
+            m_restoreValues.append(restore([szText](QWidget *w) {
+                auto *lpEdit = static_cast<QTextEdit *>(w);
+                if (lpEdit->toPlainText() != szText)
+                    lpEdit->setPlainText(szText);
+            }));
+        } else if (auto *lpCombo = qobject_cast<QComboBox *>(lpWidget)) {
+            const int nIndex = lpCombo->currentIndex();
+            m_restoreValues.append(restore([nIndex](QWidget *w) {
+                auto *lpBox = static_cast<QComboBox *>(w);
+                if (nIndex < lpBox->count())
+                    lpBox->setCurrentIndex(nIndex);
+            }));
+        } else if (auto *lpStack = qobject_cast<QStackedWidget *>(lpWidget)) {
+            const int nIndex = lpStack->currentIndex();
+            m_restoreValues.append(restore([nIndex](QWidget *w) { static_cast<QStackedWidget *>(w)->setCurrentIndex(nIndex); }));
+        }
+        // Texts and sheets the window sets as the business type changes.
+        if (auto *lpLabel = qobject_cast<QLabel *>(lpWidget)) {
+            const QString szText = lpLabel->text();
+            m_restoreFlags.append(restore([szText](QWidget *w) {
+                auto *lpShown = static_cast<QLabel *>(w);
+                if (lpShown->text() != szText)
+                    lpShown->setText(szText);
+            }));
+        } else if (auto *lpButton = qobject_cast<QAbstractButton *>(lpWidget)) {
+            const QString szText = lpButton->text();
+            m_restoreFlags.append(restore([szText](QWidget *w) {
+                auto *lpShown = static_cast<QAbstractButton *>(w);
+                if (lpShown->text() != szText)
+                    lpShown->setText(szText);
+            }));
+        }
+        const QString szSheet = lpWidget->styleSheet();
+        const bool blHidden = lpWidget->isHidden();
+        const bool blDisabled = lpWidget->testAttribute(Qt::WA_ForceDisabled);
+        m_restoreFlags.append(restore([szSheet, blHidden, blDisabled](QWidget *w) {
+            if (w->styleSheet() != szSheet)
+                w->setStyleSheet(szSheet);
+            w->setHidden(blHidden);
+            w->setDisabled(blDisabled);
+        }));
+    }
+}
+
+void CWindowFixture::reset()
+{
+    m_window->hide();
+    // Values first: the window's slots answer them by showing and hiding sections.
+    for (const auto &fnRestore : qAsConst(m_restoreValues))
+        fnRestore();
+    for (const auto &fnRestore : qAsConst(m_restoreFlags))
+        fnRestore();
+    pickerAnswers.clear();
+    pickerRequests.clear();
+    revealer.calls.clear();
 }
 
 QString CWindowFixture::settingsFile() const
 {
     return CQServiceMgr::instance()->pathProvider()->path(CQServiceMgr::kProductId, QStringLiteral("custom.ini"));
+}
+
+void writeSettingsKeys(const QString &szFile, const QMap<QString, QVariant> &stKeys)
+{
+    QSettings stSettings(szFile, QSettings::IniFormat);
+    for (auto it = stKeys.cbegin(); it != stKeys.cend(); ++it)
+        stSettings.setValue(it.key(), it.value());
 }
 
 bool CWindowFixture::showAt(const QRect &stGeometry)
@@ -66,40 +185,85 @@ bool CWindowFixture::showAt(const QRect &stGeometry)
     return QTest::qWaitForWindowExposed(m_window.get());
 }
 
-namespace {
-using ModalInspector = std::function<void(QDialog *)>;
+struct CModalWatch::State
+{
+    Inspector inspect;
+    QString button;
+    const char *file;
+    int line;
+    bool answered = false;
+};
 
-void answerWhenShown(const QString &szButton, int nTriesLeft, const ModalInspector &fnInspect)
+namespace {
+// The dialog awaited, once it is the active modal widget; a worker's progress
+// widget is modal too, and the dialog awaited comes after it.
+QDialog *awaitedDialog()
 {
     auto *lpDialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    // A worker's progress widget is modal too; the dialog awaited comes after it.
     if (lpDialog && (lpDialog->inherits("CircleProgressDialog") || lpDialog->inherits("ProgressDialog")))
-        lpDialog = nullptr;
-    if (!lpDialog) {
-        if (nTriesLeft > 0)
-            QTimer::singleShot(10, [szButton, nTriesLeft, fnInspect] {
-                answerWhenShown(szButton, nTriesLeft - 1, fnInspect);
-            });
-        return;
-    }
-    if (fnInspect)
-        fnInspect(lpDialog);
-    if (szButton == QLatin1String("Esc")) {
+        return nullptr;
+    return lpDialog;
+}
+
+void answer(QDialog *lpDialog, const CModalWatch::State &stState)
+{
+    if (stState.inspect)
+        stState.inspect(lpDialog);
+    if (stState.button == QLatin1String("Esc")) {
         lpDialog->reject();
         return;
     }
-    auto *lpButton = lpDialog->findChild<QPushButton *>(szButton);
-    QVERIFY2(lpButton, qPrintable(szButton));
+    if (stState.button == QLatin1String("Accept")) {
+        lpDialog->accept();
+        return;
+    }
+    auto *lpButton = lpDialog->findChild<QPushButton *>(stState.button);
+    QVERIFY2(lpButton, qPrintable(stState.button));
     lpButton->click();
 }
 }
 
-void answerNextModal(const QString &szButton)
+CModalWatch::CModalWatch(Inspector fnInspect, const QString &szButton, const char *szFile, int nLine)
+    : m_state(std::make_shared<State>(State{std::move(fnInspect), szButton, szFile, nLine}))
+    , m_owner(std::make_unique<QObject>())
 {
-    inspectNextModal(nullptr, szButton);
+    // Polled from the event loop the dialog's exec() runs; the timer goes with
+    // the owner, so nothing fires once the handle has ended.
+    auto *lpPoll = new QTimer(m_owner.get());
+    lpPoll->setInterval(10);
+    QObject::connect(lpPoll, &QTimer::timeout, m_owner.get(), [lpPoll, pState = m_state] {
+        QDialog *lpDialog = awaitedDialog();
+        if (!lpDialog)
+            return;
+        lpPoll->stop();
+        pState->answered = true;
+        answer(lpDialog, *pState);
+    });
+    lpPoll->start();
 }
 
-void inspectNextModal(std::function<void(QDialog *)> fnInspect, const QString &szButton)
+CModalWatch::CModalWatch(CModalWatch &&) noexcept = default;
+
+CModalWatch::~CModalWatch()
 {
-    QTimer::singleShot(0, [szButton, fnInspect] { answerWhenShown(szButton, 500, fnInspect); });
+    if (!m_owner)
+        return;
+    m_owner.reset();
+    if (!m_state->answered && !QTest::currentTestFailed())
+        QTest::qFail("no modal dialog came while its answer was awaited", m_state->file, m_state->line);
+}
+
+bool CModalWatch::answered() const
+{
+    return m_state->answered;
+}
+
+CModalWatch answerNextModal(const QString &szButton, const char *szFile, int nLine)
+{
+    return CModalWatch(nullptr, szButton, szFile, nLine);
+}
+
+CModalWatch inspectNextModal(CModalWatch::Inspector fnInspect, const QString &szButton, const char *szFile, int nLine)
+{
+    return CModalWatch(std::move(fnInspect), szButton, szFile, nLine);
 }

@@ -5,14 +5,17 @@
 #include "RecordingFileRevealer.h"
 
 #include <QList>
+#include <QMap>
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
 class CQSrvProduct;
 class QDialog;
+class QObject;
 class QWidget;
 
 // The real main window in a private home: HOME and the XDG folders in a
@@ -36,6 +39,11 @@ public:
     void openWindow();
     // The settings file of the private home.
     QString settingsFile() const;
+    // Puts the window's widgets back as they were built (checked buttons,
+    // values, texts, current pages, sheets, hidden and disabled flags) and
+    // forgets the picker answers and revealed files, so one window serves the
+    // functions and rows of a test case; the records are the test's to reset.
+    void reset();
     // Places the window, shows it and waits until it is on the screen.
     bool showAt(const QRect &stGeometry = QRect(100, 80, 1304, 820));
     // A form widget of the window by object name, null when missing.
@@ -48,10 +56,18 @@ public:
     RecordingFileRevealer revealer;
 
 private:
+    void takeSnapshot();
+
     QTemporaryDir m_home;
+    // Each puts one property of one widget back as the window was built.
+    QList<std::function<void()>> m_restoreValues;
+    QList<std::function<void()>> m_restoreFlags;
     std::unique_ptr<CQSrvProduct> m_product;
     std::unique_ptr<CFramelessWindow> m_window;
 };
+
+// The settings file as written, then changed by hand between two starts.
+void writeSettingsKeys(const QString &szFile, const QMap<QString, QVariant> &stKeys);
 
 // The template of a QTemporaryDir for a private home, inside one folder per test
 // process that is removed at exit (after the application object): the web
@@ -59,12 +75,38 @@ private:
 // after that home's folder has gone.
 QString testHomeTemplate();
 
-// Clicks the push button named szButton in the next modal dialog as soon as its
-// loop runs ("Esc" closes it instead); call before the code that runs exec().
-void answerNextModal(const QString &szButton);
-// The same, handing the dialog to fnInspect first (a message box's texts, a
-// dialog's place), before it is answered.
-void inspectNextModal(std::function<void(QDialog *)> fnInspect, const QString &szButton = QStringLiteral("Esc"));
+// Watches for the next modal dialog and answers it: clicks the push button
+// named szButton as soon as its loop runs ("Esc" rejects it instead, "Accept"
+// accepts it), handing
+// the dialog to fnInspect first (a message box's texts, a dialog's place).
+// The watch lives as long as its handle: keep the handle in a local, declared
+// after the locals fnInspect writes, over the code that runs exec(). When the
+// handle ends, the watch stops, so fnInspect never runs after its caller has
+// returned; if no dialog came by then, the test fails.
+class CModalWatch
+{
+public:
+    using Inspector = std::function<void(QDialog *)>;
+    CModalWatch(Inspector fnInspect, const QString &szButton, const char *szFile, int nLine);
+    CModalWatch(CModalWatch &&) noexcept;
+    CModalWatch &operator=(CModalWatch &&) = delete;
+    ~CModalWatch();
+
+    // Whether the awaited dialog has come and been answered.
+    bool answered() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<QObject> m_owner;
+};
+
+[[nodiscard]] CModalWatch answerNextModal(const QString &szButton, const char *szFile = __builtin_FILE(),
+                                          int nLine = __builtin_LINE());
+[[nodiscard]] CModalWatch inspectNextModal(CModalWatch::Inspector fnInspect,
+                                           const QString &szButton = QStringLiteral("Esc"),
+                                           const char *szFile = __builtin_FILE(), int nLine = __builtin_LINE());
 
 template <typename T>
 T *CWindowFixture::widget(const QString &szName) const

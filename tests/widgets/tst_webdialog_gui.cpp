@@ -1,8 +1,5 @@
 #include "CQDlgWebViewTARV.h"
-#include "CQJSAboutUs.h"
-#include "CQJSFeedBack.h"
 #include "CQSrvProduct.h"
-#include "CQWebPage.h"
 #include "QUIWebEngineView.h"
 #include "support/FakeCompositing.h"
 #include "support/FormTestSupport.h"
@@ -19,34 +16,12 @@
 
 #include <memory>
 
-// The web-page dialog with its bridges on the real browser engine: the blank
-// first page, the page, error and loading states, staleness against a local
-// HTTP responder, fitting at a device pixel ratio of 1.5 (set for the whole
-// process), the bundled pages talking to their bridges, and where a page may go.
-// With VELMO_SHOTS_DIR set it writes pictures of the about, feedback and error pages there.
+// The web-page dialog on the real browser engine: the blank first page, the
+// page, error and loading states, staleness against a local HTTP responder and
+// fitting at a device pixel ratio of 1.5 (set for the whole process). The
+// bundled pages talking to their bridges are in tst_webbridges_gui.
 
 namespace {
-
-// A bridge whose address and title bar the test chooses.
-class CTestBridge : public CQJSBase
-{
-public:
-    QString szUrl;
-    bool blTitleBar = false;
-    QString url() override { return szUrl; }
-    QString title() override { return QStringLiteral("Test page"); }
-    bool showTitleBar() override { return blTitleBar; }
-};
-
-// The address of a port nothing listens on.
-QString unreachableUrl()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 nPort = server.serverPort();
-    server.close();
-    return QStringLiteral("http://127.0.0.1:%1/gone").arg(nPort);
-}
 
 const QByteArray kPage = "<html><body style='margin:0'><div style='width:300px;height:200px'>page</div></body></html>";
 
@@ -69,19 +44,8 @@ private slots:
     void fitsContent();
     void shadowBandOnlyWithCompositor_data();
     void shadowBandOnlyWithCompositor();
-    void pageClosesDialogWithResult();
-    void bridgeSlotsServeOnlyTheirPage();
-    void openUrlTakesOnlyWebAddresses();
-    void navigationStaysHome();
-    void shots();
 
 private:
-    std::unique_ptr<CQDlgWebViewTARV> open(CQJSBase *lpBridge, bool blStale = false);
-    static bool waitShown(CQDlgWebViewTARV *lpDialog);
-    static QVariant runJs(CQDlgWebViewTARV *lpDialog, const QString &szCode);
-    static bool waitBridge(CQDlgWebViewTARV *lpDialog);
-    void shoot(QWidget *lpWidget, const QString &szName);
-
     QTemporaryDir m_home;
     std::unique_ptr<CQSrvProduct> m_product;
     LocalHttpServer m_server;
@@ -107,31 +71,6 @@ void TestWebDialog::init()
     m_recorder.opened.clear();
 }
 
-std::unique_ptr<CQDlgWebViewTARV> TestWebDialog::open(CQJSBase *lpBridge, bool blStale)
-{
-    auto lpDialog = std::make_unique<CQDlgWebViewTARV>(nullptr, blStale);
-    lpBridge->attach(lpDialog.get());
-    lpDialog->setJSObject(lpBridge);
-    lpDialog->show();
-    return lpDialog;
-}
-
-bool TestWebDialog::waitShown(CQDlgWebViewTARV *lpDialog)
-{
-    const Ui_CQDlgWebViewTARV ui = lpDialog->getUi();
-    return QTest::qWaitFor([&] { return !ui.webEngineView->isHidden() || !ui.uiErrorFrame->isHidden(); }, 20000);
-}
-
-QVariant TestWebDialog::runJs(CQDlgWebViewTARV *lpDialog, const QString &szCode)
-{
-    return runPageScript(lpDialog->getUi().webEngineView->page(), szCode);
-}
-
-bool TestWebDialog::waitBridge(CQDlgWebViewTARV *lpDialog)
-{
-    return waitPageBridge(lpDialog->getUi().webEngineView->page(), 10000);
-}
-
 void TestWebDialog::onlyFirstDialogClearsCookies()
 {
     // A cookie the engine holds before the first dialog of the process.
@@ -150,15 +89,15 @@ void TestWebDialog::onlyFirstDialogClearsCookies()
     CTestBridge bridge;
     bridge.szUrl = m_server.url("/page");
     {
-        auto lpFirst = open(&bridge);
-        QVERIFY(waitShown(lpFirst.get()));
+        auto lpFirst = openWebDialog(&bridge);
+        QVERIFY(waitWebDialogShown(lpFirst.get()));
         QCOMPARE(m_server.lastRequestHeader("/page", "Cookie"), QByteArray());
     }
     // The page set a cookie; a later dialog keeps it.
     CTestBridge second;
     second.szUrl = m_server.url("/page");
-    auto lpSecond = open(&second);
-    QVERIFY(waitShown(lpSecond.get()));
+    auto lpSecond = openWebDialog(&second);
+    QVERIFY(waitWebDialogShown(lpSecond.get()));
     QCOMPARE(m_server.lastRequestHeader("/page", "Cookie"), QByteArray("s=1"));
 }
 
@@ -191,7 +130,7 @@ void TestWebDialog::loadStates()
     lpDialog->sltLoadFinished(false);
     QCOMPARE(lpDialog->windowTitle(), QStringLiteral("Test page"));
     lpDialog->show();
-    QVERIFY(waitShown(lpDialog.get()));
+    QVERIFY(waitWebDialogShown(lpDialog.get()));
     QCOMPARE(!ui.uiTitle->isHidden(), titleShown);
     QCOMPARE(!ui.uiLine->isHidden(), titleShown);
     QVERIFY(ui.uiLoading->isHidden());
@@ -210,9 +149,9 @@ void TestWebDialog::refreshButtonLoadsAgain()
 {
     CTestBridge bridge;
     bridge.szUrl = unreachableUrl();
-    auto lpDialog = open(&bridge);
+    auto lpDialog = openWebDialog(&bridge);
     const Ui_CQDlgWebViewTARV ui = lpDialog->getUi();
-    QVERIFY(waitShown(lpDialog.get()));
+    QVERIFY(waitWebDialogShown(lpDialog.get()));
     QVERIFY(!ui.uiErrorFrame->isHidden());
     // The stored address is used again; the bridge is not asked.
     bridge.szUrl = m_server.url("/page");
@@ -228,9 +167,9 @@ void TestWebDialog::staleDialogRefreshesWithoutCookies()
 {
     CTestBridge bridge;
     bridge.szUrl = m_server.url("/page");
-    auto lpDialog = open(&bridge, true);
+    auto lpDialog = openWebDialog(&bridge, true);
     const Ui_CQDlgWebViewTARV ui = lpDialog->getUi();
-    QVERIFY(waitShown(lpDialog.get()));
+    QVERIFY(waitWebDialogShown(lpDialog.get()));
     auto *lpTimer = lpDialog->findChild<QTimer *>();
     QVERIFY(lpTimer && lpTimer->isActive());
     QCOMPARE(lpTimer->interval(), CQDlgWebViewTARV::kStaleAfterMs);
@@ -241,7 +180,7 @@ void TestWebDialog::staleDialogRefreshesWithoutCookies()
     lpDialog->refresh();
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/page"), nRequests + 1, 20000);
     QCOMPARE(m_server.lastRequestHeader("/page", "Cookie"), QByteArray("s=1"));
-    QVERIFY(waitShown(lpDialog.get()));
+    QVERIFY(waitWebDialogShown(lpDialog.get()));
     QVERIFY(!lpDialog->isStale());
 
     // Five minutes after the last load it is stale; the next refresh starts without cookies.
@@ -253,14 +192,14 @@ void TestWebDialog::staleDialogRefreshesWithoutCookies()
     QVERIFY(!lpDialog->isStale());
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/page"), nRequests + 2, 20000);
     QCOMPARE(m_server.lastRequestHeader("/page", "Cookie"), QByteArray());
-    QVERIFY(waitShown(lpDialog.get()));
+    QVERIFY(waitWebDialogShown(lpDialog.get()));
     QVERIFY(!ui.webEngineView->isHidden());
 
     // A dialog without the timer never becomes stale.
     CTestBridge other;
     other.szUrl = m_server.url("/page");
-    auto lpPlain = open(&other, false);
-    QVERIFY(waitShown(lpPlain.get()));
+    auto lpPlain = openWebDialog(&other, false);
+    QVERIFY(waitWebDialogShown(lpPlain.get()));
     QVERIFY(!lpPlain->findChild<QTimer *>());
 }
 
@@ -297,7 +236,9 @@ void TestWebDialog::fitsContent()
         QCOMPARE(dialog.x(), stAvailable.x());
 }
 
-void TestWebDialog::shadowBandOnlyWithCompositor_data()
+VELMO_WEB_DIALOG_TEST_MAIN(TestWebDialog)
+
+#include "tst_webdialog_gui.moc"void TestWebDialog::shadowBandOnlyWithCompositor_data()
 {
     QTest::addColumn<bool>("compositing");
     QTest::newRow("compositing") << true;
@@ -314,139 +255,4 @@ void TestWebDialog::shadowBandOnlyWithCompositor()
     QCOMPARE(dialog.getUi().uiFrame->layout()->contentsMargins().isNull(), !compositing);
 }
 
-void TestWebDialog::pageClosesDialogWithResult()
-{
-    // The bundled feedback page's submit button closes the dialog through the bridge with 1.
-    CQJSFeedBack bridge;
-    CQDlgWebViewTARV dialog(nullptr, true);
-    bridge.attach(&dialog);
-    dialog.setJSObject(&bridge);
-    QTimer::singleShot(0, [&] {
-        if (waitShown(&dialog) && waitBridge(&dialog))
-            dialog.getUi().webEngineView->page()->runJavaScript("document.getElementById('ok').click()");
-    });
-    QTimer::singleShot(60000, &dialog, [&] { dialog.done(-1); });
-    QCOMPARE(dialog.exec(), 1);
-    QVERIFY(dialog.getUi().webEngineView->isHidden());
-}
 
-void TestWebDialog::bridgeSlotsServeOnlyTheirPage()
-{
-    // A bridge whose dialog shows none of its pages does nothing.
-    CTestBridge bridge;
-    CQDlgWebViewTARV dialog(nullptr, false);
-    bridge.attach(&dialog);
-    dialog.show();
-    QVERIFY(!dialog.showsAllowedPage());
-    QVERIFY(bridge.sltGetSystemInfo().isEmpty());
-    bridge.sltWebClose(1);
-    QVERIFY(dialog.isVisible());
-
-    // Its own page gets the service's system information through the channel.
-    CQJSAboutUs about;
-    auto lpAbout = open(&about);
-    QVERIFY(waitShown(lpAbout.get()));
-    QVERIFY(waitBridge(lpAbout.get()));
-    QVERIFY(lpAbout->showsAllowedPage());
-    runJs(lpAbout.get(), "document.getElementById('getSystemInfo').click()");
-    QTRY_VERIFY(runJs(lpAbout.get(), "document.getElementById('systemInfo').textContent").toString()
-                    .contains(QSysInfo::kernelVersion()));
-
-    // Dialog gone first: the bridge outlives it and does nothing.
-    lpAbout.reset();
-    QVERIFY(!about.dialog());
-    about.sltWebClose(1);
-    about.sltClientCallInstallJS("1");
-    QVERIFY(about.sltGetSystemInfo().isEmpty());
-}
-
-void TestWebDialog::openUrlTakesOnlyWebAddresses()
-{
-    CQJSFeedBack bridge;
-    auto lpDialog = open(&bridge, true);
-    QVERIFY(waitShown(lpDialog.get()));
-    QVERIFY(waitBridge(lpDialog.get()));
-    for (const char *lpUrl : {"file:///etc/passwd", "foo:bar", "javascript:alert(1)", "https://a.example/x?y=1"})
-        runJs(lpDialog.get(), QStringLiteral("bridge.sltOpenUrl('%1')").arg(QLatin1String(lpUrl)));
-    QTRY_COMPARE(m_recorder.opened, QList<QUrl>{QUrl("https://a.example/x?y=1")});
-}
-
-void TestWebDialog::navigationStaysHome()
-{
-    // One page tries each way out in turn; only a bundled page beside it is taken.
-    const QString szLink = QStringLiteral("var a=document.createElement('a');a.href='%1';document.body.appendChild(a);a.click();");
-    const struct
-    {
-        QString szScript;
-        QString szOpened;
-    } tries[] = {
-        {"location.href='file:///etc/passwd'", ""},
-        {"location.href='foo:bar'", ""},
-        {szLink.arg("file:///etc/passwd"), ""},
-        {szLink.arg("https://other.example/p"), "https://other.example/p"},
-        {"location.href='https://other.example/q'", ""},
-    };
-    CQJSAboutUs bridge;
-    auto lpDialog = open(&bridge);
-    QVERIFY(waitShown(lpDialog.get()));
-    QVERIFY(waitBridge(lpDialog.get()));
-    QWebEnginePage *lpPage = lpDialog->getUi().webEngineView->page();
-    for (const auto &attempt : tries) {
-        m_recorder.opened.clear();
-        runJs(lpDialog.get(), attempt.szScript);
-        QTest::qWait(300); // a refused navigation leaves no signal to wait for
-        QCOMPARE(lpPage->url().fileName(), QStringLiteral("about.html"));
-        QCOMPARE(m_recorder.opened, attempt.szOpened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(attempt.szOpened)});
-        QVERIFY2(lpDialog->getUi().uiErrorFrame->isHidden(), qPrintable(attempt.szScript));
-    }
-    runJs(lpDialog.get(), szLink.arg("feedback.html"));
-    QTRY_COMPARE_WITH_TIMEOUT(lpPage->url().fileName(), QStringLiteral("feedback.html"), 10000);
-    QVERIFY(lpDialog->showsAllowedPage());
-}
-
-void TestWebDialog::shots()
-{
-    if (qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR"))
-        QSKIP("pictures only with VELMO_SHOTS_DIR set");
-    CQJSAboutUs about;
-    auto lpAbout = open(&about);
-    QVERIFY(waitShown(lpAbout.get()) && waitBridge(lpAbout.get()));
-    shoot(lpAbout.get(), "about");
-    lpAbout.reset();
-
-    CQJSFeedBack feedback;
-    auto lpFeedback = open(&feedback, true);
-    QVERIFY(waitShown(lpFeedback.get()) && waitBridge(lpFeedback.get()));
-    shoot(lpFeedback.get(), "feedback");
-    lpFeedback.reset();
-
-    CTestBridge gone;
-    gone.szUrl = unreachableUrl();
-    auto lpError = open(&gone);
-    QVERIFY(waitShown(lpError.get()));
-    shoot(lpError.get(), "error");
-}
-
-void TestWebDialog::shoot(QWidget *lpWidget, const QString &szName)
-{
-    const QString szDir = qEnvironmentVariable("VELMO_SHOTS_DIR");
-    QDir().mkpath(szDir);
-    lpWidget->raise();
-    QTest::qWait(800); // the page's compositor frame reaches the screen
-    const QRect stFrame = lpWidget->frameGeometry();
-    const QPixmap shot = lpWidget->screen()->grabWindow(0, stFrame.x(), stFrame.y(), stFrame.width(), stFrame.height());
-    QVERIFY(shot.save(QDir(szDir).filePath(szName + ".png")));
-}
-
-int main(int argc, char *argv[])
-{
-    qputenv("QT_SCALE_FACTOR", "1.5");
-    FormTest::prepareProcess();
-    QApplication app(argc, argv);
-    FormTest::prepareApplication();
-    TestWebDialog tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
-
-#include "tst_webdialog_gui.moc"
