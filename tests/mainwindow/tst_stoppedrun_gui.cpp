@@ -150,7 +150,7 @@ void TestStoppedRun::stoppedRunIsReported()
     }
     m_toasts.lines.clear();
     if (undo) {
-        answerNextModal("btnOK");
+        const CModalWatch stConfirm = answerNextModal("btnOK");
         m_fixture->widget<QPushButton>("btnUndo")->click();
     } else {
         QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);

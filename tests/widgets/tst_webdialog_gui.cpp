@@ -236,9 +236,7 @@ void TestWebDialog::fitsContent()
         QCOMPARE(dialog.x(), stAvailable.x());
 }
 
-VELMO_WEB_DIALOG_TEST_MAIN(TestWebDialog)
-
-#include "tst_webdialog_gui.moc"void TestWebDialog::shadowBandOnlyWithCompositor_data()
+void TestWebDialog::shadowBandOnlyWithCompositor_data()
 {
     QTest::addColumn<bool>("compositing");
     QTest::newRow("compositing") << true;
@@ -255,4 +253,6 @@ void TestWebDialog::shadowBandOnlyWithCompositor()
     QCOMPARE(dialog.getUi().uiFrame->layout()->contentsMargins().isNull(), !compositing);
 }
 
+VELMO_WEB_DIALOG_TEST_MAIN(TestWebDialog)
 
+#include "tst_webdialog_gui.moc"
