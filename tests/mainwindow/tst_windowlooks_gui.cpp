@@ -115,14 +115,9 @@ void TestWindowLooks::showBusinessType(const char *szPageButton)
 // The window as the screen shows it, popups and toasts included.
 void TestWindowLooks::shoot(const QString &szFile) const
 {
-    // Every shown window paints now and hands its picture to the X server
-    // before the server is asked for the screen.
-    for (QWidget *lpTop : QApplication::topLevelWidgets())
-        if (lpTop->isVisible())
-            lpTop->repaint();
-    const QRect stArea = window()->frameGeometry();
-    QVERIFY(window()->screen()->grabWindow(0, stArea.x(), stArea.y(), stArea.width(), stArea.height())
-                .save(QDir(m_szDir).filePath(szFile)));
+    const QImage stShot = shownScreen(window()->frameGeometry());
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(m_szDir).filePath(szFile)));
 }
 
 void TestWindowLooks::comboPopupIsItsList_data()
@@ -152,6 +147,24 @@ void TestWindowLooks::comboPopupIsItsList()
     shoot(QStringLiteral("combo_popup_%1.png").arg(QString::fromLatin1(combo)));
     const QRect stList(lpCombo->view()->mapToGlobal(QPoint(0, 0)), lpCombo->view()->size());
     const QRect stPopup = lpPopup->geometry();
+    // The screen shows the list's dark rows, not the light panel under the popup:
+    // each row but the current one has the list's background at its right end.
+    const QImage stShown = shownScreen(stPopup);
+    QVERIFY(!stShown.isNull());
+    for (int nRow = 0; nRow < lpCombo->count(); ++nRow) {
+        if (nRow == lpCombo->currentIndex())
+            continue;
+        const QRect stRow = lpCombo->view()->visualRect(lpCombo->model()->index(nRow, 0));
+        const QPoint stAt = lpCombo->view()->viewport()->mapTo(lpPopup, QPoint(stRow.right() - 2, stRow.center().y()));
+        if (!stShown.rect().contains(stAt))
+            continue;
+        QVERIFY2(stShown.pixelColor(stAt).lightness() < 128,
+                 qPrintable(QStringLiteral("row %1 at %2,%3 shows %4")
+                                .arg(nRow)
+                                .arg(stAt.x())
+                                .arg(stAt.y())
+                                .arg(stShown.pixelColor(stAt).name())));
+    }
     lpCombo->hidePopup();
     QTRY_VERIFY(!lpPopup->isVisible());
     QCOMPARE(stPopup.width(), stList.width());

@@ -9,7 +9,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QtTest>
 
 // Dialogs, the menu and the busy ring with and without a compositing manager:
@@ -46,14 +45,9 @@ void TestTranslucentFrames::initTestCase()
 // desktop would have: what the X server shows, not what Qt painted.
 void TestTranslucentFrames::shoot(QWidget *lpWidget, const QString &szFile)
 {
-    // Every shown window paints now and hands its picture to the X server
-    // before the server is asked for the screen.
-    for (QWidget *lpTop : QApplication::topLevelWidgets())
-        if (lpTop->isVisible())
-            lpTop->repaint();
-    const QRect stArea = lpWidget->frameGeometry().adjusted(-20, -20, 20, 20);
-    QVERIFY(lpWidget->screen()->grabWindow(0, stArea.x(), stArea.y(), stArea.width(), stArea.height())
-                .save(QDir(m_szDir).filePath(szFile)));
+    const QImage stShot = shownScreen(lpWidget->frameGeometry().adjusted(-20, -20, 20, 20));
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(m_szDir).filePath(szFile)));
 }
 
 void TestTranslucentFrames::dialogs_data()
