@@ -14,6 +14,9 @@ CQComboBox::CQComboBox(QWidget *parent)
     setView(lpView);
     QWidget *lpPopup = lpView->window();
     lpPopup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    // The popup window draws no panel of its own: the style's bordered menu
+    // panel would show at the list's rounded corners.
+    lpPopup->setStyleSheet(QStringLiteral("%1 { border: none; }").arg(QLatin1String(lpPopup->metaObject()->className())));
     CQWidgetEx::setTranslucentWhenBlended(lpPopup);
 }
 

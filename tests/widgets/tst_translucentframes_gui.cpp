@@ -1,17 +1,19 @@
 #include "CBLLAppMenu.h"
+#include "CQComboBox.h"
 #include "CQDlgCommonSetting.h"
 #include "CQDlgTipSimple.h"
 #include "CircleProgressDialog.h"
 #include "support/FakeCompositing.h"
 #include "support/Shots.h"
 
+#include <QAbstractItemView>
 #include <QGraphicsEffect>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
-// Dialogs, the menu and the busy ring with and without a compositing manager:
+// Dialogs, the menu, the busy ring and combo popups with and without a compositing manager:
 // with one, a translucent margin holds each frame's shadow; without one that
 // margin would show black, so the frames are opaque and keep none. Pictures of
 // the screen go to build/screenshots/frames/ (or VELMO_SHOTS_DIR).
@@ -27,6 +29,8 @@ private slots:
     void menuMargin();
     void busyRing_data();
     void busyRing();
+    void comboPopup_data();
+    void comboPopup();
 
 private:
     void shoot(QWidget *lpWidget, const QString &szFile);
@@ -137,6 +141,52 @@ void TestTranslucentFrames::busyRing()
     ring.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ring));
     shoot(&ring, QStringLiteral("busy_ring_%1.png").arg(compositing ? "compositing" : "none"));
+}
+
+void TestTranslucentFrames::comboPopup_data()
+{
+    menuMargin_data();
+}
+
+// The open popup is its rounded dark list and nothing more: on the screen its
+// rows, not what lay there before; no panel of the popup window at the corners,
+// which are clear with a compositor and light without.
+void TestTranslucentFrames::comboPopup()
+{
+    QFETCH(bool, compositing);
+    CFakeCompositing stCompositing(compositing);
+    QWidget backdrop;
+    backdrop.setObjectName(QStringLiteral("backdrop"));
+    backdrop.setStyleSheet(QStringLiteral("#backdrop { background: #F4F5F8; }"
+                                          "QComboBox QListView { padding: 2px; border: 2px solid #EEEDF1;"
+                                          " border-radius: 4px; background-color: #4B4B4B; color: #FFFFFF; }"));
+    backdrop.setGeometry(100, 100, 400, 400);
+    auto *lpCombo = new CQComboBox(&backdrop);
+    lpCombo->setGeometry(40, 40, 200, 30);
+    lpCombo->addItems({QString::fromUtf8("无"), QString::fromUtf8("首字母大写"), QString::fromUtf8("全部大写"),
+                       QString::fromUtf8("全部小写")});
+    backdrop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+    lpCombo->showPopup();
+    QWidget *lpPopup = lpCombo->view()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(lpPopup));
+    shoot(lpPopup, QStringLiteral("combo_popup_%1.png").arg(compositing ? "compositing" : "none"));
+    QCOMPARE(lpPopup->testAttribute(Qt::WA_TranslucentBackground), compositing);
+    const QImage stShown = shownScreen(lpPopup->geometry());
+    QVERIFY(!stShown.isNull());
+    QAbstractItemView *lpList = lpCombo->view();
+    for (int nRow = 1; nRow < lpCombo->count(); ++nRow) {
+        const QRect stRow = lpList->visualRect(lpCombo->model()->index(nRow, 0));
+        const QPoint stAt = lpList->viewport()->mapTo(lpPopup, QPoint(stRow.right() - 2, stRow.center().y()));
+        QVERIFY2(stShown.pixelColor(stAt).lightness() < 128, qPrintable(stShown.pixelColor(stAt).name()));
+    }
+    const QImage stPainted = lpPopup->grab().toImage();
+    const QColor stCorner = stPainted.pixelColor(0, 0);
+    if (compositing)
+        QVERIFY2(stCorner.alpha() == 0, qPrintable(stCorner.name(QColor::HexArgb)));
+    else
+        QVERIFY2(stCorner.lightness() > 200, qPrintable(stCorner.name()));
+    lpCombo->hidePopup();
 }
 
 QTEST_MAIN(TestTranslucentFrames)
