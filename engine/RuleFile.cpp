@@ -198,7 +198,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
     void *lpOld = nullptr;
     EmExcelLibType nOldType = EmExcelLibType::None;
     {
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         stRecord.ruleFileRows[emRuleType].clear();
         if (blByMatch)
             stRecord.ruleFileNameIndex.clear();
@@ -224,7 +224,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
     const int nNameCol = stSheet.firstCol;
     const int nNewCol = nNameCol + 1;
     {
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         stRecord.ruleFileLibTypes[emRuleType] = emExcelLibType;
         stRecord.ruleFileBooks[emRuleType] = lpBook;
         stRecord.ruleFileSheets[emRuleType] = szSheetName;
@@ -274,7 +274,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
     if (stSheet.rowsInUse > kRuleFileMaxRows)
         stFlags.append(false);
 
-    QMutexLocker lock(&stRecord.mutex);
+    const CRecordLock lock(stRecord);
     stRecord.ruleFileRows[emRuleType] = stFlags;
     if (blByMatch)
         stRecord.ruleFileNameIndex.swap(stIndex); // emptied above, when the import began

@@ -11,8 +11,6 @@
 #include "PanelVisibility.h"
 #include "ui_CFramelessWindow.h"
 
-#include <QMutexLocker>
-
 // Adding files and folders.
 
 namespace {
@@ -112,7 +110,7 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
     OperParam *lpRec = currentOperParam();
     bool blListed = false;
     if (lpRec) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         blListed = !lpRec->files.isEmpty();
     }
     if (blListed)

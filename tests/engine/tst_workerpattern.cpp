@@ -105,7 +105,7 @@ void TestWorkerPattern::eachRequestWorksOnItsTable()
     QCOMPARE(modelPaths(m_tables->model(BusinessRenameFile)), m_files.mid(0, 2));
     QCOMPARE(modelPaths(extract), m_files.mid(2, 3));
     const auto listed = [](OperParam &stRec) {
-        QMutexLocker locker(&stRec.mutex);
+        const CRecordLock locker(stRec);
         return stRec.files.size();
     };
     QCOMPARE(listed(renameFileParam()), 2);
