@@ -32,7 +32,7 @@ case "$kind" in
   tsan)
     flags="-fsanitize=thread"
     timeout=${TEST_TIMEOUT:-1800}
-    export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$here/tests/tsan.supp:second_deadlock_stack=1}
+    export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$here/tests/tsan.supp:second_deadlock_stack=1:history_size=7}
     ;;
   *)
     echo "usage: $0 asan|tsan [ctest arguments]" >&2

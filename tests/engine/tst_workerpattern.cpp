@@ -153,6 +153,7 @@ void TestWorkerPattern::requestWithoutEnableReportsAtOnce()
     QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), 0);
     QCOMPARE(parser.parsedCount(), 0);
     QCOMPARE(parser.totalCount(), worker == 0 ? m_files.size() : 0);
+    takeOverRecord(renameFileParam());
     QVERIFY(renameFileParam().files.isEmpty());
 }
 
@@ -198,6 +199,7 @@ void TestWorkerPattern::disableMidJobStopsBeforeNextItem()
     QVERIFY(!parser.isBusy());
     QVERIFY(parser.parsedCount() <= 1);
     QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), parser.parsedCount());
+    takeOverRecord(rec);
     QCOMPARE(rec.files.size(), parser.parsedCount());
 }
 

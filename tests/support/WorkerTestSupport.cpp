@@ -241,4 +241,14 @@ QList<int> rowStatuses(const QStandardItemModel &stModel, int nStatusColumn, qui
     return stStatuses;
 }
 
+void takeOverRecord(OperParam &stRec)
+{
+    const CRecordLock locker(stRec);
+}
+
+void takeOverRecord(CFileTable &stTable)
+{
+    takeOverRecord(stTable.record());
+}
+
 } // namespace WorkerTestSupport
