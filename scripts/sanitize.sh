@@ -23,9 +23,9 @@ case "$kind" in
   asan)
     flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
     timeout=${TEST_TIMEOUT:-900}
-    # A full unwind at each allocation, so that a leak inside a system library
-    # built without frame pointers is still named by its library.
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-fast_unwind_on_malloc=0:detect_stack_use_after_return=1}
+    # (fast_unwind_on_malloc=0 would name more leak frames, but deadlocks in
+    # libgcc's unwinder, which allocates under its own lock.)
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tests/lsan.supp:print_suppressions=0}
     ;;
@@ -48,7 +48,17 @@ if [[ ! -f "$build/build.ninja" ]]; then
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 fi
-cmake -S "$here" -B "$build" -DVELMO_TEST_TIMEOUT="$timeout" >/dev/null
+# Under ASan each test starts with the software GL driver already loaded (after
+# the ASan runtime, which must come first): Qt's GLX integration otherwise
+# unloads the driver at exit, and the leak checker then takes the blocks that
+# only the driver's own globals held for leaks.
+launcher=""
+driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if [[ "$kind" == asan && -f "$driver" ]]; then
+  launcher="env;LD_PRELOAD=$(${CXX:-c++} -print-file-name=libasan.so) $driver"
+fi
+cmake -S "$here" -B "$build" -DVELMO_TEST_TIMEOUT="$timeout" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$launcher" >/dev/null
 cmake --build "$build" -j"${BUILD_JOBS:-4}"
 if [[ "${GL:-}" == none ]]; then
   export QT_XCB_GL_INTEGRATION=none
@@ -56,5 +66,8 @@ else
   unset QT_XCB_GL_INTEGRATION
 fi
 cd "$build"
+# A session bus of the run's own: without one, libdbus forks its autolaunch
+# helper from a threaded test, and under ASan the child can hang in the
+# allocator, holding CTest's output pipe open.
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --output-on-failure -j"${CTEST_JOBS:-3}" "$@"
+  dbus-run-session -- ctest --output-on-failure -j"${CTEST_JOBS:-3}" "$@"
