@@ -25,7 +25,8 @@ case "$kind" in
     timeout=${TEST_TIMEOUT:-900}
     # (fast_unwind_on_malloc=0 would name more leak frames, but deadlocks in
     # libgcc's unwinder, which allocates under its own lock.)
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1}
+    # The GL driver is loaded before the ASan runtime (see below).
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}:verify_asan_link_order=0"
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tests/lsan.supp:print_suppressions=0}
     ;;
@@ -48,14 +49,15 @@ if [[ ! -f "$build/build.ninja" ]]; then
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 fi
-# Under ASan each test starts with the software GL driver already loaded (after
-# the ASan runtime, which must come first): Qt's GLX integration otherwise
-# unloads the driver at exit, and the leak checker then takes the blocks that
-# only the driver's own globals held for leaks.
+# Under ASan each test starts with the software GL driver already loaded: Qt's
+# GLX integration otherwise unloads it at exit, and the leak checker then takes
+# the blocks that only the driver's own globals held for leaks. (Preloading the
+# ASan runtime too would put the programs the tests start, such as xwininfo,
+# under the leak checker.)
 launcher=""
 driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 if [[ "$kind" == asan && -f "$driver" ]]; then
-  launcher="env;LD_PRELOAD=$(${CXX:-c++} -print-file-name=libasan.so) $driver"
+  launcher="env;LD_PRELOAD=$driver"
 fi
 cmake -S "$here" -B "$build" -DVELMO_TEST_TIMEOUT="$timeout" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$launcher" >/dev/null
