@@ -23,9 +23,9 @@ case "$kind" in
   asan)
     flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
     timeout=${TEST_TIMEOUT:-900}
-    # (fast_unwind_on_malloc=0 would name more leak frames, but deadlocks in
-    # libgcc's unwinder, which allocates under its own lock.)
-    # The GL driver is loaded before the ASan runtime (see below).
+    # The GL driver is loaded before the ASan runtime (see below). Not
+    # fast_unwind_on_malloc=0: it would name more leak frames, but deadlocks in
+    # libgcc's unwinder, which allocates under its own lock.
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}:verify_asan_link_order=0"
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tests/lsan.supp:print_suppressions=0}
