@@ -10,8 +10,6 @@
 #include "RecordAccess.h"
 #include "WinError.h"
 
-#include <QMutexLocker>
-
 using namespace FileTableLayout;
 
 namespace {
@@ -40,7 +38,7 @@ void CFileTimeJob::run()
     if (!m_rec || m_statusColumn < 0)
         return;
     {
-        QMutexLocker locker(&m_rec->mutex);
+        const CRecordLock locker(*m_rec);
         if (m_rec->ruleFlags != RuleFlags(EmRuleFlag::Times))
             return;
         m_runId = m_rec->runId;

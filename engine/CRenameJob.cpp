@@ -16,7 +16,6 @@
 #include "WinError.h"
 
 #include <QDir>
-#include <QMutexLocker>
 
 using namespace FileTableLayout;
 
@@ -40,7 +39,7 @@ void CRenameJob::run()
     if (!m_rec || !isRenameBusiness(m_context.job.businessType))
         return;
     {
-        QMutexLocker locker(&m_rec->mutex);
+        const CRecordLock locker(*m_rec);
         if (!m_rec->ruleFlags && !m_rec->name.options && m_rec->saveAsType == EmSaveAsType::InPlace)
             return;
         m_mode = m_rec->saveAsType;

@@ -46,7 +46,7 @@ void FileCreator::createImpl()
     QString szDir, szTemplate, szExt;
     quint32 nRunId = 0;
     {
-        QMutexLocker lock(&lpRec->mutex);
+        const CRecordLock lock(*lpRec);
         szDir = lpRec->createDir;
         szTemplate = lpRec->createTemplates.value(lpRec->createType);
         szExt = lpRec->createExtensions.value(lpRec->createType);

@@ -142,7 +142,7 @@ void FileInfoOperator::extractNameImpl()
     QString szDir, szName, szExt;
     EmExportFormat emFormat = EmExportFormat::None;
     {
-        QMutexLocker lock(&lpRec->mutex);
+        const CRecordLock lock(*lpRec);
         szDir = lpRec->exportDir;
         szName = lpRec->exportName;
         szExt = lpRec->exportExt;
@@ -172,7 +172,7 @@ void FileInfoOperator::extractNameImpl()
         extractNameToText(szPath);
     m_export.job = nullptr;
     {
-        QMutexLocker lock(&lpRec->mutex);
+        const CRecordLock lock(*lpRec);
         lpRec->lastExportPath = szPath;
     }
     emit extractNameFinished(szPath);

@@ -13,7 +13,6 @@
 #include "platform/IFileSystem.h"
 #include "platform/WinError.h"
 
-#include <QMutexLocker>
 #include <vector>
 
 struct FileInfoParser::Gathering
@@ -73,7 +72,7 @@ void FileInfoParser::parseImpl()
     if (job.rec) {
         int nBaseRow = 0;
         {
-            QMutexLocker locker(&job.rec->mutex);
+            const CRecordLock locker(*job.rec);
             // Rows and entries correspond one to one, and this also holds for
             // a gathering queued behind another whose rows are still on their way.
             nBaseRow = job.rec->files.size();
@@ -180,7 +179,7 @@ std::vector<LookedEntry> lookAgain(const QStringList &stEntries, int nFrom, int 
 void FileInfoParser::walkEntries(Gathering &stRun, const QStringList &stEntries, bool blFilter)
 {
     {
-        QMutexLocker locker(&stRun.job.rec->mutex);
+        const CRecordLock locker(*stRun.job.rec);
         stRun.job.rec->files.reserve(stRun.job.rec->files.size() + stEntries.size());
     }
     // Looking at an entry (a stat, its names and local times) costs about as
@@ -215,7 +214,7 @@ void FileInfoParser::addEntry(Gathering &stRun, FileInfo stInfo, int nPosition)
     const QString &szLongName = measuredName(stInfo);
 
     OperParam &rec = *stRun.job.rec;
-    QMutexLocker locker(&rec.mutex);
+    const CRecordLock locker(rec);
     if (rec.files.contains(stInfo.absoluteFilePath)) {
         addCounter(m_repeatedCount);
         return;

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
-#include <QMutex>
 #include <QPair>
 #include <QSet>
 #include <QStack>
@@ -16,6 +15,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 class CFileTable;
 
@@ -65,7 +65,10 @@ struct OperParam
 {
     virtual ~OperParam() = default;
 
-    QMutex mutex;
+    // Guards what the workers share; taken through CRecordLock. A standard
+    // mutex: the thread checker sees its waits, which it does not for QMutex
+    // when Qt itself is not built for it.
+    std::mutex mutex;
     EmSaveAsType saveAsType = EmSaveAsType::InPlace;
     QString saveToDir;
     RuleFlags ruleFlags;
@@ -98,6 +101,17 @@ struct OperParam
     QString longestNamePath;
     int longestPinyinLength = 0;
     QString longestPinyinPath;
+};
+
+// Holds a record's mutex for its scope.
+class CRecordLock
+{
+public:
+    explicit CRecordLock(OperParam &stRec) : m_lock(stRec.mutex) {}
+    void unlock() { m_lock.unlock(); }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
 };
 
 // Records of business types 3 and 4.

@@ -2,11 +2,9 @@
 
 #include "COperatorJobContext.h"
 
-#include <QMutexLocker>
-
 bool findListed(OperParam &stRec, const QString &szPath, FileInfo &stInfo)
 {
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     const auto it = stRec.files.constFind(szPath);
     if (it == stRec.files.constEnd())
         return false;
@@ -16,13 +14,13 @@ bool findListed(OperParam &stRec, const QString &szPath, FileInfo &stInfo)
 
 bool isListed(OperParam &stRec, const QString &szPath)
 {
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     return stRec.files.contains(szPath);
 }
 
 void storeListed(OperParam &stRec, const QString &szPath, FileInfo stInfo, const QString &szOldKey)
 {
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     // take() rather than remove(), which also compares the next entry's key, or
     // erase(), which finds the next entry: one cold read less per renamed entry.
     if (!szOldKey.isNull())
@@ -35,7 +33,7 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
 {
     QList<FileInfo> stBatch;
     {
-        QMutexLocker locker(&stRec.mutex);
+        const CRecordLock locker(stRec);
         if (stRec.undoStack.isEmpty())
             return;
         stBatch = stRec.undoStack.top();
@@ -50,7 +48,7 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
         stResults.insert(result.first, result.second);
     }
 
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     if (i < 0)
         stRec.undoStack.pop();
     else
@@ -63,6 +61,6 @@ void pushUndoBatch(OperParam &stRec, const QList<FileInfo> &stBatch)
 {
     if (stBatch.isEmpty())
         return;
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     stRec.undoStack.push(stBatch);
 }

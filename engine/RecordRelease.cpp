@@ -3,13 +3,11 @@
 #include "OperParamStore.h"
 #include "RuleFile.h"
 
-#include <QMutexLocker>
-
 void restartNumbering(OperParam *lpRec, bool blExtension)
 {
     if (!lpRec)
         return;
-    QMutexLocker locker(&lpRec->mutex);
+    const CRecordLock locker(*lpRec);
     lpRec->name.numCurrent = kNoNumber;
     if (blExtension)
         lpRec->ext.numCurrent = kNoNumber;
@@ -17,7 +15,7 @@ void restartNumbering(OperParam *lpRec, bool blExtension)
 
 void forgetListedEntries(OperParam &stRec)
 {
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     stRec.files.clear();
     stRec.unmatchedPaths.clear();
     stRec.longestNameLength = 0;
@@ -33,7 +31,7 @@ void releaseRuleFiles(OperParam &stRec)
     QMap<EmRuleType, void *> stBooks;
     QMap<EmRuleType, EmExcelLibType> stTypes;
     {
-        QMutexLocker locker(&stRec.mutex);
+        const CRecordLock locker(stRec);
         stBooks.swap(stRec.ruleFileBooks);
         stTypes.swap(stRec.ruleFileLibTypes);
         stRec.ruleFileRows.clear();
@@ -48,7 +46,7 @@ void releaseWindowState(OperParam &stRec)
 {
     forgetListedEntries(stRec);
     {
-        QMutexLocker locker(&stRec.mutex);
+        const CRecordLock locker(stRec);
         stRec.undoStack.clear();
         stRec.undoResults.clear();
     }

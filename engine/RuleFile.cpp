@@ -7,7 +7,6 @@
 #include "platform/IExcelBook.h"
 
 #include <QHash>
-#include <QMutexLocker>
 #include <QStandardItemModel>
 #include <cmath>
 
@@ -55,7 +54,7 @@ bool chooseSheet(void *lpBook, EmExcelLibType emExcelLibType, const QString &szS
         return false;
     if (emExcelLibType == EmExcelLibType::Book) {
         auto *lpXl = static_cast<IExcelBook *>(lpBook);
-        QMutexLocker lock(&lpXl->mutex());
+        const std::lock_guard<std::recursive_mutex> lock(lpXl->mutex());
         int nIndex = -1;
         for (int i = 0; !szSheetName.isEmpty() && i < lpXl->sheetCount() && keepGoing(fnKeepGoing); ++i) {
             if (lpXl->sheetName(i) == szSheetName) {
@@ -147,7 +146,7 @@ QStringList listWorksheets(void *lpBook, EmExcelLibType emExcelLibType)
         return stNames;
     if (emExcelLibType == EmExcelLibType::Book) {
         auto *lpXl = static_cast<IExcelBook *>(lpBook);
-        QMutexLocker lock(&lpXl->mutex());
+        const std::lock_guard<std::recursive_mutex> lock(lpXl->mutex());
         for (int i = 0; i < lpXl->sheetCount(); ++i)
             if (lpXl->sheetType(i) == SheetWorksheet)
                 stNames.append(lpXl->sheetName(i));
@@ -198,7 +197,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
     void *lpOld = nullptr;
     EmExcelLibType nOldType = EmExcelLibType::None;
     {
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         stRecord.ruleFileRows[emRuleType].clear();
         if (blByMatch)
             stRecord.ruleFileNameIndex.clear();
@@ -224,7 +223,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
     const int nNameCol = stSheet.firstCol;
     const int nNewCol = nNameCol + 1;
     {
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         stRecord.ruleFileLibTypes[emRuleType] = emExcelLibType;
         stRecord.ruleFileBooks[emRuleType] = lpBook;
         stRecord.ruleFileSheets[emRuleType] = szSheetName;
@@ -274,7 +273,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
     if (stSheet.rowsInUse > kRuleFileMaxRows)
         stFlags.append(false);
 
-    QMutexLocker lock(&stRecord.mutex);
+    const CRecordLock lock(stRecord);
     stRecord.ruleFileRows[emRuleType] = stFlags;
     if (blByMatch)
         stRecord.ruleFileNameIndex.swap(stIndex); // emptied above, when the import began

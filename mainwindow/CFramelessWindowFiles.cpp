@@ -11,8 +11,6 @@
 #include "PanelVisibility.h"
 #include "ui_CFramelessWindow.h"
 
-#include <QMutexLocker>
-
 #include <utility>
 
 // Adding files and folders.
@@ -114,7 +112,7 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
     OperParam *lpRec = currentOperParam();
     bool blListed = false;
     if (lpRec) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         blListed = !lpRec->files.isEmpty();
     }
     if (blListed)
@@ -127,7 +125,7 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
 
     RuleFlags stFlagsUsed;
     if (lpRec) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         stFlagsUsed = lpRec->ruleFlags;
     }
     collectBaseNameParams();
@@ -136,7 +134,7 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
     refreshPanels();
     bool blRulesChanged = std::exchange(previewOwed, false);
     if (lpRec && isRenameBusiness(operParamStore().businessType)) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         blRulesChanged = blRulesChanged || lpRec->ruleFlags != stFlagsUsed;
     }
     // The gathering numbered the new rows on from the last one in the order

@@ -9,7 +9,6 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QFileInfo>
-#include <QMutexLocker>
 
 // The output folders of the rename, extraction and creation types, their
 // open buttons, and the creation template.
@@ -17,13 +16,13 @@
 namespace {
 void setFolder(OperParam &stRec, QString OperParam::*pField, const QString &szFolder)
 {
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     stRec.*pField = szFolder;
 }
 
 void setExportFolder(ExtractOperParam &stRec, const QString &szFolder)
 {
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     stRec.exportDir = szFolder;
 }
 }
@@ -85,7 +84,7 @@ void CFramelessWindow::selectCreateFileDstDir()
         return;
     CreateOperParam &rec = createFileParam();
     {
-        QMutexLocker locker(&rec.mutex);
+        const CRecordLock locker(rec);
         rec.createDir = szFolder;
     }
     refreshPanels();
@@ -98,7 +97,7 @@ void CFramelessWindow::selectCreateFileTemplateFile()
     EmCreateType emType = EmCreateType::None;
     QString szTemplate;
     {
-        QMutexLocker locker(&rec.mutex);
+        const CRecordLock locker(rec);
         emType = rec.createType;
         szTemplate = rec.createTemplates.value(emType);
     }
@@ -109,7 +108,7 @@ void CFramelessWindow::selectCreateFileTemplateFile()
         return;
     const QFileInfo stInfo(stChosen.first());
     {
-        QMutexLocker locker(&rec.mutex);
+        const CRecordLock locker(rec);
         rec.createTemplates[emType] = stInfo.absoluteFilePath();
         // The created files take the template's extension, the text after its last dot.
         rec.createExtensions[emType] = stInfo.suffix();

@@ -7,7 +7,6 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QButtonGroup>
-#include <QMutexLocker>
 #include <QTimer>
 
 // The rule panels' slots: texts that become part of names are filtered as they
@@ -20,7 +19,7 @@ void setReferenceTime(OperParam *lpRec)
 {
     if (!lpRec)
         return;
-    QMutexLocker locker(&lpRec->mutex);
+    const CRecordLock locker(*lpRec);
     lpRec->refDateTime = QDateTime::currentDateTime();
 }
 }
@@ -178,7 +177,7 @@ void CFramelessWindow::saveAsTypeChanged(int nIndex)
     if (sameAsLastValue("saveAsTypeChanged", nIndex))
         return;
     for (OperParam *lpRec : {&renameFileParam(), &renameDirParam()}) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         lpRec->saveAsType = fromCode<EmSaveAsType>(nIndex);
     }
     // Renaming in place needs no folder.
@@ -231,7 +230,7 @@ void CFramelessWindow::settingTypeChanged(int nId, bool blChecked)
         return;
     const EmBusinessType nType = operParamStore().businessType;
     if (OperParam *lpRec = currentOperParam()) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         lpRec->ruleFlags = RuleFlags();
     }
     restartNumbering(currentOperParam(), true);
@@ -321,7 +320,7 @@ void CFramelessWindow::ruleTypeSwitchChange(int nIndex)
     if (sameAsLastValue("ruleTypeSwitchChange", nIndex))
         return;
     for (OperParam *lpRec : {&renameFileParam(), &renameDirParam()}) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         lpRec->ruleFileType = fromCode<EmRuleType>(nIndex);
     }
     collectBaseNameParams();
@@ -425,7 +424,7 @@ void CFramelessWindow::onCheckBoxStateChanged(int iState)
 void CFramelessWindow::raiseTimeEditStamp(bool blCreated)
 {
     if (auto *lpRec = dynamic_cast<TimeAttrOperParam *>(currentOperParam())) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         // Times typed into cells before this change no longer apply.
         ++(blCreated ? lpRec->createdEditStamp : lpRec->modifiedEditStamp);
     }

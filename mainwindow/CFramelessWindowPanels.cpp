@@ -10,7 +10,6 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutexLocker>
 
 // The operation bar and the panels follow the records and the button groups.
 
@@ -46,7 +45,7 @@ struct CPanelRecordView
 CPanelRecordView panelRecordView(OperParam &stRec, const QStandardItemModel *lpErrors)
 {
     CPanelRecordView st;
-    QMutexLocker stLock(&stRec.mutex);
+    const CRecordLock stLock(stRec);
     const EmRuleType emRuleType = stRec.ruleFileType;
     st.ruleType = codeOf(emRuleType);
     st.ruleFilePath = stRec.ruleFilePaths.value(emRuleType);

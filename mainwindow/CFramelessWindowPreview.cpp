@@ -10,8 +10,6 @@
 #include "RuleFileNames.h"
 #include "ui_CFramelessWindow.h"
 
-#include <QMutexLocker>
-
 // The preview of new names: the new-name column of the rename tables, the rows
 // of the creation table and the repaint of the time tables. The names come
 // from the engine; this decides which entry, numbers and imported name go in.
@@ -74,7 +72,7 @@ void CFramelessWindow::updatePreview(bool blRecount)
     CFileRowBatch stBatch;
     stBatch.reserve(nRows);
     {
-        QMutexLocker locker(&rec.mutex);
+        const CRecordLock locker(rec);
         rec.unmatchedPaths.clear();
         for (int i = 0; i < nRows; ++i) {
             const int nRow = lpProxy->mapToSource(lpProxy->index(i, 0)).row();
@@ -116,7 +114,7 @@ void CFramelessWindow::updateCreatePreview(bool blRecount)
     CFileRowBatch stBatch;
     stBatch.reserve(nRows * 6);
     {
-        QMutexLocker locker(&rec.mutex);
+        const CRecordLock locker(rec);
         // The creation table is never sorted: model order is the order of creation.
         for (int i = 0; i < nRows; ++i) {
             const QStandardItem *lpName = lpModel->item(i, Create::Name);
@@ -156,7 +154,7 @@ void CFramelessWindow::setCreateRowCount(int nCount, bool blRebuild)
     if (nCount > nFirst) {
         CreateOperParam &rec = createFileParam();
         const QString szDir = createFolderText(rec);
-        QMutexLocker locker(&rec.mutex);
+        const CRecordLock locker(rec);
         if (nFirst > 0) {
             // The new rows go on numbering after the last one.
             const QStandardItem *lpLast = lpModel->item(nFirst - 1, Create::Name);

@@ -6,7 +6,6 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QButtonGroup>
-#include <QMutexLocker>
 
 // The reset button of the settings panel: every control of the current
 // business type back to its default in one go.
@@ -62,7 +61,7 @@ void CFramelessWindow::resetCreateSettings()
     CreateOperParam &stRecord = createFileParam();
     releaseRuleFiles(stRecord);
     {
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         stRecord.createDir = defaultOutputFolder();
         stRecord.createTemplates.clear();
         stRecord.createExtensions = defaultCreateExtensions();
@@ -92,7 +91,7 @@ void CFramelessWindow::resetSetting()
         ui->checkFileAttrModificationTime->setChecked(false);
     } else if (nType == BusinessExtractFile || nType == BusinessExtractDir) {
         for (ExtractOperParam *lpRecord : {&extractFileNameParam(), &extractDirNameParam()}) {
-            QMutexLocker lock(&lpRecord->mutex);
+            const CRecordLock lock(*lpRecord);
             lpRecord->exportDir = defaultOutputFolder();
         }
         for (QCheckBox *lpCheck : {ui->checkExtractExtName, ui->checkExtractFilePath, ui->checkExtractFileCreateTime,

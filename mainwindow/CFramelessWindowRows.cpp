@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -81,7 +80,7 @@ void CFramelessWindow::onFileViewClicked(QModelIndex index)
     if (isRenameBusiness(nType) && nColumn == Rename::NewName) {
         FileInfo stInfo;
         {
-            QMutexLocker locker(&lpRec->mutex);
+            const CRecordLock locker(*lpRec);
             if (!lpRec->files.contains(szPath))
                 return;
             stInfo = lpRec->files.value(szPath);
@@ -108,7 +107,7 @@ void CFramelessWindow::onFileViewClicked(QModelIndex index)
         const EmTimeAttr emAttr = nColumn == Time::Created ? EmTimeAttr::Created : EmTimeAttr::Modified;
         QDateTime stStart = stSource0.siblingAtColumn(nColumn).data(ShownTimeRole).toDateTime();
         {
-            QMutexLocker locker(&lpRec->mutex);
+            const CRecordLock locker(*lpRec);
             if (lpRec->ruleFlags.testFlag(EmRuleFlag::Times) && lpRec->timeAttrFlags.testFlag(emAttr))
                 stStart = emAttr == EmTimeAttr::Created ? lpRec->createdTime : lpRec->modifiedTime;
         }
@@ -137,7 +136,7 @@ void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChan
     const QString szPath = stEntry.data(PathRole).toString();
     QString szShown;
     {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         auto it = lpRec->files.find(szPath);
         if (it == lpRec->files.end())
             return;
@@ -159,7 +158,7 @@ void CFramelessWindow::editDateTimeAttrFinished(QDateTime stDateTime, int iRow, 
     if (bChanged) {
         uint nStamp = 0;
         if (auto *lpTimeRec = dynamic_cast<TimeAttrOperParam *>(lpRec)) {
-            QMutexLocker locker(&lpRec->mutex);
+            const CRecordLock locker(*lpRec);
             if (iColumn == Time::Created)
                 nStamp = uint(lpTimeRec->createdEditStamp);
             else if (iColumn == Time::Modified)
@@ -222,7 +221,7 @@ void CFramelessWindow::showEmptyFileList()
         lpWidget->hide();
     ui->btnStartOperation->setEnabled(false);
     if (OperParam *lpRec = currentOperParam()) {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         lpRec->undoStack.clear();
     }
 }
@@ -243,7 +242,7 @@ void CFramelessWindow::deleteRow(int iRow)
 
     bool blMeasure = false;
     {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         if (szPath == lpRec->longestNamePath) {
             lpRec->longestNameLength = 0;
             lpRec->longestNamePath.clear();
@@ -266,7 +265,7 @@ void CFramelessWindow::deleteRow(int iRow)
         // The rename, time and export types keep their rules: the panels still
         // show them, and the next files added take them.
         if (nType == BusinessCreateFile) {
-            QMutexLocker locker(&lpRec->mutex);
+            const CRecordLock locker(*lpRec);
             lpRec->ruleFlags = {};
         }
     } else if (nType <= BusinessExtractDir && blMeasure) {
@@ -283,7 +282,7 @@ void CFramelessWindow::deleteRow(int iRow)
 void CFramelessWindow::remeasureNameLengths()
 {
     OperParam *lpRec = currentOperParam();
-    QMutexLocker locker(&lpRec->mutex);
+    const CRecordLock locker(*lpRec);
     for (const FileInfo &stInfo : qAsConst(lpRec->files))
         noteNameLengths(*lpRec, stInfo, convertToPinyin(measuredName(stInfo), false));
 }

@@ -14,7 +14,6 @@
 
 #include <QFileInfo>
 #include <QListView>
-#include <QMutexLocker>
 
 // The rule-file import: a workbook picked, opened and listed on the rule-file
 // worker's thread, a sheet chosen when it has several, its rows read into the
@@ -34,7 +33,7 @@ void CFramelessWindow::selectRuleFile()
         return;
     QString szDir;
     {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         const QString szPath = lpRec->ruleFilePaths.value(lpRec->ruleFileType);
         if (!szPath.isEmpty())
             szDir = QFileInfo(szPath).absolutePath();
@@ -84,7 +83,7 @@ void CFramelessWindow::preParseRuleFileFinished(void *lpBook, int emExcelLibType
         lpCheckView->setUpdatesEnabled(false);
     EmRuleType emRuleType = EmRuleType::ByOrder;
     {
-        QMutexLocker locker(&lpTable->record().mutex);
+        const CRecordLock locker(lpTable->record());
         emRuleType = lpTable->record().ruleFileType;
     }
     ruleFileParser->parse(*lpTable, lpBook, emExcelLibType, szSheet, codeOf(emRuleType));
@@ -102,7 +101,7 @@ void CFramelessWindow::parseRuleFileFinished()
         return;
     bool blImported = false;
     {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         const EmRuleType r = lpRec->ruleFileType;
         blImported = !lpRec->ruleFilePaths.value(r).isEmpty() && lpRec->ruleFileBooks.value(r)
                      && !lpRec->ruleFileRows.value(r).isEmpty();
@@ -119,7 +118,7 @@ void CFramelessWindow::parseRuleFileFinished()
         restartNumbering(lpRec, true);
         collectCreateFileParams();
         {
-            QMutexLocker locker(&lpRec->mutex);
+            const CRecordLock locker(*lpRec);
             nCount = createFileParam().createCount;
         }
         setCreateRowCount(nCount, true);
@@ -135,7 +134,7 @@ void CFramelessWindow::resetRuleFile()
     if (!lpRec || !takesRuleFiles(nType))
         return;
     {
-        QMutexLocker locker(&lpRec->mutex);
+        const CRecordLock locker(*lpRec);
         const EmRuleType r = lpRec->ruleFileType;
         releaseExcelBook(lpRec->ruleFileBooks.value(r), lpRec->ruleFileLibTypes.value(r));
         lpRec->ruleFileBooks[r] = nullptr;

@@ -6,7 +6,6 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QButtonGroup>
-#include <QMutexLocker>
 #include <algorithm>
 
 // The rule panels copied into the records: the widgets are read once per call
@@ -24,7 +23,7 @@ void limitSpinBox(QSpinBox *lpSpinBox, int nMax)
 
 template <typename Fn> void underLock(OperParam &stRec, Fn fnChange)
 {
-    QMutexLocker stLock(&stRec.mutex);
+    const CRecordLock stLock(stRec);
     fnChange();
 }
 }

@@ -12,7 +12,6 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QDir>
-#include <QMutexLocker>
 
 // Running an operation of the current business type on every row of its table.
 
@@ -103,7 +102,7 @@ bool CFramelessWindow::resolveOutputFolder(EmBusinessType emBusinessType)
     // The check answers with the folder cleaned; only another folder is a new choice.
     if (szChecked != QDir::cleanPath(szDir)) {
         {
-            QMutexLocker locker(&stRec.mutex);
+            const CRecordLock locker(stRec);
             *lpFolder = szChecked;
         }
         szDir = OutputFolderText::runFolder(szChecked);

@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMutexLocker>
 #include <QSettings>
 
 // The settings file "custom.ini": the five common switches, always read at
@@ -102,14 +101,14 @@ CSettingKey codeKey(const QString &szKey, OperParam &stRecord, Enum OperParam::*
     OperParam *lpRecord = &stRecord;
     return {szKey,
             [=](QSettings &s) {
-                QMutexLocker lock(&lpRecord->mutex);
+                const CRecordLock lock(*lpRecord);
                 s.setValue(szKey, codeOf(lpRecord->*pField));
             },
             [=](const QSettings &s) {
                 const std::optional<int> nCode = storedInt(s.value(szKey));
                 if (!nCode || *nCode < 0 || *nCode > nLast)
                     return;
-                QMutexLocker lock(&lpRecord->mutex);
+                const CRecordLock lock(*lpRecord);
                 lpRecord->*pField = fromCode<Enum>(*nCode);
             }};
 }
@@ -121,14 +120,14 @@ CSettingKey folderKey(const QString &szKey, OperParam &stRecord, QString &szFold
     QString *lpFolder = &szFolder;
     return {szKey,
             [=](QSettings &s) {
-                QMutexLocker lock(&lpRecord->mutex);
+                const CRecordLock lock(*lpRecord);
                 s.setValue(szKey, *lpFolder);
             },
             [=](const QSettings &s) {
                 const QString szStored = s.value(szKey).toString();
                 if (szStored.isEmpty())
                     return;
-                QMutexLocker lock(&lpRecord->mutex);
+                const CRecordLock lock(*lpRecord);
                 *lpFolder = QFileInfo(szStored).absoluteFilePath();
             }};
 }
@@ -138,13 +137,13 @@ CSettingKey templateKey(const QString &szKey, CreateOperParam &stRecord)
     CreateOperParam *lpRecord = &stRecord;
     return {szKey,
             [=](QSettings &s) {
-                QMutexLocker lock(&lpRecord->mutex);
+                const CRecordLock lock(*lpRecord);
                 s.setValue(szKey, lpRecord->createTemplates.value(lpRecord->createType));
             },
             [=](const QSettings &s) {
                 // The create type was restored just before, through its combo box.
                 const QString szPath = s.value(szKey).toString();
-                QMutexLocker lock(&lpRecord->mutex);
+                const CRecordLock lock(*lpRecord);
                 const std::optional<QString> szSuffix = restorableTemplateSuffix(szPath, lpRecord->createType);
                 if (!szSuffix)
                     return;
@@ -161,7 +160,7 @@ CSettingKey CFramelessWindow::ruleFileKey(EmBusinessType emBusinessType, EmRuleT
     const QString szSheetKey = szKey + QStringLiteral("selectedsheet");
     return {szKey,
             [=](QSettings &s) {
-                QMutexLocker lock(&lpRecord->mutex);
+                const CRecordLock lock(*lpRecord);
                 s.setValue(szKey, lpRecord->ruleFilePaths.value(emRuleType));
                 s.setValue(szSheetKey, lpRecord->ruleFileSheets.value(emRuleType));
             },

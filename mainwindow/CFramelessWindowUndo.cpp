@@ -11,8 +11,6 @@
 #include "RunSteps.h"
 #include "ui_CFramelessWindow.h"
 
-#include <QMutexLocker>
-
 // Undo of the last rename or time change, after a confirmation.
 
 void CFramelessWindow::prepareUndoOperation()
@@ -70,7 +68,7 @@ void CFramelessWindow::undoOperationFinished()
     else
         RunRows::rebuildAfterTimeUndo(*currentProxyModel(), stRec);
     {
-        QMutexLocker locker(&stRec.mutex);
+        const CRecordLock locker(stRec);
         if (!stRec.undoResults.isEmpty())
             stRec.undoResults.pop();
     }

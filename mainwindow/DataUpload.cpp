@@ -8,7 +8,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QJsonDocument>
-#include <QMutexLocker>
 
 namespace {
 int checkedId(QButtonGroup *lpGroup)
@@ -33,7 +32,7 @@ CUsageEventInputs currentInputs()
     OperParam *lpRecord = store.param(in.businessType);
     if (!lpRecord)
         return in;
-    QMutexLocker lock(&lpRecord->mutex);
+    const CRecordLock lock(*lpRecord);
     in.caseMode = lpRecord->name.caseMode;
     in.numPos = lpRecord->name.numPos;
     in.numType = lpRecord->name.numType;

@@ -1,7 +1,6 @@
 #include "RecordDefaults.h"
 
 #include <QDir>
-#include <QMutexLocker>
 #include <QStandardPaths>
 
 QMap<EmCreateType, QString> defaultCreateExtensions()
@@ -22,7 +21,7 @@ void applyStartDefaults(OperParamStore &stStore, const QString &szNewFileName)
     const QString szDesktop = defaultOutputFolder();
     {
         OperParam &stRecord = stStore.renameFile;
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         stRecord.ruleFlags = EmRuleFlag::NameNumbering;
         stRecord.name.numPos = EmNumPos::Before;
         stRecord.name.numType = EmNumType::Decimal;
@@ -35,16 +34,16 @@ void applyStartDefaults(OperParamStore &stStore, const QString &szNewFileName)
         stRecord.saveToDir = szDesktop;
     }
     {
-        QMutexLocker lock(&stStore.renameDir.mutex);
+        const CRecordLock lock(stStore.renameDir);
         stStore.renameDir.saveToDir = szDesktop;
     }
     for (ExtractOperParam *lpRecord : {&stStore.extractFileName, &stStore.extractDirName}) {
-        QMutexLocker lock(&lpRecord->mutex);
+        const CRecordLock lock(*lpRecord);
         lpRecord->exportDir = szDesktop;
         lpRecord->exportFormat = EmExportFormat::Excel;
     }
     CreateOperParam &stCreate = stStore.createFile;
-    QMutexLocker lock(&stCreate.mutex);
+    const CRecordLock lock(stCreate);
     stCreate.createDir = szDesktop;
     stCreate.createType = EmCreateType::Folder;
     stCreate.createExtensions = defaultCreateExtensions();

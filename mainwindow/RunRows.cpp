@@ -8,7 +8,6 @@
 #include "NewName.h"
 #include "OperParamStore.h"
 
-#include <QMutexLocker>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -78,7 +77,7 @@ void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, 
     // cost more than the names themselves.
     CFileRowBatch stBatch;
     {
-        QMutexLocker locker(&stRec.mutex);
+        const CRecordLock locker(stRec);
         if (nFrom <= 0)
             resetNameBookkeeping(stRec);
         const int nLast = qMin(nTo, stProxy.rowCount());
@@ -130,7 +129,7 @@ void rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stR
     QStandardItemModel *lpModel = sourceOf(stProxy);
     if (!lpModel)
         return;
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     const QHash<QString, UndoResult> *lpResults = stRec.undoResults.isEmpty() ? nullptr : &stRec.undoResults.top();
     resetNameBookkeeping(stRec);
     stScratch.clear();
@@ -167,7 +166,7 @@ void rebuildAfterTimeUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec
     QStandardItemModel *lpModel = sourceOf(stProxy);
     if (!lpModel)
         return;
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     const QHash<QString, UndoResult> *lpResults = stRec.undoResults.isEmpty() ? nullptr : &stRec.undoResults.top();
     for (int i = 0, n = stProxy.rowCount(); i < n; ++i) {
         const int nRow = modelRow(stProxy, i);

@@ -3,7 +3,6 @@
 #include "OperParamStore.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 
 QString runInputProblem(EmBusinessType emBusinessType, const OperParam &stRec)
 {
@@ -29,7 +28,7 @@ QString runInputProblem(EmBusinessType emBusinessType, const OperParam &stRec)
 
 void stepRunId(OperParam &stRec, int nDelta)
 {
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     stRec.runId += quint32(nDelta);
     if (auto *lpTimes = dynamic_cast<TimeAttrOperParam *>(&stRec)) {
         lpTimes->createdEditStamp += nDelta;
@@ -39,6 +38,6 @@ void stepRunId(OperParam &stRec, int nDelta)
 
 bool hasUndo(OperParam &stRec)
 {
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     return !stRec.undoStack.isEmpty();
 }

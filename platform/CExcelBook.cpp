@@ -2,12 +2,11 @@
 
 #include "XlsxWriter.h"
 
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 bool CExcelBook::save(const QString &szPath)
 {
-    QMutexLocker lock(&mutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex());
     QVector<const CExcelSheet *> stSheets;
     for (int i = 0; i < int(m_sheets.size()); ++i) {
         if (m_sheets[size_t(i)].type != SheetWorksheet)
@@ -39,7 +38,7 @@ QString CExcelBook::sheetName(int nIndex) const
 
 IExcelSheet *CExcelBook::getSheet(int nIndex)
 {
-    QMutexLocker lock(&mutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex());
     if (nIndex < 0 || nIndex >= sheetCount())
         return nullptr;
     SheetSlot &stSlot = m_sheets[size_t(nIndex)];
@@ -57,7 +56,7 @@ IExcelSheet *CExcelBook::getSheet(int nIndex)
 
 IExcelSheet *CExcelBook::addSheet(const QString &szName)
 {
-    QMutexLocker lock(&mutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex());
     static const QRegularExpression reBad(QStringLiteral("[\\[\\]:*?/\\\\]"));
     if (szName.trimmed().isEmpty() || szName.size() > 31 || szName.contains(reBad))
         return nullptr;

@@ -1,7 +1,5 @@
 #include "CSheetDocument.h"
 
-#include <QMutexLocker>
-
 CSheetDocument::CSheetDocument(const QString &szPath)
 {
     m_blLoaded = m_book.load(szPath);
@@ -37,7 +35,7 @@ IExcelSheet *CSheetDocument::sheet(const QString &szName)
 
 CSheetDocument::Range CSheetDocument::dimension(const QString &szSheet)
 {
-    QMutexLocker lock(&mutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex());
     Range stRange;
     IExcelSheet *lpSheet = sheet(szSheet);
     if (!lpSheet || lpSheet->lastRow() == 0)
@@ -49,7 +47,7 @@ CSheetDocument::Range CSheetDocument::dimension(const QString &szSheet)
 
 QVariant CSheetDocument::read(const QString &szSheet, int nRow, int nColumn)
 {
-    QMutexLocker lock(&mutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex());
     IExcelSheet *lpSheet = sheet(szSheet);
     if (!lpSheet)
         return QVariant();

@@ -26,7 +26,7 @@ public:
     QString currentWorksheet() const;
     Range dimension(const QString &szSheet);
     QVariant read(const QString &szSheet, int nRow, int nColumn);
-    QRecursiveMutex &mutex() { return m_book.mutex(); }
+    std::recursive_mutex &mutex() { return m_book.mutex(); }
 
 private:
     IExcelSheet *sheet(const QString &szName);

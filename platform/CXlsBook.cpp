@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutexLocker>
 #include <freexl.h>
 
 namespace {
@@ -46,7 +45,7 @@ void CXlsBook::close()
 
 bool CXlsBook::load(const QString &szPath)
 {
-    QMutexLocker lock(&mutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex());
     close();
     resetSheets();
     const QFileInfo stInfo(szPath);

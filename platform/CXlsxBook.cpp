@@ -4,14 +4,12 @@
 #include "XlsxLimits.h"
 #include "XlsxParts.h"
 
-#include <QMutexLocker>
-
 CXlsxBook::CXlsxBook() = default;
 CXlsxBook::~CXlsxBook() = default;
 
 bool CXlsxBook::load(const QString &szPath)
 {
-    QMutexLocker lock(&mutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex());
     resetSheets();
     m_lpShared = QSharedPointer<CStringPool>::create();
     auto lpZip = std::make_unique<CZipPackage>();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
+#include <mutex>
 
 // Cell types as the rule-file reader sees them.
 enum EmCellType {
@@ -65,9 +65,10 @@ public:
     virtual void release() { delete this; }
 
     // Calls on one stored workbook come from several threads; callers hold this
-    // around a sheet lookup and its cell reads.
-    QRecursiveMutex &mutex() { return m_mutex; }
+    // around a sheet lookup and its cell reads. A standard mutex: the thread
+    // checker sees its waits, which it does not for Qt's.
+    std::recursive_mutex &mutex() { return m_mutex; }
 
 private:
-    QRecursiveMutex m_mutex;
+    std::recursive_mutex m_mutex;
 };

@@ -91,7 +91,10 @@ bool TestFileInfoParser::gather(const QString &szMode, const QStringList &stInpu
     else
         m_parser->setParseList(stInputs);
     m_parser->parse(current());
-    return finished.waitFor() && finished.count() == 1;
+    if (!finished.waitFor())
+        return false;
+    takeOverRecord(current());
+    return finished.count() == 1;
 }
 
 static QStringList absolute(const QString &szRoot, const QStringList &stPaths)
@@ -581,6 +584,7 @@ void TestFileInfoParser::stopInEveryMode()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(m_parser->parsedCount(), 0);
     QCOMPARE(current().model()->rowCount(), 0);
+    takeOverRecord(rec);
     QVERIFY(rec.files.isEmpty());
     // The listing itself is not cut short.
     QCOMPARE(m_parser->totalCount(), 3);

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <QThread>
 #include <QtTest>
+#include <thread>
 
 // Snapshots taken in view order, row results batched on a worker thread and
 // applied on the GUI thread.
@@ -116,7 +116,8 @@ void TestRowBatches::batchesFromAnotherThreadArriveInOrder()
     bool blDoneSeenAfterRows = false;
     QObject receiver;
 
-    QThread *lpThread = QThread::create([&]() {
+    // A standard thread, whose join the thread checker sees.
+    std::thread worker([&]() {
         {
             // A long time limit keeps the batch sizes exact.
             CFileRowBatcher batcher(lpApplier, rowsPerBatch, 60000);
@@ -128,9 +129,7 @@ void TestRowBatches::batchesFromAnotherThreadArriveInOrder()
         QMetaObject::invokeMethod(&receiver, [&]() { blDoneSeenAfterRows = model.rowCount() == rows; },
                                   Qt::QueuedConnection);
     });
-    lpThread->start();
-    QVERIFY(lpThread->wait(10000));
-    delete lpThread;
+    worker.join();
     QTRY_VERIFY(blDoneSeenAfterRows);
     QCOMPARE(paused.count(), 2 * batches);
     for (int r = 0; r < rows; ++r)

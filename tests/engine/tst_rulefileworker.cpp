@@ -59,7 +59,7 @@ void TestRuleFileWorker::initTestCase()
 
 void TestRuleFileWorker::init()
 {
-    QMutexLocker locker(&renameFileParam().mutex);
+    const CRecordLock locker(renameFileParam());
     renameFileParam().ruleFileType = EmRuleType::ByMatch;
     m_parser->enableParse();
 }
@@ -67,7 +67,7 @@ void TestRuleFileWorker::init()
 void TestRuleFileWorker::cleanup()
 {
     OperParam &stRec = renameFileParam();
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     for (EmRuleType nType : stRec.ruleFileBooks.keys())
         releaseExcelBook(stRec.ruleFileBooks.value(nType), stRec.ruleFileLibTypes.value(nType));
     stRec.ruleFileBooks.clear();
@@ -139,7 +139,7 @@ void TestRuleFileWorker::countersOfAParse()
     QCOMPARE(m_parser->invalidRowCount(), 10);
     QCOMPARE(m_parser->totalRowCount(), 200);
     OperParam &stRec = renameFileParam();
-    QMutexLocker locker(&stRec.mutex);
+    CRecordLock locker(stRec);
     QCOMPARE(stRec.ruleFilePaths.value(EmRuleType::ByMatch), m_big);
     QCOMPARE(stRec.ruleFileBooks.value(EmRuleType::ByMatch), stPre.at(0).value<void *>());
     QCOMPARE(stRec.ruleFileRows.value(EmRuleType::ByMatch).size(), 200);
@@ -168,7 +168,7 @@ void TestRuleFileWorker::unreadableFileCountsOneInvalid()
     QCOMPARE(m_parser->totalRowCount(), 1);
     QCOMPARE(m_parser->validRowCount(), 0);
     OperParam &stRec = renameFileParam();
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     QCOMPARE(stRec.ruleFilePaths.value(EmRuleType::ByOrder), szPath);
     QVERIFY(!stRec.ruleFileBooks.value(EmRuleType::ByOrder));
     QVERIFY(stRec.ruleFileRows.value(EmRuleType::ByOrder).isEmpty());
@@ -180,14 +180,14 @@ void TestRuleFileWorker::cancelStopsBeforeTheRows()
     CWorkerSignal finished(m_parser.data(), &RuleFileInfoParser::finished);
     {
         // The parse waits for the record; the busy indicator is closed meanwhile.
-        QMutexLocker lock(&renameFileParam().mutex);
+        const CRecordLock lock(renameFileParam());
         m_parser->parse(table(), stPre.at(0).value<void *>(), stPre.at(1).toInt(), QStringLiteral("Names"), codeOf(EmRuleType::ByMatch));
         QTRY_VERIFY(m_parser->isBusy());
         m_parser->disableParse();
     }
     QVERIFY(finished.waitFor());
     OperParam &stRec = renameFileParam();
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     QCOMPARE(stRec.ruleFileBooks.value(EmRuleType::ByMatch), stPre.at(0).value<void *>());
     QVERIFY(stRec.ruleFileRows.value(EmRuleType::ByMatch).isEmpty());
     QCOMPARE(m_parser->validRowCount() + m_parser->invalidRowCount(), 0);

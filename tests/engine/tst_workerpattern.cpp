@@ -107,7 +107,7 @@ void TestWorkerPattern::eachRequestWorksOnItsTable()
     QCOMPARE(modelPaths(m_tables->model(BusinessRenameFile)), m_files.mid(0, 2));
     QCOMPARE(modelPaths(extract), m_files.mid(2, 3));
     const auto listed = [](OperParam &stRec) {
-        QMutexLocker locker(&stRec.mutex);
+        const CRecordLock locker(stRec);
         return stRec.files.size();
     };
     QCOMPARE(listed(renameFileParam()), 2);
@@ -155,6 +155,7 @@ void TestWorkerPattern::requestWithoutEnableReportsAtOnce()
     QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), 0);
     QCOMPARE(parser.parsedCount(), 0);
     QCOMPARE(parser.totalCount(), worker == 0 ? m_files.size() : 0);
+    takeOverRecord(renameFileParam());
     QVERIFY(renameFileParam().files.isEmpty());
 }
 
@@ -228,6 +229,7 @@ void TestWorkerPattern::disableMidJobStopsBeforeNextItem()
     QVERIFY(!parser.isBusy());
     QVERIFY(parser.parsedCount() <= 1);
     QCOMPARE(m_tables->model(BusinessRenameFile).rowCount(), parser.parsedCount());
+    takeOverRecord(rec);
     QCOMPARE(rec.files.size(), parser.parsedCount());
 }
 

@@ -126,7 +126,7 @@ void TestContextMenuTask::resetInRenameType()
     f.widget<QSpinBox>("spinSeqNumStart")->setValue(7);
     OperParam &stRecord = renameFileParam();
     {
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         for (const EmRuleType emRuleType : {EmRuleType::ByOrder, EmRuleType::ByMatch}) {
             stRecord.ruleFileBooks[emRuleType] = createXlsBook();
             stRecord.ruleFileLibTypes[emRuleType] = EmExcelLibType::Book;
@@ -138,7 +138,7 @@ void TestContextMenuTask::resetInRenameType()
     QVERIFY(f.widget<QPushButton>("btnRenameSettingCustom")->isChecked());
     QVERIFY(f.widget<QTextEdit>("editBaseNameNew")->toPlainText().isEmpty());
     QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 1);
-    QMutexLocker lock(&stRecord.mutex);
+    const CRecordLock lock(stRecord);
     // Both workbooks released (the sanitizers see a leak or a double free).
     QVERIFY(stRecord.ruleFileBooks.isEmpty());
     QVERIFY(stRecord.ruleFilePaths.isEmpty());
@@ -155,7 +155,7 @@ void TestContextMenuTask::resetInCreateType()
     f.widget<QLineEdit>("editCreateFileOutputFileName")->setText("report");
     CreateOperParam &stRecord = createFileParam();
     {
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         stRecord.createTemplates.insert(EmCreateType::Word, "/tmp/template.docx");
         stRecord.createExtensions.insert(EmCreateType::Txt, "log");
     }
@@ -163,7 +163,7 @@ void TestContextMenuTask::resetInCreateType()
     QVERIFY(f.widget<QPushButton>("btnCreateFileSettingImport")->isChecked());
     QCOMPARE(f.widget<QSpinBox>("spinCreateFileNum")->value(), 1);
     QCOMPARE(f.widget<QLineEdit>("editCreateFileOutputFileName")->text(), CFramelessWindow::tr("new file"));
-    QMutexLocker lock(&stRecord.mutex);
+    const CRecordLock lock(stRecord);
     QVERIFY(stRecord.createTemplates.isEmpty());
     QCOMPARE(stRecord.createExtensions.value(EmCreateType::Txt), QString("txt"));
     QCOMPARE(stRecord.createExtensions.value(EmCreateType::Word), QString("docx"));

@@ -129,7 +129,7 @@ void TestWindowRows::clickCell(int nRow, int nColumn)
 
 FileInfo TestWindowRows::entryOf(EmBusinessType nType, const QString &szPath) const
 {
-    QMutexLocker locker(&table(nType).record().mutex);
+    const CRecordLock locker(table(nType).record());
     return table(nType).record().files.value(szPath);
 }
 

@@ -105,7 +105,7 @@ const char *const kRenameSettings[] = {nullptr,
 // Every rule of a record back to nothing, with names of 5 units (pinyin 12) listed.
 void resetRules(OperParam &rec)
 {
-    QMutexLocker stLock(&rec.mutex);
+    const CRecordLock stLock(rec);
     rec.ruleFlags = RuleFlags();
     rec.name = NamePartRules();
     rec.name.numCurrent = kNoNumber;

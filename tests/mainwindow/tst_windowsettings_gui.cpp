@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QSettings>
@@ -133,7 +132,7 @@ void TestWindowSettings::roundTrip()
     f.widget<QLineEdit>("editExtNameSearch")->setText(QStringLiteral("a%1b"));
     f.widget<QLineEdit>("editExtractOutputFileName")->setText(QStringLiteral("名单"));
     {
-        QMutexLocker lock(&renameDirParam().mutex);
+        const CRecordLock lock(renameDirParam());
         renameDirParam().saveAsType = EmSaveAsType::Copy;
         renameDirParam().saveToDir = szFolder;
         renameDirParam().ruleFileType = EmRuleType::ByMatch;
@@ -183,7 +182,7 @@ void TestWindowSettings::savedRuleFileIsRead()
     writeSettingsKeys(f.settingsFile(), {{"renamedirrulefile0", szBook}, {"renamedirrulefile0selectedsheet", "names"}});
     f.openWindow();
     OperParam &stRecord = renameDirParam();
-    QMutexLocker lock(&stRecord.mutex);
+    const CRecordLock lock(stRecord);
     QCOMPARE(stRecord.ruleFilePaths.value(EmRuleType::ByOrder), szBook);
     QCOMPARE(stRecord.ruleFileSheets.value(EmRuleType::ByOrder), QStringLiteral("names"));
     QCOMPARE(stRecord.ruleFileRows.value(EmRuleType::ByOrder).size(), 3);
@@ -212,7 +211,7 @@ void TestWindowSettings::restoredWorkbookGoesWithTheWindow()
     QCOMPARE(CCountedBook::alive, 0);
     OperParam *stRecords[] = {&renameFileParam(), &createFileParam()};
     for (OperParam *lpRecord : stRecords) {
-        QMutexLocker lock(&lpRecord->mutex);
+        const CRecordLock lock(*lpRecord);
         QVERIFY(lpRecord->ruleFileBooks.isEmpty());
         QVERIFY(lpRecord->ruleFileRows.isEmpty());
     }
@@ -289,7 +288,7 @@ void TestWindowSettings::restoredTemplate()
         f.widget<QAbstractButton>("btnPageCreateFile")->click();
     {
         CreateOperParam &stRecord = createFileParam();
-        QMutexLocker lock(&stRecord.mutex);
+        const CRecordLock lock(stRecord);
         QCOMPARE(stRecord.createType, EmCreateType::Word);
         QCOMPARE(stRecord.createTemplates.value(EmCreateType::Word), szTemplate);
         QCOMPARE(stRecord.createExtensions.value(EmCreateType::Word), QStringLiteral("docx"));

@@ -179,8 +179,11 @@ void TestCrashReport::childCrashIsHandedOverAtNextStart()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildFolderVariable), strFolder);
-    // The sanitizers would catch the signal first.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_abort=0"));
+    // The sanitizers would catch the signal first; the run's other options stay.
+    const QString strAsan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (strAsan.isEmpty() ? QString() : strAsan + QLatin1Char(':'))
+                   + QStringLiteral("handle_segv=0:handle_abort=0"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForFinished(30000));

@@ -10,30 +10,33 @@ CFakeFileSystem::CFakeFileSystem()
 CFakeFileSystem::~CFakeFileSystem()
 {
     setFileSystem(m_lpPrevious);
+    // The workers' last calls wrote the rules and calls under the lock: taking
+    // it orders them before the members go.
+    const std::lock_guard<std::mutex> lock(m_mutex);
 }
 
 void CFakeFileSystem::failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes)
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_stRules.append({szOperation, szPathPart, nCode, nTimes});
 }
 
 QStringList CFakeFileSystem::calls() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_stCalls;
 }
 
 void CFakeFileSystem::clearCalls()
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_stCalls.clear();
 }
 
 bool CFakeFileSystem::answer(const QString &szOperation, const QString &szPath, const QString &szPath2,
                              int &nCode)
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_stCalls << (szPath2.isNull() ? QStringLiteral("%1 %2").arg(szOperation, szPath)
                                    : QStringLiteral("%1 %2 -> %3").arg(szOperation, szPath, szPath2));
     for (int i = 0; i < m_stRules.size(); ++i) {

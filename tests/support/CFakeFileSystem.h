@@ -3,8 +3,8 @@
 #include "IFileSystem.h"
 
 #include <QList>
-#include <QMutex>
 #include <QStringList>
+#include <mutex>
 
 // A file system for tests: installs itself while it lives, records every call, and
 // answers chosen calls with chosen Windows codes. Calls without a chosen answer
@@ -56,7 +56,8 @@ private:
     bool answer(const QString &szOperation, const QString &szPath, const QString &szPath2, int &nCode);
 
     IFileSystem *m_lpPrevious;
-    mutable QMutex m_mutex;
+    // A standard mutex, whose hand-over the thread checker sees.
+    mutable std::mutex m_mutex;
     QList<Rule> m_stRules;
     QStringList m_stCalls;
 };

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 
 namespace WorkerTestSupport {
 
@@ -52,7 +51,7 @@ void resetTable(CFileTable &stTable)
     if (QStandardItemModel *lpModel = stTable.model())
         lpModel->removeRows(0, lpModel->rowCount());
     OperParam &rec = stTable.record();
-    QMutexLocker locker(&rec.mutex);
+    const CRecordLock locker(rec);
     rec.files.clear();
     rec.undoStack.clear();
     rec.undoResults.clear();
@@ -79,7 +78,7 @@ void resetGatheredState(OperParam &stRec)
 void releaseRuleFiles(OperParam &stRec)
 {
     ::releaseRuleFiles(stRec);
-    QMutexLocker locker(&stRec.mutex);
+    const CRecordLock locker(stRec);
     stRec.unmatchedPaths.clear();
     stRec.ruleFileType = EmRuleType::ByOrder;
 }
@@ -118,7 +117,7 @@ void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewN
         info.newSuffix = nDot > 0 ? szNewName.mid(nDot + 1) : QString();
     }
     {
-        QMutexLocker locker(&stTable.record().mutex);
+        const CRecordLock locker(stTable.record());
         stTable.record().files.insert(info.absoluteFilePath, info);
     }
 
@@ -219,7 +218,7 @@ QString rowStatus(const CFileTable &stTable, int nRow)
     const int nColumn = stTable.statusColumn();
     quint32 nRunId = 0;
     {
-        QMutexLocker locker(&stTable.record().mutex);
+        const CRecordLock locker(stTable.record());
         nRunId = stTable.record().runId;
     }
     if (cell(stModel, nRow, nColumn, RunIdRole).toUInt() != nRunId)
@@ -240,6 +239,16 @@ QList<int> rowStatuses(const QStandardItemModel &stModel, int nStatusColumn, qui
         stStatuses.append(blThisRun ? lpItem->data(StatusRole).toInt() : StatusPending);
     }
     return stStatuses;
+}
+
+void takeOverRecord(OperParam &stRec)
+{
+    const CRecordLock locker(stRec);
+}
+
+void takeOverRecord(CFileTable &stTable)
+{
+    takeOverRecord(stTable.record());
 }
 
 } // namespace WorkerTestSupport

@@ -95,6 +95,12 @@ QString rowStatus(const CFileTable &stTable, int nRow);
 // it carries that run id, else 1 (pending).
 QList<int> rowStatuses(const QStandardItemModel &stModel, int nStatusColumn, quint32 nRunId);
 
+// Takes the record's lock and lets it go: what a finished job wrote under it is
+// then ordered before the test's reads where the thread checker sees it (it does
+// not see the hand-over through Qt's event queue).
+void takeOverRecord(OperParam &stRec);
+void takeOverRecord(CFileTable &stTable);
+
 // Records a worker's signal on the GUI thread the way the window receives it:
 // queued, after the row batches posted before it. (A QSignalSpy on a worker
 // records on the worker's thread while the test reads it.)
@@ -132,6 +138,7 @@ bool runJob(Worker &stWorker, void (Worker::*lpRequest)(CFileTable &), CFileTabl
     (stWorker.*lpRequest)(stTable);
     if (!finished.waitFor())
         return false;
+    takeOverRecord(stTable);
     // A second signal would come right after the first.
     QTest::qWait(2);
     return finished.count() == 1;
