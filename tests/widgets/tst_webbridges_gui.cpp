@@ -4,6 +4,7 @@
 #include "CQSrvProduct.h"
 #include "support/FormTestSupport.h"
 #include "support/WebTestSupport.h"
+#include "support/WindowFixture.h"
 
 #include <QScreen>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ private slots:
 private:
     void shoot(QWidget *lpWidget, const QString &szName);
 
-    QTemporaryDir m_home;
+    QTemporaryDir m_home{testHomeTemplate()};
     std::unique_ptr<CQSrvProduct> m_product;
     CUrlRecorder m_recorder{{"http", "https", "file", "foo"}};
 };

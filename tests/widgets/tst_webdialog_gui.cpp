@@ -5,6 +5,7 @@
 #include "support/FormTestSupport.h"
 #include "support/LocalHttpServer.h"
 #include "support/WebTestSupport.h"
+#include "support/WindowFixture.h"
 
 #include <QNetworkCookie>
 #include <QScreen>
@@ -46,7 +47,7 @@ private slots:
     void shadowBandOnlyWithCompositor();
 
 private:
-    QTemporaryDir m_home;
+    QTemporaryDir m_home{testHomeTemplate()};
     std::unique_ptr<CQSrvProduct> m_product;
     LocalHttpServer m_server;
     CUrlRecorder m_recorder{{"http", "https", "file", "foo"}};
