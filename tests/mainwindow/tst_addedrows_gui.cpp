@@ -51,13 +51,7 @@ private slots:
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
-    template <typename T> T *widget(const char *szName) const
-    {
-        T *lpWidget = m_fixture->widget<T>(QString::fromLatin1(szName));
-        if (!lpWidget)
-            qFatal("no widget %s", szName);
-        return lpWidget;
-    }
+    template <typename T> T *widget(const char *szName) const { return m_fixture->requiredWidget<T>(szName); }
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
     void waitForGathering();
     void startAndWait();

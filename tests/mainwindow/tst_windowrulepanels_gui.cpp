@@ -64,13 +64,7 @@ private slots:
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
-    template <typename T> T *widget(const char *szName) const
-    {
-        T *lpWidget = m_fixture->widget<T>(QString::fromLatin1(szName));
-        if (!lpWidget)
-            qFatal("no widget %s", szName);
-        return lpWidget;
-    }
+    template <typename T> T *widget(const char *szName) const { return m_fixture->requiredWidget<T>(szName); }
     // Makes emBusinessType current with the setting button nSetting checked (0: none).
     void select(EmBusinessType emBusinessType, int nSetting);
     void refresh();

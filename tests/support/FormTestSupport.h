@@ -136,10 +136,12 @@ private:
 // The slots named on_<object>_<signal> that a meta-object declares, as signatures.
 QStringList autoConnectedSlots(const QMetaObject &stMeta);
 
-// main() of a test that builds the form.
-#define VELMO_FORM_TEST_MAIN(TestObject)                                                                         \
+// main() of a test that builds the form; Before runs first, before anything
+// of Qt (a process setting such as the scale factor).
+#define VELMO_FORM_TEST_MAIN_AFTER(TestObject, Before)                                                          \
     int main(int argc, char *argv[])                                                                            \
     {                                                                                                           \
+        Before;                                                                                                 \
         FormTest::prepareProcess();                                                                             \
         QApplication app(argc, argv);                                                                           \
         FormTest::prepareApplication();                                                                         \
@@ -147,3 +149,5 @@ QStringList autoConnectedSlots(const QMetaObject &stMeta);
         QTEST_SET_MAIN_SOURCE_PATH                                                                              \
         return QTest::qExec(&tc, argc, argv);                                                                   \
     }
+
+#define VELMO_FORM_TEST_MAIN(TestObject) VELMO_FORM_TEST_MAIN_AFTER(TestObject, (void)0)

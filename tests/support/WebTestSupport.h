@@ -4,6 +4,7 @@
 // addresses handed to the desktop, and scripts run in a page with their answer.
 
 #include "CQJSBase.h"
+#include "FormTestSupport.h"
 
 #include <QList>
 #include <QObject>
@@ -62,14 +63,5 @@ QVariant runDialogScript(CQDlgWebViewTARV *lpDialog, const QString &szCode);
 bool waitDialogBridge(CQDlgWebViewTARV *lpDialog);
 
 // main() of a web-dialog test: a device pixel ratio of 1.5 for the whole process.
-#define VELMO_WEB_DIALOG_TEST_MAIN(TestObject)                                                                  \
-    int main(int argc, char *argv[])                                                                            \
-    {                                                                                                           \
-        qputenv("QT_SCALE_FACTOR", "1.5");                                                                      \
-        FormTest::prepareProcess();                                                                             \
-        QApplication app(argc, argv);                                                                           \
-        FormTest::prepareApplication();                                                                         \
-        TestObject tc;                                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                              \
-        return QTest::qExec(&tc, argc, argv);                                                                   \
-    }
+#define VELMO_WEB_DIALOG_TEST_MAIN(TestObject) \
+    VELMO_FORM_TEST_MAIN_AFTER(TestObject, qputenv("QT_SCALE_FACTOR", "1.5"))

@@ -49,6 +49,10 @@ public:
     // A form widget of the window by object name, null when missing.
     template <typename T>
     T *widget(const QString &szName) const;
+    // The same for a widget the test cannot go on without: a missing one ends
+    // the test process, naming it.
+    template <typename T>
+    T *requiredWidget(const char *szName) const;
 
     // Each picker call takes the next answer (an empty one cancels); none left cancels too.
     QQueue<QStringList> pickerAnswers;
@@ -112,4 +116,13 @@ template <typename T>
 T *CWindowFixture::widget(const QString &szName) const
 {
     return m_window->findChild<T *>(szName);
+}
+
+template <typename T>
+T *CWindowFixture::requiredWidget(const char *szName) const
+{
+    T *lpWidget = widget<T>(QString::fromLatin1(szName));
+    if (!lpWidget)
+        qFatal("no widget %s", szName);
+    return lpWidget;
 }
