@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <type_traits>
+
 QString testHomeTemplate()
 {
     // Made on first use, after the application object, so it goes after it at exit.
@@ -82,6 +84,17 @@ void CWindowFixture::takeSnapshot()
                     fnApply(lpGuard.data());
             };
         };
+        // A text put back only where it changed: setting it fires the
+        // widget's own handlers.
+        auto restoreText = [&restore](auto *lpTyped, auto fnGet, auto fnSet) {
+            using Widget = std::remove_pointer_t<decltype(lpTyped)>;
+            const QString szText = (lpTyped->*fnGet)();
+            return restore([szText, fnGet, fnSet](QWidget *w) {
+                auto *lpShown = static_cast<Widget *>(w);
+                if ((lpShown->*fnGet)() != szText)
+                    (lpShown->*fnSet)(szText);
+            });
+        };
         if (auto *lpButton = qobject_cast<QAbstractButton *>(lpWidget); lpButton && lpButton->isCheckable()) {
             const bool blChecked = lpButton->isChecked();
             // A checked button of an exclusive group unchecks the others, so those come first.
@@ -101,19 +114,9 @@ void CWindowFixture::takeSnapshot()
             const QDateTime stValue = lpTime->dateTime();
             m_restoreValues.append(restore([stValue](QWidget *w) { static_cast<QDateTimeEdit *>(w)->setDateTime(stValue); }));
         } else if (auto *lpLine = qobject_cast<QLineEdit *>(lpWidget)) {
-            const QString szText = lpLine->text();
-            m_restoreValues.append(restore([szText](QWidget *w) {
-                auto *lpEdit = static_cast<QLineEdit *>(w);
-                if (lpEdit->text() != szText)
-                    lpEdit->setText(szText);
-            }));
+            m_restoreValues.append(restoreText(lpLine, &QLineEdit::text, &QLineEdit::setText));
         } else if (auto *lpText = qobject_cast<QTextEdit *>(lpWidget)) {
-            const QString szText = lpText->toPlainText();
-            m_restoreValues.append(restore([szText](QWidget *w) {
-                auto *lpEdit = static_cast<QTextEdit *>(w);
-                if (lpEdit->toPlainText() != szText)
-                    lpEdit->setPlainText(szText);
-            }));
+            m_restoreValues.append(restoreText(lpText, &QTextEdit::toPlainText, &QTextEdit::setPlainText));
         } else if (auto *lpCombo = qobject_cast<QComboBox *>(lpWidget)) {
             const int nIndex = lpCombo->currentIndex();
             m_restoreValues.append(restore([nIndex](QWidget *w) {
@@ -126,21 +129,10 @@ void CWindowFixture::takeSnapshot()
             m_restoreValues.append(restore([nIndex](QWidget *w) { static_cast<QStackedWidget *>(w)->setCurrentIndex(nIndex); }));
         }
         // Texts and sheets the window sets as the business type changes.
-        if (auto *lpLabel = qobject_cast<QLabel *>(lpWidget)) {
-            const QString szText = lpLabel->text();
-            m_restoreFlags.append(restore([szText](QWidget *w) {
-                auto *lpShown = static_cast<QLabel *>(w);
-                if (lpShown->text() != szText)
-                    lpShown->setText(szText);
-            }));
-        } else if (auto *lpButton = qobject_cast<QAbstractButton *>(lpWidget)) {
-            const QString szText = lpButton->text();
-            m_restoreFlags.append(restore([szText](QWidget *w) {
-                auto *lpShown = static_cast<QAbstractButton *>(w);
-                if (lpShown->text() != szText)
-                    lpShown->setText(szText);
-            }));
-        }
+        if (auto *lpLabel = qobject_cast<QLabel *>(lpWidget))
+            m_restoreFlags.append(restoreText(lpLabel, &QLabel::text, &QLabel::setText));
+        else if (auto *lpButton = qobject_cast<QAbstractButton *>(lpWidget))
+            m_restoreFlags.append(restoreText(lpButton, &QAbstractButton::text, &QAbstractButton::setText));
         const QString szSheet = lpWidget->styleSheet();
         const bool blHidden = lpWidget->isHidden();
         const bool blDisabled = lpWidget->testAttribute(Qt::WA_ForceDisabled);
