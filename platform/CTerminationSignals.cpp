@@ -9,10 +9,21 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+// Whether a signal ignored when the program starts stays ignored: a hang-up
+// ignored by whoever started the program ("nohup", a detached launcher) was
+// asked for, while the session's SIGTERM is how a logout asks us to save.
+constexpr struct {
+    int nSignal;
+    bool blKeepIgnored;
+} kSignals[] = {{SIGTERM, false}, {SIGHUP, true}};
+constexpr int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
 
 int g_pipe[2] = {-1, -1};
 std::atomic<bool> g_taken{false};
+// The actions in place before ours, put back when the object goes; only
+// those of signals we took over.
+struct sigaction g_previous[kSignalCount];
+bool g_replaced[kSignalCount] = {};
 
 void onTermination(int nSignal)
 {
@@ -39,16 +50,25 @@ CTerminationSignals::CTerminationSignals(QObject *parent)
     stAction.sa_handler = &onTermination;
     sigemptyset(&stAction.sa_mask);
     stAction.sa_flags = SA_RESTART;
-    for (const int nSignal : kSignals)
-        ::sigaction(nSignal, &stAction, nullptr);
+    for (int i = 0; i < kSignalCount; ++i) {
+        g_replaced[i] = false;
+        if (::sigaction(kSignals[i].nSignal, nullptr, &g_previous[i]) != 0)
+            continue;
+        if (kSignals[i].blKeepIgnored && g_previous[i].sa_handler == SIG_IGN)
+            continue;
+        g_replaced[i] = ::sigaction(kSignals[i].nSignal, &stAction, nullptr) == 0;
+    }
 }
 
 CTerminationSignals::~CTerminationSignals()
 {
     if (!m_lpNotifier)
         return;
-    for (const int nSignal : kSignals)
-        ::signal(nSignal, SIG_DFL);
+    for (int i = 0; i < kSignalCount; ++i) {
+        if (g_replaced[i])
+            ::sigaction(kSignals[i].nSignal, &g_previous[i], nullptr);
+        g_replaced[i] = false;
+    }
     delete m_lpNotifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
