@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <unistd.h>
+
 bool isProcessRunning(qint64 nPid)
 {
     if (nPid <= 0)
@@ -23,4 +25,9 @@ bool startProgramAgain(const QString &szProgram)
     if (!stInfo.isAbsolute() || !stInfo.isFile() || !stInfo.isExecutable())
         return false;
     return QProcess::startDetached(stInfo.absoluteFilePath(), QStringList(), stInfo.absolutePath());
+}
+
+uint effectiveUserId()
+{
+    return uint(::geteuid());
 }

@@ -7,6 +7,9 @@
 // been collected by its parent counts as ended.
 bool isProcessRunning(qint64 nPid);
 
+// The effective user id of this process (0 for root).
+uint effectiveUserId();
+
 // Starts the program file szProgram on its own, with no arguments, in its own
 // folder, and returns at once; true when it started. Only an absolute path of
 // an executable file is started, as it stands: no shell reads it and nothing

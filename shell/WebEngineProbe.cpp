@@ -1,6 +1,7 @@
 #include "WebEngineProbe.h"
 
 #include "ChildProcess.h"
+#include "Processes.h"
 
 #include <QCoreApplication>
 
@@ -26,10 +27,16 @@ bool probeWebEngine(const QString &strProbeProgram)
     return false;
 }
 
+bool webEngineSandboxMustBeOff(uint nEffectiveUid)
+{
+    return nEffectiveUid == 0;
+}
+
 bool prepareWebEngine(const QString &strProductVersion, const QString &strProbeProgram)
 {
-    // Needed where the program runs as root, as it does in CI.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Every other user keeps the sandbox between web pages and their files.
+    if (webEngineSandboxMustBeOff(effectiveUserId()))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (!shouldProbeWebEngine(strProductVersion) || probeWebEngine(strProbeProgram))
         return false;
 #ifdef Q_OS_WIN

@@ -1,3 +1,4 @@
+#include "Processes.h"
 #include "WebEngineProbe.h"
 
 #include <QtTest>
@@ -12,6 +13,8 @@ private slots:
     void shouldProbe();
     void probe_data();
     void probe();
+    void sandboxOffOnlyForRoot_data();
+    void sandboxOffOnlyForRoot();
     void prepareSetsTheSandboxSwitch();
 };
 
@@ -67,11 +70,31 @@ void TestWebEngineProbe::probe()
     QCOMPARE(prepareWebEngine("12", program), false);
 }
 
+void TestWebEngineProbe::sandboxOffOnlyForRoot_data()
+{
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<bool>("off");
+    QTest::newRow("root") << 0u << true;
+    QTest::newRow("first user") << 1000u << false;
+    QTest::newRow("system user") << 1u << false;
+    QTest::newRow("nobody") << 65534u << false;
+}
+
+void TestWebEngineProbe::sandboxOffOnlyForRoot()
+{
+    QFETCH(uint, uid);
+    QFETCH(bool, off);
+    QCOMPARE(webEngineSandboxMustBeOff(uid), off);
+}
+
+// The switch the program's start sets for the user it runs as (root here in
+// CI, where the engine needs it; any other user keeps the sandbox).
 void TestWebEngineProbe::prepareSetsTheSandboxSwitch()
 {
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     prepareWebEngine("12", QString());
-    QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+    QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+             effectiveUserId() == 0 ? QByteArray("1") : QByteArray());
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_UseOpenGLES));
 }
 
