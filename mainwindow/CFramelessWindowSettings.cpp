@@ -3,7 +3,7 @@
 #include "CFileTable.h"
 #include "CQServiceMgr.h"
 #include "OperParamStore.h"
-#include "PrivateFiles.h"
+#include "PrivateSettings.h"
 #include "RecordDefaults.h"
 #include "RuleFile.h"
 #include "SettingKey.h"
@@ -274,23 +274,22 @@ void CFramelessWindow::saveCommonSettings()
 {
     if (settingsFilePath.isEmpty())
         return;
-    // Holds folders and search texts: the file is the user's alone, and a
-    // rewrite keeps the mode of the file it replaces.
-    makePrivateFile(settingsFilePath);
-    QSettings stSettings(settingsFilePath, QSettings::IniFormat);
-    for (const auto &stKey : kCommonKeys)
-        stSettings.setValue(QLatin1String(stKey.szKey), operParamStore().*stKey.pSwitch ? 1 : 0);
+    // Holds folders and search texts: the file is the user's alone.
+    savePrivateSettings(settingsFilePath, [this](QSettings &stSettings) {
+        for (const auto &stKey : kCommonKeys)
+            stSettings.setValue(QLatin1String(stKey.szKey), operParamStore().*stKey.pSwitch ? 1 : 0);
+    });
 }
 
 void CFramelessWindow::saveOperationParams()
 {
     if (settingsFilePath.isEmpty() || !ui)
         return;
-    makePrivateFile(settingsFilePath);
-    QSettings stSettings(settingsFilePath, QSettings::IniFormat);
-    stSettings.setValue(QStringLiteral("lsetting"), businessTypeGroup->checkedId());
-    for (const CSettingKey &stKey : operationKeys())
-        stKey.store(stSettings);
+    savePrivateSettings(settingsFilePath, [this](QSettings &stSettings) {
+        stSettings.setValue(QStringLiteral("lsetting"), businessTypeGroup->checkedId());
+        for (const CSettingKey &stKey : operationKeys())
+            stKey.store(stSettings);
+    });
 }
 
 void CFramelessWindow::saveAllSettings()

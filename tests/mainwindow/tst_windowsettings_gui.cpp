@@ -50,6 +50,8 @@ private slots:
     void subFolderSwitchRefreshes_data();
     void subFolderSwitchRefreshes();
     void savedAtQuit();
+    void savedOverALinkNotThroughIt();
+    void notSavedIntoAFolderNotPrivate();
 };
 
 namespace {
@@ -436,6 +438,67 @@ void TestWindowSettings::savedAtQuit()
     const QSettings stSettings(f.settingsFile(), QSettings::IniFormat);
     QCOMPARE(stSettings.value("numstart").toInt(), 31);
     QCOMPARE(stSettings.value("autorename").toInt(), 0);
+}
+
+namespace {
+QByteArray contentOf(const QString &szFile)
+{
+    QFile file(szFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+}
+
+// A settings file that is a link (made by hand, or planted) is replaced by the
+// saved file; what the link pointed to stays as it was.
+void TestWindowSettings::savedOverALinkNotThroughIt()
+{
+    CWindowFixture f;
+    f.closeWindow();
+    const QString szTarget = f.home() + QStringLiteral("/elsewhere.ini");
+    writeSettingsKeys(szTarget, {{"numstart", "5"}, {"theirs", "kept"}});
+    const QByteArray stTargetBefore = contentOf(szTarget);
+    QVERIFY(QFile::remove(f.settingsFile()));
+    QVERIFY(QFile::link(szTarget, f.settingsFile()));
+    f.openWindow();
+    // Read through the link as it stood.
+    QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 5);
+    f.widget<QSpinBox>("spinSeqNumStart")->setValue(42);
+    f.closeWindow();
+    QCOMPARE(contentOf(szTarget), stTargetBefore);
+    const QFileInfo stSaved(f.settingsFile());
+    QVERIFY(!stSaved.isSymLink());
+    QVERIFY(stSaved.isFile());
+    const QSettings stSettings(f.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(stSettings.value("numstart").toInt(), 42);
+    QCOMPARE(stSettings.value("theirs").toString(), QStringLiteral("kept"));
+    QCOMPARE(stSaved.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+    // No staging file is left beside it.
+    QCOMPARE(QDir(stSaved.absolutePath()).entryList({"custom.ini*"}, QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"custom.ini"});
+}
+
+// When the data folder cannot be made the user's alone (here it is a link to
+// a folder elsewhere), nothing is written into it and the log says why.
+void TestWindowSettings::notSavedIntoAFolderNotPrivate()
+{
+    CWindowFixture f;
+    f.closeWindow();
+    const QString szData = QFileInfo(f.settingsFile()).absolutePath();
+    const QString szElsewhere = f.home() + QStringLiteral("/shared");
+    QVERIFY(QDir().rename(szData, szElsewhere));
+    QVERIFY(QFile::link(szElsewhere, szData));
+    const QByteArray stBefore = contentOf(szElsewhere + "/custom.ini");
+    f.openWindow();
+    f.widget<QSpinBox>("spinSeqNumStart")->setValue(43);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings not saved: .* cannot be made a folder of this user alone$"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings not saved: .* cannot be made a folder of this user alone$"));
+    f.closeWindow();
+    QCOMPARE(contentOf(szElsewhere + "/custom.ini"), stBefore);
+    QCOMPARE(QDir(szElsewhere).entryList({"custom.ini*"}, QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"custom.ini"});
+    QVERIFY(QFile::remove(szData));
+    QVERIFY(QDir().rename(szElsewhere, szData));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowSettings)
