@@ -126,6 +126,8 @@ QString CBuiltinService::aboutUsUrl(const QString &strTheme)
         url = QUrl(QLatin1String(kBundledPages) + QStringLiteral("about.html"));
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("theme"), strTheme);
+    // The page shows which version it is about.
+    query.addQueryItem(QStringLiteral("version"), QString::fromLatin1(kLocalVersion));
     url.setQuery(query);
     return url.toString(QUrl::FullyEncoded);
 }

@@ -14,3 +14,8 @@ bool makePrivateFolder(const QString &strPath);
 // missing, an existing regular file of this user closed to others, its
 // content left alone. No link is followed. False for anything else.
 bool makePrivateFile(const QString &strPath);
+
+// Appends data to strPath, a file only this user may read and write: created
+// 0600 when missing; no link is followed, and anything but this user's regular
+// file is refused. False when nothing or not all of it was written.
+bool appendToPrivateFile(const QString &strPath, const QByteArray &data);

@@ -8,6 +8,8 @@
 #include "CQJSPageParams.h"
 #include "CQServiceMgr.h"
 #include "CQThemeMgr.h"
+#include "FeedbackDelivery.h"
+#include "FeedbackPost.h"
 
 CQSrvProduct::CQSrvProduct(QObject *parent)
     : QObject(parent)
@@ -22,10 +24,12 @@ CQSrvProduct::CQSrvProduct(QObject *parent)
     m_lpEventMgr = new CQEventTarvMgr();
     m_lpPageParams = new CQJSPageParams(this);
     m_lpShadowMgr = new CBLLUIShadowMgr(this);
+    setFeedbackPoster(&postFeedback);
 }
 
 CQSrvProduct::~CQSrvProduct()
 {
+    setFeedbackPoster(FeedbackPoster());
     delete m_lpShadowMgr;
     delete m_lpPageParams;
     delete m_lpEventMgr;

@@ -1,9 +1,14 @@
 #include "CQJSFeedBack.h"
 
 #include "CQJSPageParams.h"
+#include "FeedbackDelivery.h"
 #include "CQServiceMgr.h"
 #include "CQThemeMgr.h"
 #include "WebPagePolicy.h"
+
+#include <QThread>
+
+#include <memory>
 
 namespace {
 const QString kFeedbackPath = QStringLiteral("QuestionAdvice/questionAdvice?");
@@ -12,6 +17,12 @@ const QString kFeedbackPath = QStringLiteral("QuestionAdvice/questionAdvice?");
 CQJSFeedBack::CQJSFeedBack(QObject *parent)
     : CQJSBase(parent)
 {
+}
+
+CQJSFeedBack::~CQJSFeedBack()
+{
+    if (m_lpPost)
+        m_lpPost->wait();
 }
 
 QString CQJSFeedBack::url()
@@ -56,4 +67,39 @@ void CQJSFeedBack::sltOpenUrl(QString szUrl)
 {
     if (pageAllowed())
         openWebAddress(szUrl);
+}
+
+void CQJSFeedBack::sltSubmitFeedback(QString szText)
+{
+    if (!pageAllowed() || szText.trimmed().isEmpty() || m_lpPost)
+        return;
+    const QString szAddress = feedbackUploadAddress();
+    const FeedbackPoster fnPost = feedbackPoster();
+    if (szAddress.isEmpty() || !fnPost) {
+        CFeedbackAnswer stAnswer = keepFeedback(szText);
+        stAnswer.blAddress = !szAddress.isEmpty();
+        answerPage(stAnswer.toJson());
+        return;
+    }
+    // The post may take seconds: off the GUI thread, the answer comes back here.
+    const QMap<QString, QString> stFields = feedbackFields(szText);
+    auto lpSent = std::make_shared<bool>(false);
+    m_lpPost = QThread::create([=] { *lpSent = fnPost(szAddress, stFields); });
+    m_lpPost->setParent(this);
+    connect(m_lpPost, &QThread::finished, this, [this, lpSent, szText] {
+        m_lpPost->deleteLater();
+        m_lpPost = nullptr;
+        CFeedbackAnswer stAnswer;
+        if (!*lpSent)
+            stAnswer = keepFeedback(szText);
+        stAnswer.blSent = *lpSent;
+        stAnswer.blAddress = true;
+        answerPage(stAnswer.toJson());
+    });
+    m_lpPost->start();
+}
+
+void CQJSFeedBack::answerPage(const QString &szAnswerJson)
+{
+    emit sigClientCallInstallJS(QStringLiteral("feedbackAnswered(%1)").arg(jsStringLiteral(szAnswerJson)));
 }

@@ -25,17 +25,9 @@ function show(id, text) {
     document.getElementById(id).textContent = text;
 }
 
-// The buttons every page of the dialog has: close (0), ok (1), system
-// information and the click report (clickReport() gives its JSON object).
-function wireDialogButtons(bridge, clickReport) {
+// The buttons of a dialog page: the close cross ends the dialog with 0, the
+// page's own button with id "ok" with 1.
+function wireDialogButtons(bridge) {
     document.getElementById('close').onclick = function () { bridge.sltWebClose(0); };
     document.getElementById('ok').onclick = function () { bridge.sltWebClose(1); };
-    document.getElementById('getSystemInfo').onclick = function () {
-        bridge.sltGetSystemInfo(function (text) { show('systemInfo', text || '（无）'); });
-    };
-    document.getElementById('webClick').onclick = function () {
-        bridge.sltWebClick(JSON.stringify(clickReport()));
-        show('status', '已报告点击');
-    };
-    show('status', '已连接到程序');
 }

@@ -58,7 +58,7 @@ void TestBuiltinService::defaults()
     QVERIFY(service.userId().isEmpty());
     QVERIFY(service.productPageUrl().isEmpty());
     // Without configured addresses the program's own pages answer.
-    QCOMPARE(service.aboutUsUrl("theme_default"), QStringLiteral("qrc:/web/about.html?theme=theme_default"));
+    QCOMPARE(service.aboutUsUrl("theme_default"), QStringLiteral("qrc:/web/about.html?theme=theme_default&version=5.1.1"));
     QVERIFY(service.value("ForceUpdate").isEmpty());
     QVERIFY(service.pageUrl("{}", "adv", QString()).isEmpty());
     const QUrl advert(service.pageUrl("{\"dev\":\"qt\"}", "/Index/Ad/newClientAd?", QString()));

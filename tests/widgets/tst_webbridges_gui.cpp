@@ -2,11 +2,16 @@
 #include "CQJSAboutUs.h"
 #include "CQJSFeedBack.h"
 #include "CQSrvProduct.h"
+#include "FeedbackDelivery.h"
+#include "ServiceSettings.h"
+#include "WebPagePolicy.h"
 #include "support/FormTestSupport.h"
+#include "support/LocalHttpServer.h"
 #include "support/WebTestSupport.h"
 #include "support/WindowFixture.h"
 
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -15,8 +20,9 @@
 
 // The bundled pages of the web-page dialog talking to their bridges on the real
 // browser engine, at a device pixel ratio of 1.5 (set for the whole process),
-// and where a page may go. With VELMO_SHOTS_DIR set it writes pictures of the
-// about, feedback and error pages there.
+// where a page may go, what the pages show a user and where feedback goes. With
+// VELMO_SHOTS_DIR set it writes pictures of the about, feedback (before and
+// after submitting) and error pages there.
 
 class TestWebBridges : public QObject
 {
@@ -30,10 +36,19 @@ private slots:
     void bridgeSlotsServeOnlyTheirPage();
     void openUrlTakesOnlyWebAddresses();
     void navigationStaysHome();
+    void pagesShowTheProduct_data();
+    void pagesShowTheProduct();
+    void feedbackGoesWhereThePageSays_data();
+    void feedbackGoesWhereThePageSays();
     void shots();
 
 private:
     void shoot(QWidget *lpWidget, const QString &szName);
+    // Types szText into the open feedback page, presses 提交 and returns the
+    // status line once the program has answered.
+    static QString submitFeedback(CQDlgWebViewTARV *lpDialog, const QString &szText);
+    static QString feedbackFile();
+    static QString bodyText(CQDlgWebViewTARV *lpDialog);
 
     QTemporaryDir m_home{testHomeTemplate()};
     std::unique_ptr<CQSrvProduct> m_product;
@@ -56,15 +71,40 @@ void TestWebBridges::init()
     m_recorder.opened.clear();
 }
 
+QString TestWebBridges::feedbackFile()
+{
+    return productDataFolder(QString::fromLatin1(kProductDataId)) + "/feedback.txt";
+}
+
+QString TestWebBridges::bodyText(CQDlgWebViewTARV *lpDialog)
+{
+    return runDialogScript(lpDialog, "document.body.innerText").toString();
+}
+
+QString TestWebBridges::submitFeedback(CQDlgWebViewTARV *lpDialog, const QString &szText)
+{
+    runDialogScript(lpDialog, QStringLiteral("window.lastFeedbackAnswer = undefined;"
+                                             "document.getElementById('advice').value = %1;"
+                                             "document.getElementById('submit').click()")
+                                  .arg(jsStringLiteral(szText)));
+    if (!QTest::qWaitFor([&] { return runDialogScript(lpDialog, "window.lastFeedbackAnswer !== undefined").toBool(); },
+                         30000))
+        return QString();
+    return runDialogScript(lpDialog, "document.getElementById('status').textContent").toString();
+}
+
 void TestWebBridges::pageClosesDialogWithResult()
 {
-    // The bundled feedback page's submit button closes the dialog through the bridge with 1.
+    // After a feedback was submitted, the page's 完成 closes the dialog through the bridge with 1.
     CQJSFeedBack bridge;
     CQDlgWebViewTARV dialog(nullptr, true);
     bridge.attach(&dialog);
     dialog.setJSObject(&bridge);
     QTimer::singleShot(0, &dialog, [&] {
-        if (waitWebDialogShown(&dialog) && waitDialogBridge(&dialog))
+        if (!waitWebDialogShown(&dialog) || !waitDialogBridge(&dialog))
+            return;
+        submitFeedback(&dialog, QStringLiteral("关闭前的反馈"));
+        if (runDialogScript(&dialog, "!document.getElementById('ok').hidden").toBool())
             dialog.getUi().webEngineView->page()->runJavaScript("document.getElementById('ok').click()");
     });
     QTimer::singleShot(60000, &dialog, [&] { dialog.done(-1); });
@@ -90,7 +130,6 @@ void TestWebBridges::bridgeSlotsServeOnlyTheirPage()
     QVERIFY(waitWebDialogShown(lpAbout.get()));
     QVERIFY(waitDialogBridge(lpAbout.get()));
     QVERIFY(lpAbout->showsAllowedPage());
-    runDialogScript(lpAbout.get(), "document.getElementById('getSystemInfo').click()");
     QTRY_VERIFY(runDialogScript(lpAbout.get(), "document.getElementById('systemInfo').textContent").toString()
                     .contains(QSysInfo::kernelVersion()));
 
@@ -149,6 +188,103 @@ void TestWebBridges::navigationStaysHome()
     QVERIFY(lpDialog->showsAllowedPage());
 }
 
+void TestWebBridges::pagesShowTheProduct_data()
+{
+    QTest::addColumn<bool>("feedback");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("about") << false
+                           << QStringList{"关于我们", "Velmo文件批量重命名", "版本 v5.1.1", "批量重命名", "运行环境",
+                                          QSysInfo::kernelVersion(), "确定"};
+    QTest::newRow("feedback") << true << QStringList{"问题反馈与建议", "取消", "提交"};
+}
+
+// What a user sees on the shipped pages: the program and its words, nothing
+// of a developer's (parameters, sample links, connection notes, test buttons).
+void TestWebBridges::pagesShowTheProduct()
+{
+    QFETCH(bool, feedback);
+    QFETCH(QStringList, shown);
+    CQJSAboutUs about;
+    CQJSFeedBack feedbackBridge;
+    auto lpDialog = feedback ? openWebDialog(&feedbackBridge, true) : openWebDialog(&about);
+    QVERIFY(waitWebDialogShown(lpDialog.get()));
+    QVERIFY(waitDialogBridge(lpDialog.get()));
+    if (!feedback) // the system line comes from the bridge
+        QTRY_VERIFY(!runDialogScript(lpDialog.get(), "document.getElementById('systemInfo').textContent").toString().isEmpty());
+    const QString szText = bodyText(lpDialog.get());
+    for (const QString &szWanted : shown)
+        QVERIFY2(szText.contains(szWanted), qPrintable(szWanted + " missing from: " + szText));
+    for (const char *lpDeveloper : {"页面参数", "example.com", "已连接到程序", "获取系统信息", "反馈点击", "{", "}",
+                                    "u_id", "session_id", "（无）"})
+        QVERIFY2(!szText.contains(QString::fromUtf8(lpDeveloper)), qPrintable(QString::fromUtf8(lpDeveloper) + " in: " + szText));
+    // Every button the page shows does something a user asked for.
+    const QStringList buttons = runDialogScript(lpDialog.get(),
+                                                "Array.from(document.querySelectorAll('button'))"
+                                                ".filter(b => !b.hidden).map(b => b.id)")
+                                    .toStringList();
+    QCOMPARE(buttons, feedback ? QStringList({"close", "cancel", "submit"}) : QStringList({"close", "ok"}));
+}
+
+void TestWebBridges::feedbackGoesWhereThePageSays_data()
+{
+    QTest::addColumn<int>("uploadStatus"); // 0: no upload address set
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no address") << 0 << true << QStringLiteral("未设置反馈上传地址，反馈已保存到本机：");
+    QTest::newRow("taken") << 200 << false << QStringLiteral("反馈已提交");
+    QTest::newRow("refused") << 500 << true << QStringLiteral("反馈未能发送，已保存到本机：");
+}
+
+// 提交 answers: the text reached the upload address, or it was added to the
+// feedback file in the data folder, and the page names that file.
+void TestWebBridges::feedbackGoesWhereThePageSays()
+{
+    QFETCH(int, uploadStatus);
+    QFETCH(bool, kept);
+    QFETCH(QString, says);
+    LocalHttpServer server;
+    QVERIFY(server.listen());
+    QFile::remove(feedbackFile());
+    {
+        QSettings ini(serviceSettingsFile(QString::fromLatin1(kProductDataId)), QSettings::IniFormat);
+        if (uploadStatus) {
+            server.setResponse("/feedback", uploadStatus, "ok", "text/plain");
+            ini.setValue(kFeedbackUploadKey, server.url("/feedback"));
+        } else {
+            ini.remove(kFeedbackUploadKey);
+        }
+    }
+    CQJSFeedBack bridge;
+    auto lpDialog = openWebDialog(&bridge, true);
+    QVERIFY(waitWebDialogShown(lpDialog.get()));
+    QVERIFY(waitDialogBridge(lpDialog.get()));
+    const QString szText = QStringLiteral("重命名后 \"撤销\" 按钮&找不到=文件\n第二行");
+    const QString szStatus = submitFeedback(lpDialog.get(), szText);
+    QVERIFY2(szStatus.startsWith(says), qPrintable(szStatus));
+    QCOMPARE(QFileInfo::exists(feedbackFile()), kept);
+    if (kept) {
+        QVERIFY2(szStatus.contains(feedbackFile()), qPrintable(szStatus));
+        QFile file(feedbackFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(szText));
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+    if (uploadStatus) {
+        QCOMPARE(server.requestCount("/feedback"), 1);
+        // One field holds the whole text, encoded.
+        const QByteArray request = server.lastRequest("/feedback");
+        const QByteArray body = request.mid(request.indexOf("\r\n\r\n") + 4);
+        QUrlQuery form(QString::fromLatin1(body));
+        QCOMPARE(form.queryItemValue("advice", QUrl::FullyDecoded), szText);
+        QCOMPARE(form.queryItemValue("version"), QStringLiteral("5.1.1"));
+    }
+    // The text was taken: the page offers only 完成 now.
+    QVERIFY(runDialogScript(lpDialog.get(), "document.getElementById('advice').disabled").toBool());
+    QVERIFY(runDialogScript(lpDialog.get(), "!document.getElementById('ok').hidden").toBool());
+    QSettings(serviceSettingsFile(QString::fromLatin1(kProductDataId)), QSettings::IniFormat).remove(kFeedbackUploadKey);
+}
+
 void TestWebBridges::shots()
 {
     if (qEnvironmentVariableIsEmpty("VELMO_SHOTS_DIR"))
@@ -163,6 +299,8 @@ void TestWebBridges::shots()
     auto lpFeedback = openWebDialog(&feedback, true);
     QVERIFY(waitWebDialogShown(lpFeedback.get()) && waitDialogBridge(lpFeedback.get()));
     shoot(lpFeedback.get(), "feedback");
+    submitFeedback(lpFeedback.get(), QStringLiteral("希望能按拍摄日期重命名照片。"));
+    shoot(lpFeedback.get(), "feedback_submitted");
     lpFeedback.reset();
 
     CTestBridge gone;
