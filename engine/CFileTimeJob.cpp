@@ -4,7 +4,9 @@
 #include "COperatorJobContext.h"
 #include "CWorkerJob.h"
 #include "FileTableLayout.h"
+#include "FileSystem.h"
 #include "FileTimes.h"
+#include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
 #include "RecordAccess.h"
@@ -106,10 +108,15 @@ void CFileTimeJob::runRow(int nViewRow)
         m_context.batcher.setCell(nModelRow, m_statusColumn, StatusRole, StatusSuccess);
         if (blGiven) {
             m_batch.append(info);
-            info.refreshFrom(szPath);
+            CEntryStatus stAfter;
+            fileSystem().entryStatus(szPath, stAfter);
+            info.setStatus(stAfter);
             // The undo finds the entry by its identity after the change: where a
             // change copies the entry up (overlay file systems) it is a new one.
+            // The times went to what the path leads to, a link's target: the undo
+            // checks and writes that one.
             m_batch.last().id = info.id;
+            m_batch.last().madeEntry = stAfter.targetId;
             m_context.batcher.setCell(nModelRow, kCreatedColumn, ShownTimeRole, info.birthTime);
             m_context.batcher.setCell(nModelRow, kModifiedColumn, ShownTimeRole, info.lastModified);
             storeListed(*m_rec, szPath, info);

@@ -2,10 +2,8 @@
 
 #include "COperatorJobContext.h"
 #include "CWorkerJob.h"
-#include "FileSystem.h"
 #include "FileTimes.h"
 #include "FolderTree.h"
-#include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
 #include "RecordAccess.h"
@@ -29,14 +27,10 @@ QPair<QString, UndoResult> CFileTimeUndoJob::restoreItem(const FileInfo &stInfo)
     const QString &szPath = stInfo.absoluteFilePath;
     if (!isListed(*m_rec, szPath))
         return {szPath, UndoResult{UndoNotListed, {QString(), szPath}}};
-    // Only the entry the run changed: another one put at its path since is left.
-    CEntryId id;
-    int nCode = fileSystem().entryId(szPath, id);
-    if (nCode == WinError::Success && id != stInfo.id)
-        nCode = kReplacedSince;
-    // Both times go back exactly, also one the change left alone.
-    if (nCode == WinError::Success)
-        nCode = restoreFileTimes(szPath, stInfo);
+    // Only the entry the run changed: another one put at its path since, or a
+    // link's target replaced, is left. Both times go back exactly, also one the
+    // change left alone.
+    const int nCode = stInfo.madeEntry.isNull() ? kReplacedSince : restoreFileTimes(szPath, stInfo);
     m_context.count(m_context.processedCount);
     if (nCode != WinError::Success)
         return {szPath, UndoResult{UndoFailed, {operatorErrorText(nCode, TextSetTime), szPath}}};

@@ -96,7 +96,7 @@ int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QS
     if (m_mode != EmSaveAsType::Copy)
         return fileSystem().moveFile(szPath, szTarget);
     if (!stInfo.isDir)
-        return fileSystem().copyFile(szPath, szTarget);
+        return fileSystem().copyFile(szPath, szTarget, &m_madeCopy);
     m_madeInside.clear();
     return copyFolderTree(szPath, szTarget, m_context.keepGoing, &m_madeInside);
 }
@@ -175,6 +175,10 @@ void CRenameJob::runRow(int nViewRow)
         // Its text leads elsewhere or nowhere: the entry is never touched.
         outcome = {kUndecodableName, undecodableNameText()};
     } else {
+        // Known before it moves: should its undo come back by copying, the undo
+        // of earlier runs learns its new identity from this one.
+        if (info.id.isNull())
+            fileSystem().entryId(szPath, info.id);
         outcome = attemptFirst(info, szPath, szTarget);
         if (isTargetExistsCode(outcome.code) && m_autoRename)
             outcome = retryRenumbered(info, szPath, szTarget);
@@ -210,11 +214,15 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
         stItem.madeInFolder = m_outputId;
         stItem.madeOutputFolder = m_outputMade;
     }
-    // A copy leaves the listed entry as it was.
+    // A copy leaves the listed entry as it was. It is known by what the copy read
+    // from it while making it: one put in its place at once is never taken for it.
     if (m_mode == EmSaveAsType::Copy) {
-        fileSystem().entryId(szTarget, stItem.madeEntry);
-        if (stInfo.isDir)
+        if (stInfo.isDir) {
+            stItem.madeEntry = m_madeInside.value(QString());
             stItem.madeInside = m_madeInside;
+        } else {
+            stItem.madeEntry = m_madeCopy;
+        }
         return;
     }
     // Names come from the new path itself. Renamed within its folder the entry

@@ -58,5 +58,6 @@ private:
     // The output folder as the run found it, and what the last folder copy made.
     CEntryId m_outputId;
     CMadeEntries m_madeInside;
+    CEntryId m_madeCopy; // what the last file copy made
     CUndecodablePaths m_undecodable;
 };

@@ -97,14 +97,27 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     if (blCopy && stInfo.isDir)
         return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing);
     CEntryId id;
+    if (blCopy) {
+        // Deleted only while it holds what the copy wrote.
+        const int nCode = fileSystem().madeEntryId(szNow, id);
+        if (nCode != WinError::Success)
+            return nCode;
+        return id.isUnchanged(stInfo.madeEntry) ? deleteFileForce(szNow) : kReplacedSince;
+    }
     const int nCode = fileSystem().entryId(szNow, id);
     if (nCode != WinError::Success)
         return nCode;
     if (id != stInfo.madeEntry)
         return kReplacedSince;
-    if (blCopy)
-        return deleteFileForce(szNow);
-    if (stInfo.saveAsType == EmSaveAsType::Move)
-        fileSystem().makePath(stInfo.absolutePath);
-    return fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
+    if (stInfo.saveAsType != EmSaveAsType::Move)
+        return fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
+    fileSystem().makePath(stInfo.absolutePath);
+    const int nMoved = fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
+    // Moved back across file systems it is a copy: the undo of the runs before
+    // this one must know it by its new identity.
+    CEntryId idBack;
+    if (nMoved == WinError::Success && fileSystem().entryId(stInfo.absoluteFilePath, idBack) == WinError::Success
+        && idBack != id)
+        renewMadeEntry(*m_rec, stInfo.id, idBack);
+    return nMoved;
 }

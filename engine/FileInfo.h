@@ -39,6 +39,7 @@ struct FileInfo
     // What the last rename left at the new path, so that its undo touches that
     // and nothing else: the entry itself, the output folder it went into (moves
     // and copies), and every entry a folder copy made, by path relative to it.
+    // Of a time change, madeEntry is the entry it wrote the times to (a link's target).
     CEntryId madeEntry;
     CEntryId madeInFolder;
     bool madeOutputFolder = false; // the run made that output folder (the automatic sub-folder)

@@ -37,5 +37,6 @@ int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDate
 int restoreFileTimes(const QString &szPath, const FileInfo &stWas)
 {
     // Times read from the disk name their moment exactly: no rounding, no fields.
-    return fileSystem().setFileTimes(szPath, QDateTime(), stWas.lastModified, stWas.lastRead, stWas.subMillis);
+    return fileSystem().setFileTimes(szPath, QDateTime(), stWas.lastModified, stWas.lastRead, stWas.subMillis,
+                                     stWas.madeEntry);
 }

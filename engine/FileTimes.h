@@ -12,6 +12,7 @@ int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDate
                  const QDateTime &dtLastAccess);
 
 // Writes back the last-write and last-access times that stWas holds, as they were
-// read from the disk, to the nanosecond. The creation time is left: no run can
-// have changed it here. 0 or the Windows error code.
+// read from the disk, to the nanosecond, while szPath leads to the entry the change
+// wrote them to (stWas.madeEntry; kReplacedSince otherwise). The creation time is
+// left: no run can have changed it here. 0 or the Windows error code.
 int restoreFileTimes(const QString &szPath, const FileInfo &stWas);

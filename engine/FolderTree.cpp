@@ -38,7 +38,7 @@ bool isTakenCode(int nCode)
 void noteMade(const QString &szPath, const QString &szRelative, CMadeEntries &stMade)
 {
     CEntryId id;
-    fileSystem().entryId(szPath, id);
+    fileSystem().madeEntryId(szPath, id);
     stMade.insert(szRelative, id);
 }
 
@@ -90,12 +90,13 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         const QString szFrom = childPath(szSrc, entry.relative);
         const QString szTo = childPath(szDst, entry.relative);
         int nCode = WinError::Success;
+        CEntryId madeFile;
         if (entry.kind == EmEntryKind::Folder) {
             nCode = fileSystem().makeDir(szTo);
             if (nCode != WinError::Success && !isTakenCode(nCode))
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
-            nCode = fileSystem().copyFile(szFrom, szTo);
+            nCode = fileSystem().copyFile(szFrom, szTo, &madeFile);
         } else {
             nCode = copyLink(szFrom, szTo);
         }
@@ -105,7 +106,12 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
             return kNameClashInside;
         if (nCode != WinError::Success)
             return nCode;
-        noteMade(szTo, entry.relative, stMade);
+        // A file is known by what the copy read from it while still open: one
+        // put in its place at once is never taken for it.
+        if (entry.kind == EmEntryKind::File)
+            stMade.insert(entry.relative, madeFile);
+        else
+            noteMade(szTo, entry.relative, stMade);
     }
     return WinError::Success;
 }
@@ -121,15 +127,16 @@ struct CMadeRemoval
 };
 
 // Deletes the entry at szPath, of kind emKind, when it is the one made under
-// szRelative; a folder only after its contents, and only when it is empty then.
+// szRelative and still holds what the copy wrote; a folder only after its
+// contents, and only when it is empty then.
 void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &szRelative, EmEntryKind emKind)
 {
     CEntryId id;
-    const int nCode = fileSystem().entryId(szPath, id);
+    const int nCode = fileSystem().madeEntryId(szPath, id);
     if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
         return;
     const auto it = stRun.made.constFind(szRelative);
-    if (nCode != WinError::Success || it == stRun.made.constEnd() || *it != id) {
+    if (nCode != WinError::Success || it == stRun.made.constEnd() || !id.isUnchanged(*it)) {
         stRun.foreignKept = stRun.foreignKept || nCode == WinError::Success;
         stRun.failed = stRun.failed || nCode != WinError::Success;
         return;
@@ -237,12 +244,12 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
 int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing)
 {
     CEntryId id;
-    const int nCode = fileSystem().entryId(szDir, id);
+    const int nCode = fileSystem().madeEntryId(szDir, id);
     if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
         return WinError::FileNotFound;
     if (nCode != WinError::Success)
         return nCode;
-    if (id != stMade.value(QString()))
+    if (!id.isUnchanged(stMade.value(QString())))
         return kReplacedSince;
     CMadeRemoval stRun{stMade, fnKeepGoing};
     removeMadeEntry(stRun, szDir, QString(), kindOf(szDir));

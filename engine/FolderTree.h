@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryId.h"
+#include "WinError.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,7 +12,8 @@
 // never followed: they are copied and deleted as links. Both stop before the
 // next entry once fnKeepGoing turns false.
 
-// The entries a folder copy made, by path relative to the copy ("" the copy itself).
+// The entries a folder copy made, by path relative to the copy ("" the copy itself),
+// each as IFileSystem::madeEntryId gives it.
 using CMadeEntries = QHash<QString, CEntryId>;
 
 // Copies folder szSrc to szDst, which must not exist yet: 0 on success, 183
@@ -63,5 +65,5 @@ private:
 constexpr int kTargetInsideSource = -2; // the target lies inside the source
 constexpr int kNameClashInside = -3;    // two names inside a folder copy meet in the copy
 constexpr int kUndecodableName = -4;    // a name that is not valid UTF-8
-constexpr int kReplacedSince = -5;      // another entry now sits where the run left one
+constexpr int kReplacedSince = WinError::EntryReplaced; // another entry now sits where the run left one
 constexpr int kForeignKept = -6;        // a copy holds entries the run did not make; they stay

@@ -32,6 +32,32 @@ QString replacedSinceText() { return OperatorTr::tr("Another entry is now at thi
 QString folderNotMovableText() { return OperatorTr::tr("The file system does not let this folder be renamed or moved here"); }
 QString foreignKeptText() { return OperatorTr::tr("Folder holds entries the copy did not make; they were kept"); }
 
+// The text of a system failure without a Windows code; empty for other codes.
+static QString systemFailureText(int nCode)
+{
+    switch (WinError::systemFailureOf(nCode)) {
+    case WinError::EmSystemFailure::None:
+        break;
+    case WinError::EmSystemFailure::DiskFull:
+        return OperatorTr::tr("Not enough space on the disk");
+    case WinError::EmSystemFailure::DeviceError:
+        return OperatorTr::tr("The device failed to read or write");
+    case WinError::EmSystemFailure::NotSupported:
+        return OperatorTr::tr("The file system does not support this operation");
+    case WinError::EmSystemFailure::LinkLimit:
+        return OperatorTr::tr("Too many links");
+    case WinError::EmSystemFailure::TooLarge:
+        return OperatorTr::tr("File is too large for the target");
+    case WinError::EmSystemFailure::NoResources:
+        return OperatorTr::tr("Not enough system resources");
+    case WinError::EmSystemFailure::Network:
+        return OperatorTr::tr("The network file system cannot be reached");
+    case WinError::EmSystemFailure::Other:
+        return OperatorTr::tr("System error %1").arg(WinError::systemErrorOf(nCode));
+    }
+    return QString();
+}
+
 QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
 {
     switch (nCode) {
@@ -89,5 +115,6 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
     default:
         break;
     }
-    return unknownErrorText();
+    const QString szSystem = systemFailureText(nCode);
+    return szSystem.isEmpty() ? unknownErrorText() : szSystem;
 }

@@ -13,7 +13,8 @@ enum EmOperatorTextSet {
 };
 
 // Row text of a failure code (a Windows error code, or -1 for the program's
-// own failures), translated in the context "FileInfoOperator".
+// own failures), translated in the context "FileInfoOperator". A system failure
+// without a Windows code has a text of its own in every table.
 QString operatorErrorText(int nCode, EmOperatorTextSet emSet);
 
 // Whether a failure code means that the target is already taken.

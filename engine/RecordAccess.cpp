@@ -57,6 +57,19 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
         stRec.undoResults.push(stResults);
 }
 
+void renewMadeEntry(OperParam &stRec, const CEntryId &stWas, const CEntryId &stNow)
+{
+    if (stWas.isNull())
+        return;
+    const CRecordLock locker(stRec);
+    for (QList<FileInfo> &stBatch : stRec.undoStack) {
+        for (FileInfo &stItem : stBatch) {
+            if (stItem.madeEntry == stWas)
+                stItem.madeEntry = stNow;
+        }
+    }
+}
+
 void pushUndoBatch(OperParam &stRec, const QList<FileInfo> &stBatch)
 {
     if (stBatch.isEmpty())

@@ -28,5 +28,9 @@ enum EmUndoStatus { UndoRestored = 1, UndoFailed = 3, UndoNotListed = 4 };
 // the results are pushed as one hash unless there are none.
 void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
                   const std::function<QPair<QString, UndoResult>(const FileInfo &)> &fnUndoItem);
+// An entry that runs on the undo stack left is another entry now, holding the
+// same: moved back by copying, across file systems. Their undo knows it as stNow
+// from here on. Nothing changes for a null stWas.
+void renewMadeEntry(OperParam &stRec, const CEntryId &stWas, const CEntryId &stNow);
 // Pushes a run's undo batch unless it is empty.
 void pushUndoBatch(OperParam &stRec, const QList<FileInfo> &stBatch);

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,49 @@ Path encode(const QString &szPath)
 int lastCode()
 {
     return WinError::fromErrno(errno);
+}
+
+CEntryId idOf(const struct statx &stx)
+{
+    CEntryId id;
+    id.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    id.inode = quint64(stx.stx_ino);
+    if (stx.stx_mask & STATX_BTIME)
+        id.birthNs = qint64(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+    return id;
+}
+
+constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME;
+
+// The identity of an entry a run made, from a look (kMadeIdMask) at it and, where
+// fd is open on it, the inode generation: ext4 gives every new inode a generation
+// of its own, where a new entry on a freed inode may well get the old one's
+// creation time, to the tick.
+CEntryId madeIdOf(const struct statx &stx, int fd)
+{
+    CEntryId id = idOf(stx);
+    long nGeneration = 0; // the kernel writes an int into it
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &nGeneration) == 0) {
+        id.generation = quint32(nGeneration);
+        id.generationKnown = true;
+    }
+    // A folder's size and times change with what is put in it: only files and links
+    // keep what the run wrote.
+    if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_SIZE) && (stx.stx_mask & STATX_MTIME)) {
+        const quint64 nWrite = quint64(stx.stx_mtime.tv_sec) * 1000000000ULL + stx.stx_mtime.tv_nsec;
+        id.written = ((quint64(stx.stx_size) * 0x9E3779B97F4A7C15ULL) ^ nWrite) | 1;
+    }
+    return id;
+}
+
+// madeIdOf of the entry fd is open on.
+bool madeIdOfOpen(int fd, CEntryId &stId)
+{
+    struct statx stx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0)
+        return false;
+    stId = madeIdOf(stx, fd);
+    return true;
 }
 
 // Copies the bytes of one open file into another; false with errno set on failure.
@@ -73,7 +117,7 @@ bool copyData(int fdIn, int fdOut)
 
 // Copies a regular file to a new path: the target is made exclusively and removed
 // again on any failure. Pipes, sockets and devices are refused unopened (5).
-int copyRegular(const Path &szSrc, const Path &szDst)
+int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr)
 {
     struct stat stSrc;
     if (::stat(szSrc.constData(), &stSrc) != 0)
@@ -106,6 +150,8 @@ int copyRegular(const Path &szSrc, const Path &szDst)
         if (::fchmod(fdOut, stOpened.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
             blOk = false;
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;
+        // Read from the copy still open: nobody else's entry can be taken for it.
+        blOk = blOk && (!lpMade || madeIdOfOpen(fdOut, *lpMade));
     }
     const int nSaved = errno;
     ::close(fdIn);
@@ -186,6 +232,9 @@ int moveWithoutNoReplace(const Path &szSrc, const Path &szDst)
             ::unlink(szDst.constData());
             return nCode;
         }
+        // Another file system after all: moved the way every cross-device move is.
+        if (errno == EXDEV)
+            return moveAcrossDevices(szSrc, szDst);
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
             return lastCode();
         const int fd = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -231,7 +280,7 @@ int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)
         return WinError::Success;
     const Path szSrc = encode(szExisting);
     const Path szDst = encode(szNew);
-    if (::renameat2(AT_FDCWD, szSrc.constData(), AT_FDCWD, szDst.constData(), RENAME_NOREPLACE) == 0)
+    if (renameNoReplace(szSrc, szDst) == 0)
         return WinError::Success;
     switch (errno) {
     case EEXIST:
@@ -254,9 +303,14 @@ int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)
     }
 }
 
-int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew)
+int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
 {
-    const int nCode = copyRegular(encode(szExisting), encode(szNew));
+    return ::renameat2(AT_FDCWD, szSrc.constData(), AT_FDCWD, szDst.constData(), RENAME_NOREPLACE);
+}
+
+int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
+{
+    const int nCode = copyRegular(encode(szExisting), encode(szNew), lpMade);
     return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
 }
 
@@ -303,24 +357,49 @@ static struct timespec toTimespec(const QDateTime &dt, qint32 nSubMillis = 0)
     return st;
 }
 
-int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
-                                   const QDateTime &dtLastAccess, const CSubMillis &stSubMillis)
+// Sets the times of the entry fd leads to (opened with O_PATH, so without the right
+// to read it); 0 or -1 with errno set.
+static int setTimesOfOpen(int fd, const struct timespec stTimes[2])
 {
-    const Path sz = encode(szPath);
-    struct statx stx;
-    if (::statx(AT_FDCWD, sz.constData(), AT_STATX_SYNC_AS_STAT, STATX_BTIME, &stx) != 0)
+    if (::utimensat(fd, "", stTimes, AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    // Kernels before 5.8 take no empty path here; the descriptor's own link leads
+    // to the same entry.
+    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::utimensat(AT_FDCWD, szOwn.constData(), stTimes, 0);
+}
+
+int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
+                                   const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
+                                   const CEntryId &stOnlyIf)
+{
+    // One opened entry, links followed, for the look and the write: the entry
+    // checked is the entry changed.
+    const int fd = ::open(encode(szPath).constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
         return lastCode();
-    // The creation time cannot be written here: asking for the one the entry already
-    // has is done, any other fails before anything is changed.
-    if (dtCreation.isValid()
-        && (!(stx.stx_mask & STATX_BTIME)
-            || qint64(stx.stx_btime.tv_sec) != toTimespec(dtCreation).tv_sec))
-        return WinError::NotSupported;
+    int nCode = WinError::Success;
+    struct statx stx;
     const struct timespec stTimes[2] = {toTimespec(dtLastAccess, stSubMillis.lastAccess),
                                         toTimespec(dtLastWrite, stSubMillis.lastWrite)};
-    if (stTimes[0].tv_nsec == UTIME_OMIT && stTimes[1].tv_nsec == UTIME_OMIT)
-        return WinError::Success;
-    return ::utimensat(AT_FDCWD, sz.constData(), stTimes, 0) == 0 ? 0 : lastCode();
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &stx) != 0) {
+        nCode = lastCode();
+    } else if (!stOnlyIf.isNull() && idOf(stx) != stOnlyIf) {
+        nCode = WinError::EntryReplaced;
+    } else if (dtCreation.isValid()
+               && (!(stx.stx_mask & STATX_BTIME)
+                   || qint64(stx.stx_btime.tv_sec) != toTimespec(dtCreation).tv_sec)) {
+        // The creation time cannot be written here: asking for the one the entry
+        // already has is done, any other fails before anything is changed.
+        nCode = WinError::NotSupported;
+    } else if ((stTimes[0].tv_nsec != UTIME_OMIT || stTimes[1].tv_nsec != UTIME_OMIT)
+               && setTimesOfOpen(fd, stTimes) != 0) {
+        nCode = lastCode();
+    }
+    ::close(fd);
+    return nCode;
 }
 
 int CLinuxFileSystem::makeDir(const QString &szPath)
@@ -433,16 +512,6 @@ int CLinuxFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
     return errno == ENOENT ? WinError::Success : lastCode();
 }
 
-static CEntryId idOf(const struct statx &stx)
-{
-    CEntryId id;
-    id.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
-    id.inode = quint64(stx.stx_ino);
-    if (stx.stx_mask & STATX_BTIME)
-        id.birthNs = qint64(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
-    return id;
-}
-
 int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
 {
     stId = CEntryId();
@@ -451,6 +520,30 @@ int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
                 STATX_INO | STATX_BTIME, &stx) != 0)
         return lastCode();
     stId = idOf(stx);
+    return WinError::Success;
+}
+
+int CLinuxFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
+{
+    stId = CEntryId();
+    const Path sz = encode(szPath);
+    struct statx stx;
+    if (::statx(AT_FDCWD, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0)
+        return lastCode();
+    // Only files and folders are opened for their generation (links cannot be,
+    // and opening a device may act on it); read once opened, the look and the
+    // generation are of one entry. Not opened (no right to read it), it is known
+    // by the rest.
+    if (S_ISREG(stx.stx_mode) || S_ISDIR(stx.stx_mode)) {
+        const int fd = ::open(sz.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool blRead = madeIdOfOpen(fd, stId);
+            ::close(fd);
+            if (blRead)
+                return WinError::Success;
+        }
+    }
+    stId = madeIdOf(stx, -1);
     return WinError::Success;
 }
 
@@ -562,6 +655,7 @@ int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
     stStatus.id = idOf(stx);
     if (S_ISLNK(stx.stx_mode) && ::statx(AT_FDCWD, sz.constData(), AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
         return lastCode();
+    stStatus.targetId = idOf(stx); // a link's target, after the second look
     stStatus.kind = kindOfMode(stx.stx_mode);
     if (stx.stx_mask & STATX_BTIME)
         stStatus.creation = localTimeOf(stx.stx_btime);

@@ -8,12 +8,13 @@ class CLinuxFileSystem : public IFileSystem
 {
 public:
     int moveFile(const QString &szExisting, const QString &szNew) override;
-    int copyFile(const QString &szExisting, const QString &szNew) override;
+    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
     int deleteFile(const QString &szPath) override;
     int ownerWritable(const QString &szPath, bool &blWritable) override;
     int setOwnerWritable(const QString &szPath, bool blWritable) override;
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
-                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis) override;
+                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
+                     const CEntryId &stOnlyIf = CEntryId()) override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;
@@ -21,9 +22,15 @@ public:
     int writeFile(const QString &szPath, const QByteArray &szData) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
+    int madeEntryId(const QString &szPath, CEntryId &stId) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath) override;
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
+
+protected:
+    // The no-replace rename as renameat2 gives it (0, or -1 with errno set): tests
+    // stand in a file system that refuses it.
+    virtual int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
 };

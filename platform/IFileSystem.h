@@ -33,6 +33,7 @@ struct CEntryStatus
 {
     EmEntryKind kind = EmEntryKind::None; // File, Folder or Special; None for nothing or a dangling link
     CEntryId id; // of the entry at the path itself, a link not followed (as entryId gives it)
+    CEntryId targetId; // of what the path leads to, links followed: the one the times are of
     QDateTime creation;
     QDateTime lastWrite;
     QDateTime lastAccess;
@@ -52,8 +53,10 @@ public:
     // The same path on both sides succeeds without touching the disk.
     virtual int moveFile(const QString &szExisting, const QString &szNew) = 0;
     // Copies one regular file to a path that must not exist yet (80), keeping its
-    // mode and modification time; a failed copy leaves no partial target.
-    virtual int copyFile(const QString &szExisting, const QString &szNew) = 0;
+    // mode and modification time; a failed copy leaves no partial target. lpMade,
+    // when given, gets the copy's identity as madeEntryId gives it, read from the
+    // copy itself before anyone else can reach it.
+    virtual int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) = 0;
     // Deletes one file (not a folder).
     virtual int deleteFile(const QString &szPath) = 0;
     // Whether the owner may write the file, and changing that.
@@ -63,9 +66,12 @@ public:
     // last-write and last-access times are written to the millisecond, with the
     // nanoseconds of stSubMillis added. A creation time only succeeds when it equals
     // the present one to the second (50 otherwise); nothing is changed when any
-    // given time cannot be set.
+    // given time cannot be set. A link is followed. Given a non-null stOnlyIf, the
+    // times are set only while szPath leads to that entry (as CEntryStatus::targetId
+    // gives it), EntryReplaced otherwise: the look and the write go to one opened entry.
     virtual int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
-                             const QDateTime &dtLastAccess, const CSubMillis &stSubMillis) = 0;
+                             const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
+                             const CEntryId &stOnlyIf = CEntryId()) = 0;
     // Makes one folder whose parent exists (183 when the path is taken).
     virtual int makeDir(const QString &szPath) = 0;
     // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.
@@ -84,6 +90,10 @@ public:
     // Which entry szPath is in itself (a link, not its target); 2 when nothing is there.
     // A rename keeps it, a copy or a new entry under the same name does not.
     virtual int entryId(const QString &szPath, CEntryId &stId) = 0;
+    // As entryId, with the inode generation where the file system gives one and the
+    // size and last-write time of a file or link: for entries a run made and may
+    // remove again. It opens the entry, so it costs more than entryId.
+    virtual int madeEntryId(const QString &szPath, CEntryId &stId) = 0;
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The target text of a link, and making a new link (183 when the path is taken).

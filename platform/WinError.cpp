@@ -27,8 +27,61 @@ int fromErrno(int nErrno)
         return Cancelled;
     case ENAMETOOLONG:
         return PathTooLong;
+    case EXDEV:
+        return NotSameDevice;
     default:
         return kForeignErrorBit | nErrno;
+    }
+}
+
+int systemErrorOf(int nCode)
+{
+    return (nCode & kForeignErrorBit) && nCode > 0 ? nCode & ~kForeignErrorBit : 0;
+}
+
+EmSystemFailure systemFailureOf(int nCode)
+{
+    const int nErrno = systemErrorOf(nCode);
+    switch (nErrno) {
+    case 0:
+        return EmSystemFailure::None;
+    case ENOSPC:
+    case EDQUOT:
+        return EmSystemFailure::DiskFull;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+        return EmSystemFailure::DeviceError;
+    case EINVAL:
+    case ENOSYS:
+    case EOPNOTSUPP:
+    case ENOTTY:
+        return EmSystemFailure::NotSupported;
+    case EMLINK:
+    case ELOOP:
+        return EmSystemFailure::LinkLimit;
+    case EFBIG:
+    case EOVERFLOW:
+        return EmSystemFailure::TooLarge;
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
+    case EAGAIN:
+        return EmSystemFailure::NoResources;
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENOLINK:
+    case EREMOTEIO:
+        return EmSystemFailure::Network;
+    default:
+        return EmSystemFailure::Other;
     }
 }
 

@@ -17,6 +17,7 @@ enum : int {
     NotSameDevice = 17,     // a folder cannot be moved to another file system
     Cancelled = 1223,
     PathTooLong = -1,       // the program's own: "File path is too long"
+    EntryReplaced = -5,     // the program's own: another entry is now where the run left one
 };
 
 // System errors without a Windows counterpart keep their number behind this
@@ -25,5 +26,22 @@ constexpr int kForeignErrorBit = 0x20000000;
 
 // The Windows code for an errno value (0 for 0).
 int fromErrno(int nErrno);
+
+// What went wrong, for a code that fromErrno gave without a Windows counterpart,
+// so that each still gets a text of its own.
+enum class EmSystemFailure {
+    None,         // not such a code
+    DiskFull,     // no space left, or the quota is used up
+    DeviceError,  // input/output error of the device
+    NotSupported, // the file system does not offer the operation
+    LinkLimit,    // too many links, or a loop of them
+    TooLarge,     // the file is too large for the target
+    NoResources,  // out of memory or file handles
+    Network,      // a network file system lost its server
+    Other,        // anything else: the text gives the number
+};
+EmSystemFailure systemFailureOf(int nCode);
+// The system's own number behind such a code.
+int systemErrorOf(int nCode);
 
 } // namespace WinError

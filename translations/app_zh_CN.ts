@@ -931,6 +931,38 @@
         <source>Unknow error</source>
         <translation>未知错误</translation>
     </message>
+    <message>
+        <source>Not enough space on the disk</source>
+        <translation>磁盘空间不足</translation>
+    </message>
+    <message>
+        <source>The device failed to read or write</source>
+        <translation>设备读写出错</translation>
+    </message>
+    <message>
+        <source>The file system does not support this operation</source>
+        <translation>文件系统不支持此操作</translation>
+    </message>
+    <message>
+        <source>Too many links</source>
+        <translation>链接过多</translation>
+    </message>
+    <message>
+        <source>File is too large for the target</source>
+        <translation>文件过大，目标位置无法存放</translation>
+    </message>
+    <message>
+        <source>Not enough system resources</source>
+        <translation>系统资源不足</translation>
+    </message>
+    <message>
+        <source>The network file system cannot be reached</source>
+        <translation>无法访问网络文件系统</translation>
+    </message>
+    <message>
+        <source>System error %1</source>
+        <translation>系统错误 %1</translation>
+    </message>
 </context>
 <context>
     <name>mainwindowpart2</name>

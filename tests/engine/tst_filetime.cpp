@@ -38,6 +38,8 @@ private slots:
     void undoRestoresToTheNanosecond();
     void undoChecksIdentity_data();
     void undoChecksIdentity();
+    void undoThroughALinkChecksItsTarget_data();
+    void undoThroughALinkChecksItsTarget();
     void failureCodes();
     void folderTimes();
     void undecodableNameUntouched();
@@ -295,12 +297,12 @@ class CCopyUpTimesFileSystem : public CFakeFileSystem
 {
 public:
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
-                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis) override
+                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis, const CEntryId &stOnlyIf) override
     {
         const QString szUp = szPath + QStringLiteral(".up");
         if (!QFile::copy(szPath, szUp) || !QFile::remove(szPath) || !QFile::rename(szUp, szPath))
             return 5;
-        return CFakeFileSystem::setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis);
+        return CFakeFileSystem::setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf);
     }
 };
 
@@ -348,6 +350,44 @@ void TestFileTime::undoChecksIdentity()
     // The others go back in any case.
     QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
     QCOMPARE(QFileInfo(path("c")).lastModified(), kBefore);
+}
+
+void TestFileTime::undoThroughALinkChecksItsTarget_data()
+{
+    QTest::addColumn<bool>("replaced"); // the link's target, between the change and the undo
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("the same target") << false << "1:";
+    QTest::newRow("target replaced since the run") << true
+                                                   << "3:Another entry is now at this path; left untouched";
+}
+
+void TestFileTime::undoThroughALinkChecksItsTarget()
+{
+    // A listed link's times are its target's, and the change writes them there:
+    // the undo checks that target, the link itself stays the same.
+    QFETCH(bool, replaced);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"t=T", "l->t"}));
+    QVERIFY(touch(path("t"), "-m", "2020-01-01 10:00:00")); // kBefore
+    listEntry(*m_table, path("l"));
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    QCOMPARE(QFileInfo(path("t")).lastModified(), kOption);
+    if (replaced) {
+        // Made while the target still holds its inode: another entry for certain.
+        QVERIFY(TestFiles::write(path("t.new"), "other"));
+        QVERIFY(QFile::remove(path("t")));
+        QVERIFY(QFile::rename(path("t.new"), path("t")));
+        QVERIFY(touch(path("t"), "-m", "2023-03-03 03:03:03"));
+    }
+    const QDateTime dtNow = QFileInfo(path("t")).lastModified();
+
+    QVERIFY(undo());
+    const UndoResult result = rec.undoResults.top().value(path("l"));
+    QTEST(QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0)), "result");
+    QCOMPARE(QFileInfo(path("t")).lastModified(), replaced ? dtNow : kBefore);
 }
 
 void TestFileTime::failureCodes()

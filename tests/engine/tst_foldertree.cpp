@@ -3,6 +3,7 @@
 #include "IFileSystem.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CTickReplacingFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ private slots:
     void copy();
     void copySkipsSpecialFiles();
     void copyStops();
+    void stoppedCopyKeepsAReplacement();
     void failureInsideRemovesPartialCopy_data();
     void failureInsideRemovesPartialCopy();
     void copyRefusesUndecodableNames();
@@ -129,6 +131,24 @@ void TestFolderTree::copyStops()
     QVERIFY(!QFileInfo::exists(path("dst")));
     QVERIFY(stMade.isEmpty());
     QCOMPARE(TestFiles::tree(path("src")), QStringList({"a=A", "b=B"}));
+}
+
+void TestFolderTree::stoppedCopyKeepsAReplacement()
+{
+    // Another program replaces the copy's first file within the tick of its creation
+    // time, on the inode the copy freed; the copy is stopped then. Its clean-up
+    // removes what it made and keeps the other program's file, with its folder.
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/sub/a=12345", "src/sub/b=67890"}));
+    CTickReplacingFileSystem fake(path("dst/sub/"));
+    const auto fnKeepGoing = [&fake]() { return !fake.calls().join('\n').contains("copyFile"); };
+    QCOMPARE(copyFolderTree(path("src"), path("dst"), fnKeepGoing), 1223);
+    // Listed unsorted: either file may be the first one copied.
+    const QStringList stLeft = TestFiles::tree(path("dst"));
+    QCOMPARE(stLeft.size(), 2);
+    QCOMPARE(stLeft.first(), QString("sub/"));
+    QVERIFY2(QRegularExpression("^sub/[ab]=#####$").match(stLeft.last()).hasMatch(), qPrintable(stLeft.last()));
+    if (!fake.replacedOnItsInode())
+        QSKIP("This file system never gave the freed inode to the next file");
 }
 
 void TestFolderTree::failureInsideRemovesPartialCopy_data()

@@ -2,6 +2,7 @@
 #include "FileInfoOperator.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace WorkerTestSupport;
 
@@ -470,6 +473,11 @@ void TestRename::failureCodes_data()
     QTest::newRow("not found") << 1 << "moveFile" << "/a" << 2 << "3:File doesn't exist";
     QTest::newRow("path not found") << 1 << "moveFile" << "/a" << 3 << "3:File doesn't exist";
     QTest::newRow("other") << 0 << "moveFile" << "/a" << 1117 << "3:Unknow error";
+    // A system failure without a Windows code still says what it is.
+    QTest::newRow("disk full") << 1 << "moveFile" << "/a" << (WinError::kForeignErrorBit | ENOSPC)
+                               << "3:Not enough space on the disk";
+    QTest::newRow("other system error") << 0 << "moveFile" << "/a" << (WinError::kForeignErrorBit | EBADMSG)
+                                        << QString("3:System error %1").arg(EBADMSG);
     QTest::newRow("copy denied") << 2 << "copyFile" << "/a" << 5 << "3:Access is denied";
     // As an overlay file system refuses a folder of a lower layer, or another volume a folder.
     const QString notMovable = QStringLiteral("3:The file system does not let this folder be renamed or moved here");
@@ -511,9 +519,9 @@ class CCancellingFileSystem : public CFakeFileSystem
 {
 public:
     explicit CCancellingFileSystem(FileInfoOperator &stWorker) : m_worker(stWorker) {}
-    int copyFile(const QString &szExisting, const QString &szNew) override
+    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade) override
     {
-        const int nCode = CFakeFileSystem::copyFile(szExisting, szNew);
+        const int nCode = CFakeFileSystem::copyFile(szExisting, szNew, lpMade);
         m_worker.disableOperation();
         return nCode;
     }

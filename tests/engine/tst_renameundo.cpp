@@ -1,8 +1,11 @@
 #include "CFileTable.h"
 #include "FileInfoOperator.h"
+#include "FileSystem.h"
 #include "FileTableLayout.h"
+#include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CTickReplacingFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
@@ -34,6 +37,9 @@ private slots:
     void madeSubFolderGoesWithUndo_data();
     void madeSubFolderGoesWithUndo();
     void entryBackFromAMoveIsUndoneAgain();
+    void copyReplacedAtOnceIsKept_data();
+    void copyReplacedAtOnceIsKept();
+    void secondUndoAfterCopyBack();
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
     void folderTable();
@@ -452,6 +458,68 @@ void TestRenameUndo::entryBackFromAMoveIsUndoneAgain()
     QVERIFY(undo());
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "out/"}));
     QCOMPARE(result("d"), QString("1:"));
+}
+
+void TestRenameUndo::copyReplacedAtOnceIsKept_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("replaced"); // by another program, at once
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("file") << "a>c" << "out/c" << "3:Another entry is now at this path; left untouched";
+    QTest::newRow("file in a folder") << "d>e" << "out/e/x"
+                                      << "3:Folder holds entries the copy did not make; they were kept";
+}
+
+void TestRenameUndo::copyReplacedAtOnceIsKept()
+{
+    // Another program replaces a copy within the tick of its creation time, on
+    // the inode the copy freed: the undo must not take it for the copy.
+    QFETCH(QString, replaced);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "d/x=12345"}));
+    CTickReplacingFileSystem fake(path(replaced));
+    QFETCH(QString, row);
+    QVERIFY(renameRows({row}, 2));
+    const QByteArray szOther = TestFiles::read(path(replaced));
+    QCOMPARE(szOther, CTickReplacingFileSystem::otherBytes(szOther.size()));
+
+    QVERIFY(undo());
+    QTEST(result(row.section('>', 0, 0)), "result");
+    QCOMPARE(TestFiles::read(path(replaced)), szOther);
+    if (!fake.replacedOnItsInode())
+        QSKIP("This file system never gave the freed inode to the next file");
+}
+
+void TestRenameUndo::secondUndoAfterCopyBack()
+{
+    // a -> b in place, then b moved to another file system as e: the undo copies
+    // e back as b, a new entry, and the undo before it must still take b for its own.
+    QTemporaryDir other(QStringLiteral("/dev/shm/velmo-undo-XXXXXX"));
+    CEntryId idHere, idOther;
+    if (!other.isValid() || fileSystem().entryId(m_dir->path(), idHere) != 0
+        || fileSystem().entryId(other.path(), idOther) != 0 || idHere.device == idOther.device)
+        QSKIP("No second file system at /dev/shm");
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QVERIFY(renameRows({"a>b"}, 0));
+
+    OperParam &rec = renameFileParam();
+    rec.files[path("b")].newName = QStringLiteral("e");
+    rec.saveAsType = EmSaveAsType::Move;
+    rec.saveToDir = other.path();
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(m_worker->failedCount(), 0);
+    QCOMPARE(TestFiles::tree(other.path()), QStringList{"e=A"});
+
+    QVERIFY(undo());
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});
+    QVERIFY(TestFiles::tree(other.path()).isEmpty());
+    // The undo leaves the record under the moved path; the window re-keys it.
+    rec.files.insert(path("b"), rec.files.take(other.filePath("e")));
+    QVERIFY(undo());
+    QCOMPARE(result("b"), QString("1:"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a=A"});
+    QVERIFY(rec.undoStack.isEmpty());
 }
 
 void TestRenameUndo::stoppedUndoKeepsTheRest()

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <functional>
 
 // Every case runs on a real temporary folder and compares the whole tree afterwards.
 class TestFileSystem : public QObject
@@ -38,11 +39,14 @@ private slots:
     void ownerWrite();
     void realPath();
     void entryIds();
+    void madeEntryIdsTellAReusedInode_data();
+    void madeEntryIdsTellAReusedInode();
+    void timesOnlyOnTheEntryChecked();
     void undecodableNames();
     void swapAndFake();
 
 private:
-    void runTwoPathCase(int (IFileSystem::*lpOperation)(const QString &, const QString &));
+    void runTwoPathCase(const std::function<int(IFileSystem &, const QString &, const QString &)> &fnOperation);
 
     CLinuxFileSystem m_fs;
 };
@@ -63,6 +67,7 @@ void TestFileSystem::errnoCodes_data()
     QTest::newRow("ENOTEMPTY") << ENOTEMPTY << 183;
     QTest::newRow("ECANCELED") << ECANCELED << 1223;
     QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << -1;
+    QTest::newRow("EXDEV") << EXDEV << 17;
     QTest::newRow("EIO keeps its number") << EIO << (WinError::kForeignErrorBit | EIO);
     QTest::newRow("ENOSPC keeps its number") << ENOSPC << (WinError::kForeignErrorBit | ENOSPC);
 }
@@ -141,7 +146,7 @@ static void buildTree(const QString &szRoot, const QStringList &stEntries)
 
 void TestFileSystem::move()
 {
-    runTwoPathCase(&IFileSystem::moveFile);
+    runTwoPathCase([](IFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.moveFile(szFrom, szTo); });
 }
 
 // A second file system for moves across devices: shared memory is a tmpfs on Linux.
@@ -161,16 +166,35 @@ void TestFileSystem::moveAcrossFileSystems_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QStringList>("targetAfter");
+    QTest::addColumn<bool>("noReplaceRefused"); // the no-replace rename is not offered (EINVAL)
 
-    QTest::newRow("file") << QStringList{"a=data"} << "a" << QStringList{} << 0
-                          << QStringList{} << QStringList{"x=data"};
-    QTest::newRow("file onto file") << QStringList{"a=1"} << "a" << QStringList{"x=2"} << 183
-                                    << QStringList{"a=1"} << QStringList{"x=2"};
-    QTest::newRow("folder") << QStringList{"d/f=1"} << "d" << QStringList{} << 17
-                            << QStringList{"d/", "d/f=1"} << QStringList{};
-    QTest::newRow("link") << QStringList{"l->/etc/hostname"} << "l" << QStringList{} << 0
-                          << QStringList{} << QStringList{"x->/etc/hostname"};
+    // Without the no-replace rename a hard link stands in for it, which another
+    // file system refuses as well: the move is the same copy then.
+    for (const bool blRefused : {false, true}) {
+        const QByteArray szHow = blRefused ? ", no-replace rename refused" : "";
+        QTest::newRow("file" + szHow) << QStringList{"a=data"} << "a" << QStringList{} << 0
+                                      << QStringList{} << QStringList{"x=data"} << blRefused;
+        QTest::newRow("file onto file" + szHow) << QStringList{"a=1"} << "a" << QStringList{"x=2"} << 183
+                                                << QStringList{"a=1"} << QStringList{"x=2"} << blRefused;
+        QTest::newRow("folder" + szHow) << QStringList{"d/f=1"} << "d" << QStringList{} << 17
+                                        << QStringList{"d/", "d/f=1"} << QStringList{} << blRefused;
+        QTest::newRow("link" + szHow) << QStringList{"l->/etc/hostname"} << "l" << QStringList{} << 0
+                                      << QStringList{} << QStringList{"x->/etc/hostname"} << blRefused;
+    }
 }
+
+namespace {
+// A file system that does not offer the no-replace rename.
+class CNoReplaceRefusedFileSystem : public CLinuxFileSystem
+{
+protected:
+    int renameNoReplace(const QByteArray &, const QByteArray &) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
+};
+} // namespace
 
 void TestFileSystem::moveAcrossFileSystems()
 {
@@ -180,6 +204,9 @@ void TestFileSystem::moveAcrossFileSystems()
     QFETCH(int, code);
     QFETCH(QStringList, after);
     QFETCH(QStringList, targetAfter);
+    QFETCH(bool, noReplaceRefused);
+    CNoReplaceRefusedFileSystem refused;
+    IFileSystem &fs = noReplaceRefused ? static_cast<IFileSystem &>(refused) : m_fs;
     QTemporaryDir here;
     const QString szOther = otherFileSystemRoot(here.path());
     if (szOther.isEmpty())
@@ -187,7 +214,7 @@ void TestFileSystem::moveAcrossFileSystems()
     QTemporaryDir there(szOther + "/velmo-XXXXXX");
     QVERIFY(TestFiles::makeTree(here.path(), before));
     QVERIFY(TestFiles::makeTree(there.path(), targetBefore));
-    QCOMPARE(m_fs.moveFile(here.filePath(from), there.filePath("x")), code);
+    QCOMPARE(fs.moveFile(here.filePath(from), there.filePath("x")), code);
     QCOMPARE(TestFiles::tree(here.path()), after);
     QStringList stTarget = TestFiles::tree(there.path());
     stTarget.replaceInStrings(QDir(there.path()).relativeFilePath("/etc/hostname"), "/etc/hostname");
@@ -218,10 +245,10 @@ void TestFileSystem::copy_data()
 
 void TestFileSystem::copy()
 {
-    runTwoPathCase(&IFileSystem::copyFile);
+    runTwoPathCase([](IFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.copyFile(szFrom, szTo); });
 }
 
-void TestFileSystem::runTwoPathCase(int (IFileSystem::*lpOperation)(const QString &, const QString &))
+void TestFileSystem::runTwoPathCase(const std::function<int(IFileSystem &, const QString &, const QString &)> &fnOperation)
 {
     QFETCH(QStringList, before);
     QFETCH(QString, from);
@@ -230,7 +257,7 @@ void TestFileSystem::runTwoPathCase(int (IFileSystem::*lpOperation)(const QStrin
     QFETCH(QStringList, after);
     QTemporaryDir tmp;
     buildTree(tmp.path(), before);
-    QCOMPARE((m_fs.*lpOperation)(tmp.filePath(from), tmp.path() + "/" + to), code);
+    QCOMPARE(fnOperation(m_fs, tmp.filePath(from), tmp.path() + "/" + to), code);
     QCOMPARE(TestFiles::tree(tmp.path()), after);
 }
 
@@ -494,6 +521,72 @@ void TestFileSystem::entryIds()
     CEntryId idNone;
     QCOMPARE(fs.entryId(tmp.filePath("none"), idNone), 2);
     QVERIFY(idNone.isNull());
+}
+
+void TestFileSystem::madeEntryIdsTellAReusedInode_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file") << false;
+    QTest::newRow("folder") << true;
+}
+
+void TestFileSystem::madeEntryIdsTellAReusedInode()
+{
+    // An entry deleted and made anew at once may get the freed inode and, within one
+    // tick of the clock, the same creation time: the generation tells them apart.
+    QFETCH(bool, folder);
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("e");
+    const auto make = [&]() { return folder ? QDir(tmp.path()).mkdir("e") : TestFiles::write(szPath, "1"); };
+    const auto remove = [&]() { return folder ? QDir(tmp.path()).rmdir("e") : QFile::remove(szPath); };
+    QVERIFY(make());
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        CEntryId idOld, idMadeOld, idMadeNew;
+        QCOMPARE(m_fs.entryId(szPath, idOld), 0);
+        QCOMPARE(m_fs.madeEntryId(szPath, idMadeOld), 0);
+        QCOMPARE(idMadeOld, idOld);
+        QVERIFY(remove());
+        QVERIFY(make());
+        QCOMPARE(m_fs.madeEntryId(szPath, idMadeNew), 0);
+        if (idMadeNew.inode != idOld.inode)
+            continue;
+        if (!idMadeOld.generationKnown)
+            QSKIP("This file system gives no inode generation");
+        QVERIFY(idMadeNew.generation != idMadeOld.generation);
+        QVERIFY(idMadeNew != idMadeOld);
+        QVERIFY(!idMadeNew.isUnchanged(idMadeOld));
+        return;
+    }
+    QSKIP("This file system never gave the freed inode to the next entry");
+}
+
+void TestFileSystem::timesOnlyOnTheEntryChecked()
+{
+    // Through a link the times are the target's: they are set only while the path
+    // leads to the target checked, and never on the link itself.
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"t=T", "l->t"}));
+    CEntryStatus stStatus;
+    QCOMPARE(m_fs.entryStatus(tmp.filePath("l"), stStatus), 0);
+    CEntryId idTarget;
+    QCOMPARE(m_fs.entryId(tmp.filePath("t"), idTarget), 0);
+    QCOMPARE(stStatus.targetId, idTarget);
+    QVERIFY(stStatus.id != idTarget);
+    const QDateTime dtWrite = QDateTime::fromString("2010-05-06T07:08:09", Qt::ISODate);
+    QCOMPARE(m_fs.setFileTimes(tmp.filePath("l"), QDateTime(), dtWrite, QDateTime(), {}, stStatus.id),
+             int(WinError::EntryReplaced));
+    QCOMPARE(m_fs.setFileTimes(tmp.filePath("l"), QDateTime(), dtWrite, QDateTime(), {}, stStatus.targetId), 0);
+    QCOMPARE(QFileInfo(tmp.filePath("t")).lastModified(), dtWrite);
+
+    // Another file in the target's place, made while the target still held its inode.
+    QVERIFY(TestFiles::write(tmp.filePath("t.new"), "other"));
+    QVERIFY(QFile::remove(tmp.filePath("t")));
+    QVERIFY(QFile::rename(tmp.filePath("t.new"), tmp.filePath("t")));
+    const QDateTime dtOther = QFileInfo(tmp.filePath("t")).lastModified();
+    QCOMPARE(m_fs.setFileTimes(tmp.filePath("l"), QDateTime(), dtWrite.addYears(-1), QDateTime(), {},
+                               stStatus.targetId),
+             int(WinError::EntryReplaced));
+    QCOMPARE(QFileInfo(tmp.filePath("t")).lastModified(), dtOther);
 }
 
 void TestFileSystem::undecodableNames()

@@ -58,11 +58,11 @@ int CFakeFileSystem::moveFile(const QString &szExisting, const QString &szNew)
         ? nCode : nativeFileSystem().moveFile(szExisting, szNew);
 }
 
-int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew)
+int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
     int nCode = 0;
     return answer(QStringLiteral("copyFile"), szExisting, szNew, nCode)
-        ? nCode : nativeFileSystem().copyFile(szExisting, szNew);
+        ? nCode : nativeFileSystem().copyFile(szExisting, szNew, lpMade);
 }
 
 int CFakeFileSystem::deleteFile(const QString &szPath)
@@ -88,11 +88,12 @@ int CFakeFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
 }
 
 int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
-                                  const QDateTime &dtLastAccess, const CSubMillis &stSubMillis)
+                                  const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
+                                  const CEntryId &stOnlyIf)
 {
     int nCode = 0;
     return answer(QStringLiteral("setFileTimes"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis);
+        ? nCode : nativeFileSystem().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf);
 }
 
 int CFakeFileSystem::makeDir(const QString &szPath)
@@ -139,6 +140,13 @@ int CFakeFileSystem::entryId(const QString &szPath, CEntryId &stId)
     int nCode = 0;
     return answer(QStringLiteral("entryId"), szPath, QString(), nCode)
         ? nCode : nativeFileSystem().entryId(szPath, stId);
+}
+
+int CFakeFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("madeEntryId"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().madeEntryId(szPath, stId);
 }
 
 int CFakeFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
