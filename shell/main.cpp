@@ -10,11 +10,10 @@
 #include "CStartupLoading.h"
 #include "CTerminationSignals.h"
 #include "FileInfo.h"
-#include "LocalTimeZone.h"
+#include "ProcessStart.h"
 #include "WebEngineProbe.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QMap>
 #include <QPersistentModelIndex>
 #include <QSysInfo>
@@ -62,8 +61,9 @@ int runFirstInstance(CQAppSingle &app)
 
 int main(int argc, char *argv[])
 {
-    // Before any thread starts: local-time conversions read the zone file once.
-    cacheLocalTimeZone();
+    // Before any thread starts: local-time conversions read the zone file once,
+    // and the locale is the program's own.
+    prepareProgramProcess();
     // The HTTP library is set up once, here, never first on a crash path.
     CCurlHttpGlobal::init();
     appFilePath();
@@ -73,7 +73,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     // The window's web views need contexts shared before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QLocale::setDefault(QLocale(QStringLiteral("zh_CN")));
     prepareWebEngine(QSysInfo::productVersion(), appDirPath() + QStringLiteral("/TarvEnvCheckQtWeb"));
     CStartupLoading::instance()->launch(QStringLiteral("loading_uires"));
 

@@ -443,6 +443,10 @@ void TestMainWindowForm::lookupsInOrder()
 
     QStringList stSeen;
     for (const FormLookup &lookup : recorder.lookups) {
+        // Qt's own widgets translate their own texts (the date-time editors'
+        // under the program's zh_CN locale); our classes' names never begin with Q.
+        if (lookup.context.startsWith('Q'))
+            continue;
         QCOMPARE(lookup.context, QByteArray("CFramelessWindow"));
         QCOMPARE(lookup.n, -1);
         stSeen << lookupText(lookup.key, lookup.disambiguation);

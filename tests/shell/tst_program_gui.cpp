@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include <csignal>
+#include <cstdio>
 
 #include <memory>
 
@@ -82,11 +83,17 @@ QString run(const QString &program, const QStringList &arguments)
 }
 
 // Viewable top-level windows of a process on this X display (other tests may
-// show windows on it at the same time).
+// show windows on it at the same time). Only the windows whose class names the
+// process's program are asked about, so that one look stays quick however many
+// windows the other tests show.
 QList<WId> TestProgram::shownWindowsOf(qint64 pid)
 {
     QList<WId> windows;
-    const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "), QRegularExpression::MultilineOption);
+    const QString program = QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget()).fileName();
+    if (program.isEmpty())
+        return windows;
+    const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) .*\\(\"%1\" ").arg(QRegularExpression::escape(program)),
+                                   QRegularExpression::MultilineOption);
     auto it = child.globalMatch(run("xwininfo", {"-root", "-children"}));
     while (it.hasNext()) {
         const QString id = it.next().captured(1);
@@ -169,14 +176,28 @@ void TestProgram::failedHandOverIsShown()
     QVERIFY(stLock.tryLock(0));
     QProcess later;
     later.setProcessEnvironment(environment(stHome.path(), szRuntime));
-    later.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its error output is read here (and passed on to the log): the program's
+    // own word that the hand-over failed is what the test waits for.
+    QByteArray report;
+    connect(&later, &QProcess::readyReadStandardError, this, [&later, &report] {
+        const QByteArray chunk = later.readAllStandardError();
+        report += chunk;
+        std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stderr);
+    });
     later.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", {"-rightmenu!cmd+8!filelist+gone.txt"});
     QVERIFY(later.waitForStarted(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(!shownWindowsOf(later.processId()).isEmpty(), 60000);
+    // A busy machine can take minutes to start the program and try the hand-over.
+    QTRY_VERIFY_WITH_TIMEOUT(report.contains("did not take the command line"), 180000);
+    // The message follows at once and stays until it closes by itself.
+    QList<WId> shown;
+    QTRY_VERIFY_WITH_TIMEOUT(!(shown = shownWindowsOf(later.processId())).isEmpty()
+                                 || later.state() == QProcess::NotRunning,
+                             60000);
+    QVERIFY2(!shown.isEmpty(), "the program ended without showing its message");
     QTest::qWait(300); // let it finish painting for the picture
     const QString shots = QStringLiteral(VELMO_BIN_DIR) + "/../screenshots";
     QDir().mkpath(shots);
-    QGuiApplication::primaryScreen()->grabWindow(shownWindowsOf(later.processId()).value(0)).save(shots + "/handover_failed.png");
+    QGuiApplication::primaryScreen()->grabWindow(shown.value(0)).save(shots + "/handover_failed.png");
     // The message closes by itself.
     QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 60000);
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);

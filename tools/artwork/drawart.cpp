@@ -3,6 +3,7 @@
 // tools/draw_artwork.sh after adding or changing a line.
 
 #include "formart.h"
+#include "palette.h"
 #include "webart.h"
 
 #include <QCoreApplication>
@@ -521,6 +522,8 @@ int main(int argc, char *argv[])
         painter.setRenderHint(QPainter::Antialiasing);
         drawArt(painter, art);
         painter.end();
+        if (art.width * art.height >= kPoolConversionPixels)
+            image = toPaletteImage(image);
         if (!image.save(target, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
             return 1;

@@ -1,0 +1,12 @@
+#include "ProcessStart.h"
+
+#include "LocalTimeZone.h"
+
+#include <QLocale>
+#include <QString>
+
+void prepareProgramProcess()
+{
+    cacheLocalTimeZone();
+    QLocale::setDefault(QLocale(QStringLiteral("zh_CN")));
+}
