@@ -8,6 +8,8 @@
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
+#include "CQToast.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -46,6 +48,7 @@ private slots:
     void wheelScrollsSettingsPanel();
     void clickGoesThroughToast();
     void borderBandWithoutCompositor();
+    void toastCornersWithoutCompositor();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -391,25 +394,42 @@ void TestWindowLooks::wheelScrollsSettingsPanel()
     widget<QWidget>("btnPageFileRename")->setFocus();
 }
 
-// A click on the window while a toast shows reaches what lies under the pointer.
+// A click on the window while a toast shows reaches what lies under the
+// pointer: the click goes through the X server, which hands it to the window
+// under the toast only when the toast takes no input.
 void TestWindowLooks::clickGoesThroughToast()
 {
-    auto *lpTarget = widget<QPushButton>("btnPageDirRename");
-    QVERIFY(!lpTarget->isChecked());
+    QVERIFY(XInput::available());
     window()->activateWindow();
     QTRY_VERIFY(window()->isActiveWindow());
+    auto *lpView = widget<CQFileTableView>("renameFileView");
+    QTRY_VERIFY(lpView->isVisible());
     OverFileList::showToast(window(), widget<QWidget>("divFileList"), {QStringLiteral("toast")}, false);
-    auto toastShown = [] {
-        for (QWidget *lpTop : QApplication::topLevelWidgets())
-            if (lpTop->inherits("CQToast") && lpTop->isVisible())
-                return true;
-        return false;
-    };
-    QTRY_VERIFY(toastShown());
+    CQToast *lpToast = nullptr;
+    QTRY_VERIFY((lpToast = window()->findChild<CQToast *>()) && lpToast->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(lpToast));
     shoot(QStringLiteral("toast.png"));
-    const QPoint stAt = lpTarget->mapTo(window(), lpTarget->rect().center());
-    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, stAt);
-    QTRY_VERIFY(lpTarget->isChecked());
+    // The list lies under the toast's middle.
+    const QPoint stAt = lpToast->geometry().center();
+    QWidget *lpUnder = window()->childAt(window()->mapFromGlobal(stAt));
+    QCOMPARE(lpUnder, lpView->viewport());
+    QList<QObject *> stPressed;
+    struct CPressRecorder : QObject {
+        QList<QObject *> *lpPressed;
+        bool eventFilter(QObject *lpWatched, QEvent *lpEvent) override
+        {
+            if (lpEvent->type() == QEvent::MouseButtonPress && lpEvent->spontaneous() && lpWatched->isWidgetType())
+                lpPressed->append(lpWatched);
+            return false;
+        }
+    } stFilter;
+    stFilter.lpPressed = &stPressed;
+    qApp->installEventFilter(&stFilter);
+    QVERIFY(XInput::click(stAt));
+    QTRY_VERIFY(!stPressed.isEmpty());
+    qApp->removeEventFilter(&stFilter);
+    QVERIFY2(!stPressed.contains(lpToast), "the toast took the click");
+    QVERIFY2(stPressed.first() == lpUnder, qPrintable(stPressed.first()->metaObject()->className()));
 }
 
 // Without a compositing manager (as on this X server) the window's border band
@@ -423,6 +443,30 @@ void TestWindowLooks::borderBandWithoutCompositor()
     const QPoint stBand = window()->mapToGlobal(QPoint(4, window()->height() / 2));
     QTRY_VERIFY(window()->screen()->grabWindow(0, stBand.x(), stBand.y(), 1, 1).toImage().pixelColor(0, 0).lightness()
                 > 200);
+}
+
+// Without a compositing manager a toast is opaque: its corners show its own
+// border, never black.
+void TestWindowLooks::toastCornersWithoutCompositor()
+{
+    if (ICompositing::current()->isRunning())
+        QSKIP("a compositing manager blends the toast's rounded corners");
+    qDeleteAll(window()->findChildren<CQToast *>());
+    OverFileList::showToast(window(), widget<QWidget>("divFileList"), {QStringLiteral("toast")}, true);
+    CQToast *lpToast = nullptr;
+    QTRY_VERIFY((lpToast = window()->findChild<CQToast *>()) && lpToast->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(lpToast));
+    const QRect stBox = lpToast->geometry();
+    const QImage stShot = shownScreen(stBox);
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(m_szDir).filePath(QStringLiteral("toast_corners.png"))));
+    for (const QPoint &stCorner : {QPoint(0, 0), QPoint(stBox.width() - 1, 0), QPoint(0, stBox.height() - 1),
+                                   QPoint(stBox.width() - 1, stBox.height() - 1)})
+        QVERIFY2(stShot.pixelColor(stCorner).lightness() > 80,
+                 qPrintable(QStringLiteral("corner %1,%2 is %3")
+                                .arg(stCorner.x())
+                                .arg(stCorner.y())
+                                .arg(stShot.pixelColor(stCorner).name())));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowLooks)
