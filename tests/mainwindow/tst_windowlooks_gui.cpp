@@ -12,6 +12,7 @@
 #include "CQToast.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -49,6 +50,8 @@ private slots:
     void clickGoesThroughToast();
     void borderBandWithoutCompositor();
     void toastCornersWithoutCompositor();
+    void placeholdersAreGrey_data();
+    void placeholdersAreGrey();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -467,6 +470,58 @@ void TestWindowLooks::toastCornersWithoutCompositor()
                                 .arg(stCorner.x())
                                 .arg(stCorner.y())
                                 .arg(stShot.pixelColor(stCorner).name())));
+}
+
+void TestWindowLooks::placeholdersAreGrey_data()
+{
+    QTest::addColumn<QByteArray>("pageButton");
+    QTest::addColumn<QByteArray>("edit");
+    QTest::newRow("new name") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameNew");
+    QTest::newRow("search") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameSearch");
+    QTest::newRow("replace with") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameReplace");
+    QTest::newRow("separator") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameSeparator");
+    QTest::newRow("text to delete") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameDeleteSearch");
+    QTest::newRow("created name") << QByteArray("btnPageCreateFile") << QByteArray("editCreateFileOutputFileName");
+}
+
+namespace {
+// The darkest pixel an edit shows inside its frame.
+int darkestInside(QWidget *lpEdit)
+{
+    const QImage stImage = lpEdit->grab().toImage();
+    int nDarkest = 255;
+    for (int y = 3; y < stImage.height() - 3; ++y)
+        for (int x = 3; x < stImage.width() - 3; ++x)
+            nDarkest = qMin(nDarkest, stImage.pixelColor(x, y).lightness());
+    return nDarkest;
+}
+
+void setEditText(QWidget *lpEdit, const QString &szText)
+{
+    if (auto *lpLine = qobject_cast<QLineEdit *>(lpEdit))
+        lpLine->setText(szText);
+    else
+        qobject_cast<QTextEdit *>(lpEdit)->setPlainText(szText);
+}
+} // namespace
+
+// An empty edit's hint is drawn grey, typed text dark, whatever colour the
+// theme's style sheet gives the text.
+void TestWindowLooks::placeholdersAreGrey()
+{
+    QFETCH(QByteArray, pageButton);
+    QFETCH(QByteArray, edit);
+    showBusinessType(pageButton.constData());
+    auto *lpEdit = widget<QWidget>(edit.constData());
+    QVERIFY(lpEdit);
+    QVERIFY(!lpEdit->property("placeholderText").toString().isEmpty());
+    setEditText(lpEdit, QString());
+    const int nHint = darkestInside(lpEdit);
+    setEditText(lpEdit, lpEdit->property("placeholderText").toString());
+    const int nTyped = darkestInside(lpEdit);
+    setEditText(lpEdit, QString());
+    QVERIFY2(nTyped < 60, qPrintable(QString::number(nTyped)));
+    QVERIFY2(nHint > 90 && nHint < 200, qPrintable(QString::number(nHint)));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowLooks)
