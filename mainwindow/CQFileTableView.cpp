@@ -55,13 +55,17 @@ void CQFileTableView::layOutColumns()
 // Qt keeps a stretched last column at least as wide as it was last set (or
 // its default), even where the view is narrower: shrink it by the overflow,
 // and it fills the view again without a scroll bar. Where that is not enough
-// (a narrower window, the screen's own size), the other columns shrink in
-// proportion, so that every column, the controls included, stays in view.
+// and the view has narrowed (a smaller window, the screen's own size), the
+// other columns shrink in proportion, so that every column, the controls
+// included, stays in view. A column the user widens past the view keeps its
+// width: the scroll bar is then the user's choice.
 void CQFileTableView::giveBackStretchedWidth()
 {
     const int nCount = m_lpHeader->count();
     const int nLast = m_lpHeader->logicalIndex(nCount - 1);
     const int nView = viewport()->width();
+    const bool blNarrowed = m_nLastViewWidth < 0 || nView < m_nLastViewWidth;
+    m_nLastViewWidth = nView;
     const int nOverflow = m_lpHeader->length() - nView;
     if (nLast < 0 || !m_lpHeader->stretchLastSection() || nOverflow <= 0)
         return;
@@ -71,7 +75,7 @@ void CQFileTableView::giveBackStretchedWidth()
     const int nShrunk = qMax(qMin(nNeed, nSize), nSize - nOverflow);
     if (nShrunk < nSize)
         m_lpHeader->resizeSection(nLast, nShrunk);
-    if (m_lpHeader->length() <= nView)
+    if (m_lpHeader->length() <= nView || !blNarrowed)
         return;
     QVector<int> stWidths;
     for (int v = 0; v < nCount - 1; ++v)
@@ -85,6 +89,7 @@ void CQFileTableView::giveBackStretchedWidth()
 
 void CQFileTableView::setDefaultWidths(int nFitWidth)
 {
+    m_nLastViewWidth = -1;
     const QVector<int> stWidths = FileTableWidths::defaultWidths(m_emMode, nFitWidth);
     for (int c = 0; c < stWidths.size(); ++c)
         if (!isStretchedColumn(c))

@@ -59,6 +59,7 @@ private slots:
     void defaultWidths();
     void everyColumnFits_data();
     void everyColumnFits();
+    void userWidthPastTheView();
     void widthsComeBackAfterFilesAdded();
     void rowMove_data();
     void rowMove();
@@ -211,6 +212,26 @@ void TestFileTableView::everyColumnFits()
              qPrintable(QString::number(lpHeader->sectionSize(nLast))));
     for (int c = 0; c < nLast; ++c)
         QVERIFY(lpHeader->sectionSize(c) >= FileTableWidths::kMinimumSection);
+}
+
+// A column the user drags wider than the view keeps that width: the scroll
+// bar is then the user's choice, not a layout fault.
+void TestFileTableView::userWidthPastTheView()
+{
+    CQFileTableView view;
+    view.horizontalHeader()->setMinimumSectionSize(FileTableWidths::kMinimumSection);
+    view.horizontalHeader()->setStretchLastSection(true);
+    QStandardItemModel model(3, FileTableLayout::columnCount(BusinessRenameFile));
+    view.setModel(&model);
+    view.setMode(BusinessRenameFile);
+    view.resize(700, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(view.horizontalHeader()->length(), view.viewport()->width());
+    view.setColumnWidth(0, 900);
+    view.viewport()->repaint();
+    QCOMPARE(view.columnWidth(0), 900);
+    QTRY_VERIFY(view.horizontalScrollBar()->maximum() > 0);
 }
 
 void TestFileTableView::widthsComeBackAfterFilesAdded()

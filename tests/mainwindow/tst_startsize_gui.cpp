@@ -22,13 +22,20 @@
 // The window as the program starts it on the screen it finds: its own start
 // size and the screen's own DPI (no pinned font DPI, no placed geometry). The
 // screen is an X server of the test's own, 1920 x 1080 unless
-// VELMO_TEST_SCREEN names another (CTest runs it at 1600 x 1000 too). Every
+// VELMO_TEST_SCREEN names another, at Xvfb's DPI unless VELMO_TEST_DPI names
+// one (CTest runs it at 1600 x 1000 and at 96 DPI too). Every
 // file table shows all its columns without a horizontal scroll bar. Pictures
 // go to build/screenshots/startsize/ (or VELMO_SHOTS_DIR).
 namespace {
 QString screenSize()
 {
     return qEnvironmentVariable("VELMO_TEST_SCREEN", QStringLiteral("1920x1080"));
+}
+
+// The screen's DPI when CTest names one (a desktop that reports 96), else Xvfb's own.
+int screenDpi()
+{
+    return qEnvironmentVariableIntValue("VELMO_TEST_DPI");
 }
 } // namespace
 
@@ -55,7 +62,7 @@ void TestStartSize::initTestCase()
     QVERIFY(qEnvironmentVariableIsEmpty("QT_FONT_DPI"));
     QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
     const QScreen *lpScreen = QGuiApplication::primaryScreen();
-    m_szScreen = screenSize();
+    m_szScreen = screenSize() + (screenDpi() > 0 ? QStringLiteral("_%1dpi").arg(screenDpi()) : QString());
     // Without Xft.dpi Qt takes the DPI from the screen's size in millimetres
     // (Xvfb: 100), and scales the window by it.
     qInfo("screen %s, %dx%d logical, DPI %.1f, device pixel ratio %.2f", qPrintable(m_szScreen),
@@ -157,7 +164,7 @@ int main(int argc, char *argv[])
 {
     // Declared first, the server outlives the application object.
     COwnXServer server;
-    if (!server.start(screenSize() + QStringLiteral("x24"))) {
+    if (!server.start(screenSize() + QStringLiteral("x24"), screenDpi())) {
         qCritical("could not start an X server");
         return 1;
     }
