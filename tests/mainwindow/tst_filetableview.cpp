@@ -44,6 +44,17 @@ QStringList expectedRows(const QString &szOrder)
     return stRows;
 }
 
+// Shows a table of a business type nWidth wide, its header set as the window sets it.
+void showLikeTheWindow(CQFileTableView &view, QStandardItemModel &model, EmBusinessType type, int nWidth)
+{
+    view.horizontalHeader()->setMinimumSectionSize(FileTableWidths::kMinimumSection);
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.setModel(&model);
+    view.setMode(type);
+    view.resize(nWidth, 300);
+    view.show();
+}
+
 } // namespace
 
 class TestFileTableView : public QObject
@@ -195,13 +206,8 @@ void TestFileTableView::everyColumnFits()
     QFETCH(int, first);
     QFETCH(int, then);
     CQFileTableView view;
-    view.horizontalHeader()->setMinimumSectionSize(FileTableWidths::kMinimumSection);
-    view.horizontalHeader()->setStretchLastSection(true);
     QStandardItemModel model(3, FileTableLayout::columnCount(type));
-    view.setModel(&model);
-    view.setMode(type);
-    view.resize(first, 300);
-    view.show();
+    showLikeTheWindow(view, model, type, first);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.resize(then, 300);
     QHeaderView *lpHeader = view.horizontalHeader();
@@ -219,13 +225,8 @@ void TestFileTableView::everyColumnFits()
 void TestFileTableView::userWidthPastTheView()
 {
     CQFileTableView view;
-    view.horizontalHeader()->setMinimumSectionSize(FileTableWidths::kMinimumSection);
-    view.horizontalHeader()->setStretchLastSection(true);
     QStandardItemModel model(3, FileTableLayout::columnCount(BusinessRenameFile));
-    view.setModel(&model);
-    view.setMode(BusinessRenameFile);
-    view.resize(700, 300);
-    view.show();
+    showLikeTheWindow(view, model, BusinessRenameFile, 700);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QTRY_COMPARE(view.horizontalHeader()->length(), view.viewport()->width());
     view.setColumnWidth(0, 900);
