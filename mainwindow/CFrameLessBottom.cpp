@@ -36,7 +36,6 @@ void CFrameLessBottom::sltOfficeWeb()
 {
     if (!m_lpUi)
         return;
-    m_lpUi->webAdv->show();
     const CQServiceMgr *lpServices = CQServiceMgr::instance();
     if (!lpServices)
         return;
@@ -45,8 +44,13 @@ void CFrameLessBottom::sltOfficeWeb()
     if (szUrl.isEmpty())
         szUrl = lpServices->settings().strProductPageUrl;
     // Whatever the service hands over, only a web address reaches the desktop.
-    if (!openWebAddress(szUrl))
+    // Without one the advert view stays as it was: shown, the empty view
+    // would stand in the bar as a white block for the rest of the session.
+    if (!openWebAddress(szUrl)) {
         emit sigNoAddress();
+        return;
+    }
+    m_lpUi->webAdv->show();
 }
 
 void CFrameLessBottom::sltOnlineKeFu()

@@ -4,6 +4,7 @@
 #include "CQFileTableItemDelegate.h"
 #include "CQFileTableView.h"
 #include "FileTableLayout.h"
+#include "FileTableWidths.h"
 #include "OperParamStore.h"
 #include "SpinBoxStyle.h"
 #include "ui_CFramelessWindow.h"
@@ -34,7 +35,7 @@ void setUpFileView(CQFileTableView *lpView, const QString &szScrollBarStyle)
     QHeaderView *lpHeader = lpView->horizontalHeader();
     lpHeader->setMinimumHeight(50);
     lpHeader->setIconSize(QSize(20, 20));
-    lpHeader->setMinimumSectionSize(72);
+    lpHeader->setMinimumSectionSize(FileTableWidths::kMinimumSection);
     lpHeader->setTextElideMode(Qt::ElideRight);
     lpHeader->setSectionResizeMode(QHeaderView::Interactive);
     lpHeader->setStretchLastSection(true);

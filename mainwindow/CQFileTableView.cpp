@@ -2,6 +2,7 @@
 
 #include "CQFileTableHeaderView.h"
 #include "FileTableRowMove.h"
+#include "FileTableWidths.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -37,7 +38,7 @@ void CQFileTableView::layOutColumns()
         if (verticalScrollBar()->isVisible())
             nWidth -= verticalScrollBar()->width();
         // Laid out once per reset, at the size of the first paint: later
-        // resizes of the window leave the columns alone.
+        // resizes of the window leave the columns alone while they fit.
         m_nFitWidth = nWidth;
         setDefaultWidths(nWidth);
     }
@@ -53,43 +54,48 @@ void CQFileTableView::layOutColumns()
 
 // Qt keeps a stretched last column at least as wide as it was last set (or
 // its default), even where the view is narrower: shrink it by the overflow,
-// and it fills the view again without a scroll bar.
+// and it fills the view again without a scroll bar. Where that is not enough
+// and the view has narrowed (a smaller window, the screen's own size), the
+// other columns shrink in proportion, so that every column, the controls
+// included, stays in view. A column the user widens past the view keeps its
+// width: the scroll bar is then the user's choice.
 void CQFileTableView::giveBackStretchedWidth()
 {
-    const int nLast = m_lpHeader->logicalIndex(m_lpHeader->count() - 1);
-    const int nOverflow = m_lpHeader->length() - viewport()->width();
+    const int nCount = m_lpHeader->count();
+    const int nLast = m_lpHeader->logicalIndex(nCount - 1);
+    const int nView = viewport()->width();
+    const bool blNarrowed = m_nLastViewWidth < 0 || nView < m_nLastViewWidth;
+    m_nLastViewWidth = nView;
+    const int nOverflow = m_lpHeader->length() - nView;
     if (nLast < 0 || !m_lpHeader->stretchLastSection() || nOverflow <= 0)
         return;
+    const int nNeed = m_emMode == BusinessNone ? m_lpHeader->minimumSectionSize()
+                                                : FileTableWidths::operationWidth(m_emMode);
     const int nSize = m_lpHeader->sectionSize(nLast);
-    const int nShrunk = qMax(m_lpHeader->minimumSectionSize(), nSize - nOverflow);
+    const int nShrunk = qMax(qMin(nNeed, nSize), nSize - nOverflow);
     if (nShrunk < nSize)
         m_lpHeader->resizeSection(nLast, nShrunk);
+    if (m_lpHeader->length() <= nView || !blNarrowed)
+        return;
+    QVector<int> stWidths;
+    for (int v = 0; v < nCount - 1; ++v)
+        stWidths << m_lpHeader->sectionSize(m_lpHeader->logicalIndex(v));
+    const QVector<int> stFitted = FileTableWidths::fitted(stWidths, nView, nNeed);
+    for (int v = 0; v < stFitted.size(); ++v)
+        if (stFitted[v] != stWidths[v])
+            m_lpHeader->resizeSection(m_lpHeader->logicalIndex(v), stFitted[v]);
+    m_lpHeader->resizeSection(nLast, qMax(nNeed, nView - m_lpHeader->sectionPosition(nLast)));
 }
 
 void CQFileTableView::setDefaultWidths(int nFitWidth)
 {
-    QVector<int> stWidths;
-    switch (m_emMode) {
-    case BusinessRenameFile: case BusinessRenameDir: stWidths = {200, 200, 160, 135}; break;
-    case BusinessFileTime: case BusinessDirTime: stWidths = {220, 180, 180, 135}; break;
-    case BusinessExtractFile: case BusinessExtractDir: stWidths = {170, 170, 100, 100, 135}; break;
-    case BusinessCreateFile: {
-        // The name and path share the width; the status takes what is left.
-        const int nWide = qMax(277, int(nFitWidth * 0.35));
-        setColumnWidth(0, nWide);
-        setColumnWidth(1, nWide);
-        setColumnWidth(3, qMax(70, int(nFitWidth * 0.1)));
-        setColumnWidth(2, qMax(136, nFitWidth - columnWidth(0) - columnWidth(1) - columnWidth(3)));
-        break;
-    }
-    case BusinessNone: return;
-    }
+    m_nLastViewWidth = -1;
+    const QVector<int> stWidths = FileTableWidths::defaultWidths(m_emMode, nFitWidth);
     for (int c = 0; c < stWidths.size(); ++c)
         if (!isStretchedColumn(c))
             setColumnWidth(c, stWidths[c]);
     // A width equal to the section's old one sends no resize: remember it here.
-    const int nColumns = m_emMode == BusinessCreateFile ? 4 : stWidths.size();
-    for (int c = 0; c < nColumns; ++c)
+    for (int c = 0; c < stWidths.size(); ++c)
         if (!isStretchedColumn(c))
             m_stColumnWidths[c] = columnWidth(c);
 }

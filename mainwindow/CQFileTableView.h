@@ -56,5 +56,6 @@ private:
     int m_nDragRow = -1;
     int m_nDropRow = -1;
     int m_nFitWidth = -1; // width the defaults were laid out for, -1 for none yet
+    int m_nLastViewWidth = -1; // viewport width at the last paint, -1 after a new layout
     QMap<int, int> m_stColumnWidths;
 };

@@ -11,6 +11,7 @@
 #include "CTerminationSignals.h"
 #include "FileInfo.h"
 #include "ProcessStart.h"
+#include "ScreenScaling.h"
 #include "WebEngineProbe.h"
 
 #include <QDir>
@@ -68,9 +69,7 @@ int main(int argc, char *argv[])
     CCurlHttpGlobal::init();
     appFilePath();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-pinch");
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    setScreenScaling();
     // The window's web views need contexts shared before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     prepareWebEngine(QSysInfo::productVersion(), appDirPath() + QStringLiteral("/TarvEnvCheckQtWeb"));

@@ -1,6 +1,7 @@
 #include "CQThemeMgr.h"
 
 #include "CQWidgetEx.h"
+#include "PlaceholderColour.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,8 @@
 CQThemeMgr::CQThemeMgr(QObject *parent)
     : QObject(parent)
 {
+    // The theme's style sheets colour the edits' text; their hints stay grey.
+    PlaceholderColour::install();
 }
 
 CQThemeMgr::~CQThemeMgr() = default;

@@ -24,9 +24,12 @@ CQToast::CQToast(QWidget *parent)
 {
     m_ui->setupUi(this);
     // Not a popup: a popup takes the next click anywhere for itself. The toast
-    // only shows; clicks pass through it to what lies under it.
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
-                   | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    // only shows; clicks pass through it to what lies under it. On X11 a tool
+    // window gets the empty input shape that lets the server hand a click to
+    // the window underneath; a tooltip window keeps taking the clicks itself.
+    // Outside the window manager's hands, it stands above the window.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
+                   | Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     CQWidgetEx::setTranslucentWhenBlended(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -101,7 +104,11 @@ void CQToast::setWarningStyle()
 
 void CQToast::setBoxStyle(const QString &szDeclarations)
 {
-    m_ui->toastWidget->setStyleSheet(QStringLiteral("#toastWidget{%1}").arg(szDeclarations));
+    // Without a compositing manager the toast is opaque, and the clear pixels
+    // beside rounded corners would show black: its box keeps square corners.
+    const QString szCorners =
+        testAttribute(Qt::WA_TranslucentBackground) ? QString() : QStringLiteral("border-radius:0px;");
+    m_ui->toastWidget->setStyleSheet(QStringLiteral("#toastWidget{%1%2}").arg(szDeclarations, szCorners));
 }
 
 void CQToast::setIcon(const QString &szPath)

@@ -350,8 +350,8 @@ void TestAppMenu::webButtons()
     auto *lpAdvert = f.widget<QWidget>("webAdv");
     lpAdvert->hide();
     f.widget<QPushButton>(button)->click();
-    // The product page button also brings the advert view back.
-    QCOMPARE(lpAdvert->isVisible(), button == QLatin1String("btnOfficeWeb"));
+    // The product page button also brings the advert view back, once its address opened.
+    QCOMPARE(lpAdvert->isVisible(), button == QLatin1String("btnOfficeWeb") && !opened.isEmpty());
     QCOMPARE(m_recorder.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
 }
 

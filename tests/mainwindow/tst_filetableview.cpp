@@ -2,9 +2,13 @@
 #include "CQFileTableItemModel.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
+#include "FileTableLayout.h"
 #include "FileTableRowMove.h"
+#include "FileTableWidths.h"
 #include "support/BusinessTypeRows.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -40,6 +44,17 @@ QStringList expectedRows(const QString &szOrder)
     return stRows;
 }
 
+// Shows a table of a business type nWidth wide, its header set as the window sets it.
+void showLikeTheWindow(CQFileTableView &view, QStandardItemModel &model, EmBusinessType type, int nWidth)
+{
+    view.horizontalHeader()->setMinimumSectionSize(FileTableWidths::kMinimumSection);
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.setModel(&model);
+    view.setMode(type);
+    view.resize(nWidth, 300);
+    view.show();
+}
+
 } // namespace
 
 class TestFileTableView : public QObject
@@ -53,6 +68,9 @@ private slots:
     void headerSectionLayout();
     void defaultWidths_data();
     void defaultWidths();
+    void everyColumnFits_data();
+    void everyColumnFits();
+    void userWidthPastTheView();
     void widthsComeBackAfterFilesAdded();
     void rowMove_data();
     void rowMove();
@@ -134,8 +152,10 @@ void TestFileTableView::defaultWidths_data()
     QTest::newRow("rename files") << 1 << 900 << QList<int>{200, 200, 160, 135};
     QTest::newRow("folder times") << 4 << 900 << QList<int>{220, 180, 180, 135};
     QTest::newRow("extract folder names") << 6 << 900 << QList<int>{170, 170, 100, 100, 135};
-    QTest::newRow("create, wide") << 7 << 1000 << QList<int>{350, 350, 200, 100};
-    QTest::newRow("create, narrow") << 7 << 600 << QList<int>{277, 277, 136, 70};
+    QTest::newRow("create, wide") << 7 << 1000 << QList<int>{350, 350, 200};
+    // Narrower than the defaults and the controls: the columns shrink in proportion.
+    QTest::newRow("create, narrow") << 7 << 600 << QList<int>{213, 211, 104};
+    QTest::newRow("rename files, narrow") << 1 << 560 << QList<int>{136, 135, 108, 91};
 }
 
 void TestFileTableView::defaultWidths()
@@ -162,6 +182,57 @@ void TestFileTableView::defaultWidths()
     view.resetColumnWidths();
     view.grab();
     QVERIFY(view.columnWidth(0) >= widths[0]);
+}
+
+void TestFileTableView::everyColumnFits_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("then");
+    for (int nType = 1; nType <= 7; ++nType) {
+        // Laid out narrow; laid out wide, then narrowed.
+        QTest::addRow("type %d, 480", nType) << nType << 480 << 480;
+        QTest::addRow("type %d, 640", nType) << nType << 640 << 640;
+        QTest::addRow("type %d, 1000 then 520", nType) << nType << 1000 << 520;
+    }
+}
+
+// However narrow the view (down to what the minimum sections take), every
+// column shows: no horizontal scroll bar, and the operation column keeps room
+// for all its controls.
+void TestFileTableView::everyColumnFits()
+{
+    const EmBusinessType type = fetchBusinessType();
+    QFETCH(int, first);
+    QFETCH(int, then);
+    CQFileTableView view;
+    QStandardItemModel model(3, FileTableLayout::columnCount(type));
+    showLikeTheWindow(view, model, type, first);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.resize(then, 300);
+    QHeaderView *lpHeader = view.horizontalHeader();
+    QTRY_COMPARE(lpHeader->length(), view.viewport()->width());
+    QTRY_COMPARE(view.horizontalScrollBar()->maximum(), 0);
+    const int nLast = lpHeader->count() - 1;
+    QVERIFY2(lpHeader->sectionSize(nLast) >= FileTableWidths::operationWidth(type),
+             qPrintable(QString::number(lpHeader->sectionSize(nLast))));
+    for (int c = 0; c < nLast; ++c)
+        QVERIFY(lpHeader->sectionSize(c) >= FileTableWidths::kMinimumSection);
+}
+
+// A column the user drags wider than the view keeps that width: the scroll
+// bar is then the user's choice, not a layout fault.
+void TestFileTableView::userWidthPastTheView()
+{
+    CQFileTableView view;
+    QStandardItemModel model(3, FileTableLayout::columnCount(BusinessRenameFile));
+    showLikeTheWindow(view, model, BusinessRenameFile, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(view.horizontalHeader()->length(), view.viewport()->width());
+    view.setColumnWidth(0, 900);
+    view.viewport()->repaint();
+    QCOMPARE(view.columnWidth(0), 900);
+    QTRY_VERIFY(view.horizontalScrollBar()->maximum() > 0);
 }
 
 void TestFileTableView::widthsComeBackAfterFilesAdded()

@@ -5,6 +5,7 @@
 #include "support/Shots.h"
 #include "support/WebTestSupport.h"
 #include "support/WindowFixture.h"
+#include "support/XInput.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -53,6 +54,7 @@ void TestWebEntries::initTestCase()
     QCOMPARE(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")), 3);
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
+    QVERIFY(XInput::available());
 }
 
 void TestWebEntries::cleanupTestCase()
@@ -75,16 +77,23 @@ void TestWebEntries::tipWithoutAddress()
     // The toast of an earlier row goes first.
     qDeleteAll(lpWindow->findChildren<CQToast *>());
     m_recorder.opened.clear();
-    if (button.isEmpty())
+    auto *lpAdvert = m_fixture->requiredWidget<QWidget>("webAdv");
+    QVERIFY(!lpAdvert->isVisible());
+    if (button.isEmpty()) {
         CBLLAppMenu::instance()->sltSoftHelp();
-    else
-        m_fixture->widget<QPushButton>(button)->click();
+    } else {
+        // Pressed as a user presses it: through the X server.
+        auto *lpButton = m_fixture->requiredWidget<QPushButton>(button.toLatin1().constData());
+        QVERIFY(XInput::click(lpButton->mapToGlobal(lpButton->rect().center())));
+    }
 
     CQToast *lpToast = nullptr;
     QTRY_VERIFY((lpToast = lpWindow->findChild<CQToast *>()) && lpToast->isVisible());
     QCOMPARE(toastTexts(lpToast), QStringList{QCoreApplication::translate("CFramelessWindow",
                                                                           "No web address is set for this page")});
     QVERIFY(m_recorder.opened.isEmpty());
+    // No empty advert view in the bottom bar, and so no Tab stop on one.
+    QVERIFY(!lpAdvert->isVisible());
 
     // The window with the toast drawn where it stands on the screen.
     QPixmap stShot = lpWindow->grab();

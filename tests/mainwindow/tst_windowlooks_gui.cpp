@@ -8,8 +8,11 @@
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
+#include "CQToast.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -46,6 +49,9 @@ private slots:
     void wheelScrollsSettingsPanel();
     void clickGoesThroughToast();
     void borderBandWithoutCompositor();
+    void toastCornersWithoutCompositor();
+    void placeholdersAreGrey_data();
+    void placeholdersAreGrey();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -391,25 +397,42 @@ void TestWindowLooks::wheelScrollsSettingsPanel()
     widget<QWidget>("btnPageFileRename")->setFocus();
 }
 
-// A click on the window while a toast shows reaches what lies under the pointer.
+// A click on the window while a toast shows reaches what lies under the
+// pointer: the click goes through the X server, which hands it to the window
+// under the toast only when the toast takes no input.
 void TestWindowLooks::clickGoesThroughToast()
 {
-    auto *lpTarget = widget<QPushButton>("btnPageDirRename");
-    QVERIFY(!lpTarget->isChecked());
+    QVERIFY(XInput::available());
     window()->activateWindow();
     QTRY_VERIFY(window()->isActiveWindow());
+    auto *lpView = widget<CQFileTableView>("renameFileView");
+    QTRY_VERIFY(lpView->isVisible());
     OverFileList::showToast(window(), widget<QWidget>("divFileList"), {QStringLiteral("toast")}, false);
-    auto toastShown = [] {
-        for (QWidget *lpTop : QApplication::topLevelWidgets())
-            if (lpTop->inherits("CQToast") && lpTop->isVisible())
-                return true;
-        return false;
-    };
-    QTRY_VERIFY(toastShown());
+    CQToast *lpToast = nullptr;
+    QTRY_VERIFY((lpToast = window()->findChild<CQToast *>()) && lpToast->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(lpToast));
     shoot(QStringLiteral("toast.png"));
-    const QPoint stAt = lpTarget->mapTo(window(), lpTarget->rect().center());
-    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, stAt);
-    QTRY_VERIFY(lpTarget->isChecked());
+    // The list lies under the toast's middle.
+    const QPoint stAt = lpToast->geometry().center();
+    QWidget *lpUnder = window()->childAt(window()->mapFromGlobal(stAt));
+    QCOMPARE(lpUnder, lpView->viewport());
+    QList<QObject *> stPressed;
+    struct CPressRecorder : QObject {
+        QList<QObject *> *lpPressed;
+        bool eventFilter(QObject *lpWatched, QEvent *lpEvent) override
+        {
+            if (lpEvent->type() == QEvent::MouseButtonPress && lpEvent->spontaneous() && lpWatched->isWidgetType())
+                lpPressed->append(lpWatched);
+            return false;
+        }
+    } stFilter;
+    stFilter.lpPressed = &stPressed;
+    qApp->installEventFilter(&stFilter);
+    QVERIFY(XInput::click(stAt));
+    QTRY_VERIFY(!stPressed.isEmpty());
+    qApp->removeEventFilter(&stFilter);
+    QVERIFY2(!stPressed.contains(lpToast), "the toast took the click");
+    QVERIFY2(stPressed.first() == lpUnder, qPrintable(stPressed.first()->metaObject()->className()));
 }
 
 // Without a compositing manager (as on this X server) the window's border band
@@ -423,6 +446,82 @@ void TestWindowLooks::borderBandWithoutCompositor()
     const QPoint stBand = window()->mapToGlobal(QPoint(4, window()->height() / 2));
     QTRY_VERIFY(window()->screen()->grabWindow(0, stBand.x(), stBand.y(), 1, 1).toImage().pixelColor(0, 0).lightness()
                 > 200);
+}
+
+// Without a compositing manager a toast is opaque: its corners show its own
+// border, never black.
+void TestWindowLooks::toastCornersWithoutCompositor()
+{
+    if (ICompositing::current()->isRunning())
+        QSKIP("a compositing manager blends the toast's rounded corners");
+    qDeleteAll(window()->findChildren<CQToast *>());
+    OverFileList::showToast(window(), widget<QWidget>("divFileList"), {QStringLiteral("toast")}, true);
+    CQToast *lpToast = nullptr;
+    QTRY_VERIFY((lpToast = window()->findChild<CQToast *>()) && lpToast->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(lpToast));
+    const QRect stBox = lpToast->geometry();
+    const QImage stShot = shownScreen(stBox);
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(m_szDir).filePath(QStringLiteral("toast_corners.png"))));
+    for (const QPoint &stCorner : {QPoint(0, 0), QPoint(stBox.width() - 1, 0), QPoint(0, stBox.height() - 1),
+                                   QPoint(stBox.width() - 1, stBox.height() - 1)})
+        QVERIFY2(stShot.pixelColor(stCorner).lightness() > 80,
+                 qPrintable(QStringLiteral("corner %1,%2 is %3")
+                                .arg(stCorner.x())
+                                .arg(stCorner.y())
+                                .arg(stShot.pixelColor(stCorner).name())));
+}
+
+void TestWindowLooks::placeholdersAreGrey_data()
+{
+    QTest::addColumn<QByteArray>("pageButton");
+    QTest::addColumn<QByteArray>("edit");
+    QTest::newRow("new name") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameNew");
+    QTest::newRow("search") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameSearch");
+    QTest::newRow("replace with") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameReplace");
+    QTest::newRow("separator") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameSeparator");
+    QTest::newRow("text to delete") << QByteArray("btnPageFileRename") << QByteArray("editBaseNameDeleteSearch");
+    QTest::newRow("created name") << QByteArray("btnPageCreateFile") << QByteArray("editCreateFileOutputFileName");
+}
+
+namespace {
+// The darkest pixel an edit shows inside its frame.
+int darkestInside(QWidget *lpEdit)
+{
+    const QImage stImage = lpEdit->grab().toImage();
+    int nDarkest = 255;
+    for (int y = 3; y < stImage.height() - 3; ++y)
+        for (int x = 3; x < stImage.width() - 3; ++x)
+            nDarkest = qMin(nDarkest, stImage.pixelColor(x, y).lightness());
+    return nDarkest;
+}
+
+void setEditText(QWidget *lpEdit, const QString &szText)
+{
+    if (auto *lpLine = qobject_cast<QLineEdit *>(lpEdit))
+        lpLine->setText(szText);
+    else
+        qobject_cast<QTextEdit *>(lpEdit)->setPlainText(szText);
+}
+} // namespace
+
+// An empty edit's hint is drawn grey, typed text dark, whatever colour the
+// theme's style sheet gives the text.
+void TestWindowLooks::placeholdersAreGrey()
+{
+    QFETCH(QByteArray, pageButton);
+    QFETCH(QByteArray, edit);
+    showBusinessType(pageButton.constData());
+    auto *lpEdit = widget<QWidget>(edit.constData());
+    QVERIFY(lpEdit);
+    QVERIFY(!lpEdit->property("placeholderText").toString().isEmpty());
+    setEditText(lpEdit, QString());
+    const int nHint = darkestInside(lpEdit);
+    setEditText(lpEdit, lpEdit->property("placeholderText").toString());
+    const int nTyped = darkestInside(lpEdit);
+    setEditText(lpEdit, QString());
+    QVERIFY2(nTyped < 60, qPrintable(QString::number(nTyped)));
+    QVERIFY2(nHint > 90 && nHint < 200, qPrintable(QString::number(nHint)));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowLooks)

@@ -1,0 +1,77 @@
+#include "XInput.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace XInput {
+
+namespace {
+
+// One connection of its own for the process; the server merges its input with
+// every other client's, as it does a real device's.
+Display *display()
+{
+    static Display *s_lpDisplay = [] {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return static_cast<Display *>(nullptr);
+        Display *lpDisplay = XOpenDisplay(nullptr);
+        int nEvent = 0, nError = 0, nMajor = 0, nMinor = 0;
+        if (lpDisplay && !XTestQueryExtension(lpDisplay, &nEvent, &nError, &nMajor, &nMinor)) {
+            XCloseDisplay(lpDisplay);
+            lpDisplay = nullptr;
+        }
+        return lpDisplay;
+    }();
+    return s_lpDisplay;
+}
+
+unsigned int buttonNumber(Qt::MouseButton emButton)
+{
+    switch (emButton) {
+    case Qt::MiddleButton: return 2;
+    case Qt::RightButton: return 3;
+    default: return 1;
+    }
+}
+
+// Logical pixels to the server's device pixels.
+QPoint devicePoint(const QPoint &stGlobal)
+{
+    const QScreen *lpScreen = QGuiApplication::screenAt(stGlobal);
+    const qreal dRatio = lpScreen ? lpScreen->devicePixelRatio() : 1.0;
+    return QPoint(qRound(stGlobal.x() * dRatio), qRound(stGlobal.y() * dRatio));
+}
+
+} // namespace
+
+bool available()
+{
+    return display() != nullptr;
+}
+
+bool moveTo(const QPoint &stGlobal)
+{
+    Display *lpDisplay = display();
+    if (!lpDisplay)
+        return false;
+    const QPoint stAt = devicePoint(stGlobal);
+    XTestFakeMotionEvent(lpDisplay, -1, stAt.x(), stAt.y(), CurrentTime);
+    XSync(lpDisplay, False);
+    return true;
+}
+
+bool click(const QPoint &stGlobal, Qt::MouseButton emButton)
+{
+    if (!moveTo(stGlobal))
+        return false;
+    Display *lpDisplay = display();
+    XTestFakeButtonEvent(lpDisplay, buttonNumber(emButton), True, CurrentTime);
+    XTestFakeButtonEvent(lpDisplay, buttonNumber(emButton), False, CurrentTime);
+    XSync(lpDisplay, False);
+    return true;
+}
+
+} // namespace XInput

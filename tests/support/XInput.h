@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+#include <Qt>
+
+// Pointer input sent through the X server (XTest), as a user's mouse gives it:
+// the server decides which window receives it, with its stacking order and the
+// windows' input shapes, where QTest's events go straight to a chosen window.
+// A test that uses it moves the shared pointer and must run alone.
+namespace XInput {
+
+// Whether the display takes XTest input (false off X11 or without the extension).
+bool available();
+// Moves the pointer to a global point (the primary screen's logical pixels),
+// presses and releases the button there, and waits until the server has taken it.
+bool click(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
+// Only moves the pointer there.
+bool moveTo(const QPoint &stGlobal);
+
+} // namespace XInput
