@@ -352,7 +352,10 @@ void TestRename::folderCopyPathTooLongInside()
     renameFileParam().saveToDir = szOut;
     operParamStore().autoCreateDir = false;
 
+    CFakeFileSystem fake; // sees what is tried
     QCOMPARE(runRows({"src/d>e"}), QStringList{"3:File path is too long"});
+    for (const QString &szCall : fake.calls())
+        QVERIFY2(!szCall.startsWith("makeDir") && !szCall.startsWith("copyFile"), qPrintable(szCall));
     QVERIFY(QDir(szOut).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QCOMPARE(TestFiles::read(szInner + "/f.txt"), QByteArray("F"));
     QVERIFY(renameFileParam().undoStack.isEmpty());
