@@ -10,6 +10,7 @@
 #include "FileNames.h"
 #include "FolderTree.h"
 #include "IFileSystem.h"
+#include "NameLimits.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
 #include "RecordAccess.h"
@@ -104,8 +105,6 @@ int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QS
 CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QString &szPath,
                                               const QString &szTarget)
 {
-    if (szTarget.size() >= kMaxPathUnits)
-        return {WinError::PathTooLong, pathTooLongText()};
     if (m_outputUndecodable)
         return {kUndecodableName, undecodableNameText()};
     if (!m_outputUsable)
@@ -119,14 +118,20 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
     // Tested before anything is tried: an invalid name must never reach the disk.
     if (!isSafeNewName(stInfo.newName))
         return {kRefused, incorrectFileNameText()};
-    if (emptiesBaseName(stInfo.fileName, stInfo.newName, stInfo.isDir))
-        return {kRefused, emptyBaseNameText()};
+    const EmNameRefusal emRefusal = refusal(stInfo, stInfo.newName);
+    if (emRefusal != EmNameRefusal::None)
+        return {kRefused, nameRefusalText(emRefusal)};
     const int nCode = transfer(stInfo, szPath, szTarget);
     if (nCode == WinError::Success) {
         takeTarget(szTarget);
         return {};
     }
     return {nCode, operatorErrorText(nCode, TextSetRename)};
+}
+
+EmNameRefusal CRenameJob::refusal(const FileInfo &stInfo, const QString &szNewName)
+{
+    return newNameRefusal(m_limits, baseFolder(stInfo), stInfo.fileName, szNewName, stInfo.isDir);
 }
 
 void CRenameJob::takeTarget(const QString &szTarget)
@@ -144,10 +149,11 @@ CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString 
                                                      it != m_clashNumbers.constEnd() ? *it + 1 : 1);
     if (!stFree.found())
         return {WinError::AlreadyExists, operatorErrorText(WinError::AlreadyExists, TextSetClashRetry)};
-    if (!stFree.fitsPathLimit())
-        return {WinError::PathTooLong, pathTooLongText()};
     if (!isSafeNewName(stFree.name))
         return {kRefused, incorrectFileNameText()};
+    const EmNameRefusal emRefusal = refusal(stInfo, stFree.name);
+    if (emRefusal != EmNameRefusal::None)
+        return {kRefused, nameRefusalText(emRefusal)};
     const int nCode = transfer(stInfo, szPath, stFree.path);
     if (nCode != WinError::Success)
         return {nCode, operatorErrorText(nCode, TextSetClashRetry)};

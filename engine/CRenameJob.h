@@ -2,6 +2,7 @@
 
 #include "FileInfo.h"
 #include "FolderTree.h"
+#include "NameLimits.h"
 
 #include <QHash>
 #include <QString>
@@ -32,6 +33,8 @@ private:
     // The first attempt onto szTarget, and the renumbered ones after a clash.
     Outcome attemptFirst(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
     Outcome retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget);
+    // Why the entry may not be given szNewName where it goes (checked before any attempt).
+    EmNameRefusal refusal(const FileInfo &stInfo, const QString &szNewName);
     // szTarget was taken under its own name.
     void takeTarget(const QString &szTarget);
     // Moves or copies by mode and kind; 0 or the failure code.
@@ -60,4 +63,5 @@ private:
     CMadeEntries m_madeInside;
     CEntryId m_madeCopy; // what the last file copy made
     CUndecodablePaths m_undecodable;
+    CNameLimits m_limits;
 };

@@ -51,9 +51,11 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
 
     int nCode = WinError::Success;
     QString szText;
-    if (szOld.size() >= kMaxPathUnits) {
-        nCode = WinError::PathTooLong;
-        szText = pathTooLongText();
+    // The old name is checked against where it goes back to as a new name is.
+    const EmNameRefusal emRefusal = limitRefusal(m_limits.checkPath(szOld));
+    if (emRefusal != EmNameRefusal::None) {
+        nCode = emRefusal == EmNameRefusal::NameTooLong ? kNameTooLong : WinError::PathTooLong;
+        szText = nameRefusalText(emRefusal);
     } else {
         nCode = undoEntry(stInfo, szNow);
         // -1 of a move is a name the system finds too long, of a deletion a folder still there.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileInfo.h"
+#include "NameLimits.h"
 #include "OperParamStore.h"
 
 #include <QHash>
@@ -37,4 +38,5 @@ private:
     QHash<QString, CEntryId> m_outputIds;
     // Output folders the undone run made -> which entry each was.
     QHash<QString, CEntryId> m_madeOutputs;
+    CNameLimits m_limits;
 };

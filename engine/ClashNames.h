@@ -30,8 +30,6 @@ struct NumberedTarget
     QString path;      // the folder and the name
 
     bool found() const { return number != 0; }
-    // Target paths of kMaxPathUnits units or more are refused before any attempt.
-    bool fitsPathLimit() const { return path.size() < kMaxPathUnits; }
 };
 
 // The first numbered target, n = nFirst, nFirst + 1, ..., that fnProbe finds free.

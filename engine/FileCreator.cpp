@@ -5,12 +5,14 @@
 #include "FileNames.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
+#include "NameLimits.h"
 #include "OperatorTexts.h"
 #include "OperParamStore.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 // Cells a creation reads of each row, in the order captured by create().
@@ -60,9 +62,11 @@ void FileCreator::createImpl()
     const bool blNumbering = job.settings.settingType == EmSettingType::Custom && job.settings.autoRename;
 
     {
+        CNameLimits stLimits;
         CFileRowBatcher stBatcher(job.applier);
         for (int i = 0; i < counter(m_totalCount) && keepGoing(); ++i) {
-            const CFileCreatorRow stRow = createRow(job.rows.row(i).values, szDir, szTemplate, szExt, blNumbering);
+            const CFileCreatorRow stRow = createRow(job.rows.row(i).values, szDir, szTemplate, szExt, blNumbering,
+                                                    stLimits);
             const int nModelRow = job.rows.row(i).modelRow;
             addCounter(m_processedCount);
             if (!stRow.made())
@@ -85,7 +89,8 @@ void FileCreator::createImpl()
 }
 
 CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const QString &szDir,
-                                      const QString &szTemplate, const QString &szExt, bool blNumbering)
+                                      const QString &szTemplate, const QString &szExt, bool blNumbering,
+                                      CNameLimits &stLimits)
 {
     CFileCreatorRow stRow;
     stRow.name = stValues.value(KeyName).toString();
@@ -96,8 +101,10 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
     // Names are tested before anything touches the disk.
     if (!isSafeNewName(stRow.name) || stRow.path.isEmpty())
         return stRow;
-    if (emptiesBaseName(QString(), stRow.name, blFolder)) {
-        stRow.failure = emptyBaseNameText();
+    const EmNameRefusal emRefusal =
+        newNameRefusal(stLimits, QFileInfo(stRow.path).path(), QString(), stRow.name, blFolder);
+    if (emRefusal != EmNameRefusal::None) {
+        stRow.failure = nameRefusalText(emRefusal);
         return stRow;
     }
     if (probeExisting(stRow.path) == EmPathProbe::Taken) {
@@ -106,8 +113,13 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         const auto it = m_clashNumbers.constFind(stRow.path);
         const NumberedTarget stFree =
             findNumberedTarget(szDir, stRow.baseName, szExt, it != m_clashNumbers.constEnd() ? *it + 1 : 1);
-        if (!stFree.found() || !stFree.fitsPathLimit())
+        if (!stFree.found())
             return stRow;
+        const EmNameRefusal emNumbered = limitRefusal(stLimits.checkPath(stFree.path));
+        if (emNumbered != EmNameRefusal::None) {
+            stRow.failure = nameRefusalText(emNumbered);
+            return stRow;
+        }
         m_clashNumbers.insert(stRow.path, stFree.number);
         stRow.name = stFree.name;
         stRow.baseName = stFree.baseName;

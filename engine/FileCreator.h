@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 
+class CNameLimits;
+
 // What became of one creation row.
 struct CFileCreatorRow
 {
@@ -45,10 +47,10 @@ public slots:
     void enableOperation();
 
 private:
-    // One row: checks the name, numbers a clashing target when allowed, makes the
-    // folder, empty file or template copy exclusively.
+    // One row: checks the name (against the run's limits), numbers a clashing target
+    // when allowed, makes the folder, empty file or template copy exclusively.
     CFileCreatorRow createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
-                              const QString &szExt, bool blNumbering);
+                              const QString &szExt, bool blNumbering, CNameLimits &stLimits);
 
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};

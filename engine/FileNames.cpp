@@ -65,7 +65,7 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
 
 bool isSafeNewName(const QString &szName)
 {
-    if (!isValidFileName(szName, true, false, true))
+    if (!isValidFileName(szName, true, false, false))
         return false;
     for (const QChar ch : szName) {
         if (ch != QLatin1Char('.'))
@@ -82,4 +82,10 @@ static bool hasEmptyBaseName(const QString &szName, bool blDir)
 bool emptiesBaseName(const QString &szOldName, const QString &szNewName, bool blDir)
 {
     return hasEmptyBaseName(szNewName, blDir) && (szOldName.isEmpty() || !hasEmptyBaseName(szOldName, blDir));
+}
+
+bool hidesEntry(const QString &szOldName, const QString &szNewName)
+{
+    const QLatin1Char dot('.');
+    return szNewName.startsWith(dot) && !szOldName.startsWith(dot);
 }

@@ -4,7 +4,8 @@
 
 // Rules for names the program gives to entries.
 
-// Target paths of this many UTF-16 units or more are refused before any attempt.
+// The longest text, in UTF-16 units, a rule field and a rule file's new name take.
+// What a name may be on disk is the file system's to say (NameLimits.h).
 constexpr int kMaxPathUnits = 260;
 
 // Every line break ("\n" or "\r\n") becomes one blank.
@@ -16,9 +17,9 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
                      bool blCheckLength);
 
 // Whether the program may give an entry the name szName (a rename, a creation, a
-// rule file's new name): valid with the reserved-name and length checks, and not
-// made of dots alone ("." and ".." name a folder, not an entry), so that a name can
-// never lead out of its folder.
+// rule file's new name): valid with the reserved-name check, and not made of dots
+// alone ("." and ".." name a folder, not an entry), so that a name can never lead
+// out of its folder. Its length is measured against the target (NameLimits.h).
 bool isSafeNewName(const QString &szName);
 
 // Whether szNewName leaves an entry with nothing before its extension (".txt"; a
@@ -27,3 +28,8 @@ bool isSafeNewName(const QString &szName);
 // this system, so such a name is refused rather than made; a file whose own name has
 // no base (".profile") may keep it.
 bool emptiesBaseName(const QString &szOldName, const QString &szNewName, bool blDir);
+
+// Whether szNewName begins with a dot where szOldName did not, or where there is no
+// old name: the entry would be hidden on this system ("abc.txt" to "..txt", "a.tar.gz"
+// to ".tar.gz", a folder "abc" to ".x"), so such a name is refused as well.
+bool hidesEntry(const QString &szOldName, const QString &szNewName);

@@ -3,9 +3,11 @@
 #include "FileSystem.h"
 #include "FileDeletion.h"
 #include "IFileSystem.h"
+#include "NameLimits.h"
 #include "WinError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QVector>
 
 namespace {
@@ -75,6 +77,22 @@ int planEntries(const QString &szSrc, const QString &szRelative, QVector<CPlanne
         nCode = planEntries(szSrc, szRelChild, stPlan, fnKeepGoing);
         if (nCode != WinError::Success)
             return nCode;
+    }
+    return WinError::Success;
+}
+
+// Whether every planned entry fits, under szDst, the limits of the file system the
+// copy goes to: 0, or the code of the first that does not (nothing is made then).
+int checkPlannedLimits(const QString &szDst, const QVector<CPlannedEntry> &stPlan)
+{
+    CNameLimits stLimits;
+    const QString szParent = QFileInfo(szDst).path();
+    for (const CPlannedEntry &entry : stPlan) {
+        const QString szTo = childPath(szDst, entry.relative);
+        const int nSlash = szTo.lastIndexOf(QLatin1Char('/'));
+        const EmNameLimit emLimit = stLimits.check(szTo.left(nSlash), szTo.mid(nSlash + 1), szParent);
+        if (emLimit != EmNameLimit::Fits)
+            return emLimit == EmNameLimit::NameTooLong ? kNameTooLong : WinError::PathTooLong;
     }
     return WinError::Success;
 }
@@ -219,6 +237,8 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
         return kTargetInsideSource;
     QVector<CPlannedEntry> stPlan;
     int nCode = planEntries(szSrc, QString(), stPlan, fnKeepGoing);
+    if (nCode == WinError::Success)
+        nCode = checkPlannedLimits(szDst, stPlan);
     if (nCode != WinError::Success)
         return nCode;
     // The look above only chooses the answer: the folder itself is made exclusively,

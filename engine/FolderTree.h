@@ -19,7 +19,8 @@ using CMadeEntries = QHash<QString, CEntryId>;
 // Copies folder szSrc to szDst, which must not exist yet: 0 on success, 183
 // when szDst exists, 82 when a folder cannot be made, 1223 when stopped,
 // kTargetInsideSource when szDst lies inside szSrc, kUndecodableName when a
-// name in szSrc is not UTF-8 (nothing is made in these two cases),
+// name in szSrc is not UTF-8, kNameTooLong or -1 when a name or path inside is
+// longer than the target takes (nothing is made in these cases),
 // kNameClashInside when an entry inside finds its name taken in the copy, or
 // the code of the first file or link that cannot be copied. Pipes, sockets
 // and devices are left out unopened. After a failure inside or a stop, what

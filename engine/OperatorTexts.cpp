@@ -1,6 +1,7 @@
 #include "OperatorTexts.h"
 
 #include "FolderTree.h"
+#include "NameLimits.h"
 #include "WinError.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,8 @@ bool isTargetExistsCode(int nCode)
 QString incorrectFileNameText() { return OperatorTr::tr("Incorrect file name"); }
 QString emptyBaseNameText() { return OperatorTr::tr("The new name cannot be an extension alone"); }
 QString pathTooLongText() { return OperatorTr::tr("File path is too long"); }
+QString nameTooLongText() { return OperatorTr::tr("Name is too long"); }
+QString hiddenNameText() { return OperatorTr::tr("A new name beginning with a dot would hide the entry"); }
 QString createdUnsuccessfullyText() { return OperatorTr::tr("Created unsuccessfully"); }
 QString unknownErrorText() { return OperatorTr::tr("Unknow error"); }
 QString targetInsideSourceText() { return OperatorTr::tr("Target folder lies inside the source folder"); }
@@ -56,6 +59,22 @@ static QString systemFailureText(int nCode)
         return OperatorTr::tr("System error %1").arg(WinError::systemErrorOf(nCode));
     }
     return QString();
+}
+
+QString nameRefusalText(EmNameRefusal emRefusal)
+{
+    switch (emRefusal) {
+    case EmNameRefusal::EmptyBase:
+        return emptyBaseNameText();
+    case EmNameRefusal::Hidden:
+        return hiddenNameText();
+    case EmNameRefusal::NameTooLong:
+        return nameTooLongText();
+    case EmNameRefusal::PathTooLong:
+        return pathTooLongText();
+    default:
+        return QString();
+    }
 }
 
 QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
@@ -106,6 +125,8 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         break;
     case kNameClashInside:
         return nameClashInsideText();
+    case kNameTooLong:
+        return nameTooLongText();
     case kUndecodableName:
         return undecodableNameText();
     case kReplacedSince:

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+enum class EmNameRefusal;
+
 // Which outcome table a run reads a failure code in. The tables differ on
 // purpose: only a first attempt may report a clash, only an undo a failed
 // folder deletion, only a time change a creation time the system keeps.
@@ -25,6 +27,12 @@ QString incorrectFileNameText();
 // A new name with nothing before its extension.
 QString emptyBaseNameText();
 QString pathTooLongText();
+// A new name longer than the target's file system takes.
+QString nameTooLongText();
+// A new name beginning with a dot, which would hide the entry.
+QString hiddenNameText();
+// The text of a refused new name, empty for none.
+QString nameRefusalText(EmNameRefusal emRefusal);
 QString createdUnsuccessfullyText();
 QString unknownErrorText();
 QString targetInsideSourceText();

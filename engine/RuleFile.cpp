@@ -253,7 +253,8 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
             }
             szNew = stSheet.text(i, nNewCol);
         }
-        const bool blValid = isSafeNewName(szNew);
+        // Held to the longest text a rule takes, as a typed rule is.
+        const bool blValid = isSafeNewName(szNew) && isValidFileName(szNew, false, false, true);
         stFlags.append(blValid);
         if (blValid && nDuplicateOf == 0) {
             if (stHooks.fnRowDone)

@@ -1,5 +1,6 @@
 #include "CQFileTableItemDelegate.h"
 
+#include "CFileTable.h"
 #include "CQFileTableView.h"
 #include "FileIcons.h"
 #include "FileTableCells.h"
@@ -7,6 +8,7 @@
 #include "OperParamStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHoverEvent>
 #include <QMouseEvent>
@@ -60,16 +62,27 @@ bool narrowsText(EmBusinessType nType, int nColumn)
     return nColumn == 1;
 }
 
+// The folder a row's entry goes to: its own, or the output folder of a move or copy.
+QString targetFolder(EmBusinessType nType, const QModelIndex &nameIndex)
+{
+    const CFileTable *lpTable = operParamStore().table(nType);
+    if (isRenameBusiness(nType) && lpTable && lpTable->record().saveAsType != EmSaveAsType::InPlace)
+        return QDir::cleanPath(lpTable->jobSettings().outputFolder(lpTable->record().saveToDir));
+    return QFileInfo(nameIndex.data(Layout::PathRole).toString()).path();
+}
+
 // How the next run will fail the row of a status cell for the new name its table shows.
-QString expectedFailure(EmBusinessType nType, const QModelIndex &statusIndex)
+QString expectedFailure(EmBusinessType nType, const QModelIndex &statusIndex, CNameLimits &stLimits)
 {
     const QModelIndex nameIndex = statusIndex.siblingAtColumn(0);
     const bool blDir = nameIndex.data(Layout::FolderRole).toBool();
     if (isRenameBusiness(nType))
         return expectedNameFailure(nType, nameIndex.data().toString(),
-                                   statusIndex.siblingAtColumn(Layout::Rename::NewName).data().toString(), blDir);
+                                   statusIndex.siblingAtColumn(Layout::Rename::NewName).data().toString(), blDir,
+                                   targetFolder(nType, nameIndex), &stLimits);
     if (nType == BusinessCreateFile)
-        return expectedNameFailure(nType, QString(), nameIndex.data().toString(), blDir);
+        return expectedNameFailure(nType, QString(), nameIndex.data().toString(), blDir,
+                                   targetFolder(nType, nameIndex), &stLimits);
     return QString();
 }
 
@@ -200,7 +213,7 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
         const StatusCell stCell = statusCell(index.data(Layout::StatusRole).toInt(),
                                              index.data(Layout::RunIdRole).toUInt(),
                                              lpRecord ? lpRecord->runId : 0, nType, opt.text,
-                                             expectedFailure(nType, index));
+                                             expectedFailure(nType, index, m_limits));
         opt.text = stCell.text;
         opt.icon = QIcon();
         opt.features &= ~QStyleOptionViewItem::HasDecoration;

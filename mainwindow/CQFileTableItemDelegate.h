@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NameLimits.h"
 #include "RuleCodes.h"
 
 #include <QPixmap>
@@ -54,4 +55,6 @@ private:
     mutable qreal m_dRatio = 1.0;
     mutable int m_nPaintCount = 0; // cells painted during the current drag
     std::function<bool()> m_fnImportSetting;
+    // The name limits of the folders whose rows were painted.
+    mutable CNameLimits m_limits;
 };

@@ -2,6 +2,7 @@
 
 #include "FileNames.h"
 #include "FileTableLayout.h"
+#include "NameLimits.h"
 #include "OperatorTexts.h"
 #include "OperParamStore.h"
 #include "RecordAccess.h"
@@ -50,12 +51,14 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
 }
 
 QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldName, const QString &szNewName,
-                            bool blDir)
+                            bool blDir, const QString &szFolder, CNameLimits *lpLimits)
 {
     // An empty cell holds no name yet (the rules never give an empty one).
     if ((!isRenameBusiness(emBusinessType) && emBusinessType != BusinessCreateFile) || szNewName.isEmpty())
         return QString();
-    return emptiesBaseName(szOldName, szNewName, blDir) ? emptyBaseNameText() : QString();
+    CNameLimits stOwnLimits;
+    return nameRefusalText(
+        newNameRefusal(lpLimits ? *lpLimits : stOwnLimits, szFolder, szOldName, szNewName, blDir));
 }
 
 QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int nCurrentStamp,

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+class CNameLimits;
 class QFont;
 struct OperParam;
 
@@ -31,10 +32,12 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
                       const QString &szOwnText, const QString &szExpectedFailure = QString());
 
 // How the next run will fail a rename or creation row for the new name its table
-// shows (szOldName: the entry's name, empty for a row yet to be made): a name with
-// nothing before its extension. Empty when the name will do.
+// shows (szOldName: the entry's name, empty for a row yet to be made) in the folder
+// szFolder it goes to: a name with nothing before its extension or beginning with
+// a dot, or one longer than that folder's file system takes (asked through
+// lpLimits when given). Empty when the name will do.
 QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldName, const QString &szNewName,
-                            bool blDir);
+                            bool blDir, const QString &szFolder = QString(), CNameLimits *lpLimits = nullptr);
 
 // The time a time cell shows: the typed time while its edit stamp is the
 // record's current one, else the rule's time when the rule sets it, else the

@@ -860,6 +860,10 @@
 <context>
     <name>FileInfoOperator</name>
     <message>
+        <source>A new name beginning with a dot would hide the entry</source>
+        <translation>新名称以点开头会隐藏文件</translation>
+    </message>
+    <message>
         <source>Access is denied</source>
         <translation>拒绝访问</translation>
     </message>
@@ -910,6 +914,10 @@
     <message>
         <source>Incorrect file name</source>
         <translation>文件名不正确</translation>
+    </message>
+    <message>
+        <source>Name is too long</source>
+        <translation>名称过长</translation>
     </message>
     <message>
         <source>Names inside the folder clash in the target (case or encoding)</source>

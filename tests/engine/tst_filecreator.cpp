@@ -47,6 +47,7 @@ private slots:
     void invalidNamesTouchNothing();
     void folderWithParents();
     void longNumberedTargetFails();
+    void deepFolderCreation();
     void refusedCreationFails();
     void productSubFolder();
     void productFolderTakenWithRequest();
@@ -213,10 +214,16 @@ void TestFileCreator::invalidNamesTouchNothing_data()
     QTest::newRow("colon") << "a:b.txt" << failed;
     QTest::newRow("reserved") << "CON" << failed;
     QTest::newRow("parent") << ".." << failed;
-    QTest::newRow("too long") << QString(261, 'n') << failed;
+    // Names are held to the file system's 255 bytes, and the row says so.
+    const QString tooLong = QStringLiteral("Name is too long");
+    QTest::newRow("too long") << QString(261, 'n') << tooLong;
+    QTest::newRow("90 Chinese characters") << QString(90, QChar(0x540d)) + ".txt" << tooLong;
     // A blank name cell leaves the extension alone, which would make a hidden file.
     const QString noBase = QStringLiteral("The new name cannot be an extension alone");
     QTest::newRow("extension alone") << ".docx" << noBase;
+    const QString hidden = QStringLiteral("A new name beginning with a dot would hide the entry");
+    QTest::newRow("leading dot") << "..docx" << hidden;
+    QTest::newRow("two extensions") << ".tar.gz" << hidden;
 }
 
 void TestFileCreator::invalidNamesTouchNothing()
@@ -243,11 +250,26 @@ void TestFileCreator::folderWithParents()
 
 void TestFileCreator::longNumberedTargetFails()
 {
-    const QString szBase = QString(260 - m_out.size() - 1 - 7, 'b');
-    QVERIFY(TestFiles::write(m_out + '/' + szBase + ".txt", ""));
-    fillTable({{szBase + ".txt", szBase}});
-    QCOMPARE(runCreation(), QList<int>{3});
-    QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), 1);
+    // A name of 255 bytes is made; numbered "(1)" it no longer fits.
+    const QString szBase = QString(251, 'b');
+    fillTable({{szBase + ".txt", szBase}, {szBase + ".txt", szBase}});
+    QCOMPARE(runCreation(), (QList<int>{2, 3}));
+    QCOMPARE(model().item(1, kStatusColumn)->text(), QStringLiteral("Name is too long"));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList{szBase + ".txt"});
+}
+
+void TestFileCreator::deepFolderCreation()
+{
+    // Folders far beyond 260 characters take new entries; a path of 4096 bytes fails.
+    const QString szDeep = TestFiles::makeDeepFolder(m_out, 4000);
+    QVERIFY(!szDeep.isEmpty());
+    const QString szFits = QString(90, 'f') + ".txt";
+    const QString szTooLong = QString(91, 'f') + ".txt";
+    fillTable({{szFits, szFits.chopped(4), false, szDeep + '/' + szFits},
+               {szTooLong, szTooLong.chopped(4), false, szDeep + '/' + szTooLong}});
+    QCOMPARE(runCreation(), (QList<int>{2, 3}));
+    QCOMPARE(model().item(1, kStatusColumn)->text(), QStringLiteral("File path is too long"));
+    QCOMPARE(QDir(szDeep).entryList(QDir::Files), QStringList{szFits});
 }
 
 void TestFileCreator::refusedCreationFails()

@@ -201,7 +201,8 @@ void TestFileUtils::safeNewName_data()
     QTest::newRow("reserved") << "nul" << false;
     QTest::newRow("separator") << "../a" << false;
     QTest::newRow("260 units") << QString(260, 'a') << true;
-    QTest::newRow("261 units") << QString(261, 'a') << false;
+    // The length is the target file system's to judge, in bytes (NameLimits).
+    QTest::newRow("261 units") << QString(261, 'a') << true;
     QTest::newRow("empty") << "" << false;
 }
 

@@ -3,6 +3,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "WinError.h"
+#include "platform/PathLimits.h"
 #include "support/CFakeFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
@@ -33,6 +34,9 @@ private slots:
     void percentNamesRenumbered();
     void pathLength_data();
     void pathLength();
+    void nameLength_data();
+    void nameLength();
+    void folderCopyPathTooLongInside();
     void modes_data();
     void modes();
     void settingsTakenWithRequest();
@@ -166,8 +170,16 @@ void TestRename::inPlace_data()
                                                   << true << QStringList{"名单.tar.gz=A"} << QStringList{noBase} << 0;
     QTest::newRow("own empty base") << QStringList{".profile=P"} << QStringList{".profile>.bashrc"} << false
                                     << QStringList{".bashrc=P"} << QStringList{"2"} << 1;
-    QTest::newRow("folder with a leading dot") << QStringList{"d/"} << QStringList{"d>.d"} << false
-                                               << QStringList{".d/"} << QStringList{"2"} << 1;
+    // A new leading dot would hide the entry here; one the entry has may stay.
+    const QString hidden = QStringLiteral("3:A new name beginning with a dot would hide the entry");
+    QTest::newRow("folder given a leading dot") << QStringList{"abc/"} << QStringList{"abc>.x"} << true
+                                                << QStringList{"abc/"} << QStringList{hidden} << 0;
+    QTest::newRow("two dots and the extension") << QStringList{"abc.txt=A"} << QStringList{"abc.txt>..txt"} << true
+                                                << QStringList{"abc.txt=A"} << QStringList{hidden} << 0;
+    QTest::newRow("two extensions left") << QStringList{"a.tar.gz=A"} << QStringList{"a.tar.gz>.tar.gz"} << true
+                                         << QStringList{"a.tar.gz=A"} << QStringList{hidden} << 0;
+    QTest::newRow("hidden folder renamed") << QStringList{".d/"} << QStringList{".d>.e"} << false
+                                           << QStringList{".e/"} << QStringList{"2"} << 1;
     // A name the rules leave as it is needs no attempt, whatever it holds.
     QTest::newRow("unchanged name with a colon") << QStringList{"a:b=A"} << QStringList{"a:b>a:b"} << true
                                                  << QStringList{"a:b=A"} << QStringList{"2"} << 0;
@@ -253,14 +265,17 @@ void TestRename::nothingToDoTouchesNothing()
 
 void TestRename::pathLength_data()
 {
-    QTest::addColumn<int>("targetLength"); // units of the first target path
+    QTest::addColumn<int>("targetLength"); // bytes of the first target path
     QTest::addColumn<bool>("clash");       // the first target is taken: renumbered "(1)"
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("259") << 259 << false << "2";
-    QTest::newRow("260") << 260 << false << "3:File path is too long";
-    QTest::newRow("renumbered to 259") << 256 << true << "2";
-    QTest::newRow("renumbered to 260") << 257 << true << "3:File path is too long";
+    // The system takes paths of up to 4095 bytes, however deep their folder.
+    const QString tooLong = QStringLiteral("3:File path is too long");
+    QTest::newRow("deep folder") << 400 << false << "2";
+    QTest::newRow("4095 bytes") << 4095 << false << "2";
+    QTest::newRow("4096 bytes") << 4096 << false << tooLong;
+    QTest::newRow("renumbered to 4095") << 4092 << true << "2";
+    QTest::newRow("renumbered to 4096") << 4093 << true << tooLong;
 }
 
 void TestRename::pathLength()
@@ -269,10 +284,10 @@ void TestRename::pathLength()
     QFETCH(bool, clash);
     QFETCH(QString, status);
     operParamStore().autoRename = true;
-    // A deep enough folder, then a name that brings the target to the length asked.
-    const QString szFolder = m_dir->path() + "/" + QString(200 - m_dir->path().size() - 1, QLatin1Char('d'));
-    QVERIFY(QDir().mkpath(szFolder));
-    const QString szName = QString(targetLength - szFolder.size() - 1 - 4, QLatin1Char('n')) + ".txt";
+    // A deep folder, then a name of 104 bytes that brings the target to the length asked.
+    const QString szFolder = TestFiles::makeDeepFolder(m_dir->path(), targetLength - 1 - 104);
+    QVERIFY(!szFolder.isEmpty());
+    const QString szName = QString(100, QLatin1Char('n')) + ".txt";
     QCOMPARE(szFolder.size() + 1 + szName.size(), targetLength);
     QVERIFY(TestFiles::write(szFolder + "/a.txt", "A"));
     if (clash)
@@ -289,6 +304,64 @@ void TestRename::pathLength()
     if (clash)
         QCOMPARE(TestFiles::read(szFolder + "/" + szName), QByteArray("taken"));
     QCOMPARE(QDir(szFolder).entryList(QDir::Files).size(), clash ? 2 : 1);
+}
+
+void TestRename::nameLength_data()
+{
+    QTest::addColumn<QString>("base"); // of the new name "base.txt"
+    QTest::addColumn<bool>("clash");   // the new name is taken: renumbered "(1)"
+    QTest::addColumn<QString>("status");
+
+    // Names are held to the file system's 255 bytes, not to a count of characters.
+    const QString tooLong = QStringLiteral("3:Name is too long");
+    QTest::newRow("83 Chinese characters (253 bytes)") << QString(83, QChar(0x540d)) << false << "2";
+    QTest::newRow("90 Chinese characters (274 bytes)") << QString(90, QChar(0x540d)) << false << tooLong;
+    QTest::newRow("255 bytes") << QString(251, 'n') << false << "2";
+    QTest::newRow("256 bytes") << QString(252, 'n') << false << tooLong;
+    QTest::newRow("renumbered to 255 bytes") << QString(248, 'n') << true << "2";
+    QTest::newRow("renumbered to 256 bytes") << QString(249, 'n') << true << tooLong;
+}
+
+void TestRename::nameLength()
+{
+    QFETCH(QString, base);
+    QFETCH(bool, clash);
+    QFETCH(QString, status);
+    if (maxNameBytes(m_dir->path()) != 255)
+        QSKIP("The temporary folder's file system does not take names of 255 bytes");
+    operParamStore().autoRename = true;
+    const QString szName = base + ".txt";
+    QVERIFY(TestFiles::write(path("a.txt"), "A"));
+    if (clash)
+        QVERIFY(TestFiles::write(path(szName), "taken"));
+
+    QCOMPARE(runRows({"a.txt>" + szName}), QStringList{status});
+    QStringList stAfter{status == "2" ? (clash ? base + "(1).txt=A" : szName + "=A") : "a.txt=A"};
+    if (clash)
+        stAfter << szName + "=taken";
+    stAfter.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stAfter);
+}
+
+void TestRename::folderCopyPathTooLongInside()
+{
+    // The copy itself fits, an entry deep inside it would not: nothing is made.
+    const QString szInner = TestFiles::makeDeepFolder(path("src/d"), 3900);
+    QVERIFY(!szInner.isEmpty());
+    QVERIFY(TestFiles::write(szInner + "/f.txt", "F"));
+    const QString szOut = TestFiles::makeDeepFolder(path("out"), m_dir->path().size() + 400);
+    QVERIFY(!szOut.isEmpty());
+    renameFileParam().saveAsType = EmSaveAsType::Copy;
+    renameFileParam().saveToDir = szOut;
+    operParamStore().autoCreateDir = false;
+
+    CFakeFileSystem fake; // sees what is tried
+    QCOMPARE(runRows({"src/d>e"}), QStringList{"3:File path is too long"});
+    for (const QString &szCall : fake.calls())
+        QVERIFY2(!szCall.startsWith("makeDir") && !szCall.startsWith("copyFile"), qPrintable(szCall));
+    QVERIFY(QDir(szOut).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QCOMPARE(TestFiles::read(szInner + "/f.txt"), QByteArray("F"));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 
 void TestRename::modes_data()
@@ -311,6 +384,16 @@ void TestRename::modes_data()
                                      << QStringList{"3:File already exist"};
     QTest::newRow("copy") << 2 << false << false << QStringList{"src/a.txt=A"} << QStringList{"src/a.txt>b.txt"}
                           << QStringList{"out/", "out/b.txt=A", "src/", "src/a.txt=A"} << QStringList{"2"};
+    // Measured against the output folder's file system before anything is tried.
+    const QString longName = QString(90, QChar(0x540d)) + ".txt";
+    QTest::newRow("move, name too long") << 1 << false << false << QStringList{"src/a.txt=A"}
+                                         << QStringList{"src/a.txt>" + longName}
+                                         << QStringList{"out/", "src/", "src/a.txt=A"}
+                                         << QStringList{"3:Name is too long"};
+    QTest::newRow("copy, name too long") << 2 << false << false << QStringList{"src/a.txt=A"}
+                                         << QStringList{"src/a.txt>" + longName}
+                                         << QStringList{"out/", "src/", "src/a.txt=A"}
+                                         << QStringList{"3:Name is too long"};
     QTest::newRow("copy onto taken renumbered") << 2 << false << true << QStringList{"src/a.txt=A", "out/b.txt=B"}
                                                 << QStringList{"src/a.txt>b.txt"}
                                                 << QStringList{"out/", "out/b(1).txt=A", "out/b.txt=B", "src/", "src/a.txt=A"}

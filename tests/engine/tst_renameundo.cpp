@@ -44,6 +44,8 @@ private slots:
     void emptyStackAndRedo();
     void folderTable();
     void timeRestoreLeavesRenameBatch();
+    void deepFolderUndone_data();
+    void deepFolderUndone();
 
 private:
     // Lists "old>new" rows, runs the rename with mode nMode into "out" and
@@ -597,6 +599,32 @@ void TestRenameUndo::timeRestoreLeavesRenameBatch()
     QVERIFY(renameFileParam().undoResults.isEmpty());
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});
     QCOMPARE(QFileInfo(path("b")).lastModified(), dtBefore);
+}
+
+
+void TestRenameUndo::deepFolderUndone_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("in place") << 0;
+    QTest::newRow("move") << 1;
+}
+
+void TestRenameUndo::deepFolderUndone()
+{
+    // Paths far beyond 260 characters are renamed and moved back like any other.
+    const QString szFolder = TestFiles::makeDeepFolder(m_dir->path(), 3000);
+    QVERIFY(!szFolder.isEmpty());
+    QVERIFY(TestFiles::write(szFolder + "/a.txt", "A"));
+    const QString szRelative = QDir(m_dir->path()).relativeFilePath(szFolder);
+    QFETCH(int, mode);
+    QVERIFY(renameRows({szRelative + "/a.txt>员工名单.txt"}, mode));
+    const QString szMoved = mode == 0 ? szFolder + "/员工名单.txt" : path("out/员工名单.txt");
+    QCOMPARE(TestFiles::read(szMoved), QByteArray("A"));
+
+    QVERIFY(undo());
+    QCOMPARE(result(mode == 0 ? szRelative + "/员工名单.txt" : "out/员工名单.txt"), QString("1:"));
+    QCOMPARE(TestFiles::read(szFolder + "/a.txt"), QByteArray("A"));
+    QVERIFY(!QFileInfo::exists(szMoved));
 }
 
 QTEST_MAIN(TestRenameUndo)

@@ -19,9 +19,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -47,6 +51,7 @@ private slots:
     void ruleFieldsTakePlainText_data();
     void ruleFieldsTakePlainText();
     void emptiedBaseNameFails();
+    void longAndHiddenNamesShownFailing();
     void creationRowShowsTheNameMade();
 
 private:
@@ -58,6 +63,8 @@ private:
     // The extension rule "new extension" with szExt, as typed into its panel.
     void setNewExtension(const QString &szExt);
     QStringList columnTexts(int nColumn) const;
+    // The status text the window's table paints for a row now.
+    QString paintedStatus(int nRow) const;
     void shot(const QString &szName) const;
 
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -125,6 +132,42 @@ void TestAddedRows::setNewExtension(const QString &szExt)
 QStringList TestAddedRows::columnTexts(int nColumn) const
 {
     return WorkerTestSupport::columnTexts(*window()->currentProxyModel(), nColumn);
+}
+
+namespace {
+// Keeps the text of the last item cell drawn.
+class CItemTextStyle : public QProxyStyle
+{
+public:
+    CItemTextStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawControl(ControlElement emElement, const QStyleOption *lpOption, QPainter *lpPainter,
+                     const QWidget *lpWidget) const override
+    {
+        if (const auto *lpItem = qstyleoption_cast<const QStyleOptionViewItem *>(lpOption))
+            if (emElement == CE_ItemViewItem)
+                text = lpItem->text;
+        QProxyStyle::drawControl(emElement, lpOption, lpPainter, lpWidget);
+    }
+    mutable QString text;
+};
+} // namespace
+
+QString TestAddedRows::paintedStatus(int nRow) const
+{
+    CQFileTableView *lpView = window()->currentFileView();
+    const QModelIndex index = lpView->model()->index(nRow, Rename::Status);
+    CItemTextStyle stStyle;
+    QWidget stDrawnFor;
+    stDrawnFor.setStyle(&stStyle);
+    QStyleOptionViewItem option;
+    option.initFrom(lpView);
+    option.rect = QRect(QPoint(0, 0), lpView->visualRect(index).size());
+    option.widget = &stDrawnFor;
+    QImage img(option.rect.size(), QImage::Format_ARGB32);
+    QPainter painter(&img);
+    lpView->itemDelegate(index)->paint(&painter, option, index);
+    // Long texts are broken into lines to fit the cell.
+    return stStyle.text.remove(QChar::LineSeparator);
 }
 
 void TestAddedRows::shot(const QString &szName) const
@@ -277,6 +320,35 @@ void TestAddedRows::emptiedBaseNameFails()
     QCOMPARE(columnTexts(Rename::Status).mid(0, 2), (QStringList{szText, szText}));
     shot(QStringLiteral("emptied_base_run"));
     widget<QComboBox>("comboBaseNameDeleteTypeSwitch")->setCurrentIndex(0);
+}
+
+void TestAddedRows::longAndHiddenNamesShownFailing()
+{
+    // Names are measured as the file system does, in bytes: 90 Chinese characters
+    // are 270 of them, more than the 255 a name may have.
+    widget<QCheckBox>("checkSeqNum")->setChecked(false);
+    QVERIFY(TestFiles::write(path("a.txt"), "A"));
+    const QString szLong(90, QChar(0x540d));
+    widget<QTextEdit>("editBaseNameNew")->setPlainText(szLong);
+    window()->addPaths({path("a.txt")}, false, false);
+    waitForGathering();
+    QCOMPARE(columnTexts(Rename::NewName), QStringList{szLong + ".txt"});
+    QCOMPARE(paintedStatus(0), QStringLiteral("名称过长"));
+    shot(QStringLiteral("long_name_preview"));
+
+    // A new leading dot would hide the file here.
+    widget<QTextEdit>("editBaseNameNew")->setPlainText(QStringLiteral(".x"));
+    QTRY_COMPARE(columnTexts(Rename::NewName), QStringList{".x.txt"});
+    QCOMPARE(paintedStatus(0), QStringLiteral("新名称以点开头会隐藏文件"));
+
+    // The run fails the row with the same text and touches nothing.
+    widget<QTextEdit>("editBaseNameNew")->setPlainText(szLong);
+    QTRY_COMPARE(columnTexts(Rename::NewName), QStringList{szLong + ".txt"});
+    startAndWait();
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a.txt=A"});
+    QCOMPARE(columnTexts(Rename::Status), QStringList{"名称过长"});
+    QCOMPARE(paintedStatus(0), QStringLiteral("名称过长"));
+    shot(QStringLiteral("long_name_run"));
 }
 
 void TestAddedRows::creationRowShowsTheNameMade()

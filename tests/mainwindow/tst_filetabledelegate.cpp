@@ -2,10 +2,12 @@
 #include "CQFileTableView.h"
 #include "FileTableCells.h"
 #include "FileTableLayout.h"
+#include "NameLimits.h"
 #include "OperParamStore.h"
 #include "support/BusinessTypeRows.h"
 #include "support/Shots.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QPainter>
 #include <QSignalSpy>
@@ -150,16 +152,29 @@ void TestFileTableDelegate::expectedNameFailure_data()
     QTest::addColumn<QString>("oldName");
     QTest::addColumn<QString>("newName");
     QTest::addColumn<bool>("dir");
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("base emptied") << 1 << "员工名单.txt" << ".txt" << false << true;
-    QTest::newRow("base kept") << 1 << "员工名单.txt" << "名单.txt" << false << false;
-    QTest::newRow("own empty base") << 1 << ".profile" << ".bashrc" << false << false;
-    QTest::newRow("base with a dot") << 1 << "a.b.txt" << ".b.txt" << false << false;
-    QTest::newRow("folder with a leading dot") << 2 << "d" << ".d" << true << false;
-    QTest::newRow("blank creation cell") << 7 << "" << ".docx" << false << true;
-    QTest::newRow("creation") << 7 << "" << "a.docx" << false << false;
-    QTest::newRow("no name yet") << 1 << "员工名单.txt" << "" << false << false;
-    QTest::newRow("export rows never") << 5 << "员工名单.txt" << ".txt" << false << false;
+    QTest::addColumn<QString>("folder"); // the folder the entry goes to
+    QTest::addColumn<QString>("text");
+    const QString noBase = QStringLiteral("The new name cannot be an extension alone");
+    const QString hidden = QStringLiteral("A new name beginning with a dot would hide the entry");
+    const QString home = QDir::homePath();
+    QTest::newRow("base emptied") << 1 << "员工名单.txt" << ".txt" << false << home << noBase;
+    QTest::newRow("base kept") << 1 << "员工名单.txt" << "名单.txt" << false << home << "";
+    QTest::newRow("own empty base") << 1 << ".profile" << ".bashrc" << false << home << "";
+    QTest::newRow("base with a dot") << 1 << "a.b.txt" << ".b.txt" << false << home << hidden;
+    QTest::newRow("folder with a leading dot") << 2 << "d" << ".d" << true << home << hidden;
+    QTest::newRow("hidden folder renamed") << 2 << ".d" << ".e" << true << home << "";
+    QTest::newRow("blank creation cell") << 7 << "" << ".docx" << false << home << noBase;
+    QTest::newRow("creation") << 7 << "" << "a.docx" << false << home << "";
+    QTest::newRow("no name yet") << 1 << "员工名单.txt" << "" << false << home << "";
+    QTest::newRow("export rows never") << 5 << "员工名单.txt" << ".txt" << false << home << "";
+    // Lengths in bytes: a name of the file system's 255, a path of the system's 4095.
+    const QString longName = QString(90, QChar(0x540d)) + ".txt";
+    QTest::newRow("90 Chinese characters") << 1 << "a.txt" << longName << false << home << "Name is too long";
+    QTest::newRow("90 Chinese characters, created") << 7 << "" << longName << false << home << "Name is too long";
+    const QString deep = "/" + QString(3989, 'd');
+    QTest::newRow("path of 4095 bytes") << 1 << "a.txt" << QString(100, 'n') + ".txt" << false << deep << "";
+    QTest::newRow("path of 4096 bytes") << 1 << "a.txt" << QString(101, 'n') + ".txt" << false << deep
+                                        << "File path is too long";
 }
 
 void TestFileTableDelegate::expectedNameFailure()
@@ -168,9 +183,9 @@ void TestFileTableDelegate::expectedNameFailure()
     QFETCH(QString, oldName);
     QFETCH(QString, newName);
     QFETCH(bool, dir);
-    QFETCH(bool, fails);
-    QCOMPARE(FileTableCells::expectedNameFailure(type, oldName, newName, dir),
-             fails ? QStringLiteral("The new name cannot be an extension alone") : QString());
+    QFETCH(QString, folder);
+    CNameLimits limits;
+    QTEST(FileTableCells::expectedNameFailure(type, oldName, newName, dir, folder, &limits), "text");
 }
 
 void TestFileTableDelegate::shownTime_data()

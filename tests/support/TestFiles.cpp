@@ -149,4 +149,21 @@ void addPercentNameRows()
         QTest::newRow(lpName) << QString::fromUtf8(lpName);
 }
 
+QString makeDeepFolder(const QString &szRoot, int nLength)
+{
+    constexpr int kLongestName = 200;
+    QString szPath = szRoot;
+    while (szPath.size() < nLength) {
+        const int nLeft = nLength - szPath.size() - 1; // after the separator
+        if (nLeft < 1)
+            return QString();
+        int nName = qMin(kLongestName, nLeft);
+        // Never leave room for a separator alone.
+        if (nLeft - nName == 1)
+            --nName;
+        szPath += QLatin1Char('/') + QString(nName, QLatin1Char('d'));
+    }
+    return szPath.size() == nLength && QDir().mkpath(szPath) ? szPath : QString();
+}
+
 } // namespace TestFiles

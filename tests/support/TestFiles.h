@@ -37,4 +37,9 @@ QStringList tree(const QString &szRoot);
 // keep as they are.
 void addPercentNameRows();
 
+// Makes a folder under szRoot whose path is nLength characters long (names of
+// ASCII letters, none longer than a file system takes) and returns its path;
+// empty when it cannot be made.
+QString makeDeepFolder(const QString &szRoot, int nLength);
+
 } // namespace TestFiles

@@ -1,0 +1,74 @@
+#include "NameLimits.h"
+
+#include "FileNames.h"
+#include "platform/PathLimits.h"
+
+namespace {
+
+// A folder of a large table is asked once; a table spread over more folders
+// than this starts over rather than growing without end.
+constexpr int kMostFolders = 4096;
+
+} // namespace
+
+int utf8Length(const QString &szText)
+{
+    int nBytes = 0;
+    for (const QChar ch : szText) {
+        const ushort nUnit = ch.unicode();
+        // A surrogate pair is one character of four bytes, two for each half.
+        nBytes += nUnit < 0x80 ? 1 : nUnit < 0x800 ? 2 : ch.isSurrogate() ? 2 : 3;
+    }
+    return nBytes;
+}
+
+int CNameLimits::maxNameBytes(const QString &szFolder)
+{
+    auto it = m_maxNameBytes.constFind(szFolder);
+    if (it != m_maxNameBytes.constEnd())
+        return *it;
+    if (m_maxNameBytes.size() >= kMostFolders)
+        m_maxNameBytes.clear();
+    const int nMax = ::maxNameBytes(szFolder);
+    m_maxNameBytes.insert(szFolder, nMax);
+    return nMax;
+}
+
+EmNameLimit CNameLimits::check(const QString &szFolder, const QString &szName, const QString &szFileSystemOf)
+{
+    const int nNameBytes = utf8Length(szName);
+    if (nNameBytes > maxNameBytes(szFileSystemOf.isEmpty() ? szFolder : szFileSystemOf))
+        return EmNameLimit::NameTooLong;
+    const int nSeparator = szFolder.endsWith(QLatin1Char('/')) ? 0 : 1;
+    if (utf8Length(szFolder) + nSeparator + nNameBytes > maxPathBytes())
+        return EmNameLimit::PathTooLong;
+    return EmNameLimit::Fits;
+}
+
+EmNameLimit CNameLimits::checkPath(const QString &szPath)
+{
+    const int nSlash = szPath.lastIndexOf(QLatin1Char('/'));
+    return check(szPath.left(nSlash < 0 ? 0 : qMax(nSlash, 1)), szPath.mid(nSlash + 1));
+}
+
+EmNameRefusal newNameRefusal(CNameLimits &stLimits, const QString &szFolder, const QString &szOldName,
+                             const QString &szNewName, bool blDir)
+{
+    if (emptiesBaseName(szOldName, szNewName, blDir))
+        return EmNameRefusal::EmptyBase;
+    if (hidesEntry(szOldName, szNewName))
+        return EmNameRefusal::Hidden;
+    return limitRefusal(stLimits.check(szFolder, szNewName));
+}
+
+EmNameRefusal limitRefusal(EmNameLimit emLimit)
+{
+    switch (emLimit) {
+    case EmNameLimit::NameTooLong:
+        return EmNameRefusal::NameTooLong;
+    case EmNameLimit::PathTooLong:
+        return EmNameRefusal::PathTooLong;
+    default:
+        return EmNameRefusal::None;
+    }
+}
