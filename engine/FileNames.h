@@ -7,7 +7,8 @@
 // Target paths of this many UTF-16 units or more are refused before any attempt.
 constexpr int kMaxPathUnits = 260;
 
-// Every line break ("\n" or "\r\n") becomes one blank.
+// Every line break ("\n" or "\r\n") and every tab becomes one blank: pasted
+// lines and table cells join into one name.
 QString replaceLineBreaks(const QString &szText);
 
 // Whether szName may be used as a file name: no control character, none of / \ < > : " | ? *,
