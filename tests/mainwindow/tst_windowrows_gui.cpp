@@ -441,6 +441,8 @@ void TestWindowRows::openFolderOfRow()
         szText = lpBox->text();
         emIcon = lpBox->icon();
         szButton = lpBox->buttons().value(0)->text();
+        QVERIFY(QTest::qWaitForWindowExposed(lpBox));
+        QVERIFY(lpBox->grab().save(shotsDir(QStringLiteral("window")) + "/missing_entry.png"));
     });
     pressOpenFolder(1);
     QVERIFY(watch.answered());
