@@ -17,6 +17,8 @@ struct COperatorJobContext
     std::atomic<int> &processedCount;
     std::atomic<int> &totalCount;
     std::atomic<int> &failedCount;
+    // Rows the run left as they were: neither a success nor a failure.
+    std::atomic<int> &unchangedCount;
 
     void count(std::atomic<int> &nCounter) const { nCounter.fetch_add(1, std::memory_order_relaxed); }
     void setTotal(int nTotal) const { totalCount.store(nTotal, std::memory_order_relaxed); }

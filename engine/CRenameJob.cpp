@@ -10,6 +10,7 @@
 #include "FileNames.h"
 #include "FolderTree.h"
 #include "IFileSystem.h"
+#include "MadeFolders.h"
 #include "NameLimits.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
@@ -24,6 +25,16 @@ namespace {
 
 // Code of a row the program refuses itself; its text is chosen where it is refused.
 constexpr int kRefused = -1;
+// Code of a row whose entry needs nothing done: it is left as it was.
+constexpr int kUnchanged = -100;
+
+// Why a row was left as it was: its name found no row of the matching rule
+// file, or the rules gave it its own name.
+QString keptText(OperParam &stRec, const QString &szPath)
+{
+    const CRecordLock locker(stRec);
+    return stRec.unmatchedPaths.contains(szPath) ? unmatchedKeptText() : nameUnchangedText();
+}
 
 } // namespace
 
@@ -59,29 +70,56 @@ void CRenameJob::run()
     if (m_mode != EmSaveAsType::InPlace) {
         // A folder whose name is not UTF-8 would be made anew under the text read back.
         m_outputUndecodable = m_undecodable.contains(m_outputDir);
-        m_outputUsable = !m_outputUndecodable && blOutputGiven
-            && makeOutputFolder() && fileSystem().entryId(m_outputDir, m_outputId) == WinError::Success;
+        m_outputUsable = !m_outputUndecodable && blOutputGiven;
     }
 
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
         runRow(i);
 
+    dropUnusedOutputFolder();
     pushUndoBatch(*m_rec, m_batch);
     m_clashNumbers.clear();
 }
 
+bool CRenameJob::readyOutputFolder()
+{
+    if (!m_outputTried) {
+        m_outputTried = true;
+        m_outputUsable = makeOutputFolder();
+    }
+    return m_outputUsable;
+}
+
 bool CRenameJob::makeOutputFolder()
 {
-    // The automatic sub-folder is made exclusively: only one this run made is
-    // removed again by the undo (once empty), never one that was there before.
+    // The automatic sub-folder is made exclusively: only one the program made is
+    // removed again by an undo (once empty), never one that was there before.
     // The chosen folder is the user's and stays.
     if (m_context.job.settings.autoCreateDir) {
         const int nSlash = m_outputDir.lastIndexOf(QLatin1Char('/'));
         if (nSlash > 0)
             fileSystem().makePath(m_outputDir.left(nSlash));
-        m_outputMade = fileSystem().makeDir(m_outputDir) == WinError::Success;
+        m_outputMadeHere = fileSystem().makeDir(m_outputDir) == WinError::Success;
     }
-    return m_outputMade || fileSystem().makePath(m_outputDir) == WinError::Success;
+    if (!m_outputMadeHere && fileSystem().makePath(m_outputDir) != WinError::Success)
+        return false;
+    if (fileSystem().entryId(m_outputDir, m_outputId) != WinError::Success)
+        return false;
+    if (m_outputMadeHere)
+        MadeFolders::note(m_outputDir, m_outputId);
+    m_outputMade = m_context.job.settings.autoCreateDir && MadeFolders::isMade(m_outputDir, m_outputId);
+    return true;
+}
+
+void CRenameJob::dropUnusedOutputFolder()
+{
+    // Every entry failed or the run was stopped: the folder it made for them goes
+    // (only while empty, and only the same folder).
+    if (!m_outputMadeHere || !m_batch.isEmpty())
+        return;
+    CEntryId id;
+    if (fileSystem().entryId(m_outputDir, id) == WinError::Success && id == m_outputId)
+        fileSystem().removeDir(m_outputDir);
 }
 
 QString CRenameJob::baseFolder(const FileInfo &stInfo) const
@@ -111,9 +149,10 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
         return {WinError::CannotMake, createdUnsuccessfullyText()};
     // An entry that stays where it is needs nothing done, even when its name is one
     // we would refuse to create (such names exist on this system).
+    // It is not a success either: the row says it was left as it was.
     if (m_mode != EmSaveAsType::Copy && szTarget == szPath) {
         takeTarget(szTarget);
-        return {};
+        return {kUnchanged, keptText(*m_rec, szPath)};
     }
     // Tested before anything is tried: an invalid name must never reach the disk.
     if (!isSafeNewName(stInfo.newName))
@@ -121,6 +160,8 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
     const EmNameRefusal emRefusal = refusal(stInfo, stInfo.newName);
     if (emRefusal != EmNameRefusal::None)
         return {kRefused, nameRefusalText(emRefusal)};
+    if (m_mode != EmSaveAsType::InPlace && !readyOutputFolder())
+        return {WinError::CannotMake, createdUnsuccessfullyText()};
     const int nCode = transfer(stInfo, szPath, szTarget);
     if (nCode == WinError::Success) {
         takeTarget(szTarget);
@@ -191,7 +232,11 @@ void CRenameJob::runRow(int nViewRow)
     }
 
     m_context.count(m_context.processedCount);
-    if (outcome.code != WinError::Success) {
+    if (outcome.code == kUnchanged) {
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole, outcome.text);
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusUnchanged);
+        m_context.count(m_context.unchangedCount);
+    } else if (outcome.code != WinError::Success) {
         m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole, outcome.text);
         m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusFailure);
         m_context.count(m_context.failedCount);

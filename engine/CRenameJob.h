@@ -40,9 +40,15 @@ private:
     // Moves or copies by mode and kind; 0 or the failure code.
     int transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
     QString baseFolder(const FileInfo &stInfo) const;
-    // Makes the output folder unless it is there, noting whether this run made the
-    // automatic sub-folder; false when the folder cannot be had.
+    // The output folder, made when the first entry needs it (so a run that moves
+    // nothing makes nothing); false when it cannot be had.
+    bool readyOutputFolder();
+    // Makes the output folder unless it is there, noting whether the automatic
+    // sub-folder is the program's; false when the folder cannot be had.
     bool makeOutputFolder();
+    // Removes the automatic sub-folder again when this run made it and nothing
+    // went into it.
+    void dropUnusedOutputFolder();
     // Record bookkeeping of a row that succeeded; stInfo is used up.
     void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
 
@@ -52,7 +58,9 @@ private:
     EmSaveAsType m_mode = EmSaveAsType::InPlace;
     QString m_outputDir;
     bool m_outputUsable = true;
-    bool m_outputMade = false; // the automatic sub-folder, by this run: its undo may remove it
+    bool m_outputTried = false;
+    bool m_outputMade = false; // the automatic sub-folder, by the program: the undo may remove it
+    bool m_outputMadeHere = false; // ... made by this very run
     bool m_outputUndecodable = false;
     bool m_autoRename = false;
     quint32 m_runId = 0;

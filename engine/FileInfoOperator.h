@@ -23,6 +23,8 @@ public:
     int processedCount() const { return counter(m_processedCount); }
     int totalCount() const { return counter(m_totalCount); }
     int failedCount() const { return counter(m_failedCount); }
+    // Rows of the last rename left as they were (their new name was their name).
+    int unchangedCount() const { return counter(m_unchangedCount); }
 
 signals:
     void sig_rename();
@@ -78,6 +80,7 @@ private:
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};
+    std::atomic<int> m_unchangedCount{0};
     // Clashing target path -> last clash number used.
     QHash<QString, qint64> m_clashNumbers;
     // The export running on the worker's thread.

@@ -5,7 +5,7 @@
 
 QString replaceLineBreaks(const QString &szText)
 {
-    static const QRegularExpression re(QStringLiteral("(\\r?\\n)"));
+    static const QRegularExpression re(QStringLiteral("\\r?\\n|\\t"));
     QString szResult = szText;
     return szResult.replace(re, QStringLiteral(" "));
 }

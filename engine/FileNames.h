@@ -8,7 +8,8 @@
 // What a name may be on disk is the file system's to say (NameLimits.h).
 constexpr int kMaxPathUnits = 260;
 
-// Every line break ("\n" or "\r\n") becomes one blank.
+// Every line break ("\n" or "\r\n") and every tab becomes one blank: pasted
+// lines and table cells join into one name.
 QString replaceLineBreaks(const QString &szText);
 
 // Whether szName may be used as a file name: no control character, none of / \ < > : " | ? *,

@@ -46,8 +46,16 @@ enum OperationRole : int {
 };
 
 // Status of a row; a status cell whose run id is not the record's reads as pending.
-// StatusMissing is written by undo for an entry it no longer found.
-enum EmRowStatus : int { StatusPending = 1, StatusSuccess = 2, StatusFailure = 3, StatusMissing = 4 };
+// StatusMissing is written by undo for an entry it no longer found; StatusUnchanged
+// by a run for an entry it left as it was (its new name is its name), with the
+// cell's own text saying so.
+enum EmRowStatus : int {
+    StatusPending = 1,
+    StatusSuccess = 2,
+    StatusFailure = 3,
+    StatusMissing = 4,
+    StatusUnchanged = 5,
+};
 
 // Columns of the rename tables (business types 1 and 2).
 namespace Rename {

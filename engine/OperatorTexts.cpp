@@ -33,6 +33,8 @@ QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder c
 QString undecodableNameText() { return OperatorTr::tr("File name is not UTF-8 encoded; left untouched"); }
 QString replacedSinceText() { return OperatorTr::tr("Another entry is now at this path; left untouched"); }
 QString folderNotMovableText() { return OperatorTr::tr("The file system does not let this folder be renamed or moved here"); }
+QString unmatchedKeptText() { return OperatorTr::tr("Not matched; name kept"); }
+QString nameUnchangedText() { return OperatorTr::tr("Name unchanged; left as it was"); }
 QString foreignKeptText() { return OperatorTr::tr("Folder holds entries the copy did not make; they were kept"); }
 
 // The text of a system failure without a Windows code; empty for other codes.

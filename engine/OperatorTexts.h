@@ -41,3 +41,7 @@ QString undecodableNameText();
 QString replacedSinceText();
 QString foreignKeptText();
 QString folderNotMovableText();
+// A row the run left as it was: its name found no row of the matching rule file,
+// or the rules gave it its own name.
+QString unmatchedKeptText();
+QString nameUnchangedText();

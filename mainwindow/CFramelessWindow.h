@@ -432,6 +432,7 @@ private:
         int processed = 0;
         int total = 0;
         int failed = 0;
+        int unchanged = 0; // rows left as they were: neither succeeded nor failed
         int outcome = 0; // a RunResultDialog::EmOutcome
     };
     bool resolveOutputFolder(EmBusinessType emBusinessType);

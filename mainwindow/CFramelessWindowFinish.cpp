@@ -30,6 +30,7 @@ CFramelessWindow::RunCounts CFramelessWindow::takeRunCounts(bool blCreate)
         stCounts.processed = fileInfoOperator->processedCount();
         stCounts.total = fileInfoOperator->totalCount();
         stCounts.failed = fileInfoOperator->failedCount();
+        stCounts.unchanged = fileInfoOperator->unchangedCount();
     }
     stCounts.outcome = int(RunResultDialog::outcome(stCounts.processed, stCounts.total, stCounts.failed));
     // A run that did nothing gives its run id back: every row reads as before.
@@ -45,7 +46,7 @@ CFramelessWindow::RunCounts CFramelessWindow::takeRunCounts(bool blCreate)
 void CFramelessWindow::endRun(CWorkerProgress *lpProgress, const RunCounts &stCounts)
 {
     lpProgress->finish();
-    DataUpload::instance()->sendParameterEvent(stCounts.total, stCounts.processed - stCounts.failed,
+    DataUpload::instance()->sendParameterEvent(stCounts.total, stCounts.processed - stCounts.failed - stCounts.unchanged,
                                                stCounts.failed);
 }
 
@@ -64,12 +65,20 @@ void CFramelessWindow::showRunToast(const RunCounts &stCounts, const QString &sz
         showStoppedToast(stCounts);
         return;
     }
-    if (stCounts.failed > 0)
-        OverFileList::showToast(this, ui->divFileList,
-                                {szSucceeded.arg(stCounts.processed - stCounts.failed), szFailed.arg(stCounts.failed)},
-                                true);
-    else
+    if (stCounts.failed == 0 && stCounts.unchanged == 0) {
         OverFileList::showToast(this, ui->divFileList, {szAllDone}, false);
+        return;
+    }
+    // Rows left as they were count as neither: the toast says how many there were.
+    const int nSucceeded = stCounts.processed - stCounts.failed - stCounts.unchanged;
+    QStringList stLines;
+    if (nSucceeded > 0 || stCounts.unchanged == 0)
+        stLines << szSucceeded.arg(nSucceeded);
+    if (stCounts.unchanged > 0)
+        stLines << tr("%1 files left as they were").arg(stCounts.unchanged);
+    if (stCounts.failed > 0)
+        stLines << szFailed.arg(stCounts.failed);
+    OverFileList::showToast(this, ui->divFileList, stLines, stCounts.failed > 0 || nSucceeded == 0);
 }
 
 void CFramelessWindow::renameFinished()

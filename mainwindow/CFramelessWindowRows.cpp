@@ -304,7 +304,7 @@ void CFramelessWindow::revealOrReportMissing(const QString &szPath)
         return;
     }
     QMessageBox stBox(QMessageBox::Critical, productDisplayName(),
-                      QStringLiteral("Windows 找不到'%1'。请检查路径是否正确").arg(QDir::toNativeSeparators(szPath)),
+                      tr("Cannot find '%1'. Please check that the path is correct").arg(QDir::toNativeSeparators(szPath)),
                       QMessageBox::Ok, this);
     stBox.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     stBox.exec();

@@ -6,6 +6,10 @@
 <context>
     <name>CFramelessWindow</name>
     <message>
+        <source>%1 files left as they were</source>
+        <translation>%1个文件保持原名</translation>
+    </message>
+    <message>
         <source>%1 files that cannot be added or already exist in the list have been filtered for you</source>
         <translation>已为您过滤 %1 个无法添加或已存在于列表中的文件</translation>
     </message>
@@ -76,6 +80,10 @@
     <message>
         <source>Cannot add file, or the file already exists in the list</source>
         <translation>无法添加文件，或文件已存在于列表中</translation>
+    </message>
+    <message>
+        <source>Cannot find &apos;%1&apos;. Please check that the path is correct</source>
+        <translation>找不到&apos;%1&apos;，请检查路径是否正确</translation>
     </message>
     <message>
         <source>Case switching</source>
@@ -920,8 +928,16 @@
         <translation>名称过长</translation>
     </message>
     <message>
+        <source>Name unchanged; left as it was</source>
+        <translation>名称未变，保持原名</translation>
+    </message>
+    <message>
         <source>Names inside the folder clash in the target (case or encoding)</source>
         <translation>文件夹内名称冲突（大小写或编码）</translation>
+    </message>
+    <message>
+        <source>Not matched; name kept</source>
+        <translation>未匹配，保持原名</translation>
     </message>
     <message>
         <source>Target folder lies inside the source folder</source>

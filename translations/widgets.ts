@@ -57,6 +57,10 @@
         <translation>检测到新版本，是否更新？</translation>
     </message>
     <message>
+        <source>The update information cannot be read.</source>
+        <translation>无法读取更新信息。</translation>
+    </message>
+    <message>
         <source>Tip</source>
         <translation>提示</translation>
     </message>

@@ -127,10 +127,14 @@ bool CBLLAppUpdate::checkUpdate(bool blShowLatest)
         if (lpWindow)
             lpWindow->setEnabled(true);
     }
-    const QString szServer = lpServer->serverVersion();
-    if (!blFetched || szServer == kNoVersion)
+    if (!blFetched) {
+        if (blShowLatest)
+            showTip(tr("The update information cannot be read."), true);
         return false;
-    if (!isNewer(szServer, lpProduct->localVersion())) {
+    }
+    // No version announced means no newer one: a check the user asked for says so.
+    const QString szServer = lpServer->serverVersion();
+    if (szServer == kNoVersion || !isNewer(szServer, lpProduct->localVersion())) {
         if (blShowLatest)
             showTip(tr("It is already the latest version!"), true);
         return false;

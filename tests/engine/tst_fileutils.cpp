@@ -63,6 +63,9 @@ void TestFileUtils::lineBreaks_data()
     QTest::newRow("crlf is one blank") << "a\r\nb" << "a b";
     QTest::newRow("two lf") << "\n\n" << "  ";
     QTest::newRow("lone cr kept") << "a\rb" << "a\rb";
+    // A table pasted from a sheet: its cells are tab-separated.
+    QTest::newRow("tab") << "a\tb" << "a b";
+    QTest::newRow("table rows") << "a\tb\r\nc\td" << "a b c d";
 }
 
 void TestFileUtils::lineBreaks()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 #include <cerrno>
 
@@ -30,6 +31,8 @@ private slots:
     void inPlace_data();
     void inPlace();
     void nothingToDoTouchesNothing();
+    void unmatchedRowIsLeftAsItWas_data();
+    void unmatchedRowIsLeftAsItWas();
     void percentNamesRenumbered_data();
     void percentNamesRenumbered();
     void pathLength_data();
@@ -44,6 +47,9 @@ private slots:
     void folderIntoItselfIsRefused();
     void outputFolderUnusable_data();
     void outputFolderUnusable();
+    void subFolderMadeOnlyForAnEntry_data();
+    void subFolderMadeOnlyForAnEntry();
+    void subFolderOfARunStoppedAtOnce();
     void failureCodes_data();
     void failureCodes();
     void cancelInsideFolderCopy();
@@ -58,6 +64,10 @@ private:
     // Lists "old>new" rows under the temporary folder, runs the rename and
     // returns the status of each row.
     QStringList runRows(const QStringList &stRows);
+    // Requests the rename while its record is locked, which parks the run before
+    // it reads anything; runs fnWhileParked once the worker is busy, then lets it
+    // go. True when it began and finished.
+    bool runParked(const std::function<void()> &fnWhileParked);
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
 
     QScopedPointer<QTemporaryDir> m_dir;
@@ -104,6 +114,19 @@ QStringList TestRename::runRows(const QStringList &stRows)
     return stStatus;
 }
 
+bool TestRename::runParked(const std::function<void()> &fnWhileParked)
+{
+    OperParam &rec = renameFileParam();
+    CWorkerSignal finished(m_worker.data(), &FileInfoOperator::renameFinished);
+    rec.mutex.lock();
+    m_worker->enableOperation();
+    m_worker->rename(*m_table);
+    const bool blBusy = QTest::qWaitFor([&]() { return m_worker->isBusy(); }, 5000);
+    fnWhileParked();
+    rec.mutex.unlock();
+    return blBusy && finished.waitFor();
+}
+
 void TestRename::inPlace_data()
 {
     QTest::addColumn<QStringList>("before");
@@ -117,8 +140,9 @@ void TestRename::inPlace_data()
     const QString badName = QStringLiteral("3:Incorrect file name");
     QTest::newRow("plain") << QStringList{"a.txt=A"} << QStringList{"a.txt>b.txt"} << false
                            << QStringList{"b.txt=A"} << QStringList{"2"} << 1;
+    const QString kept = QStringLiteral("5:Name unchanged; left as it was");
     QTest::newRow("same name") << QStringList{"a.txt=A"} << QStringList{"a.txt>a.txt"} << false
-                               << QStringList{"a.txt=A"} << QStringList{"2"} << 0;
+                               << QStringList{"a.txt=A"} << QStringList{kept} << 0;
     QTest::newRow("swap") << QStringList{"a.txt=A", "b.txt=B"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"} << false
                           << QStringList{"a.txt=A", "b.txt=B"} << QStringList{exists, exists} << 0;
     QTest::newRow("swap renumbered") << QStringList{"a.txt=A", "b.txt=B"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
@@ -182,7 +206,7 @@ void TestRename::inPlace_data()
                                            << QStringList{".e/"} << QStringList{"2"} << 1;
     // A name the rules leave as it is needs no attempt, whatever it holds.
     QTest::newRow("unchanged name with a colon") << QStringList{"a:b=A"} << QStringList{"a:b>a:b"} << true
-                                                 << QStringList{"a:b=A"} << QStringList{"2"} << 0;
+                                                 << QStringList{"a:b=A"} << QStringList{kept} << 0;
     QTest::newRow("invalid beside valid") << QStringList{"a=A", "b=B"} << QStringList{"a>x|y", "b>c"} << false
                                           << QStringList{"a=A", "c=B"} << QStringList{badName, "2"} << 1;
 }
@@ -212,6 +236,7 @@ void TestRename::inPlace()
     const QStandardItemModel &model = *m_table->model();
     QCOMPARE(model.rowCount(), rows.size());
     int nFailed = 0;
+    int nUnchanged = 0;
     for (int i = 0; i < model.rowCount(); ++i) {
         const QString szPath = cell(model, i, 0, FileTableLayout::PathRole).toString();
         QVERIFY2(rec.files.contains(szPath), qPrintable(szPath));
@@ -225,11 +250,15 @@ void TestRename::inPlace()
         QCOMPARE(rec.files.value(szPath).lastModified, now.lastModified);
         QCOMPARE(rec.files.value(szPath).birthTime, now.birthTime);
         QCOMPARE(cell(model, i, 0, Qt::DisplayRole).toString(), QFileInfo(szPath).fileName());
-        if (rowStatus(*m_table, i) != QLatin1String("2"))
+        if (rowStatus(*m_table, i).startsWith(QLatin1String("3:")))
             ++nFailed;
+        else if (rowStatus(*m_table, i).startsWith(QLatin1String("5:")))
+            ++nUnchanged;
     }
     QCOMPARE(rec.files.size(), rows.size());
     QCOMPARE(m_worker->failedCount(), nFailed);
+    // A row left as it was is neither a success nor a failure.
+    QCOMPARE(m_worker->unchangedCount(), nUnchanged);
 }
 
 void TestRename::percentNamesRenumbered_data()
@@ -249,6 +278,36 @@ void TestRename::percentNamesRenumbered()
     QCOMPARE(done.newName, base + "(1).txt");
     QCOMPARE(done.newBaseName, base + "(1)");
     QCOMPARE(cell(*m_table->model(), 0, 0, FileTableLayout::PathRole).toString(), szTarget);
+}
+
+void TestRename::unmatchedRowIsLeftAsItWas_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("status");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("batch");
+    // Matched by name from a rule file, a name without a row keeps its name: in
+    // place that is no rename at all. Moved, it is moved under that name.
+    QTest::newRow("in place") << 0 << QStringList{"5:Not matched; name kept", "2"}
+                              << QStringList{"a.txt=A", "new.txt=B"} << 1;
+    QTest::newRow("move") << 1 << QStringList{"2", "2"} << QStringList{"out/", "out/a.txt=A", "out/new.txt=B"} << 2;
+}
+
+void TestRename::unmatchedRowIsLeftAsItWas()
+{
+    QFETCH(int, mode);
+    QFETCH(int, batch);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a.txt=A", "b.txt=B"}));
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = fromCode<EmSaveAsType>(mode);
+    rec.saveToDir = path("out");
+    rec.unmatchedPaths.insert(path("a.txt"));
+    QTEST(runRows({"a.txt>a.txt", "b.txt>new.txt"}), "status");
+    QTEST(TestFiles::tree(m_dir->path()), "after");
+    // Neither a success nor a failure, and nothing to undo.
+    QCOMPARE(m_worker->unchangedCount(), mode == 0 ? 1 : 0);
+    QCOMPARE(m_worker->failedCount(), 0);
+    QCOMPARE(rec.undoStack.top().size(), batch);
 }
 
 void TestRename::nothingToDoTouchesNothing()
@@ -431,16 +490,10 @@ void TestRename::settingsTakenWithRequest()
     listEntry(*m_table, path("src/a.txt"), "b.txt");
     ++rec.runId;
 
-    CWorkerSignal finished(m_worker.data(), &FileInfoOperator::renameFinished);
-    rec.mutex.lock(); // parks the run before it reads anything
-    m_worker->enableOperation();
-    m_worker->rename(*m_table);
-    const bool blBusy = QTest::qWaitFor([&]() { return m_worker->isBusy(); }, 5000);
-    operParamStore().autoCreateDir = false;
-    operParamStore().autoRename = false;
-    rec.mutex.unlock();
-    QVERIFY(blBusy);
-    QVERIFY(finished.waitFor());
+    QVERIFY(runParked([]() {
+        operParamStore().autoCreateDir = false;
+        operParamStore().autoRename = false;
+    }));
     QCOMPARE(rowStatus(*m_table, 0), QStringLiteral("2"));
     QCOMPARE(TestFiles::tree(m_dir->path()),
              (QStringList{"out/", "out/Tolvane/", "out/Tolvane/b(1).txt=A", "out/Tolvane/b.txt=B", "src/"}));
@@ -540,6 +593,62 @@ void TestRename::outputFolderUnusable()
     QCOMPARE(stStatus, QStringList({failed, failed}));
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B", "blocker=X"}));
     QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::subFolderMadeOnlyForAnEntry_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("gone"); // listed entries removed before the run
+    QTest::addColumn<QStringList>("status");
+    QTest::addColumn<QStringList>("after");
+
+    const QString badName = QStringLiteral("3:Incorrect file name");
+    const QString gone = QStringLiteral("3:File doesn't exist");
+    QTest::newRow("every name refused") << QStringList{"src/a>x|y", "src/b>"} << QStringList{}
+                                        << QStringList{badName, badName}
+                                        << QStringList{"out/", "src/", "src/a=A", "src/b=B"};
+    QTest::newRow("every entry gone") << QStringList{"src/a>x", "src/b>y"} << QStringList{"src/a", "src/b"}
+                                      << QStringList{gone, gone} << QStringList{"out/", "src/"};
+    QTest::newRow("one entry moved") << QStringList{"src/a>x", "src/b>y"} << QStringList{"src/a"}
+                                     << QStringList{gone, "2"}
+                                     << QStringList{"out/", "out/Tolvane/", "out/Tolvane/y=B", "src/"};
+}
+
+void TestRename::subFolderMadeOnlyForAnEntry()
+{
+    // The automatic sub-folder is made for the first entry that goes into it; a
+    // run where none did leaves no empty folder behind.
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, gone);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "src/b=B", "out/"}));
+    renameFileParam().saveAsType = EmSaveAsType::Move;
+    renameFileParam().saveToDir = path("out");
+    operParamStore().autoCreateDir = true;
+    for (const QString &szRow : rows)
+        listEntry(*m_table, path(szRow.section('>', 0, 0)), szRow.section('>', 1));
+    for (const QString &szGone : gone)
+        QVERIFY(QFile::remove(path(szGone)));
+    const QStringList stStatus = runRows({});
+    operParamStore().autoCreateDir = false;
+    QTEST(stStatus, "status");
+    QTEST(TestFiles::tree(m_dir->path()), "after");
+}
+
+void TestRename::subFolderOfARunStoppedAtOnce()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "out/"}));
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = EmSaveAsType::Move;
+    rec.saveToDir = path("out");
+    operParamStore().autoCreateDir = true;
+    const auto restore = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    listEntry(*m_table, path("src/a"), "b");
+    ++rec.runId;
+
+    // Stopped while the run waits for its record: it begins stopped.
+    QVERIFY(runParked([this]() { m_worker->disableOperation(); }));
+    QCOMPARE(m_worker->processedCount(), 0);
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"out/", "src/", "src/a=A"}));
 }
 
 void TestRename::failureCodes_data()

@@ -36,6 +36,8 @@ private slots:
     void renameThatCopiesUpIsUndone();
     void madeSubFolderGoesWithUndo_data();
     void madeSubFolderGoesWithUndo();
+    void subFolderOfTwoTablesGoesWithTheLastUndo_data();
+    void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
     void copyReplacedAtOnceIsKept_data();
     void copyReplacedAtOnceIsKept();
@@ -434,6 +436,45 @@ void TestRenameUndo::madeSubFolderGoesWithUndo()
     QVERIFY(undo());
     QFETCH(QStringList, after);
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
+}
+
+void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()
+{
+    QTest::addColumn<bool>("fileTableFirst"); // the file table's run is undone first
+    QTest::newRow("file table undone first") << true;
+    QTest::newRow("folder table undone first") << false;
+}
+
+void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo()
+{
+    // The file table's run makes the sub-folder, the folder table's run puts its
+    // entries into it too: whichever is undone last leaves no empty folder behind.
+    QFETCH(bool, fileTableFirst);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "src/d/x=1", "out/"}));
+    operParamStore().autoCreateDir = true;
+    QVERIFY(renameRows({"src/a>c"}, 1));
+    CFileTable &dirTable = m_tables->table(BusinessRenameDir);
+    resetTable(dirTable);
+    operParamStore().autoCreateDir = true; // reset with the table
+    OperParam &dirRec = renameDirParam();
+    dirRec.ruleFlags = EmRuleFlag::NameRule;
+    dirRec.saveAsType = EmSaveAsType::Move;
+    dirRec.saveToDir = path("out");
+    listEntry(dirTable, path("src/d"), "e");
+    ++dirRec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, dirTable, &FileInfoOperator::renameFinished));
+    QCOMPARE(TestFiles::tree(m_dir->path()),
+             QStringList({"out/", "out/Tolvane/", "out/Tolvane/c=A", "out/Tolvane/e/", "out/Tolvane/e/x=1", "src/"}));
+
+    const auto undoDirTable = [&]() {
+        ++dirRec.runId;
+        return runJob(*m_worker, &FileInfoOperator::undo, dirTable, &FileInfoOperator::undoFinished);
+    };
+    QVERIFY(fileTableFirst ? undo() : undoDirTable());
+    QVERIFY(QFileInfo::exists(path("out/Tolvane")));
+    QVERIFY(fileTableFirst ? undoDirTable() : undo());
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"out/", "src/", "src/a=A", "src/d/", "src/d/x=1"}));
+    resetTable(dirTable);
 }
 
 void TestRenameUndo::entryBackFromAMoveIsUndoneAgain()

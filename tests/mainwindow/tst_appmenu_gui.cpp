@@ -280,6 +280,8 @@ void TestAppMenu::updateEntryAsBottomButton_data()
     QTest::newRow("button, newer") << false << "5.1.2" << true;
     QTest::newRow("menu, latest") << true << "5.1.1" << false;
     QTest::newRow("button, latest") << false << "5.1.1" << false;
+    // No version configured at all (the default): no newer one, and it is said.
+    QTest::newRow("menu, none configured") << true << QString() << false;
 }
 
 void TestAppMenu::updateEntryAsBottomButton()
@@ -291,7 +293,8 @@ void TestAppMenu::updateEntryAsBottomButton()
     QVERIFY(f.showAt());
     QTRY_VERIFY(f.window()->isStartUpFinished());
     // Announced after start: only the manual check's fresh query sees it.
-    writeService(QStringLiteral("server/version"), server);
+    if (!server.isNull())
+        writeService(QStringLiteral("server/version"), server);
 
     QString szAsked;
     const CModalWatch watch = inspectNextModal([&](QDialog *lpDialog) { szAsked = tipText(lpDialog); },
@@ -305,6 +308,7 @@ void TestAppMenu::updateEntryAsBottomButton()
         // Hidden while the installed version is the latest, but wired all the same.
         f.widget<QPushButton>("btnUpDate")->click();
     }
+    QVERIFY(watch.answered());
     QCOMPARE(szAsked, started ? CBLLAppUpdate::tr("New version detected, update or not?")
                               : CBLLAppUpdate::tr("It is already the latest version!"));
     const QString szRecord = f.home() + "/data/TolvaneOne/TarvUp.args";

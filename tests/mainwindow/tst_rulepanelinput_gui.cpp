@@ -144,6 +144,11 @@ void TestRulePanelInput::textFilters_data()
         << "editExtNameSearch" << QString(30, 'e') << 3 << "g" << "" << QString(30, 'e') << 3 << false;
     QTest::newRow("line break pasted into the replacement")
         << "editBaseNameReplace" << "" << 0 << "" << "one\ntwo" << "one two" << 7 << false;
+    // Cells copied from a sheet come tab-separated: they join with blanks, no tip.
+    QTest::newRow("table pasted into the replacement")
+        << "editBaseNameReplace" << "" << 0 << "" << "a\tb\nc\td" << "a b c d" << 7 << false;
+    QTest::newRow("table row pasted into the custom name")
+        << "editBaseNameNew" << "" << 0 << "" << "一\t二\t三" << "一 二 三" << 5 << false;
     QTest::newRow("Enter in the custom name") << "editBaseNameNew" << "trip" << 4 << "\n" << "" << "trip " << 5 << false;
     QTest::newRow("231 characters to insert")
         << "editBaseNameInsertInsert" << "" << 0 << "" << QString(231, 'i') << QString(231, 'i') << 231 << false;

@@ -43,6 +43,8 @@ void TestRuleTextFilter::verdicts_data()
         << 30 << "abcdef" << "<" << 1 << Action::RefuseWithTip << "abcdef" << 6;
     QTest::newRow("line break becomes a blank") << 30 << "" << "one\ntwo" << 7 << Action::Replace << "one two" << 7;
     QTest::newRow("Windows line break") << 30 << "" << "one\r\ntwo" << 8 << Action::Replace << "one two" << 7;
+    QTest::newRow("pasted table: tabs become blanks") << 30 << "" << "a\tb\nc\td" << 7 << Action::Replace
+                                                      << "a b c d" << 7;
     QTest::newRow("line break and a bad character") << 30 << "x" << "a\n*" << 3 << Action::RefuseWithTip << "x"
                                                     << 1;
 }

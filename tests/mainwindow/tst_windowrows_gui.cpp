@@ -422,7 +422,13 @@ void TestWindowRows::deletingTheLongestNameShrinksTheBounds()
 void TestWindowRows::openFolderOfRow()
 {
     const QStringList stPaths = list(BusinessRenameFile, {"here.txt", "gone.txt"});
-    m_fixture->window()->openDirOfRow(0);
+    // The row's open-folder icon is pressed as a user presses it: the third of
+    // the operation cell's 30-pixel icons.
+    const auto pressOpenFolder = [this](int nRow) {
+        const QRect stCell = view()->visualRect(view()->model()->index(nRow, Rename::Operation));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(stCell.x() + 75, stCell.center().y()));
+    };
+    pressOpenFolder(0);
     QCOMPARE(m_fixture->revealer.calls, QStringList{"select:" + QDir::toNativeSeparators(stPaths.at(0))});
 
     QVERIFY(QFile::remove(stPaths.at(1)));
@@ -435,10 +441,14 @@ void TestWindowRows::openFolderOfRow()
         szText = lpBox->text();
         emIcon = lpBox->icon();
         szButton = lpBox->buttons().value(0)->text();
+        QVERIFY(QTest::qWaitForWindowExposed(lpBox));
+        QVERIFY(lpBox->grab().save(shotsDir(QStringLiteral("window")) + "/missing_entry.png"));
     });
-    m_fixture->window()->openDirOfRow(1);
+    pressOpenFolder(1);
+    QVERIFY(watch.answered());
     QCOMPARE(szTitle, QStringLiteral("Velmo文件批量重命名"));
-    QCOMPARE(szText, QStringLiteral("Windows 找不到'%1'。请检查路径是否正确").arg(QDir::toNativeSeparators(stPaths.at(1))));
+    // This system is not Windows: the text names none.
+    QCOMPARE(szText, QStringLiteral("找不到'%1'，请检查路径是否正确").arg(QDir::toNativeSeparators(stPaths.at(1))));
     QCOMPARE(emIcon, QMessageBox::Critical);
     QCOMPARE(szButton, QStringLiteral("确定"));
     QCOMPARE(m_fixture->revealer.calls.size(), 1);

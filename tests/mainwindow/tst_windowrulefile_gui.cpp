@@ -3,6 +3,8 @@
 #include "CQDialogExMgr.h"
 #include "CQToast.h"
 #include "CWorkerProgress.h"
+#include "FileInfoOperator.h"
+#include "FileTableCells.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"
@@ -14,6 +16,8 @@
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QScreen>
 #include <QMessageBox>
@@ -43,6 +47,7 @@ private slots:
     void creationImportRebuildsTheRows();
     void resetForgetsTheRuleFile();
     void openButtonShowsTheRuleFile();
+    void unmatchedRowsAreLeftAsTheyWere();
 
 private:
     // A workbook of one column of names per sheet, written under the temporary folder.
@@ -268,8 +273,87 @@ void TestWindowRuleFile::openButtonShowsTheRuleFile()
     QString szText;
     const CModalWatch watch = inspectNextModal([&](QDialog *lpDialog) { szText = qobject_cast<QMessageBox *>(lpDialog)->text(); });
     lpOpen->click();
-    QCOMPARE(szText, QStringLiteral("Windows 找不到'%1'。请检查路径是否正确").arg(QDir::toNativeSeparators(szPath)));
+    QCOMPARE(szText, QStringLiteral("找不到'%1'，请检查路径是否正确").arg(QDir::toNativeSeparators(szPath)));
     QCOMPARE(m_fixture->revealer.calls.size(), 1);
+}
+
+void TestWindowRuleFile::unmatchedRowsAreLeftAsTheyWere()
+{
+    // Names by match: a row whose name is not in the sheet's first column keeps
+    // its name, and the run must not call that a rename.
+    using namespace FileTableLayout;
+    using namespace FileTableCells;
+    QStringList stPaths;
+    for (const char *szName : {"f01.txt", "f02.txt", "f03.txt"}) {
+        stPaths << m_dir->filePath(QLatin1String(szName));
+        TestFiles::write(stPaths.last(), "x");
+    }
+    // Added as the add buttons add them.
+    m_fixture->window()->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->window()->parseProgress()->isRunning(), 30000);
+    QTRY_VERIFY(!m_fixture->window()->busy()->isBusy());
+    m_fixture->widget<QPushButton>("btnRenameSettingImport")->click();
+    m_fixture->widget<QComboBox>("comboRuleTypeSwicth")->setCurrentIndex(1);
+    const QString szBook = m_dir->filePath(QStringLiteral("match.xlsx"));
+    QVERIFY(SheetFixtures::writeXlsx(szBook, {SheetFixtures::rows(QStringLiteral("names"), {{"f02", "second"}})}));
+    import(szBook);
+    OperParam &rec = renameFileParam();
+    QCOMPARE(rec.ruleFileType, EmRuleType::ByMatch);
+    QCOMPARE(WorkerTestSupport::columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::NewName),
+             (QStringList{"f01.txt", "second.txt", "f03.txt"}));
+    for (CQToast *lpToast : m_fixture->window()->findChildren<CQToast *>())
+        lpToast->close();
+
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->window()->operationProgress()->isRunning(), 30000);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"f01.txt", "f03.txt", "match.xlsx", "second.txt"}));
+
+    // Each row's status cell as the table draws it.
+    const QStandardItemModel &stModel = *m_fixture->window()->fileModel(BusinessRenameFile);
+    QStringList stShown;
+    QList<int> stIcons;
+    for (int i = 0; i < stModel.rowCount(); ++i) {
+        const QStandardItem *lpStatus = stModel.item(i, Rename::Status);
+        const StatusCell stCell = statusCell(lpStatus->data(StatusRole).toInt(), lpStatus->data(RunIdRole).toUInt(),
+                                             rec.runId, BusinessRenameFile, lpStatus->text(), QString());
+        stShown << stCell.text;
+        stIcons << int(stCell.icon);
+    }
+    const QString szKept = QStringLiteral("未匹配，保持原名");
+    QCOMPARE(stShown, (QStringList{szKept, QStringLiteral("重命名成功"), szKept}));
+    QCOMPARE(stIcons, (QList<int>{int(EmStatusIcon::None), int(EmStatusIcon::Finish), int(EmStatusIcon::None)}));
+    QCOMPARE(m_fixture->window()->fileOperator()->unchangedCount(), 2);
+
+    // The toast counts one rename and two rows left as they were.
+    QStringList stToast;
+    for (CQToast *lpToast : m_fixture->window()->findChildren<CQToast *>()) {
+        for (const QLabel *lpLabel : lpToast->findChildren<QLabel *>()) {
+            if (lpToast->isVisible() && !lpLabel->text().isEmpty())
+                stToast << lpLabel->text();
+        }
+    }
+    QCOMPARE(stToast, (QStringList{QStringLiteral("成功重命名1个文件！"), QStringLiteral("2个文件保持原名")}));
+    // The picture once the toast has settled.
+    QTest::qWait(300);
+    const QRect stArea = m_fixture->window()->frameGeometry();
+    QVERIFY(QGuiApplication::primaryScreen()
+                ->grabWindow(0, stArea.x(), stArea.y(), stArea.width(), stArea.height())
+                .save(shotsDir(QStringLiteral("window")) + "/unmatched_kept.png"));
+
+    // Only the renamed row has anything to undo.
+    QCOMPARE(rec.undoStack.size(), 1);
+    QCOMPARE(rec.undoStack.top().size(), 1);
+    {
+        const CModalWatch watch = answerNextModal("btnOK");
+        m_fixture->widget<QPushButton>("btnUndo")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->window()->operationProgress()->isRunning(), 30000);
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"f01.txt", "f02.txt", "f03.txt", "match.xlsx"}));
+    QVERIFY(rec.undoStack.isEmpty());
+    QCOMPARE(WorkerTestSupport::rowStatuses(stModel, Rename::Status, rec.runId),
+             (QList<int>{StatusPending, StatusPending, StatusPending}));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowRuleFile)

@@ -224,8 +224,8 @@ QString rowStatus(const CFileTable &stTable, int nRow)
     if (cell(stModel, nRow, nColumn, RunIdRole).toUInt() != nRunId)
         return QStringLiteral("-");
     const int nStatus = cell(stModel, nRow, nColumn, StatusRole).toInt();
-    if (nStatus == StatusFailure)
-        return QStringLiteral("3:") + cell(stModel, nRow, nColumn, Qt::DisplayRole).toString();
+    if (nStatus == StatusFailure || nStatus == StatusUnchanged)
+        return QString::number(nStatus) + QLatin1Char(':') + cell(stModel, nRow, nColumn, Qt::DisplayRole).toString();
     return QString::number(nStatus);
 }
 

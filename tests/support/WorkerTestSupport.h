@@ -88,7 +88,8 @@ int rowOf(const QStandardItemModel &stModel, const QString &szPath);
 // A cell value of a model row.
 QVariant cell(const QStandardItemModel &stModel, int nRow, int nColumn, int nRole);
 
-// Status of a row of stTable as "2", or "3:text" for a failure; "-" when this
+// Status of a row of stTable as "2", or "3:text" for a failure and "5:text" for
+// a row left as it was; "-" when this
 // run did not reach it (its run id is not the record's).
 QString rowStatus(const CFileTable &stTable, int nRow);
 // The status of every row as shown for the run nRunId: the cell's status when

@@ -80,8 +80,18 @@ void TestAppUpdate::initTestCase()
 
 void TestAppUpdate::announce(const CWindowFixture &f, const QString &szVersion, const QString &szForce)
 {
-    QSettings stIni(f.home() + "/data/TolvaneOne/service.ini", QSettings::IniFormat);
-    stIni.setValue("server/version", szVersion);
+    const QString szFile = f.home() + "/data/TolvaneOne/service.ini";
+    if (szVersion == QLatin1String("unreadable")) {
+        // A folder where the file belongs: unreadable even for root.
+        QFile::remove(szFile);
+        QVERIFY(QDir().mkpath(szFile));
+        return;
+    }
+    QSettings stIni(szFile, QSettings::IniFormat);
+    if (szVersion.isNull())
+        stIni.remove("server/version");
+    else
+        stIni.setValue("server/version", szVersion);
     if (szForce.isNull())
         stIni.remove("server/ForceUpdate");
     else
@@ -115,7 +125,19 @@ void TestAppUpdate::checkUpdate_data()
     // Unit by unit, "5.1.09" is below "5.1.1" (as "5.1.10" is below "5.1.9").
     QTest::newRow("unit order") << "5.1.09" << QString() << true << szBin << QStringList{"ok"}
                                 << QStringList{szLatest + "|single"} << false;
-    QTest::newRow("nothing announced") << "000" << "1" << true << szBin << QStringList() << QStringList() << false;
+    // Nothing announced, or no version configured at all: a check the user asked
+    // for says there is no newer version; the silent one at start says nothing.
+    QTest::newRow("nothing announced") << "000" << "1" << true << szBin << QStringList{"ok"}
+                                       << QStringList{szLatest + "|single"} << false;
+    QTest::newRow("nothing announced, silent") << "000" << "1" << false << szBin << QStringList() << QStringList()
+                                               << false;
+    QTest::newRow("no version configured") << QString() << QString() << true << szBin << QStringList{"ok"}
+                                           << QStringList{szLatest + "|single"} << false;
+    // A settings file that cannot be read is told, not taken for "no update".
+    QTest::newRow("unreadable settings") << "unreadable" << QString() << true << szBin << QStringList{"ok"}
+                                         << QStringList{CBLLAppUpdate::tr("The update information cannot be read.")
+                                                        + "|single"}
+                                         << false;
     QTest::newRow("updater missing") << "5.1.2" << QString() << false << QDir::tempPath() + "/no-updater-here"
                                      << QStringList{"ok", "ok"}
                                      << QStringList{szAsk + "|two",
