@@ -16,7 +16,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -137,10 +136,10 @@ int runForeignSender(int argc, char *argv[])
     return 0;
 }
 
-// Another user's flood: holds 200 connections to the port it was given (none
-// when it is 0), opening a new one whenever one closes, and tries the local
-// socket's path again and again, until its input closes (60 s at most). It
-// reports how many connections it opened to each.
+// Another user's flood: every 20 ms it drops its 200 connections to the port
+// it was given (none when it is 0) and opens 200 new ones at once, and it
+// tries the local socket's path again and again, until its input closes (60 s
+// at most). It reports how many connections it opened to each.
 int runFlood(int argc, char *argv[])
 {
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
@@ -150,19 +149,24 @@ int runFlood(int argc, char *argv[])
     const QString szLocal = qEnvironmentVariable("VELMO_TEST_LOCAL");
     int nTcp = 0;
     int nLocal = 0;
-    std::function<void()> fnOpen = [&] {
-        auto *lpSocket = new QTcpSocket(&app);
-        QObject::connect(lpSocket, &QTcpSocket::connected, &app, [&nTcp] { ++nTcp; });
-        QObject::connect(lpSocket, &QTcpSocket::disconnected, &app, [lpSocket, &fnOpen] {
-            lpSocket->deleteLater();
-            fnOpen();
-        });
-        lpSocket->connectToHost(QHostAddress::LocalHost, nPort);
-    };
-    if (nPort != 0) {
-        for (int i = 0; i < 200; ++i)
-            fnOpen();
-    }
+    int nBursts = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> stOpen;
+    QTimer stBurst;
+    QObject::connect(&stBurst, &QTimer::timeout, &app, [&] {
+        for (const std::unique_ptr<QTcpSocket> &lpSocket : stOpen)
+            nTcp += lpSocket->state() == QAbstractSocket::ConnectedState;
+        stOpen.clear();
+        // Said once the flood is in full swing.
+        if (++nBursts == 3) {
+            std::printf("flooding\n");
+            std::fflush(stdout);
+        }
+        for (int i = 0; i < 200 && nPort != 0; ++i) {
+            stOpen.push_back(std::make_unique<QTcpSocket>());
+            stOpen.back()->connectToHost(QHostAddress::LocalHost, nPort);
+        }
+    });
+    stBurst.start(20);
     QTimer stLocal;
     QObject::connect(&stLocal, &QTimer::timeout, &app, [&] {
         QLocalSocket stSocket;
@@ -177,10 +181,8 @@ int runFlood(int argc, char *argv[])
             app.quit();
     });
     QTimer::singleShot(60000, &app, &QCoreApplication::quit);
-    std::printf("flooding\n");
-    std::fflush(stdout);
     app.exec();
-    std::printf("tcp=%d local=%d\n", nTcp > 0 ? 1 : 0, nLocal);
+    std::printf("tcp=%d local=%d\n", nTcp, nLocal);
     std::fflush(stdout);
     return 0;
 }
@@ -606,7 +608,7 @@ void TestHandOver::floodDoesNotKeepOwnHandOversOut()
         QSKIP("cannot become another user here");
     QCOMPARE(stFlood.readLine().trimmed(), QByteArray("flooding"));
     // Every one of this user's hand-overs gets through while the other user floods.
-    const int kOwn = 20;
+    const int kOwn = 50;
     QStringList stFailed;
     for (int i = 0; i < kOwn; ++i) {
         const QString szName = QStringLiteral("own%1").arg(i);
@@ -621,7 +623,8 @@ void TestHandOver::floodDoesNotKeepOwnHandOversOut()
     stFlood.closeWriteChannel();
     QTRY_VERIFY_WITH_TIMEOUT(stFlood.canReadLine(), 30000);
     // The other user never reached the local socket.
-    QVERIFY(stFlood.readLine().trimmed().endsWith(" local=0"));
+    const QByteArray stReport = stFlood.readLine().trimmed();
+    QVERIFY2(stReport.endsWith(" local=0"), stReport.constData());
     QTRY_COMPARE_WITH_TIMEOUT(stFlood.state(), QProcess::NotRunning, 30000);
 }
 
