@@ -294,6 +294,8 @@ private:
     void startArgumentReceiver();
     void stopArgumentReceiver();
     void runRightMenuTask(int emCmd, const QStringList &stPaths);
+    // Paths given to the program as plain arguments, as "Open with" passes them.
+    void runOpenPaths(const QStringList &stPaths);
     void resetNumberingDefaults();
     void resetRenameSettings();
     void resetCreateSettings();

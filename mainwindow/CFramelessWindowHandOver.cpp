@@ -2,9 +2,10 @@
 
 #include "CommandLineArgParser.h"
 #include "HandOverPort.h"
+#include "OperParamStore.h"
+#include "RightMenuTask.h"
 #include "ui_CFramelessWindow.h"
 
-#include <QCoreApplication>
 
 // The receiver of later starts' command lines and the context-menu tasks they carry.
 
@@ -35,17 +36,22 @@ void CFramelessWindow::startArgumentReceiver()
     // one this receiver holds.
     argParser = new CommandLineArgParser(0);
     connect(argParser, SIGNAL(sig_rightMenuTask(int, QStringList)), this, SLOT(rightMenuTask(int, QStringList)));
+    // Queued to this thread, like the commands, and waiting for the same idle moment.
+    connect(argParser, &CommandLineArgParser::sig_openPaths, this, [this](const QStringList &stPaths) {
+        busy()->whenIdle([this, stPaths] { runOpenPaths(stPaths); });
+    });
     if (argParser->start())
         publishHandOverAddress(argParser->address());
-    // A first start from the context menu is carried out like a forwarded one.
-    argParser->sendToSelf(QCoreApplication::arguments());
+    // A first start from the context menu, or with paths, is carried out like a
+    // forwarded one.
+    argParser->sendToSelf(startArguments());
 }
 
 void CFramelessWindow::stopArgumentReceiver()
 {
     if (!argParser)
         return;
-    withdrawHandOverAddress(argParser->port());
+    withdrawHandOverAddress(argParser->address());
     argParser->quit();
     delete argParser;
     argParser = nullptr;
@@ -75,4 +81,16 @@ void CFramelessWindow::runRightMenuTask(int emCmd, const QStringList &stPaths)
         addPaths(stPaths, stPage.blFiles, stPage.blFiles);
         return;
     }
+}
+
+void CFramelessWindow::runOpenPaths(const QStringList &stPaths)
+{
+    // The list of the current task takes them, as its context-menu command
+    // would; a page without a list gives way to renaming files.
+    EmBusinessType emType = operParamStore().businessType;
+    if (!listsFiles(emType) && !listsFolders(emType)) {
+        ui->btnPageFileRename->setChecked(true);
+        emType = operParamStore().businessType;
+    }
+    addPaths(stPaths, listsFiles(emType), listsFiles(emType));
 }

@@ -2,6 +2,8 @@
 
 #include "RuntimeFolder.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,10 +32,10 @@ CNamedSharedMemory *CNamedSharedMemory::instance(const QString &strMappingName, 
 bool CNamedSharedMemory::open(int nSize, bool blOpenExisting)
 {
     close();
-    const QString strFolder = runtimeFolder();
-    if (nSize <= 0 || strFolder.isEmpty() || m_strMappingName.isEmpty() || m_strMappingName.contains(QLatin1Char('/')))
+    const QString strPath = runtimeEntryPath(m_strMappingName);
+    if (nSize <= 0 || strPath.isEmpty())
         return false;
-    const QByteArray path = (strFolder + QLatin1Char('/') + m_strMappingName).toLocal8Bit();
+    const QByteArray path = QFile::encodeName(strPath);
     const int nFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (blOpenExisting ? 0 : O_CREAT);
     const int fd = ::open(path.constData(), nFlags, S_IRUSR | S_IWUSR);
     if (fd < 0)

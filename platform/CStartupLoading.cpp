@@ -22,8 +22,7 @@ CStartupLoading *CStartupLoading::instance()
 QString CStartupLoading::defaultPipeName()
 {
     // Without a runtime folder there is no pipe name, so no helper is started.
-    const QString strFolder = runtimeFolder();
-    return strFolder.isEmpty() ? QString() : strFolder + QStringLiteral("/TolvaneOneStartupLoading");
+    return runtimeEntryPath(QStringLiteral("TolvaneOneStartupLoading"));
 }
 
 CStartupLoading::CStartupLoading(const QString &strPipeName, const QString &strHelperProgram, int nGreetingBudgetMs)

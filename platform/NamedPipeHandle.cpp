@@ -1,5 +1,7 @@
 #include "NamedPipeHandle.h"
 
+#include "LocalPeer.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -89,11 +91,8 @@ bool NamedPipeHandle::acceptClient()
         // Only a process of this user may speak to us; a client that has hung
         // up already (another process checking whether the name is in use)
         // is not served.
-        ucred cred{};
-        socklen_t nLength = sizeof(cred);
         char ch;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &nLength) == 0 && cred.uid == ::geteuid()
-            && ::recv(fd, &ch, 1, MSG_PEEK | MSG_DONTWAIT) != 0) {
+        if (isOwnUserPeer(fd) && ::recv(fd, &ch, 1, MSG_PEEK | MSG_DONTWAIT) != 0) {
             m_nClient = fd;
             return true;
         }

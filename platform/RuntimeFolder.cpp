@@ -41,3 +41,19 @@ QString runtimeFolder()
         return strXdg;
     return ownFallbackFolder();
 }
+
+QString runtimeEntryPath(const QString &strName)
+{
+    const QString strFolder = runtimeFolder();
+    if (strFolder.isEmpty() || strName.isEmpty() || strName.contains(QLatin1Char('/')) || strName == QLatin1String(".")
+        || strName == QLatin1String(".."))
+        return QString();
+    const QString strPath = strFolder + QLatin1Char('/') + strName;
+    const QByteArray path = QFile::encodeName(strPath);
+    struct stat stInfo{};
+    if (::lstat(path.constData(), &stInfo) != 0 || stInfo.st_uid == ::geteuid())
+        return strPath;
+    // Nobody else can enter the folder any more, so once gone it stays gone.
+    const int nResult = S_ISDIR(stInfo.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
+    return nResult == 0 || errno == ENOENT ? strPath : QString();
+}

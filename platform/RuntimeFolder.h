@@ -10,3 +10,9 @@
 // can be had: no path may then be built on it. Usable before the application
 // object exists.
 QString runtimeFolder();
+
+// The path of the entry strName in the runtime folder. An entry of that name
+// that is not this user's (planted while the folder was open to others) is
+// removed first, never followed when it is a link; empty when there is no
+// runtime folder, the name is not a plain name, or such an entry stays.
+QString runtimeEntryPath(const QString &strName);

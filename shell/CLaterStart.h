@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HandOverFrame.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -18,11 +20,14 @@ public:
     // How long the message stays when nobody closes it.
     static constexpr int kMessageShownMs = 8000;
 
-    // True once the running instance said it took the arguments.
-    static bool handOver(const QStringList &stArguments, int nTimeoutMs = kHandOverTimeoutMs);
-    // The message shown when the hand-over failed; not yet shown.
-    static QMessageBox *failureMessage(const QString &strTitle);
-    // Hands the arguments over; when that fails, shows the message until it is
-    // closed or its time is up. Returns the exit code.
+    // What the running instance said of the arguments: Taken, PartlyTaken (the
+    // counts say how many of their tasks it refused), or why it took nothing.
+    static EmHandOverResult handOver(const QStringList &stArguments, int nTimeoutMs = kHandOverTimeoutMs,
+                                     CHandOverCounts *lpCounts = nullptr);
+    // The message shown when the hand-over failed in whole or in part; not yet shown.
+    static QMessageBox *failureMessage(const QString &strTitle, const QString &strText);
+    // Hands the arguments over; when that fails in whole or in part, says so on
+    // the error output and shows the message until it is closed or its time is
+    // up. Returns the exit code.
     static int run(const QStringList &stArguments, const QString &strTitle);
 };

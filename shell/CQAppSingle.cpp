@@ -31,16 +31,15 @@ CQAppSingle::~CQAppSingle()
 
 QString CQAppSingle::serverPath() const
 {
-    const QString strFolder = runtimeFolder();
-    if (strFolder.isEmpty() || m_strServerName.isEmpty())
-        return QString();
-    return strFolder + QLatin1Char('/') + m_strServerName;
+    return runtimeEntryPath(m_strServerName);
 }
 
 void CQAppSingle::checkRunning()
 {
     m_bRunning = false;
-    if (serverPath().isEmpty()) {
+    // Another user's socket or lock left in the folder is gone before either is looked at.
+    const QString strLockPath = runtimeEntryPath(m_strServerName + QStringLiteral(".lock"));
+    if (serverPath().isEmpty() || strLockPath.isEmpty()) {
         // No private folder for the lock: nothing can tell another instance,
         // and no lock is taken in a folder others can reach.
         qWarning("no private runtime folder: the single-instance check is skipped");
@@ -56,7 +55,7 @@ void CQAppSingle::checkRunning()
     }
     // The lock is taken in one step, so of two simultaneous first starts only
     // one wins; a lock left by a process that no longer runs is stale.
-    auto lpLock = std::make_unique<QLockFile>(serverPath() + QStringLiteral(".lock"));
+    auto lpLock = std::make_unique<QLockFile>(strLockPath);
     lpLock->setStaleLockTime(0); // a long-running instance's lock never ages out
     if (!lpLock->tryLock(0) && lpLock->error() == QLockFile::LockFailedError) {
         m_bRunning = true;

@@ -11,6 +11,7 @@
 #include "CTerminationSignals.h"
 #include "FileInfo.h"
 #include "ProcessStart.h"
+#include "RightMenuTask.h"
 #include "ScreenScaling.h"
 #include "WebEngineProbe.h"
 
@@ -81,11 +82,15 @@ int main(int argc, char *argv[])
     app.checkRunning();
     registerShellMetaTypes();
     installFontSubstitutions();
+    // Paths given as arguments are taken from the folder the start was made in.
+    const QStringList stArguments = handOverArguments(QCoreApplication::arguments(), QDir::currentPath());
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     // A later start hands its command line to the running instance and ends
-    // with 1, or says that it could not and ends with 3.
+    // with 1, or says that it could not and ends with 3 (4 when the instance
+    // refused part of it).
     if (app.isRunning())
-        return CLaterStart::run(QCoreApplication::arguments(), strTitle);
+        return CLaterStart::run(stArguments, strTitle);
+    keepStartArguments(stArguments);
     return runFirstInstance(app);
 }

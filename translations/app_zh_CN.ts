@@ -813,6 +813,10 @@
 <context>
     <name>CLaterStart</name>
     <message>
+        <source>The running program refused %1 of the %2 requests of this start (too many were waiting, or they were not files or folders). Please try them again.</source>
+        <translation>正在运行的程序拒绝了本次启动的 %2 个请求中的 %1 个（等待的请求过多，或请求不是文件或文件夹），请重试这些请求。</translation>
+    </message>
+    <message>
         <source>The running program did not take this request. Please try again.</source>
         <translation>正在运行的程序未能接收本次请求，请稍后重试。</translation>
     </message>

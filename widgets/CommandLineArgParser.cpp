@@ -1,12 +1,15 @@
 #include "CommandLineArgParser.h"
 
 #include "CQServiceMgr.h"
-#include "HandOverFrame.h"
+#include "LocalPeer.h"
 #include "OwnedFileTake.h"
 
+#include <QAbstractSocket>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHostAddress>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,8 +18,11 @@
 
 struct CommandLineArgParser::CConnection
 {
+    quint64 nId;
     qint64 nConnectedAt;
     CHandOverFrameReader stReader;
+    // Its frame waits for the decoder, which answers once the tasks are counted.
+    bool blAwaitingAnswer = false;
 };
 
 namespace {
@@ -26,12 +32,22 @@ QByteArray makeSecret()
     QRandomGenerator::system()->generate(stSecret.begin(), stSecret.end());
     return stSecret;
 }
+
+// Hands what was written to the system before the connection is closed.
+void flushSocket(QIODevice *lpSocket)
+{
+    if (auto *lpTcp = qobject_cast<QAbstractSocket *>(lpSocket))
+        lpTcp->flush();
+    else if (auto *lpLocal = qobject_cast<QLocalSocket *>(lpSocket))
+        lpLocal->flush();
+}
 }
 
 CommandLineArgParser::CommandLineArgParser(quint16 nPort, QObject *parent)
     : QObject(parent)
     , m_nPort(nPort)
     , m_stSecret(makeSecret())
+    , m_szLocalPath(handOverSocketPath())
     , m_lpSweepTimer(new QTimer(this))
 {
     connect(m_lpSweepTimer, SIGNAL(timeout()), this, SLOT(checkSocketTimeout()));
@@ -42,10 +58,18 @@ CommandLineArgParser::~CommandLineArgParser()
     quit();
 }
 
+CHandOverAddress CommandLineArgParser::address() const
+{
+    CHandOverAddress stAddress{m_nPort, m_stSecret, QString()};
+    if (m_lpLocalServer && m_lpLocalServer->isListening())
+        stAddress.szLocalPath = m_szLocalPath;
+    return stAddress;
+}
+
 bool CommandLineArgParser::start()
 {
     if (!m_blStopped)
-        return m_lpServer && m_lpServer->isListening();
+        return (m_lpServer && m_lpServer->isListening()) || (m_lpLocalServer && m_lpLocalServer->isListening());
     m_blStopped = false;
     if (m_szListFolder.isEmpty()) {
         CQServiceMgr *lpServices = CQServiceMgr::instance();
@@ -56,17 +80,39 @@ bool CommandLineArgParser::start()
     // be on its way.
     if (!m_szListFolder.isEmpty())
         removeStaleOwnedFiles(m_szListFolder, isRightMenuListName, kStaleListFileSecs);
-    m_lpServer = new QTcpServer(this);
-    connect(m_lpServer, SIGNAL(newConnection()), this, SLOT(newClientConnected()));
-    // The port actually bound is the one to publish: a port found free and bound
-    // again later may meanwhile belong to another program.
-    const bool blListening = m_lpServer->listen(QHostAddress(QHostAddress::LocalHost), m_nPort);
-    if (blListening)
-        m_nPort = m_lpServer->serverPort();
+    bool blListening = listenLocal();
+    if (blListening) {
+        m_nPort = 0;
+    } else {
+        // No private folder for the socket: 127.0.0.1, where any local user
+        // may connect and only the secret is heard.
+        m_lpServer = new QTcpServer(this);
+        connect(m_lpServer, SIGNAL(newConnection()), this, SLOT(newClientConnected()));
+        // The port actually bound is the one to publish: a port found free and
+        // bound again later may meanwhile belong to another program.
+        blListening = m_lpServer->listen(QHostAddress(QHostAddress::LocalHost), m_nPort);
+        if (blListening)
+            m_nPort = m_lpServer->serverPort();
+    }
     m_lpSweepTimer->start(2000);
     m_stDecoder = std::thread([this] { analyMsgThread(); });
     m_stTaskRunner = std::thread([this] { doCmdTaskThread(); });
     return blListening;
+}
+
+bool CommandLineArgParser::listenLocal()
+{
+    if (m_szLocalPath.isEmpty())
+        return false;
+    m_lpLocalServer = new QLocalServer(this);
+    // Made user-only before it is put in place; the folder is the user's alone.
+    m_lpLocalServer->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_lpLocalServer, &QLocalServer::newConnection, this, &CommandLineArgParser::newLocalConnection);
+    if (m_lpLocalServer->listen(m_szLocalPath))
+        return true;
+    delete m_lpLocalServer;
+    m_lpLocalServer = nullptr;
+    return false;
 }
 
 void CommandLineArgParser::sendToSelf(const QStringList &stArguments)
@@ -85,21 +131,40 @@ void CommandLineArgParser::newClientConnected()
             lpSocket->deleteLater();
             continue;
         }
-        makeRoomForUnproven();
-        auto lpConnection = std::make_shared<CConnection>(
-            CConnection{QDateTime::currentMSecsSinceEpoch(),
-                        CHandOverFrameReader(QCoreApplication::applicationName().toUtf8(), m_stSecret, kMaxFrame)});
-        m_stSockets.insert(lpSocket, lpConnection);
-        connect(lpSocket, &QTcpSocket::readyRead, this, [this, lpSocket] { readFrame(lpSocket); });
-        // Bytes that came with the connection.
-        if (lpSocket->bytesAvailable() > 0)
-            readFrame(lpSocket);
+        addConnection(lpSocket);
     }
+}
+
+void CommandLineArgParser::newLocalConnection()
+{
+    while (QLocalSocket *lpSocket = m_lpLocalServer ? m_lpLocalServer->nextPendingConnection() : nullptr) {
+        // Only this user can reach the folder; the kernel's word on the peer
+        // holds even if the socket's mode were changed.
+        if (!isOwnUserPeer(lpSocket->socketDescriptor())) {
+            lpSocket->abort();
+            lpSocket->deleteLater();
+            continue;
+        }
+        addConnection(lpSocket);
+    }
+}
+
+void CommandLineArgParser::addConnection(QIODevice *lpSocket)
+{
+    makeRoomForUnproven();
+    auto lpConnection = std::make_shared<CConnection>(
+        CConnection{++m_nNextConnection, QDateTime::currentMSecsSinceEpoch(),
+                    CHandOverFrameReader(QCoreApplication::applicationName().toUtf8(), m_stSecret, kMaxFrame)});
+    m_stSockets.insert(lpSocket, lpConnection);
+    connect(lpSocket, &QIODevice::readyRead, this, [this, lpSocket] { readFrame(lpSocket); });
+    // Bytes that came with the connection.
+    if (lpSocket->bytesAvailable() > 0)
+        readFrame(lpSocket);
 }
 
 void CommandLineArgParser::makeRoomForUnproven()
 {
-    QTcpSocket *lpOldest = nullptr;
+    QIODevice *lpOldest = nullptr;
     qint64 nOldest = 0;
     int nUnproven = 0;
     for (auto it = m_stSockets.cbegin(); it != m_stSockets.cend(); ++it) {
@@ -115,12 +180,13 @@ void CommandLineArgParser::makeRoomForUnproven()
         dropSocket(lpOldest);
 }
 
-void CommandLineArgParser::readFrame(QTcpSocket *lpSocket)
+void CommandLineArgParser::readFrame(QIODevice *lpSocket)
 {
     const auto it = m_stSockets.constFind(lpSocket);
     if (it == m_stSockets.constEnd())
         return;
-    CHandOverFrameReader &stReader = it.value()->stReader;
+    CConnection &stConnection = *it.value();
+    CHandOverFrameReader &stReader = stConnection.stReader;
     const bool blWasProven = stReader.authenticated();
     // What has arrived is taken without waiting; the rest of a frame comes with
     // a later readyRead, or the sweep closes the connection.
@@ -141,32 +207,50 @@ void CommandLineArgParser::readFrame(QTcpSocket *lpSocket)
             return;
         }
     }
-    if (stReader.state() == CHandOverFrameReader::NeedMore)
+    if (stReader.state() == CHandOverFrameReader::NeedMore || stConnection.blAwaitingAnswer)
         return;
-    if (stReader.state() == CHandOverFrameReader::Invalid)
+    if (stReader.state() == CHandOverFrameReader::Invalid) {
         qDebug().noquote() << "recv invalid tcp data";
-    else if (takeFrame(stReader.payload())) {
-        // The sender waits for this byte to know its command arrived; it goes
-        // out now, before the connection is closed.
-        lpSocket->write(&kHandOverTaken, 1);
-        lpSocket->flush();
+    } else if (takeFrame(stConnection.nId, stReader.payload())) {
+        // The decoder answers once it has counted the tasks.
+        stConnection.blAwaitingAnswer = true;
+        return;
+    } else {
+        // Nothing was taken: the sender may try again.
+        lpSocket->write(&kHandOverBusy, 1);
+        flushSocket(lpSocket);
     }
     dropSocket(lpSocket);
 }
 
-bool CommandLineArgParser::takeFrame(const QByteArray &stPayload)
+bool CommandLineArgParser::takeFrame(quint64 nConnection, const QByteArray &stPayload)
 {
     std::lock_guard<std::mutex> stLock(m_stFrameMutex);
     if (m_stFrames.size() >= kReceiveLimit) {
         qWarning().noquote() << "hand-over frame dropped:" << m_stFrames.size() << "frames are waiting";
         return false;
     }
-    m_stFrames.append(stPayload);
+    m_stFrames.append({nConnection, stPayload});
     m_stFrameWake.notify_one();
     return true;
 }
 
-void CommandLineArgParser::dropSocket(QTcpSocket *lpSocket)
+void CommandLineArgParser::answerFrame(quint64 nConnection, const CHandOverCounts &stCounts)
+{
+    for (auto it = m_stSockets.cbegin(); it != m_stSockets.cend(); ++it) {
+        if (it.value()->nId != nConnection)
+            continue;
+        QIODevice *lpSocket = it.key();
+        // The sender waits for this to know what became of its command; it
+        // goes out now, before the connection is closed.
+        lpSocket->write(encodeHandOverAnswer(stCounts));
+        flushSocket(lpSocket);
+        dropSocket(lpSocket);
+        return;
+    }
+}
+
+void CommandLineArgParser::dropSocket(QIODevice *lpSocket)
 {
     m_stSockets.remove(lpSocket);
     lpSocket->disconnect(this);
@@ -177,9 +261,11 @@ void CommandLineArgParser::dropSocket(QTcpSocket *lpSocket)
 void CommandLineArgParser::checkSocketTimeout()
 {
     const qint64 nNow = QDateTime::currentMSecsSinceEpoch();
-    const QList<QTcpSocket *> stSockets = m_stSockets.keys();
-    for (QTcpSocket *lpSocket : stSockets) {
-        if (nNow - m_stSockets.value(lpSocket)->nConnectedAt > 1000)
+    const QList<QIODevice *> stSockets = m_stSockets.keys();
+    for (QIODevice *lpSocket : stSockets) {
+        const std::shared_ptr<CConnection> lpConnection = m_stSockets.value(lpSocket);
+        // A connection whose frame was taken is closed by its answer.
+        if (!lpConnection->blAwaitingAnswer && nNow - lpConnection->nConnectedAt > 1000)
             dropSocket(lpSocket);
     }
 }
@@ -187,39 +273,33 @@ void CommandLineArgParser::checkSocketTimeout()
 void CommandLineArgParser::analyMsgThread()
 {
     for (;;) {
-        QByteArray stPayload;
+        CFrame stFrame;
         {
             std::unique_lock<std::mutex> stLock(m_stFrameMutex);
             m_stFrameWake.wait(stLock, [this] { return !m_stFrames.isEmpty() || m_blStopped; });
             if (m_blStopped)
                 return;
-            stPayload = m_stFrames.takeFirst();
+            stFrame = m_stFrames.takeFirst();
         }
-        queueTasks(decodeHandOverPayload(stPayload));
+        const CHandOverCounts stCounts = queueTasks(decodeHandOverPayload(stFrame.stPayload));
+        const quint64 nConnection = stFrame.nConnection;
+        QMetaObject::invokeMethod(this, [this, nConnection, stCounts] { answerFrame(nConnection, stCounts); },
+                                  Qt::QueuedConnection);
     }
 }
 
-void CommandLineArgParser::queueTasks(const QStringList &stArguments)
+CHandOverCounts CommandLineArgParser::queueTasks(const QStringList &stArguments)
 {
-    QList<CRightMenuTask> stNew;
-    int nOverFrame = 0;
-    for (const QString &szArgument : stArguments) {
-        CRightMenuTask stTask;
-        if (!parseRightMenuArgument(szArgument, stTask))
-            continue;
-        if (stNew.size() < kMaxTasksPerFrame)
-            stNew << stTask;
-        else
-            ++nOverFrame;
-    }
+    int nNotTaken = 0;
+    const QList<CRightMenuTask> stAll = tasksOfArguments(stArguments, nNotTaken);
+    const QList<CRightMenuTask> stNew = stAll.mid(0, kMaxTasksPerFrame);
+    const int nOverFrame = stAll.size() - stNew.size();
     if (nOverFrame > 0)
         qWarning().noquote() << "hand-over:" << nOverFrame << "tasks dropped beyond" << kMaxTasksPerFrame << "in one frame";
-    if (stNew.isEmpty())
-        return;
     int nOverTotal = 0;
     {
         std::lock_guard<std::mutex> stLock(m_stTaskMutex);
-        for (const CRightMenuTask &stTask : qAsConst(stNew)) {
+        for (const CRightMenuTask &stTask : stNew) {
             if (m_stTasks.size() >= kMaxWaitingTasks) {
                 ++nOverTotal;
                 continue;
@@ -230,6 +310,10 @@ void CommandLineArgParser::queueTasks(const QStringList &stArguments)
     }
     if (nOverTotal > 0)
         qWarning().noquote() << "hand-over:" << nOverTotal << "tasks dropped," << kMaxWaitingTasks << "are waiting";
+    CHandOverCounts stCounts;
+    stCounts.nTaken = quint32(stNew.size() - nOverTotal);
+    stCounts.nRefused = quint32(nNotTaken + nOverFrame + nOverTotal);
+    return stCounts;
 }
 
 void CommandLineArgParser::doCmdTaskThread()
@@ -249,6 +333,10 @@ void CommandLineArgParser::doCmdTaskThread()
 
 void CommandLineArgParser::runTask(const CRightMenuTask &stTask)
 {
+    if (stTask.nMenu == 0) {
+        emit sig_openPaths(stTask.stPaths);
+        return;
+    }
     const auto itCmd = stTask.stItems.constFind(QStringLiteral("cmd"));
     const auto itList = stTask.stItems.constFind(QStringLiteral("filelist"));
     if (itCmd == stTask.stItems.constEnd() || itList == stTask.stItems.constEnd())
@@ -269,11 +357,16 @@ void CommandLineArgParser::quit()
         m_lpServer->deleteLater();
         m_lpServer = nullptr;
     }
+    if (m_lpLocalServer) {
+        m_lpLocalServer->close();
+        m_lpLocalServer->deleteLater();
+        m_lpLocalServer = nullptr;
+    }
     m_lpSweepTimer->stop();
     // The own arguments' sender may be waiting for an answer only this thread
     // could give: its connection goes first, and it stops waiting.
-    const QList<QTcpSocket *> stSockets = m_stSockets.keys();
-    for (QTcpSocket *lpSocket : stSockets)
+    const QList<QIODevice *> stSockets = m_stSockets.keys();
+    for (QIODevice *lpSocket : stSockets)
         dropSocket(lpSocket);
     if (m_stSelfSend.joinable())
         m_stSelfSend.join();

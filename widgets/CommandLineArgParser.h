@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HandOverFrame.h"
 #include "HandOverPort.h"
 #include "RightMenuTask.h"
 
@@ -14,18 +15,24 @@
 #include <thread>
 
 class CHandOverFrameReader;
+class QIODevice;
+class QLocalServer;
 class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
-// Receives the command lines of later starts: listens on 127.0.0.1, takes one
-// frame per connection on the GUI thread, decodes the arguments on a thread of
-// its own, and turns each "-rightmenu" argument into a task that a second
-// thread carries out: it takes the task's list file out of the list folder and
-// emits sig_rightMenuTask with its paths, tasks strictly in arrival order.
-// Only a connection that opens with the receiver's secret is heard; one that
-// shows another is closed at once, and those that have shown nothing yet are
-// kept apart from the senders' connections, so that they cannot crowd them out.
+// Receives the command lines of later starts: listens on a local socket in the
+// private runtime folder (this user's processes only, checked again with the
+// peer's credentials), or on 127.0.0.1 where no such socket can be had; takes
+// one frame per connection on the GUI thread, decodes the arguments on a
+// thread of its own, and turns each "-rightmenu" argument, and the plain paths
+// together, into a task that a second thread carries out: it takes a
+// command's list file out of the list folder and emits sig_rightMenuTask with
+// its paths, or emits sig_openPaths, tasks strictly in arrival order. Each
+// sender is answered once its tasks are counted: how many were taken and how
+// many refused. Only a connection that opens with the receiver's secret is
+// heard; one that shows another is closed at once, and those that have shown
+// nothing yet are kept apart from the senders' connections, so that they
+// cannot crowd them out.
 class CommandLineArgParser : public QObject
 {
     Q_OBJECT
@@ -45,12 +52,17 @@ public:
     explicit CommandLineArgParser(quint16 nPort, QObject *parent = nullptr);
     ~CommandLineArgParser() override;
 
+    // The port on 127.0.0.1; 0 while the receiver listens on its local socket.
     quint16 port() const { return m_nPort; }
-    // The port and the secret a sender needs; made anew for every receiver.
-    CHandOverAddress address() const { return {m_nPort, m_stSecret}; }
+    // Where a sender reaches this receiver and the secret it needs; the secret
+    // is made anew for every receiver.
+    CHandOverAddress address() const;
     // The folder of the list files; by default the service component's per-user "temp".
     void setListFolder(const QString &szFolder) { m_szListFolder = szFolder; }
-    // False when the port could not be bound; the threads run either way.
+    // The local socket's path, by default handOverSocketPath(); empty listens
+    // on 127.0.0.1 only. Takes effect at start.
+    void setLocalPath(const QString &szPath) { m_szLocalPath = szPath; }
+    // False when nothing could be listened on; the threads run either way.
     bool start();
     // Sends stArguments to this receiver from a thread of its own, as a later
     // start would; quit() waits for it.
@@ -58,6 +70,7 @@ public:
 
 signals:
     void sig_rightMenuTask(int emCmd, QStringList stPaths);
+    void sig_openPaths(QStringList stPaths);
 
 public slots:
     void newClientConnected();
@@ -68,25 +81,37 @@ public slots:
 
 private:
     struct CConnection;
+    struct CFrame
+    {
+        quint64 nConnection;
+        QByteArray stPayload;
+    };
 
-    void readFrame(QTcpSocket *lpSocket);
-    void dropSocket(QTcpSocket *lpSocket);
+    bool listenLocal();
+    void newLocalConnection();
+    void addConnection(QIODevice *lpSocket);
+    void readFrame(QIODevice *lpSocket);
+    void dropSocket(QIODevice *lpSocket);
     void makeRoomForUnproven();
-    bool takeFrame(const QByteArray &stPayload);
-    void queueTasks(const QStringList &stArguments);
+    bool takeFrame(quint64 nConnection, const QByteArray &stPayload);
+    void answerFrame(quint64 nConnection, const CHandOverCounts &stCounts);
+    CHandOverCounts queueTasks(const QStringList &stArguments);
     void runTask(const CRightMenuTask &stTask);
 
     quint16 m_nPort;
     QByteArray m_stSecret;
+    QString m_szLocalPath;
+    QLocalServer *m_lpLocalServer = nullptr;
     QTcpServer *m_lpServer = nullptr;
     QTimer *m_lpSweepTimer = nullptr;
     QString m_szListFolder;
-    QHash<QTcpSocket *, std::shared_ptr<CConnection>> m_stSockets;
+    QHash<QIODevice *, std::shared_ptr<CConnection>> m_stSockets;
+    quint64 m_nNextConnection = 0;
 
     std::atomic<bool> m_blStopped{true};
     std::mutex m_stFrameMutex;
     std::condition_variable m_stFrameWake;
-    QList<QByteArray> m_stFrames;
+    QList<CFrame> m_stFrames;
     std::thread m_stDecoder;
 
     std::mutex m_stTaskMutex;

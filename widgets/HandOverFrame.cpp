@@ -1,10 +1,15 @@
 #include "HandOverFrame.h"
 
+#include "LocalPeer.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QLocalSocket>
 #include <QTcpSocket>
 #include <QtEndian>
+
+#include <memory>
 
 namespace {
 void appendU32(QByteArray &stBytes, quint32 nValue)
@@ -67,28 +72,75 @@ QStringList decodeHandOverPayload(const QByteArray &stPayload)
     return stArguments;
 }
 
-EmHandOverResult sendArguments(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs)
+QByteArray encodeHandOverAnswer(const CHandOverCounts &stCounts)
+{
+    QByteArray stAnswer(1, kHandOverTaken);
+    appendU32(stAnswer, stCounts.nTaken);
+    appendU32(stAnswer, stCounts.nRefused);
+    return stAnswer;
+}
+
+namespace {
+int remainingMs(const QDeadlineTimer &stDeadline)
+{
+    return int(qMax<qint64>(1, stDeadline.remainingTime()));
+}
+
+// The receiver's local socket when it listens there and runs as this user,
+// else its port on 127.0.0.1; none when neither is reached in time.
+std::unique_ptr<QIODevice> connectToReceiver(const CHandOverAddress &stAddress, const QDeadlineTimer &stDeadline)
+{
+    if (!stAddress.szLocalPath.isEmpty()) {
+        auto lpLocal = std::make_unique<QLocalSocket>();
+        lpLocal->connectToServer(stAddress.szLocalPath, QIODevice::ReadWrite);
+        if (lpLocal->waitForConnected(remainingMs(stDeadline)) && isOwnUserPeer(lpLocal->socketDescriptor()))
+            return lpLocal;
+    }
+    if (stAddress.nPort == 0)
+        return nullptr;
+    auto lpTcp = std::make_unique<QTcpSocket>();
+    lpTcp->connectToHost(QHostAddress(QHostAddress::LocalHost), stAddress.nPort, QIODevice::ReadWrite);
+    if (!lpTcp->waitForConnected(remainingMs(stDeadline)))
+        return nullptr;
+    return lpTcp;
+}
+
+bool answerComplete(const QByteArray &stAnswer)
+{
+    return stAnswer.startsWith(kHandOverBusy) || stAnswer.size() >= kHandOverAnswerSize;
+}
+}
+
+EmHandOverResult sendArguments(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs,
+                               CHandOverCounts *lpCounts)
 {
     if (!stAddress.isValid())
         return EmHandOverResult::NotReached;
-    QDeadlineTimer stDeadline(nTimeoutMs);
-    QTcpSocket stSocket;
-    stSocket.connectToHost(QHostAddress(QHostAddress::LocalHost), stAddress.nPort, QIODevice::ReadWrite);
-    if (!stSocket.waitForConnected(int(stDeadline.remainingTime())))
+    const QDeadlineTimer stDeadline(nTimeoutMs);
+    const std::unique_ptr<QIODevice> lpSocket = connectToReceiver(stAddress, stDeadline);
+    if (!lpSocket)
         return EmHandOverResult::NotReached;
-    stSocket.write(stAddress.stSecret + encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments));
-    while (stSocket.bytesToWrite() > 0 && !stDeadline.hasExpired()) {
-        if (!stSocket.waitForBytesWritten(int(stDeadline.remainingTime())))
+    lpSocket->write(stAddress.stSecret + encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments));
+    while (lpSocket->bytesToWrite() > 0 && !stDeadline.hasExpired()) {
+        if (!lpSocket->waitForBytesWritten(remainingMs(stDeadline)))
             break;
     }
-    while (stSocket.bytesAvailable() < 1 && !stDeadline.hasExpired()) {
-        if (!stSocket.waitForReadyRead(int(stDeadline.remainingTime())))
+    QByteArray stAnswer;
+    for (;;) {
+        stAnswer += lpSocket->read(kHandOverAnswerSize - stAnswer.size());
+        if (answerComplete(stAnswer) || stDeadline.hasExpired() || !lpSocket->waitForReadyRead(remainingMs(stDeadline)))
             break;
     }
-    char chAnswer = 0;
-    const bool blTaken = stSocket.read(&chAnswer, 1) == 1 && chAnswer == kHandOverTaken;
-    stSocket.abort();
-    return blTaken ? EmHandOverResult::Taken : EmHandOverResult::Unanswered;
+    // What came just before the receiver closed the connection.
+    stAnswer += lpSocket->read(kHandOverAnswerSize - stAnswer.size());
+    if (stAnswer.startsWith(kHandOverBusy))
+        return EmHandOverResult::Busy;
+    if (stAnswer.size() < kHandOverAnswerSize || stAnswer[0] != kHandOverTaken)
+        return EmHandOverResult::Unanswered;
+    const CHandOverCounts stCounts{u32At(stAnswer, 1), u32At(stAnswer, 5)};
+    if (lpCounts)
+        *lpCounts = stCounts;
+    return stCounts.nRefused > 0 ? EmHandOverResult::PartlyTaken : EmHandOverResult::Taken;
 }
 
 CHandOverFrameReader::EmState CHandOverFrameReader::feed(const QByteArray &stBytes)

@@ -15,25 +15,42 @@ QByteArray encodeHandOverFrame(const QByteArray &szAppName, const QStringList &s
 // all there, keeping the ones before it.
 QStringList decodeHandOverPayload(const QByteArray &stPayload);
 
-// On the connection every frame comes after the receiver's secret; once the
-// receiver has taken the frame it answers with this one byte.
+// On the connection every frame comes after the receiver's secret. Once the
+// receiver has counted the frame's tasks it answers kHandOverTaken followed by
+// two u32 little-endian numbers, the tasks it took and the tasks it refused;
+// when too many frames wait it takes none and answers kHandOverBusy alone.
 inline constexpr char kHandOverTaken = 'K';
+inline constexpr char kHandOverBusy = 'B';
+inline constexpr int kHandOverAnswerSize = 9;
 
-// The exit codes of a later start: it handed its command line over, or the
-// running instance did not take it.
+struct CHandOverCounts
+{
+    quint32 nTaken = 0;
+    quint32 nRefused = 0;
+};
+
+QByteArray encodeHandOverAnswer(const CHandOverCounts &stCounts);
+
+// The exit codes of a later start: it handed its command line over; the
+// running instance did not take it; it took it but refused some of its tasks.
 inline constexpr int kLaterStartHandedOver = 1;
 inline constexpr int kLaterStartNotHandedOver = 3;
+inline constexpr int kLaterStartPartlyHandedOver = 4;
 
 enum class EmHandOverResult {
-    NotReached, // nothing listens at the address (or none is published)
-    Unanswered, // sent, but the receiver did not say it took the frame
+    NotReached,  // nothing listens at the address (or none is published)
+    Busy,        // the receiver took nothing, too many frames were waiting
+    Unanswered,  // sent, but the receiver did not say what it took
+    PartlyTaken, // taken, but some of its tasks were refused
     Taken,
 };
 
-// Connects to 127.0.0.1 at the address's port, sends the secret and one frame
-// with the application name and the arguments, and waits for the receiver to
-// say it took the frame, all within nTimeoutMs.
-EmHandOverResult sendArguments(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs);
+// Connects to the address's local socket (a receiver of this user only), or
+// where nothing listens there to 127.0.0.1 at its port, sends the secret and
+// one frame with the application name and the arguments, and waits for the
+// receiver's answer, all within nTimeoutMs. The answer's counts go to lpCounts.
+EmHandOverResult sendArguments(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs,
+                               CHandOverCounts *lpCounts = nullptr);
 
 // Collects one frame from the bytes of one connection as they arrive: first
 // the secret, compared in constant time once it is all there, then the frame,

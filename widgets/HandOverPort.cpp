@@ -1,6 +1,7 @@
 #include "HandOverPort.h"
 
 #include "CNamedSharedMemory.h"
+#include "RuntimeFolder.h"
 
 #include <QCoreApplication>
 #include <QtEndian>
@@ -37,13 +38,14 @@ bool publishHandOverAddress(const CHandOverAddress &stAddress)
     return true;
 }
 
-void withdrawHandOverAddress(quint16 nPort)
+void withdrawHandOverAddress(const CHandOverAddress &stAddress)
 {
     CNamedSharedMemory *lpMemory = handOverMemory();
-    if (!lpMemory->isOpen())
+    if (!lpMemory->isOpen() || stAddress.stSecret.size() != CHandOverAddress::kSecretSize)
         return;
     lpMemory->lock();
-    if (qFromLittleEndian<quint16>(block(lpMemory)) == nPort)
+    if (qFromLittleEndian<quint16>(block(lpMemory)) == stAddress.nPort
+        && std::memcmp(block(lpMemory) + 2, stAddress.stSecret.constData(), CHandOverAddress::kSecretSize) == 0)
         std::memset(block(lpMemory), 0, kBlockSize);
     lpMemory->unlock();
 }
@@ -59,5 +61,11 @@ CHandOverAddress readHandOverAddress()
     stAddress.nPort = qFromLittleEndian<quint16>(block(lpMemory));
     stAddress.stSecret = QByteArray(block(lpMemory) + 2, CHandOverAddress::kSecretSize);
     lpMemory->unlock();
+    stAddress.szLocalPath = handOverSocketPath();
     return stAddress;
+}
+
+QString handOverSocketPath()
+{
+    return runtimeEntryPath(QCoreApplication::applicationName() + QStringLiteral(".handover"));
 }

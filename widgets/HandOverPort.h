@@ -1,32 +1,53 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
-// Where a later start finds the running instance's receiver: its port and the
-// secret that must open every frame sent there.
+// Where a later start finds the running instance's receiver: a local socket in
+// the private runtime folder that only this user can reach, or, where that
+// cannot be had, a port on 127.0.0.1; and the secret that must open every
+// frame sent there.
 struct CHandOverAddress
 {
     static constexpr int kSecretSize = 32;
 
-    quint16 nPort = 0;
-    QByteArray stSecret;
+    CHandOverAddress(quint16 nPortIn = 0, const QByteArray &stSecretIn = QByteArray(),
+                     const QString &szLocalPathIn = QString())
+        : nPort(nPortIn)
+        , stSecret(stSecretIn)
+        , szLocalPath(szLocalPathIn)
+    {
+    }
 
-    bool isValid() const { return nPort != 0 && stSecret.size() == kSecretSize; }
+    quint16 nPort;
+    QByteArray stSecret;
+    QString szLocalPath;
+
+    // A secret of zeros is a withdrawn one.
+    bool isValid() const
+    {
+        return stSecret.size() == kSecretSize && stSecret.count('\0') != kSecretSize
+            && (nPort != 0 || !szLocalPath.isEmpty());
+    }
 };
 
 // The running instance's hand-over address, published in the small shared
 // memory named after the application ("<name>Shared", guarded by
 // "<name><name>SharedMtx"): the port as an unsigned 16-bit little-endian
-// number, then the secret. The block is this user's alone, so only this
-// user's processes learn the secret.
+// number (0 when the receiver listens on its local socket only), then the
+// secret. The block is this user's alone, so only this user's processes learn
+// the secret.
 
 // Publishes stAddress (taking over a block left by an ended instance); false
 // when the block cannot be had.
 bool publishHandOverAddress(const CHandOverAddress &stAddress);
-// Clears the published address when it still holds nPort (a later instance may
-// have published its own since).
-void withdrawHandOverAddress(quint16 nPort);
-// The published address; port 0 when none is published or the block cannot be
-// opened.
+// Clears the published address when it is still stAddress (a later instance
+// may have published its own since).
+void withdrawHandOverAddress(const CHandOverAddress &stAddress);
+// The published address with the local socket's path; invalid when none is
+// published or the block cannot be opened.
 CHandOverAddress readHandOverAddress();
+// Where a receiver listens for this user's later starts ("<name>.handover" in
+// the runtime folder); empty without a runtime folder.
+QString handOverSocketPath();

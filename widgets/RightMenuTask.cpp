@@ -1,13 +1,21 @@
 #include "RightMenuTask.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+const QString kRightMenuPrefix = QStringLiteral("-rightmenu");
+
+QStringList s_stStartArguments;
+}
 
 bool parseRightMenuArgument(const QString &szArgument, CRightMenuTask &stTask)
 {
-    static const QString kPrefix = QStringLiteral("-rightmenu");
-    if (!szArgument.startsWith(kPrefix))
+    if (!szArgument.startsWith(kRightMenuPrefix))
         return false;
-    const QString szText = szArgument.mid(kPrefix.size());
+    const QString szText = szArgument.mid(kRightMenuPrefix.size());
     int nPos = 0;
     for (;;) {
         const int nBang = szText.indexOf(QLatin1Char('!'), nPos);
@@ -76,4 +84,55 @@ bool isRightMenuListName(const QString &szName)
 {
     static const QRegularExpression kName(QStringLiteral("\\Arightmenu-[A-Za-z0-9]{6}\\.txt\\z"));
     return kName.match(szName).hasMatch();
+}
+
+QList<CRightMenuTask> tasksOfArguments(const QStringList &stArguments, int &nNotTaken)
+{
+    QList<CRightMenuTask> stTasks;
+    int nPathTask = -1;
+    for (int i = 0; i < stArguments.size(); ++i) {
+        const QString &szArgument = stArguments[i];
+        CRightMenuTask stTask;
+        if (parseRightMenuArgument(szArgument, stTask)) {
+            stTasks << stTask;
+        } else if (i == 0) {
+            // The program itself.
+        } else if (QDir::isAbsolutePath(szArgument)) {
+            if (nPathTask < 0) {
+                nPathTask = stTasks.size();
+                stTasks << CRightMenuTask{0, {}, {}};
+            }
+            stTasks[nPathTask].stPaths << szArgument;
+        } else {
+            ++nNotTaken;
+        }
+    }
+    return stTasks;
+}
+
+QStringList handOverArguments(const QStringList &stArguments, const QString &szCurrentDir)
+{
+    QStringList stHanded;
+    for (int i = 0; i < stArguments.size(); ++i) {
+        const QString &szArgument = stArguments[i];
+        if (i == 0 || szArgument.startsWith(QLatin1Char('-')) || szArgument.isEmpty()) {
+            stHanded << szArgument;
+            continue;
+        }
+        // A file name may hold a colon: only "file:" makes an address.
+        const bool blAddress = szArgument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+        const QString szPath = blAddress ? QUrl(szArgument).toLocalFile() : szArgument;
+        stHanded << (szPath.isEmpty() ? szArgument : QDir::cleanPath(QDir(szCurrentDir).absoluteFilePath(szPath)));
+    }
+    return stHanded;
+}
+
+void keepStartArguments(const QStringList &stArguments)
+{
+    s_stStartArguments = stArguments;
+}
+
+QStringList startArguments()
+{
+    return s_stStartArguments.isEmpty() ? QCoreApplication::arguments() : s_stStartArguments;
 }

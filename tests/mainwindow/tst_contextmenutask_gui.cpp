@@ -22,6 +22,22 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+// A folder "trip" with a file and a sub-folder holding another; empty on failure.
+QString makeTrip(const QTemporaryDir &stFiles)
+{
+    const QString szTrip = stFiles.path() + "/trip";
+    if (!QDir().mkpath(szTrip + "/day1"))
+        return QString();
+    for (const QString &szFile : {szTrip + "/a.jpg", szTrip + "/day1/b.jpg"}) {
+        QFile stFile(szFile);
+        if (!stFile.open(QIODevice::WriteOnly))
+            return QString();
+    }
+    return szTrip;
+}
+}
+
 // Context-menu commands reaching the real window, the settings reset and the
 // full-text tooltip of a table cell.
 class TestContextMenuTask : public QObject
@@ -32,6 +48,7 @@ private slots:
     void commandFromALaterStartSwitchesThePage();
     void commandWaitsWhileBusy();
     void commandsAddThePaths();
+    void plainPathsGoToTheCurrentList();
     void commonSettingsWaitForTheStartUp();
     void resetInRenameType();
     void resetInCreateType();
@@ -76,12 +93,8 @@ void TestContextMenuTask::commandsAddThePaths()
 {
     CWindowFixture f;
     QTemporaryDir stFiles;
-    const QString szTrip = stFiles.path() + "/trip";
-    QVERIFY(QDir().mkpath(szTrip + "/day1"));
-    for (const QString &szFile : {szTrip + "/a.jpg", szTrip + "/day1/b.jpg"}) {
-        QFile stFile(szFile);
-        QVERIFY(stFile.open(QIODevice::WriteOnly));
-    }
+    const QString szTrip = makeTrip(stFiles);
+    QVERIFY(!szTrip.isEmpty());
     // The file types take every file below a folder.
     f.window()->rightMenuTask(1, {szTrip});
     QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
@@ -91,6 +104,27 @@ void TestContextMenuTask::commandsAddThePaths()
     QStandardItemModel *lpFolders = f.window()->fileModel(BusinessRenameDir);
     QTRY_COMPARE(lpFolders->rowCount(), 1);
     QCOMPARE(lpFolders->item(0)->text(), QStringLiteral("trip"));
+}
+
+void TestContextMenuTask::plainPathsGoToTheCurrentList()
+{
+    QTemporaryDir stFiles;
+    const QString szTrip = makeTrip(stFiles);
+    QVERIFY(!szTrip.isEmpty());
+    // A first start with a folder, as "Open with" starts it: the files below it
+    // are listed for renaming.
+    keepStartArguments({"/usr/bin/Velmo", szTrip});
+    CWindowFixture f;
+    keepStartArguments({});
+    QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
+    // A later start's path goes to the list of the current task: on a folder
+    // page the folder itself.
+    f.widget<QPushButton>("btnPageDirRename")->click();
+    QCOMPARE(sendWhileServing(readHandOverAddress(), {"/usr/bin/Velmo", szTrip}), EmHandOverResult::Taken);
+    QStandardItemModel *lpFolders = f.window()->fileModel(BusinessRenameDir);
+    QTRY_COMPARE(lpFolders->rowCount(), 1);
+    QCOMPARE(lpFolders->item(0)->text(), QStringLiteral("trip"));
+    QCOMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
 }
 
 void TestContextMenuTask::commonSettingsWaitForTheStartUp()

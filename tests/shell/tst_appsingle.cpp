@@ -2,12 +2,15 @@
 #include "CQAppSingle.h"
 
 #include <QtTest>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QWidget>
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 // One instance per user session, with real processes: this test program started
 // again as "first" (a running instance with a minimised window) or as "probe"
@@ -66,6 +69,8 @@ private slots:
     void connectionBeforeTheWindowExists();
     void lockWithoutServerCountsAsRunning();
     void simultaneousStartsGiveOneFirst();
+    void foreignEntriesDoNotBlock_data();
+    void foreignEntriesDoNotBlock();
     void programPaths();
 
 private:
@@ -186,6 +191,44 @@ void TestAppSingle::simultaneousStartsGiveOneFirst()
         nFirst += line == "running=0";
     }
     QCOMPARE(nFirst, 1);
+}
+
+void TestAppSingle::foreignEntriesDoNotBlock_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("listening socket") << "socket";
+    QTest::newRow("held lock") << "lock";
+}
+
+void TestAppSingle::foreignEntriesDoNotBlock()
+{
+    QFETCH(QString, entry);
+    if (::geteuid() != 0)
+        QSKIP("only root can give an entry to another user");
+    // While the runtime folder was open to others, another user put a live
+    // socket or a held lock under the program's names.
+    QFile::setPermissions(m_runtime->path(), QFile::Permissions(0x7777));
+    const QString name = m_runtime->path() + "/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QLocalServer server;
+    QLockFile lock(name + ".lock");
+    QString planted;
+    if (entry == "socket") {
+        QVERIFY(server.listen(name));
+        planted = name;
+    } else {
+        QVERIFY(lock.tryLock(0));
+        planted = name + ".lock";
+    }
+    QCOMPARE(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    // The start closes the folder, and what it finds there that is not its
+    // user's neither answers for an instance nor holds one off.
+    QProcess *lpFirst = start("probe");
+    QCOMPARE(waitLine(lpFirst), QStringLiteral("running=0"));
+    QCOMPARE(QFileInfo(m_runtime->path()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+    QCOMPARE(QFileInfo(planted).ownerId(), ::geteuid());
+    QProcess *lpLater = start("probe");
+    QCOMPARE(waitLine(lpLater), QStringLiteral("running=1"));
 }
 
 void TestAppSingle::programPaths()

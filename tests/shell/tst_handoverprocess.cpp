@@ -19,9 +19,14 @@ class TestHandOverProcess : public QObject
 private slots:
     void initTestCase();
     void laterStartHandsOverOrSaysItCouldNot();
+    void laterStartHandsOverPlainPaths();
+    void laterStartSaysWhatWasRefused();
 
 private:
     int runTool(const QStringList &stArguments);
+    // The program itself started in szFolder; its error output goes to lpErrors.
+    int runProgram(const QStringList &stArguments, const QString &szFolder, QByteArray *lpErrors);
+    int waitFor(QProcess &stProcess);
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QLockFile> m_instanceLock;
 };
@@ -48,15 +53,30 @@ int TestHandOverProcess::runTool(const QStringList &stArguments)
     QProcess stTool;
     stTool.setProcessChannelMode(QProcess::ForwardedChannels);
     stTool.start(QStringLiteral(VELMO_BIN_DIR) + "/TarvRightMenu", stArguments);
-    // The receiver in this process answers while the tool runs.
+    return waitFor(stTool);
+}
+
+int TestHandOverProcess::runProgram(const QStringList &stArguments, const QString &szFolder, QByteArray *lpErrors)
+{
+    QProcess stProgram;
+    stProgram.setWorkingDirectory(szFolder);
+    stProgram.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", stArguments);
+    const int nExit = waitFor(stProgram);
+    *lpErrors = stProgram.readAllStandardError();
+    return nExit;
+}
+
+int TestHandOverProcess::waitFor(QProcess &stProcess)
+{
+    // The receiver in this process answers while the other process runs.
     QEventLoop stLoop;
-    connect(&stTool, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &stLoop, &QEventLoop::quit);
+    connect(&stProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &stLoop, &QEventLoop::quit);
     QTimer::singleShot(60000, &stLoop, &QEventLoop::quit);
-    if (stTool.state() != QProcess::NotRunning)
+    if (stProcess.state() != QProcess::NotRunning)
         stLoop.exec();
-    if (stTool.state() != QProcess::NotRunning || stTool.exitStatus() != QProcess::NormalExit)
+    if (stProcess.state() != QProcess::NotRunning || stProcess.exitStatus() != QProcess::NormalExit)
         return -1;
-    return stTool.exitCode();
+    return stProcess.exitCode();
 }
 
 void TestHandOverProcess::laterStartHandsOverOrSaysItCouldNot()
@@ -99,6 +119,42 @@ void TestHandOverProcess::laterStartHandsOverOrSaysItCouldNot()
     QCOMPARE(stTasks[0].second, QStringList({szFolder, stFiles.path() + "/a.txt"}));
     // The delivered list file is gone.
     QVERIFY(QDir(szListFolder).isEmpty());
+}
+
+void TestHandOverProcess::laterStartHandsOverPlainPaths()
+{
+    // "Open with" in a file manager: the paths are plain arguments, relative
+    // to where the start was made, or file addresses.
+    QTemporaryDir stFiles;
+    QVERIFY(QDir().mkpath(stFiles.path() + QString::fromUtf8("/照片 2024")));
+    CommandLineArgParser stReceiver(0);
+    QList<QStringList> stOpened;
+    connect(&stReceiver, &CommandLineArgParser::sig_openPaths, this,
+            [&stOpened](const QStringList &stPaths) { stOpened.append(stPaths); });
+    QVERIFY(stReceiver.start());
+    QVERIFY(publishHandOverAddress(stReceiver.address()));
+    QByteArray stErrors;
+    QCOMPARE(runProgram({QString::fromUtf8("照片 2024"), QUrl::fromLocalFile(stFiles.path() + "/b c.txt").toString()},
+                        stFiles.path(), &stErrors),
+             1);
+    QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
+    QCOMPARE(stOpened[0], QStringList({stFiles.path() + QString::fromUtf8("/照片 2024"), stFiles.path() + "/b c.txt"}));
+}
+
+void TestHandOverProcess::laterStartSaysWhatWasRefused()
+{
+    // More commands than one start may hand over: the start does not claim
+    // them all; it ends with 4 and says how many were refused (its message
+    // closes by itself).
+    CommandLineArgParser stReceiver(0);
+    QVERIFY(stReceiver.start());
+    QVERIFY(publishHandOverAddress(stReceiver.address()));
+    QStringList stArguments;
+    for (int i = 0; i < CommandLineArgParser::kMaxTasksPerFrame + 5; ++i)
+        stArguments << "-rightmenu!cmd+1!filelist+none.txt";
+    QByteArray stErrors;
+    QCOMPARE(runProgram(stArguments, QDir::tempPath(), &stErrors), 4);
+    QVERIFY2(stErrors.contains("refused 5 of the 25 requests"), stErrors.constData());
 }
 
 QTEST_GUILESS_MAIN(TestHandOverProcess)

@@ -4,12 +4,13 @@
 
 #include <thread>
 
-EmHandOverResult sendWhileServing(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs)
+EmHandOverResult sendWhileServing(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs,
+                                  CHandOverCounts *lpCounts)
 {
     EmHandOverResult emResult = EmHandOverResult::NotReached;
     QEventLoop stLoop;
     std::thread stSender([&] {
-        emResult = sendArguments(stAddress, stArguments, nTimeoutMs);
+        emResult = sendArguments(stAddress, stArguments, nTimeoutMs, lpCounts);
         QMetaObject::invokeMethod(&stLoop, "quit", Qt::QueuedConnection);
     });
     stLoop.exec();

@@ -5,6 +5,8 @@
 #include "support/HandOverSending.h"
 
 #include <QHostAddress>
+#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -67,6 +69,31 @@ private:
 
 const QByteArray kSecret(CHandOverAddress::kSecretSize, '\x5a');
 
+// A connection to the receiver the way it listens (its local socket, or its
+// port on 127.0.0.1), for raw bytes.
+std::unique_ptr<QIODevice> connectRaw(const CHandOverAddress &stAddress)
+{
+    if (!stAddress.szLocalPath.isEmpty()) {
+        auto lpLocal = std::make_unique<QLocalSocket>();
+        lpLocal->connectToServer(stAddress.szLocalPath);
+        if (!lpLocal->waitForConnected(5000))
+            return nullptr;
+        return lpLocal;
+    }
+    auto lpTcp = std::make_unique<QTcpSocket>();
+    lpTcp->connectToHost(QHostAddress::LocalHost, stAddress.nPort);
+    if (!lpTcp->waitForConnected(5000))
+        return nullptr;
+    return lpTcp;
+}
+
+bool isClosed(QIODevice *lpSocket)
+{
+    if (auto *lpTcp = qobject_cast<QAbstractSocket *>(lpSocket))
+        return lpTcp->state() == QAbstractSocket::UnconnectedState;
+    return static_cast<QLocalSocket *>(lpSocket)->state() == QLocalSocket::UnconnectedState;
+}
+
 QByteArray frameOf(const QStringList &stArguments)
 {
     return encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments);
@@ -108,6 +135,57 @@ int runForeignSender(int argc, char *argv[])
     }
     return 0;
 }
+
+// Another user's flood: every 20 ms it drops its 200 connections to the port
+// it was given (none when it is 0) and opens 200 new ones at once, and it
+// tries the local socket's path again and again, until its input closes (60 s
+// at most). It reports how many connections it opened to each.
+int runFlood(int argc, char *argv[])
+{
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+        return 77;
+    QCoreApplication app(argc, argv);
+    const quint16 nPort = quint16(qEnvironmentVariableIntValue("VELMO_TEST_PORT"));
+    const QString szLocal = qEnvironmentVariable("VELMO_TEST_LOCAL");
+    int nTcp = 0;
+    int nLocal = 0;
+    int nBursts = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> stOpen;
+    QTimer stBurst;
+    QObject::connect(&stBurst, &QTimer::timeout, &app, [&] {
+        for (const std::unique_ptr<QTcpSocket> &lpSocket : stOpen)
+            nTcp += lpSocket->state() == QAbstractSocket::ConnectedState;
+        stOpen.clear();
+        // Said once the flood is in full swing.
+        if (++nBursts == 3) {
+            std::printf("flooding\n");
+            std::fflush(stdout);
+        }
+        for (int i = 0; i < 200 && nPort != 0; ++i) {
+            stOpen.push_back(std::make_unique<QTcpSocket>());
+            stOpen.back()->connectToHost(QHostAddress::LocalHost, nPort);
+        }
+    });
+    stBurst.start(20);
+    QTimer stLocal;
+    QObject::connect(&stLocal, &QTimer::timeout, &app, [&] {
+        QLocalSocket stSocket;
+        stSocket.connectToServer(szLocal);
+        nLocal += stSocket.waitForConnected(100);
+    });
+    stLocal.start(5);
+    QSocketNotifier stInput(0, QSocketNotifier::Read);
+    QObject::connect(&stInput, &QSocketNotifier::activated, &app, [&] {
+        char ch;
+        if (::read(0, &ch, 1) <= 0)
+            app.quit();
+    });
+    QTimer::singleShot(60000, &app, &QCoreApplication::quit);
+    app.exec();
+    std::printf("tcp=%d local=%d\n", nTcp, nLocal);
+    std::fflush(stdout);
+    return 0;
+}
 }
 
 // The hand-over of later starts' command lines: the frame, the "-rightmenu"
@@ -129,11 +207,16 @@ private slots:
     void receiverRunsTasksFromFrames();
     void receiverRefusesInvalidFrames_data();
     void receiverRefusesInvalidFrames();
+    void receiverJoinsSplitFrames_data();
     void receiverJoinsSplitFrames();
     void receiverSendsToItself();
     void readerWaitsForTheWholeSecret();
     void idleConnectionsDoNotCrowdOutSenders();
     void foreignUserIsNotHeard();
+    void floodDoesNotKeepOwnHandOversOut();
+    void plainPathsAreOneTask();
+    void handOverArgumentsAreAbsolute_data();
+    void handOverArgumentsAreAbsolute();
     void senderLearnsWhetherTheFrameWasTaken();
     void tasksAreBounded();
     void staleListFilesRemoved_data();
@@ -142,7 +225,10 @@ private slots:
 
 private:
     QString writeList(const QString &szName, const QStringList &stPaths);
-    void startReceiver(CommandLineArgParser &stReceiver, CTaskLog &stLog);
+    // This test program as another user in szRole, told where the receiver listens.
+    void startOtherUser(QProcess &stProcess, const char *szRole, const CHandOverAddress &stAddress);
+    // On the receiver's local socket, or on 127.0.0.1 only.
+    void startReceiver(CommandLineArgParser &stReceiver, CTaskLog &stLog, bool blTcp = false);
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_listFolder;
 };
@@ -168,13 +254,33 @@ QString TestHandOver::writeList(const QString &szName, const QStringList &stPath
     return stFile.fileName();
 }
 
-void TestHandOver::startReceiver(CommandLineArgParser &stReceiver, CTaskLog &stLog)
+void TestHandOver::startOtherUser(QProcess &stProcess, const char *szRole, const CHandOverAddress &stAddress)
+{
+    QProcessEnvironment stEnvironment = QProcessEnvironment::systemEnvironment();
+    stEnvironment.insert("VELMO_TEST_ROLE", szRole);
+    stEnvironment.insert("VELMO_TEST_PORT", QString::number(stAddress.nPort));
+    stEnvironment.insert("VELMO_TEST_LOCAL", stAddress.szLocalPath);
+    // Its own runtime folder would be made in here, where it may not write.
+    stEnvironment.insert("TMPDIR", m_home->path());
+    stProcess.setProcessEnvironment(stEnvironment);
+    stProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    stProcess.start(QCoreApplication::applicationFilePath(), QStringList());
+}
+
+void TestHandOver::startReceiver(CommandLineArgParser &stReceiver, CTaskLog &stLog, bool blTcp)
 {
     stReceiver.setListFolder(m_listFolder);
+    if (blTcp)
+        stReceiver.setLocalPath(QString());
     connect(&stReceiver, &CommandLineArgParser::sig_rightMenuTask, this,
             [&stLog](int nCmd, const QStringList &stPaths) { stLog.stTasks.append({nCmd, stPaths}); });
+    connect(&stReceiver, &CommandLineArgParser::sig_openPaths, this,
+            [&stLog](const QStringList &stPaths) { stLog.stTasks.append({-1, stPaths}); });
     QVERIFY(stReceiver.start());
-    QVERIFY(stReceiver.port() != 0);
+    QVERIFY(stReceiver.address().isValid());
+    // The local socket where it can be had, 127.0.0.1 only without it.
+    QCOMPARE(stReceiver.port() != 0, blTcp);
+    QCOMPARE(stReceiver.address().szLocalPath.isEmpty(), blTcp);
 }
 
 void TestHandOver::frameGoldenBytes()
@@ -313,44 +419,52 @@ void TestHandOver::receiverRunsTasksFromFrames()
 void TestHandOver::receiverRefusesInvalidFrames_data()
 {
     // What opens the connection (the receiver's secret unless given), then the frame.
+    QTest::addColumn<bool>("tcp");
     QTest::addColumn<bool>("withSecret");
     QTest::addColumn<QByteArray>("opening");
     QTest::addColumn<QByteArray>("frame");
+    // Each row on the local socket and on 127.0.0.1.
+    const auto row = [](const char *szRow) {
+        return [szRow](bool blWithSecret, const QByteArray &stOpening, const QByteArray &stFrame) {
+            for (const bool blTcp : {false, true})
+                QTest::addRow("%s %s", blTcp ? "tcp" : "local", szRow) << blTcp << blWithSecret << stOpening << stFrame;
+        };
+    };
     const QByteArray szName = QCoreApplication::applicationName().toUtf8();
     const QByteArray stPayload = u32(1) + u32(28) + "-rightmenu!cmd+1!filelist+x";
-    QTest::newRow("total 7") << true << QByteArray() << u32(7) + u32(0);
-    QTest::newRow("name of 261 bytes") << true << QByteArray() << u32(8 + 261 + 4) + u32(261) + QByteArray(261, 'n') + u32(0);
-    QTest::newRow("name longer than the frame") << true << QByteArray() << u32(12) + u32(8) + "abcd";
-    QTest::newRow("another program") << true << QByteArray() << u32(8 + 5 + stPayload.size()) + u32(5) + "Other" + stPayload;
-    QTest::newRow("oversized") << true << QByteArray() << u32(CommandLineArgParser::kMaxFrame + 1) + u32(szName.size()) + szName;
+    row("total 7")(true, QByteArray(), u32(7) + u32(0));
+    row("name of 261 bytes")(true, QByteArray(), u32(8 + 261 + 4) + u32(261) + QByteArray(261, 'n') + u32(0));
+    row("name longer than the frame")(true, QByteArray(), u32(12) + u32(8) + "abcd");
+    row("another program")(true, QByteArray(), u32(8 + 5 + stPayload.size()) + u32(5) + "Other" + stPayload);
+    row("oversized")(true, QByteArray(), u32(CommandLineArgParser::kMaxFrame + 1) + u32(szName.size()) + szName);
     const QByteArray stValid = frameOf({"-rightmenu!cmd+64", "-rightmenu!cmd+1!filelist+x"});
-    QTest::newRow("no secret") << false << QByteArray() << stValid;
-    QTest::newRow("wrong secret") << false << QByteArray(CHandOverAddress::kSecretSize, 'w') << stValid;
-    QTest::newRow("another receiver's secret") << false << kSecret << stValid;
-    QTest::newRow("secret cut short") << false << QByteArray("\x5a\x5a\x5a") << stValid;
+    row("no secret")(false, QByteArray(), stValid);
+    row("wrong secret")(false, QByteArray(CHandOverAddress::kSecretSize, 'w'), stValid);
+    row("another receiver's secret")(false, kSecret, stValid);
+    row("secret cut short")(false, QByteArray("\x5a\x5a\x5a"), stValid);
 }
 
 void TestHandOver::receiverRefusesInvalidFrames()
 {
+    QFETCH(bool, tcp);
     QFETCH(bool, withSecret);
     QFETCH(QByteArray, opening);
     QFETCH(QByteArray, frame);
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
-    startReceiver(stReceiver, stLog);
+    startReceiver(stReceiver, stLog, tcp);
     writeList("x", {"/refused"});
     // A connection without the secret is not worth a log line.
     if (withSecret)
         QTest::ignoreMessage(QtDebugMsg, "recv invalid tcp data");
-    QTcpSocket stSocket;
-    stSocket.connectToHost(QHostAddress::LocalHost, stReceiver.port());
-    QVERIFY(stSocket.waitForConnected(5000));
-    stSocket.write((withSecret ? stReceiver.address().stSecret : opening) + frame);
-    QVERIFY(stSocket.waitForBytesWritten(5000));
+    const std::unique_ptr<QIODevice> lpSocket = connectRaw(stReceiver.address());
+    QVERIFY(lpSocket);
+    lpSocket->write((withSecret ? stReceiver.address().stSecret : opening) + frame);
+    QVERIFY(lpSocket->waitForBytesWritten(5000));
     // The receiver closes the connection at once, without an answer; the
     // command and its list stay untouched.
-    QTRY_COMPARE(stSocket.state(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(stSocket.bytesAvailable(), 0);
+    QTRY_VERIFY(isClosed(lpSocket.get()));
+    QCOMPARE(lpSocket->bytesAvailable(), 0);
     writeList("ok", {"/ok"});
     QCOMPARE(sendWhileServing(stReceiver.address(), {"-rightmenu!cmd+2!filelist+ok"}), EmHandOverResult::Taken);
     QTRY_COMPARE(stLog.stTasks.size(), 1);
@@ -358,31 +472,38 @@ void TestHandOver::receiverRefusesInvalidFrames()
     QVERIFY(QFileInfo::exists(m_listFolder + "/x"));
 }
 
+void TestHandOver::receiverJoinsSplitFrames_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("local") << false;
+    QTest::newRow("tcp") << true;
+}
+
 void TestHandOver::receiverJoinsSplitFrames()
 {
+    QFETCH(bool, tcp);
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
-    startReceiver(stReceiver, stLog);
+    startReceiver(stReceiver, stLog, tcp);
     writeList("split", {"/s"});
     const QByteArray stFrame = stReceiver.address().stSecret + frameOf({"p", "-rightmenu!cmd+4!filelist+split"});
-    QTcpSocket stSocket;
-    stSocket.connectToHost(QHostAddress::LocalHost, stReceiver.port());
-    QVERIFY(stSocket.waitForConnected(5000));
+    const std::unique_ptr<QIODevice> lpSocket = connectRaw(stReceiver.address());
+    QVERIFY(lpSocket);
     // In pieces that cut the secret, the length fields, the name and an argument.
     int nSent = 0;
     for (const int nCut : {20, 34, 38, 42, 62}) {
-        stSocket.write(stFrame.mid(nSent, nCut - nSent));
+        lpSocket->write(stFrame.mid(nSent, nCut - nSent));
         nSent = nCut;
-        QVERIFY(stSocket.waitForBytesWritten(5000));
+        QVERIFY(lpSocket->waitForBytesWritten(5000));
         QTest::qWait(30);
     }
     QVERIFY(stLog.stTasks.isEmpty());
-    stSocket.write(stFrame.mid(62));
-    QVERIFY(stSocket.waitForBytesWritten(5000));
+    lpSocket->write(stFrame.mid(62));
+    QVERIFY(lpSocket->waitForBytesWritten(5000));
     QTRY_COMPARE(stLog.stTasks.size(), 1);
-    // The sender hears that its frame was taken.
-    QTRY_VERIFY(stSocket.bytesAvailable() > 0);
-    QCOMPARE(stSocket.read(1), QByteArray(1, kHandOverTaken));
+    // The sender hears that its frame was taken, with the count of its tasks.
+    QTRY_VERIFY(lpSocket->bytesAvailable() >= kHandOverAnswerSize);
+    QCOMPARE(lpSocket->read(kHandOverAnswerSize), encodeHandOverAnswer({1, 0}));
     QCOMPARE(stLog.stTasks[0], qMakePair(4, QStringList({"/s"})));
 }
 
@@ -420,9 +541,10 @@ void TestHandOver::readerWaitsForTheWholeSecret()
 
 void TestHandOver::idleConnectionsDoNotCrowdOutSenders()
 {
+    // On 127.0.0.1, where anyone may connect.
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
-    startReceiver(stReceiver, stLog);
+    startReceiver(stReceiver, stLog, true);
     // Far more connections than the receiver holds, none of them saying anything.
     std::vector<std::unique_ptr<QTcpSocket>> stIdle;
     for (int i = 0; i < 3 * CommandLineArgParser::kMaxSockets; ++i) {
@@ -442,20 +564,14 @@ void TestHandOver::foreignUserIsNotHeard()
 {
     if (::geteuid() != 0)
         QSKIP("only root can start a process of another user");
+    // On 127.0.0.1, which the other user can reach: only the secret keeps it out.
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
-    startReceiver(stReceiver, stLog);
+    startReceiver(stReceiver, stLog, true);
     QVERIFY(publishHandOverAddress(stReceiver.address()));
     writeList("foreign", {"/foreign"});
     QProcess stForeign;
-    QProcessEnvironment stEnvironment = QProcessEnvironment::systemEnvironment();
-    stEnvironment.insert("VELMO_TEST_ROLE", "foreign");
-    stEnvironment.insert("VELMO_TEST_PORT", QString::number(stReceiver.port()));
-    // Its own runtime folder would be made in here, where it may not write.
-    stEnvironment.insert("TMPDIR", m_home->path());
-    stForeign.setProcessEnvironment(stEnvironment);
-    stForeign.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    stForeign.start(QCoreApplication::applicationFilePath(), QStringList());
+    startOtherUser(stForeign, "foreign", stReceiver.address());
     QVERIFY(stForeign.waitForStarted(30000));
     // The receiver serves while the other user tries.
     QTRY_VERIFY_WITH_TIMEOUT(stForeign.canReadLine() || stForeign.state() == QProcess::NotRunning, 30000);
@@ -474,7 +590,85 @@ void TestHandOver::foreignUserIsNotHeard()
     stForeign.closeWriteChannel();
     QTRY_COMPARE_WITH_TIMEOUT(stForeign.state(), QProcess::NotRunning, 30000);
     QVERIFY(QFileInfo::exists(m_listFolder + "/foreign"));
-    withdrawHandOverAddress(stReceiver.port());
+    withdrawHandOverAddress(stReceiver.address());
+}
+
+void TestHandOver::floodDoesNotKeepOwnHandOversOut()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can start a process of another user");
+    CommandLineArgParser stReceiver(0);
+    CTaskLog stLog;
+    startReceiver(stReceiver, stLog);
+    QProcess stFlood;
+    startOtherUser(stFlood, "flood", stReceiver.address());
+    QVERIFY(stFlood.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(stFlood.canReadLine() || stFlood.state() == QProcess::NotRunning, 30000);
+    if (stFlood.state() == QProcess::NotRunning && stFlood.exitCode() == 77)
+        QSKIP("cannot become another user here");
+    QCOMPARE(stFlood.readLine().trimmed(), QByteArray("flooding"));
+    // Every one of this user's hand-overs gets through while the other user floods.
+    const int kOwn = 50;
+    QStringList stFailed;
+    for (int i = 0; i < kOwn; ++i) {
+        const QString szName = QStringLiteral("own%1").arg(i);
+        writeList(szName, {"/" + szName});
+        const EmHandOverResult emResult =
+            sendWhileServing(stReceiver.address(), {"-rightmenu!cmd+2!filelist+" + szName}, 10000);
+        if (emResult != EmHandOverResult::Taken)
+            stFailed << szName;
+    }
+    QCOMPARE(stFailed, QStringList());
+    QTRY_COMPARE(stLog.stTasks.size(), kOwn);
+    stFlood.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(stFlood.canReadLine(), 30000);
+    // The other user never reached the local socket.
+    const QByteArray stReport = stFlood.readLine().trimmed();
+    QVERIFY2(stReport.endsWith(" local=0"), stReport.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(stFlood.state(), QProcess::NotRunning, 30000);
+}
+
+void TestHandOver::plainPathsAreOneTask()
+{
+    CommandLineArgParser stReceiver(0);
+    CTaskLog stLog;
+    startReceiver(stReceiver, stLog);
+    writeList("menu", {"/menu"});
+    // The program, two paths around a command, and two arguments that name
+    // nothing the receiver could take.
+    CHandOverCounts stCounts;
+    QCOMPARE(sendWhileServing(stReceiver.address(),
+                              {"/usr/bin/prog", "/a/b", "-rightmenu!cmd+1!filelist+menu", "/c d", "relative", "--opt"},
+                              10000, &stCounts),
+             EmHandOverResult::PartlyTaken);
+    QCOMPARE(stCounts.nTaken, 2u);
+    QCOMPARE(stCounts.nRefused, 2u);
+    QTRY_COMPARE(stLog.stTasks.size(), 2);
+    QCOMPARE(stLog.stTasks[0], qMakePair(-1, QStringList({"/a/b", "/c d"})));
+    QCOMPARE(stLog.stTasks[1], qMakePair(1, QStringList({"/menu"})));
+}
+
+void TestHandOver::handOverArgumentsAreAbsolute_data()
+{
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("handed");
+    QTest::newRow("program as it is") << QStringList({"Velmo"}) << QStringList({"Velmo"});
+    QTest::newRow("relative path") << QStringList({"Velmo", "Photos"}) << QStringList({"Velmo", "/home/u/Photos"});
+    QTest::newRow("parent folder") << QStringList({"Velmo", "../v/a.txt"}) << QStringList({"Velmo", "/home/v/a.txt"});
+    QTest::newRow("absolute path") << QStringList({"Velmo", "/srv//x/"}) << QStringList({"Velmo", "/srv/x"});
+    QTest::newRow("colon in a name") << QStringList({"Velmo", "a:b.txt"}) << QStringList({"Velmo", "/home/u/a:b.txt"});
+    QTest::newRow("file address") << QStringList({"Velmo", "file:///tmp/a%20b"}) << QStringList({"Velmo", "/tmp/a b"});
+    QTest::newRow("options as they are") << QStringList({"Velmo", "-rightmenu!cmd+1!filelist+x", "--style"})
+                                         << QStringList({"Velmo", "-rightmenu!cmd+1!filelist+x", "--style"});
+    QTest::newRow("chinese") << QStringList({"Velmo", QString::fromUtf8("照片 2024")})
+                             << QStringList({"Velmo", QString::fromUtf8("/home/u/照片 2024")});
+}
+
+void TestHandOver::handOverArgumentsAreAbsolute()
+{
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, handed);
+    QCOMPARE(handOverArguments(given, "/home/u"), handed);
 }
 
 void TestHandOver::senderLearnsWhetherTheFrameWasTaken()
@@ -496,6 +690,24 @@ void TestHandOver::senderLearnsWhetherTheFrameWasTaken()
     CTaskLog stLog;
     startReceiver(stReceiver, stLog);
     QCOMPARE(sendWhileServing(stReceiver.address(), {"x"}), EmHandOverResult::Taken);
+    // A receiver too busy to take anything, and one that refused part of the
+    // frame: the sender learns which.
+    QTcpServer stScripted;
+    QVERIFY(stScripted.listen(QHostAddress::LocalHost));
+    QByteArray stScript;
+    connect(&stScripted, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *lpSocket = stScripted.nextPendingConnection();
+        lpSocket->write(stScript);
+        lpSocket->flush();
+        lpSocket->disconnectFromHost();
+    });
+    stScript = QByteArray(1, kHandOverBusy);
+    QCOMPARE(sendWhileServing({stScripted.serverPort(), kSecret}, {"x"}), EmHandOverResult::Busy);
+    stScript = encodeHandOverAnswer({3, 2});
+    CHandOverCounts stCounts;
+    QCOMPARE(sendWhileServing({stScripted.serverPort(), kSecret}, {"x"}, 10000, &stCounts), EmHandOverResult::PartlyTaken);
+    QCOMPARE(stCounts.nTaken, 3u);
+    QCOMPARE(stCounts.nRefused, 2u);
     // No address: nothing is tried.
     QCOMPARE(sendArguments(CHandOverAddress(), {"x"}, 1000), EmHandOverResult::NotReached);
 }
@@ -531,9 +743,19 @@ void TestHandOver::tasksAreBounded()
         return stArguments;
     };
     CDropLog stDrops;
-    QCOMPARE(sendWhileServing(stReceiver.address(), frameOfTasks(0, 25)), EmHandOverResult::Taken);
-    for (int nFrame = 1; nFrame <= 5; ++nFrame)
-        QCOMPARE(sendWhileServing(stReceiver.address(), frameOfTasks(nFrame, 20)), EmHandOverResult::Taken);
+    // Each sender hears how many of its tasks were taken and how many refused.
+    const auto sendCounted = [&stReceiver](const QStringList &stArguments) {
+        CHandOverCounts stCounts;
+        const EmHandOverResult emResult = sendWhileServing(stReceiver.address(), stArguments, 10000, &stCounts);
+        return QStringLiteral("%1 %2/%3").arg(int(emResult)).arg(stCounts.nTaken).arg(stCounts.nRefused);
+    };
+    const auto expected = [](EmHandOverResult emResult, int nTaken, int nRefused) {
+        return QStringLiteral("%1 %2/%3").arg(int(emResult)).arg(nTaken).arg(nRefused);
+    };
+    QCOMPARE(sendCounted(frameOfTasks(0, 25)), expected(EmHandOverResult::PartlyTaken, 20, 5));
+    for (int nFrame = 1; nFrame <= 4; ++nFrame)
+        QCOMPARE(sendCounted(frameOfTasks(nFrame, 20)), expected(EmHandOverResult::Taken, 20, 0));
+    QCOMPARE(sendCounted(frameOfTasks(5, 20)), expected(EmHandOverResult::PartlyTaken, 0, 20));
     // The decoder thread says what it dropped, once for each frame over a limit.
     QTRY_COMPARE(stDrops.lines(), QStringList({"hand-over: 5 tasks dropped beyond 20 in one frame",
                                                "hand-over: 20 tasks dropped, 100 are waiting"}));
@@ -633,9 +855,10 @@ void TestHandOver::addressPublishedAndTakenOver()
     QCOMPARE(readHandOverAddress().stSecret, stSecret);
     QCOMPARE(QFileInfo(szFile).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), 0);
     // Withdrawn only while it is still this instance's port, secret and all.
-    withdrawHandOverAddress(4712);
+    withdrawHandOverAddress({4712, stSecret, QString()});
+    withdrawHandOverAddress({4711, kSecret, QString()});
     QCOMPARE(readHandOverAddress().nPort, quint16(4711));
-    withdrawHandOverAddress(4711);
+    withdrawHandOverAddress({4711, stSecret, QString()});
     QCOMPARE(readHandOverAddress().nPort, quint16(0));
     QCOMPARE(readHandOverAddress().stSecret, QByteArray(CHandOverAddress::kSecretSize, '\0'));
     // A block that is a link is never opened.
@@ -643,12 +866,29 @@ void TestHandOver::addressPublishedAndTakenOver()
     QVERIFY(QFile::link(m_home->path() + "/outside.txt", szFile));
     QVERIFY(!publishHandOverAddress({4711, stSecret}));
     QFile::remove(szFile);
+    if (::geteuid() != 0)
+        return;
+    // A block another user left while the folder was open to others is never
+    // read, and it does not keep this user's instance from publishing.
+    {
+        QFile stForeign(szFile);
+        QVERIFY(stForeign.open(QIODevice::WriteOnly));
+        stForeign.write(QByteArray("\x39\x30", 2) + kSecret);
+        QVERIFY(stForeign.flush());
+        QCOMPARE(::fchown(stForeign.handle(), 65534, 65534), 0);
+    }
+    QVERIFY(publishHandOverAddress({4711, stSecret}));
+    QCOMPARE(QFileInfo(szFile).ownerId(), ::geteuid());
+    QCOMPARE(readHandOverAddress().stSecret, stSecret);
+    withdrawHandOverAddress({4711, stSecret, QString()});
 }
 
 int main(int argc, char *argv[])
 {
     if (qgetenv("VELMO_TEST_ROLE") == "foreign")
         return runForeignSender(argc, argv);
+    if (qgetenv("VELMO_TEST_ROLE") == "flood")
+        return runFlood(argc, argv);
     QCoreApplication app(argc, argv);
     TestHandOver test;
     return QTest::qExec(&test, argc, argv);
