@@ -28,6 +28,7 @@ class TestKeyboard : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
     void returnPressesFocusedButton_data();
@@ -115,6 +116,12 @@ void TestKeyboard::cleanupTestCase()
     QCoreApplication::removeTranslator(&m_translator);
 }
 
+void TestKeyboard::init()
+{
+    QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+    qobject_cast<QPushButton *>(widget("btnRenameSettingCustom"))->click();
+}
+
 void TestKeyboard::showPage(const QByteArray &szPage, bool blRows)
 {
     auto *lpPage = qobject_cast<QPushButton *>(widget(szPage));
@@ -172,9 +179,8 @@ void TestKeyboard::tabFollowsReadingOrder_data()
     const QStringList stDirList{"btnAddDir", "btnStartOperation", "btnClearFileList"};
     const QStringList stSequence{"checkSeqNum", "checkSeqNumOnly", "radioSeqNumPosBegin", "radioSeqNumTypeNumber",
                                  "spinSeqNumStart", "spinSeqNumStep", "spinSeqNumDigit"};
-    const QStringList stCustom = QStringList{"btnRenameSettingCustom", "editBaseNameNew", "comboBaseNameWordCaseSwitch",
-                                             "comboBaseNameSimTraSwitch", "comboBaseNamePinyinSwitch"} +
-                                 stSequence;
+    const QStringList stCase{"comboBaseNameWordCaseSwitch", "comboBaseNameSimTraSwitch", "comboBaseNamePinyinSwitch"};
+    const QStringList stCustom = QStringList{"btnRenameSettingCustom", "editBaseNameNew"} + stCase + stSequence;
     const QStringList stTimes{"checkFileAttrCreateTime", "checkFileAttrModificationTime"};
     const QStringList stExtractOutput{"editExtractOutputFileName", "comboExtractOutputFileFormat",
                                       "btnOpenExtractOutputDir"};
@@ -201,6 +207,24 @@ void TestKeyboard::tabFollowsReadingOrder_data()
             QStringList{"btnSettingReset", "checkExtractFilePath", "checkExtractFileCreateTime",
                         "checkExtractFileModificationTime"} +
             stExtractOutput);
+    // The rule panel of each way to rename.
+    auto setting = [&](const char *szTag, const char *szSetting, const QStringList &stPanel) {
+        QTest::newRow(szTag) << QByteArray("btnPageFileRename") << QByteArray(szSetting) << true
+                             << stTitle + QStringList{"btnPageFileRename"} + stFileList +
+                                    QStringList{"comboSaveAsTypeSwitch", "btnSettingReset", szSetting} + stPanel +
+                                    stBottom;
+    };
+    setting("insert", "btnRenameSettingInsert",
+            QStringList{"radioBaseNameInsertPosStart", "editBaseNameInsertInsert"} + stCase + stSequence +
+                QStringList{"checkExtName"});
+    setting("replace", "btnRenameSettingReplace",
+            QStringList{"editBaseNameSearch", "editBaseNameReplace"} + stCase +
+                QStringList{"editBaseNameSeparator", "checkExtName"});
+    setting("delete", "btnRenameSettingDelete",
+            QStringList{"comboBaseNameDeleteTypeSwitch", "radioBaseNameDeleteBySearch", "editBaseNameDeleteSearch"} +
+                stCase + QStringList{"checkExtName"});
+    setting("rule file", "btnRenameSettingImport",
+            QStringList{"comboRuleTypeSwicth", "btnImportRuleFileTip", "btnSelectRuleFile"});
     row("file creation", "btnPageCreateFile", false,
         QStringList{"btnSettingReset", "btnCreateFileSettingImport", "comboCreateFileType",
                     "btnOpenCreateFileOutputDir", "btnImportRuleFileTip", "btnSelectRuleFile"});
