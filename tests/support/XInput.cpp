@@ -1,7 +1,8 @@
 #include "XInput.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVector>
-#include <QX11Info>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -11,52 +12,97 @@ namespace XInput {
 
 namespace {
 
+// One connection of its own for the process; the server merges its input with
+// every other client's, as it does a real device's.
+Display *display()
+{
+    static Display *s_lpDisplay = [] {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return static_cast<Display *>(nullptr);
+        Display *lpDisplay = XOpenDisplay(nullptr);
+        int nEvent = 0, nError = 0, nMajor = 0, nMinor = 0;
+        if (lpDisplay && !XTestQueryExtension(lpDisplay, &nEvent, &nError, &nMajor, &nMinor)) {
+            XCloseDisplay(lpDisplay);
+            lpDisplay = nullptr;
+        }
+        return lpDisplay;
+    }();
+    return s_lpDisplay;
+}
+
+unsigned int buttonNumber(Qt::MouseButton emButton)
+{
+    switch (emButton) {
+    case Qt::MiddleButton: return 2;
+    case Qt::RightButton: return 3;
+    default: return 1;
+    }
+}
+
 KeySym keySymOf(int nKey)
 {
     switch (nKey) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return XK_Tab;
-    case Qt::Key_Return:
-        return XK_Return;
-    case Qt::Key_Enter:
-        return XK_KP_Enter;
-    case Qt::Key_Escape:
-        return XK_Escape;
-    case Qt::Key_Space:
-        return XK_space;
-    default:
-        return NoSymbol;
+    case Qt::Key_Backtab: return XK_Tab;
+    case Qt::Key_Return: return XK_Return;
+    case Qt::Key_Enter: return XK_KP_Enter;
+    case Qt::Key_Escape: return XK_Escape;
+    case Qt::Key_Space: return XK_space;
+    default: return NoSymbol;
     }
 }
 
-bool hasXTest(Display *lpDisplay)
+// Logical pixels to the server's device pixels.
+QPoint devicePoint(const QPoint &stGlobal)
 {
-    int nEvent = 0;
-    int nError = 0;
-    int nMajor = 0;
-    int nMinor = 0;
-    return XTestQueryExtension(lpDisplay, &nEvent, &nError, &nMajor, &nMinor);
+    const QScreen *lpScreen = QGuiApplication::screenAt(stGlobal);
+    const qreal dRatio = lpScreen ? lpScreen->devicePixelRatio() : 1.0;
+    return QPoint(qRound(stGlobal.x() * dRatio), qRound(stGlobal.y() * dRatio));
 }
 
 } // namespace
 
+bool available()
+{
+    return display() != nullptr;
+}
+
+bool moveTo(const QPoint &stGlobal)
+{
+    Display *lpDisplay = display();
+    if (!lpDisplay)
+        return false;
+    const QPoint stAt = devicePoint(stGlobal);
+    XTestFakeMotionEvent(lpDisplay, -1, stAt.x(), stAt.y(), CurrentTime);
+    XSync(lpDisplay, False);
+    return true;
+}
+
+bool click(const QPoint &stGlobal, Qt::MouseButton emButton)
+{
+    if (!moveTo(stGlobal))
+        return false;
+    Display *lpDisplay = display();
+    XTestFakeButtonEvent(lpDisplay, buttonNumber(emButton), True, CurrentTime);
+    XTestFakeButtonEvent(lpDisplay, buttonNumber(emButton), False, CurrentTime);
+    XSync(lpDisplay, False);
+    return true;
+}
+
 bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers)
 {
-    if (!QX11Info::isPlatformX11())
-        return false;
-    Display *lpDisplay = QX11Info::display();
+    Display *lpDisplay = display();
     const KeySym nSym = keySymOf(nKey);
-    if (!lpDisplay || nSym == NoSymbol || !hasXTest(lpDisplay))
+    if (!lpDisplay || nSym == NoSymbol)
         return false;
     if (nKey == Qt::Key_Backtab)
         emModifiers |= Qt::ShiftModifier;
-    QVector<KeyCode> stHeld;
     const struct {
         Qt::KeyboardModifier emModifier;
         KeySym nSym;
     } stModifiers[] = {
         {Qt::ShiftModifier, XK_Shift_L}, {Qt::ControlModifier, XK_Control_L}, {Qt::AltModifier, XK_Alt_L}};
+    QVector<KeyCode> stHeld;
     for (const auto &stModifier : stModifiers) {
         if (emModifiers & stModifier.emModifier)
             stHeld.append(XKeysymToKeycode(lpDisplay, stModifier.nSym));
@@ -70,7 +116,7 @@ bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers)
     XTestFakeKeyEvent(lpDisplay, nCode, False, CurrentTime);
     for (auto it = stHeld.crbegin(); it != stHeld.crend(); ++it)
         XTestFakeKeyEvent(lpDisplay, *it, False, CurrentTime);
-    XFlush(lpDisplay);
+    XSync(lpDisplay, False);
     return true;
 }
 

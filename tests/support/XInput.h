@@ -1,16 +1,25 @@
 #pragma once
 
+#include <QPoint>
 #include <Qt>
 
-// Key presses sent through the X server (XTest), as a user's keyboard sends
-// them: the server gives them to the window that holds its input focus, and
-// they reach the widgets through Qt's own input path. False when the display
-// is not X or the server lacks the XTest extension.
+// Pointer input sent through the X server (XTest), as a user's mouse gives it:
+// the server decides which window receives it, with its stacking order and the
+// windows' input shapes, where QTest's events go straight to a chosen window.
+// A test that uses it moves the shared pointer and must run alone.
 namespace XInput {
 
-// Presses and releases nKey with emModifiers (Shift, Control, Alt). Takes
-// Qt::Key_Tab, Key_Backtab (Shift+Tab), Key_Return, Key_Enter (the keypad's),
-// Key_Escape and Key_Space.
+// Whether the display takes XTest input (false off X11 or without the extension).
+bool available();
+// Moves the pointer to a global point (the primary screen's logical pixels),
+// presses and releases the button there, and waits until the server has taken it.
+bool click(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
+// Only moves the pointer there.
+bool moveTo(const QPoint &stGlobal);
+// Presses and releases nKey with emModifiers (Shift, Control, Alt), as the
+// keyboard does: the server gives it to the window that holds its input focus.
+// Takes Qt::Key_Tab, Key_Backtab (Shift+Tab), Key_Return, Key_Enter (the
+// keypad's), Key_Escape and Key_Space.
 bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers = Qt::NoModifier);
 
 } // namespace XInput
