@@ -5,6 +5,7 @@
 #include "CStartupLoading.h"
 #include "KeyRouting.h"
 #include "OperParamStore.h"
+#include "ReadingOrder.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QApplication>
@@ -186,6 +187,12 @@ void CFramelessWindow::keyPressEvent(QKeyEvent *event)
     // The first key after an in-cell edit only ends that edit.
     cellEditEnded = false;
     QWidget::keyPressEvent(event);
+}
+
+// Tab follows the window as it is laid out now, not the order the form made its widgets in.
+bool CFramelessWindow::focusNextPrevChild(bool next)
+{
+    return focusNextInReadingOrder(this, next);
 }
 
 void CFramelessWindow::dragEnterEvent(QDragEnterEvent *event)

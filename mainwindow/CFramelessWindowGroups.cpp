@@ -90,6 +90,8 @@ QDialog *CFramelessWindow::makeHelpTip(QPushButton *lpButton, const QString &szI
     // The event filter shows the tip while the mouse is over its button.
     lpButton->setAttribute(Qt::WA_Hover);
     lpButton->installEventFilter(this);
+    // Pressing it does nothing, so Tab passes it by.
+    lpButton->setFocusPolicy(Qt::NoFocus);
 
     auto *lpTip = new QDialog(this);
     lpTip->setWindowFlags(lpTip->windowFlags() | Qt::FramelessWindowHint);

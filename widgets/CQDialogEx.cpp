@@ -3,6 +3,8 @@
 #include "CQDialogExMgr.h"
 #include "CQThemeMgr.h"
 
+#include <QApplication>
+
 CQDialogEx::CQDialogEx(QWidget *parent, Qt::WindowFlags f)
     : QDialog(parent, f)
 {
@@ -17,7 +19,13 @@ int CQDialogEx::exec()
 
 void CQDialogEx::done(int nResult)
 {
+    const bool blHadKeyboard = isActiveWindow();
     QDialog::done(nResult);
+    // The window it was opened over takes the keyboard back, as a window
+    // manager gives it: its focus widget has the focus again, and its ring.
+    QWidget *lpOwner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (blHadKeyboard && lpOwner && lpOwner->isVisible() && !QApplication::activeWindow())
+        lpOwner->activateWindow();
 }
 
 void CQDialogEx::applyThemeStyleSheet()

@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
+
+// Set on a control whose window lost the focus while the ring was on it.
+const char *const kMarkedProperty = "focusMarkKept";
 
 class FocusRing : public QWidget
 {
@@ -26,11 +31,24 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0x63, 0x7C, 0xFF), 2));
         painter.setBrush(Qt::NoBrush);
+        // The theme's blue on the edge, and a white line inside it: the blue
+        // shows on light controls, the white on controls filled with the blue
+        // (开始重命名 and the other main buttons).
+        // Both stay within the control's outer 3 pixels, clear of its content.
+        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(rect().adjusted(3, 3, -3, -3))));
+        painter.setPen(QPen(QColor(0x63, 0x7C, 0xFF), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
     }
 };
+
+bool isReturn(const QKeyEvent *lpKey)
+{
+    return (lpKey->key() == Qt::Key_Return || lpKey->key() == Qt::Key_Enter) &&
+           (lpKey->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 } // namespace
 
 void FocusMark::watch(QObject *lpOwner)
@@ -41,17 +59,18 @@ void FocusMark::watch(QObject *lpOwner)
 bool FocusMark::eventFilter(QObject *lpWatched, QEvent *lpEvent)
 {
     switch (lpEvent->type()) {
-    case QEvent::FocusIn: {
+    case QEvent::FocusIn:
         // Styles and windows hear of focus changes too; only widgets take focus.
-        if (!lpWatched->isWidgetType())
-            break;
-        const Qt::FocusReason emReason = static_cast<QFocusEvent *>(lpEvent)->reason();
-        if (emReason == Qt::TabFocusReason || emReason == Qt::BacktabFocusReason || emReason == Qt::ShortcutFocusReason)
-            follow(static_cast<QWidget *>(lpWatched));
-        else if (emReason != Qt::ActiveWindowFocusReason && emReason != Qt::PopupFocusReason)
-            release();
+        if (lpWatched->isWidgetType())
+            focusIn(static_cast<QWidget *>(lpWatched), static_cast<QFocusEvent *>(lpEvent)->reason());
         break;
-    }
+    case QEvent::FocusOut:
+        // The window gives way (to a dialog, another program): what had the ring gets it back.
+        if (lpWatched->isWidgetType() && static_cast<QFocusEvent *>(lpEvent)->reason() == Qt::ActiveWindowFocusReason)
+            lpWatched->setProperty(kMarkedProperty, lpWatched == m_lpControl && m_lpRing && m_lpRing->isVisible());
+        break;
+    case QEvent::KeyPress:
+        return pressMarked(lpWatched, static_cast<QKeyEvent *>(lpEvent));
     case QEvent::Move:
     case QEvent::Resize:
         if (lpWatched == m_lpControl)
@@ -65,6 +84,44 @@ bool FocusMark::eventFilter(QObject *lpWatched, QEvent *lpEvent)
         break;
     }
     return false;
+}
+
+void FocusMark::focusIn(QWidget *lpControl, Qt::FocusReason emReason)
+{
+    // Another window itself (a busy ring, a dialog before its first control)
+    // takes nothing from the control that has the ring.
+    if (lpControl->isWindow() && m_lpControl && m_lpControl->window() != lpControl)
+        return;
+    switch (emReason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        follow(lpControl);
+        break;
+    case Qt::ActiveWindowFocusReason:
+        if (lpControl->property(kMarkedProperty).toBool())
+            follow(lpControl);
+        break;
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        release();
+        break;
+    }
+}
+
+// Return and Enter press the marked button once; a held key does not repeat it.
+bool FocusMark::pressMarked(QObject *lpWatched, const QKeyEvent *lpKey) const
+{
+    if (lpWatched != m_lpControl || !isReturn(lpKey))
+        return false;
+    auto *lpButton = qobject_cast<QAbstractButton *>(lpWatched);
+    if (!lpButton || !(qobject_cast<QPushButton *>(lpButton) || qobject_cast<QToolButton *>(lpButton)) ||
+        !lpButton->isEnabled())
+        return false;
+    if (!lpKey->isAutoRepeat())
+        lpButton->click();
+    return true;
 }
 
 void FocusMark::follow(QWidget *lpControl)
@@ -93,7 +150,6 @@ void FocusMark::place()
 
 void FocusMark::release()
 {
-
     m_lpControl = nullptr;
     if (m_lpRing)
         m_lpRing->hide();

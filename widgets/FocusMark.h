@@ -3,12 +3,16 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
-// A ring in the theme's colour on the edge of the control that took focus from the
-// keyboard (Tab, Shift+Tab, a shortcut). The application's sheet hides Qt's own
-// focus rectangles, and a click shows by itself where it went, so the ring is
-// drawn only for keyboard focus and goes when the focus moves on.
+// A ring on the edge of the control that took focus from the keyboard (Tab,
+// Shift+Tab, a shortcut). The application's sheet hides Qt's own focus
+// rectangles, and a click shows by itself where it went, so the ring is drawn
+// only for keyboard focus and goes when the focus moves on. A control that had
+// the ring when its window gave way to another (a dialog) has it again when
+// the window comes back. Return or Enter presses the push or tool button the
+// ring is on, in the main window and in dialogs alike.
 class FocusMark : public QObject
 {
     Q_OBJECT
@@ -22,6 +26,8 @@ protected:
 
 private:
     using QObject::QObject;
+    void focusIn(QWidget *lpControl, Qt::FocusReason emReason);
+    bool pressMarked(QObject *lpWatched, const QKeyEvent *lpKey) const;
     void follow(QWidget *lpControl);
     void place();
     void release();

@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVector>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace XInput {
 
@@ -34,6 +36,19 @@ unsigned int buttonNumber(Qt::MouseButton emButton)
     case Qt::MiddleButton: return 2;
     case Qt::RightButton: return 3;
     default: return 1;
+    }
+}
+
+KeySym keySymOf(int nKey)
+{
+    switch (nKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return XK_Tab;
+    case Qt::Key_Return: return XK_Return;
+    case Qt::Key_Enter: return XK_KP_Enter;
+    case Qt::Key_Escape: return XK_Escape;
+    case Qt::Key_Space: return XK_space;
+    default: return NoSymbol;
     }
 }
 
@@ -70,6 +85,37 @@ bool click(const QPoint &stGlobal, Qt::MouseButton emButton)
     Display *lpDisplay = display();
     XTestFakeButtonEvent(lpDisplay, buttonNumber(emButton), True, CurrentTime);
     XTestFakeButtonEvent(lpDisplay, buttonNumber(emButton), False, CurrentTime);
+    XSync(lpDisplay, False);
+    return true;
+}
+
+bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers)
+{
+    Display *lpDisplay = display();
+    const KeySym nSym = keySymOf(nKey);
+    if (!lpDisplay || nSym == NoSymbol)
+        return false;
+    if (nKey == Qt::Key_Backtab)
+        emModifiers |= Qt::ShiftModifier;
+    const struct {
+        Qt::KeyboardModifier emModifier;
+        KeySym nSym;
+    } stModifiers[] = {
+        {Qt::ShiftModifier, XK_Shift_L}, {Qt::ControlModifier, XK_Control_L}, {Qt::AltModifier, XK_Alt_L}};
+    QVector<KeyCode> stHeld;
+    for (const auto &stModifier : stModifiers) {
+        if (emModifiers & stModifier.emModifier)
+            stHeld.append(XKeysymToKeycode(lpDisplay, stModifier.nSym));
+    }
+    const KeyCode nCode = XKeysymToKeycode(lpDisplay, nSym);
+    if (nCode == 0 || stHeld.contains(0))
+        return false;
+    for (KeyCode nHeld : stHeld)
+        XTestFakeKeyEvent(lpDisplay, nHeld, True, CurrentTime);
+    XTestFakeKeyEvent(lpDisplay, nCode, True, CurrentTime);
+    XTestFakeKeyEvent(lpDisplay, nCode, False, CurrentTime);
+    for (auto it = stHeld.crbegin(); it != stHeld.crend(); ++it)
+        XTestFakeKeyEvent(lpDisplay, *it, False, CurrentTime);
     XSync(lpDisplay, False);
     return true;
 }

@@ -16,5 +16,10 @@ bool available();
 bool click(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
 // Only moves the pointer there.
 bool moveTo(const QPoint &stGlobal);
+// Presses and releases nKey with emModifiers (Shift, Control, Alt), as the
+// keyboard does: the server gives it to the window that holds its input focus.
+// Takes Qt::Key_Tab, Key_Backtab (Shift+Tab), Key_Return, Key_Enter (the
+// keypad's), Key_Escape and Key_Space.
+bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers = Qt::NoModifier);
 
 } // namespace XInput

@@ -1,0 +1,372 @@
+#include "CQDlgTipSimple.h"
+#include "CWorkerProgress.h"
+#include "OperParamStore.h"
+#include "support/FormTestSupport.h"
+#include "support/Shots.h"
+#include "support/WindowFixture.h"
+#include "support/XInput.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTranslator>
+#include <QtTest>
+
+// The main window as a keyboard user meets it: keys pressed through the X
+// server, on the window at the size it picks for itself and the screen's own
+// DPI. Tab goes in reading order and stops only where a key does something,
+// Return and Enter press the focused button, and the ring that marks keyboard
+// focus shows on every control, 开始重命名 included, and again after a dialog.
+// Pictures go to build/screenshots/keyboard/ (or VELMO_SHOTS_DIR).
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void tabFollowsReadingOrder_data();
+    void tabFollowsReadingOrder();
+    void returnPressesFocusedButton_data();
+    void returnPressesFocusedButton();
+    void ringShowsOnStartButton();
+    void ringComesBackAfterDialog();
+
+private:
+    CFramelessWindow *window() const { return m_fixture->window(); }
+    QWidget *widget(const QByteArray &szName) const { return m_fixture->widget<QWidget>(QString::fromLatin1(szName)); }
+    // Shows the business type of szPage, with files or folders listed when blRows.
+    void showPage(const QByteArray &szPage, bool blRows);
+    // Activates the window and gives szFrom the focus as a click would (no ring).
+    void focusByClick(QWidget *lpControl);
+    // Presses nKey through X and waits until the focus has left lpFrom.
+    void pressAndLeave(int nKey, const QWidget *lpFrom);
+    // Presses Tab from the focus until lpControl has it.
+    void tabTo(QWidget *lpControl);
+
+    QTranslator m_translator;
+    std::unique_ptr<CWindowFixture> m_fixture;
+    QTemporaryDir m_files;
+    QString m_szShots;
+};
+
+namespace {
+
+// The control and the band around it, as its parent shows it.
+QImage lookOf(const QWidget *lpControl)
+{
+    return lpControl->parentWidget()->grab(lpControl->geometry().adjusted(-3, -3, 3, 3)).toImage();
+}
+
+// Pixels that differ plainly (by more than a sixth of the full range, summed over the channels).
+int plainlyChanged(const QImage &stA, const QImage &stB)
+{
+    if (stA.size() != stB.size())
+        return -1;
+    int nChanged = 0;
+    for (int y = 0; y < stA.height(); ++y) {
+        for (int x = 0; x < stA.width(); ++x) {
+            const QColor stOne = stA.pixelColor(x, y);
+            const QColor stOther = stB.pixelColor(x, y);
+            if (qAbs(stOne.red() - stOther.red()) + qAbs(stOne.green() - stOther.green()) +
+                    qAbs(stOne.blue() - stOther.blue()) >
+                128)
+                ++nChanged;
+        }
+    }
+    return nChanged;
+}
+
+// A control a key acts on: no frame, title or panel.
+bool isControl(const QWidget *lpWidget)
+{
+    return qobject_cast<const QAbstractButton *>(lpWidget) || qobject_cast<const QLineEdit *>(lpWidget) ||
+           qobject_cast<const QTextEdit *>(lpWidget) || qobject_cast<const QComboBox *>(lpWidget) ||
+           qobject_cast<const QAbstractSpinBox *>(lpWidget);
+}
+
+} // namespace
+
+void TestKeyboard::initTestCase()
+{
+    FormTest::watchForProblems();
+    m_szShots = shotsDir(QStringLiteral("keyboard"));
+    QVERIFY(m_translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
+    QCoreApplication::installTranslator(&m_translator);
+    QVERIFY(m_files.isValid());
+    for (const char *szName : {"会议记录.docx", "IMG_0001.jpg"}) {
+        QFile stFile(m_files.filePath(QString::fromUtf8(szName)));
+        QVERIFY(stFile.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(m_files.path()).mkdir(QStringLiteral("照片")));
+    operParamStore().businessType = BusinessRenameFile;
+    m_fixture = std::make_unique<CWindowFixture>();
+    // Where and how large the window itself chooses.
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+}
+
+void TestKeyboard::cleanupTestCase()
+{
+    m_fixture.reset();
+    QCoreApplication::removeTranslator(&m_translator);
+}
+
+void TestKeyboard::init()
+{
+    QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+    qobject_cast<QPushButton *>(widget("btnRenameSettingCustom"))->click();
+}
+
+void TestKeyboard::showPage(const QByteArray &szPage, bool blRows)
+{
+    auto *lpPage = qobject_cast<QPushButton *>(widget(szPage));
+    QVERIFY(lpPage);
+    lpPage->click();
+    QTRY_VERIFY(lpPage->isChecked());
+    if (!blRows || window()->currentFileModel()->rowCount() > 0)
+        return;
+    auto *lpAddFile = qobject_cast<QPushButton *>(widget("btnAddFile"));
+    if (lpAddFile->isVisible()) {
+        m_fixture->pickerAnswers.enqueue({m_files.filePath(QString::fromUtf8("会议记录.docx")),
+                                          m_files.filePath(QStringLiteral("IMG_0001.jpg"))});
+        lpAddFile->click();
+    } else {
+        m_fixture->pickerAnswers.enqueue({m_files.filePath(QString::fromUtf8("照片"))});
+        qobject_cast<QPushButton *>(widget("btnAddDir"))->click();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QTRY_VERIFY(window()->currentFileModel()->rowCount() > 0);
+}
+
+void TestKeyboard::focusByClick(QWidget *lpControl)
+{
+    window()->activateWindow();
+    QTRY_VERIFY(window()->isActiveWindow());
+    lpControl->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(lpControl->hasFocus());
+}
+
+void TestKeyboard::pressAndLeave(int nKey, const QWidget *lpFrom)
+{
+    QVERIFY(XInput::keyClick(nKey));
+    QTRY_VERIFY(QApplication::focusWidget() != lpFrom);
+}
+
+void TestKeyboard::tabTo(QWidget *lpControl)
+{
+    for (int i = 0; i < 60 && !lpControl->hasFocus(); ++i) {
+        pressAndLeave(Qt::Key_Tab, QApplication::focusWidget());
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY2(lpControl->hasFocus(), lpControl->objectName().toLatin1().constData());
+}
+
+void TestKeyboard::tabFollowsReadingOrder_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<QStringList>("stops");
+    const QStringList stTitle{"btnAppMenu", "btnMini", "btnMax", "btnClose"};
+    const QStringList stBottom{"btnOfficeWeb", "btnOnlineKeFu"};
+    const QStringList stFileList{"btnAddFile", "btnAddDir", "btnStartOperation", "btnClearFileList"};
+    const QStringList stDirList{"btnAddDir", "btnStartOperation", "btnClearFileList"};
+    const QStringList stSequence{"checkSeqNum", "checkSeqNumOnly", "radioSeqNumPosBegin", "radioSeqNumTypeNumber",
+                                 "spinSeqNumStart", "spinSeqNumStep", "spinSeqNumDigit"};
+    const QStringList stCase{"comboBaseNameWordCaseSwitch", "comboBaseNameSimTraSwitch", "comboBaseNamePinyinSwitch"};
+    const QStringList stCustom = QStringList{"btnRenameSettingCustom", "editBaseNameNew"} + stCase + stSequence;
+    const QStringList stTimes{"checkFileAttrCreateTime", "checkFileAttrModificationTime"};
+    const QStringList stExtractOutput{"editExtractOutputFileName", "comboExtractOutputFileFormat",
+                                      "btnOpenExtractOutputDir"};
+    auto row = [&](const char *szTag, const char *szPage, bool blRows, const QStringList &stMiddle) {
+        QTest::newRow(szTag) << QByteArray(szPage) << QByteArray() << blRows
+                             << stTitle + QStringList{QString::fromLatin1(szPage)} + stMiddle + stBottom;
+    };
+    row("file names, empty list", "btnPageFileRename", false,
+        QStringList{"btnAddFile", "btnAddDir", "btnDragFile", "btnSettingReset"} + stCustom +
+            QStringList{"checkExtName"});
+    row("file names", "btnPageFileRename", true,
+        stFileList + QStringList{"comboSaveAsTypeSwitch", "btnSettingReset"} + stCustom + QStringList{"checkExtName"});
+    row("folder names", "btnPageDirRename", true,
+        stDirList + QStringList{"comboSaveAsTypeSwitch", "btnSettingReset"} + stCustom);
+    row("file times", "btnPageChangeFileAttr", true, stFileList + QStringList{"btnSettingReset"} + stTimes);
+    row("folder times", "btnPageChangeDirAttr", true, stDirList + QStringList{"btnSettingReset"} + stTimes);
+    row("file name extraction", "btnPageExtractFileName", true,
+        stFileList +
+            QStringList{"btnSettingReset", "checkExtractExtName", "checkExtractFilePath", "checkExtractFileCreateTime",
+                        "checkExtractFileModificationTime"} +
+            stExtractOutput);
+    row("folder name extraction", "btnPageExtractDirName", true,
+        stDirList +
+            QStringList{"btnSettingReset", "checkExtractFilePath", "checkExtractFileCreateTime",
+                        "checkExtractFileModificationTime"} +
+            stExtractOutput);
+    // The rule panel of each way to rename.
+    auto setting = [&](const char *szTag, const char *szSetting, const QStringList &stPanel) {
+        QTest::newRow(szTag) << QByteArray("btnPageFileRename") << QByteArray(szSetting) << true
+                             << stTitle + QStringList{"btnPageFileRename"} + stFileList +
+                                    QStringList{"comboSaveAsTypeSwitch", "btnSettingReset", szSetting} + stPanel +
+                                    stBottom;
+    };
+    setting("insert", "btnRenameSettingInsert",
+            QStringList{"radioBaseNameInsertPosStart", "editBaseNameInsertInsert"} + stCase + stSequence +
+                QStringList{"checkExtName"});
+    setting("replace", "btnRenameSettingReplace",
+            QStringList{"editBaseNameSearch", "editBaseNameReplace"} + stCase +
+                QStringList{"editBaseNameSeparator", "checkExtName"});
+    setting("delete", "btnRenameSettingDelete",
+            QStringList{"comboBaseNameDeleteTypeSwitch", "radioBaseNameDeleteBySearch", "editBaseNameDeleteSearch"} +
+                stCase + QStringList{"checkExtName"});
+    setting("rule file", "btnRenameSettingImport",
+            QStringList{"comboRuleTypeSwicth", "btnImportRuleFileTip", "btnSelectRuleFile"});
+    row("file creation", "btnPageCreateFile", false,
+        QStringList{"btnSettingReset", "btnCreateFileSettingImport", "comboCreateFileType",
+                    "btnOpenCreateFileOutputDir", "btnImportRuleFileTip", "btnSelectRuleFile"});
+}
+
+// From the page button round the whole window with Tab, and back with
+// Shift+Tab: every stop a control, in reading order, top-left to bottom-right.
+void TestKeyboard::tabFollowsReadingOrder()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, setting);
+    QFETCH(bool, rows);
+    QFETCH(QStringList, stops);
+    showPage(page, rows);
+    if (!setting.isEmpty())
+        qobject_cast<QPushButton *>(widget(setting))->click();
+    QWidget *lpPage = widget(page);
+    focusByClick(lpPage);
+    QStringList stSeen;
+    for (int i = 0; i < 2 * stops.size() && stSeen.size() < stops.size(); ++i) {
+        const QWidget *lpFrom = QApplication::focusWidget();
+        pressAndLeave(Qt::Key_Tab, lpFrom);
+        QWidget *lpAt = QApplication::focusWidget();
+        QVERIFY(lpAt);
+        QVERIFY2(isControl(lpAt), qPrintable(lpAt->objectName()));
+        stSeen << lpAt->objectName();
+        if (lpAt == lpPage)
+            break;
+    }
+    // The cycle as a list from the top of the window.
+    const int nPage = stSeen.indexOf(QString::fromLatin1(page));
+    QVERIFY2(nPage >= 0, qPrintable(stSeen.join(' ')));
+    const QStringList stCycle = stSeen.mid(nPage + 1) + stSeen.mid(0, nPage + 1);
+    const int nTop = stCycle.indexOf(stops.first());
+    QVERIFY2(nTop >= 0, qPrintable(stSeen.join(' ')));
+    QCOMPARE(stCycle.mid(nTop) + stCycle.mid(0, nTop), stops);
+
+    // Shift+Tab goes the same way back.
+    QStringList stBack;
+    for (int i = 0; i < stops.size(); ++i) {
+        pressAndLeave(Qt::Key_Backtab, QApplication::focusWidget());
+        stBack.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(stBack.size(), stops.size());
+    const int nBackTop = stBack.indexOf(stops.first());
+    QCOMPARE(stBack.mid(nBackTop) + stBack.mid(0, nBackTop), stops);
+}
+
+void TestKeyboard::returnPressesFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+// Return or the keypad's Enter on a button reached by Tab presses it: 添加文件
+// asks for files.
+void TestKeyboard::returnPressesFocusedButton()
+{
+    QFETCH(int, key);
+    showPage("btnPageFileRename", false);
+    auto *lpAddFile = widget("btnAddFile");
+    focusByClick(widget("btnPageFileRename"));
+    tabTo(lpAddFile);
+    const int nAsked = m_fixture->pickerRequests.size();
+    QVERIFY(XInput::keyClick(key));
+    QTRY_COMPARE(m_fixture->pickerRequests.size(), nAsked + 1);
+    QTRY_VERIFY(window()->isActiveWindow());
+    QVERIFY(lpAddFile->hasFocus());
+}
+
+// 开始重命名 is filled with the theme's blue: its ring must show on it as plainly
+// as on any light control, a line round the whole button.
+void TestKeyboard::ringShowsOnStartButton()
+{
+    showPage("btnPageFileRename", true);
+    auto *lpStart = widget("btnStartOperation");
+    QTRY_VERIFY(lpStart->isEnabled());
+    focusByClick(lpStart);
+    const QImage stPlain = lookOf(lpStart);
+    focusByClick(widget("btnPageFileRename"));
+    tabTo(lpStart);
+    QTRY_VERIFY(plainlyChanged(lookOf(lpStart), stPlain) >= lpStart->width() + lpStart->height());
+    const QImage stShot = shownScreen(QRect(lpStart->mapToGlobal(QPoint(-40, -20)), lpStart->size() + QSize(80, 40)));
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(m_szShots).filePath(QStringLiteral("start_button_focused.png"))));
+}
+
+// Return on 添加文件 reached by Tab; the file is listed already, so a notice
+// comes up. Tab to its OK button and Enter close it: the focus is back on
+// 添加文件, ring and all.
+void TestKeyboard::ringComesBackAfterDialog()
+{
+    showPage("btnPageFileRename", true);
+    auto *lpAddFile = widget("btnAddFile");
+    focusByClick(lpAddFile);
+    const QImage stPlain = lookOf(lpAddFile);
+    focusByClick(widget("btnPageFileRename"));
+    tabTo(lpAddFile);
+    QTRY_VERIFY(plainlyChanged(lookOf(lpAddFile), stPlain) >= lpAddFile->width() + lpAddFile->height());
+
+    // The notice's own keys, pressed from its event loop.
+    bool blNoticeSeen = false;
+    bool blEnterPressed = false;
+    const QWidget *lpTabbedFrom = nullptr;
+    QTimer stKeys;
+    stKeys.setInterval(20);
+    connect(&stKeys, &QTimer::timeout, this, [&] {
+        auto *lpNotice = qobject_cast<CQDlgTipSimple *>(QApplication::activeModalWidget());
+        if (!lpNotice || QApplication::activeWindow() != lpNotice || blEnterPressed)
+            return;
+        blNoticeSeen = true;
+        QWidget *lpFocus = lpNotice->focusWidget();
+        if (lpFocus && lpFocus->objectName().startsWith(QLatin1String("btnOK")) && lpTabbedFrom) {
+            blEnterPressed = XInput::keyClick(Qt::Key_Enter);
+        } else if (lpFocus != lpTabbedFrom) {
+            lpTabbedFrom = lpFocus;
+            XInput::keyClick(Qt::Key_Tab);
+        }
+    });
+    stKeys.start();
+    m_fixture->pickerAnswers.enqueue({m_files.filePath(QString::fromUtf8("会议记录.docx"))});
+    QVERIFY(XInput::keyClick(Qt::Key_Return));
+    QTRY_VERIFY_WITH_TIMEOUT(blEnterPressed, 15000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    stKeys.stop();
+    QVERIFY(blNoticeSeen);
+    QTRY_VERIFY(window()->isActiveWindow());
+    QTRY_VERIFY(lpAddFile->hasFocus());
+    QTRY_VERIFY(plainlyChanged(lookOf(lpAddFile), stPlain) >= lpAddFile->width() + lpAddFile->height());
+}
+
+int main(int argc, char *argv[])
+{
+    FormTest::prepareProcess();
+    // The screen's own DPI, as the program meets it.
+    qunsetenv("QT_FONT_DPI");
+    QApplication app(argc, argv);
+    FormTest::prepareApplication();
+    TestKeyboard tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_keyboard_gui.moc"
