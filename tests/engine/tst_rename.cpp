@@ -443,15 +443,16 @@ void TestRename::modes_data()
                                      << QStringList{"3:File already exist"};
     QTest::newRow("copy") << 2 << false << false << QStringList{"src/a.txt=A"} << QStringList{"src/a.txt>b.txt"}
                           << QStringList{"out/", "out/b.txt=A", "src/", "src/a.txt=A"} << QStringList{"2"};
-    // Measured against the output folder's file system before anything is tried.
+    // Measured against the output folder's file system before anything is tried;
+    // the output folder is made only for an entry that goes into it.
     const QString longName = QString(90, QChar(0x540d)) + ".txt";
     QTest::newRow("move, name too long") << 1 << false << false << QStringList{"src/a.txt=A"}
                                          << QStringList{"src/a.txt>" + longName}
-                                         << QStringList{"out/", "src/", "src/a.txt=A"}
+                                         << QStringList{"src/", "src/a.txt=A"}
                                          << QStringList{"3:Name is too long"};
     QTest::newRow("copy, name too long") << 2 << false << false << QStringList{"src/a.txt=A"}
                                          << QStringList{"src/a.txt>" + longName}
-                                         << QStringList{"out/", "src/", "src/a.txt=A"}
+                                         << QStringList{"src/", "src/a.txt=A"}
                                          << QStringList{"3:Name is too long"};
     QTest::newRow("copy onto taken renumbered") << 2 << false << true << QStringList{"src/a.txt=A", "out/b.txt=B"}
                                                 << QStringList{"src/a.txt>b.txt"}
