@@ -18,6 +18,30 @@ function(velmo_rerun_autogen_on_new_files target sources)
   endif()
 endfunction()
 
+# AUTOUIC writes a form's header where the sources include it, by bare name
+# (<target>_autogen/include/ui_<name>.h), but tells Ninja of a form in a
+# sub-folder as include/<sub-folder>/ui_<name>.h. Ninja then does not know that
+# the real header is remade: after a change to such a form, the objects built
+# from its header stay as they were for one build, and a program may link the
+# old form's setupUi (it is inline, and the linker keeps one copy). The sources
+# that include the header of such a form depend on the form itself; the forms
+# are listed in the global property VELMO_SUBFOLDER_FORMS.
+function(velmo_depend_on_subfolder_forms)
+  get_property(forms GLOBAL PROPERTY VELMO_SUBFOLDER_FORMS)
+  foreach(src IN LISTS ARGN)
+    if(NOT src MATCHES "\\.(cpp|c)$")
+      continue()
+    endif()
+    file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]ui_[A-Za-z0-9_]+\\.h[\">]")
+    foreach(form IN LISTS forms)
+      get_filename_component(name ${form} NAME_WE)
+      if(includes MATCHES "[\"<]ui_${name}\\.h[\">]")
+        set_property(SOURCE ${src} APPEND PROPERTY OBJECT_DEPENDS ${form})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # The headers a library shows to whoever links it: its own folder, by bare
 # name ("FileSystem.h") or by folder ("platform/FileSystem.h"). The second form
 # goes through a folder of the build holding one link to the source folder, so
@@ -55,6 +79,13 @@ function(velmo_library target)
     velmo_public_headers(${target} PUBLIC)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${dirs}")
+    if(ARG_EXTRA_DIRS)
+      set(forms ${sources})
+      list(FILTER forms INCLUDE REGEX "\\.ui$")
+      list(FILTER forms EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/[^/]+$")
+      set_property(GLOBAL APPEND PROPERTY VELMO_SUBFOLDER_FORMS ${forms})
+    endif()
+    velmo_depend_on_subfolder_forms(${cpp})
     velmo_rerun_autogen_on_new_files(${target} "${sources}")
   else()
     add_library(${target} INTERFACE)
