@@ -17,6 +17,7 @@ namespace {
 // The program's own pages, compiled into its resources, stand in for the
 // service's pages while no service address is configured.
 const char kBundledPages[] = "qrc:/web/";
+const char kAdvertPage[] = "advert.html";
 
 // The bundled page that answers a service page path, empty for none.
 QUrl bundledPage(const QString &strPagePath)
@@ -25,7 +26,7 @@ QUrl bundledPage(const QString &strPagePath)
     {
         const char *lpPath;
         const char *lpPage;
-    } pages[] = {{"QuestionAdvice/questionAdvice", "feedback.html"}, {"Index/Ad/newClientAd", "advert.html"}};
+    } pages[] = {{"QuestionAdvice/questionAdvice", "feedback.html"}, {"Index/Ad/newClientAd", kAdvertPage}};
     QString strPath = strPagePath;
     while (strPath.startsWith(QLatin1Char('/')))
         strPath.remove(0, 1);
@@ -102,7 +103,16 @@ int CBuiltinService::fetchContext(int)
 
 QString CBuiltinService::pageUrl(const QString &strJson, const QString &strPagePath, const QString &strBaseUrl)
 {
-    return pageAddress(strBaseUrl, strPagePath, strJson).toString(QUrl::FullyEncoded);
+    QUrl url = pageAddress(strBaseUrl, strPagePath, strJson);
+    // The bundled advert strip's button leads to the program's online tutorial;
+    // without one configured the page hides the button.
+    const QString strTutorial = address(QLatin1String(kTutorialAddressKey));
+    if (!strTutorial.isEmpty() && url.adjusted(QUrl::RemoveQuery) == QUrl(QLatin1String(kBundledPages) + QLatin1String(kAdvertPage))) {
+        QUrlQuery query(url);
+        query.addQueryItem(QStringLiteral("tutorial"), QString::fromLatin1(QUrl::toPercentEncoding(strTutorial)));
+        url.setQuery(query);
+    }
+    return url.toString(QUrl::FullyEncoded);
 }
 
 void CBuiltinService::openPage(const QString &, const QString &strPageId, int, const QString &)

@@ -49,7 +49,7 @@ CServiceSettings CServiceSettings::load(const QString &strProductId)
     settings.strWebManagerUrl = httpAddress(ini.value(QStringLiteral("addresses/webManager")).toString());
     settings.strProductPageUrl = httpAddress(ini.value(QStringLiteral("addresses/productPage")).toString());
     settings.strLogServiceUrl = httpAddress(ini.value(QStringLiteral("addresses/logService")).toString());
-    settings.strTutorialUrl = httpAddress(ini.value(QStringLiteral("addresses/tutorial")).toString());
+    settings.strTutorialUrl = httpAddress(ini.value(QLatin1String(kTutorialAddressKey)).toString());
     settings.strFeedbackBaseUrl = httpAddress(ini.value(QStringLiteral("addresses/feedbackBase")).toString());
     settings.strAdvertBaseUrl = httpAddress(ini.value(QStringLiteral("addresses/advertBase")).toString());
     settings.strFeedbackKey = ini.value(QStringLiteral("credentials/feedbackKey")).toString();

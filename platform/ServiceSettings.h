@@ -49,3 +49,5 @@ QString configuredAddress(const QString &strProductId, const QString &strKey);
 
 // Key of the online support page's address in the service settings.
 inline constexpr char kSupportAddressKey[] = "addresses/support";
+// Key of the online tutorial's address in the service settings.
+inline constexpr char kTutorialAddressKey[] = "addresses/tutorial";

@@ -185,13 +185,16 @@ private slots:
     void switchedOffReportsAtOnce_data();
     void switchedOffReportsAtOnce();
     void statusReachesPageUnchanged();
+    void buttonOnlyWithTutorial_data();
+    void buttonOnlyWithTutorial();
     void clickOpensAndReportsBack();
     void clicksSendUserIdFirst();
     void stripInWindow();
 
 private:
-    // A service root whose server configuration says whether adverts are on.
-    void startServices(bool blAdverts);
+    // A service root whose server configuration says whether adverts are on,
+    // with the online tutorial's address.
+    void startServices(bool blAdverts, const QString &szTutorial = QString());
     static QVariant runJs(QWebEngineView *lpView, const QString &szCode);
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -200,13 +203,22 @@ private:
 };
 
 namespace {
-// The server configuration's switch, in the service settings of the current home.
-void setAdverts(bool blOn)
+// The online tutorial, where the strip's button leads.
+const QString kTutorial = QStringLiteral("https://help.example/tutorial?from=strip");
+
+// A value in the service settings of the current home.
+void setServiceValue(const QString &szKey, const QString &szValue)
 {
     const QString szFile = serviceSettingsFile(QString::fromLatin1(kProductDataId));
     QDir().mkpath(QFileInfo(szFile).path());
     QSettings ini(szFile, QSettings::IniFormat);
-    ini.setValue("server/adverts", blOn ? "1" : "0");
+    ini.setValue(szKey, szValue);
+}
+
+// The server configuration's switch.
+void setAdverts(bool blOn)
+{
+    setServiceValue("server/adverts", blOn ? "1" : "0");
 }
 }
 
@@ -231,12 +243,13 @@ void TestAdvertStrip::cleanup()
     setComponentLoader(nullptr);
 }
 
-void TestAdvertStrip::startServices(bool blAdverts)
+void TestAdvertStrip::startServices(bool blAdverts, const QString &szTutorial)
 {
     m_home = std::make_unique<QTemporaryDir>(testHomeTemplate());
     qputenv("HOME", m_home->path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
     setAdverts(blAdverts);
+    setServiceValue(QString::fromLatin1(kTutorialAddressKey), szTutorial);
     m_product = std::make_unique<CQSrvProduct>();
     CQServiceMgr::instance()->initServices(0);
 }
@@ -377,17 +390,42 @@ void TestAdvertStrip::statusReachesPageUnchanged()
     QCOMPARE(runJs(&view, "typeof window.injected").toString(), QStringLiteral("undefined"));
 }
 
+void TestAdvertStrip::buttonOnlyWithTutorial_data()
+{
+    QTest::addColumn<QString>("tutorial");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("tutorial configured") << kTutorial << true;
+    QTest::newRow("no tutorial") << QString() << false;
+    QTest::newRow("tutorial not a web address") << "javascript:alert(1)" << false;
+}
+
+void TestAdvertStrip::buttonOnlyWithTutorial()
+{
+    // The strip's button leads to the program's tutorial; without one it is not there.
+    QFETCH(QString, tutorial);
+    QFETCH(bool, shown);
+    startServices(true, tutorial);
+    QUIWebEngineView view;
+    view.resize(800, 32);
+    view.show();
+    CQAdvMgr manager;
+    QVERIFY(manager.initAdvView(&view));
+    QVERIFY(waitPageBridge(view.page()));
+    QCOMPARE(runJs(&view, "document.getElementById('advert').offsetWidth > 0").toBool(), shown);
+    QCOMPARE(runJs(&view, "document.getElementById('advertText').offsetWidth > 0").toBool(), true);
+}
+
 void TestAdvertStrip::clickOpensAndReportsBack()
 {
     // The page's button through the bridge to the built-in component, which
-    // opens the address and reports back from a thread of its own.
-    startServices(true);
+    // opens the tutorial and reports back from a thread of its own.
+    startServices(true, kTutorial);
     QUIWebEngineView view;
     CQAdvMgr manager;
     QVERIFY(manager.initAdvView(&view));
     QVERIFY(waitPageBridge(view.page()));
     runJs(&view, "document.getElementById('advert').click()");
-    QTRY_COMPARE(m_recorder.opened, QList<QUrl>{QUrl("https://www.example.com/tips")});
+    QTRY_COMPARE(m_recorder.opened, QList<QUrl>{QUrl(kTutorial)});
     QTRY_COMPARE(runJs(&view, "window.lastAdStatus").toString(), QStringLiteral("{\"state\":\"opened\",\"type\":\"tip\"}"));
     QCOMPARE(runJs(&view, "document.getElementById('status').textContent").toString(), QStringLiteral("已在浏览器中打开"));
 }
@@ -395,7 +433,7 @@ void TestAdvertStrip::clickOpensAndReportsBack()
 void TestAdvertStrip::clicksSendUserIdFirst()
 {
     g_loader.install();
-    startServices(true);
+    startServices(true, kTutorial);
     QUIWebEngineView view;
     CQAdvMgr manager;
     QVERIFY(manager.initAdvView(&view));
@@ -403,7 +441,7 @@ void TestAdvertStrip::clicksSendUserIdFirst()
     QVERIFY(waitPageBridge(view.page()));
     g_calls.clear();
     runJs(&view, "document.getElementById('advert').click(); document.getElementById('advert').click()");
-    const QString szClick = "advertClick(tip,https://www.example.com/tips,规则保存小贴士)";
+    const QString szClick = "advertClick(tip," + kTutorial + ",规则保存小贴士)";
     QTRY_COMPARE(g_calls, QStringList({"setUserId()", szClick, "setUserId()", szClick}));
 
     // Once the view shows a page that is not the advert page, clicks do nothing.
@@ -421,6 +459,7 @@ void TestAdvertStrip::stripInWindow()
     CWindowFixture f;
     f.closeWindow();
     setAdverts(true);
+    setServiceValue(QString::fromLatin1(kTutorialAddressKey), kTutorial);
     f.openWindow();
     QVERIFY(f.showAt());
     auto *lpView = f.widget<QUIWebEngineView>("webAdv");
@@ -441,7 +480,7 @@ void TestAdvertStrip::stripInWindow()
     // A click in the strip: the address opens outside, the component's word comes back.
     runJs(lpView, "document.getElementById('advert').click()");
     QTRY_COMPARE(runJs(lpView, "document.getElementById('status').textContent").toString(), QStringLiteral("已在浏览器中打开"));
-    QCOMPARE(m_recorder.opened, QList<QUrl>{QUrl("https://www.example.com/tips")});
+    QCOMPARE(m_recorder.opened, QList<QUrl>{QUrl(kTutorial)});
     QVERIFY(shoot("advert_strip_clicked.png"));
 }
 

@@ -64,6 +64,7 @@ void TestBuiltinService::defaults()
     const QUrl advert(service.pageUrl("{\"dev\":\"qt\"}", "/Index/Ad/newClientAd?", QString()));
     QCOMPARE(advert.adjusted(QUrl::RemoveQuery), QUrl("qrc:/web/advert.html"));
     QCOMPARE(QUrlQuery(advert).queryItemValue("params", QUrl::FullyDecoded), QStringLiteral("{\"dev\":\"qt\"}"));
+    QVERIFY(!QUrlQuery(advert).hasQueryItem("tutorial")); // no tutorial configured
     const QUrl feedback(service.signedUrl("{}", "QuestionAdvice/questionAdvice?", "ftp://x", "key"));
     QCOMPARE(feedback.adjusted(QUrl::RemoveQuery), QUrl("qrc:/web/feedback.html"));
     QVERIFY(QUrlQuery(feedback).hasQueryItem("sign"));
@@ -115,7 +116,8 @@ void TestBuiltinService::overridesAfterFetch()
 {
     writeIni({{"server/version", "5.2.0"}, {"server/statistics", "1"}, {"server/adverts", "true"},
               {"server/Vandrel_CC", "cc"}, {"server/ForceUpdate", "1"},
-              {"addresses/productPage", "https://product.example/p"}, {"addresses/about", "javascript:alert(1)"}});
+              {"addresses/productPage", "https://product.example/p"}, {"addresses/about", "javascript:alert(1)"},
+              {"addresses/tutorial", "https://help.example/learn?a=1&b=x+y"}});
     CBuiltinService service;
     service.setConfigFile(service.pathProvider()->path("TolvaneOne", "config.ini"));
     QCOMPARE(service.serverVersion(), QStringLiteral("000")); // not fetched yet
@@ -135,6 +137,13 @@ void TestBuiltinService::overridesAfterFetch()
     QCOMPARE(page.host(), QStringLiteral("adv.example"));
     QCOMPARE(page.path(), QStringLiteral("/adv/page"));
     QCOMPARE(QUrlQuery(page).queryItemValue("params", QUrl::FullyDecoded), QStringLiteral("{\"a\":\"b c\"}"));
+    QVERIFY(!QUrlQuery(page).hasQueryItem("tutorial")); // a service's own page gets no tutorial
+    // The bundled advert page is told the tutorial's address, whole.
+    const QUrl advert(service.pageUrl("{}", "/Index/Ad/newClientAd?", QString()));
+    QCOMPARE(advert.adjusted(QUrl::RemoveQuery), QUrl("qrc:/web/advert.html"));
+    QCOMPARE(QUrlQuery(advert).queryItemValue("tutorial", QUrl::FullyDecoded), QStringLiteral("https://help.example/learn?a=1&b=x+y"));
+    QVERIFY(QUrlQuery(advert).hasQueryItem("params"));
+    QVERIFY(!QUrlQuery(QUrl(service.signedUrl("{}", "QuestionAdvice/questionAdvice?", QString(), "k"))).hasQueryItem("tutorial"));
 }
 
 void TestBuiltinService::httpAddress_data()
