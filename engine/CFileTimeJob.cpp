@@ -17,8 +17,6 @@ using namespace FileTableLayout;
 namespace {
 constexpr int kCreatedColumn = Time::Created;
 constexpr int kModifiedColumn = Time::Modified;
-// A row without its record; reads as an unknown error.
-constexpr int kUnlisted = -1;
 } // namespace
 
 CFileTimeJob::CFileTimeJob(const COperatorJobContext &stContext)
@@ -86,9 +84,10 @@ void CFileTimeJob::runRow(int nViewRow)
     const bool blGiven = dtCreated.isValid() || dtModified.isValid();
 
     int nCode = WinError::Success;
+    QString szFailure;
     if (!blListed) {
         // Without its record the old times could not be restored: leave the entry alone.
-        nCode = kUnlisted;
+        szFailure = unknownErrorText();
     } else if (m_undecodable.contains(szPath)) {
         // Its text leads elsewhere or nowhere: the entry is never touched.
         nCode = kUndecodableName;
@@ -99,9 +98,12 @@ void CFileTimeJob::runRow(int nViewRow)
                              m_timeFlags.testFlag(EmTimeAttr::Accessed) ? m_accessedTime : QDateTime());
     }
 
+    if (nCode != WinError::Success)
+        szFailure = operatorErrorText(nCode, TextSetTime);
+
     m_context.count(m_context.processedCount);
-    if (nCode != WinError::Success) {
-        m_context.batcher.setCell(nModelRow, m_statusColumn, Qt::DisplayRole, operatorErrorText(nCode, TextSetTime));
+    if (!szFailure.isEmpty()) {
+        m_context.batcher.setCell(nModelRow, m_statusColumn, Qt::DisplayRole, szFailure);
         m_context.batcher.setCell(nModelRow, m_statusColumn, StatusRole, StatusFailure);
         m_context.count(m_context.failedCount);
     } else {

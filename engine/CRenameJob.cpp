@@ -7,7 +7,6 @@
 #include "FileSystem.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
-#include "FileNames.h"
 #include "FolderTree.h"
 #include "IFileSystem.h"
 #include "MadeFolders.h"
@@ -133,9 +132,9 @@ int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QS
     if (m_mode == EmSaveAsType::Move && stInfo.isDir && isSameOrInside(szTarget, szPath))
         return kTargetInsideSource;
     if (m_mode != EmSaveAsType::Copy)
-        return fileSystem().moveFile(szPath, szTarget);
+        return lengthFailure(fileSystem().moveFile(szPath, szTarget), szPath, szTarget);
     if (!stInfo.isDir)
-        return fileSystem().copyFile(szPath, szTarget, &m_madeCopy);
+        return lengthFailure(fileSystem().copyFile(szPath, szTarget, &m_madeCopy), szPath, szTarget);
     m_madeInside.clear();
     return copyFolderTree(szPath, szTarget, m_context.keepGoing, &m_madeInside);
 }
@@ -150,13 +149,11 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
     // An entry that stays where it is needs nothing done, even when its name is one
     // we would refuse to create (such names exist on this system).
     // It is not a success either: the row says it was left as it was.
-    if (m_mode != EmSaveAsType::Copy && szTarget == szPath) {
+    if (staysInPlace(m_mode, szPath, szTarget)) {
         takeTarget(szTarget);
         return {kUnchanged, keptText(*m_rec, szPath)};
     }
     // Tested before anything is tried: an invalid name must never reach the disk.
-    if (!isSafeNewName(stInfo.newName))
-        return {kRefused, incorrectFileNameText()};
     const EmNameRefusal emRefusal = refusal(stInfo, stInfo.newName);
     if (emRefusal != EmNameRefusal::None)
         return {kRefused, nameRefusalText(emRefusal)};
@@ -190,8 +187,6 @@ CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString 
                                                      it != m_clashNumbers.constEnd() ? *it + 1 : 1);
     if (!stFree.found())
         return {WinError::AlreadyExists, operatorErrorText(WinError::AlreadyExists, TextSetClashRetry)};
-    if (!isSafeNewName(stFree.name))
-        return {kRefused, incorrectFileNameText()};
     const EmNameRefusal emRefusal = refusal(stInfo, stFree.name);
     if (emRefusal != EmNameRefusal::None)
         return {kRefused, nameRefusalText(emRefusal)};

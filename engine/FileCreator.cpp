@@ -2,7 +2,6 @@
 
 #include "CFileRowBatcher.h"
 #include "ClashNames.h"
-#include "FileNames.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
 #include "NameLimits.h"
@@ -10,6 +9,7 @@
 #include "OperParamStore.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
+#include "platform/WinError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,7 +99,7 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
     const bool blFolder = stValues.value(KeyFolder).toBool();
     stRow.failure = tr("Created unsuccessfully");
     // Names are tested before anything touches the disk.
-    if (!isSafeNewName(stRow.name) || stRow.path.isEmpty())
+    if (stRow.path.isEmpty())
         return stRow;
     const EmNameRefusal emRefusal =
         newNameRefusal(stLimits, QFileInfo(stRow.path).path(), QString(), stRow.name, blFolder);
@@ -115,7 +115,8 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
             findNumberedTarget(szDir, stRow.baseName, szExt, it != m_clashNumbers.constEnd() ? *it + 1 : 1);
         if (!stFree.found())
             return stRow;
-        const EmNameRefusal emNumbered = limitRefusal(stLimits.checkPath(stFree.path));
+        const EmNameRefusal emNumbered =
+            newNameRefusal(stLimits, QFileInfo(stFree.path).path(), QString(), stFree.name, blFolder);
         if (emNumbered != EmNameRefusal::None) {
             stRow.failure = nameRefusalText(emNumbered);
             return stRow;
@@ -127,19 +128,23 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.renumbered = true;
     }
     IFileSystem &stFs = fileSystem();
-    bool blMade = false;
+    int nCode = WinError::Success;
     if (blFolder) {
         // The parents may be made; the folder itself must be new.
-        const QString szParent = QDir::cleanPath(stRow.path + QStringLiteral("/.."));
-        blMade = stFs.makePath(szParent) == 0 && stFs.makeDir(stRow.path) == 0;
+        nCode = stFs.makePath(QDir::cleanPath(stRow.path + QStringLiteral("/..")));
+        if (nCode == WinError::Success)
+            nCode = stFs.makeDir(stRow.path);
     } else {
-        blMade = szTemplate.isEmpty() ? stFs.createNewFile(stRow.path) == 0
-                                      : stFs.copyFile(szTemplate, stRow.path) == 0;
+        nCode = szTemplate.isEmpty() ? stFs.createNewFile(stRow.path) : stFs.copyFile(szTemplate, stRow.path);
     }
-    if (blMade)
+    if (nCode == WinError::Success) {
         stRow.failure.clear();
-    else
-        stRow.renumbered = false;
+        return stRow;
+    }
+    stRow.renumbered = false;
+    // A name or path too long for the file system says which, as the check before does.
+    if (nCode == WinError::PathTooLong)
+        stRow.failure = operatorErrorText(lengthFailure(nCode, szTemplate, stRow.path), TextSetRename);
     return stRow;
 }
 

@@ -74,14 +74,14 @@ bool isSafeNewName(const QString &szName)
     return false;
 }
 
-static bool hasEmptyBaseName(const QString &szName, bool blDir)
-{
-    return szName.isEmpty() || (!blDir && szName.lastIndexOf(QLatin1Char('.')) == 0);
-}
-
 bool emptiesBaseName(const QString &szOldName, const QString &szNewName, bool blDir)
 {
-    return hasEmptyBaseName(szNewName, blDir) && (szOldName.isEmpty() || !hasEmptyBaseName(szOldName, blDir));
+    if (blDir || szNewName.lastIndexOf(QLatin1Char('.')) != 0)
+        return szNewName.isEmpty();
+    // Only an entry that has an extension behind a base ("a.txt"), or one yet to be
+    // made, can be left with the extension alone: "a" given ".a" is hidden by its
+    // new dot, and ".profile" keeps a name of its own kind.
+    return szOldName.isEmpty() || szOldName.lastIndexOf(QLatin1Char('.')) > 0;
 }
 
 bool hidesEntry(const QString &szOldName, const QString &szNewName)

@@ -24,10 +24,11 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
 bool isSafeNewName(const QString &szName);
 
 // Whether szNewName leaves an entry with nothing before its extension (".txt"; a
-// folder's base name is its whole name) where szOldName had something before it, or
-// where there is no old name (an entry yet to be made). A leading dot hides a file on
-// this system, so such a name is refused rather than made; a file whose own name has
-// no base (".profile") may keep it.
+// folder's base name is its whole name, so only an empty one) where szOldName had
+// an extension behind a base ("a.txt"), or where there is no old name (an entry yet
+// to be made). A leading dot hides a file on this system, so such a name is refused
+// rather than made; a file whose own name has no base (".profile") may keep it, and
+// one without an extension ("a" to ".a") is refused as hidden (hidesEntry).
 bool emptiesBaseName(const QString &szOldName, const QString &szNewName, bool blDir);
 
 // Whether szNewName begins with a dot where szOldName did not, or where there is no

@@ -111,13 +111,14 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         CEntryId madeFile;
         if (entry.kind == EmEntryKind::Folder) {
             nCode = fileSystem().makeDir(szTo);
-            if (nCode != WinError::Success && !isTakenCode(nCode))
+            if (nCode != WinError::Success && !isTakenCode(nCode) && nCode != WinError::PathTooLong)
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
             nCode = fileSystem().copyFile(szFrom, szTo, &madeFile);
         } else {
             nCode = copyLink(szFrom, szTo);
         }
+        nCode = lengthFailure(nCode, szFrom, szTo);
         // Our own copy holds the name already: names that differ only in case on a
         // file system that ignores it, or that the target stores alike.
         if (isTakenCode(nCode))
@@ -246,6 +247,8 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
     if (fileSystem().makePath(QDir::cleanPath(szDst + QStringLiteral("/.."))) != WinError::Success)
         return WinError::CannotMake;
     const int nMade = fileSystem().makeDir(szDst);
+    if (nMade == WinError::PathTooLong)
+        return lengthFailure(nMade, szSrc, szDst);
     if (nMade != WinError::Success)
         return nMade == WinError::AlreadyExists ? WinError::AlreadyExists : WinError::CannotMake;
     noteMade(szDst, QString(), stMade);

@@ -1,6 +1,8 @@
 #include "NameLimits.h"
 
 #include "FileNames.h"
+#include "IVolumeInfo.h"
+#include "WinError.h"
 #include "platform/PathLimits.h"
 
 namespace {
@@ -8,6 +10,8 @@ namespace {
 // A folder of a large table is asked once; a table spread over more folders
 // than this starts over rather than growing without end.
 constexpr int kMostFolders = 4096;
+// The most UTF-16 units a name takes where the file system keeps them so.
+constexpr int kMostNameUnits = 255;
 
 } // namespace
 
@@ -29,7 +33,7 @@ int CNameLimits::maxNameBytes(const QString &szFolder)
         return *it;
     if (m_maxNameBytes.size() >= kMostFolders)
         m_maxNameBytes.clear();
-    const int nMax = ::maxNameBytes(szFolder);
+    const int nMax = volumeInfo().maxNameBytes(szFolder);
     m_maxNameBytes.insert(szFolder, nMax);
     return nMax;
 }
@@ -37,7 +41,8 @@ int CNameLimits::maxNameBytes(const QString &szFolder)
 EmNameLimit CNameLimits::check(const QString &szFolder, const QString &szName, const QString &szFileSystemOf)
 {
     const int nNameBytes = utf8Length(szName);
-    if (nNameBytes > maxNameBytes(szFileSystemOf.isEmpty() ? szFolder : szFileSystemOf))
+    const int nMaxBytes = maxNameBytes(szFileSystemOf.isEmpty() ? szFolder : szFileSystemOf);
+    if (nNameBytes > nMaxBytes || (nMaxBytes > kMostNameUnits && szName.size() > kMostNameUnits))
         return EmNameLimit::NameTooLong;
     const int nSeparator = szFolder.endsWith(QLatin1Char('/')) ? 0 : 1;
     if (utf8Length(szFolder) + nSeparator + nNameBytes > maxPathBytes())
@@ -54,6 +59,8 @@ EmNameLimit CNameLimits::checkPath(const QString &szPath)
 EmNameRefusal newNameRefusal(CNameLimits &stLimits, const QString &szFolder, const QString &szOldName,
                              const QString &szNewName, bool blDir)
 {
+    if (!isSafeNewName(szNewName))
+        return EmNameRefusal::Invalid;
     if (emptiesBaseName(szOldName, szNewName, blDir))
         return EmNameRefusal::EmptyBase;
     if (hidesEntry(szOldName, szNewName))
@@ -71,4 +78,21 @@ EmNameRefusal limitRefusal(EmNameLimit emLimit)
     default:
         return EmNameRefusal::None;
     }
+}
+
+bool staysInPlace(EmSaveAsType emMode, const QString &szPath, const QString &szTarget)
+{
+    return emMode != EmSaveAsType::Copy && szTarget == szPath;
+}
+
+bool pathFits(const QString &szPath)
+{
+    return utf8Length(szPath) <= maxPathBytes();
+}
+
+int lengthFailure(int nCode, const QString &szFrom, const QString &szTo)
+{
+    if (nCode == WinError::PathTooLong && pathFits(szFrom) && pathFits(szTo))
+        return kNameTooLong;
+    return nCode;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuleCodes.h"
+
 #include <QHash>
 #include <QString>
 
@@ -14,7 +16,12 @@ int utf8Length(const QString &szText);
 enum class EmNameLimit { Fits, NameTooLong, PathTooLong };
 
 // Names are measured in bytes against the limit of the file system holding
-// the folder (asked once per folder), paths against the system's path limit.
+// the folder (asked once per folder, through IVolumeInfo), paths against the
+// system's path limit. A file system that reports more than 255 bytes keeps
+// names as UTF-16 (FAT's long names and exFAT report 255 units times the six
+// bytes a unit was once allowed in UTF-8: 1,530) and takes at most 255 units,
+// a character outside the basic plane counting two, as those drivers count:
+// there a name is held to 255 UTF-16 units as well.
 // Not shared between threads: each job and each table painter has its own.
 class CNameLimits
 {
@@ -32,17 +39,32 @@ private:
 };
 
 // Why a new name is refused before anything is tried.
-enum class EmNameRefusal { None, EmptyBase, Hidden, NameTooLong, PathTooLong };
+enum class EmNameRefusal { None, EmptyBase, Hidden, NameTooLong, PathTooLong, Invalid };
 
 // Whether the program refuses to give an entry named szOldName (empty: one yet
-// to be made) the name szNewName in szFolder: a name with nothing before its
-// extension or that would hide the entry (FileNames.h), or one longer than the
-// file system takes.
+// to be made) the name szNewName in szFolder, in this order: a name it may not
+// give (isSafeNewName), one with nothing before its extension or that would hide
+// the entry (FileNames.h), one longer than the file system takes. The one check
+// of the preview and of every run that gives a name.
 EmNameRefusal newNameRefusal(CNameLimits &stLimits, const QString &szFolder, const QString &szOldName,
                              const QString &szNewName, bool blDir);
 
 // The refusal of a limit passed (None when it fits).
 EmNameRefusal limitRefusal(EmNameLimit emLimit);
 
+// Whether a rename or move of the entry at szPath onto szTarget needs nothing
+// done: the target is its own path (a copy still makes one). Such an entry is
+// left as it is, and no name of it is refused.
+bool staysInPlace(EmSaveAsType emMode, const QString &szPath, const QString &szTarget);
+
+// Whether szPath is within the system's path limit.
+bool pathFits(const QString &szPath);
+
 // A folder copy meets an entry inside whose name is too long for the target.
 constexpr int kNameTooLong = -10;
+
+// The code of a failure at szFrom (empty for none) and szTo: the system's "too
+// long" (PathTooLong) with both paths within the path limit was a name too long for
+// the file system (one that reports a larger limit than it keeps): kNameTooLong.
+// Any other code is nCode itself.
+int lengthFailure(int nCode, const QString &szFrom, const QString &szTo);

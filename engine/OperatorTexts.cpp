@@ -66,6 +66,8 @@ static QString systemFailureText(int nCode)
 QString nameRefusalText(EmNameRefusal emRefusal)
 {
     switch (emRefusal) {
+    case EmNameRefusal::Invalid:
+        return incorrectFileNameText();
     case EmNameRefusal::EmptyBase:
         return emptyBaseNameText();
     case EmNameRefusal::Hidden:
@@ -118,9 +120,7 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
     case WinError::PathTooLong:
         if (emSet == TextSetUndo)
             return QStringLiteral("删除失败");
-        if (emSet != TextSetTime)
-            return pathTooLongText();
-        break;
+        return pathTooLongText();
     case kTargetInsideSource:
         if (emSet == TextSetRename || emSet == TextSetClashRetry)
             return targetInsideSourceText();

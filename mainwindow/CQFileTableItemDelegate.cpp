@@ -62,12 +62,20 @@ bool narrowsText(EmBusinessType nType, int nColumn)
     return nColumn == 1;
 }
 
+// How the run of the table moves its entries (a move or copy goes to the output folder).
+EmSaveAsType saveAsType(EmBusinessType nType)
+{
+    const CFileTable *lpTable = operParamStore().table(nType);
+    return isRenameBusiness(nType) && lpTable ? lpTable->record().saveAsType : EmSaveAsType::InPlace;
+}
+
 // The folder a row's entry goes to: its own, or the output folder of a move or copy.
 QString targetFolder(EmBusinessType nType, const QModelIndex &nameIndex)
 {
-    const CFileTable *lpTable = operParamStore().table(nType);
-    if (isRenameBusiness(nType) && lpTable && lpTable->record().saveAsType != EmSaveAsType::InPlace)
+    if (saveAsType(nType) != EmSaveAsType::InPlace) {
+        const CFileTable *lpTable = operParamStore().table(nType);
         return QDir::cleanPath(lpTable->jobSettings().outputFolder(lpTable->record().saveToDir));
+    }
     return QFileInfo(nameIndex.data(Layout::PathRole).toString()).path();
 }
 
@@ -76,13 +84,16 @@ QString expectedFailure(EmBusinessType nType, const QModelIndex &statusIndex, CN
 {
     const QModelIndex nameIndex = statusIndex.siblingAtColumn(0);
     const bool blDir = nameIndex.data(Layout::FolderRole).toBool();
+    const QString szPath = nameIndex.data(Layout::PathRole).toString();
     if (isRenameBusiness(nType))
-        return expectedNameFailure(nType, nameIndex.data().toString(),
-                                   statusIndex.siblingAtColumn(Layout::Rename::NewName).data().toString(), blDir,
-                                   targetFolder(nType, nameIndex), &stLimits);
+        return expectedRenameFailure(nType, saveAsType(nType), szPath,
+                                     statusIndex.siblingAtColumn(Layout::Rename::NewName).data().toString(), blDir,
+                                     targetFolder(nType, nameIndex), &stLimits);
     if (nType == BusinessCreateFile)
         return expectedNameFailure(nType, QString(), nameIndex.data().toString(), blDir,
                                    targetFolder(nType, nameIndex), &stLimits);
+    if (isTimeBusiness(nType))
+        return expectedTimeFailure(szPath);
     return QString();
 }
 

@@ -1,6 +1,6 @@
 #include "FileTableCells.h"
 
-#include "FileNames.h"
+#include "ClashNames.h"
 #include "FileTableLayout.h"
 #include "NameLimits.h"
 #include "OperatorTexts.h"
@@ -59,6 +59,19 @@ QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldN
     CNameLimits stOwnLimits;
     return nameRefusalText(
         newNameRefusal(lpLimits ? *lpLimits : stOwnLimits, szFolder, szOldName, szNewName, blDir));
+}
+
+QString expectedRenameFailure(EmBusinessType emBusinessType, EmSaveAsType emMode, const QString &szPath,
+                              const QString &szNewName, bool blDir, const QString &szFolder, CNameLimits *lpLimits)
+{
+    if (staysInPlace(emMode, szPath, joinFolder(szFolder, szNewName)))
+        return QString();
+    return expectedNameFailure(emBusinessType, QFileInfo(szPath).fileName(), szNewName, blDir, szFolder, lpLimits);
+}
+
+QString expectedTimeFailure(const QString &szPath)
+{
+    return pathFits(szPath) ? QString() : pathTooLongText();
 }
 
 QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int nCurrentStamp,

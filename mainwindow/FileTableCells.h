@@ -33,11 +33,20 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
 
 // How the next run will fail a rename or creation row for the new name its table
 // shows (szOldName: the entry's name, empty for a row yet to be made) in the folder
-// szFolder it goes to: a name with nothing before its extension or beginning with
-// a dot, or one longer than that folder's file system takes (asked through
-// lpLimits when given). Empty when the name will do.
+// szFolder it goes to: a name the program may not give, one with nothing before its
+// extension or beginning with a dot, or one longer than that folder's file system
+// takes (asked through lpLimits when given), as the run refuses it (newNameRefusal).
+// Empty when the name will do.
 QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldName, const QString &szNewName,
                             bool blDir, const QString &szFolder = QString(), CNameLimits *lpLimits = nullptr);
+// The same for a rename row of the entry at szPath, by the mode emMode of the run:
+// an entry that stays where it is needs nothing done, and none of its names fails.
+QString expectedRenameFailure(EmBusinessType emBusinessType, EmSaveAsType emMode, const QString &szPath,
+                              const QString &szNewName, bool blDir, const QString &szFolder,
+                              CNameLimits *lpLimits = nullptr);
+// How the next run will fail a time row of the entry at szPath: a path longer than
+// the system takes.
+QString expectedTimeFailure(const QString &szPath);
 
 // The time a time cell shows: the typed time while its edit stamp is the
 // record's current one, else the rule's time when the rule sets it, else the

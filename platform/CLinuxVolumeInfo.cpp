@@ -1,5 +1,7 @@
 #include "CLinuxVolumeInfo.h"
 
+#include "PathLimits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,4 +133,9 @@ EmDriveType CLinuxVolumeInfo::driveTypeOf(const QString &szPath) const
 {
     const QStorageInfo stInfo(szPath);
     return stInfo.isValid() ? driveType(stInfo.rootPath()) : DriveNoRootDir;
+}
+
+int CLinuxVolumeInfo::maxNameBytes(const QString &szFolder) const
+{
+    return ::maxNameBytes(szFolder);
 }

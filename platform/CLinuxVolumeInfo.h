@@ -12,6 +12,7 @@ public:
     quint64 bytesAvailable(const QString &szPath) const override;
     QString homePath() const override;
     EmDriveType driveTypeOf(const QString &szPath) const override;
+    int maxNameBytes(const QString &szFolder) const override;
 
     // The volume of one mountinfo line: its root path (unescaped, ending in '/')
     // and whether it is mounted writable; false for lines that are no volume

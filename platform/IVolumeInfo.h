@@ -31,6 +31,9 @@ public:
     virtual QString homePath() const = 0;
     // The drive type of the volume holding szPath.
     virtual EmDriveType driveTypeOf(const QString &szPath) const = 0;
+    // The longest name, in bytes, the file system holding the folder szFolder
+    // reports it takes (PathLimits.h).
+    virtual int maxNameBytes(const QString &szFolder) const = 0;
 };
 
 // The process-wide volume information. Tests swap in a fake.

@@ -209,11 +209,12 @@ void TestFileCreator::invalidNamesTouchNothing_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    const QString failed = QStringLiteral("Created unsuccessfully");
-    QTest::newRow("empty") << "" << failed;
-    QTest::newRow("colon") << "a:b.txt" << failed;
-    QTest::newRow("reserved") << "CON" << failed;
-    QTest::newRow("parent") << ".." << failed;
+    // As the preview says of them.
+    const QString bad = QStringLiteral("Incorrect file name");
+    QTest::newRow("empty") << "" << bad;
+    QTest::newRow("colon") << "a:b.txt" << bad;
+    QTest::newRow("reserved") << "CON" << bad;
+    QTest::newRow("parent") << ".." << bad;
     // Names are held to the file system's 255 bytes, and the row says so.
     const QString tooLong = QStringLiteral("Name is too long");
     QTest::newRow("too long") << QString(261, 'n') << tooLong;

@@ -1,7 +1,9 @@
 #include "FileNames.h"
 #include "NameLimits.h"
 #include "OperatorTexts.h"
+#include "WinError.h"
 #include "platform/PathLimits.h"
+#include "support/CFakeVolumeInfo.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -23,6 +25,10 @@ private slots:
     void limits();
     void refusals_data();
     void refusals();
+    void reportedLimitAboveUnits_data();
+    void reportedLimitAboveUnits();
+    void systemTooLongTellsNameFromPath_data();
+    void systemTooLongTellsNameFromPath();
 
 private:
     QTemporaryDir m_dir;
@@ -116,6 +122,22 @@ void TestNameLimits::refusals_data()
     QTest::newRow("new file extension alone") << "" << ".docx" << false << noBase;
     QTest::newRow("new file") << "" << "a.docx" << false << "";
     QTest::newRow("too long") << "abc.txt" << QString(86, QChar(0x540d)) << false << nameTooLongText();
+    // A name without an extension given a leading dot is hidden by it; it had no
+    // extension to be left alone.
+    QTest::newRow("leading dot on a name without extension") << "a" << ".a" << false << hidden;
+    QTest::newRow("other extension alone") << "abc.txt" << ".md" << false << noBase;
+    // Names the program never gives come first, before the others.
+    const QString bad = incorrectFileNameText();
+    QTest::newRow("aux") << "a" << "aux" << false << bad;
+    QTest::newRow("con") << "a.txt" << "con" << false << bad;
+    QTest::newRow("NUL") << "a.txt" << "NUL" << false << bad;
+    QTest::newRow("com1 folder") << "d" << "com1" << true << bad;
+    QTest::newRow("colon") << "a.txt" << "10:30.txt" << false << bad;
+    QTest::newRow("question mark") << "a.txt" << "a?.txt" << false << bad;
+    QTest::newRow("backslash") << "a.txt" << "c\\d" << false << bad;
+    QTest::newRow("dots alone") << "d" << ".." << true << bad;
+    QTest::newRow("empty") << "a.txt" << "" << false << bad;
+    QTest::newRow("new file reserved") << "" << "prn" << false << bad;
 }
 
 void TestNameLimits::refusals()
@@ -125,6 +147,64 @@ void TestNameLimits::refusals()
     QFETCH(bool, dir);
     CNameLimits stLimits;
     QTEST(nameRefusalText(newNameRefusal(stLimits, m_dir.path(), oldName, newName, dir)), "text");
+}
+
+void TestNameLimits::reportedLimitAboveUnits_data()
+{
+    QTest::addColumn<int>("reported"); // bytes the file system reports
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("limit");
+    const int fits = int(EmNameLimit::Fits);
+    const int name = int(EmNameLimit::NameTooLong);
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80"); // two UTF-16 units, four bytes
+    // FAT's long names and exFAT report 1,530 bytes and keep 255 UTF-16 units.
+    QTest::newRow("255 units") << 1530 << QString(255, 'n') << fits;
+    QTest::newRow("256 units") << 1530 << QString(256, 'n') << name;
+    QTest::newRow("255 Chinese characters (765 bytes)") << 1530 << QString(255, QChar(0x540d)) << fits;
+    QTest::newRow("256 Chinese characters") << 1530 << QString(256, QChar(0x540d)) << name;
+    QTest::newRow("127 pairs and one unit") << 1530 << emoji.repeated(127) + "n" << fits;
+    QTest::newRow("128 pairs (256 units)") << 1530 << emoji.repeated(128) << name;
+    QTest::newRow("bytes past the report") << 600 << QString(250, QChar(0x540d)) << name;
+    // A file system that reports 255 bytes or fewer counts bytes only.
+    QTest::newRow("255 bytes reported") << 255 << QString(255, 'n') << fits;
+    QTest::newRow("200 bytes reported") << 200 << QString(201, 'n') << name;
+}
+
+void TestNameLimits::reportedLimitAboveUnits()
+{
+    QFETCH(int, reported);
+    QFETCH(QString, name);
+    QFETCH(int, limit);
+    CFakeVolumeInfo stVolumes;
+    stVolumes.setNameLimit(m_dir.path(), reported);
+    CNameLimits stLimits;
+    QCOMPARE(int(stLimits.check(m_dir.path(), name)), limit);
+    // The preview and the run read it through the one refusal.
+    QCOMPARE(newNameRefusal(stLimits, m_dir.path(), QStringLiteral("a"), name, false),
+             limitRefusal(EmNameLimit(limit)));
+}
+
+void TestNameLimits::systemTooLongTellsNameFromPath_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("fromLength"); // bytes of the paths, 0 for none
+    QTest::addColumn<int>("toLength");
+    QTest::addColumn<int>("result");
+    const int tooLong = WinError::PathTooLong;
+    QTest::newRow("both paths fit: the name") << tooLong << 100 << 4095 << kNameTooLong;
+    QTest::newRow("no source, target fits") << tooLong << 0 << 300 << kNameTooLong;
+    QTest::newRow("target past the limit") << tooLong << 100 << 4096 << tooLong;
+    QTest::newRow("source past the limit") << tooLong << 4100 << 200 << tooLong;
+    QTest::newRow("other codes kept") << int(WinError::AccessDenied) << 100 << 100 << int(WinError::AccessDenied);
+}
+
+void TestNameLimits::systemTooLongTellsNameFromPath()
+{
+    QFETCH(int, code);
+    QFETCH(int, fromLength);
+    QFETCH(int, toLength);
+    const auto pathOf = [](int nLength) { return nLength ? "/" + QString(nLength - 1, QChar('p')) : QString(); };
+    QTEST(lengthFailure(code, pathOf(fromLength), pathOf(toLength)), "result");
 }
 
 QTEST_GUILESS_MAIN(TestNameLimits)

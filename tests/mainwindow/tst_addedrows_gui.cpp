@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,6 +53,7 @@ private slots:
     void ruleFieldsTakePlainText();
     void emptiedBaseNameFails();
     void longAndHiddenNamesShownFailing();
+    void typedReservedNameShownFailing();
     void creationRowShowsTheNameMade();
 
 private:
@@ -60,6 +62,7 @@ private:
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
     void waitForGathering();
     void startAndWait();
+    void waitForRun();
     // The extension rule "new extension" with szExt, as typed into its panel.
     void setNewExtension(const QString &szExt);
     QStringList columnTexts(int nColumn) const;
@@ -112,6 +115,11 @@ void TestAddedRows::waitForGathering()
 void TestAddedRows::startAndWait()
 {
     QTest::mouseClick(widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    waitForRun();
+}
+
+void TestAddedRows::waitForRun()
+{
     CWorkerProgress *lpProgress = operParamStore().businessType == BusinessCreateFile ? window()->createProgress()
                                                                                     : window()->operationProgress();
     QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
@@ -349,6 +357,37 @@ void TestAddedRows::longAndHiddenNamesShownFailing()
     QCOMPARE(columnTexts(Rename::Status), QStringList{"名称过长"});
     QCOMPARE(paintedStatus(0), QStringLiteral("名称过长"));
     shot(QStringLiteral("long_name_run"));
+}
+
+void TestAddedRows::typedReservedNameShownFailing()
+{
+    if (!XInput::available())
+        QSKIP("The display takes no XTest input");
+    // A file without an extension renamed to a device name, typed as the user types it.
+    widget<QCheckBox>("checkSeqNum")->setChecked(false);
+    QVERIFY(TestFiles::write(path("a"), "A"));
+    window()->addPaths({path("a")}, false, false);
+    waitForGathering();
+    auto *lpField = widget<QTextEdit>("editBaseNameNew");
+    window()->activateWindow();
+    QTRY_VERIFY(window()->isActiveWindow());
+    QVERIFY(XInput::click(lpField->mapToGlobal(lpField->rect().center())));
+    QTRY_VERIFY(lpField->hasFocus());
+    for (const int nKey : {Qt::Key_A, Qt::Key_U, Qt::Key_X})
+        QVERIFY(XInput::keyClick(nKey));
+    QTRY_COMPARE(columnTexts(Rename::NewName), QStringList{"aux"});
+    // Shown failing before the run, with the text the run gives.
+    QTRY_COMPARE(paintedStatus(0), QStringLiteral("文件名不正确"));
+    shot(QStringLiteral("reserved_name_preview"));
+
+    auto *lpStart = widget<QPushButton>("btnStartOperation");
+    QVERIFY(XInput::click(lpStart->mapToGlobal(lpStart->rect().center())));
+    // The click reaches the window through the server: the row's own text says the run came.
+    QTRY_COMPARE_WITH_TIMEOUT(columnTexts(Rename::Status), QStringList{"文件名不正确"}, 30000);
+    waitForRun();
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a=A"});
+    QCOMPARE(paintedStatus(0), QStringLiteral("文件名不正确"));
+    shot(QStringLiteral("reserved_name_run"));
 }
 
 void TestAddedRows::creationRowShowsTheNameMade()

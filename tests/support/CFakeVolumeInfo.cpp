@@ -1,5 +1,7 @@
 #include "CFakeVolumeInfo.h"
 
+#include "PathLimits.h"
+
 CFakeVolumeInfo::CFakeVolumeInfo()
     : m_lpPrevious(setVolumeInfo(this))
 {
@@ -23,6 +25,25 @@ void CFakeVolumeInfo::addVolume(const QString &szRoot, EmDriveType emType, quint
 QList<VolumeEntry> CFakeVolumeInfo::mountedVolumes() const
 {
     return volumes;
+}
+
+void CFakeVolumeInfo::setNameLimit(const QString &szRoot, int nBytes)
+{
+    m_nameLimits.append({szRoot.endsWith(QLatin1Char('/')) ? szRoot : szRoot + QLatin1Char('/'), nBytes});
+}
+
+int CFakeVolumeInfo::maxNameBytes(const QString &szFolder) const
+{
+    const QString szDir = szFolder.endsWith(QLatin1Char('/')) ? szFolder : szFolder + QLatin1Char('/');
+    int nRootLength = -1;
+    int nBytes = 0;
+    for (const auto &stLimit : m_nameLimits) {
+        if (szDir.startsWith(stLimit.first) && stLimit.first.size() > nRootLength) {
+            nRootLength = stLimit.first.size();
+            nBytes = stLimit.second;
+        }
+    }
+    return nRootLength < 0 ? ::maxNameBytes(szFolder) : nBytes;
 }
 
 const VolumeEntry *CFakeVolumeInfo::volumeOf(const QString &szPath) const

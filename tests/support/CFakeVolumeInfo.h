@@ -4,7 +4,8 @@
 
 // Volumes for tests: installs itself while it lives. Free space and drive type
 // of a path are those of the listed volume with the longest root that holds
-// it, else defaultFree and defaultType.
+// it, else defaultFree and defaultType. A name limit is the one set for the
+// longest root that holds the folder, else the native file system's.
 class CFakeVolumeInfo : public IVolumeInfo
 {
 public:
@@ -17,15 +18,19 @@ public:
     EmDriveType defaultType = DriveFixed;
 
     void addVolume(const QString &szRoot, EmDriveType emType, quint64 nFree, bool blWritable = true);
+    // The file system under szRoot reports names of nBytes.
+    void setNameLimit(const QString &szRoot, int nBytes);
 
     QList<VolumeEntry> mountedVolumes() const override;
     quint64 bytesAvailable(const QString &szPath) const override;
     QString homePath() const override;
     EmDriveType driveTypeOf(const QString &szPath) const override;
+    int maxNameBytes(const QString &szFolder) const override;
 
 private:
     // The listed volume holding szPath, null when none does.
     const VolumeEntry *volumeOf(const QString &szPath) const;
 
     IVolumeInfo *m_lpPrevious;
+    QList<QPair<QString, int>> m_nameLimits; // root ending in '/', bytes
 };

@@ -48,8 +48,14 @@ KeySym keySymOf(int nKey)
     case Qt::Key_Enter: return XK_KP_Enter;
     case Qt::Key_Escape: return XK_Escape;
     case Qt::Key_Space: return XK_space;
-    default: return NoSymbol;
+    default: break;
     }
+    // Letters (lower case) and digits, as an unshifted key gives them.
+    if (nKey >= Qt::Key_A && nKey <= Qt::Key_Z)
+        return XK_a + (nKey - Qt::Key_A);
+    if (nKey >= Qt::Key_0 && nKey <= Qt::Key_9)
+        return XK_0 + (nKey - Qt::Key_0);
+    return NoSymbol;
 }
 
 // Logical pixels to the server's device pixels.

@@ -19,7 +19,7 @@ bool moveTo(const QPoint &stGlobal);
 // Presses and releases nKey with emModifiers (Shift, Control, Alt), as the
 // keyboard does: the server gives it to the window that holds its input focus.
 // Takes Qt::Key_Tab, Key_Backtab (Shift+Tab), Key_Return, Key_Enter (the
-// keypad's), Key_Escape and Key_Space.
+// keypad's), Key_Escape, Key_Space, the letters (typed in lower case) and digits.
 bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers = Qt::NoModifier);
 
 } // namespace XInput
