@@ -80,6 +80,8 @@ private slots:
     void statusCell();
     void expectedNameFailure_data();
     void expectedNameFailure();
+    void expectedRenameFailure_data();
+    void expectedRenameFailure();
     void shownTime_data();
     void shownTime();
     void wrapBreaksInsideWords_data();
@@ -186,6 +188,34 @@ void TestFileTableDelegate::expectedNameFailure()
     QFETCH(QString, folder);
     CNameLimits limits;
     QTEST(FileTableCells::expectedNameFailure(type, oldName, newName, dir, folder, &limits), "text");
+}
+
+void TestFileTableDelegate::expectedRenameFailure_data()
+{
+    QTest::addColumn<int>("mode"); // 0 in place, 1 move, 2 copy
+    QTest::addColumn<QString>("folder"); // where the entry goes; it is /home/u/aux
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("text");
+    const QString bad = QStringLiteral("Incorrect file name");
+    // A rename or move onto its own path needs nothing done, whatever the name holds.
+    QTest::newRow("renamed to itself") << 0 << "/home/u" << "aux" << "";
+    QTest::newRow("moved into its own folder") << 1 << "/home/u" << "aux" << "";
+    QTest::newRow("moved elsewhere") << 1 << "/home/v" << "aux" << bad;
+    QTest::newRow("copied beside itself") << 2 << "/home/u" << "aux" << bad;
+    QTest::newRow("renamed") << 0 << "/home/u" << "nul" << bad;
+    QTest::newRow("renamed to a hidden name") << 0 << "/home/u" << ".aux" << "A new name beginning with a dot would hide the entry";
+    QTest::newRow("renamed to a plain name") << 0 << "/home/u" << "aux.txt" << "";
+}
+
+void TestFileTableDelegate::expectedRenameFailure()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, folder);
+    QFETCH(QString, newName);
+    CNameLimits limits;
+    QTEST(FileTableCells::expectedRenameFailure(BusinessRenameFile, fromCode<EmSaveAsType>(mode),
+                                                QStringLiteral("/home/u/aux"), newName, false, folder, &limits),
+          "text");
 }
 
 void TestFileTableDelegate::shownTime_data()
