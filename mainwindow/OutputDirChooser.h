@@ -13,6 +13,8 @@ class QWidget;
 // picture follows the pointer, the press and the enabled state.
 class COutputDirChooser : public QObject
 {
+    Q_OBJECT
+
 public:
     enum class EmLook { Normal, Hover, Pressed, Disabled };
     // The picture of each look (a resource path).
