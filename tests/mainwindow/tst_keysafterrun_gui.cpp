@@ -1,7 +1,6 @@
 #include "AppLocale.h"
 #include "CWorkerProgress.h"
 #include "OperParamStore.h"
-#include "ScreenScaling.h"
 #include "support/FormTestSupport.h"
 #include "support/OwnXServer.h"
 #include "support/TestFiles.h"
@@ -164,25 +163,11 @@ void TestKeysAfterRun::keysArriveAfterRun()
 
 int main(int argc, char *argv[])
 {
-    // Declared first, the server and its window manager outlive the application object.
-    COwnXServer server;
-    if (!server.start(QStringLiteral("1920x1080x24"))) {
-        qCritical("could not start an X server");
-        return 1;
-    }
-    if (!server.startWindowManager()) {
-        qCritical("could not start the window manager (openbox, see scripts/setup.sh)");
-        return 1;
-    }
-    FormTest::prepareProcess();
-    // The screen's own DPI, as the program meets it.
-    qunsetenv("QT_FONT_DPI");
-    setScreenScaling();
-    QApplication app(argc, argv);
-    FormTest::prepareApplication();
-    TestKeysAfterRun tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return runOnOwnXServer(argc, argv, {QStringLiteral("1920x1080x24"), 0, true}, [&] {
+        TestKeysAfterRun tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&tc, argc, argv);
+    });
 }
 
 #include "tst_keysafterrun_gui.moc"

@@ -1,5 +1,9 @@
 #include "OwnXServer.h"
 
+#include "FormTestSupport.h"
+#include "ScreenScaling.h"
+
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QStringList>
 #include <QThread>
@@ -91,4 +95,24 @@ bool COwnXServer::startWindowManager()
     }
     XCloseDisplay(lpDisplay);
     return blRuns;
+}
+
+int runOnOwnXServer(int argc, char *argv[], const COwnScreen &stScreen, const std::function<int()> &fnRun)
+{
+    // Declared first, the server outlives the application object.
+    COwnXServer server;
+    if (!server.start(stScreen.szScreen, stScreen.nDpi)) {
+        qCritical("could not start an X server");
+        return 1;
+    }
+    if (stScreen.blWindowManager && !server.startWindowManager()) {
+        qCritical("could not start the window manager (openbox, see scripts/setup.sh)");
+        return 1;
+    }
+    FormTest::prepareProcess();
+    qunsetenv("QT_FONT_DPI");
+    setScreenScaling();
+    QApplication app(argc, argv);
+    FormTest::prepareApplication();
+    return fnRun();
 }

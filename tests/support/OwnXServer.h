@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // An X server of the test's own (Xvfb) with the screen a test names, so that
 // a window test stands on that screen whatever server CTest runs under. Start
@@ -28,3 +29,19 @@ private:
     QProcess m_windowManager;
     QTemporaryDir m_windowManagerHome;
 };
+
+// The screen a window test stands on: Xvfb's screen ("1920x1080x24"), a DPI
+// (Xvfb's own when 0) and whether a window manager runs on it.
+struct COwnScreen
+{
+    QString szScreen;
+    int nDpi = 0;
+    bool blWindowManager = false;
+};
+
+// The main() of a window test on an X server of its own, started as the
+// program starts: its screen scaling and the screen's own font DPI (not the 96
+// other window tests pin). Makes the application object, then returns what
+// fnRun (which runs the test object) returns; 1 when the server or its window
+// manager will not start.
+int runOnOwnXServer(int argc, char *argv[], const COwnScreen &stScreen, const std::function<int()> &fnRun);
