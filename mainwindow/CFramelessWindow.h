@@ -340,7 +340,6 @@ private:
 
     // Event routing helpers.
     bool handleHelpTip(QObject *watched, QEvent *event);
-    bool handleOutputDirField(QObject *watched, QEvent *event);
     bool isPointerButton(QObject *watched) const;
 
     // File tables, button groups, help tips and spin-box styles.

@@ -89,7 +89,7 @@ bool CFramelessWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
 
-    if (handleHelpTip(watched, event) || handleOutputDirField(watched, event))
+    if (handleHelpTip(watched, event))
         return true;
 
     if (emType == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
@@ -139,41 +139,6 @@ bool CFramelessWindow::handleHelpTip(QObject *watched, QEvent *event)
             event->accept();
             return true;
         }
-    }
-    return false;
-}
-
-bool CFramelessWindow::handleOutputDirField(QObject *watched, QEvent *event)
-{
-    const struct {
-        QWidget *lpField;
-        QLabel *lpLabel;
-        void (CFramelessWindow::*pfnAction)();
-    } stFields[] = {{ui->divChangeSaveToDir, ui->labelSaveToDir_2, &CFramelessWindow::selectSaveToDir},
-                    {ui->divChangeCreateFileOutputDir, ui->labelCreateFileOutputDir_2,
-                     &CFramelessWindow::selectCreateFileDstDir},
-                    {ui->divChangeExtractOutputDir, ui->labelExtractFileNameOutputDir_2,
-                     &CFramelessWindow::selectExtractNameDstDir}};
-    static const QString kImage = QStringLiteral("QLabel{border-image: url(:/theme_default/imgs/index/%1.png)};");
-    for (const auto &stField : stFields) {
-        if (watched != stField.lpField)
-            continue;
-        const QEvent::Type emType = event->type();
-        if (!stField.lpField->isEnabled()) {
-            stField.lpLabel->setStyleSheet(kImage.arg(QStringLiteral("output_dir_icon-3")));
-        } else if (emType == QEvent::HoverEnter) {
-            stField.lpLabel->setStyleSheet(kImage.arg(QStringLiteral("btn_select_file-1")));
-        } else if (emType == QEvent::MouseButtonPress &&
-                   (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
-            stField.lpLabel->setStyleSheet(kImage.arg(QStringLiteral("btn_select_file-2")));
-            (this->*stField.pfnAction)();
-        } else if (emType == QEvent::MouseButtonRelease || emType == QEvent::HoverLeave ||
-                   emType == QEvent::EnabledChange) {
-            stField.lpLabel->setStyleSheet(kImage.arg(QStringLiteral("btn_select_file-0")));
-        } else {
-            return false;
-        }
-        return true;
     }
     return false;
 }

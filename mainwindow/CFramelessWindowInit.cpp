@@ -3,6 +3,7 @@
 #include "CQComboBox.h"
 #include "DateTimeTyping.h"
 #include "FocusMark.h"
+#include "OutputDirChooser.h"
 #include "WheelNeedsFocus.h"
 #include "ui_CFramelessWindow.h"
 
@@ -117,10 +118,12 @@ void CFramelessWindow::initConnections()
             &CFramelessWindow::selectCreateFileTemplateFile);
 
     // Clicks on these go through the event filter.
-    for (QWidget *lpWidget : {static_cast<QWidget *>(ui->divCurrentRuleFilePath), ui->divChangeSaveToDir,
-                              ui->divChangeExtractOutputDir, ui->divChangeCreateFileOutputDir,
+    for (QWidget *lpWidget : {static_cast<QWidget *>(ui->divCurrentRuleFilePath),
                               static_cast<QWidget *>(ui->labelCreateFileOutputTemplateFile)})
         lpWidget->installEventFilter(this);
-    for (QWidget *lpWidget : {ui->divChangeSaveToDir, ui->divChangeExtractOutputDir, ui->divChangeCreateFileOutputDir})
-        lpWidget->setAttribute(Qt::WA_Hover);
+    new COutputDirChooser(ui->divChangeSaveToDir, ui->labelSaveToDir_2, [this] { selectSaveToDir(); });
+    new COutputDirChooser(ui->divChangeCreateFileOutputDir, ui->labelCreateFileOutputDir_2,
+                          [this] { selectCreateFileDstDir(); });
+    new COutputDirChooser(ui->divChangeExtractOutputDir, ui->labelExtractFileNameOutputDir_2,
+                          [this] { selectExtractNameDstDir(); });
 }

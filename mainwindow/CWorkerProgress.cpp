@@ -1,9 +1,11 @@
 #include "CWorkerProgress.h"
 
 #include "CBusyGate.h"
+#include "KeyboardReturn.h"
 
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 CWorkerProgress::CWorkerProgress(QDialog *lpWidget, QTimer *lpTimer, CBusyGate *lpGate, Counter fnDone,
                                  Counter fnTotal, Action fnCancel, QObject *parent)
@@ -55,13 +57,29 @@ void CWorkerProgress::finish()
     m_running = false;
     m_stopping = false;
     m_timer->stop();
+    const bool blHadKeyboard = m_widget->isActiveWindow();
     m_widget->hide();
+    // A short job hides the widget before a window manager has even mapped
+    // it. The manager would still map and focus it, and Qt, asked at show()
+    // to activate it once mapped, would then take the hidden widget as the
+    // window that gets the keys. Without its native window (made anew by the
+    // next show()) there is nothing left to map, focus or activate.
+    if (QWindow *lpHandle = m_widget->windowHandle())
+        lpHandle->destroy();
+    giveKeyboardBack(m_widget, owner(), blHadKeyboard);
     m_gate->leave();
 }
 
 void CWorkerProgress::poll()
 {
     m_setValue(percent(m_done(), m_total()));
+}
+
+QWidget *CWorkerProgress::owner() const
+{
+    if (m_widget && m_widget->parentWidget())
+        return m_widget->parentWidget();
+    return qobject_cast<QWidget *>(parent());
 }
 
 bool CWorkerProgress::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,7 @@ packages=(
   libopencc-dev libxlsxwriter-dev libzip-dev libfreexl-dev
   libqt5x11extras5-dev libxtst-dev
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
+  openbox
   bindfs
   python3
   gdb

@@ -2,8 +2,7 @@
 
 #include "CQDialogExMgr.h"
 #include "CQThemeMgr.h"
-
-#include <QApplication>
+#include "KeyboardReturn.h"
 
 CQDialogEx::CQDialogEx(QWidget *parent, Qt::WindowFlags f)
     : QDialog(parent, f)
@@ -21,11 +20,7 @@ void CQDialogEx::done(int nResult)
 {
     const bool blHadKeyboard = isActiveWindow();
     QDialog::done(nResult);
-    // The window it was opened over takes the keyboard back, as a window
-    // manager gives it: its focus widget has the focus again, and its ring.
-    QWidget *lpOwner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (blHadKeyboard && lpOwner && lpOwner->isVisible() && !QApplication::activeWindow())
-        lpOwner->activateWindow();
+    giveKeyboardBack(this, parentWidget(), blHadKeyboard);
 }
 
 void CQDialogEx::applyThemeStyleSheet()

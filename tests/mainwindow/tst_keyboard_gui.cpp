@@ -1,6 +1,7 @@
 #include "CQDlgTipSimple.h"
 #include "CWorkerProgress.h"
 #include "OperParamStore.h"
+#include "OutputDirChooser.h"
 #include "support/FormTestSupport.h"
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -35,6 +37,9 @@ private slots:
     void returnPressesFocusedButton();
     void ringShowsOnStartButton();
     void ringComesBackAfterDialog();
+    void chooserOpensPickerByKey_data();
+    void chooserOpensPickerByKey();
+    void chooserLooks();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -47,6 +52,8 @@ private:
     void pressAndLeave(int nKey, const QWidget *lpFrom);
     // Presses Tab from the focus until lpControl has it.
     void tabTo(QWidget *lpControl);
+    // The 另存至 page with its output-folder chooser shown; the chooser.
+    QWidget *showSaveToChooser();
 
     QTranslator m_translator;
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -81,12 +88,13 @@ int plainlyChanged(const QImage &stA, const QImage &stB)
     return nChanged;
 }
 
-// A control a key acts on: no frame, title or panel.
+// A control a key acts on: no frame, title or panel (an output-folder field is one, through its chooser).
 bool isControl(const QWidget *lpWidget)
 {
     return qobject_cast<const QAbstractButton *>(lpWidget) || qobject_cast<const QLineEdit *>(lpWidget) ||
            qobject_cast<const QTextEdit *>(lpWidget) || qobject_cast<const QComboBox *>(lpWidget) ||
-           qobject_cast<const QAbstractSpinBox *>(lpWidget);
+           qobject_cast<const QAbstractSpinBox *>(lpWidget) ||
+           lpWidget->findChild<COutputDirChooser *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -120,6 +128,8 @@ void TestKeyboard::init()
 {
     QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
     qobject_cast<QPushButton *>(widget("btnRenameSettingCustom"))->click();
+    // 覆盖原文件: no output folder.
+    qobject_cast<QComboBox *>(widget("comboSaveAsTypeSwitch"))->setCurrentIndex(0);
 }
 
 void TestKeyboard::showPage(const QByteArray &szPage, bool blRows)
@@ -183,7 +193,7 @@ void TestKeyboard::tabFollowsReadingOrder_data()
     const QStringList stCustom = QStringList{"btnRenameSettingCustom", "editBaseNameNew"} + stCase + stSequence;
     const QStringList stTimes{"checkFileAttrCreateTime", "checkFileAttrModificationTime"};
     const QStringList stExtractOutput{"editExtractOutputFileName", "comboExtractOutputFileFormat",
-                                      "btnOpenExtractOutputDir"};
+                                      "divChangeExtractOutputDir", "btnOpenExtractOutputDir"};
     auto row = [&](const char *szTag, const char *szPage, bool blRows, const QStringList &stMiddle) {
         QTest::newRow(szTag) << QByteArray(szPage) << QByteArray() << blRows
                              << stTitle + QStringList{QString::fromLatin1(szPage)} + stMiddle + stBottom;
@@ -227,7 +237,8 @@ void TestKeyboard::tabFollowsReadingOrder_data()
             QStringList{"comboRuleTypeSwicth", "btnImportRuleFileTip", "btnSelectRuleFile"});
     row("file creation", "btnPageCreateFile", false,
         QStringList{"btnSettingReset", "btnCreateFileSettingImport", "comboCreateFileType",
-                    "btnOpenCreateFileOutputDir", "btnImportRuleFileTip", "btnSelectRuleFile"});
+                    "divChangeCreateFileOutputDir", "btnOpenCreateFileOutputDir", "btnImportRuleFileTip",
+                    "btnSelectRuleFile"});
 }
 
 // From the page button round the whole window with Tab, and back with
@@ -355,6 +366,87 @@ void TestKeyboard::ringComesBackAfterDialog()
     QTRY_VERIFY(window()->isActiveWindow());
     QTRY_VERIFY(lpAddFile->hasFocus());
     QTRY_VERIFY(plainlyChanged(lookOf(lpAddFile), stPlain) >= lpAddFile->width() + lpAddFile->height());
+}
+
+QWidget *TestKeyboard::showSaveToChooser()
+{
+    showPage("btnPageFileRename", true);
+    // 另存至
+    qobject_cast<QComboBox *>(widget("comboSaveAsTypeSwitch"))->setCurrentIndex(2);
+    QWidget *lpChooser = widget("divChangeSaveToDir");
+    return lpChooser->isVisible() ? lpChooser : nullptr;
+}
+
+void TestKeyboard::chooserOpensPickerByKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+// The output-folder chooser of 另存至 is the stop after the save type, with
+// the ring; Space, Return and Enter on it ask for a folder, and the keyboard
+// stays there.
+void TestKeyboard::chooserOpensPickerByKey()
+{
+    QFETCH(int, key);
+    QWidget *lpChooser = showSaveToChooser();
+    QVERIFY(lpChooser);
+    QWidget *lpSaveAs = widget("comboSaveAsTypeSwitch");
+    focusByClick(lpSaveAs);
+    pressAndLeave(Qt::Key_Tab, lpSaveAs);
+    QCOMPARE(QApplication::focusWidget(), lpChooser);
+    QWidget *lpRing = window()->findChild<QWidget *>(QStringLiteral("focusMark"));
+    QTRY_VERIFY(lpRing && lpRing->isVisible());
+    QCOMPARE(lpRing->geometry(), lpChooser->geometry());
+
+    const int nAsked = m_fixture->pickerRequests.size();
+    m_fixture->pickerAnswers.enqueue({m_files.path()});
+    QVERIFY(XInput::keyClick(key));
+    QTRY_COMPARE(m_fixture->pickerRequests.size(), nAsked + 1);
+    QVERIFY(m_fixture->pickerRequests.last().blFolders);
+    const QLabel *lpFolder = m_fixture->widget<QLabel>(QStringLiteral("labelSaveToDir"));
+    QTRY_VERIFY2(lpFolder->toolTip().startsWith(m_files.path()), qPrintable(lpFolder->toolTip()));
+    QTRY_VERIFY(window()->isActiveWindow());
+    QVERIFY(lpChooser->hasFocus());
+    // A key that moves on still moves on.
+    pressAndLeave(Qt::Key_Tab, lpChooser);
+    QCOMPARE(QApplication::focusWidget(), widget("btnOpenSaveToDir"));
+}
+
+// The chooser as it looks plain, under the pointer, pressed and with the
+// keyboard's ring: each plainly unlike the plain one.
+void TestKeyboard::chooserLooks()
+{
+    QWidget *lpChooser = showSaveToChooser();
+    QVERIFY(lpChooser);
+    auto *lpPicture = m_fixture->widget<QLabel>(QStringLiteral("labelSaveToDir_2"));
+    QVERIFY(XInput::moveTo(window()->mapToGlobal(QPoint(1, 1))));
+    QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Normal));
+    focusByClick(widget("comboSaveAsTypeSwitch"));
+    const QRect stArea(lpChooser->mapToGlobal(QPoint(-8, -8)), lpChooser->size() + QSize(16, 16));
+    auto shoot = [&](const char *szName) {
+        const QImage stShot = shownScreen(stArea);
+        if (!stShot.isNull())
+            stShot.save(QDir(m_szShots).filePath(QStringLiteral("chooser_%1.png").arg(QLatin1String(szName))));
+        return stShot;
+    };
+    const QImage stPlain = shoot("normal");
+    QVERIFY(!stPlain.isNull());
+
+    QVERIFY(XInput::moveTo(lpPicture->mapToGlobal(lpPicture->rect().center())));
+    QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Hover));
+    QTRY_VERIFY(plainlyChanged(shoot("hover"), stPlain) > 0);
+    // The pressed look lasts only while the picker is up: shown here by itself.
+    lpPicture->setStyleSheet(COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Pressed));
+    QTRY_VERIFY(plainlyChanged(shoot("pressed"), stPlain) > 0);
+    QVERIFY(XInput::moveTo(window()->mapToGlobal(QPoint(1, 1))));
+    QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Normal));
+
+    pressAndLeave(Qt::Key_Tab, widget("comboSaveAsTypeSwitch"));
+    QCOMPARE(QApplication::focusWidget(), lpChooser);
+    QTRY_VERIFY(plainlyChanged(shoot("focused"), stPlain) >= lpChooser->width() + lpChooser->height());
 }
 
 int main(int argc, char *argv[])

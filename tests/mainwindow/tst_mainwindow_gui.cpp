@@ -395,8 +395,10 @@ void TestMainWindow::outputFolderFields()
                                                 eventType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                                 Qt::NoModifier);
     QCoreApplication::sendEvent(lpField, lpEvent.get());
-    QCOMPARE(f.widget<QLabel>(label)->styleSheet(),
-             QStringLiteral("QLabel{border-image: url(:/theme_default/imgs/index/%1.png)};").arg(image));
+    const QString szImage = QStringLiteral(":/theme_default/imgs/index/%1.png").arg(image);
+    QCOMPARE(f.widget<QLabel>(label)->styleSheet(), QStringLiteral("QLabel{border-image: url(%1)};").arg(szImage));
+    // A picture missing from the resources shows as an empty box with a black border.
+    QVERIFY2(!QImage(szImage).isNull(), qPrintable(szImage));
 }
 
 

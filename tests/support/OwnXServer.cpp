@@ -1,15 +1,50 @@
 #include "OwnXServer.h"
 
+#include "FormTestSupport.h"
+#include "ScreenScaling.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+void stop(QProcess &stProcess)
+{
+    if (stProcess.state() == QProcess::NotRunning)
+        return;
+    stProcess.terminate();
+    if (!stProcess.waitForFinished(5000))
+        stProcess.kill();
+    stProcess.waitForFinished(5000);
+}
+
+// Whether a window manager has announced itself on the display's root window.
+bool windowManagerRuns(Display *lpDisplay)
+{
+    const Atom nCheck = XInternAtom(lpDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom nType = None;
+    int nFormat = 0;
+    unsigned long nItems = 0, nAfter = 0;
+    unsigned char *lpData = nullptr;
+    const int nStatus = XGetWindowProperty(lpDisplay, DefaultRootWindow(lpDisplay), nCheck, 0, 1, False, XA_WINDOW,
+                                           &nType, &nFormat, &nItems, &nAfter, &lpData);
+    const bool blRuns = nStatus == Success && nType == XA_WINDOW && nItems == 1;
+    if (lpData)
+        XFree(lpData);
+    return blRuns;
+}
+
+} // namespace
 
 COwnXServer::~COwnXServer()
 {
-    if (m_server.state() == QProcess::NotRunning)
-        return;
-    m_server.terminate();
-    if (!m_server.waitForFinished(5000))
-        m_server.kill();
-    m_server.waitForFinished(5000);
+    stop(m_windowManager);
+    stop(m_server);
 }
 
 bool COwnXServer::start(const QString &szScreen, int nDpi)
@@ -32,4 +67,52 @@ bool COwnXServer::start(const QString &szScreen, int nDpi)
         return false;
     qputenv("DISPLAY", ":" + QByteArray::number(nDisplay));
     return true;
+}
+
+bool COwnXServer::startWindowManager()
+{
+    if (m_server.state() != QProcess::Running || !m_windowManagerHome.isValid())
+        return false;
+    // Its settings and log go to a home of its own, not the user's.
+    QProcessEnvironment stEnvironment = QProcessEnvironment::systemEnvironment();
+    stEnvironment.insert(QStringLiteral("HOME"), m_windowManagerHome.path());
+    stEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_windowManagerHome.path());
+    stEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), m_windowManagerHome.path());
+    m_windowManager.setProcessEnvironment(stEnvironment);
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager.waitForStarted(10000))
+        return false;
+    Display *lpDisplay = XOpenDisplay(nullptr);
+    if (!lpDisplay)
+        return false;
+    const QDeadlineTimer stDeadline(30000);
+    bool blRuns = windowManagerRuns(lpDisplay);
+    while (!blRuns && !stDeadline.hasExpired() && m_windowManager.state() == QProcess::Running) {
+        QThread::msleep(20);
+        blRuns = windowManagerRuns(lpDisplay);
+    }
+    XCloseDisplay(lpDisplay);
+    return blRuns;
+}
+
+int runOnOwnXServer(int argc, char *argv[], const COwnScreen &stScreen, const std::function<int()> &fnRun)
+{
+    // Declared first, the server outlives the application object.
+    COwnXServer server;
+    if (!server.start(stScreen.szScreen, stScreen.nDpi)) {
+        qCritical("could not start an X server");
+        return 1;
+    }
+    if (stScreen.blWindowManager && !server.startWindowManager()) {
+        qCritical("could not start the window manager (openbox, see scripts/setup.sh)");
+        return 1;
+    }
+    FormTest::prepareProcess();
+    qunsetenv("QT_FONT_DPI");
+    setScreenScaling();
+    QApplication app(argc, argv);
+    FormTest::prepareApplication();
+    return fnRun();
 }

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
 
 // An X server of the test's own (Xvfb) with the screen a test names, so that
 // a window test stands on that screen whatever server CTest runs under. Start
@@ -17,7 +19,29 @@ public:
 
     // szScreen as Xvfb takes it ("1600x1000x24"); Xvfb's own DPI unless nDpi > 0.
     bool start(const QString &szScreen, int nDpi = 0);
+    // A window manager on the server (openbox, in a home of its own), as a
+    // desktop has one: it maps, stacks and focuses the windows, in its own
+    // time. Returns once it manages the screen; false when it cannot start.
+    bool startWindowManager();
 
 private:
     QProcess m_server;
+    QProcess m_windowManager;
+    QTemporaryDir m_windowManagerHome;
 };
+
+// The screen a window test stands on: Xvfb's screen ("1920x1080x24"), a DPI
+// (Xvfb's own when 0) and whether a window manager runs on it.
+struct COwnScreen
+{
+    QString szScreen;
+    int nDpi = 0;
+    bool blWindowManager = false;
+};
+
+// The main() of a window test on an X server of its own, started as the
+// program starts: its screen scaling and the screen's own font DPI (not the 96
+// other window tests pin). Makes the application object, then returns what
+// fnRun (which runs the test object) returns; 1 when the server or its window
+// manager will not start.
+int runOnOwnXServer(int argc, char *argv[], const COwnScreen &stScreen, const std::function<int()> &fnRun);

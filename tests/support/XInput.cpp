@@ -126,4 +126,27 @@ bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers)
     return true;
 }
 
+bool typeText(const QString &szText)
+{
+    Display *lpDisplay = display();
+    if (!lpDisplay)
+        return false;
+    QVector<KeyCode> stCodes;
+    for (const QChar cLetter : szText) {
+        // A Latin-1 character's key symbol is its own code.
+        const bool blTypable = (cLetter >= QLatin1Char('a') && cLetter <= QLatin1Char('z')) ||
+                               (cLetter >= QLatin1Char('0') && cLetter <= QLatin1Char('9'));
+        const KeyCode nCode = blTypable ? XKeysymToKeycode(lpDisplay, KeySym(cLetter.unicode())) : 0;
+        if (nCode == 0)
+            return false;
+        stCodes.append(nCode);
+    }
+    for (KeyCode nCode : stCodes) {
+        XTestFakeKeyEvent(lpDisplay, nCode, True, CurrentTime);
+        XTestFakeKeyEvent(lpDisplay, nCode, False, CurrentTime);
+    }
+    XSync(lpDisplay, False);
+    return true;
+}
+
 } // namespace XInput

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <Qt>
 
 // Pointer input sent through the X server (XTest), as a user's mouse gives it:
@@ -21,5 +22,8 @@ bool moveTo(const QPoint &stGlobal);
 // Takes Qt::Key_Tab, Key_Backtab (Shift+Tab), Key_Return, Key_Enter (the
 // keypad's), Key_Escape, Key_Space, the letters (typed in lower case) and digits.
 bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers = Qt::NoModifier);
+// Types szText key by key, as the keyboard does; only small Latin letters and
+// digits (false for any other character, before a key is pressed).
+bool typeText(const QString &szText);
 
 } // namespace XInput

@@ -309,6 +309,9 @@ bool drawPanelArt(QPainter &p, const Art &art, const QRectF &all)
         p.drawEllipse(all.adjusted(pen, pen, -pen, -pen));
         drawQuestion(p, all, c0);
     } else if (shape == QLatin1String("dots")) {
+        // Colour 0 the dots, colour 1 an optional backdrop.
+        if (blBackdrop)
+            drawBackdrop(p, all, c1);
         const qreal s = qMin(art.width, art.height);
         p.setPen(Qt::NoPen);
         p.setBrush(c0);

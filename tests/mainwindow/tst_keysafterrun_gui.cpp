@@ -1,0 +1,173 @@
+#include "AppLocale.h"
+#include "CWorkerProgress.h"
+#include "OperParamStore.h"
+#include "support/FormTestSupport.h"
+#include "support/OwnXServer.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "support/XInput.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+// The keyboard after a run, on a desktop with a window manager (openbox on an
+// X server of the test's own, at the window's own size): a short run shows its
+// progress and hides it again before the window manager is done with it. The
+// next click on a field must still give it the caret and the typed keys, and
+// Tab must still move on, with its ring.
+class TestKeysAfterRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void keysArriveAfterRun_data();
+    void keysArriveAfterRun();
+
+private:
+    CFramelessWindow *window() const { return m_fixture->window(); }
+    QWidget *widget(const char *szName) const { return m_fixture->requiredWidget<QWidget>(szName); }
+    // Clicks the middle of lpWidget through the X server.
+    void click(QWidget *lpWidget);
+    // Clicks lpEdit, types szText and waits until it has arrived.
+    void typeInto(QLineEdit *lpEdit, const QString &szText);
+
+    std::unique_ptr<CWindowFixture> m_fixture;
+};
+
+namespace {
+
+// How many files a short run renames: well under a second's work.
+constexpr int kFiles = 12;
+
+QString fileName(const QString &szStem, int nIndex)
+{
+    return szStem + QStringLiteral("_%1.txt").arg(nIndex, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void TestKeysAfterRun::initTestCase()
+{
+    FormTest::watchForProblems();
+    QVERIFY(XInput::available());
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    operParamStore().businessType = BusinessRenameFile;
+    m_fixture = std::make_unique<CWindowFixture>();
+    // Where and how large the window itself chooses; the window manager gives it the focus.
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    QTRY_VERIFY(window()->isActiveWindow());
+}
+
+void TestKeysAfterRun::cleanupTestCase()
+{
+    m_fixture.reset();
+    QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+}
+
+void TestKeysAfterRun::click(QWidget *lpWidget)
+{
+    QTRY_VERIFY(lpWidget->isVisible());
+    QVERIFY(XInput::click(lpWidget->mapToGlobal(lpWidget->rect().center())));
+}
+
+void TestKeysAfterRun::typeInto(QLineEdit *lpEdit, const QString &szText)
+{
+    const QString szBefore = lpEdit->text();
+    click(lpEdit);
+    QTRY_VERIFY(lpEdit->hasFocus());
+    QVERIFY(XInput::typeText(szText));
+    QTRY_COMPARE(lpEdit->text(), szBefore + szText);
+}
+
+void TestKeysAfterRun::keysArriveAfterRun_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<bool>("undo"); // the run undone (撤销, confirmed) before the click
+    QTest::newRow("查找") << QByteArray("editBaseNameSearch") << false;
+    QTest::newRow("替换为") << QByteArray("editBaseNameReplace") << false;
+    QTest::newRow("替换为, after undo") << QByteArray("editBaseNameReplace") << true;
+}
+
+// Twelve files renamed by 查找 and 替换为, started with a click on 开始重命名
+// (and undone); then a click on a field and keys typed, all through the X server.
+void TestKeysAfterRun::keysArriveAfterRun()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(bool, undo);
+    QTemporaryDir stDir;
+    QVERIFY(stDir.isValid());
+    QStringList stPaths;
+    for (int i = 1; i <= kFiles; ++i) {
+        stPaths << stDir.filePath(fileName(QStringLiteral("photo"), i));
+        QVERIFY(TestFiles::write(stPaths.last(), stPaths.last().toUtf8()));
+    }
+    window()->clearAllFiles();
+    m_fixture->pickerAnswers.enqueue(stPaths);
+    click(widget("btnAddFile"));
+    QTRY_COMPARE_WITH_TIMEOUT(window()->currentFileModel()->rowCount(), kFiles, 30000);
+    QTRY_VERIFY(!window()->parseProgress()->isRunning());
+
+    click(widget("btnRenameSettingReplace"));
+    auto *lpSearch = m_fixture->requiredWidget<QLineEdit>("editBaseNameSearch");
+    auto *lpReplace = m_fixture->requiredWidget<QLineEdit>("editBaseNameReplace");
+    lpSearch->clear();
+    lpReplace->clear();
+    typeInto(lpSearch, QStringLiteral("photo"));
+    if (QTest::currentTestFailed())
+        return;
+    typeInto(lpReplace, QStringLiteral("pic"));
+    if (QTest::currentTestFailed())
+        return;
+    click(widget("btnStartOperation"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stDir.filePath(fileName(QStringLiteral("pic"), kFiles))), 30000);
+    QTRY_VERIFY(!window()->operationProgress()->isRunning());
+    QCOMPARE(QDir(stDir.path()).entryList(QDir::Files).filter(QStringLiteral("pic_")).size(), kFiles);
+    if (undo) {
+        // The question's OK clicked from its own event loop.
+        bool blConfirmed = false;
+        QTimer stConfirm;
+        stConfirm.setInterval(20);
+        connect(&stConfirm, &QTimer::timeout, this, [&] {
+            QWidget *lpQuestion = QApplication::activeModalWidget();
+            QWidget *lpOk = lpQuestion ? lpQuestion->findChild<QWidget *>(QStringLiteral("btnOK")) : nullptr;
+            if (!blConfirmed && lpOk && lpOk->isVisible() && QApplication::activeWindow() == lpQuestion)
+                blConfirmed = XInput::click(lpOk->mapToGlobal(lpOk->rect().center()));
+        });
+        stConfirm.start();
+        click(widget("btnUndo"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stPaths.last()), 30000);
+        QTRY_VERIFY(!window()->operationProgress()->isRunning());
+        QVERIFY(blConfirmed);
+    }
+
+    // The click that follows gives the field the keys.
+    auto *lpField = m_fixture->requiredWidget<QLineEdit>(field.constData());
+    typeInto(lpField, QStringLiteral("x1"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // Tab moves on, and its ring shows where.
+    QVERIFY(XInput::keyClick(Qt::Key_Tab));
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != lpField);
+    QWidget *lpRing = window()->findChild<QWidget *>(QStringLiteral("focusMark"));
+    QTRY_VERIFY(lpRing && lpRing->isVisible());
+    QCOMPARE(lpRing->geometry(), QApplication::focusWidget()->geometry());
+}
+
+int main(int argc, char *argv[])
+{
+    return runOnOwnXServer(argc, argv, {QStringLiteral("1920x1080x24"), 0, true}, [&] {
+        TestKeysAfterRun tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&tc, argc, argv);
+    });
+}
+
+#include "tst_keysafterrun_gui.moc"
