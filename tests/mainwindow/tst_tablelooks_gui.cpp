@@ -25,7 +25,8 @@
 
 // How the file tables look as a user meets them, in the window as the program
 // starts it on a screen of the test's own (VELMO_TEST_SCREEN, 1920 x 1080
-// unless named; CTest runs it at 1366 x 768 too), at the screen's own DPI, with
+// unless named; CTest runs it at 1366 x 768 too), at the screen's own DPI
+// (Xvfb's unless VELMO_TEST_DPI names one), with
 // every input through the X server: the window shrunk and grown by its corner
 // and maximised by its title bar's button, a column sized on its header, a
 // header clicked to sort. Pictures go to build/screenshots/tablelooks/ (or
@@ -466,30 +467,45 @@ void TestTableLooks::sortArrowShows()
     QVERIFY(stArrows[0] != stArrows[1]);
 }
 
-// The empty 文件夹重命名 page shows its add button on a plain background:
-// nothing draws a line beside it.
+// The empty 文件夹重命名 page shows its add buttons (the large one in the
+// list and the one in the list's title) on a plain background: nothing draws
+// a line beside them.
 void TestTableLooks::noLineBesideTheAddButton()
 {
     WorkerTestSupport::resetTable(*operParamStore().table(BusinessRenameDir));
     showPage(BusinessRenameFile);
     CQFileTableView *lpView = showPage(BusinessRenameDir);
     QVERIFY(lpView);
-    auto *lpAdd = m_fixture->requiredWidget<QPushButton>("btnDragDir");
-    QTRY_VERIFY(lpAdd->isVisible());
+    auto *lpDrag = m_fixture->requiredWidget<QPushButton>("btnDragDir");
+    auto *lpAdd = m_fixture->requiredWidget<QPushButton>("btnAddDir");
+    QTRY_VERIFY(lpDrag->isVisible());
+    QVERIFY(lpAdd->isVisible());
     QVERIFY(!lpView->isVisible());
-    const QWidget *lpList = m_fixture->requiredWidget<QWidget>("divFileList");
-    // From the list's left edge to just before the button, over the button's height.
-    const QPoint stListLeft = lpList->mapToGlobal(QPoint(0, 0));
-    const QPoint stAddLeft = lpAdd->mapToGlobal(QPoint(0, 0));
-    const QRect stBeside(QPoint(stListLeft.x(), stAddLeft.y()), QPoint(stAddLeft.x() - 1, stAddLeft.y() + lpAdd->height() - 1));
-    QVERIFY(stBeside.width() > 20);
-    const QImage stShown = shownScreen(stBeside);
-    QVERIFY(!stShown.isNull());
     shoot(QStringLiteral("empty_folders_page"));
-    shoot(QStringLiteral("empty_folders_beside_add"), stBeside.adjusted(0, -20, lpAdd->width() / 3, 20));
-    for (int x = 0; x < stShown.width(); ++x)
-        QVERIFY2(darkPixelsInColumn(stShown, x, 160) < stShown.height() / 4,
-                 qPrintable(QStringLiteral("a dark line %1 pixels left of the add button").arg(stShown.width() - x)));
+    // From the list's left edge to just before the large button, and from the
+    // file count to just before the title's button, over each button's height.
+    const struct {
+        const QWidget *lpFrom;
+        bool blFromRight;
+        const QPushButton *lpButton;
+    } stAreas[] = {{m_fixture->requiredWidget<QWidget>("divFileList"), false, lpDrag},
+                   {m_fixture->requiredWidget<QWidget>("labelFileCount"), true, lpAdd}};
+    for (const auto &stArea : stAreas) {
+        const QPoint stFrom = stArea.lpFrom->mapToGlobal(QPoint(stArea.blFromRight ? stArea.lpFrom->width() : 0, 0));
+        const QPoint stButton = stArea.lpButton->mapToGlobal(QPoint(0, 0));
+        const QRect stBeside(QPoint(stFrom.x(), stButton.y()),
+                             QPoint(stButton.x() - 1, stButton.y() + stArea.lpButton->height() - 1));
+        QVERIFY(stBeside.width() > 20);
+        const QImage stShown = shownScreen(stBeside);
+        QVERIFY(!stShown.isNull());
+        shoot(QStringLiteral("empty_folders_beside_%1").arg(stArea.lpButton->objectName()),
+              stBeside.adjusted(0, -20, stArea.lpButton->width() / 2, 20));
+        for (int x = 0; x < stShown.width(); ++x)
+            QVERIFY2(darkPixelsInColumn(stShown, x, 160) < stShown.height() / 4,
+                     qPrintable(QStringLiteral("a dark line %1 pixels left of %2")
+                                    .arg(stShown.width() - x)
+                                    .arg(stArea.lpButton->objectName())));
+    }
     listRows(BusinessRenameDir);
 }
 
@@ -497,7 +513,7 @@ int main(int argc, char *argv[])
 {
     // Declared first, the server outlives the application object.
     COwnXServer server;
-    if (!server.start(screenSize() + QStringLiteral("x24"))) {
+    if (!server.start(screenSize() + QStringLiteral("x24"), qEnvironmentVariableIntValue("VELMO_TEST_DPI"))) {
         qCritical("could not start an X server");
         return 1;
     }
