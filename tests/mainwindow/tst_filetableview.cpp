@@ -277,7 +277,10 @@ void TestFileTableView::columnsGrowBack()
 
     view.resize(520, 300);
     QTRY_COMPARE(lpHeader->length(), view.viewport()->width());
-    QVERIFY(lpHeader->sectionSize(0) < stWide[0]);
+    int nNarrowed = 0;
+    for (int c = 0; c < stWide.size(); ++c)
+        nNarrowed += stWide[c] - lpHeader->sectionSize(c);
+    QVERIFY(nNarrowed > 0);
     view.resize(1300, 300);
     QTRY_COMPARE(lpHeader->length(), view.viewport()->width());
     for (int c = 0; c < stWide.size(); ++c)

@@ -4,10 +4,9 @@
 #include "CQWindowAdaptor.h"
 #include "FileTableWidths.h"
 #include "OperParamStore.h"
-#include "ScreenScaling.h"
 #include "support/BusinessTypeRows.h"
 #include "support/FormTestSupport.h"
-#include "support/OwnXServer.h"
+#include "support/OwnScreenMain.h"
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
@@ -162,21 +161,7 @@ void TestStartSize::everyColumnShows()
 
 int main(int argc, char *argv[])
 {
-    // Declared first, the server outlives the application object.
-    COwnXServer server;
-    if (!server.start(screenSize() + QStringLiteral("x24"), screenDpi())) {
-        qCritical("could not start an X server");
-        return 1;
-    }
-    FormTest::prepareProcess();
-    // The program takes the screen's own font DPI, not the 96 other window tests pin.
-    qunsetenv("QT_FONT_DPI");
-    setScreenScaling();
-    QApplication app(argc, argv);
-    FormTest::prepareApplication();
-    TestStartSize tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return execOnOwnScreen<TestStartSize>(screenSize(), screenDpi(), argc, argv);
 }
 
 #include "tst_startsize_gui.moc"

@@ -6,10 +6,9 @@
 #include "FileTableWidths.h"
 #include "NaturalOrder.h"
 #include "OperParamStore.h"
-#include "ScreenScaling.h"
 #include "support/BusinessTypeRows.h"
 #include "support/FormTestSupport.h"
-#include "support/OwnXServer.h"
+#include "support/OwnScreenMain.h"
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
@@ -131,6 +130,7 @@ private:
     bool dragCornerTo(const QPoint &stTarget);
     bool dragOnHeader(CQFileTableView *lpView, int nColumn, int nDx);
     void checkDesignedWidths(CQFileTableView *lpView, EmBusinessType emType);
+    void showLarge(EmBusinessType emType, CQFileTableView *&lpView);
     void shoot(const QString &szName, const QRect &stArea = QRect());
 
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -280,6 +280,19 @@ void TestTableLooks::checkDesignedWidths(CQFileTableView *lpView, EmBusinessType
     QTRY_COMPARE(lpView->horizontalScrollBar()->maximum(), 0);
 }
 
+// The window drawn large by its corner (where it is not), and a table shown
+// there at its designed widths.
+void TestTableLooks::showLarge(EmBusinessType emType, CQFileTableView *&lpView)
+{
+    CFramelessWindow *lpWindow = m_fixture->window();
+    if (lpWindow->geometry() != m_stLarge)
+        QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));
+    QTRY_COMPARE(lpWindow->geometry(), m_stLarge);
+    lpView = showPage(emType);
+    QVERIFY(lpView);
+    checkDesignedWidths(lpView, emType);
+}
+
 void TestTableLooks::shoot(const QString &szName, const QRect &stArea)
 {
     const QRect stGrab = stArea.isNull() ? m_fixture->window()->frameGeometry() : stArea;
@@ -333,12 +346,10 @@ void TestTableLooks::shrinkThenGrow()
 {
     const EmBusinessType type = fetchBusinessType();
     CFramelessWindow *lpWindow = m_fixture->window();
-    if (lpWindow->geometry() != m_stLarge)
-        QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));
-    QTRY_COMPARE(lpWindow->geometry(), m_stLarge);
-    CQFileTableView *lpView = showPage(type);
-    QVERIFY(lpView);
-    checkDesignedWidths(lpView, type);
+    CQFileTableView *lpView = nullptr;
+    showLarge(type, lpView);
+    if (QTest::currentTestFailed())
+        return;
     const QVector<int> stWide = shownWidths(lpView);
     const int nWide = lpView->viewport()->width();
 
@@ -374,12 +385,10 @@ void TestTableLooks::userWidthOutlastsShrinkAndGrow()
     QFETCH(int, column);
     QFETCH(int, dx);
     CFramelessWindow *lpWindow = m_fixture->window();
-    if (lpWindow->geometry() != m_stLarge)
-        QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));
-    QTRY_COMPARE(lpWindow->geometry(), m_stLarge);
-    CQFileTableView *lpView = showPage(type);
-    QVERIFY(lpView);
-    checkDesignedWidths(lpView, type);
+    CQFileTableView *lpView = nullptr;
+    showLarge(type, lpView);
+    if (QTest::currentTestFailed())
+        return;
     const int nDesigned = lpView->horizontalHeader()->sectionSize(column);
     QVERIFY(dragOnHeader(lpView, column, dx));
     const int nUser = lpView->horizontalHeader()->sectionSize(column);
@@ -511,21 +520,7 @@ void TestTableLooks::noLineBesideTheAddButton()
 
 int main(int argc, char *argv[])
 {
-    // Declared first, the server outlives the application object.
-    COwnXServer server;
-    if (!server.start(screenSize() + QStringLiteral("x24"), qEnvironmentVariableIntValue("VELMO_TEST_DPI"))) {
-        qCritical("could not start an X server");
-        return 1;
-    }
-    FormTest::prepareProcess();
-    // The program takes the screen's own font DPI, not the 96 other window tests pin.
-    qunsetenv("QT_FONT_DPI");
-    setScreenScaling();
-    QApplication app(argc, argv);
-    FormTest::prepareApplication();
-    TestTableLooks tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return execOnOwnScreen<TestTableLooks>(screenSize(), qEnvironmentVariableIntValue("VELMO_TEST_DPI"), argc, argv);
 }
 
 #include "tst_tablelooks_gui.moc"
