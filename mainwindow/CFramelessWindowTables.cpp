@@ -86,6 +86,9 @@ void CFramelessWindow::initFileTables()
             connect(lpView, SIGNAL(dragFinished(int, int)), this, SLOT(onFileViewDragFinished(int, int)));
             // Only the time tables sort by the view; the others sort in slotHeaderClicked.
             lpView->setSortingEnabled(isTimeBusiness(nType));
+            // Switching the view's sorting off hides the indicator too; every
+            // table that sorts shows which column and which way.
+            lpView->horizontalHeader()->setSortIndicatorShown(true);
             lpView->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
         }
         connect(lpView->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(slotHeaderClicked(int)));

@@ -25,15 +25,12 @@ CQFileTableSortFilterProxyModel::CQFileTableSortFilterProxyModel(QObject *parent
     connect(this, &QAbstractItemModel::dataChanged, this, &CQFileTableSortFilterProxyModel::repaintManualRows);
     connect(this, &QAbstractItemModel::modelReset, this, [this] { setSorted(false); });
     connect(this, &QAbstractItemModel::rowsInserted, this, [this] { setSorted(false); });
-    connect(this, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                if (sortColumn() >= topLeft.column() && sortColumn() <= bottomRight.column())
-                    setSorted(false);
-            });
 }
 
 void CQFileTableSortFilterProxyModel::setSorted(bool blSorted)
 {
+    if (!blSorted)
+        m_stSortedValues.clear();
     if (m_blSorted == blSorted)
         return;
     m_blSorted = blSorted;
@@ -87,25 +84,80 @@ void CQFileTableSortFilterProxyModel::sort(int column, Qt::SortOrder order)
     // Collating once per row instead of once per comparison keeps a sort of a
     // long list quick.
     m_stSortKeys.clear();
+    QVector<QVariant> stValues;
     QAbstractItemModel *lpSource = sourceModel();
     if (lpSource && column >= 0 && column < lpSource->columnCount()) {
         const int nRows = lpSource->rowCount();
         m_stSortKeys.reserve(size_t(nRows));
+        stValues.reserve(nRows);
         for (int r = 0; r < nRows; ++r) {
             const QVariant stValue = sortValue(lpSource->index(r, column));
             m_stSortKeys.push_back({stValue.userType() == QMetaType::QString,
                                     naturalSortKey(stValue.toString())});
+            stValues.append(stValue);
         }
     }
     QSortFilterProxyModel::sort(column, order);
     m_stSortKeys.clear();
     setSorted(column >= 0 && lpSource);
+    if (m_blSorted)
+        m_stSortedValues = stValues;
+}
+
+void CQFileTableSortFilterProxyModel::followSourceChange(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const int nColumn = sortColumn();
+    if (!m_blSorted || topLeft.parent().isValid() || nColumn < topLeft.column() || nColumn > bottomRight.column())
+        return;
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        if (r < 0 || r >= m_stSortedValues.size()) {
+            setSorted(false);
+            return;
+        }
+        const QVariant stValue = sortValue(sourceModel()->index(r, nColumn));
+        if (stValue == m_stSortedValues.at(r))
+            continue;
+        m_stSortedValues[r] = stValue;
+        // A new value ends the sort only where it stands out of order.
+        const int nRow = mapFromSource(sourceModel()->index(r, 0)).row();
+        if (nRow < 0 || !pairInOrder(nRow - 1) || !pairInOrder(nRow)) {
+            setSorted(false);
+            return;
+        }
+    }
+}
+
+bool CQFileTableSortFilterProxyModel::pairInOrder(int nUpper) const
+{
+    if (nUpper < 0 || nUpper + 1 >= rowCount())
+        return true;
+    const QModelIndex stUpper = mapToSource(index(nUpper, sortColumn()));
+    const QModelIndex stLower = mapToSource(index(nUpper + 1, sortColumn()));
+    return sortOrder() == Qt::AscendingOrder ? !lessThan(stLower, stUpper) : !lessThan(stUpper, stLower);
+}
+
+void CQFileTableSortFilterProxyModel::followSourceRemoval(int nFirst, int nLast)
+{
+    if (nFirst >= 0 && nLast < m_stSortedValues.size() && nFirst <= nLast)
+        m_stSortedValues.remove(nFirst, nLast - nFirst + 1);
 }
 
 void CQFileTableSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
+    disconnect(m_stSourceChanged);
+    disconnect(m_stSourceRemoved);
     QSortFilterProxyModel::setSourceModel(sourceModel);
     clearManualOrder();
+    if (!sourceModel)
+        return;
+    // Followed in source rows: the sorted values are kept per source row.
+    m_stSourceChanged = connect(sourceModel, &QAbstractItemModel::dataChanged, this,
+                                &CQFileTableSortFilterProxyModel::followSourceChange);
+    m_stSourceRemoved = connect(sourceModel, &QAbstractItemModel::rowsRemoved, this,
+                                [this](const QModelIndex &parent, int nFirst, int nLast) {
+                                    if (!parent.isValid())
+                                        followSourceRemoval(nFirst, nLast);
+                                });
 }
 
 int CQFileTableSortFilterProxyModel::baseRow(int nRow) const

@@ -28,7 +28,9 @@ public:
 
     // True while the rows stand in the order of the last sort: rows added
     // (at the end, the proxy does not sort them in), a new source model, a
-    // manual move or a change in the sorted column end it.
+    // manual move or a new value in the sorted column that puts its row out
+    // of order end it. Cells announced without a new value there (a new name
+    // written beside a sorted name) leave it.
     bool rowsInSortOrder() const { return m_blSorted; }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -51,6 +53,10 @@ private:
     void followRemovedRows(int nFirst, int nLast);
     void followInsertedRows(int nFirst, int nLast);
     void repaintManualRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void followSourceChange(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void followSourceRemoval(int nFirst, int nLast);
+    // Whether proxy rows nUpper and nUpper + 1 stand in the sort order.
+    bool pairInOrder(int nUpper) const;
 
     // Proxy row -> sorted row and its inverse; empty while the order is the sorted one.
     QVector<int> m_stToBase;
@@ -61,6 +67,11 @@ private:
         QCollatorSortKey stKey;
     };
     std::vector<SortKey> m_stSortKeys;
+    // The sorted column's values per source row at the last sort, kept while
+    // the rows stay in its order.
+    QVector<QVariant> m_stSortedValues;
+    QMetaObject::Connection m_stSourceChanged;
+    QMetaObject::Connection m_stSourceRemoved;
     bool m_blRepainting = false;
     bool m_blSorted = false;
     void setSorted(bool blSorted);

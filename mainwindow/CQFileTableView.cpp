@@ -14,8 +14,12 @@ CQFileTableView::CQFileTableView(QWidget *parent)
 {
     setHorizontalHeader(m_lpHeader);
     connect(m_lpHeader, &QHeaderView::sectionResized, this, [this](int nLogicalIndex, int, int nNewSize) {
-        if (!isStretchedColumn(nLogicalIndex))
-            m_stColumnWidths[nLogicalIndex] = nNewSize;
+        if (isStretchedColumn(nLogicalIndex))
+            return;
+        m_stColumnWidths[nLogicalIndex] = nNewSize;
+        // A width the view did not set itself is the user's: it wins over the design.
+        if (!m_blLayingOut)
+            m_stUserWidths[nLogicalIndex] = nNewSize;
     });
 }
 
@@ -31,41 +35,64 @@ void CQFileTableView::paintEvent(QPaintEvent *event)
     QTableView::paintEvent(event);
 }
 
+int CQFileTableView::fitWidth() const
+{
+    int nWidth = width();
+    if (verticalScrollBar()->isVisible())
+        nWidth -= verticalScrollBar()->width();
+    return nWidth;
+}
+
+// The columns are fitted again whenever the width changes, whichever way: a
+// table that narrows shrinks them so that every column shows, one that grows
+// gives them back their designed widths, or the widths the user dragged.
 void CQFileTableView::layOutColumns()
 {
-    if (m_nFitWidth <= 0) {
-        int nWidth = width();
-        if (verticalScrollBar()->isVisible())
-            nWidth -= verticalScrollBar()->width();
-        // Laid out once per reset, at the size of the first paint: later
-        // resizes of the window leave the columns alone while they fit.
-        m_nFitWidth = nWidth;
-        setDefaultWidths(nWidth);
-    }
+    if (m_nFitWidth <= 0)
+        m_stUserWidths.clear();
     if (restoreWidths) {
         const QMap<int, int> stWidths = m_stColumnWidths;
+        m_blLayingOut = true;
         for (auto it = stWidths.cbegin(); it != stWidths.cend(); ++it)
             if (!isStretchedColumn(it.key()))
                 setColumnWidth(it.key(), it.value());
+        m_blLayingOut = false;
         restoreWidths = false;
     }
-    giveBackStretchedWidth();
+    const int nWidth = fitWidth();
+    const bool blRefit = nWidth != m_nFitWidth && m_emMode != BusinessNone;
+    if (blRefit) {
+        m_nFitWidth = nWidth;
+        setOwnWidths(FileTableWidths::widthsFor(m_emMode, nWidth, m_stUserWidths));
+    }
+    giveBackStretchedWidth(blRefit);
+}
+
+void CQFileTableView::setOwnWidths(const QVector<int> &stWidths)
+{
+    m_blLayingOut = true;
+    for (int c = 0; c < stWidths.size(); ++c)
+        if (!isStretchedColumn(c))
+            setColumnWidth(c, stWidths[c]);
+    m_blLayingOut = false;
+    // A width equal to the section's old one sends no resize: remember it here.
+    for (int c = 0; c < stWidths.size(); ++c)
+        if (!isStretchedColumn(c))
+            m_stColumnWidths[c] = columnWidth(c);
 }
 
 // Qt keeps a stretched last column at least as wide as it was last set (or
 // its default), even where the view is narrower: shrink it by the overflow,
 // and it fills the view again without a scroll bar. Where that is not enough
-// and the view has narrowed (a smaller window, the screen's own size), the
-// other columns shrink in proportion, so that every column, the controls
-// included, stays in view. A column the user widens past the view keeps its
-// width: the scroll bar is then the user's choice.
-void CQFileTableView::giveBackStretchedWidth()
+// just after a fit (a frame takes a few pixels), the other columns shrink in
+// proportion to the viewport. A column the user widens past the view keeps its
+// width: the scroll bar is then the user's choice, until the view's width
+// changes.
+void CQFileTableView::giveBackStretchedWidth(bool blRefit)
 {
     const int nCount = m_lpHeader->count();
     const int nLast = m_lpHeader->logicalIndex(nCount - 1);
     const int nView = viewport()->width();
-    const bool blNarrowed = m_nLastViewWidth < 0 || nView < m_nLastViewWidth;
-    m_nLastViewWidth = nView;
     const int nOverflow = m_lpHeader->length() - nView;
     if (nLast < 0 || !m_lpHeader->stretchLastSection() || nOverflow <= 0)
         return;
@@ -75,29 +102,18 @@ void CQFileTableView::giveBackStretchedWidth()
     const int nShrunk = qMax(qMin(nNeed, nSize), nSize - nOverflow);
     if (nShrunk < nSize)
         m_lpHeader->resizeSection(nLast, nShrunk);
-    if (m_lpHeader->length() <= nView || !blNarrowed)
+    if (m_lpHeader->length() <= nView || !blRefit)
         return;
     QVector<int> stWidths;
     for (int v = 0; v < nCount - 1; ++v)
         stWidths << m_lpHeader->sectionSize(m_lpHeader->logicalIndex(v));
     const QVector<int> stFitted = FileTableWidths::fitted(stWidths, nView, nNeed);
+    m_blLayingOut = true;
     for (int v = 0; v < stFitted.size(); ++v)
         if (stFitted[v] != stWidths[v])
             m_lpHeader->resizeSection(m_lpHeader->logicalIndex(v), stFitted[v]);
+    m_blLayingOut = false;
     m_lpHeader->resizeSection(nLast, qMax(nNeed, nView - m_lpHeader->sectionPosition(nLast)));
-}
-
-void CQFileTableView::setDefaultWidths(int nFitWidth)
-{
-    m_nLastViewWidth = -1;
-    const QVector<int> stWidths = FileTableWidths::defaultWidths(m_emMode, nFitWidth);
-    for (int c = 0; c < stWidths.size(); ++c)
-        if (!isStretchedColumn(c))
-            setColumnWidth(c, stWidths[c]);
-    // A width equal to the section's old one sends no resize: remember it here.
-    for (int c = 0; c < stWidths.size(); ++c)
-        if (!isStretchedColumn(c))
-            m_stColumnWidths[c] = columnWidth(c);
 }
 
 // The last column fills what the others leave: a width set on it or kept for it

@@ -8,8 +8,9 @@
 class CQFileTableHeaderView;
 
 // Table of one business type's file list. It installs its own header,
-// remembers the widths its columns were given, and moves a row within itself
-// by drag and drop; drags from elsewhere pass on to the parent widgets.
+// remembers the widths its columns were given (apart those the user set),
+// fits them to the view as it narrows and grows, and moves a row within
+// itself by drag and drop; drags from elsewhere pass on to the parent widgets.
 class CQFileTableView : public QTableView
 {
     Q_OBJECT
@@ -24,7 +25,11 @@ public:
     CQFileTableHeaderView *fileHeader() const { return m_lpHeader; }
     // Last width of each logical column the header gave it.
     const QMap<int, int> &columnWidths() const { return m_stColumnWidths; }
-    // Lays out the business type's default widths again at the next paint.
+    // Widths set from outside the view's own layout (the user's drags), by
+    // logical column: they win over the designed widths.
+    const QMap<int, int> &userWidths() const { return m_stUserWidths; }
+    // Lays out the business type's default widths again at the next paint,
+    // forgetting the user's widths.
     void resetColumnWidths() { m_nFitWidth = -1; }
 
     // Set after the model was set again (which resets the sections): the next
@@ -46,16 +51,18 @@ protected:
 
 private:
     void layOutColumns();
-    void setDefaultWidths(int nFitWidth);
+    int fitWidth() const;
+    void setOwnWidths(const QVector<int> &stWidths);
     bool isStretchedColumn(int nLogicalIndex) const;
-    void giveBackStretchedWidth();
+    void giveBackStretchedWidth(bool blRefit);
 
     CQFileTableHeaderView *m_lpHeader = nullptr;
     EmBusinessType m_emMode = BusinessNone;
     bool m_blDragging = false;
     int m_nDragRow = -1;
     int m_nDropRow = -1;
-    int m_nFitWidth = -1; // width the defaults were laid out for, -1 for none yet
-    int m_nLastViewWidth = -1; // viewport width at the last paint, -1 after a new layout
+    int m_nFitWidth = -1; // width the columns were last fitted to, -1 for a new layout
+    bool m_blLayingOut = false; // the view itself is setting widths
     QMap<int, int> m_stColumnWidths;
+    QMap<int, int> m_stUserWidths;
 };

@@ -15,7 +15,7 @@ int operationWidth(EmBusinessType emBusinessType)
     return qMax(kMinimumSection, nControls);
 }
 
-QVector<int> defaultWidths(EmBusinessType emBusinessType, int nFitWidth)
+QVector<int> designedWidths(EmBusinessType emBusinessType, int nFitWidth)
 {
     QVector<int> stWidths;
     switch (emBusinessType) {
@@ -30,9 +30,33 @@ QVector<int> defaultWidths(EmBusinessType emBusinessType, int nFitWidth)
         stWidths = {nWide, nWide, qMax(136, nFitWidth - 2 * nWide - nLast)};
         break;
     }
-    case BusinessNone: return {};
+    case BusinessNone: break;
     }
-    return fitted(stWidths, nFitWidth, operationWidth(emBusinessType));
+    return stWidths;
+}
+
+QVector<int> widthsFor(EmBusinessType emBusinessType, int nFitWidth, const QMap<int, int> &stUserWidths)
+{
+    const QVector<int> stDesigned = designedWidths(emBusinessType, nFitWidth);
+    // The columns the user sized keep their widths while the others can give
+    // way; only then do they shrink too, into what the others leave.
+    QVector<int> stOthers, stUsers;
+    for (int c = 0; c < stDesigned.size(); ++c) {
+        if (stUserWidths.contains(c))
+            stUsers << qMax(kMinimumSection, stUserWidths.value(c));
+        else
+            stOthers << stDesigned[c];
+    }
+    const int nRoom = nFitWidth - operationWidth(emBusinessType);
+    const QVector<int> stOthersFitted =
+        fitted(stOthers, nRoom - std::accumulate(stUsers.cbegin(), stUsers.cend(), 0), 0);
+    const QVector<int> stUsersFitted =
+        fitted(stUsers, nRoom - std::accumulate(stOthersFitted.cbegin(), stOthersFitted.cend(), 0), 0);
+    QVector<int> stWidths;
+    int nOther = 0, nUser = 0;
+    for (int c = 0; c < stDesigned.size(); ++c)
+        stWidths << (stUserWidths.contains(c) ? stUsersFitted[nUser++] : stOthersFitted[nOther++]);
+    return stWidths;
 }
 
 QVector<int> fitted(const QVector<int> &stWidths, int nFitWidth, int nLastWidth)

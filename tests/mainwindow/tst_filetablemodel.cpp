@@ -216,8 +216,22 @@ void TestFileTableModel::sortOrderHoldsUntilTheRowsLeaveIt_data()
         << Change([](Table &t) { t.model->item(0, Rename::NewName)->setText("x"); }) << true;
     QTest::newRow("row removed") << Change([](Table &t) { t.model->removeRow(1); }) << true;
     QTest::newRow("row added at the end") << Change([](Table &t) { t.addRow("a0", "a0"); }) << false;
-    QTest::newRow("sorted column changed")
+    // New names are written quietly and their whole rows announced.
+    QTest::newRow("whole rows announced, sorted column as it was") << Change([](Table &t) {
+        {
+            const QSignalBlocker blocker(t.model);
+            t.model->item(1, Rename::NewName)->setText("y");
+        }
+        emit t.model->dataChanged(t.model->index(0, 0), t.model->index(2, t.model->columnCount() - 1));
+    }) << true;
+    QTest::newRow("sorted column changed out of order")
         << Change([](Table &t) { t.model->item(0, Rename::OldName)->setText("z"); }) << false;
+    QTest::newRow("sorted column changed, still in order")
+        << Change([](Table &t) { t.model->item(2, Rename::OldName)->setText("d"); }) << true;
+    QTest::newRow("row removed, then a row changed out of order") << Change([](Table &t) {
+        t.model->removeRow(0);
+        t.model->item(1, Rename::OldName)->setText("0");
+    }) << false;
     QTest::newRow("rows moved by hand") << Change([](Table &t) { t.proxy->swapRows(0, 1); }) << false;
     QTest::newRow("source detached and attached again (adding files)") << Change([](Table &t) {
         t.proxy->setSourceModel(nullptr);

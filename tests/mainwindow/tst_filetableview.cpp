@@ -71,6 +71,8 @@ private slots:
     void everyColumnFits_data();
     void everyColumnFits();
     void userWidthPastTheView();
+    void columnsGrowBack_data();
+    void columnsGrowBack();
     void widthsComeBackAfterFilesAdded();
     void rowMove_data();
     void rowMove();
@@ -233,6 +235,57 @@ void TestFileTableView::userWidthPastTheView()
     view.viewport()->repaint();
     QCOMPARE(view.columnWidth(0), 900);
     QTRY_VERIFY(view.horizontalScrollBar()->maximum() > 0);
+}
+
+void TestFileTableView::columnsGrowBack_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("userColumn"); // -1: the user sizes no column
+    QTest::addColumn<int>("userWidth");
+    for (int nType = 1; nType <= 7; ++nType)
+        QTest::addRow("type %d", nType) << nType << -1 << 0;
+    QTest::newRow("rename files, user widened") << 1 << 1 << 290;
+    QTest::newRow("file times, user narrowed") << 3 << 0 << 110;
+    QTest::newRow("create, user's path column") << 7 << 1 << 300;
+}
+
+// A table shrunk and grown again has the widths it had before it shrank: the
+// designed widths, and the user's width for a column the user sized.
+void TestFileTableView::columnsGrowBack()
+{
+    const EmBusinessType type = fetchBusinessType();
+    QFETCH(int, userColumn);
+    QFETCH(int, userWidth);
+    CQFileTableView view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.verticalHeader()->hide();
+    QStandardItemModel model(3, FileTableLayout::columnCount(type));
+    showLikeTheWindow(view, model, type, 1300);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QHeaderView *lpHeader = view.horizontalHeader();
+    QTRY_COMPARE(lpHeader->length(), view.viewport()->width());
+    if (userColumn >= 0) {
+        view.setColumnWidth(userColumn, userWidth);
+        QCOMPARE(view.userWidths().value(userColumn), userWidth);
+    }
+    QVector<int> stWide;
+    for (int c = 0; c < lpHeader->count() - 1; ++c)
+        stWide << lpHeader->sectionSize(c);
+    if (userColumn < 0)
+        QCOMPARE(QList<int>(stWide.cbegin(), stWide.cend()),
+                 QList<int>(FileTableWidths::designedWidths(type, view.viewport()->width()).toList()));
+
+    view.resize(520, 300);
+    QTRY_COMPARE(lpHeader->length(), view.viewport()->width());
+    int nNarrowed = 0;
+    for (int c = 0; c < stWide.size(); ++c)
+        nNarrowed += stWide[c] - lpHeader->sectionSize(c);
+    QVERIFY(nNarrowed > 0);
+    view.resize(1300, 300);
+    QTRY_COMPARE(lpHeader->length(), view.viewport()->width());
+    for (int c = 0; c < stWide.size(); ++c)
+        QTRY_COMPARE(lpHeader->sectionSize(c), stWide[c]);
+    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
 }
 
 void TestFileTableView::widthsComeBackAfterFilesAdded()

@@ -86,11 +86,40 @@ bool moveTo(const QPoint &stGlobal)
 
 bool click(const QPoint &stGlobal, Qt::MouseButton emButton)
 {
+    return press(stGlobal, emButton) && release(emButton);
+}
+
+bool press(const QPoint &stGlobal, Qt::MouseButton emButton)
+{
     if (!moveTo(stGlobal))
         return false;
     Display *lpDisplay = display();
     XTestFakeButtonEvent(lpDisplay, buttonNumber(emButton), True, CurrentTime);
+    XSync(lpDisplay, False);
+    return true;
+}
+
+bool release(Qt::MouseButton emButton)
+{
+    Display *lpDisplay = display();
+    if (!lpDisplay)
+        return false;
     XTestFakeButtonEvent(lpDisplay, buttonNumber(emButton), False, CurrentTime);
+    XSync(lpDisplay, False);
+    return true;
+}
+
+bool wheel(const QPoint &stGlobal, int nSteps)
+{
+    if (!moveTo(stGlobal))
+        return false;
+    Display *lpDisplay = display();
+    // X reports the wheel as buttons 4 (up) and 5 (down).
+    const unsigned int nButton = nSteps < 0 ? 4 : 5;
+    for (int i = 0; i < qAbs(nSteps); ++i) {
+        XTestFakeButtonEvent(lpDisplay, nButton, True, CurrentTime);
+        XTestFakeButtonEvent(lpDisplay, nButton, False, CurrentTime);
+    }
     XSync(lpDisplay, False);
     return true;
 }

@@ -17,6 +17,13 @@ bool available();
 bool click(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
 // Only moves the pointer there.
 bool moveTo(const QPoint &stGlobal);
+// Moves the pointer to a global point and presses the button there, keeping it
+// down (a drag's start); release() lets it go where the pointer then is.
+bool press(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
+bool release(Qt::MouseButton emButton = Qt::LeftButton);
+// Turns the wheel by nSteps notches at a global point: down (towards the user)
+// for a positive number, up for a negative one.
+bool wheel(const QPoint &stGlobal, int nSteps);
 // Presses and releases nKey with emModifiers (Shift, Control, Alt), as the
 // keyboard does: the server gives it to the window that holds its input focus.
 // Takes Qt::Key_Tab, Key_Backtab (Shift+Tab), Key_Return, Key_Enter (the
