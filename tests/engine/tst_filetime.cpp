@@ -3,6 +3,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CNoBirthTimeFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
@@ -40,6 +41,9 @@ private slots:
     void undoChecksIdentity();
     void undoThroughALinkChecksItsTarget_data();
     void undoThroughALinkChecksItsTarget();
+    void undoLeavesAFileMadeAgainOnItsInode();
+    void repeatedChangesAreUndone_data();
+    void repeatedChangesAreUndone();
     void failureCodes();
     void folderTimes();
     void undecodableNameUntouched();
@@ -297,12 +301,14 @@ class CCopyUpTimesFileSystem : public CFakeFileSystem
 {
 public:
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
-                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis, const CEntryId &stOnlyIf) override
+                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis, const CEntryId &stOnlyIf,
+                     CTimesChange *lpChange) override
     {
         const QString szUp = szPath + QStringLiteral(".up");
         if (!QFile::copy(szPath, szUp) || !QFile::remove(szPath) || !QFile::rename(szUp, szPath))
             return 5;
-        return CFakeFileSystem::setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf);
+        return CFakeFileSystem::setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf,
+                                             lpChange);
     }
 };
 
@@ -388,6 +394,92 @@ void TestFileTime::undoThroughALinkChecksItsTarget()
     const UndoResult result = rec.undoResults.top().value(path("l"));
     QTEST(QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0)), "result");
     QCOMPARE(QFileInfo(path("t")).lastModified(), replaced ? dtNow : kBefore);
+}
+
+void TestFileTime::undoLeavesAFileMadeAgainOnItsInode()
+{
+    // Without creation times a file deleted and made again on the freed inode
+    // looks like the one changed but for its inode generation: the undo must not
+    // write the old times onto it.
+    CNoBirthTimeFileSystem noBirthTimes;
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    TestFiles::OwnTimes stChanged, stNew;
+    QVERIFY(TestFiles::ownTimes(path("b"), stChanged));
+    bool blReused = false;
+    for (int nTry = 0; nTry < 100 && !blReused; ++nTry) {
+        QVERIFY(QFile::remove(path("b")));
+        QVERIFY(TestFiles::write(path("b"), "N"));
+        QVERIFY(TestFiles::ownTimes(path("b"), stNew));
+        blReused = stNew.inode == stChanged.inode;
+    }
+    if (!blReused)
+        QSKIP("This file system never gave the freed inode to the next file");
+    QVERIFY(touch(path("b"), "-m", "2023-03-03 03:03:03"));
+    const QDateTime dtNew = QFileInfo(path("b")).lastModified();
+
+    QVERIFY(undo());
+    const UndoResult result = rec.undoResults.top().value(path("b"));
+    QCOMPARE(QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0)),
+             QStringLiteral("3:Another entry is now at this path; left untouched"));
+    QCOMPARE(QFileInfo(path("b")).lastModified(), dtNew);
+    QCOMPARE(TestFiles::read(path("b")), QByteArray("N"));
+    QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
+    QCOMPARE(QFileInfo(path("c")).lastModified(), kBefore);
+}
+
+void TestFileTime::repeatedChangesAreUndone_data()
+{
+    QTest::addColumn<QString>("root"); // of the temporary folder: tmpfs gives no inode generation
+    QTest::addColumn<QString>("how");
+
+    for (const QString &szRoot : {QDir::tempPath(), QStringLiteral("/dev/shm")}) {
+        const QByteArray szOn = " on " + szRoot.toUtf8();
+        QTest::newRow("two runs" + szOn) << szRoot << "runs";
+        QTest::newRow("a link and its target in one run" + szOn) << szRoot << "link";
+    }
+}
+
+void TestFileTime::repeatedChangesAreUndone()
+{
+    // Each change of times moves the entry's change time, which tells the entry
+    // where no inode generation does: the program's own changes, and their undo,
+    // must not make the entry a stranger to the undo of an earlier one.
+    QFETCH(QString, root);
+    QFETCH(QString, how);
+    m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-time-XXXXXX")));
+    if (!m_dir->isValid())
+        QSKIP("No such folder");
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    if (how == "runs") {
+        listFiles();
+        QVERIFY(change());
+        rec.modifiedTime = kTyped;
+        QVERIFY(change());
+        QCOMPARE(QFileInfo(path("b")).lastModified(), kTyped);
+        QVERIFY(undo());
+        QCOMPARE(rec.undoResults.top().value(path("b")).status, 1);
+        QCOMPARE(QFileInfo(path("b")).lastModified(), kOption);
+    } else {
+        QVERIFY(TestFiles::makeTree(m_dir->path(), {"t=T", "l->t"}));
+        QVERIFY(touch(path("t"), "-m", "2020-01-01 10:00:00")); // kBefore
+        listEntry(*m_table, path("l"));
+        listEntry(*m_table, path("t"));
+        QVERIFY(change());
+        QCOMPARE(QFileInfo(path("t")).lastModified(), kOption);
+    }
+
+    QVERIFY(undo());
+    for (auto it = rec.undoResults.top().constBegin(); it != rec.undoResults.top().constEnd(); ++it)
+        QCOMPARE(QStringLiteral("%1:%2").arg(it->status).arg(it->texts.value(0)), QStringLiteral("1:"));
+    for (const QString &szName : how == "runs" ? QStringList{"a", "b", "c"} : QStringList{"t"})
+        QCOMPARE(QFileInfo(path(szName)).lastModified(), kBefore);
+    QVERIFY(rec.undoStack.isEmpty());
 }
 
 void TestFileTime::failureCodes()

@@ -5,6 +5,7 @@
 #include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CNoBirthTimeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
@@ -41,6 +42,8 @@ private slots:
     void entryBackFromAMoveIsUndoneAgain();
     void copyReplacedAtOnceIsKept_data();
     void copyReplacedAtOnceIsKept();
+    void editedCopyIsKept_data();
+    void editedCopyIsKept();
     void secondUndoAfterCopyBack();
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
@@ -137,8 +140,6 @@ void TestRenameUndo::undoRestores_data()
                                  << QStringList{"d/", "d/outside->keep", "d/sub/", "d/sub/y=2", "d/x=1", "keep/",
                                                 "keep/k=K", "out/"}
                                  << QStringList{"d=1:"};
-    QTest::newRow("copy read-only file") << 2 << QStringList{"a=A"} << QStringList{"a>c"} << QStringList{"ro out/c"}
-                                         << QStringList{"a=A", "out/"} << QStringList{"a=1:"};
 }
 
 // Applies "between" steps: "-rel" removes a file or folder tree, "+entry" makes
@@ -531,6 +532,92 @@ void TestRenameUndo::copyReplacedAtOnceIsKept()
     QCOMPARE(TestFiles::read(path(replaced)), szOther);
     if (!fake.replacedOnItsInode())
         QSKIP("This file system never gave the freed inode to the next file");
+}
+
+void TestRenameUndo::editedCopyIsKept_data()
+{
+    QTest::addColumn<QString>("root");   // of the temporary folder: tmpfs gives no inode generation
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("change"); // before the run ("source read-only") or after it
+    QTest::addColumn<QStringList>("after"); // of "out"
+    QTest::addColumn<QString>("result");
+
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    for (const QString &szRoot : {QDir::tempPath(), QStringLiteral("/dev/shm")}) {
+        const QByteArray szOn = " on " + szRoot.toUtf8();
+        QTest::newRow("file untouched" + szOn) << szRoot << "a>c" << "" << QStringList{"out/"} << "1:";
+        QTest::newRow("read-only copy of a read-only file" + szOn)
+            << szRoot << "a>c" << "source read-only" << QStringList{"out/"} << "1:";
+        QTest::newRow("file written in place, times put back" + szOn)
+            << szRoot << "a>c" << "write" << QStringList{"out/", "out/c=Z"} << changed;
+        QTest::newRow("file made read-only" + szOn) << szRoot << "a>c" << "read-only"
+                                                    << QStringList{"out/", "out/c=A"} << changed;
+        QTest::newRow("folder untouched" + szOn) << szRoot << "d>e" << "" << QStringList{"out/"} << "1:";
+        // Where the file system keeps no creation time, a link made anew on the freed
+        // inode, as long as the copied one and with its times, is the same but for
+        // its change time.
+        QTest::newRow("link in a folder replaced by one as long, times put back" + szOn)
+            << szRoot << "d>e" << "link" << QStringList{"out/", "out/e/", "out/e/l->out/e/xyz"} << kept;
+    }
+}
+
+// Replaces the link at szPath by one to szTarget, with the old link's times, on
+// the same inode where the file system gives the freed one again (blReused).
+static bool replaceLink(const QString &szPath, const QString &szTarget, bool &blReused)
+{
+    TestFiles::OwnTimes stOld, stNew;
+    if (!TestFiles::ownTimes(szPath, stOld))
+        return false;
+    const QString szFolder = QFileInfo(szPath).path();
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        if (!QFile::remove(szPath) || !TestFiles::makeTree(szFolder, {QFileInfo(szPath).fileName() + "->" + szTarget})
+            || !TestFiles::ownTimes(szPath, stNew))
+            return false;
+        blReused = stNew.inode == stOld.inode;
+        if (blReused)
+            break;
+    }
+    return TestFiles::putOwnTimes(szPath, stOld);
+}
+
+void TestRenameUndo::editedCopyIsKept()
+{
+    // An undo removes a copy only while nobody changed it: a write that keeps its
+    // size and last-write time (touch -r, cp -p, rsync -t) still moves its change time.
+    QFETCH(QString, root);
+    QFETCH(QString, row);
+    QFETCH(QString, change);
+    m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-undo-XXXXXX")));
+    if (!m_dir->isValid())
+        QSKIP("No such folder");
+    QScopedPointer<CNoBirthTimeFileSystem> noBirthTimes(change == "link" ? new CNoBirthTimeFileSystem : nullptr);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "d/x=1", "d/l->abc"}));
+    if (change == "source read-only")
+        QVERIFY(QFile::setPermissions(path("a"), QFile::ReadOwner));
+    QVERIFY(renameRows({row}, 2));
+    bool blReused = true;
+    if (change == "write") {
+        TestFiles::OwnTimes stTimes;
+        QVERIFY(TestFiles::ownTimes(path("out/c"), stTimes));
+        QVERIFY(TestFiles::writeInPlace(path("out/c"), "Z"));
+        QVERIFY(TestFiles::putOwnTimes(path("out/c"), stTimes));
+    } else if (change == "read-only") {
+        QVERIFY(QFile::setPermissions(path("out/c"), QFile::ReadOwner));
+    } else if (change == "link") {
+        QVERIFY(replaceLink(path("out/e/l"), "xyz", blReused));
+    }
+
+    QVERIFY(undo());
+    QTEST(result(row.section('>', 0, 0)), "result");
+    QStringList stExpected{"a=A", "d/", "d/l->d/abc", "d/x=1"};
+    QFETCH(QStringList, after);
+    stExpected << after;
+    stExpected.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stExpected);
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+    if (!blReused)
+        QSKIP("This file system never gave the freed inode to the next link");
 }
 
 void TestRenameUndo::secondUndoAfterCopyBack()
