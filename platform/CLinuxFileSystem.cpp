@@ -204,6 +204,113 @@ bool isCaseOnlyRename(const QString &szExisting, const QString &szNew)
 
 } // namespace
 
+int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink)
+{
+    for (int nTry = 0; nTry < kLinkReadTries; ++nTry) {
+        if (nTry > 0 && ::lstat(szPath.constData(), &stLink) != 0)
+            return lastCode();
+        if (!S_ISLNK(stLink.st_mode))
+            return WinError::SharingViolation;
+        // Some file systems give links no size; their targets still end within a path.
+        const qint64 nSize = stLink.st_size > 0 ? qint64(stLink.st_size) : qint64(PATH_MAX);
+        szTarget.resize(int(nSize) + 1);
+        const qint64 nRead = readLinkInto(szPath, szTarget.data(), nSize + 1);
+        if (nRead < 0)
+            return lastCode();
+        // Whole (the byte beyond the size stayed free), and of the link looked at:
+        // a link is never rewritten in place, so the same entry with the same change
+        // time still holds the target read.
+        struct stat stAfter;
+        if (nRead <= nSize && ::lstat(szPath.constData(), &stAfter) == 0 && sameLook(stAfter, stLink)
+            && (stLink.st_size <= 0 || nRead == qint64(stLink.st_size))) {
+            szTarget.truncate(int(nRead));
+            return WinError::Success;
+        }
+    }
+    // Rewritten on every read: nothing that is not the link itself is copied.
+    return WinError::SharingViolation;
+}
+
+qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize)
+{
+    return qint64(::readlink(szPath.constData(), lpBuffer, size_t(nSize)));
+}
+
+// Moves to another file system: a file or link is recreated without replacing
+// anything, then its source is removed (or the copy, when the source stays).
+int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst)
+{
+    struct stat st;
+    if (::lstat(szSrc.constData(), &st) != 0)
+        return lastCode();
+    int nCode = WinError::Success;
+    if (S_ISDIR(st.st_mode)) {
+        return WinError::NotSameDevice;
+    } else if (S_ISLNK(st.st_mode)) {
+        QByteArray szTarget;
+        nCode = readWholeLink(szSrc, szTarget, st);
+        if (nCode != WinError::Success)
+            return nCode;
+        nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
+        // Rewritten since it was read: the copy is not the link that would be deleted.
+        struct stat stNow;
+        if (nCode == WinError::Success
+            && (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st))) {
+            ::unlink(szDst.constData());
+            return WinError::SharingViolation;
+        }
+    } else if (S_ISREG(st.st_mode)) {
+        nCode = copyRegular(*this, szSrc, szDst);
+    } else {
+        return WinError::AccessDenied;
+    }
+    if (nCode != WinError::Success)
+        return nCode;
+    if (::unlink(szSrc.constData()) != 0) {
+        nCode = lastCode();
+        ::unlink(szDst.constData());
+    }
+    return nCode;
+}
+
+// For file systems without an atomic no-replace rename: a hard link cannot replace
+// anything; where links are not offered either, an exclusively made placeholder of
+// our own is what the plain rename replaces.
+int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
+{
+    struct stat st;
+    if (::lstat(szSrc.constData(), &st) != 0)
+        return lastCode();
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(szSrc.constData(), szDst.constData()) == 0) {
+            if (::unlink(szSrc.constData()) == 0)
+                return WinError::Success;
+            const int nCode = lastCode();
+            ::unlink(szDst.constData());
+            return nCode;
+        }
+        // Another file system after all: moved the way every cross-device move is.
+        if (errno == EXDEV)
+            return moveAcrossDevices(szSrc, szDst);
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            return lastCode();
+        const int fd = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return lastCode();
+        ::close(fd);
+    } else if (::mkdir(szDst.constData(), 0700) != 0) {
+        return lastCode();
+    }
+    if (::rename(szSrc.constData(), szDst.constData()) == 0)
+        return WinError::Success;
+    const int nCode = lastCode();
+    if (S_ISDIR(st.st_mode))
+        ::rmdir(szDst.constData());
+    else
+        ::unlink(szDst.constData());
+    return nCode;
+}
+
 // Whether cleaning could change szPath: a ".", ".." or empty part, or a trailing separator.
 // One pass: it runs twice for every entry a run renames.
 static bool mayNeedCleaning(const QString &szPath)
@@ -255,114 +362,6 @@ int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray 
 {
     return ::renameat2(AT_FDCWD, szSrc.constData(), AT_FDCWD, szDst.constData(), RENAME_NOREPLACE);
 }
-
-// Moves to another file system: a file or link is recreated without replacing
-// anything, then its source is removed (or the copy, when the source stays).
-int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst)
-{
-    struct stat st;
-    if (::lstat(szSrc.constData(), &st) != 0)
-        return lastCode();
-    int nCode = WinError::Success;
-    if (S_ISDIR(st.st_mode)) {
-        return WinError::NotSameDevice;
-    } else if (S_ISLNK(st.st_mode)) {
-        QByteArray szTarget;
-        nCode = readWholeLink(szSrc, szTarget, st);
-        if (nCode != WinError::Success)
-            return nCode;
-        nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
-        // Rewritten since it was read: the copy is not the link that would be deleted.
-        struct stat stNow;
-        if (nCode == WinError::Success
-            && (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st))) {
-            ::unlink(szDst.constData());
-            return WinError::SharingViolation;
-        }
-    } else if (S_ISREG(st.st_mode)) {
-        nCode = copyRegular(*this, szSrc, szDst);
-    } else {
-        return WinError::AccessDenied;
-    }
-    if (nCode != WinError::Success)
-        return nCode;
-    if (::unlink(szSrc.constData()) != 0) {
-        nCode = lastCode();
-        ::unlink(szDst.constData());
-    }
-    return nCode;
-}
-
-int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink)
-{
-    for (int nTry = 0; nTry < kLinkReadTries; ++nTry) {
-        if (nTry > 0 && ::lstat(szPath.constData(), &stLink) != 0)
-            return lastCode();
-        if (!S_ISLNK(stLink.st_mode))
-            return WinError::SharingViolation;
-        // Some file systems give links no size; their targets still end within a path.
-        const qint64 nSize = stLink.st_size > 0 ? qint64(stLink.st_size) : qint64(PATH_MAX);
-        szTarget.resize(int(nSize) + 1);
-        const qint64 nRead = readLinkInto(szPath, szTarget.data(), nSize + 1);
-        if (nRead < 0)
-            return lastCode();
-        // Whole (the byte beyond the size stayed free), and of the link looked at:
-        // a link is never rewritten in place, so the same entry with the same change
-        // time still holds the target read.
-        struct stat stAfter;
-        if (nRead <= nSize && ::lstat(szPath.constData(), &stAfter) == 0 && sameLook(stAfter, stLink)
-            && (stLink.st_size <= 0 || nRead == qint64(stLink.st_size))) {
-            szTarget.truncate(int(nRead));
-            return WinError::Success;
-        }
-    }
-    // Rewritten on every read: nothing that is not the link itself is copied.
-    return WinError::SharingViolation;
-}
-
-qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize)
-{
-    return qint64(::readlink(szPath.constData(), lpBuffer, size_t(nSize)));
-}
-
-// For file systems without an atomic no-replace rename: a hard link cannot replace
-// anything; where links are not offered either, an exclusively made placeholder of
-// our own is what the plain rename replaces.
-int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
-{
-    struct stat st;
-    if (::lstat(szSrc.constData(), &st) != 0)
-        return lastCode();
-    if (!S_ISDIR(st.st_mode)) {
-        if (::link(szSrc.constData(), szDst.constData()) == 0) {
-            if (::unlink(szSrc.constData()) == 0)
-                return WinError::Success;
-            const int nCode = lastCode();
-            ::unlink(szDst.constData());
-            return nCode;
-        }
-        // Another file system after all: moved the way every cross-device move is.
-        if (errno == EXDEV)
-            return moveAcrossDevices(szSrc, szDst);
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-            return lastCode();
-        const int fd = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return lastCode();
-        ::close(fd);
-    } else if (::mkdir(szDst.constData(), 0700) != 0) {
-        return lastCode();
-    }
-    if (::rename(szSrc.constData(), szDst.constData()) == 0)
-        return WinError::Success;
-    const int nCode = lastCode();
-    if (S_ISDIR(st.st_mode))
-        ::rmdir(szDst.constData());
-    else
-        ::unlink(szDst.constData());
-    return nCode;
-}
-
 
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {

@@ -44,6 +44,8 @@ private slots:
     void undoLeavesAFileMadeAgainOnItsInode();
     void repeatedChangesAreUndone_data();
     void repeatedChangesAreUndone();
+    void undoAfterAWriteKeepingTimes_data();
+    void undoAfterAWriteKeepingTimes();
     void failureCodes();
     void folderTimes();
     void undecodableNameUntouched();
@@ -480,6 +482,44 @@ void TestFileTime::repeatedChangesAreUndone()
     for (const QString &szName : how == "runs" ? QStringList{"a", "b", "c"} : QStringList{"t"})
         QCOMPARE(QFileInfo(path(szName)).lastModified(), kBefore);
     QVERIFY(rec.undoStack.isEmpty());
+}
+
+void TestFileTime::undoAfterAWriteKeepingTimes_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("restored");
+
+    // The generation tells the file changed from one made anew: the undo goes on.
+    QTest::newRow("with inode generations") << QDir::tempPath() << "1:" << true;
+    // Without, only the change time tells it, and that moved: the file is left.
+    QTest::newRow("without inode generations (tmpfs)")
+        << "/dev/shm" << "3:Changed since the run; left untouched" << false;
+}
+
+void TestFileTime::undoAfterAWriteKeepingTimes()
+{
+    QFETCH(QString, root);
+    QFETCH(bool, restored);
+    m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-time-XXXXXX")));
+    if (!m_dir->isValid())
+        QSKIP("No such folder");
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    TestFiles::OwnTimes stTimes;
+    QVERIFY(TestFiles::ownTimes(path("b"), stTimes));
+    QVERIFY(TestFiles::writeInPlace(path("b"), "W"));
+    QVERIFY(TestFiles::putOwnTimes(path("b"), stTimes));
+
+    QVERIFY(undo());
+    const UndoResult result = rec.undoResults.top().value(path("b"));
+    QTEST(QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0)), "result");
+    QCOMPARE(QFileInfo(path("b")).lastModified(), restored ? kBefore : kOption);
+    QCOMPARE(TestFiles::read(path("b")), QByteArray("W"));
+    QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
 }
 
 void TestFileTime::failureCodes()
