@@ -57,6 +57,10 @@ private:
     void editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp);
     bool change();
     bool undo();
+    // Works in a new temporary folder under szRoot; false when none can be made there.
+    bool workUnder(const QString &szRoot);
+    // "status:text" of the last undo's result for szName.
+    QString undoneAs(const QString &szName) const;
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
 
     QScopedPointer<QTemporaryDir> m_dir;
@@ -116,6 +120,18 @@ bool TestFileTime::change()
     ++rec.createdEditStamp;
     ++rec.modifiedEditStamp;
     return runJob(*m_worker, &FileInfoOperator::changeFileAttr, *m_table, &FileInfoOperator::changeFileAttrFinished);
+}
+
+bool TestFileTime::workUnder(const QString &szRoot)
+{
+    m_dir.reset(new QTemporaryDir(szRoot + QStringLiteral("/velmo-time-XXXXXX")));
+    return m_dir->isValid();
+}
+
+QString TestFileTime::undoneAs(const QString &szName) const
+{
+    const UndoResult result = fileTimeAttrParam().undoResults.top().value(path(szName));
+    return QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0));
 }
 
 bool TestFileTime::undo()
@@ -424,9 +440,7 @@ void TestFileTime::undoLeavesAFileMadeAgainOnItsInode()
     const QDateTime dtNew = QFileInfo(path("b")).lastModified();
 
     QVERIFY(undo());
-    const UndoResult result = rec.undoResults.top().value(path("b"));
-    QCOMPARE(QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0)),
-             QStringLiteral("3:Another entry is now at this path; left untouched"));
+    QCOMPARE(undoneAs("b"), QStringLiteral("3:Another entry is now at this path; left untouched"));
     QCOMPARE(QFileInfo(path("b")).lastModified(), dtNew);
     QCOMPARE(TestFiles::read(path("b")), QByteArray("N"));
     QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
@@ -452,8 +466,7 @@ void TestFileTime::repeatedChangesAreUndone()
     // must not make the entry a stranger to the undo of an earlier one.
     QFETCH(QString, root);
     QFETCH(QString, how);
-    m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-time-XXXXXX")));
-    if (!m_dir->isValid())
+    if (!workUnder(root))
         QSKIP("No such folder");
     TimeAttrOperParam &rec = fileTimeAttrParam();
     rec.timeAttrFlags = EmTimeAttr::Modified;
@@ -477,8 +490,9 @@ void TestFileTime::repeatedChangesAreUndone()
     }
 
     QVERIFY(undo());
-    for (auto it = rec.undoResults.top().constBegin(); it != rec.undoResults.top().constEnd(); ++it)
-        QCOMPARE(QStringLiteral("%1:%2").arg(it->status).arg(it->texts.value(0)), QStringLiteral("1:"));
+    for (const QString &szName : how == "runs" ? QStringList{"a", "b", "c"} : QStringList{"l", "t"})
+        QCOMPARE(undoneAs(szName), QStringLiteral("1:"));
+    QCOMPARE(rec.undoResults.top().size(), how == "runs" ? 3 : 2);
     for (const QString &szName : how == "runs" ? QStringList{"a", "b", "c"} : QStringList{"t"})
         QCOMPARE(QFileInfo(path(szName)).lastModified(), kBefore);
     QVERIFY(rec.undoStack.isEmpty());
@@ -501,8 +515,7 @@ void TestFileTime::undoAfterAWriteKeepingTimes()
 {
     QFETCH(QString, root);
     QFETCH(bool, restored);
-    m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-time-XXXXXX")));
-    if (!m_dir->isValid())
+    if (!workUnder(root))
         QSKIP("No such folder");
     listFiles();
     TimeAttrOperParam &rec = fileTimeAttrParam();
@@ -515,8 +528,7 @@ void TestFileTime::undoAfterAWriteKeepingTimes()
     QVERIFY(TestFiles::putOwnTimes(path("b"), stTimes));
 
     QVERIFY(undo());
-    const UndoResult result = rec.undoResults.top().value(path("b"));
-    QTEST(QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0)), "result");
+    QTEST(undoneAs("b"), "result");
     QCOMPARE(QFileInfo(path("b")).lastModified(), restored ? kBefore : kOption);
     QCOMPARE(TestFiles::read(path("b")), QByteArray("W"));
     QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
