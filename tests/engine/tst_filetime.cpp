@@ -425,15 +425,8 @@ void TestFileTime::undoLeavesAFileMadeAgainOnItsInode()
     rec.timeAttrFlags = EmTimeAttr::Modified;
     rec.modifiedTime = kOption;
     QVERIFY(change());
-    TestFiles::OwnTimes stChanged, stNew;
-    QVERIFY(TestFiles::ownTimes(path("b"), stChanged));
     bool blReused = false;
-    for (int nTry = 0; nTry < 100 && !blReused; ++nTry) {
-        QVERIFY(QFile::remove(path("b")));
-        QVERIFY(TestFiles::write(path("b"), "N"));
-        QVERIFY(TestFiles::ownTimes(path("b"), stNew));
-        blReused = stNew.inode == stChanged.inode;
-    }
+    QVERIFY(TestFiles::remakeOnItsInode(path("b"), "b=N", blReused));
     if (!blReused)
         QSKIP("This file system never gave the freed inode to the next file");
     QVERIFY(touch(path("b"), "-m", "2023-03-03 03:03:03"));

@@ -562,25 +562,6 @@ void TestRenameUndo::editedCopyIsKept_data()
     }
 }
 
-// Replaces the link at szPath by one to szTarget, with the old link's times, on
-// the same inode where the file system gives the freed one again (blReused).
-static bool replaceLink(const QString &szPath, const QString &szTarget, bool &blReused)
-{
-    TestFiles::OwnTimes stOld, stNew;
-    if (!TestFiles::ownTimes(szPath, stOld))
-        return false;
-    const QString szFolder = QFileInfo(szPath).path();
-    for (int nTry = 0; nTry < 100; ++nTry) {
-        if (!QFile::remove(szPath) || !TestFiles::makeTree(szFolder, {QFileInfo(szPath).fileName() + "->" + szTarget})
-            || !TestFiles::ownTimes(szPath, stNew))
-            return false;
-        blReused = stNew.inode == stOld.inode;
-        if (blReused)
-            break;
-    }
-    return TestFiles::putOwnTimes(szPath, stOld);
-}
-
 void TestRenameUndo::editedCopyIsKept()
 {
     // An undo removes a copy only while nobody changed it: a write that keeps its
@@ -605,7 +586,11 @@ void TestRenameUndo::editedCopyIsKept()
     } else if (change == "read-only") {
         QVERIFY(QFile::setPermissions(path("out/c"), QFile::ReadOwner));
     } else if (change == "link") {
-        QVERIFY(replaceLink(path("out/e/l"), "xyz", blReused));
+        // Times put back as touch -h -r does.
+        TestFiles::OwnTimes stTimes;
+        QVERIFY(TestFiles::ownTimes(path("out/e/l"), stTimes));
+        QVERIFY(TestFiles::remakeOnItsInode(path("out/e/l"), "l->xyz", blReused));
+        QVERIFY(TestFiles::putOwnTimes(path("out/e/l"), stTimes));
     }
 
     QVERIFY(undo());

@@ -173,15 +173,10 @@ void TestUndoKept::timesOfAFileMadeAgainAreKept()
     m_fixture->requiredWidget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
 
     startAndWait();
-    TestFiles::OwnTimes stChanged, stNew;
-    QVERIFY(TestFiles::ownTimes(path("t.txt"), stChanged));
     bool blReused = false;
-    for (int nTry = 0; nTry < 100 && !blReused; ++nTry) {
-        QVERIFY(QFile::remove(path("t.txt")));
-        QVERIFY(TestFiles::write(path("t.txt"), "new"));
-        QVERIFY(TestFiles::ownTimes(path("t.txt"), stNew));
-        blReused = stNew.inode == stChanged.inode;
-    }
+    QVERIFY(TestFiles::remakeOnItsInode(path("t.txt"), "t.txt=new", blReused));
+    TestFiles::OwnTimes stNew;
+    QVERIFY(TestFiles::ownTimes(path("t.txt"), stNew));
     if (!blReused)
         QSKIP("This file system never gave the freed inode to the next file");
 

@@ -63,6 +63,20 @@ bool writeInPlace(const QString &szPath, const QByteArray &szData)
     return ::close(fd) == 0 && blOk;
 }
 
+bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReused)
+{
+    OwnTimes stOld, stNew;
+    blReused = false;
+    if (!ownTimes(szPath, stOld))
+        return false;
+    for (int nTry = 0; nTry < 100 && !blReused; ++nTry) {
+        if (!QFile::remove(szPath) || !makeTree(QFileInfo(szPath).path(), {szEntry}) || !ownTimes(szPath, stNew))
+            return false;
+        blReused = stNew.inode == stOld.inode;
+    }
+    return true;
+}
+
 bool writeRawName(const QString &szFolder, const QByteArray &szName, const QByteArray &szData)
 {
     const QByteArray szPath = QFile::encodeName(szFolder) + '/' + szName;

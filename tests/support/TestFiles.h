@@ -29,6 +29,10 @@ bool ownTimes(const QString &szPath, OwnTimes &stTimes);
 bool putOwnTimes(const QString &szPath, const OwnTimes &stTimes);
 // Writes szData over the start of an existing file without truncating it.
 bool writeInPlace(const QString &szPath, const QByteArray &szData);
+// Deletes the file or link at szPath and makes szEntry (makeTree's notation, named
+// as szPath) in its place, again until it gets the freed inode, at most 100 times;
+// blReused tells whether it did. False when an entry could not be deleted or made.
+bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReused);
 
 // Writes a file whose name is the bytes szName (which need not be UTF-8) into
 // szFolder, and reads it back; reading gives a null array when it is not there.
