@@ -578,6 +578,9 @@ void TestRenameUndo::editedCopyIsKept()
         QVERIFY(QFile::setPermissions(path("a"), QFile::ReadOwner));
     QVERIFY(renameRows({row}, 2));
     bool blReused = true;
+    const QString szChanged = path(change == "link" ? "out/e/l" : "out/c");
+    if (!change.isEmpty() && change != "source read-only")
+        QTRY_VERIFY(TestFiles::changeTimePassed(szChanged, m_dir->path()));
     if (change == "write") {
         TestFiles::OwnTimes stTimes;
         QVERIFY(TestFiles::ownTimes(path("out/c"), stTimes));

@@ -63,6 +63,19 @@ bool writeInPlace(const QString &szPath, const QByteArray &szData)
     return ::close(fd) == 0 && blOk;
 }
 
+bool changeTimePassed(const QString &szPath, const QString &szFolder)
+{
+    const QString szProbe = szFolder + QStringLiteral("/.velmo-tick-probe");
+    struct stat stEntry, stProbe;
+    if (::lstat(QFile::encodeName(szPath).constData(), &stEntry) != 0 || !write(szProbe, "t"))
+        return false;
+    const bool blRead = ::lstat(QFile::encodeName(szProbe).constData(), &stProbe) == 0;
+    QFile::remove(szProbe);
+    return blRead
+        && (stProbe.st_ctim.tv_sec > stEntry.st_ctim.tv_sec
+            || (stProbe.st_ctim.tv_sec == stEntry.st_ctim.tv_sec && stProbe.st_ctim.tv_nsec > stEntry.st_ctim.tv_nsec));
+}
+
 bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReused)
 {
     OwnTimes stOld, stNew;
