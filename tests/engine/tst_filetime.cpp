@@ -515,7 +515,7 @@ void TestFileTime::undoAfterAWriteKeepingTimes()
     rec.timeAttrFlags = EmTimeAttr::Modified;
     rec.modifiedTime = kOption;
     QVERIFY(change());
-    QTRY_VERIFY(TestFiles::changeTimePassed(path("b"), m_dir->path()));
+    QTRY_VERIFY(TestFiles::changeTimePassed(path("b")));
     TestFiles::OwnTimes stTimes;
     QVERIFY(TestFiles::ownTimes(path("b"), stTimes));
     QVERIFY(TestFiles::writeInPlace(path("b"), "W"));

@@ -553,6 +553,10 @@ void TestRenameUndo::editedCopyIsKept_data()
             << szRoot << "a>c" << "write" << QStringList{"out/", "out/c=Z"} << changed;
         QTest::newRow("file made read-only" + szOn) << szRoot << "a>c" << "read-only"
                                                     << QStringList{"out/", "out/c=A"} << changed;
+        // Without creation times and inode generations, a file made anew on the freed
+        // inode, as long as the copy and with its times, is the same but for its change time.
+        QTest::newRow("file replaced by one as long, times put back" + szOn)
+            << szRoot << "a>c" << "replaced" << QStringList{"out/", "out/c=Z"} << changed;
         QTest::newRow("folder untouched" + szOn) << szRoot << "d>e" << "" << QStringList{"out/"} << "1:";
         // Where the file system keeps no creation time, a link made anew on the freed
         // inode, as long as the copied one and with its times, is the same but for
@@ -572,7 +576,8 @@ void TestRenameUndo::editedCopyIsKept()
     m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-undo-XXXXXX")));
     if (!m_dir->isValid())
         QSKIP("No such folder");
-    QScopedPointer<CNoBirthTimeFileSystem> noBirthTimes(change == "link" ? new CNoBirthTimeFileSystem : nullptr);
+    QScopedPointer<CNoBirthTimeFileSystem> fewerTimes(
+        change == "link" || change == "replaced" ? new CNoBirthTimeFileSystem(change != "replaced") : nullptr);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "d/x=1", "d/l->abc"}));
     if (change == "source read-only")
         QVERIFY(QFile::setPermissions(path("a"), QFile::ReadOwner));
@@ -580,7 +585,7 @@ void TestRenameUndo::editedCopyIsKept()
     bool blReused = true;
     const QString szChanged = path(change == "link" ? "out/e/l" : "out/c");
     if (!change.isEmpty() && change != "source read-only")
-        QTRY_VERIFY(TestFiles::changeTimePassed(szChanged, m_dir->path()));
+        QTRY_VERIFY(TestFiles::changeTimePassed(szChanged));
     if (change == "write") {
         TestFiles::OwnTimes stTimes;
         QVERIFY(TestFiles::ownTimes(path("out/c"), stTimes));
@@ -588,16 +593,20 @@ void TestRenameUndo::editedCopyIsKept()
         QVERIFY(TestFiles::putOwnTimes(path("out/c"), stTimes));
     } else if (change == "read-only") {
         QVERIFY(QFile::setPermissions(path("out/c"), QFile::ReadOwner));
-    } else if (change == "link") {
+    } else if (change == "link" || change == "replaced") {
         // Times put back as touch -h -r does.
         TestFiles::OwnTimes stTimes;
-        QVERIFY(TestFiles::ownTimes(path("out/e/l"), stTimes));
-        QVERIFY(TestFiles::remakeOnItsInode(path("out/e/l"), "l->xyz", blReused));
-        QVERIFY(TestFiles::putOwnTimes(path("out/e/l"), stTimes));
+        QVERIFY(TestFiles::ownTimes(szChanged, stTimes));
+        QVERIFY(TestFiles::remakeOnItsInode(szChanged, change == "link" ? "l->xyz" : "c=Z", blReused));
+        QVERIFY(TestFiles::putOwnTimes(szChanged, stTimes));
     }
 
     QVERIFY(undo());
-    QTEST(result(row.section('>', 0, 0)), "result");
+    // On another inode it is another entry.
+    if (change == "replaced" && !blReused)
+        QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    else
+        QTEST(result(row.section('>', 0, 0)), "result");
     QStringList stExpected{"a=A", "d/", "d/l->d/abc", "d/x=1"};
     QFETCH(QStringList, after);
     stExpected << after;
@@ -605,7 +614,7 @@ void TestRenameUndo::editedCopyIsKept()
     QCOMPARE(TestFiles::tree(m_dir->path()), stExpected);
     QVERIFY(renameFileParam().undoStack.isEmpty());
     if (!blReused)
-        QSKIP("This file system never gave the freed inode to the next link");
+        QSKIP("This file system never gave the freed inode to the next entry");
 }
 
 void TestRenameUndo::secondUndoAfterCopyBack()

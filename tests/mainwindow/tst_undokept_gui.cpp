@@ -145,7 +145,7 @@ void TestUndoKept::copyWrittenToSinceTheRunIsKept()
     startAndWait();
     const QString szEdited = QDir(stOut.path()).filePath("pic1.txt");
     QCOMPARE(TestFiles::read(szEdited), QByteArray("x"));
-    QTRY_VERIFY(TestFiles::changeTimePassed(szEdited, stOut.path()));
+    QTRY_VERIFY(TestFiles::changeTimePassed(szEdited));
     TestFiles::OwnTimes stTimes;
     QVERIFY(TestFiles::ownTimes(szEdited, stTimes));
     QVERIFY(TestFiles::writeInPlace(szEdited, "E"));

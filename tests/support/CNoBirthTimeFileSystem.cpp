@@ -2,8 +2,9 @@
 
 #include "FileSystem.h"
 
-CNoBirthTimeFileSystem::CNoBirthTimeFileSystem()
-    : m_lpPrevious(setFileSystem(this))
+CNoBirthTimeFileSystem::CNoBirthTimeFileSystem(bool blGenerations)
+    : m_generations(blGenerations)
+    , m_lpPrevious(setFileSystem(this))
 {
 }
 
@@ -16,5 +17,9 @@ CEntryId CNoBirthTimeFileSystem::keptIdentity(const CEntryId &stId) const
 {
     CEntryId id = stId;
     id.birthNs = 0;
+    if (!m_generations) {
+        id.generation = 0;
+        id.generationKnown = false;
+    }
     return id;
 }

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,17 +64,15 @@ bool writeInPlace(const QString &szPath, const QByteArray &szData)
     return ::close(fd) == 0 && blOk;
 }
 
-bool changeTimePassed(const QString &szPath, const QString &szFolder)
+bool changeTimePassed(const QString &szPath)
 {
-    const QString szProbe = szFolder + QStringLiteral("/.velmo-tick-probe");
-    struct stat stEntry, stProbe;
-    if (::lstat(QFile::encodeName(szPath).constData(), &stEntry) != 0 || !write(szProbe, "t"))
+    struct stat stEntry;
+    struct timespec stNow;
+    if (::lstat(QFile::encodeName(szPath).constData(), &stEntry) != 0
+        || ::clock_gettime(CLOCK_REALTIME_COARSE, &stNow) != 0)
         return false;
-    const bool blRead = ::lstat(QFile::encodeName(szProbe).constData(), &stProbe) == 0;
-    QFile::remove(szProbe);
-    return blRead
-        && (stProbe.st_ctim.tv_sec > stEntry.st_ctim.tv_sec
-            || (stProbe.st_ctim.tv_sec == stEntry.st_ctim.tv_sec && stProbe.st_ctim.tv_nsec > stEntry.st_ctim.tv_nsec));
+    return stNow.tv_sec > stEntry.st_ctim.tv_sec
+        || (stNow.tv_sec == stEntry.st_ctim.tv_sec && stNow.tv_nsec > stEntry.st_ctim.tv_nsec);
 }
 
 bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReused)

@@ -29,11 +29,11 @@ bool ownTimes(const QString &szPath, OwnTimes &stTimes);
 bool putOwnTimes(const QString &szPath, const OwnTimes &stTimes);
 // Writes szData over the start of an existing file without truncating it.
 bool writeInPlace(const QString &szPath, const QByteArray &szData);
-// Whether an entry changed now gets a later change time than szPath has: tried on a
-// file made and removed again in szFolder (on the same file system). Kernels before
-// 6.13 stamp from a clock that ticks every few milliseconds; poll it (QTRY_VERIFY)
-// before a change that must show in the change time.
-bool changeTimePassed(const QString &szPath, const QString &szFolder);
+// Whether an entry changed now gets a later change time than szPath has. Kernels
+// before 6.13 stamp from a clock that ticks every few milliseconds (the coarse
+// real-time clock); poll it (QTRY_VERIFY) before a change that must show in the
+// change time.
+bool changeTimePassed(const QString &szPath);
 // Deletes the file or link at szPath and makes szEntry (makeTree's notation, named
 // as szPath) in its place, again until it gets the freed inode, at most 100 times;
 // blReused tells whether it did. False when an entry could not be deleted or made.
