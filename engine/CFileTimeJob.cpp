@@ -89,8 +89,8 @@ void CFileTimeJob::runRow(int nViewRow)
                                          m_timeFlags.testFlag(EmTimeAttr::Modified), m_modifiedTime);
     const bool blGiven = dtCreated.isValid() || dtModified.isValid();
 
-    int nCode = WinError::Success;
     CTimesChange stChange;
+    int nCode = WinError::Success;
     if (!blListed) {
         // Without its record the old times could not be restored: leave the entry alone.
         nCode = kUnlisted;
