@@ -53,6 +53,10 @@ void CFileTimeJob::run()
     m_context.setTotal(nRows);
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
         runRow(i);
+    // Rows changed again later in the run, and records of earlier runs, keep
+    // finding their entries.
+    m_renewals.renew(m_batch);
+    m_renewals.renewStack(*m_rec);
     pushUndoBatch(*m_rec, m_batch);
 }
 
@@ -83,6 +87,7 @@ void CFileTimeJob::runRow(int nViewRow)
                                          m_timeFlags.testFlag(EmTimeAttr::Modified), m_modifiedTime);
     const bool blGiven = dtCreated.isValid() || dtModified.isValid();
 
+    CTimesChange stChange;
     int nCode = WinError::Success;
     QString szFailure;
     if (!blListed) {
@@ -95,7 +100,7 @@ void CFileTimeJob::runRow(int nViewRow)
         // The times to restore are those on disk now, not those seen when the entry was listed.
         info.refreshFrom(szPath);
         nCode = setFileTimes(szPath, dtCreated, dtModified,
-                             m_timeFlags.testFlag(EmTimeAttr::Accessed) ? m_accessedTime : QDateTime());
+                             m_timeFlags.testFlag(EmTimeAttr::Accessed) ? m_accessedTime : QDateTime(), &stChange);
     }
 
     if (nCode != WinError::Success)
@@ -116,9 +121,11 @@ void CFileTimeJob::runRow(int nViewRow)
             // The undo finds the entry by its identity after the change: where a
             // change copies the entry up (overlay file systems) it is a new one.
             // The times went to what the path leads to, a link's target: the undo
-            // checks and writes that one.
+            // checks and writes that one, known by its generation or change time
+            // too, so that one made anew on its inode is never taken for it.
             m_batch.last().id = info.id;
-            m_batch.last().madeEntry = stAfter.targetId;
+            m_batch.last().madeEntry = stChange.after.isNull() ? stAfter.targetId : stChange.after;
+            m_renewals.note(stChange);
             m_context.batcher.setCell(nModelRow, kCreatedColumn, ShownTimeRole, info.birthTime);
             m_context.batcher.setCell(nModelRow, kModifiedColumn, ShownTimeRole, info.lastModified);
             storeListed(*m_rec, szPath, info);

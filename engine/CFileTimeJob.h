@@ -2,6 +2,7 @@
 
 #include "CFileTableSnapshot.h"
 #include "FileInfo.h"
+#include "FileTimes.h"
 #include "FolderTree.h"
 
 #include <QDateTime>
@@ -43,4 +44,5 @@ private:
     QDateTime m_accessedTime;
     QList<FileInfo> m_batch;
     CUndecodablePaths m_undecodable;
+    CTimesRenewals m_renewals;
 };

@@ -18,8 +18,11 @@ CFileTimeUndoJob::CFileTimeUndoJob(const COperatorJobContext &stContext)
 
 void CFileTimeUndoJob::run()
 {
-    if (m_rec)
-        runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return restoreItem(stInfo); });
+    if (!m_rec)
+        return;
+    runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return restoreItem(stInfo); });
+    // The restores moved the change times that the runs below know their entries by.
+    m_renewals.renewStack(*m_rec);
 }
 
 QPair<QString, UndoResult> CFileTimeUndoJob::restoreItem(const FileInfo &stInfo)
@@ -30,7 +33,12 @@ QPair<QString, UndoResult> CFileTimeUndoJob::restoreItem(const FileInfo &stInfo)
     // Only the entry the run changed: another one put at its path since, or a
     // link's target replaced, is left. Both times go back exactly, also one the
     // change left alone.
-    const int nCode = stInfo.madeEntry.isNull() ? kReplacedSince : restoreFileTimes(szPath, stInfo);
+    CTimesChange stChange;
+    const int nCode = stInfo.madeEntry.isNull()
+        ? kReplacedSince
+        : restoreFileTimes(szPath, stInfo, m_renewals.renewed(stInfo.madeEntry), &stChange);
+    if (nCode == WinError::Success)
+        m_renewals.note(stChange);
     m_context.count(m_context.processedCount);
     if (nCode != WinError::Success)
         return {szPath, UndoResult{UndoFailed, {operatorErrorText(nCode, TextSetTime), szPath}}};

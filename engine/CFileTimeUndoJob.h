@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileTimes.h"
 #include "OperParamStore.h"
 
 #include <QPair>
@@ -23,4 +24,5 @@ private:
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;
+    CTimesRenewals m_renewals;
 };

@@ -100,11 +100,13 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing);
     CEntryId id;
     if (blCopy) {
-        // Deleted only while it holds what the copy wrote.
+        // Deleted only while it holds what the copy wrote and nobody changed it since.
         const int nCode = fileSystem().madeEntryId(szNow, id);
         if (nCode != WinError::Success)
             return nCode;
-        return id.isUnchanged(stInfo.madeEntry) ? deleteFileForce(szNow) : kReplacedSince;
+        if (id.isUnchanged(stInfo.madeEntry))
+            return deleteFileForce(szNow);
+        return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
     }
     const int nCode = fileSystem().entryId(szNow, id);
     if (nCode != WinError::Success)

@@ -3,6 +3,7 @@
 #include "FileInfo.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "OperParamStore.h"
 
 // The fields of a time as local time, whole seconds; null stays null.
 static QDateTime localWholeSeconds(const QDateTime &dt)
@@ -28,15 +29,59 @@ static QDateTime localWholeSeconds(const QDateTime &dt)
 }
 
 int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
-                 const QDateTime &dtLastAccess)
+                 const QDateTime &dtLastAccess, CTimesChange *lpChange)
 {
     return fileSystem().setFileTimes(szPath, localWholeSeconds(dtCreation), localWholeSeconds(dtLastWrite),
-                                     localWholeSeconds(dtLastAccess), CSubMillis());
+                                     localWholeSeconds(dtLastAccess), CSubMillis(), CEntryId(), lpChange);
 }
 
-int restoreFileTimes(const QString &szPath, const FileInfo &stWas)
+int restoreFileTimes(const QString &szPath, const FileInfo &stWas, const CEntryId &stMade, CTimesChange *lpChange)
 {
     // Times read from the disk name their moment exactly: no rounding, no fields.
     return fileSystem().setFileTimes(szPath, QDateTime(), stWas.lastModified, stWas.lastRead, stWas.subMillis,
-                                     stWas.madeEntry);
+                                     stMade, lpChange);
+}
+
+CTimesRenewals::Key CTimesRenewals::keyOf(const CEntryId &stId)
+{
+    return {{stId.device, stId.inode}, stId.changeNs};
+}
+
+void CTimesRenewals::note(const CTimesChange &stChange)
+{
+    // Only a change time that moved needs telling; without one nothing compares it.
+    if (stChange.before.changeNs != 0 && !stChange.after.isNull() && stChange.after.changeNs != stChange.before.changeNs)
+        m_changes.insert(keyOf(stChange.before), stChange);
+}
+
+CEntryId CTimesRenewals::renewed(const CEntryId &stMade) const
+{
+    // Followed from change to change: one entry changed by several rows or runs.
+    CEntryId id = stMade;
+    for (int n = 0; n < m_changes.size() && id.changeNs != 0; ++n) {
+        const auto it = m_changes.constFind(keyOf(id));
+        if (it == m_changes.constEnd() || it->before != id)
+            break;
+        id = it->after;
+    }
+    return id;
+}
+
+void CTimesRenewals::renew(QList<FileInfo> &stItems) const
+{
+    if (m_changes.isEmpty())
+        return;
+    for (FileInfo &stItem : stItems) {
+        if (stItem.madeEntry.changeNs != 0)
+            stItem.madeEntry = renewed(stItem.madeEntry);
+    }
+}
+
+void CTimesRenewals::renewStack(OperParam &stRec) const
+{
+    if (m_changes.isEmpty())
+        return;
+    const CRecordLock locker(stRec);
+    for (QList<FileInfo> &stBatch : stRec.undoStack)
+        renew(stBatch);
 }

@@ -68,3 +68,4 @@ constexpr int kNameClashInside = -3;    // two names inside a folder copy meet i
 constexpr int kUndecodableName = -4;    // a name that is not valid UTF-8
 constexpr int kReplacedSince = WinError::EntryReplaced; // another entry now sits where the run left one
 constexpr int kForeignKept = -6;        // a copy holds entries the run did not make; they stay
+constexpr int kChangedSince = WinError::EntryChanged; // written to or changed since the run left it; it stays

@@ -32,6 +32,7 @@ QString targetInsideSourceText() { return OperatorTr::tr("Target folder lies ins
 QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder clash in the target (case or encoding)"); }
 QString undecodableNameText() { return OperatorTr::tr("File name is not UTF-8 encoded; left untouched"); }
 QString replacedSinceText() { return OperatorTr::tr("Another entry is now at this path; left untouched"); }
+QString changedSinceText() { return OperatorTr::tr("Changed since the run; left untouched"); }
 QString folderNotMovableText() { return OperatorTr::tr("The file system does not let this folder be renamed or moved here"); }
 QString unmatchedKeptText() { return OperatorTr::tr("Not matched; name kept"); }
 QString nameUnchangedText() { return OperatorTr::tr("Name unchanged; left as it was"); }
@@ -133,6 +134,8 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         return undecodableNameText();
     case kReplacedSince:
         return replacedSinceText();
+    case kChangedSince:
+        return changedSinceText();
     case kForeignKept:
         return foreignKeptText();
     default:

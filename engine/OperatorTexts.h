@@ -39,6 +39,7 @@ QString targetInsideSourceText();
 QString nameClashInsideText();
 QString undecodableNameText();
 QString replacedSinceText();
+QString changedSinceText();
 QString foreignKeptText();
 QString folderNotMovableText();
 // A row the run left as it was: its name found no row of the matching rule file,

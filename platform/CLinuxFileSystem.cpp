@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,6 +23,9 @@
 namespace {
 
 using Path = QByteArray;
+
+// How often a link rewritten while it is read is read again.
+constexpr int kLinkReadTries = 8;
 
 Path encode(const QString &szPath)
 {
@@ -43,12 +47,12 @@ CEntryId idOf(const struct statx &stx)
     return id;
 }
 
-constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME;
+constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME | STATX_CTIME;
 
 // The identity of an entry a run made, from a look (kMadeIdMask) at it and, where
 // fd is open on it, the inode generation: ext4 gives every new inode a generation
 // of its own, where a new entry on a freed inode may well get the old one's
-// creation time, to the tick.
+// creation time, to the tick. Read after the program's own last change of it.
 CEntryId madeIdOf(const struct statx &stx, int fd)
 {
     CEntryId id = idOf(stx);
@@ -63,16 +67,21 @@ CEntryId madeIdOf(const struct statx &stx, int fd)
         const quint64 nWrite = quint64(stx.stx_mtime.tv_sec) * 1000000000ULL + stx.stx_mtime.tv_nsec;
         id.written = ((quint64(stx.stx_size) * 0x9E3779B97F4A7C15ULL) ^ nWrite) | 1;
     }
+    // Nor can the change time be set back: a write that keeps size and last-write
+    // time (a touch -r after it, a copy keeping times) or an entry made anew on the
+    // freed inode moves it.
+    if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_CTIME))
+        id.changeNs = qint64(stx.stx_ctime.tv_sec) * 1000000000 + stx.stx_ctime.tv_nsec;
     return id;
 }
 
-// madeIdOf of the entry fd is open on.
-bool madeIdOfOpen(int fd, CEntryId &stId)
+// madeIdOf of the entry fd is open on, as the file system keeps it.
+bool madeIdOfOpen(const CLinuxFileSystem &stFs, int fd, CEntryId &stId)
 {
     struct statx stx;
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0)
         return false;
-    stId = madeIdOf(stx, fd);
+    stId = stFs.keptIdentity(madeIdOf(stx, fd));
     return true;
 }
 
@@ -117,7 +126,7 @@ bool copyData(int fdIn, int fdOut)
 
 // Copies a regular file to a new path: the target is made exclusively and removed
 // again on any failure. Pipes, sockets and devices are refused unopened (5).
-int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr)
+int copyRegular(const CLinuxFileSystem &stFs, const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr)
 {
     struct stat stSrc;
     if (::stat(szSrc.constData(), &stSrc) != 0)
@@ -150,8 +159,9 @@ int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr
         if (::fchmod(fdOut, stOpened.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
             blOk = false;
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;
-        // Read from the copy still open: nobody else's entry can be taken for it.
-        blOk = blOk && (!lpMade || madeIdOfOpen(fdOut, *lpMade));
+        // Read from the copy still open, after the last change made to it here (its
+        // change time with it): nobody else's entry can be taken for it.
+        blOk = blOk && (!lpMade || madeIdOfOpen(stFs, fdOut, *lpMade));
     }
     const int nSaved = errno;
     ::close(fdIn);
@@ -172,6 +182,13 @@ bool sameEntry(const struct stat &stA, const struct stat &stB)
     return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
 }
 
+// The same entry, unchanged between the two looks.
+bool sameLook(const struct stat &stA, const struct stat &stB)
+{
+    return sameEntry(stA, stB) && stA.st_size == stB.st_size && stA.st_ctim.tv_sec == stB.st_ctim.tv_sec
+        && stA.st_ctim.tv_nsec == stB.st_ctim.tv_nsec;
+}
+
 // A target that "exists" only because the file system ignores case: the same entry
 // under a name that differs in case alone. Hard links are not taken for that.
 bool isCaseOnlyRename(const QString &szExisting, const QString &szNew)
@@ -185,9 +202,43 @@ bool isCaseOnlyRename(const QString &szExisting, const QString &szNew)
     return sameEntry(stA, stB) && (S_ISDIR(stA.st_mode) || stA.st_nlink == 1);
 }
 
+} // namespace
+
+int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink)
+{
+    for (int nTry = 0; nTry < kLinkReadTries; ++nTry) {
+        if (nTry > 0 && ::lstat(szPath.constData(), &stLink) != 0)
+            return lastCode();
+        if (!S_ISLNK(stLink.st_mode))
+            return WinError::SharingViolation;
+        // Some file systems give links no size; their targets still end within a path.
+        const qint64 nSize = stLink.st_size > 0 ? qint64(stLink.st_size) : qint64(PATH_MAX);
+        szTarget.resize(int(nSize) + 1);
+        const qint64 nRead = readLinkInto(szPath, szTarget.data(), nSize + 1);
+        if (nRead < 0)
+            return lastCode();
+        // Whole (the byte beyond the size stayed free), and of the link looked at:
+        // a link is never rewritten in place, so the same entry with the same change
+        // time still holds the target read.
+        struct stat stAfter;
+        if (nRead <= nSize && ::lstat(szPath.constData(), &stAfter) == 0 && sameLook(stAfter, stLink)
+            && (stLink.st_size <= 0 || nRead == qint64(stLink.st_size))) {
+            szTarget.truncate(int(nRead));
+            return WinError::Success;
+        }
+    }
+    // Rewritten on every read: nothing that is not the link itself is copied.
+    return WinError::SharingViolation;
+}
+
+qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize)
+{
+    return qint64(::readlink(szPath.constData(), lpBuffer, size_t(nSize)));
+}
+
 // Moves to another file system: a file or link is recreated without replacing
 // anything, then its source is removed (or the copy, when the source stays).
-int moveAcrossDevices(const Path &szSrc, const Path &szDst)
+int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst)
 {
     struct stat st;
     if (::lstat(szSrc.constData(), &st) != 0)
@@ -196,14 +247,20 @@ int moveAcrossDevices(const Path &szSrc, const Path &szDst)
     if (S_ISDIR(st.st_mode)) {
         return WinError::NotSameDevice;
     } else if (S_ISLNK(st.st_mode)) {
-        QByteArray szTarget(int(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = ::readlink(szSrc.constData(), szTarget.data(), size_t(szTarget.size()));
-        if (n < 0)
-            return lastCode();
-        szTarget.truncate(int(n));
+        QByteArray szTarget;
+        nCode = readWholeLink(szSrc, szTarget, st);
+        if (nCode != WinError::Success)
+            return nCode;
         nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
+        // Rewritten since it was read: the copy is not the link that would be deleted.
+        struct stat stNow;
+        if (nCode == WinError::Success
+            && (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st))) {
+            ::unlink(szDst.constData());
+            return WinError::SharingViolation;
+        }
     } else if (S_ISREG(st.st_mode)) {
-        nCode = copyRegular(szSrc, szDst);
+        nCode = copyRegular(*this, szSrc, szDst);
     } else {
         return WinError::AccessDenied;
     }
@@ -219,7 +276,7 @@ int moveAcrossDevices(const Path &szSrc, const Path &szDst)
 // For file systems without an atomic no-replace rename: a hard link cannot replace
 // anything; where links are not offered either, an exclusively made placeholder of
 // our own is what the plain rename replaces.
-int moveWithoutNoReplace(const Path &szSrc, const Path &szDst)
+int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
 {
     struct stat st;
     if (::lstat(szSrc.constData(), &st) != 0)
@@ -253,8 +310,6 @@ int moveWithoutNoReplace(const Path &szSrc, const Path &szDst)
         ::unlink(szDst.constData());
     return nCode;
 }
-
-} // namespace
 
 // Whether cleaning could change szPath: a ".", ".." or empty part, or a trailing separator.
 // One pass: it runs twice for every entry a run renames.
@@ -310,7 +365,7 @@ int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray 
 
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
-    const int nCode = copyRegular(encode(szExisting), encode(szNew), lpMade);
+    const int nCode = copyRegular(*this, encode(szExisting), encode(szNew), lpMade);
     return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
 }
 
@@ -371,9 +426,20 @@ static int setTimesOfOpen(int fd, const struct timespec stTimes[2])
     return ::utimensat(AT_FDCWD, szOwn.constData(), stTimes, 0);
 }
 
+// An open descriptor that can be asked for the inode generation, on the file or
+// folder fdPath (opened with O_PATH) leads to; -1 for other kinds, which are not
+// opened (opening a device may act on it), and where it cannot be read.
+static int reopenForGeneration(int fdPath, const struct statx &stx)
+{
+    if (!S_ISREG(stx.stx_mode) && !S_ISDIR(stx.stx_mode))
+        return -1;
+    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fdPath);
+    return ::open(szOwn.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                                    const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
-                                   const CEntryId &stOnlyIf)
+                                   const CEntryId &stOnlyIf, CTimesChange *lpChange)
 {
     // One opened entry, links followed, for the look and the write: the entry
     // checked is the entry changed.
@@ -384,20 +450,39 @@ int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCre
     struct statx stx;
     const struct timespec stTimes[2] = {toTimespec(dtLastAccess, stSubMillis.lastAccess),
                                         toTimespec(dtLastWrite, stSubMillis.lastWrite)};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &stx) != 0) {
+    int fdGeneration = -1;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0) {
         nCode = lastCode();
-    } else if (!stOnlyIf.isNull() && idOf(stx) != stOnlyIf) {
-        nCode = WinError::EntryReplaced;
-    } else if (dtCreation.isValid()
-               && (!(stx.stx_mask & STATX_BTIME)
-                   || qint64(stx.stx_btime.tv_sec) != toTimespec(dtCreation).tv_sec)) {
-        // The creation time cannot be written here: asking for the one the entry
-        // already has is done, any other fails before anything is changed.
-        nCode = WinError::NotSupported;
-    } else if ((stTimes[0].tv_nsec != UTIME_OMIT || stTimes[1].tv_nsec != UTIME_OMIT)
-               && setTimesOfOpen(fd, stTimes) != 0) {
-        nCode = lastCode();
+    } else {
+        // The generation tells an entry made anew on the freed inode where the
+        // file system keeps no creation time; it costs an open, so only when asked.
+        if (lpChange || stOnlyIf.generationKnown)
+            fdGeneration = reopenForGeneration(fd, stx);
+        const CEntryId idBefore = keptIdentity(madeIdOf(stx, fdGeneration));
+        if (lpChange)
+            lpChange->before = idBefore;
+        if (!stOnlyIf.isNull() && !idBefore.isStill(stOnlyIf)) {
+            nCode = idBefore == stOnlyIf ? WinError::EntryChanged : WinError::EntryReplaced;
+        } else if (dtCreation.isValid()
+                   && (!(stx.stx_mask & STATX_BTIME)
+                       || qint64(stx.stx_btime.tv_sec) != toTimespec(dtCreation).tv_sec)) {
+            // The creation time cannot be written here: asking for the one the entry
+            // already has is done, any other fails before anything is changed.
+            nCode = WinError::NotSupported;
+        } else if ((stTimes[0].tv_nsec != UTIME_OMIT || stTimes[1].tv_nsec != UTIME_OMIT)
+                   && setTimesOfOpen(fd, stTimes) != 0) {
+            nCode = lastCode();
+        }
     }
+    // Read after the change, which moved the change time.
+    if (lpChange) {
+        lpChange->after = CEntryId();
+        if (nCode == WinError::Success
+            && ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) == 0)
+            lpChange->after = keptIdentity(madeIdOf(stx, fdGeneration));
+    }
+    if (fdGeneration >= 0)
+        ::close(fdGeneration);
     ::close(fd);
     return nCode;
 }
@@ -519,7 +604,7 @@ int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
     if (::statx(AT_FDCWD, encode(szPath).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
                 STATX_INO | STATX_BTIME, &stx) != 0)
         return lastCode();
-    stId = idOf(stx);
+    stId = keptIdentity(idOf(stx));
     return WinError::Success;
 }
 
@@ -537,13 +622,13 @@ int CLinuxFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
     if (S_ISREG(stx.stx_mode) || S_ISDIR(stx.stx_mode)) {
         const int fd = ::open(sz.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
-            const bool blRead = madeIdOfOpen(fd, stId);
+            const bool blRead = madeIdOfOpen(*this, fd, stId);
             ::close(fd);
             if (blRead)
                 return WinError::Success;
         }
     }
-    stId = madeIdOf(stx, -1);
+    stId = keptIdentity(madeIdOf(stx, -1));
     return WinError::Success;
 }
 
@@ -652,10 +737,10 @@ int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
     // The entry itself first: for all but a link that one look is the whole answer.
     if (::statx(AT_FDCWD, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
         return lastCode();
-    stStatus.id = idOf(stx);
+    stStatus.id = keptIdentity(idOf(stx));
     if (S_ISLNK(stx.stx_mode) && ::statx(AT_FDCWD, sz.constData(), AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
         return lastCode();
-    stStatus.targetId = idOf(stx); // a link's target, after the second look
+    stStatus.targetId = keptIdentity(idOf(stx)); // a link's target, after the second look
     stStatus.kind = kindOfMode(stx.stx_mode);
     if (stx.stx_mask & STATX_BTIME)
         stStatus.creation = localTimeOf(stx.stx_btime);

@@ -2,6 +2,8 @@
 
 #include "IFileSystem.h"
 
+struct stat;
+
 // IFileSystem on Linux: no-clobber renames and copies (renameat2, O_EXCL), never a
 // check followed by an act.
 class CLinuxFileSystem : public IFileSystem
@@ -14,7 +16,7 @@ public:
     int setOwnerWritable(const QString &szPath, bool blWritable) override;
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                      const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
-                     const CEntryId &stOnlyIf = CEntryId()) override;
+                     const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;
@@ -29,8 +31,22 @@ public:
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
+    // What of an identity read from the disk the file system keeps: all of it here.
+    // Tests stand in file systems that keep no creation time or inode generation.
+    virtual CEntryId keptIdentity(const CEntryId &stId) const { return stId; }
+
 protected:
     // The no-replace rename as renameat2 gives it (0, or -1 with errno set): tests
     // stand in a file system that refuses it.
     virtual int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
+    // Reads a link's target into lpBuffer as readlink does (the bytes read, at most
+    // nSize, or -1 with errno set): tests rewrite the link just before.
+    virtual qint64 readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize);
+
+private:
+    int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
+    int moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
+    // The whole target of the link stLink was looked at, as it still is after the
+    // read: 0, or the code (32 when it was rewritten on every read).
+    int readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink);
 };

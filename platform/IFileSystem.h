@@ -40,6 +40,14 @@ struct CEntryStatus
     CSubMillis subMillis; // of lastWrite and lastAccess
 };
 
+// An entry's identity (as IFileSystem::madeEntryId gives it) just before and just
+// after the program changed its times, which moves its change time.
+struct CTimesChange
+{
+    CEntryId before;
+    CEntryId after;
+};
+
 // The file-system calls of the workers, in the terms of the Windows calls they stand
 // for. Every call returns 0 on success or a Windows error code (WinError.h); the code
 // is what the caller would have read from the last-error query. Paths use '/'.
@@ -67,11 +75,14 @@ public:
     // nanoseconds of stSubMillis added. A creation time only succeeds when it equals
     // the present one to the second (50 otherwise); nothing is changed when any
     // given time cannot be set. A link is followed. Given a non-null stOnlyIf, the
-    // times are set only while szPath leads to that entry (as CEntryStatus::targetId
-    // gives it), EntryReplaced otherwise: the look and the write go to one opened entry.
+    // times are set only while szPath leads to that entry (CEntryId::isStill; as
+    // CEntryStatus::targetId or lpChange gives it), EntryReplaced otherwise: the
+    // look and the write go to one opened entry. lpChange, when given, gets the
+    // identity of the entry changed as madeEntryId would give it (links followed),
+    // read just before and just after the change: what a later call passes as stOnlyIf.
     virtual int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                              const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
-                             const CEntryId &stOnlyIf = CEntryId()) = 0;
+                             const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) = 0;
     // Makes one folder whose parent exists (183 when the path is taken).
     virtual int makeDir(const QString &szPath) = 0;
     // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.

@@ -18,6 +18,7 @@ enum : int {
     Cancelled = 1223,
     PathTooLong = -1,       // the program's own: "File path is too long"
     EntryReplaced = -5,     // the program's own: another entry is now where the run left one
+    EntryChanged = -7,      // the program's own: the entry the run left was changed since
 };
 
 // System errors without a Windows counterpart keep their number behind this

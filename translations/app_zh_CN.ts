@@ -884,6 +884,10 @@
         <translation>已被其他文件替换，未做处理</translation>
     </message>
     <message>
+        <source>Changed since the run; left untouched</source>
+        <translation>运行后已被修改，未做处理</translation>
+    </message>
+    <message>
         <source>Created unsuccessfully</source>
         <translation>创建失败</translation>
     </message>

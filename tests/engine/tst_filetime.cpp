@@ -3,6 +3,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CNoBirthTimeFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
@@ -40,6 +41,11 @@ private slots:
     void undoChecksIdentity();
     void undoThroughALinkChecksItsTarget_data();
     void undoThroughALinkChecksItsTarget();
+    void undoLeavesAFileMadeAgainOnItsInode();
+    void repeatedChangesAreUndone_data();
+    void repeatedChangesAreUndone();
+    void undoAfterAWriteKeepingTimes_data();
+    void undoAfterAWriteKeepingTimes();
     void failureCodes();
     void folderTimes();
     void undecodableNameUntouched();
@@ -51,6 +57,10 @@ private:
     void editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp);
     bool change();
     bool undo();
+    // Works in a new temporary folder under szRoot; false when none can be made there.
+    bool workUnder(const QString &szRoot);
+    // "status:text" of the last undo's result for szName.
+    QString undoneAs(const QString &szName) const;
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
 
     QScopedPointer<QTemporaryDir> m_dir;
@@ -110,6 +120,18 @@ bool TestFileTime::change()
     ++rec.createdEditStamp;
     ++rec.modifiedEditStamp;
     return runJob(*m_worker, &FileInfoOperator::changeFileAttr, *m_table, &FileInfoOperator::changeFileAttrFinished);
+}
+
+bool TestFileTime::workUnder(const QString &szRoot)
+{
+    m_dir.reset(new QTemporaryDir(szRoot + QStringLiteral("/velmo-time-XXXXXX")));
+    return m_dir->isValid();
+}
+
+QString TestFileTime::undoneAs(const QString &szName) const
+{
+    const UndoResult result = fileTimeAttrParam().undoResults.top().value(path(szName));
+    return QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0));
 }
 
 bool TestFileTime::undo()
@@ -297,12 +319,14 @@ class CCopyUpTimesFileSystem : public CFakeFileSystem
 {
 public:
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
-                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis, const CEntryId &stOnlyIf) override
+                     const QDateTime &dtLastAccess, const CSubMillis &stSubMillis, const CEntryId &stOnlyIf,
+                     CTimesChange *lpChange) override
     {
         const QString szUp = szPath + QStringLiteral(".up");
         if (!QFile::copy(szPath, szUp) || !QFile::remove(szPath) || !QFile::rename(szUp, szPath))
             return 5;
-        return CFakeFileSystem::setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf);
+        return CFakeFileSystem::setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf,
+                                             lpChange);
     }
 };
 
@@ -388,6 +412,120 @@ void TestFileTime::undoThroughALinkChecksItsTarget()
     const UndoResult result = rec.undoResults.top().value(path("l"));
     QTEST(QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0)), "result");
     QCOMPARE(QFileInfo(path("t")).lastModified(), replaced ? dtNow : kBefore);
+}
+
+void TestFileTime::undoLeavesAFileMadeAgainOnItsInode()
+{
+    // Without creation times a file deleted and made again on the freed inode
+    // looks like the one changed but for its inode generation: the undo must not
+    // write the old times onto it.
+    CNoBirthTimeFileSystem noBirthTimes;
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    bool blReused = false;
+    QVERIFY(TestFiles::remakeOnItsInode(path("b"), "b=N", blReused));
+    if (!blReused)
+        QSKIP("This file system never gave the freed inode to the next file");
+    QVERIFY(touch(path("b"), "-m", "2023-03-03 03:03:03"));
+    const QDateTime dtNew = QFileInfo(path("b")).lastModified();
+
+    QVERIFY(undo());
+    QCOMPARE(undoneAs("b"), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    QCOMPARE(QFileInfo(path("b")).lastModified(), dtNew);
+    QCOMPARE(TestFiles::read(path("b")), QByteArray("N"));
+    QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
+    QCOMPARE(QFileInfo(path("c")).lastModified(), kBefore);
+}
+
+void TestFileTime::repeatedChangesAreUndone_data()
+{
+    QTest::addColumn<QString>("root"); // of the temporary folder: tmpfs gives no inode generation
+    QTest::addColumn<QString>("how");
+
+    for (const QString &szRoot : {QDir::tempPath(), QStringLiteral("/dev/shm")}) {
+        const QByteArray szOn = " on " + szRoot.toUtf8();
+        QTest::newRow("two runs" + szOn) << szRoot << "runs";
+        QTest::newRow("a link and its target in one run" + szOn) << szRoot << "link";
+    }
+}
+
+void TestFileTime::repeatedChangesAreUndone()
+{
+    // Each change of times moves the entry's change time, which tells the entry
+    // where no inode generation does: the program's own changes, and their undo,
+    // must not make the entry a stranger to the undo of an earlier one.
+    QFETCH(QString, root);
+    QFETCH(QString, how);
+    if (!workUnder(root))
+        QSKIP("No such folder");
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    if (how == "runs") {
+        listFiles();
+        QVERIFY(change());
+        rec.modifiedTime = kTyped;
+        QVERIFY(change());
+        QCOMPARE(QFileInfo(path("b")).lastModified(), kTyped);
+        QVERIFY(undo());
+        QCOMPARE(rec.undoResults.top().value(path("b")).status, 1);
+        QCOMPARE(QFileInfo(path("b")).lastModified(), kOption);
+    } else {
+        QVERIFY(TestFiles::makeTree(m_dir->path(), {"t=T", "l->t"}));
+        QVERIFY(touch(path("t"), "-m", "2020-01-01 10:00:00")); // kBefore
+        listEntry(*m_table, path("l"));
+        listEntry(*m_table, path("t"));
+        QVERIFY(change());
+        QCOMPARE(QFileInfo(path("t")).lastModified(), kOption);
+    }
+
+    QVERIFY(undo());
+    for (const QString &szName : how == "runs" ? QStringList{"a", "b", "c"} : QStringList{"l", "t"})
+        QCOMPARE(undoneAs(szName), QStringLiteral("1:"));
+    QCOMPARE(rec.undoResults.top().size(), how == "runs" ? 3 : 2);
+    for (const QString &szName : how == "runs" ? QStringList{"a", "b", "c"} : QStringList{"t"})
+        QCOMPARE(QFileInfo(path(szName)).lastModified(), kBefore);
+    QVERIFY(rec.undoStack.isEmpty());
+}
+
+void TestFileTime::undoAfterAWriteKeepingTimes_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("restored");
+
+    // The generation tells the file changed from one made anew: the undo goes on.
+    QTest::newRow("with inode generations") << QDir::tempPath() << "1:" << true;
+    // Without, only the change time tells it, and that moved: the file is left.
+    QTest::newRow("without inode generations (tmpfs)")
+        << "/dev/shm" << "3:Changed since the run; left untouched" << false;
+}
+
+void TestFileTime::undoAfterAWriteKeepingTimes()
+{
+    QFETCH(QString, root);
+    QFETCH(bool, restored);
+    if (!workUnder(root))
+        QSKIP("No such folder");
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    QTRY_VERIFY(TestFiles::changeTimePassed(path("b")));
+    TestFiles::OwnTimes stTimes;
+    QVERIFY(TestFiles::ownTimes(path("b"), stTimes));
+    QVERIFY(TestFiles::writeInPlace(path("b"), "W"));
+    QVERIFY(TestFiles::putOwnTimes(path("b"), stTimes));
+
+    QVERIFY(undo());
+    QTEST(undoneAs("b"), "result");
+    QCOMPARE(QFileInfo(path("b")).lastModified(), restored ? kBefore : kOption);
+    QCOMPARE(TestFiles::read(path("b")), QByteArray("W"));
+    QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
 }
 
 void TestFileTime::failureCodes()

@@ -5,6 +5,7 @@
 #include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CNoBirthTimeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
@@ -41,6 +42,8 @@ private slots:
     void entryBackFromAMoveIsUndoneAgain();
     void copyReplacedAtOnceIsKept_data();
     void copyReplacedAtOnceIsKept();
+    void editedCopyIsKept_data();
+    void editedCopyIsKept();
     void secondUndoAfterCopyBack();
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
@@ -137,8 +140,6 @@ void TestRenameUndo::undoRestores_data()
                                  << QStringList{"d/", "d/outside->keep", "d/sub/", "d/sub/y=2", "d/x=1", "keep/",
                                                 "keep/k=K", "out/"}
                                  << QStringList{"d=1:"};
-    QTest::newRow("copy read-only file") << 2 << QStringList{"a=A"} << QStringList{"a>c"} << QStringList{"ro out/c"}
-                                         << QStringList{"a=A", "out/"} << QStringList{"a=1:"};
 }
 
 // Applies "between" steps: "-rel" removes a file or folder tree, "+entry" makes
@@ -531,6 +532,89 @@ void TestRenameUndo::copyReplacedAtOnceIsKept()
     QCOMPARE(TestFiles::read(path(replaced)), szOther);
     if (!fake.replacedOnItsInode())
         QSKIP("This file system never gave the freed inode to the next file");
+}
+
+void TestRenameUndo::editedCopyIsKept_data()
+{
+    QTest::addColumn<QString>("root");   // of the temporary folder: tmpfs gives no inode generation
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("change"); // before the run ("source read-only") or after it
+    QTest::addColumn<QStringList>("after"); // of "out"
+    QTest::addColumn<QString>("result");
+
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    for (const QString &szRoot : {QDir::tempPath(), QStringLiteral("/dev/shm")}) {
+        const QByteArray szOn = " on " + szRoot.toUtf8();
+        QTest::newRow("file untouched" + szOn) << szRoot << "a>c" << "" << QStringList{"out/"} << "1:";
+        QTest::newRow("read-only copy of a read-only file" + szOn)
+            << szRoot << "a>c" << "source read-only" << QStringList{"out/"} << "1:";
+        QTest::newRow("file written in place, times put back" + szOn)
+            << szRoot << "a>c" << "write" << QStringList{"out/", "out/c=Z"} << changed;
+        QTest::newRow("file made read-only" + szOn) << szRoot << "a>c" << "read-only"
+                                                    << QStringList{"out/", "out/c=A"} << changed;
+        // Without creation times and inode generations, a file made anew on the freed
+        // inode, as long as the copy and with its times, is the same but for its change time.
+        QTest::newRow("file replaced by one as long, times put back" + szOn)
+            << szRoot << "a>c" << "replaced" << QStringList{"out/", "out/c=Z"} << changed;
+        QTest::newRow("folder untouched" + szOn) << szRoot << "d>e" << "" << QStringList{"out/"} << "1:";
+        // Where the file system keeps no creation time, a link made anew on the freed
+        // inode, as long as the copied one and with its times, is the same but for
+        // its change time.
+        QTest::newRow("link in a folder replaced by one as long, times put back" + szOn)
+            << szRoot << "d>e" << "link" << QStringList{"out/", "out/e/", "out/e/l->out/e/xyz"} << kept;
+    }
+}
+
+void TestRenameUndo::editedCopyIsKept()
+{
+    // An undo removes a copy only while nobody changed it: a write that keeps its
+    // size and last-write time (touch -r, cp -p, rsync -t) still moves its change time.
+    QFETCH(QString, root);
+    QFETCH(QString, row);
+    QFETCH(QString, change);
+    m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-undo-XXXXXX")));
+    if (!m_dir->isValid())
+        QSKIP("No such folder");
+    QScopedPointer<CNoBirthTimeFileSystem> fewerTimes(
+        change == "link" || change == "replaced" ? new CNoBirthTimeFileSystem(change != "replaced") : nullptr);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "d/x=1", "d/l->abc"}));
+    if (change == "source read-only")
+        QVERIFY(QFile::setPermissions(path("a"), QFile::ReadOwner));
+    QVERIFY(renameRows({row}, 2));
+    bool blReused = true;
+    const QString szChanged = path(change == "link" ? "out/e/l" : "out/c");
+    if (!change.isEmpty() && change != "source read-only")
+        QTRY_VERIFY(TestFiles::changeTimePassed(szChanged));
+    if (change == "write") {
+        TestFiles::OwnTimes stTimes;
+        QVERIFY(TestFiles::ownTimes(path("out/c"), stTimes));
+        QVERIFY(TestFiles::writeInPlace(path("out/c"), "Z"));
+        QVERIFY(TestFiles::putOwnTimes(path("out/c"), stTimes));
+    } else if (change == "read-only") {
+        QVERIFY(QFile::setPermissions(path("out/c"), QFile::ReadOwner));
+    } else if (change == "link" || change == "replaced") {
+        // Times put back as touch -h -r does.
+        TestFiles::OwnTimes stTimes;
+        QVERIFY(TestFiles::ownTimes(szChanged, stTimes));
+        QVERIFY(TestFiles::remakeOnItsInode(szChanged, change == "link" ? "l->xyz" : "c=Z", blReused));
+        QVERIFY(TestFiles::putOwnTimes(szChanged, stTimes));
+    }
+
+    QVERIFY(undo());
+    // On another inode it is another entry.
+    if (change == "replaced" && !blReused)
+        QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    else
+        QTEST(result(row.section('>', 0, 0)), "result");
+    QStringList stExpected{"a=A", "d/", "d/l->d/abc", "d/x=1"};
+    QFETCH(QStringList, after);
+    stExpected << after;
+    stExpected.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stExpected);
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+    if (!blReused)
+        QSKIP("This file system never gave the freed inode to the next entry");
 }
 
 void TestRenameUndo::secondUndoAfterCopyBack()

@@ -27,6 +27,8 @@ private slots:
     void move();
     void moveAcrossFileSystems_data();
     void moveAcrossFileSystems();
+    void linkRewrittenWhileMovedAcross_data();
+    void linkRewrittenWhileMovedAcross();
     void copy_data();
     void copy();
     void copyKeepsModeAndTime();
@@ -219,6 +221,82 @@ void TestFileSystem::moveAcrossFileSystems()
     QStringList stTarget = TestFiles::tree(there.path());
     stTarget.replaceInStrings(QDir(there.path()).relativeFilePath("/etc/hostname"), "/etc/hostname");
     QCOMPARE(stTarget, targetAfter);
+}
+
+namespace {
+// Another file system for every move (as EXDEV gives it), where another program
+// rewrites the link being moved, with a longer target each time, just before
+// (or just after) it is read.
+class CRewrittenLinkFileSystem : public CLinuxFileSystem
+{
+public:
+    int rewritesBefore = 0; // reads that find the link rewritten just before; -1 every read
+    int rewritesAfter = 0;  // reads after which the link is rewritten
+
+protected:
+    int renameNoReplace(const QByteArray &, const QByteArray &) override
+    {
+        errno = EXDEV;
+        return -1;
+    }
+    qint64 readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize) override
+    {
+        if (rewritesBefore != 0) {
+            rewritesBefore -= rewritesBefore > 0 ? 1 : 0;
+            rewrite(QFile::decodeName(szPath));
+        }
+        const qint64 nRead = CLinuxFileSystem::readLinkInto(szPath, lpBuffer, nSize);
+        if (rewritesAfter > 0) {
+            --rewritesAfter;
+            rewrite(QFile::decodeName(szPath));
+        }
+        return nRead;
+    }
+
+private:
+    static void rewrite(const QString &szPath)
+    {
+        const QString szTarget = QFile::symLinkTarget(szPath);
+        QFile::remove(szPath);
+        QFile::link(szTarget + QStringLiteral("/longer"), szPath);
+    }
+};
+} // namespace
+
+void TestFileSystem::linkRewrittenWhileMovedAcross_data()
+{
+    QTest::addColumn<int>("rewritesBefore");
+    QTest::addColumn<int>("rewritesAfter");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("left alone") << 0 << 0 << 0 << QStringList{"x->t"};
+    // readlink cuts the grown target to the size looked at, without a word.
+    QTest::newRow("grown once just before the read") << 1 << 0 << 0 << QStringList{"x->t/longer"};
+    QTest::newRow("rewritten once just after the read") << 0 << 1 << 0 << QStringList{"x->t/longer"};
+    // Never read whole: nothing is copied, and the link stays.
+    QTest::newRow("grown before every read") << -1 << 0 << 32 << QStringList{"l->*"};
+}
+
+void TestFileSystem::linkRewrittenWhileMovedAcross()
+{
+    QFETCH(int, rewritesBefore);
+    QFETCH(int, rewritesAfter);
+    QFETCH(QStringList, after);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"l->t"}));
+    CRewrittenLinkFileSystem fs;
+    fs.rewritesBefore = rewritesBefore;
+    fs.rewritesAfter = rewritesAfter;
+    QTEST(fs.moveFile(tmp.filePath("l"), tmp.filePath("x")), "code");
+    QStringList stTree = TestFiles::tree(tmp.path());
+    if (after == QStringList{"l->*"}) {
+        // Whatever it was rewritten to last, the link itself is still there.
+        QCOMPARE(stTree.size(), 1);
+        QVERIFY(stTree.first().startsWith("l->t/longer"));
+    } else {
+        QCOMPARE(stTree, after);
+    }
 }
 
 void TestFileSystem::copy_data()

@@ -89,11 +89,13 @@ int CFakeFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
 
 int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                                   const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
-                                  const CEntryId &stOnlyIf)
+                                  const CEntryId &stOnlyIf, CTimesChange *lpChange)
 {
     int nCode = 0;
     return answer(QStringLiteral("setFileTimes"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf);
+        ? nCode
+        : nativeFileSystem().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf,
+                                          lpChange);
 }
 
 int CFakeFileSystem::makeDir(const QString &szPath)

@@ -30,7 +30,7 @@ public:
     int setOwnerWritable(const QString &szPath, bool blWritable) override;
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                      const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
-                     const CEntryId &stOnlyIf = CEntryId()) override;
+                     const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;

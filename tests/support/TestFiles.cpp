@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,58 @@ bool makeFifo(const QString &szPath)
 bool hardLink(const QString &szExisting, const QString &szNew)
 {
     return ::link(QFile::encodeName(szExisting).constData(), QFile::encodeName(szNew).constData()) == 0;
+}
+
+bool ownTimes(const QString &szPath, OwnTimes &stTimes)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(szPath).constData(), &st) != 0)
+        return false;
+    stTimes.accessNs = qint64(st.st_atim.tv_sec) * 1000000000 + st.st_atim.tv_nsec;
+    stTimes.writeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stTimes.inode = quint64(st.st_ino);
+    return true;
+}
+
+bool putOwnTimes(const QString &szPath, const OwnTimes &stTimes)
+{
+    const struct timespec stSpecs[2] = {{time_t(stTimes.accessNs / 1000000000), long(stTimes.accessNs % 1000000000)},
+                                        {time_t(stTimes.writeNs / 1000000000), long(stTimes.writeNs % 1000000000)}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(szPath).constData(), stSpecs, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool writeInPlace(const QString &szPath, const QByteArray &szData)
+{
+    const int fd = ::open(QFile::encodeName(szPath).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool blOk = ::write(fd, szData.constData(), size_t(szData.size())) == ssize_t(szData.size());
+    return ::close(fd) == 0 && blOk;
+}
+
+bool changeTimePassed(const QString &szPath)
+{
+    struct stat stEntry;
+    struct timespec stNow;
+    if (::lstat(QFile::encodeName(szPath).constData(), &stEntry) != 0
+        || ::clock_gettime(CLOCK_REALTIME_COARSE, &stNow) != 0)
+        return false;
+    return stNow.tv_sec > stEntry.st_ctim.tv_sec
+        || (stNow.tv_sec == stEntry.st_ctim.tv_sec && stNow.tv_nsec > stEntry.st_ctim.tv_nsec);
+}
+
+bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReused)
+{
+    OwnTimes stOld, stNew;
+    blReused = false;
+    if (!ownTimes(szPath, stOld))
+        return false;
+    for (int nTry = 0; nTry < 100 && !blReused; ++nTry) {
+        if (!QFile::remove(szPath) || !makeTree(QFileInfo(szPath).path(), {szEntry}) || !ownTimes(szPath, stNew))
+            return false;
+        blReused = stNew.inode == stOld.inode;
+    }
+    return true;
 }
 
 bool writeRawName(const QString &szFolder, const QByteArray &szName, const QByteArray &szData)

@@ -16,6 +16,29 @@ bool makeFifo(const QString &szPath);
 // Makes szNew a second hard link of szExisting.
 bool hardLink(const QString &szExisting, const QString &szNew);
 
+// An entry's own last-access and last-write times (a link not followed), to the
+// nanosecond, and its inode.
+struct OwnTimes
+{
+    qint64 accessNs = 0;
+    qint64 writeNs = 0;
+    quint64 inode = 0;
+};
+bool ownTimes(const QString &szPath, OwnTimes &stTimes);
+// Puts such times on an entry itself, as "touch -h -r" does.
+bool putOwnTimes(const QString &szPath, const OwnTimes &stTimes);
+// Writes szData over the start of an existing file without truncating it.
+bool writeInPlace(const QString &szPath, const QByteArray &szData);
+// Whether an entry changed now gets a later change time than szPath has. Kernels
+// before 6.13 stamp from a clock that ticks every few milliseconds (the coarse
+// real-time clock); poll it (QTRY_VERIFY) before a change that must show in the
+// change time.
+bool changeTimePassed(const QString &szPath);
+// Deletes the file or link at szPath and makes szEntry (makeTree's notation, named
+// as szPath) in its place, again until it gets the freed inode, at most 100 times;
+// blReused tells whether it did. False when an entry could not be deleted or made.
+bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReused);
+
 // Writes a file whose name is the bytes szName (which need not be UTF-8) into
 // szFolder, and reads it back; reading gives a null array when it is not there.
 bool writeRawName(const QString &szFolder, const QByteArray &szName, const QByteArray &szData);

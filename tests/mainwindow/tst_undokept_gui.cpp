@@ -1,0 +1,194 @@
+#include "AppLocale.h"
+#include "CFileTable.h"
+#include "CQDlgRunResult.h"
+#include "CQToast.h"
+#include "CWorkerProgress.h"
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+#include "support/CNoBirthTimeFileSystem.h"
+#include "support/FormTestSupport.h"
+#include "support/Shots.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+using namespace FileTableLayout;
+
+// The real window's undo, in Chinese, after the user changed what a run left:
+// the undo leaves it and the row says why.
+class TestUndoKept : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void copyWrittenToSinceTheRunIsKept();
+    void timesOfAFileMadeAgainAreKept();
+
+private:
+    CFramelessWindow *window() const { return m_fixture->window(); }
+    QString path(const QString &szName) const { return m_dir->filePath(szName); }
+    void addAndWait(const QStringList &stPaths);
+    // Presses a button of the window as a user does, through the X server.
+    void press(const char *szButton);
+    void startAndWait();
+    void undoAndWait();
+    QString statusText(int nRow) const;
+    void shot(const QString &szName) const;
+
+    std::unique_ptr<CWindowFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestUndoKept::initTestCase()
+{
+    FormTest::watchForProblems();
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    m_fixture = std::make_unique<CWindowFixture>();
+    QVERIFY(m_fixture->showAt());
+    QVERIFY(XInput::available());
+}
+
+void TestUndoKept::cleanupTestCase()
+{
+    m_fixture.reset();
+    QVERIFY(FormTest::problems().isEmpty());
+}
+
+void TestUndoKept::init()
+{
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CQToast *>(lpWidget) || qobject_cast<CQDlgRunResult *>(lpWidget))
+            lpWidget->close();
+    }
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestUndoKept::addAndWait(const QStringList &stPaths)
+{
+    window()->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+}
+
+void TestUndoKept::press(const char *szButton)
+{
+    auto *lpButton = m_fixture->requiredWidget<QPushButton>(szButton);
+    QTRY_VERIFY(lpButton->isEnabled() && lpButton->isVisible());
+    QVERIFY(XInput::click(lpButton->mapToGlobal(lpButton->rect().center())));
+}
+
+void TestUndoKept::startAndWait()
+{
+    const OperParam &rec = operParamStore().currentTable()->record();
+    const quint32 nRunBefore = rec.runId;
+    press("btnStartOperation");
+    QTRY_VERIFY_WITH_TIMEOUT(rec.runId != nRunBefore && !window()->operationProgress()->isRunning(), 30000);
+}
+
+void TestUndoKept::undoAndWait()
+{
+    const CModalWatch watch = answerNextModal("btnOK");
+    press("btnUndo");
+    QTRY_VERIFY_WITH_TIMEOUT(watch.answered() && !window()->operationProgress()->isRunning()
+                                 && !m_fixture->widget<QPushButton>("btnUndo")->isEnabled(),
+                             30000);
+}
+
+QString TestUndoKept::statusText(int nRow) const
+{
+    const QAbstractItemModel *lpProxy = window()->currentProxyModel();
+    const int nColumn = operParamStore().businessType == BusinessRenameFile ? int(Rename::Status) : int(Time::Status);
+    return lpProxy->index(nRow, nColumn).data().toString();
+}
+
+void TestUndoKept::shot(const QString &szName) const
+{
+    const QImage stShot = shownScreen(window()->frameGeometry());
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("undokept"))).filePath(szName + ".png")));
+}
+
+void TestUndoKept::copyWrittenToSinceTheRunIsKept()
+{
+    // 另存至 copies two files; the user writes into one of them and puts its times
+    // back (as touch -r, cp -p or rsync -t do). The undo removes the other only.
+    m_fixture->requiredWidget<QPushButton>("btnPageFileRename")->click();
+    QCOMPARE(operParamStore().businessType, BusinessRenameFile);
+    QTemporaryDir stOut;
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = EmSaveAsType::Copy;
+    rec.saveToDir = stOut.path();
+    operParamStore().autoCreateDir = false;
+    m_fixture->requiredWidget<QRadioButton>("radioSeqNumPosEnd")->click();
+    auto *lpName = m_fixture->requiredWidget<QTextEdit>("editBaseNameNew");
+    lpName->setFocus();
+    lpName->selectAll();
+    lpName->insertPlainText(QStringLiteral("pic"));
+    QVERIFY(TestFiles::write(path("x.txt"), "x") && TestFiles::write(path("y.txt"), "y"));
+    addAndWait({path("x.txt"), path("y.txt")});
+
+    startAndWait();
+    const QString szEdited = QDir(stOut.path()).filePath("pic1.txt");
+    QCOMPARE(TestFiles::read(szEdited), QByteArray("x"));
+    QTRY_VERIFY(TestFiles::changeTimePassed(szEdited));
+    TestFiles::OwnTimes stTimes;
+    QVERIFY(TestFiles::ownTimes(szEdited, stTimes));
+    QVERIFY(TestFiles::writeInPlace(szEdited, "E"));
+    QVERIFY(TestFiles::putOwnTimes(szEdited, stTimes));
+
+    undoAndWait();
+    QCOMPARE(QDir(stOut.path()).entryList(QDir::Files), QStringList{"pic1.txt"});
+    QCOMPARE(TestFiles::read(szEdited), QByteArray("E"));
+    QCOMPARE(statusText(0), QStringLiteral("运行后已被修改，未做处理"));
+    QCOMPARE(statusText(1), QString());
+    shot(QStringLiteral("copy_written_to_kept"));
+}
+
+void TestUndoKept::timesOfAFileMadeAgainAreKept()
+{
+    // On a file system without creation times the user deletes a file whose times
+    // were changed and makes another, which gets the freed inode: the undo leaves
+    // its times.
+    CNoBirthTimeFileSystem noBirthTimes;
+    m_fixture->requiredWidget<QPushButton>("btnPageChangeFileAttr")->click();
+    QCOMPARE(operParamStore().businessType, BusinessFileTime);
+    QVERIFY(TestFiles::write(path("t.txt"), "t"));
+    addAndWait({path("t.txt")});
+    m_fixture->requiredWidget<QDateTimeEdit>("editFileAttrModificationTime")
+        ->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    m_fixture->requiredWidget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
+
+    startAndWait();
+    bool blReused = false;
+    QVERIFY(TestFiles::remakeOnItsInode(path("t.txt"), "t.txt=new", blReused));
+    TestFiles::OwnTimes stNew;
+    QVERIFY(TestFiles::ownTimes(path("t.txt"), stNew));
+    if (!blReused)
+        QSKIP("This file system never gave the freed inode to the next file");
+
+    undoAndWait();
+    TestFiles::OwnTimes stAfter;
+    QVERIFY(TestFiles::ownTimes(path("t.txt"), stAfter));
+    QCOMPARE(stAfter.writeNs, stNew.writeNs);
+    QCOMPARE(TestFiles::read(path("t.txt")), QByteArray("new"));
+    QCOMPARE(statusText(0), QStringLiteral("已被其他文件替换，未做处理"));
+    shot(QStringLiteral("time_file_made_again_kept"));
+}
+
+VELMO_FORM_TEST_MAIN(TestUndoKept)
+#include "tst_undokept_gui.moc"
