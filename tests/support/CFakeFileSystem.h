@@ -3,7 +3,9 @@
 #include "IFileSystem.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 
 // A file system for tests: installs itself while it lives, records every call, and
@@ -19,6 +21,9 @@ public:
     // path contains szPathPart (empty: any) return nCode without touching the disk;
     // nTimes -1: every such call.
     void failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes = -1);
+    // Before the next call of szOperation, fnHook is called once with its first path
+    // (to change the disk just before the call, as another process might).
+    void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
     void clearCalls();
@@ -34,8 +39,8 @@ public:
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;
-    int createNewFile(const QString &szPath) override;
-    int writeFile(const QString &szPath, const QByteArray &szData) override;
+    int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
+    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
     int madeEntryId(const QString &szPath, CEntryId &stId) override;
@@ -61,5 +66,6 @@ private:
     // A standard mutex, whose hand-over the thread checker sees.
     mutable std::mutex m_mutex;
     QList<Rule> m_stRules;
+    QList<QPair<QString, std::function<void(const QString &)>>> m_stHooks;
     QStringList m_stCalls;
 };
