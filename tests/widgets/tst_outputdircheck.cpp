@@ -1,5 +1,6 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
+#include "support/TestFiles.h"
 #include "CLinuxVolumeInfo.h"
 #include "CQDialogExMgr.h"
 #include "CQDlgDiskCheck.h"
@@ -30,7 +31,8 @@ private slots:
     void keptWithoutDialog();
     void forms_data();
     void forms();
-    void missingFolderIsCreatedAndStays();
+    void missingFolderLeftToTheRun_data();
+    void missingFolderLeftToTheRun();
     void existingProbeNameIsNeverTouched();
     void candidateOrderAndSkips();
     void shownPathWithSubFolder();
@@ -122,6 +124,7 @@ void TestOutputDirCheck::keptWithoutDialog()
     QFETCH(QString, given);
     QFETCH(QString, expected);
     QDir().mkpath(path(QStringLiteral("out/sub")));
+    QDir().mkpath(path(QStringLiteral("out/x")));
     m_volumes->defaultFree = kMiB100;
     QCOMPARE(checkOutputDir(path(given), kMiB100, QString()), path(expected));
     QVERIFY(QFileInfo(path(expected)).isDir());
@@ -193,13 +196,28 @@ void TestOutputDirCheck::forms()
     QVERIFY(!QFileInfo::exists(szGiven + QLatin1Char('/') + outputProbeFileName()));
 }
 
-void TestOutputDirCheck::missingFolderIsCreatedAndStays()
+void TestOutputDirCheck::missingFolderLeftToTheRun_data()
 {
+    QTest::addColumn<quint64>("free");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("room") << kMiB100 << true;
+    QTest::newRow("too little room, dialog closed") << quint64(1) << false;
+}
+
+void TestOutputDirCheck::missingFolderLeftToTheRun()
+{
+    // The check looks at the nearest parent that exists and makes nothing: the run
+    // makes the folder when its first entry goes in, and so knows it for its own.
+    QFETCH(quint64, free);
+    QFETCH(bool, kept);
     const QString szGiven = path(QStringLiteral("new/deeper/out"));
-    m_volumes->defaultFree = 1; // too little: the dialog comes
-    answerNextDialog(QStringLiteral("close"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), QString());
-    QVERIFY(QFileInfo(szGiven).isDir());
+    m_volumes->defaultFree = free;
+    if (!kept)
+        answerNextDialog(QStringLiteral("close"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), kept ? szGiven : QString());
+    QCOMPARE(m_seen.shown, !kept);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no probe left
 }
 
 void TestOutputDirCheck::existingProbeNameIsNeverTouched()
@@ -365,12 +383,12 @@ void TestOutputDirCheck::nativeVolumes()
 
 void TestOutputDirCheck::uncreatableFolderGivesForm2()
 {
+    // A file where a parent folder would have to be.
     const QString szGiven = path(QStringLiteral("cannot/make"));
+    QVERIFY(TestFiles::write(path(QStringLiteral("cannot")), "a file"));
     m_volumes->home.clear();
     QDir().mkpath(path("d"));
     m_volumes->addVolume(path("d/"), DriveFixed, 3 * kMiB100);
-    CFakeFileSystem fs;
-    fs.failWith(QStringLiteral("makePath"), szGiven, 5);
     answerNextDialog(QStringLiteral("right"));
     QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("d/"));
     QVERIFY(m_seen.text.startsWith(QStringLiteral("当前路径无法创建")));
