@@ -1,6 +1,9 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
 #include "support/TestFiles.h"
+#include "support/WorkerTestSupport.h"
+#include "CFileTable.h"
+#include "FileInfoOperator.h"
 #include "CLinuxVolumeInfo.h"
 #include "CQDialogExMgr.h"
 #include "CQDlgDiskCheck.h"
@@ -33,6 +36,8 @@ private slots:
     void forms();
     void missingFolderLeftToTheRun_data();
     void missingFolderLeftToTheRun();
+    void checkedSubFolderGoesWithTheUndo_data();
+    void checkedSubFolderGoesWithTheUndo();
     void existingProbeNameIsNeverTouched();
     void candidateOrderAndSkips();
     void shownPathWithSubFolder();
@@ -218,6 +223,56 @@ void TestOutputDirCheck::missingFolderLeftToTheRun()
     QCOMPARE(m_seen.shown, !kept);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no probe left
+}
+
+void TestOutputDirCheck::checkedSubFolderGoesWithTheUndo_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("entry"); // listed, with what it holds
+    QTest::newRow("move file") << int(BusinessRenameFile) << 1 << "a=A";
+    QTest::newRow("copy file") << int(BusinessRenameFile) << 2 << "a=A";
+    QTest::newRow("move folder") << int(BusinessRenameDir) << 1 << "a/x=X";
+    QTest::newRow("copy folder") << int(BusinessRenameDir) << 2 << "a/x=X";
+}
+
+void TestOutputDirCheck::checkedSubFolderGoesWithTheUndo()
+{
+    // The window checks the folder a run writes into before the run; the run
+    // still makes the automatic sub-folder, so the undo takes it away once empty.
+    using namespace WorkerTestSupport;
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(QString, entry);
+    registerFileInfoMetaTypes();
+    CTestTables tables;
+    CFileTable &stTable = tables.table(EmBusinessType(type));
+    resetTable(stTable);
+    const auto cleanup = qScopeGuard([&]() { resetTable(stTable); });
+    operParamStore().autoCreateDir = true;
+    QVERIFY(TestFiles::makeTree(path(QStringLiteral("src")), {entry}));
+    const QString szOut = path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(szOut));
+    listEntry(stTable, path(QStringLiteral("src/a")), QStringLiteral("c"));
+    OperParam &stRec = stTable.record();
+    stRec.ruleFlags = EmRuleFlag::NameRule;
+    stRec.saveAsType = fromCode<EmSaveAsType>(mode);
+    stRec.saveToDir = szOut;
+
+    const QString szSub = stTable.jobSettings().outputFolder(szOut);
+    m_volumes->defaultFree = kMiB100;
+    QCOMPARE(checkOutputDir(szSub, kMiB100, QString()), szSub);
+    FileInfoOperator worker;
+    ++stRec.runId;
+    QVERIFY(runJob(worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished));
+    QCOMPARE(worker.failedCount(), 0);
+    QVERIFY(QFileInfo::exists(szSub + QStringLiteral("/c")));
+    ++stRec.runId;
+    QVERIFY(runJob(worker, &FileInfoOperator::undo, stTable, &FileInfoOperator::undoFinished));
+    QVERIFY(!QFileInfo::exists(szSub));
+    QVERIFY(QDir(szOut).isEmpty());
+    const QStringList stBack = entry.contains('/') ? QStringList{"a/", entry} : QStringList{entry};
+    QCOMPARE(TestFiles::tree(path(QStringLiteral("src"))), stBack);
 }
 
 void TestOutputDirCheck::existingProbeNameIsNeverTouched()
