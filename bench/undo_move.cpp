@@ -11,38 +11,16 @@
 #include "support/WorkerTestSupport.h"
 #include "support/CountArgument.h"
 #include "support/RawRename.h"
+#include "support/TimedJob.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 using namespace WorkerTestSupport;
-
-namespace {
-
-// Seconds from the request on the GUI thread to its finish signal there.
-template <typename Signal>
-double timedJob(FileInfoOperator &stWorker, void (FileInfoOperator::*lpRequest)(CFileTable &), CFileTable &stTable,
-                Signal lpFinished)
-{
-    bool blDone = false;
-    QObject receiver;
-    QObject::connect(&stWorker, lpFinished, &receiver, [&blDone]() { blDone = true; });
-    QElapsedTimer timer;
-    timer.start();
-    stWorker.enableOperation();
-    (stWorker.*lpRequest)(stTable);
-    while (!blDone)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    takeOverRecord(stTable);
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -83,11 +61,13 @@ int main(int argc, char *argv[])
     FileInfoOperator worker;
     ++rec.runId;
     const double dMove = timedJob(worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished);
+    takeOverRecord(stTable);
     const int nFailed = worker.failedCount();
     const int nBatch = rec.undoStack.isEmpty() ? 0 : rec.undoStack.top().size();
     const bool blMoved = QFileInfo::exists(benchEntryPath(other.path(), 'a', nCount - 1));
     ++rec.runId;
     const double dUndo = timedJob(worker, &FileInfoOperator::undo, stTable, &FileInfoOperator::undoFinished);
+    takeOverRecord(stTable);
     const bool blBack = QFileInfo::exists(benchEntryPath(here.path(), 'a', nCount - 1))
                         && !QFileInfo::exists(benchEntryPath(other.path(), 'a', nCount - 1));
     if (nFailed != 0 || nBatch != nCount || !blMoved || !rec.undoStack.isEmpty() || !blBack) {
