@@ -399,15 +399,16 @@ void TestExtraction::swappedFileLeftAlone_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QString>("swap");
-    QTest::addColumn<int>("write"); // before which write of the file the swap comes
+    QTest::addColumn<QString>("after"); // the call after which the swap comes
     for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
                                  qMakePair(6, QStringLiteral("txt"))}) {
         for (const QString &szSwap : {QStringLiteral("link"), QStringLiteral("hard link")})
             QTest::addRow("%s %s", qPrintable(stFormat.second), qPrintable(szSwap))
-                << stFormat.first << stFormat.second << szSwap << 1;
+                << stFormat.first << stFormat.second << szSwap << QStringLiteral("createNewFile");
     }
     // The book is written twice: empty at first, then whole.
-    QTest::newRow("xlsx link before the last save") << 3 << QStringLiteral("xlsx") << QStringLiteral("link") << 2;
+    QTest::newRow("xlsx link before the last save")
+        << 3 << QStringLiteral("xlsx") << QStringLiteral("link") << QStringLiteral("writeFile");
 }
 
 void TestExtraction::swappedFileLeftAlone()
@@ -417,7 +418,7 @@ void TestExtraction::swappedFileLeftAlone()
     QFETCH(int, format);
     QFETCH(QString, ext);
     QFETCH(QString, swap);
-    QFETCH(int, write);
+    QFETCH(QString, after);
     extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
     extractFileNameParam().exportExt = ext;
     const QString szVictim = m_dir.filePath(QStringLiteral("victim-%1").arg(QTest::currentDataTag()).remove(' '));
@@ -428,11 +429,7 @@ void TestExtraction::swappedFileLeftAlone()
             && (swap == QLatin1String("link") ? QFile::link(szVictim, szPath) : TestFiles::hardLink(szVictim, szPath));
     };
     CFakeFileSystem fake;
-    if (write == 1)
-        fake.beforeNext(QStringLiteral("writeFile"), fnSwap);
-    else
-        fake.beforeNext(QStringLiteral("writeFile"),
-                        [&](const QString &) { fake.beforeNext(QStringLiteral("writeFile"), fnSwap); });
+    fake.afterNext(after, fnSwap);
     const QString szPath = runExtraction();
     QCOMPARE(szPath, m_out + "/list." + ext);
     QVERIFY(blSwapped);

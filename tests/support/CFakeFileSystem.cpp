@@ -21,10 +21,25 @@ void CFakeFileSystem::failWith(const QString &szOperation, const QString &szPath
     m_stRules.append({szOperation, szPathPart, nCode, nTimes});
 }
 
-void CFakeFileSystem::beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook)
+void CFakeFileSystem::afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_stHooks.append({szOperation, std::move(fnHook)});
+}
+
+int CFakeFileSystem::after(const QString &szOperation, const QString &szPath, int nCode)
+{
+    std::function<void(const QString &)> fnHook;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (int i = 0; i < m_stHooks.size() && !fnHook; ++i) {
+            if (m_stHooks.at(i).first == szOperation)
+                fnHook = m_stHooks.takeAt(i).second;
+        }
+    }
+    if (fnHook)
+        fnHook(szPath);
+    return nCode;
 }
 
 QStringList CFakeFileSystem::calls() const
@@ -42,16 +57,6 @@ void CFakeFileSystem::clearCalls()
 bool CFakeFileSystem::answer(const QString &szOperation, const QString &szPath, const QString &szPath2,
                              int &nCode)
 {
-    std::function<void(const QString &)> fnHook;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        for (int i = 0; i < m_stHooks.size() && !fnHook; ++i) {
-            if (m_stHooks.at(i).first == szOperation)
-                fnHook = m_stHooks.takeAt(i).second;
-        }
-    }
-    if (fnHook)
-        fnHook(szPath);
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_stCalls << (szPath2.isNull() ? QStringLiteral("%1 %2").arg(szOperation, szPath)
                                    : QStringLiteral("%1 %2 -> %3").arg(szOperation, szPath, szPath2));
@@ -134,14 +139,14 @@ int CFakeFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
     int nCode = 0;
     return answer(QStringLiteral("createNewFile"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().createNewFile(szPath, lpMade);
+        ? nCode : after(QStringLiteral("createNewFile"), szPath, nativeFileSystem().createNewFile(szPath, lpMade));
 }
 
 int CFakeFileSystem::writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf)
 {
     int nCode = 0;
     return answer(QStringLiteral("writeFile"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().writeFile(szPath, szData, stOnlyIf);
+        ? nCode : after(QStringLiteral("writeFile"), szPath, nativeFileSystem().writeFile(szPath, szData, stOnlyIf));
 }
 
 int CFakeFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)

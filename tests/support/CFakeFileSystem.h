@@ -21,9 +21,10 @@ public:
     // path contains szPathPart (empty: any) return nCode without touching the disk;
     // nTimes -1: every such call.
     void failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes = -1);
-    // Before the next call of szOperation, fnHook is called once with its first path
-    // (to change the disk just before the call, as another process might).
-    void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
+    // After the next call of szOperation ("createNewFile" or "writeFile"), fnHook is
+    // called once with its path: to change the disk between two calls, as another
+    // process might.
+    void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
     void clearCalls();
@@ -61,6 +62,8 @@ private:
 
     // Records the call; true with nCode set when a rule answers it.
     bool answer(const QString &szOperation, const QString &szPath, const QString &szPath2, int &nCode);
+    // Runs the hook waiting for a call of szOperation that has just ended; passes nCode on.
+    int after(const QString &szOperation, const QString &szPath, int nCode);
 
     IFileSystem *m_lpPrevious;
     // A standard mutex, whose hand-over the thread checker sees.
