@@ -12,10 +12,10 @@
 #include "OperParamStore.h"
 #include "support/CountArgument.h"
 #include "support/RawRename.h"
+#include "support/TimedJob.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
@@ -57,29 +57,6 @@ void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char
     lpProxy->setSourceModel(lpModel);
 }
 
-// Seconds from the request on the GUI thread to its finish signal there.
-template <typename Signal>
-double timedJob(QApplication &app, FileInfoOperator &stWorker, void (FileInfoOperator::*lpRequest)(CFileTable &),
-                Signal lpFinished)
-{
-    bool blDone = false;
-    QObject receiver;
-    QObject::connect(&stWorker, lpFinished, &receiver, [&blDone]() { blDone = true; });
-    QElapsedTimer timer;
-    timer.start();
-    stWorker.enableOperation();
-    (stWorker.*lpRequest)(*operParamStore().table(BusinessRenameFile));
-    qint64 nWorkerDone = -1;
-    while (!blDone) {
-        app.processEvents(QEventLoop::WaitForMoreEvents);
-        if (nWorkerDone < 0 && stWorker.processedCount() == stWorker.totalCount() && stWorker.totalCount() > 0)
-            nWorkerDone = timer.nsecsElapsed();
-    }
-    std::printf("  worker thread done after %.3f s, table applied after %.3f s\n", double(nWorkerDone) / 1e9,
-                double(timer.nsecsElapsed()) / 1e9);
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -113,12 +90,13 @@ int main(int argc, char *argv[])
     FileInfoOperator worker;
 
     ++rec.runId;
-    const double dWorker = timedJob(app, worker, &FileInfoOperator::rename, &FileInfoOperator::renameFinished);
+    CFileTable &stTable = *operParamStore().table(BusinessRenameFile);
+    const double dWorker = timedJob(worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished);
     const int nFailed = worker.failedCount();
     const int nBatch = rec.undoStack.isEmpty() ? 0 : rec.undoStack.top().size();
     const int nLastStatus = window.fileModel(BusinessRenameFile)->item(nCount - 1, 3)->data(Qt::UserRole).toInt();
     ++rec.runId;
-    const double dUndo = timedJob(app, worker, &FileInfoOperator::undo, &FileInfoOperator::undoFinished);
+    const double dUndo = timedJob(worker, &FileInfoOperator::undo, stTable, &FileInfoOperator::undoFinished);
     const bool blBack = QFileInfo::exists(benchEntryPath(tmp.path(), 'a', nCount - 1));
     if (nFailed != 0 || nBatch != nCount || nLastStatus != 2 || !rec.undoStack.isEmpty() || !blBack) {
         std::fprintf(stderr, "worker run incomplete: failed=%d batch=%d last_status=%d back=%d\n", nFailed, nBatch,

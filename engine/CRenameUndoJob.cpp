@@ -24,6 +24,7 @@ void CRenameUndoJob::run()
     if (!m_rec || !isRenameBusiness(m_context.job.businessType))
         return;
     runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return undoItem(stInfo); });
+    m_renewals.apply(*m_rec);
     removeMadeOutputFolders();
 }
 
@@ -118,10 +119,11 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     fileSystem().makePath(stInfo.absolutePath);
     const int nMoved = fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
     // Moved back across file systems it is a copy: the undo of the runs before
-    // this one must know it by its new identity.
+    // this one must know it by its new identity (told once, at the end: one walk
+    // over the stack per entry would make a large undo quadratic).
     CEntryId idBack;
     if (nMoved == WinError::Success && fileSystem().entryId(stInfo.absoluteFilePath, idBack) == WinError::Success
         && idBack != id)
-        renewMadeEntry(*m_rec, stInfo.id, idBack);
+        m_renewals.note(stInfo.id, idBack);
     return nMoved;
 }

@@ -3,6 +3,7 @@
 #include "FileInfo.h"
 #include "NameLimits.h"
 #include "OperParamStore.h"
+#include "RecordAccess.h"
 
 #include <QHash>
 #include <QPair>
@@ -39,4 +40,6 @@ private:
     // Output folders the undone run made -> which entry each was.
     QHash<QString, CEntryId> m_madeOutputs;
     CNameLimits m_limits;
+    // Entries moved back by copying, applied to the stack once the undo ends.
+    CMadeEntryRenewals m_renewals;
 };

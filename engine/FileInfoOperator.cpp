@@ -161,7 +161,8 @@ void FileInfoOperator::extractNameImpl()
     // that appears meanwhile is overwritten.
     const bool blWrites = emFormat == EmExportFormat::Word || emFormat == EmExportFormat::Excel
                           || emFormat == EmExportFormat::Text;
-    QString szPath = freeExportPath(szDir, szName, szExt, blWrites);
+    m_export.reserved = CEntryId();
+    QString szPath = freeExportPath(szDir, szName, szExt, blWrites, &m_export.reserved);
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
         szPath = freeExportPath(szDir, szName, szExt, false);
@@ -224,7 +225,7 @@ void FileInfoOperator::markAllExtractFailed()
 void FileInfoOperator::extractNameToExcel(QString szDstPath)
 {
     auto *lpBook = static_cast<IExcelBook *>(createXmlBook());
-    if (!lpBook || !lpBook->save(szDstPath)) {
+    if (!lpBook || !lpBook->save(szDstPath, m_export.reserved)) {
         if (lpBook)
             lpBook->release();
         markAllExtractFailed();
@@ -270,7 +271,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
         };
         forBlocksAhead(counter(m_totalCount), 2048, fnMake, fnTake);
     }
-    const bool blSaved = lpBook->save(szDstPath);
+    const bool blSaved = lpBook->save(szDstPath, m_export.reserved);
     // Freeing a large book takes a while: it goes after the result is out.
     m_export.spentBook = lpBook;
     if (!blSaved)
@@ -292,7 +293,7 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
         }
     }
     // Unlike the rows' first marks, a document that was not written is a failure.
-    if (!lpDoc->save(szDstPath))
+    if (!lpDoc->save(szDstPath, m_export.reserved))
         markAllExtractFailed();
 }
 
@@ -308,7 +309,7 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
                       .toUtf8();
         szText += "\r\n";
     }
-    if (fileSystem().writeFile(szDstPath, szText) != WinError::Success) {
+    if (fileSystem().writeFile(szDstPath, szText, m_export.reserved) != WinError::Success) {
         markAllExtractFailed();
         return;
     }

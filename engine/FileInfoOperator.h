@@ -92,5 +92,6 @@ private:
         QString successText; // translated once per run
         QString failureText;
         IExcelBook *spentBook = nullptr; // saved, freed once the result is out
+        CEntryId reserved; // the file made for the export: only it is written
     } m_export;
 };

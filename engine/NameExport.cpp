@@ -44,12 +44,13 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
     return szLine;
 }
 
-QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve)
+QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve,
+                       CEntryId *lpReserved)
 {
-    const auto fnProbe = [blReserve](const QString &szPath) {
+    const auto fnProbe = [blReserve, lpReserved](const QString &szPath) {
         if (!blReserve)
             return probeExisting(szPath);
-        const int nCode = fileSystem().createNewFile(szPath);
+        const int nCode = fileSystem().createNewFile(szPath, lpReserved);
         if (nCode == WinError::Success)
             return EmPathProbe::Free;
         return nCode == WinError::FileExists || nCode == WinError::AlreadyExists ? EmPathProbe::Taken

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RuleCodes.h"
+#include "platform/EntryId.h"
 
 #include <QString>
 
@@ -29,6 +30,8 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
 
 // The export path "dir/name.ext", or the first free "dir/name(n).ext" (no dot
 // when the extension is empty). With blReserve the path is created as a new
-// empty file, exclusively, so nothing existing is ever overwritten; an empty
-// result means no path could be taken.
-QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve);
+// empty file, exclusively, so nothing existing is ever overwritten, and lpReserved
+// (when given) gets that file's identity, the only entry the export may write
+// into; an empty result means no path could be taken.
+QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve,
+                       CEntryId *lpReserved = nullptr);

@@ -57,15 +57,41 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
         stRec.undoResults.push(stResults);
 }
 
-void renewMadeEntry(OperParam &stRec, const CEntryId &stWas, const CEntryId &stNow)
+namespace {
+
+QPair<quint64, QPair<quint64, qint64>> renewalKey(const CEntryId &stId)
+{
+    return {stId.device, {stId.inode, stId.birthNs}};
+}
+
+} // namespace
+
+void CMadeEntryRenewals::note(const CEntryId &stWas, const CEntryId &stNow)
 {
     if (stWas.isNull())
+        return;
+    const auto stKey = renewalKey(stWas);
+    for (auto it = m_renewals.constFind(stKey); it != m_renewals.constEnd() && it.key() == stKey; ++it) {
+        if (it->first == stWas)
+            return;
+    }
+    m_renewals.insert(stKey, {stWas, stNow});
+}
+
+void CMadeEntryRenewals::apply(OperParam &stRec) const
+{
+    if (m_renewals.isEmpty())
         return;
     const CRecordLock locker(stRec);
     for (QList<FileInfo> &stBatch : stRec.undoStack) {
         for (FileInfo &stItem : stBatch) {
-            if (stItem.madeEntry == stWas)
-                stItem.madeEntry = stNow;
+            const auto stKey = renewalKey(stItem.madeEntry);
+            for (auto it = m_renewals.constFind(stKey); it != m_renewals.constEnd() && it.key() == stKey; ++it) {
+                if (it->first == stItem.madeEntry) {
+                    stItem.madeEntry = it->second;
+                    break;
+                }
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "OperParamStore.h"
 
+#include <QMultiHash>
 #include <QPair>
 #include <functional>
 
@@ -28,9 +29,20 @@ enum EmUndoStatus { UndoRestored = 1, UndoFailed = 3, UndoNotListed = 4 };
 // the results are pushed as one hash unless there are none.
 void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
                   const std::function<QPair<QString, UndoResult>(const FileInfo &)> &fnUndoItem);
-// An entry that runs on the undo stack left is another entry now, holding the
-// same: moved back by copying, across file systems. Their undo knows it as stNow
-// from here on. Nothing changes for a null stWas.
-void renewMadeEntry(OperParam &stRec, const CEntryId &stWas, const CEntryId &stNow);
+// Entries that runs on the undo stack left that are other entries now, holding
+// the same: moved back by copying, across file systems. An undo notes each (a
+// null stWas is not noted) and applies them all at its end, in one walk over the
+// stack, after which the undo of those runs knows each entry by its new identity.
+class CMadeEntryRenewals
+{
+public:
+    void note(const CEntryId &stWas, const CEntryId &stNow);
+    void apply(OperParam &stRec) const;
+
+private:
+    // Keyed by what the identity compares always (the generation only where both
+    // sides know it): the first renewal of an entry wins, as when applied at once.
+    QMultiHash<QPair<quint64, QPair<quint64, qint64>>, QPair<CEntryId, CEntryId>> m_renewals;
+};
 // Pushes a run's undo batch unless it is empty.
 void pushUndoBatch(OperParam &stRec, const QList<FileInfo> &stBatch);

@@ -1,6 +1,8 @@
 #include "CDocxDocument.h"
 
-#include <QFile>
+#include "WholeFile.h"
+
+#include <cstdio>
 #include <zip.h>
 
 namespace {
@@ -61,20 +63,48 @@ void CDocxDocument::addParagraph(const QString &szText)
     m_body += "</w:t></w:r></w:p>";
 }
 
-bool CDocxDocument::save(const QString &szPath)
+bool CDocxDocument::save(const QString &szPath, const CEntryId &stReserved)
 {
-    int nError = 0;
-    zip_t *lpZip = zip_open(QFile::encodeName(szPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &nError);
-    if (!lpZip)
+    // Made in memory and written in one go through the file system, which never
+    // follows a link at the path (libzip would open the path by name itself).
+    QByteArray szPackage;
+    return pack(szPackage) && saveWholeFile(szPath, szPackage, stReserved) == 0;
+}
+
+bool CDocxDocument::pack(QByteArray &szOut) const
+{
+    zip_error_t stError;
+    zip_error_init(&stError);
+    zip_source_t *lpBuffer = zip_source_buffer_create(nullptr, 0, 0, &stError);
+    zip_t *lpZip = lpBuffer ? zip_open_from_source(lpBuffer, ZIP_CREATE | ZIP_TRUNCATE, &stError) : nullptr;
+    zip_error_fini(&stError);
+    if (!lpZip) {
+        if (lpBuffer)
+            zip_source_free(lpBuffer);
         return false;
-    // The buffers must live until zip_close has written them.
+    }
+    // The archive gives up its hold on the buffer when closed: ours keeps the bytes.
+    zip_source_keep(lpBuffer);
+    // The parts must live until zip_close has written them.
     const QByteArray types(kContentTypes);
     const QByteArray rels(kRootRels);
     const QByteArray document = QByteArray(kDocumentHead) + m_body + kDocumentTail;
     if (!addPart(lpZip, "[Content_Types].xml", types) || !addPart(lpZip, "_rels/.rels", rels)
-        || !addPart(lpZip, "word/document.xml", document)) {
+        || !addPart(lpZip, "word/document.xml", document) || zip_close(lpZip) != 0) {
         zip_discard(lpZip);
+        zip_source_free(lpBuffer);
         return false;
     }
-    return zip_close(lpZip) == 0;
+    bool blRead = false;
+    if (zip_source_open(lpBuffer) == 0) {
+        zip_int64_t nSize = -1;
+        if (zip_source_seek(lpBuffer, 0, SEEK_END) == 0 && (nSize = zip_source_tell(lpBuffer)) >= 0
+            && nSize < 0x7FFFFFFF && zip_source_seek(lpBuffer, 0, SEEK_SET) == 0) {
+            szOut.resize(int(nSize));
+            blRead = zip_source_read(lpBuffer, szOut.data(), zip_uint64_t(nSize)) == nSize;
+        }
+        zip_source_close(lpBuffer);
+    }
+    zip_source_free(lpBuffer);
+    return blRead;
 }

@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-bool CExcelBook::save(const QString &szPath)
+bool CExcelBook::save(const QString &szPath, const CEntryId &stReserved)
 {
     const std::lock_guard<std::recursive_mutex> lock(mutex());
     QVector<const CExcelSheet *> stSheets;
@@ -15,7 +15,7 @@ bool CExcelBook::save(const QString &szPath)
             return false;
         stSheets.append(m_sheets[size_t(i)].sheet.get());
     }
-    const bool blOk = XlsxWriter::writeBook(szPath, stSheets);
+    const bool blOk = XlsxWriter::writeBook(szPath, stSheets, stReserved);
     if (!blOk)
         m_emError = BookWriteFailed;
     return blOk;

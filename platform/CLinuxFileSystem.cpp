@@ -517,41 +517,55 @@ int CLinuxFileSystem::removeDir(const QString &szPath)
     return ::rmdir(encode(szPath).constData()) == 0 ? 0 : lastCode();
 }
 
-int CLinuxFileSystem::createNewFile(const QString &szPath)
+int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
     const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int nCode = lastCode();
         return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
     }
+    struct statx stx;
+    if (lpMade && ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &stx) != 0) {
+        const int nCode = lastCode();
+        ::close(fd);
+        return nCode;
+    }
+    if (lpMade)
+        *lpMade = idOf(stx);
     return ::close(fd) == 0 ? 0 : lastCode();
 }
 
-int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData)
+int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf)
 {
-    const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Emptied only once it is known to be the file meant: opening with O_TRUNC
+    // would empty whatever had taken its place.
+    const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         // A link or a folder in place of the file: what Windows calls access denied.
         return errno == ELOOP || errno == EISDIR ? WinError::AccessDenied : lastCode();
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return WinError::AccessDenied;
-    }
+    struct statx stx;
+    int nCode = WinError::Success;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0
+        || !S_ISREG(stx.stx_mode))
+        nCode = WinError::AccessDenied;
+    else if (!stOnlyIf.isNull() && idOf(stx) != stOnlyIf)
+        nCode = WinError::EntryReplaced;
+    else if (::ftruncate(fd, 0) != 0)
+        nCode = lastCode();
     const char *lpData = szData.constData();
-    for (qint64 nLeft = szData.size(); nLeft > 0;) {
+    for (qint64 nLeft = szData.size(); nCode == WinError::Success && nLeft > 0;) {
         const ssize_t n = ::write(fd, lpData, size_t(nLeft));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int nCode = lastCode();
-            ::close(fd);
-            return nCode;
+            if (errno != EINTR)
+                nCode = lastCode();
+            continue;
         }
         lpData += n;
         nLeft -= n;
     }
-    return ::close(fd) == 0 ? 0 : lastCode();
+    if (::close(fd) != 0 && nCode == WinError::Success)
+        nCode = lastCode();
+    return nCode;
 }
 
 static EmEntryKind kindOfMode(mode_t nMode)

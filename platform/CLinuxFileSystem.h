@@ -20,8 +20,8 @@ public:
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;
-    int createNewFile(const QString &szPath) override;
-    int writeFile(const QString &szPath, const QByteArray &szData) override;
+    int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
+    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
     int madeEntryId(const QString &szPath, CEntryId &stId) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryId.h"
+
 #include <QString>
 #include <mutex>
 
@@ -51,8 +53,10 @@ public:
     virtual ~IExcelBook() = default;
 
     virtual bool load(const QString &szPath) = 0;
-    // Writes the whole book to the path (replacing it); false when nothing usable was written.
-    virtual bool save(const QString &szPath) = 0;
+    // Writes the whole book to the path (replacing its content, never through a
+    // link); with stReserved, only into the file made under that identity
+    // (IFileSystem::createNewFile). False when nothing usable was written.
+    virtual bool save(const QString &szPath, const CEntryId &stReserved = CEntryId()) = 0;
     virtual int sheetCount() const = 0;
     virtual int sheetType(int nIndex) const = 0;
     // Cheap: never reads the sheet's cells.

@@ -90,10 +90,15 @@ public:
     // Removes an empty folder.
     virtual int removeDir(const QString &szPath) = 0;
     // Creates a new empty file, never opening an existing one (80 when the path is taken).
-    virtual int createNewFile(const QString &szPath) = 0;
+    // lpMade, when given, gets the new file's identity as entryId gives it, read from
+    // the file itself before anyone else can reach it.
+    virtual int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) = 0;
     // Replaces the contents of an existing regular file (one made by createNewFile) by
-    // szData; a link at the path is not followed (5). A failure may leave part written.
-    virtual int writeFile(const QString &szPath, const QByteArray &szData) = 0;
+    // szData; a link at the path is not followed (5). Given a non-null stOnlyIf, only
+    // while the path is that very file (EntryReplaced otherwise, nothing written): in a
+    // folder others may write, what is there now need not be what was made. A failure
+    // may leave part written.
+    virtual int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) = 0;
 
     // Walking folder trees without following links.
     // What szPath is in itself; None (and 0) when nothing is there.

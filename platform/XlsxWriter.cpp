@@ -2,10 +2,10 @@
 
 #include "BlocksAhead.h"
 #include "CExcelSheet.h"
+#include "WholeFile.h"
 #include "XlsxParts.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <climits>
 #include <zlib.h>
 
@@ -341,23 +341,23 @@ quint32 dosTime(const QDateTime &dt)
     return nDate << 16 | nTime;
 }
 
-// Writes the entries as a zip archive; false when any part is too large for
-// one without its 64-bit extensions.
-bool writeZip(QFile &file, const QVector<Entry> &stEntries)
+// Appends the entries to szOut as a zip archive, each entry's data freed once
+// it is in; false when any part is too large for one without its 64-bit extensions.
+bool writeZip(QByteArray &szOut, QVector<Entry> &stEntries)
 {
     const quint32 nTime = dosTime(QDateTime::currentDateTime());
     QByteArray szCentral;
     qint64 nOffset = 0;
-    for (const Entry &stEntry : stEntries) {
+    for (Entry &stEntry : stEntries) {
         if (!stEntry.ok || stEntry.size >= 0xFFFFFFFFLL || stEntry.data.size() >= 0x7FFFFFFF
-            || nOffset >= 0xFFFFFFFFLL)
+            || nOffset >= 0xFFFFFFFFLL || szOut.size() + qint64(stEntry.data.size()) >= 0x7FFFFFFF)
             return false;
         QByteArray szLocal;
         put32(szLocal, 0x04034b50);
         szLocal += commonHeader(stEntry, nTime);
         szLocal += stEntry.name;
-        if (file.write(szLocal) != szLocal.size() || file.write(stEntry.data) != stEntry.data.size())
-            return false;
+        szOut += szLocal;
+        szOut += stEntry.data;
         put32(szCentral, 0x02014b50);
         put16(szCentral, 20); // made by: MS-DOS conventions
         szCentral += commonHeader(stEntry, nTime);
@@ -367,7 +367,8 @@ bool writeZip(QFile &file, const QVector<Entry> &stEntries)
         put32(szCentral, 0); // external attributes
         put32(szCentral, quint32(nOffset));
         szCentral += stEntry.name;
-        nOffset += szLocal.size() + stEntry.data.size();
+        nOffset = szOut.size();
+        stEntry.data = QByteArray(); // the central header above still needed its size
     }
     if (nOffset >= 0xFFFFFFFFLL)
         return false;
@@ -380,22 +381,20 @@ bool writeZip(QFile &file, const QVector<Entry> &stEntries)
     put32(szEnd, quint32(szCentral.size()));
     put32(szEnd, quint32(nOffset));
     put16(szEnd, 0);
-    return file.write(szCentral) == szCentral.size() && file.write(szEnd) == szEnd.size();
+    szOut += szCentral;
+    szOut += szEnd;
+    return true;
 }
 
 } // namespace
 
-bool writeBook(const QString &szPath, const QVector<const CExcelSheet *> &stSheets)
+bool writeBook(const QString &szPath, const QVector<const CExcelSheet *> &stSheets, const CEntryId &stReserved)
 {
-    const QVector<Entry> stEntries = packageEntries(stSheets);
-    QFile file(szPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool blWritten = writeZip(file, stEntries);
-    // Buffered writes may only fail now, on a full disk.
-    const bool blFlushed = file.flush();
-    file.close();
-    return blWritten && blFlushed && file.error() == QFileDevice::NoError;
+    // Made whole in memory (the parts are, compressed, anyway), then written in
+    // one go through the file system, which never follows a link at the path.
+    QVector<Entry> stEntries = packageEntries(stSheets);
+    QByteArray szZip;
+    return writeZip(szZip, stEntries) && saveWholeFile(szPath, szZip, stReserved) == 0;
 }
 
 } // namespace XlsxWriter

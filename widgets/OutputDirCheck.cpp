@@ -54,6 +54,23 @@ QStringList missingFolders(const QString &szPath)
     return stMissing;
 }
 
+// The folder a check of szPath looks at: szPath itself when it exists, else the
+// deepest of its parents that does, where the run will make the rest; empty when
+// that is not a folder.
+QString nearestFolder(const QString &szPath)
+{
+    const QStringList stMissing = missingFolders(szPath);
+    QString szNearest = QDir::cleanPath(szPath);
+    if (!stMissing.isEmpty()) {
+        // A relative path has no parent to look at: nobody chose the current folder.
+        const int nSlash = stMissing.first().lastIndexOf(QLatin1Char('/'));
+        if (nSlash < 0)
+            return QString();
+        szNearest = nSlash > 0 ? stMissing.first().left(nSlash) : QStringLiteral("/");
+    }
+    return isDir(szNearest) ? szNearest : QString();
+}
+
 // Whether szFolder could serve as the output folder: it exists or can be made,
 // and we can write into it. Folders made for the test are removed again.
 bool folderCanServe(const QString &szFolder)
@@ -125,9 +142,12 @@ QString outputProbeFileName()
 QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix)
 {
     const QString szCleaned = QDir::cleanPath(szDir);
-    const bool blUsable = isDir(szCleaned) || fileSystem().makePath(szDir) == 0;
-    const bool blWritable = blUsable && canWriteInto(szCleaned);
-    const quint64 nFree = volumeInfo().bytesAvailable(szCleaned);
+    // A missing folder is not made here but by the run, when its first entry goes
+    // in: only then does the run know the automatic sub-folder for its own, which
+    // its undo removes again once empty. Its nearest existing parent is checked.
+    const QString szNearest = nearestFolder(szCleaned);
+    const bool blWritable = !szNearest.isEmpty() && canWriteInto(szNearest);
+    const quint64 nFree = szNearest.isEmpty() ? 0 : volumeInfo().bytesAvailable(szNearest);
     if (blWritable && nFree >= nMinFreeBytes)
         return szCleaned;
 

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Checks an output folder before a run: it must exist (it is created when
-// missing), be writable and have at least nMinFreeBytes free for the user.
+// Checks an output folder before a run: it must exist or be possible to make
+// (its nearest existing parent is a folder), be writable and have at least
+// nMinFreeBytes free for the user. A missing folder is left to the run to make.
 // When it falls short, a fixed volume with more room may be recommended in a
 // modal dialog. Returns the folder to use, cleaned, or empty to cancel the run.
 QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix);

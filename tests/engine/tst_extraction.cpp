@@ -29,7 +29,7 @@ class CFailingBook : public IExcelBook
 public:
     explicit CFailingBook(int nFailingSave) : m_nFailingSave(nFailingSave) {}
     bool load(const QString &) override { return false; }
-    bool save(const QString &) override { return ++m_nSaves != m_nFailingSave; }
+    bool save(const QString &, const CEntryId &) override { return ++m_nSaves != m_nFailingSave; }
     int sheetCount() const override { return m_sheet ? 1 : 0; }
     int sheetType(int) const override { return SheetWorksheet; }
     QString sheetName(int) const override { return QStringLiteral("Sheet1"); }
@@ -51,7 +51,7 @@ class CFailingDocument : public IDocxDocument
 {
 public:
     void addParagraph(const QString &) override {}
-    bool save(const QString &) override { return false; }
+    bool save(const QString &, const CEntryId &) override { return false; }
 };
 
 } // namespace
@@ -77,6 +77,8 @@ private slots:
     void failedSaves_data();
     void failedSaves();
     void folderRefusesTheFile();
+    void swappedFileLeftAlone_data();
+    void swappedFileLeftAlone();
     void otherFormatWritesNothing();
     void productSubFolder();
 
@@ -390,6 +392,50 @@ void TestExtraction::folderRefusesTheFile()
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
     QCOMPARE(m_operator->failedCount(), 4);
     QVERIFY(!QFileInfo::exists(m_out + "/list.xlsx"));
+}
+
+void TestExtraction::swappedFileLeftAlone_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("swap");
+    QTest::addColumn<QString>("after"); // the call after which the swap comes
+    for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
+                                 qMakePair(6, QStringLiteral("txt"))}) {
+        for (const QString &szSwap : {QStringLiteral("link"), QStringLiteral("hard link")})
+            QTest::addRow("%s %s", qPrintable(stFormat.second), qPrintable(szSwap))
+                << stFormat.first << stFormat.second << szSwap << QStringLiteral("createNewFile");
+    }
+    // The book is written twice: empty at first, then whole.
+    QTest::newRow("xlsx link before the last save")
+        << 3 << QStringLiteral("xlsx") << QStringLiteral("link") << QStringLiteral("writeFile");
+}
+
+void TestExtraction::swappedFileLeftAlone()
+{
+    // In a folder others may write, the reserved file can be replaced between its
+    // creation and the export's write: what is put there is never written through.
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(QString, swap);
+    QFETCH(QString, after);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    const QString szVictim = m_dir.filePath(QStringLiteral("victim-%1").arg(QTest::currentDataTag()).remove(' '));
+    QVERIFY(TestFiles::write(szVictim, "precious"));
+    bool blSwapped = false;
+    const auto fnSwap = [&](const QString &szPath) {
+        blSwapped = QFile::remove(szPath)
+            && (swap == QLatin1String("link") ? QFile::link(szVictim, szPath) : TestFiles::hardLink(szVictim, szPath));
+    };
+    CFakeFileSystem fake;
+    fake.afterNext(after, fnSwap);
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + "/list." + ext);
+    QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::read(szVictim), QByteArray("precious"));
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->failedCount(), 4);
 }
 
 void TestExtraction::otherFormatWritesNothing()

@@ -21,6 +21,27 @@ void CFakeFileSystem::failWith(const QString &szOperation, const QString &szPath
     m_stRules.append({szOperation, szPathPart, nCode, nTimes});
 }
 
+void CFakeFileSystem::afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_stHooks.append({szOperation, std::move(fnHook)});
+}
+
+int CFakeFileSystem::after(const QString &szOperation, const QString &szPath, int nCode)
+{
+    std::function<void(const QString &)> fnHook;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (int i = 0; i < m_stHooks.size() && !fnHook; ++i) {
+            if (m_stHooks.at(i).first == szOperation)
+                fnHook = m_stHooks.takeAt(i).second;
+        }
+    }
+    if (fnHook)
+        fnHook(szPath);
+    return nCode;
+}
+
 QStringList CFakeFileSystem::calls() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -116,18 +137,18 @@ int CFakeFileSystem::removeDir(const QString &szPath)
     return answer(QStringLiteral("removeDir"), szPath, QString(), nCode) ? nCode : nativeFileSystem().removeDir(szPath);
 }
 
-int CFakeFileSystem::createNewFile(const QString &szPath)
+int CFakeFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
     int nCode = 0;
     return answer(QStringLiteral("createNewFile"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().createNewFile(szPath);
+        ? nCode : after(QStringLiteral("createNewFile"), szPath, nativeFileSystem().createNewFile(szPath, lpMade));
 }
 
-int CFakeFileSystem::writeFile(const QString &szPath, const QByteArray &szData)
+int CFakeFileSystem::writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf)
 {
     int nCode = 0;
     return answer(QStringLiteral("writeFile"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().writeFile(szPath, szData);
+        ? nCode : after(QStringLiteral("writeFile"), szPath, nativeFileSystem().writeFile(szPath, szData, stOnlyIf));
 }
 
 int CFakeFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)

@@ -3,7 +3,9 @@
 #include "IFileSystem.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 
 // A file system for tests: installs itself while it lives, records every call, and
@@ -19,6 +21,10 @@ public:
     // path contains szPathPart (empty: any) return nCode without touching the disk;
     // nTimes -1: every such call.
     void failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes = -1);
+    // After the next call of szOperation ("createNewFile" or "writeFile"), fnHook is
+    // called once with its path: to change the disk between two calls, as another
+    // process might.
+    void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
     void clearCalls();
@@ -34,8 +40,8 @@ public:
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;
-    int createNewFile(const QString &szPath) override;
-    int writeFile(const QString &szPath, const QByteArray &szData) override;
+    int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
+    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
     int madeEntryId(const QString &szPath, CEntryId &stId) override;
@@ -56,10 +62,13 @@ private:
 
     // Records the call; true with nCode set when a rule answers it.
     bool answer(const QString &szOperation, const QString &szPath, const QString &szPath2, int &nCode);
+    // Runs the hook waiting for a call of szOperation that has just ended; passes nCode on.
+    int after(const QString &szOperation, const QString &szPath, int nCode);
 
     IFileSystem *m_lpPrevious;
     // A standard mutex, whose hand-over the thread checker sees.
     mutable std::mutex m_mutex;
     QList<Rule> m_stRules;
+    QList<QPair<QString, std::function<void(const QString &)>>> m_stHooks;
     QStringList m_stCalls;
 };

@@ -1,5 +1,9 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
+#include "support/TestFiles.h"
+#include "support/WorkerTestSupport.h"
+#include "CFileTable.h"
+#include "FileInfoOperator.h"
 #include "CLinuxVolumeInfo.h"
 #include "CQDialogExMgr.h"
 #include "CQDlgDiskCheck.h"
@@ -30,7 +34,10 @@ private slots:
     void keptWithoutDialog();
     void forms_data();
     void forms();
-    void missingFolderIsCreatedAndStays();
+    void missingFolderLeftToTheRun_data();
+    void missingFolderLeftToTheRun();
+    void checkedSubFolderGoesWithTheUndo_data();
+    void checkedSubFolderGoesWithTheUndo();
     void existingProbeNameIsNeverTouched();
     void candidateOrderAndSkips();
     void shownPathWithSubFolder();
@@ -122,6 +129,7 @@ void TestOutputDirCheck::keptWithoutDialog()
     QFETCH(QString, given);
     QFETCH(QString, expected);
     QDir().mkpath(path(QStringLiteral("out/sub")));
+    QDir().mkpath(path(QStringLiteral("out/x")));
     m_volumes->defaultFree = kMiB100;
     QCOMPARE(checkOutputDir(path(given), kMiB100, QString()), path(expected));
     QVERIFY(QFileInfo(path(expected)).isDir());
@@ -193,13 +201,78 @@ void TestOutputDirCheck::forms()
     QVERIFY(!QFileInfo::exists(szGiven + QLatin1Char('/') + outputProbeFileName()));
 }
 
-void TestOutputDirCheck::missingFolderIsCreatedAndStays()
+void TestOutputDirCheck::missingFolderLeftToTheRun_data()
 {
+    QTest::addColumn<quint64>("free");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("room") << kMiB100 << true;
+    QTest::newRow("too little room, dialog closed") << quint64(1) << false;
+}
+
+void TestOutputDirCheck::missingFolderLeftToTheRun()
+{
+    // The check looks at the nearest parent that exists and makes nothing: the run
+    // makes the folder when its first entry goes in, and so knows it for its own.
+    QFETCH(quint64, free);
+    QFETCH(bool, kept);
     const QString szGiven = path(QStringLiteral("new/deeper/out"));
-    m_volumes->defaultFree = 1; // too little: the dialog comes
-    answerNextDialog(QStringLiteral("close"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), QString());
-    QVERIFY(QFileInfo(szGiven).isDir());
+    m_volumes->defaultFree = free;
+    if (!kept)
+        answerNextDialog(QStringLiteral("close"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), kept ? szGiven : QString());
+    QCOMPARE(m_seen.shown, !kept);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no probe left
+}
+
+void TestOutputDirCheck::checkedSubFolderGoesWithTheUndo_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("entry"); // listed, with what it holds
+    QTest::newRow("move file") << int(BusinessRenameFile) << 1 << "a=A";
+    QTest::newRow("copy file") << int(BusinessRenameFile) << 2 << "a=A";
+    QTest::newRow("move folder") << int(BusinessRenameDir) << 1 << "a/x=X";
+    QTest::newRow("copy folder") << int(BusinessRenameDir) << 2 << "a/x=X";
+}
+
+void TestOutputDirCheck::checkedSubFolderGoesWithTheUndo()
+{
+    // The window checks the folder a run writes into before the run; the run
+    // still makes the automatic sub-folder, so the undo takes it away once empty.
+    using namespace WorkerTestSupport;
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(QString, entry);
+    registerFileInfoMetaTypes();
+    CTestTables tables;
+    CFileTable &stTable = tables.table(EmBusinessType(type));
+    resetTable(stTable);
+    const auto cleanup = qScopeGuard([&]() { resetTable(stTable); });
+    operParamStore().autoCreateDir = true;
+    QVERIFY(TestFiles::makeTree(path(QStringLiteral("src")), {entry}));
+    const QString szOut = path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(szOut));
+    listEntry(stTable, path(QStringLiteral("src/a")), QStringLiteral("c"));
+    OperParam &stRec = stTable.record();
+    stRec.ruleFlags = EmRuleFlag::NameRule;
+    stRec.saveAsType = fromCode<EmSaveAsType>(mode);
+    stRec.saveToDir = szOut;
+
+    const QString szSub = stTable.jobSettings().outputFolder(szOut);
+    m_volumes->defaultFree = kMiB100;
+    QCOMPARE(checkOutputDir(szSub, kMiB100, QString()), szSub);
+    FileInfoOperator worker;
+    ++stRec.runId;
+    QVERIFY(runJob(worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished));
+    QCOMPARE(worker.failedCount(), 0);
+    QVERIFY(QFileInfo::exists(szSub + QStringLiteral("/c")));
+    ++stRec.runId;
+    QVERIFY(runJob(worker, &FileInfoOperator::undo, stTable, &FileInfoOperator::undoFinished));
+    QVERIFY(!QFileInfo::exists(szSub));
+    QVERIFY(QDir(szOut).isEmpty());
+    const QStringList stBack = entry.contains('/') ? QStringList{"a/", entry} : QStringList{entry};
+    QCOMPARE(TestFiles::tree(path(QStringLiteral("src"))), stBack);
 }
 
 void TestOutputDirCheck::existingProbeNameIsNeverTouched()
@@ -365,12 +438,12 @@ void TestOutputDirCheck::nativeVolumes()
 
 void TestOutputDirCheck::uncreatableFolderGivesForm2()
 {
+    // A file where a parent folder would have to be.
     const QString szGiven = path(QStringLiteral("cannot/make"));
+    QVERIFY(TestFiles::write(path(QStringLiteral("cannot")), "a file"));
     m_volumes->home.clear();
     QDir().mkpath(path("d"));
     m_volumes->addVolume(path("d/"), DriveFixed, 3 * kMiB100);
-    CFakeFileSystem fs;
-    fs.failWith(QStringLiteral("makePath"), szGiven, 5);
     answerNextDialog(QStringLiteral("right"));
     QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("d/"));
     QVERIFY(m_seen.text.startsWith(QStringLiteral("当前路径无法创建")));

@@ -1,0 +1,170 @@
+#include "CWorkerProgress.h"
+#include "OperParamStore.h"
+#include "support/FormTestSupport.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+#include <memory>
+
+// The automatic sub-folder of 另存至 and 移动至 as a user meets it: files
+// listed, the mode and the output folder chosen, the run started and undone,
+// each by a click through the X server on the window at the size it picks. The
+// run makes the sub-folder, so its undo takes it away again once empty.
+class TestSubFolderUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void subFolderGoesWithTheUndo_data();
+    void subFolderGoesWithTheUndo();
+
+private:
+    CFramelessWindow *window() const { return m_fixture->window(); }
+    // Clicks the middle of a widget through X.
+    static bool clickOn(const QWidget *lpWidget);
+    // Chooses item nIndex of the combo box as a user does: opens it, clicks the item.
+    void choose(QComboBox *lpCombo, int nIndex);
+    // Clicks 撤销 and the confirmation's 确定, then waits until the undo has ended.
+    void undoByClicks();
+
+    QTranslator m_translator;
+    std::unique_ptr<CWindowFixture> m_fixture;
+};
+
+bool TestSubFolderUndo::clickOn(const QWidget *lpWidget)
+{
+    return XInput::click(lpWidget->mapToGlobal(lpWidget->rect().center()));
+}
+
+void TestSubFolderUndo::initTestCase()
+{
+    if (!XInput::available())
+        QSKIP("needs an X server with XTest");
+    FormTest::watchForProblems();
+    QVERIFY(m_translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
+    QCoreApplication::installTranslator(&m_translator);
+    operParamStore().businessType = BusinessRenameFile;
+    m_fixture = std::make_unique<CWindowFixture>();
+    // Where and how large the window itself chooses.
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+}
+
+void TestSubFolderUndo::cleanupTestCase()
+{
+    m_fixture.reset();
+    QCoreApplication::removeTranslator(&m_translator);
+    QVERIFY(FormTest::problems().isEmpty());
+}
+
+void TestSubFolderUndo::init()
+{
+    for (const EmBusinessType nType : kBusinessTypes)
+        WorkerTestSupport::resetTable(*operParamStore().table(nType));
+}
+
+void TestSubFolderUndo::choose(QComboBox *lpCombo, int nIndex)
+{
+    QVERIFY(clickOn(lpCombo));
+    QAbstractItemView *lpList = lpCombo->view();
+    QTRY_VERIFY(lpList->isVisible());
+    const QRect stItem = lpList->visualRect(lpList->model()->index(nIndex, 0));
+    QVERIFY(XInput::click(lpList->viewport()->mapToGlobal(stItem.center())));
+    QTRY_COMPARE(lpCombo->currentIndex(), nIndex);
+    QTRY_VERIFY(!lpList->isVisible());
+}
+
+void TestSubFolderUndo::undoByClicks()
+{
+    auto *lpUndo = m_fixture->widget<QPushButton>(QStringLiteral("btnUndo"));
+    QTRY_VERIFY(lpUndo->isEnabled());
+    // The confirmation runs its own loop: it is answered from a timer in that loop.
+    bool blConfirmed = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&]() {
+        QWidget *lpModal = QApplication::activeModalWidget();
+        auto *lpOk = lpModal ? lpModal->findChild<QPushButton *>(QStringLiteral("btnOK")) : nullptr;
+        if (!lpOk || !lpOk->isVisible())
+            return;
+        watch.stop();
+        blConfirmed = clickOn(lpOk);
+    });
+    watch.start();
+    QVERIFY(clickOn(lpUndo));
+    QTRY_VERIFY(blConfirmed);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
+    QTRY_VERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestSubFolderUndo::subFolderGoesWithTheUndo_data()
+{
+    QTest::addColumn<int>("mode"); // the item of the save-as combo box
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("另存至") << 2 << true;
+    QTest::newRow("移动至") << 1 << false;
+}
+
+void TestSubFolderUndo::subFolderGoesWithTheUndo()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, copy);
+    QTemporaryDir files, out;
+    const QStringList stPaths{files.filePath(QStringLiteral("会议记录.txt")), files.filePath(QStringLiteral("b.txt"))};
+    for (const QString &szPath : stPaths)
+        QVERIFY(TestFiles::write(szPath, QFileInfo(szPath).fileName().toUtf8()));
+    operParamStore().autoCreateDir = true;
+    window()->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
+
+    choose(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode);
+    m_fixture->pickerAnswers.enqueue({out.path()});
+    auto *lpChooser = m_fixture->widget<QWidget>(QStringLiteral("divChangeSaveToDir"));
+    QTRY_VERIFY(lpChooser->isVisible());
+    QVERIFY(clickOn(lpChooser));
+    QTRY_COMPARE(renameFileParam().saveToDir, out.path());
+
+    QVERIFY(clickOn(m_fixture->widget<QPushButton>(QStringLiteral("btnStartOperation"))));
+    QTRY_VERIFY(window()->operationProgress()->isRunning() || !renameFileParam().undoStack.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
+    const QString szSub = QDir(out.path()).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
+    // Under the new names the rules gave them.
+    QCOMPARE(QDir(szSub).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QFileInfo::exists(stPaths.at(0)), copy);
+
+    undoByClicks();
+    QVERIFY(!QFileInfo::exists(szSub));
+    QVERIFY(QDir(out.path()).isEmpty());
+    QCOMPARE(TestFiles::read(stPaths.at(0)), QByteArray("会议记录.txt"));
+    QCOMPARE(TestFiles::read(stPaths.at(1)), QByteArray("b.txt"));
+}
+
+int main(int argc, char *argv[])
+{
+    FormTest::prepareProcess();
+    // The screen's own DPI, as the program meets it.
+    qunsetenv("QT_FONT_DPI");
+    QApplication app(argc, argv);
+    FormTest::prepareApplication();
+    TestSubFolderUndo tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_subfolderundo_gui.moc"
