@@ -33,10 +33,11 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
     const QString strStage = stStage.fileName();
     {
         QSettings stNew(strStage, QSettings::IniFormat);
-        const QSettings stOld(strPath, QSettings::IniFormat);
-        const QStringList keys = stOld.allKeys();
-        for (const QString &strKey : keys)
-            stNew.setValue(strKey, stOld.value(strKey));
+        readPrivateSettings(strPath, [&stNew](const QSettings &stOld) {
+            const QStringList keys = stOld.allKeys();
+            for (const QString &strKey : keys)
+                stNew.setValue(strKey, stOld.value(strKey));
+        });
         fnWrite(stNew);
         stNew.sync();
         if (stNew.status() != QSettings::NoError) {
@@ -56,4 +57,17 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
     }
     stStage.setAutoRemove(false);
     return true;
+}
+
+void readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead)
+{
+    if (keepOnlyOwnFile(strPath)) {
+        const QSettings stSettings(strPath, QSettings::IniFormat);
+        fnRead(stSettings);
+        return;
+    }
+    // A new empty file of this process: nothing in it to trust or distrust.
+    QTemporaryFile stEmpty;
+    const QSettings stNothing(stEmpty.open() ? stEmpty.fileName() : QString(), QSettings::IniFormat);
+    fnRead(stNothing);
 }

@@ -38,6 +38,12 @@ QUIWebEngineView::QUIWebEngineView(QWidget *parent)
     const QString szFolder = profileFolderFromConfigPath(configFilePath());
     // The default profile is shared by every view of the process; each view sets the same values.
     QWebEngineProfile *lpProfile = page()->profile();
+    if (szFolder.isEmpty()) {
+        // No folder of the user's alone: the pages keep nothing on disk.
+        lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        lpProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        return;
+    }
     lpProfile->setCachePath(szFolder);
     lpProfile->setPersistentStoragePath(szFolder + QStringLiteral("/QtWebEngine/Default"));
     lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
