@@ -107,7 +107,6 @@ void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName()
     QVERIFY2(stErrors.contains(QFile::encodeName("runtime entry " + szBlocked + " is another user's")),
              stErrors.constData());
     QVERIFY(QFileInfo::exists(szBlocked + "/theirs"));
-    stReceiver.stop();
     withdrawHandOverAddress(stReceiver.address());
 }
 
