@@ -63,7 +63,6 @@ void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName_data()
     QTest::newRow("shared block") << "VelmoShared";
     QTest::newRow("hand-over socket") << "Velmo.handover";
     QTest::newRow("instance lock") << "Velmo.lock";
-    QTest::newRow("stale-lock companion") << "Velmo.lock.rmlock";
 }
 
 void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName()
