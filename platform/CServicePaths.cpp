@@ -25,7 +25,7 @@ QString CServicePaths::path(const QString &strProductId, const QString &strName)
     if (strFolder.isEmpty())
         return QString();
     const QString strPath = strName.isEmpty() ? strFolder : strFolder + QLatin1Char('/') + strName;
-    if (strName == QLatin1String("temp") && !makePrivateFolder(strPath))
+    if (strName == QLatin1String("temp") && !keepOnlyOwnFolder(strPath))
         return QString();
     return strPath;
 }

@@ -111,22 +111,63 @@ QString setAside(const QString &strPath)
     }
     return QString();
 }
+
+// Sets strPath aside for the reason, with a warning; false when it stays.
+bool setAsideWithWarning(const QString &strPath, const char *lpReason)
+{
+    const QString strAside = setAside(strPath);
+    if (strAside.isEmpty()) {
+        qWarning("%s not used: %s, and it could not be set aside", qPrintable(QDir::toNativeSeparators(strPath)), lpReason);
+        return false;
+    }
+    // Nobody else can put anything in the private folder: the name stays free.
+    qWarning("%s not used: %s; set aside as %s", qPrintable(QDir::toNativeSeparators(strPath)), lpReason,
+             qPrintable(QDir::toNativeSeparators(strAside)));
+    return true;
+}
+
+// Whether the folder of strPath is missing (nothing there to use), or now this
+// user's alone; false, with a warning, when it cannot be.
+bool closeFolderOf(const QString &strPath, bool *lpMissing)
+{
+    const QString strFolder = QFileInfo(strPath).absolutePath();
+    struct stat stFolder{};
+    *lpMissing = ::lstat(QFile::encodeName(strFolder).constData(), &stFolder) != 0 && errno == ENOENT;
+    // Where others may still put or change entries, no check would last; this
+    // user's own folder is closed first.
+    if (*lpMissing || makePrivateFolder(strFolder))
+        return true;
+    qWarning("%s not used: its folder is not this user's alone", qPrintable(QDir::toNativeSeparators(strPath)));
+    return false;
+}
+}
+
+bool keepOnlyOwnFolder(const QString &strPath)
+{
+    if (makePrivateFolder(strPath))
+        return true;
+    // Only inside a folder that already is this user's alone: this one is not
+    // closed here, as it may be a shared one such as the temporary folder.
+    struct stat stInfo{};
+    if (strPath.isEmpty() || ::lstat(QFile::encodeName(QFileInfo(strPath).absolutePath()).constData(), &stInfo) != 0
+        || !S_ISDIR(stInfo.st_mode) || stInfo.st_uid != ::geteuid() || (stInfo.st_mode & 077) != 0)
+        return false;
+    if (::lstat(QFile::encodeName(strPath).constData(), &stInfo) != 0)
+        return false;
+    const char *lpReason = S_ISLNK(stInfo.st_mode) ? "a link"
+        : !S_ISDIR(stInfo.st_mode)                 ? "not a folder"
+        : stInfo.st_uid != ::geteuid()             ? "another user's folder"
+                                                   : "not to be made private";
+    return setAsideWithWarning(strPath, lpReason) && makePrivateFolder(strPath);
 }
 
 bool keepOnlyOwnFile(const QString &strPath)
 {
-    if (strPath.isEmpty())
+    bool blMissing = false;
+    if (strPath.isEmpty() || !closeFolderOf(strPath, &blMissing))
         return false;
-    const QString strFolder = QFileInfo(strPath).absolutePath();
-    struct stat stFolder{};
-    if (::lstat(QFile::encodeName(strFolder).constData(), &stFolder) != 0 && errno == ENOENT)
+    if (blMissing)
         return true;
-    // Where others may still put or change entries, no check would last; this
-    // user's own folder is closed first.
-    if (!makePrivateFolder(strFolder)) {
-        qWarning("%s not used: its folder is not this user's alone", qPrintable(QDir::toNativeSeparators(strPath)));
-        return false;
-    }
     // O_PATH: the entry itself is looked at, never opened for reading (a pipe
     // would hold the program) and never followed (a link is seen as one).
     const int fd = ::open(QFile::encodeName(strPath).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -140,13 +181,5 @@ bool keepOnlyOwnFile(const QString &strPath)
     const char *lpReason = foreignReason(stInfo);
     if (!lpReason)
         return true;
-    const QString strAside = setAside(strPath);
-    if (strAside.isEmpty()) {
-        qWarning("%s not used: %s, and it could not be set aside", qPrintable(QDir::toNativeSeparators(strPath)), lpReason);
-        return false;
-    }
-    // Nobody else can put anything in the private folder: the name stays free.
-    qWarning("%s not used: %s; set aside as %s", qPrintable(QDir::toNativeSeparators(strPath)), lpReason,
-             qPrintable(QDir::toNativeSeparators(strAside)));
-    return true;
+    return setAsideWithWarning(strPath, lpReason);
 }

@@ -28,7 +28,14 @@ bool appendToPrivateFile(const QString &strPath, const QByteArray &data);
 // file, a link, a pipe, a folder, a hard link, a file others could change) was
 // not made by this program for this user: it is renamed aside to
 // "<name>.set-aside-<time>", never read, with a warning, and the name is free
-// again (true). The folder, when it is this user's, is closed to others first.
+// again (true). The folder, when it is this user's, is closed to others first:
+// only for files of the data folder.
 // False, with a warning, when the folder is not this user's (another user's, a
 // link) or what is there cannot be set aside.
 bool keepOnlyOwnFile(const QString &strPath);
+
+// Makes strPath a folder only this user may enter (makePrivateFolder); when
+// its folder already is this user's alone, anything else in its place
+// (another user's folder, a link, a file) is first set aside as
+// keepOnlyOwnFile does. False when it cannot be had.
+bool keepOnlyOwnFolder(const QString &strPath);

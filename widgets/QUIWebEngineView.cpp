@@ -2,6 +2,7 @@
 
 #include "CQServiceMgr.h"
 #include "CQWebPage.h"
+#include "PrivateFiles.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -38,8 +39,8 @@ QUIWebEngineView::QUIWebEngineView(QWidget *parent)
     const QString szFolder = profileFolderFromConfigPath(configFilePath());
     // The default profile is shared by every view of the process; each view sets the same values.
     QWebEngineProfile *lpProfile = page()->profile();
-    if (szFolder.isEmpty()) {
-        // No folder of the user's alone: the pages keep nothing on disk.
+    // The profile folder is the user's own, or the pages keep nothing on disk.
+    if (szFolder.isEmpty() || !keepOnlyOwnFolder(QDir(szFolder).filePath(QStringLiteral("QtWebEngine")))) {
         lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         lpProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         return;

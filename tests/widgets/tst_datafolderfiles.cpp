@@ -27,6 +27,8 @@ private slots:
     void settingsReadOnlyFromOwnFile();
     void addedToOnlyAsOwnFile_data();
     void addedToOnlyAsOwnFile();
+    void listFolderIsTheUsersOwn_data();
+    void listFolderIsTheUsersOwn();
     void nothingGoesIntoAFolderOthersReach_data();
     void nothingGoesIntoAFolderOthersReach();
 
@@ -234,6 +236,42 @@ void TestDataFolderFiles::addedToOnlyAsOwnFile()
         QCOMPARE(contentOf(szOther), stBefore);
         QCOMPARE(QFile::permissions(szOther), stOtherMode);
     }
+}
+
+void TestDataFolderFiles::listFolderIsTheUsersOwn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("another user's folder") << "foreign";
+    QTest::newRow("a link to a folder") << "symlink";
+    QTest::newRow("a file") << "file";
+}
+
+void TestDataFolderFiles::listFolderIsTheUsersOwn()
+{
+    // The folder the hand-over lists go through: another user's would let
+    // them read, swap or plant the lists.
+    QFETCH(QString, kind);
+    if (kind == "foreign" && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    const QString szTemp = m_szFolder + "/temp";
+    const QString szElsewhere = m_home->path() + "/elsewhere";
+    QVERIFY(QDir().mkpath(szElsewhere));
+    if (kind == "symlink") {
+        QVERIFY(QFile::link(szElsewhere, szTemp));
+    } else if (kind == "file") {
+        QFile stFile(szTemp);
+        QVERIFY(stFile.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(szTemp + "/inside"));
+        QCOMPARE(::chown(QFile::encodeName(szTemp).constData(), 65534, 65534), 0);
+    }
+    QCOMPARE(CServicePaths().path(QString::fromLatin1(kProductDataId), "temp"), szTemp);
+    const QFileInfo stNow(szTemp);
+    QVERIFY(stNow.isDir() && !stNow.isSymLink());
+    QCOMPARE(stNow.ownerId(), ::geteuid());
+    QCOMPARE(stNow.permissions() & kOthers, QFile::Permissions());
+    QCOMPARE(setAside("temp").size(), 1);
+    QVERIFY2(warnings().join('\n').contains(szTemp + " not used"), qPrintable(warnings().join('\n')));
 }
 
 void TestDataFolderFiles::nothingGoesIntoAFolderOthersReach_data()
