@@ -200,7 +200,9 @@ bool CBuiltinService::fetch(int)
     if (m_strDataFolder.isEmpty())
         return false;
     bool blRead = false;
-    readPrivateSettings(m_strDataFolder + QStringLiteral("/service.ini"), [this, &blRead](const QSettings &ini) {
+    // Something else in the file's place cannot be read: said, not taken for "no update".
+    const QString strFile = m_strDataFolder + QStringLiteral("/service.ini");
+    const bool blOwn = readPrivateSettings(strFile, [this, &blRead](const QSettings &ini) {
         const QString strGroup = QStringLiteral("server/");
         const QStringList keys = ini.allKeys();
         for (const QString &strKey : keys) {
@@ -209,7 +211,7 @@ bool CBuiltinService::fetch(int)
         }
         blRead = ini.status() == QSettings::NoError;
     });
-    return blRead;
+    return blOwn && blRead;
 }
 
 QString CBuiltinService::localVersion()

@@ -161,8 +161,10 @@ bool keepOnlyOwnFolder(const QString &strPath)
     return setAsideWithWarning(strPath, lpReason) && makePrivateFolder(strPath);
 }
 
-bool keepOnlyOwnFile(const QString &strPath)
+bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside)
 {
+    if (lpSetAside)
+        *lpSetAside = false;
     bool blMissing = false;
     if (strPath.isEmpty() || !closeFolderOf(strPath, &blMissing))
         return false;
@@ -181,5 +183,8 @@ bool keepOnlyOwnFile(const QString &strPath)
     const char *lpReason = foreignReason(stInfo);
     if (!lpReason)
         return true;
-    return setAsideWithWarning(strPath, lpReason);
+    const bool blSetAside = setAsideWithWarning(strPath, lpReason);
+    if (lpSetAside)
+        *lpSetAside = blSetAside;
+    return blSetAside;
 }

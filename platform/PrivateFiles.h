@@ -31,8 +31,9 @@ bool appendToPrivateFile(const QString &strPath, const QByteArray &data);
 // again (true). The folder, when it is this user's, is closed to others first:
 // only for files of the data folder.
 // False, with a warning, when the folder is not this user's (another user's, a
-// link) or what is there cannot be set aside.
-bool keepOnlyOwnFile(const QString &strPath);
+// link) or what is there cannot be set aside. lpSetAside, when given, tells
+// whether something was set aside.
+bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside = nullptr);
 
 // Makes strPath a folder only this user may enter (makePrivateFolder); when
 // its folder already is this user's alone, anything else in its place

@@ -59,15 +59,17 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
     return true;
 }
 
-void readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead)
+bool readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead)
 {
-    if (keepOnlyOwnFile(strPath)) {
+    bool blSetAside = false;
+    if (keepOnlyOwnFile(strPath, &blSetAside) && !blSetAside) {
         const QSettings stSettings(strPath, QSettings::IniFormat);
         fnRead(stSettings);
-        return;
+        return true;
     }
     // A new empty file of this process: nothing in it to trust or distrust.
     QTemporaryFile stEmpty;
     const QSettings stNothing(stEmpty.open() ? stEmpty.fileName() : QString(), QSettings::IniFormat);
     fnRead(stNothing);
+    return false;
 }

@@ -17,5 +17,5 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
 // Hands fnRead the settings of the INI file strPath when keepOnlyOwnFile
 // admits it (this user's own file in a folder of this user alone; anything
 // else there is set aside), and settings that hold nothing otherwise, so that
-// the defaults apply.
-void readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead);
+// the defaults apply. False when the file could not be read as the user's own.
+bool readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead);
