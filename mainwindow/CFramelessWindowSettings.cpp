@@ -254,14 +254,14 @@ void CFramelessWindow::loadCommonSettings()
             stStore.*stKey.pSwitch = stKey.blDefault;
         return;
     }
-    {
-        QSettings stSettings(settingsFilePath, QSettings::IniFormat);
+    // Only the user's own file is read; anything else in its place is set aside.
+    readPrivateSettings(settingsFilePath, [&stStore](const QSettings &stSettings) {
         for (const auto &stKey : kCommonKeys) {
             const QString szKey = QLatin1String(stKey.szKey);
             stStore.*stKey.pSwitch =
                 stSettings.contains(szKey) ? storedSwitch(stSettings.value(szKey)) : stKey.blDefault;
         }
-    }
+    });
     syncContextMenuMarker(settingsFilePath, stStore.contextMenuItem);
     // A logout or a kill never reaches the destructor; the end of the event loop
     // does (the program turns SIGTERM and SIGHUP into a quit), and the session
@@ -307,15 +307,17 @@ void CFramelessWindow::loadOperationParams()
     previewSuspended = true;
     illegalInputTipEnabled = false;
 
-    const QSettings stSettings(settingsFilePath, QSettings::IniFormat);
-    const std::optional<int> nStored = storedInt(stSettings.value(QStringLiteral("lsetting")));
-    const EmBusinessType nType = nStored ? businessTypeOf(*nStored) : BusinessNone;
+    EmBusinessType nType = BusinessNone;
+    readPrivateSettings(settingsFilePath, [this, &nType](const QSettings &stSettings) {
+        const std::optional<int> nStored = storedInt(stSettings.value(QStringLiteral("lsetting")));
+        nType = nStored ? businessTypeOf(*nStored) : BusinessNone;
+        // The handlers fired below fill the record of that type.
+        if (nType != BusinessNone)
+            operParamStore().businessType = nType;
+        for (const CSettingKey &stKey : operationKeys())
+            stKey.restore(stSettings);
+    });
     const bool blTypeRestored = nType != BusinessNone;
-    // The handlers fired below fill the record of that type.
-    if (blTypeRestored)
-        operParamStore().businessType = nType;
-    for (const CSettingKey &stKey : operationKeys())
-        stKey.restore(stSettings);
 
     previewSuspended = blPreviewSuspended;
     if (blTypeRestored)

@@ -1,5 +1,6 @@
 #include "CBuiltinService.h"
 
+#include "PrivateSettings.h"
 #include "ServiceSettings.h"
 
 #include <QCryptographicHash>
@@ -198,12 +199,19 @@ bool CBuiltinService::fetch(int)
     m_stServer.clear();
     if (m_strDataFolder.isEmpty())
         return false;
-    QSettings ini(m_strDataFolder + QStringLiteral("/service.ini"), QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("server"));
-    const QStringList keys = ini.childKeys();
-    for (const QString &strKey : keys)
-        m_stServer.insert(strKey, ini.value(strKey).toString());
-    return ini.status() == QSettings::NoError;
+    bool blRead = false;
+    // Something else in the file's place cannot be read: said, not taken for "no update".
+    const QString strFile = m_strDataFolder + QStringLiteral("/service.ini");
+    const bool blOwn = readPrivateSettings(strFile, [this, &blRead](const QSettings &ini) {
+        const QString strGroup = QStringLiteral("server/");
+        const QStringList keys = ini.allKeys();
+        for (const QString &strKey : keys) {
+            if (strKey.startsWith(strGroup) && strKey.indexOf(QLatin1Char('/'), strGroup.size()) < 0)
+                m_stServer.insert(strKey.mid(strGroup.size()), ini.value(strKey).toString());
+        }
+        blRead = ini.status() == QSettings::NoError;
+    });
+    return blOwn && blRead;
 }
 
 QString CBuiltinService::localVersion()
@@ -238,6 +246,8 @@ QString CBuiltinService::address(const QString &strKey) const
 {
     if (m_strDataFolder.isEmpty())
         return QString();
-    const QSettings ini(m_strDataFolder + QStringLiteral("/service.ini"), QSettings::IniFormat);
-    return httpAddress(ini.value(strKey).toString());
+    QString strAddress;
+    readPrivateSettings(m_strDataFolder + QStringLiteral("/service.ini"),
+                        [&](const QSettings &ini) { strAddress = httpAddress(ini.value(strKey).toString()); });
+    return strAddress;
 }

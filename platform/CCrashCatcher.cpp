@@ -100,18 +100,25 @@ QByteArray CCrashCatcher::install(const QString &strDataFolder)
 {
     if (g_installed.exchange(true))
         return QByteArray();
-    makePrivateFolder(strDataFolder);
+    if (!makePrivateFolder(strDataFolder)) {
+        qWarning("crash reports are off: no folder of this user alone to keep them in");
+        return QByteArray();
+    }
     const QString strPath = crashFilePath(strDataFolder);
-    // Only what a crash of this user's program wrote is read: a link, a pipe or
-    // another user's file in its place is not, and is replaced below.
+    // Only what a crash of this user's program wrote is read: a link, a pipe,
+    // a folder or another user's file in its place is set aside, and the file
+    // is made anew below.
     QByteArray previous;
-    readOwnedFile(strPath, kMaxCrashText, &previous);
+    if (keepOnlyOwnFile(strPath))
+        readOwnedFile(strPath, kMaxCrashText, &previous);
 
     const QByteArray path = QFile::encodeName(strPath);
     ::unlink(path.constData());
     const int nFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (nFd < 0)
+    if (nFd < 0) {
+        qWarning("crash reports are off: %s cannot be made", qPrintable(strPath));
         return previous;
+    }
     g_crashFd.store(nFd);
     // The first backtrace() loads its unwinder; do it now, not in the handler.
     void *frame[1];
@@ -132,7 +139,7 @@ QByteArray CCrashCatcher::install(const QString &strDataFolder)
 
 void CCrashCatcher::registerObserver(CDumpCatchObserverBase *lpObserver)
 {
-    const QByteArray previous = install(productDataFolder(QString::fromLatin1(kProductDataId)));
+    const QByteArray previous = install(privateProductFolder(QString::fromLatin1(kProductDataId)));
     if (!lpObserver || previous.isEmpty())
         return;
     // The observer reads GBK.

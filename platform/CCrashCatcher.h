@@ -23,7 +23,9 @@ public:
 
     // The crash file of a data folder.
     static QString crashFilePath(const QString &strDataFolder);
-    // Installs the handlers writing into strDataFolder's crash file and returns
-    // the text the previous run left there (empty for none). Once per process.
+    // Installs the handlers writing into strDataFolder's crash file, a folder
+    // of this user alone, and returns the text the previous run left there
+    // (empty for none). Once per process; nothing, with a warning, when the
+    // file cannot be made.
     static QByteArray install(const QString &strDataFolder);
 };

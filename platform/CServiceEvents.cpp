@@ -1,7 +1,8 @@
 #include "CServiceEvents.h"
 
+#include "PrivateFiles.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -36,11 +37,10 @@ bool CServiceEvents::report(const char *lpKind, const QString &strJson)
         line.insert(QStringLiteral("event"), event.object());
     else
         line.insert(QStringLiteral("event"), strJson);
-    QFile file(m_strFolder + QStringLiteral("/events.jsonl"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
-    return file.write(bytes) == bytes.size();
+    // Written as the kept feedback is: never through a link or into another's file.
+    const QString strFile = m_strFolder + QStringLiteral("/events.jsonl");
+    return keepOnlyOwnFile(strFile)
+        && appendToPrivateFile(strFile, QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 
 QString CServiceEvents::sessionId()

@@ -1,10 +1,12 @@
 #include "PrivateFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +39,9 @@ int openPrivateFile(const QString &strPath, int nFlags)
     if (fd < 0)
         return -1;
     struct stat stInfo{};
-    bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISREG(stInfo.st_mode) && stInfo.st_uid == ::geteuid();
+    // A second name would be written through, and closed to others with it.
+    bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISREG(stInfo.st_mode) && stInfo.st_uid == ::geteuid()
+        && stInfo.st_nlink == 1;
     if (blOk && (stInfo.st_mode & 077) != 0)
         blOk = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     if (!blOk) {
@@ -73,4 +77,114 @@ bool appendToPrivateFile(const QString &strPath, const QByteArray &data)
         nDone += qint64(nWritten);
     }
     return ::close(fd) == 0 && nDone == nSize;
+}
+
+namespace {
+// Why the entry is not this user's own file; null when it is.
+const char *foreignReason(const struct stat &stInfo)
+{
+    if (S_ISLNK(stInfo.st_mode))
+        return "a link";
+    if (!S_ISREG(stInfo.st_mode))
+        return "not a regular file";
+    if (stInfo.st_uid != ::geteuid())
+        return "another user's file";
+    if ((stInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "writable by others";
+    if (stInfo.st_nlink != 1)
+        return "a file with another name too";
+    return nullptr;
+}
+
+// Renames strPath aside without replacing anything; its new path, empty when it stays.
+QString setAside(const QString &strPath)
+{
+    const QByteArray path = QFile::encodeName(strPath);
+    const QString strStem = strPath + QStringLiteral(".set-aside-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n <= 100; ++n) {
+        const QString strAside = n == 1 ? strStem : strStem + QStringLiteral("-%1").arg(n);
+        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, QFile::encodeName(strAside).constData(), RENAME_NOREPLACE) == 0)
+            return strAside;
+        if (errno != EEXIST)
+            break;
+    }
+    return QString();
+}
+
+// Sets strPath aside for the reason, with a warning; false when it stays.
+bool setAsideWithWarning(const QString &strPath, const char *lpReason)
+{
+    const QString strAside = setAside(strPath);
+    if (strAside.isEmpty()) {
+        qWarning("%s not used: %s, and it could not be set aside", qPrintable(QDir::toNativeSeparators(strPath)), lpReason);
+        return false;
+    }
+    // Nobody else can put anything in the private folder: the name stays free.
+    qWarning("%s not used: %s; set aside as %s", qPrintable(QDir::toNativeSeparators(strPath)), lpReason,
+             qPrintable(QDir::toNativeSeparators(strAside)));
+    return true;
+}
+
+// Whether the folder of strPath is missing (nothing there to use), or now this
+// user's alone; false, with a warning, when it cannot be.
+bool closeFolderOf(const QString &strPath, bool *lpMissing)
+{
+    const QString strFolder = QFileInfo(strPath).absolutePath();
+    struct stat stFolder{};
+    *lpMissing = ::lstat(QFile::encodeName(strFolder).constData(), &stFolder) != 0 && errno == ENOENT;
+    // Where others may still put or change entries, no check would last; this
+    // user's own folder is closed first.
+    if (*lpMissing || makePrivateFolder(strFolder))
+        return true;
+    qWarning("%s not used: its folder is not this user's alone", qPrintable(QDir::toNativeSeparators(strPath)));
+    return false;
+}
+}
+
+bool keepOnlyOwnFolder(const QString &strPath)
+{
+    if (makePrivateFolder(strPath))
+        return true;
+    // Only inside a folder that already is this user's alone: this one is not
+    // closed here, as it may be a shared one such as the temporary folder.
+    struct stat stInfo{};
+    if (strPath.isEmpty() || ::lstat(QFile::encodeName(QFileInfo(strPath).absolutePath()).constData(), &stInfo) != 0
+        || !S_ISDIR(stInfo.st_mode) || stInfo.st_uid != ::geteuid() || (stInfo.st_mode & 077) != 0)
+        return false;
+    if (::lstat(QFile::encodeName(strPath).constData(), &stInfo) != 0)
+        return false;
+    const char *lpReason = S_ISLNK(stInfo.st_mode) ? "a link"
+        : !S_ISDIR(stInfo.st_mode)                 ? "not a folder"
+        : stInfo.st_uid != ::geteuid()             ? "another user's folder"
+                                                   : "not to be made private";
+    return setAsideWithWarning(strPath, lpReason) && makePrivateFolder(strPath);
+}
+
+bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside)
+{
+    if (lpSetAside)
+        *lpSetAside = false;
+    bool blMissing = false;
+    if (strPath.isEmpty() || !closeFolderOf(strPath, &blMissing))
+        return false;
+    if (blMissing)
+        return true;
+    // O_PATH: the entry itself is looked at, never opened for reading (a pipe
+    // would hold the program) and never followed (a link is seen as one).
+    const int fd = ::open(QFile::encodeName(strPath).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat stInfo{};
+    const bool blStat = ::fstat(fd, &stInfo) == 0;
+    ::close(fd);
+    if (!blStat)
+        return false;
+    const char *lpReason = foreignReason(stInfo);
+    if (!lpReason)
+        return true;
+    const bool blSetAside = setAsideWithWarning(strPath, lpReason);
+    if (lpSetAside)
+        *lpSetAside = blSetAside;
+    return blSetAside;
 }

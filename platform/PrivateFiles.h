@@ -12,10 +12,31 @@ bool makePrivateFolder(const QString &strPath);
 
 // Makes strPath a file only this user may read and write: created empty when
 // missing, an existing regular file of this user closed to others, its
-// content left alone. No link is followed. False for anything else.
+// content left alone. No link is followed. False for anything else, a file
+// with a second name (a hard link) included.
 bool makePrivateFile(const QString &strPath);
 
 // Appends data to strPath, a file only this user may read and write: created
 // 0600 when missing; no link is followed, and anything but this user's regular
-// file is refused. False when nothing or not all of it was written.
+// file with no other name is refused. False when nothing or not all of it was written.
 bool appendToPrivateFile(const QString &strPath, const QByteArray &data);
+
+// Whether strPath, a file in a folder of this user alone, may be read or
+// added to: true when it is this user's regular file with no other name that
+// neither group nor others may write (looked at through a descriptor, no link
+// followed), or when nothing is there. Anything else there (another user's
+// file, a link, a pipe, a folder, a hard link, a file others could change) was
+// not made by this program for this user: it is renamed aside to
+// "<name>.set-aside-<time>", never read, with a warning, and the name is free
+// again (true). The folder, when it is this user's, is closed to others first:
+// only for files of the data folder.
+// False, with a warning, when the folder is not this user's (another user's, a
+// link) or what is there cannot be set aside. lpSetAside, when given, tells
+// whether something was set aside.
+bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside = nullptr);
+
+// Makes strPath a folder only this user may enter (makePrivateFolder); when
+// its folder already is this user's alone, anything else in its place
+// (another user's folder, a link, a file) is first set aside as
+// keepOnlyOwnFile does. False when it cannot be had.
+bool keepOnlyOwnFolder(const QString &strPath);

@@ -33,10 +33,11 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
     const QString strStage = stStage.fileName();
     {
         QSettings stNew(strStage, QSettings::IniFormat);
-        const QSettings stOld(strPath, QSettings::IniFormat);
-        const QStringList keys = stOld.allKeys();
-        for (const QString &strKey : keys)
-            stNew.setValue(strKey, stOld.value(strKey));
+        readPrivateSettings(strPath, [&stNew](const QSettings &stOld) {
+            const QStringList keys = stOld.allKeys();
+            for (const QString &strKey : keys)
+                stNew.setValue(strKey, stOld.value(strKey));
+        });
         fnWrite(stNew);
         stNew.sync();
         if (stNew.status() != QSettings::NoError) {
@@ -56,4 +57,19 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
     }
     stStage.setAutoRemove(false);
     return true;
+}
+
+bool readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead)
+{
+    bool blSetAside = false;
+    if (keepOnlyOwnFile(strPath, &blSetAside) && !blSetAside) {
+        const QSettings stSettings(strPath, QSettings::IniFormat);
+        fnRead(stSettings);
+        return true;
+    }
+    // A new empty file of this process: nothing in it to trust or distrust.
+    QTemporaryFile stEmpty;
+    const QSettings stNothing(stEmpty.open() ? stEmpty.fileName() : QString(), QSettings::IniFormat);
+    fnRead(stNothing);
+    return false;
 }

@@ -13,3 +13,9 @@ class QSettings;
 // a link. False, with a warning logged and strPath as it was, when the folder
 // cannot be made private or a step fails.
 bool savePrivateSettings(const QString &strPath, const std::function<void(QSettings &)> &fnWrite);
+
+// Hands fnRead the settings of the INI file strPath when keepOnlyOwnFile
+// admits it (this user's own file in a folder of this user alone; anything
+// else there is set aside), and settings that hold nothing otherwise, so that
+// the defaults apply. False when the file could not be read as the user's own.
+bool readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The per-user runtime folder, where single-instance locks, local sockets and
 // the shared hand-over block live: $XDG_RUNTIME_DIR when it is a folder of
@@ -13,6 +14,11 @@ QString runtimeFolder();
 
 // The path of the entry strName in the runtime folder. An entry of that name
 // that is not this user's (planted while the folder was open to others) is
-// removed first, never followed when it is a link; empty when there is no
-// runtime folder, the name is not a plain name, or such an entry stays.
-QString runtimeEntryPath(const QString &strName);
+// removed first, never followed when it is a link. Where it cannot be removed
+// (another user's folder with something in it), "<name>~2" … "<name>~16" stand
+// in, the first whose entry is free or this user's, the same for every process
+// of this user, and a warning names the blocked entry once. stCompanions are
+// suffixes of further entries the caller makes beside it (a lock's
+// ".rmlock"): a name counts as free only with them. Empty when there is no
+// runtime folder, the name is not a plain name, or no name is free.
+QString runtimeEntryPath(const QString &strName, const QStringList &stCompanions = QStringList());

@@ -1,14 +1,40 @@
 #include "ServiceSettings.h"
 
 #include "ComponentLoader.h"
+#include "PrivateFiles.h"
+#include "PrivateSettings.h"
+#include "RuntimeFolder.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <atomic>
+
 QString productDataFolder(const QString &strProductId)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + strProductId;
+}
+
+QString privateProductFolder(const QString &strProductId)
+{
+    const QString strFolder = productDataFolder(strProductId);
+    if (makePrivateFolder(strFolder))
+        return strFolder;
+    const QString strStandIn = runtimeEntryPath(strProductId);
+    const bool blStandIn = !strStandIn.isEmpty() && makePrivateFolder(strStandIn);
+    static std::atomic<bool> blWarned{false};
+    if (!blWarned.exchange(true)) {
+        if (blStandIn)
+            qWarning("%s cannot be made a folder of this user alone: %s stands in",
+                     qPrintable(QDir::toNativeSeparators(strFolder)), qPrintable(QDir::toNativeSeparators(strStandIn)));
+        else
+            qWarning("%s cannot be made a folder of this user alone, and no private folder stands in: crash reports, "
+                     "kept feedback and hand-over lists are off",
+                     qPrintable(QDir::toNativeSeparators(strFolder)));
+    }
+    return blStandIn ? strStandIn : QString();
 }
 
 QString serviceSettingsFile(const QString &strProductId)
@@ -32,14 +58,22 @@ QString httpAddress(const QString &strText)
 
 QString configuredAddress(const QString &strProductId, const QString &strKey)
 {
-    const QSettings ini(serviceSettingsFile(strProductId), QSettings::IniFormat);
-    return httpAddress(ini.value(strKey).toString());
+    QString strAddress;
+    readPrivateSettings(serviceSettingsFile(strProductId),
+                        [&](const QSettings &ini) { strAddress = httpAddress(ini.value(strKey).toString()); });
+    return strAddress;
 }
 
 CServiceSettings CServiceSettings::load(const QString &strProductId)
 {
-    const QSettings ini(serviceSettingsFile(strProductId), QSettings::IniFormat);
     CServiceSettings settings;
+    readPrivateSettings(serviceSettingsFile(strProductId), [&settings](const QSettings &ini) { settings.read(ini); });
+    return settings;
+}
+
+void CServiceSettings::read(const QSettings &ini)
+{
+    CServiceSettings &settings = *this;
     settings.strServiceComponentFile = ini.value(QStringLiteral("component/file"), QString::fromLatin1(kBuiltinServiceFile)).toString();
     settings.strAppSecret = ini.value(QStringLiteral("credentials/appSecret")).toString();
     settings.strAppId = ini.value(QStringLiteral("credentials/appId")).toString();
@@ -53,5 +87,4 @@ CServiceSettings CServiceSettings::load(const QString &strProductId)
     settings.strFeedbackBaseUrl = httpAddress(ini.value(QStringLiteral("addresses/feedbackBase")).toString());
     settings.strAdvertBaseUrl = httpAddress(ini.value(QStringLiteral("addresses/advertBase")).toString());
     settings.strFeedbackKey = ini.value(QStringLiteral("credentials/feedbackKey")).toString();
-    return settings;
 }

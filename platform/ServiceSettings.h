@@ -5,6 +5,7 @@
 // The name under which the components keep this product's per-user files.
 inline constexpr char kProductDataId[] = "TolvaneOne";
 
+class QSettings;
 class QUrl;
 
 // Settings of the maker's components, read from "service.ini" in the product's
@@ -31,11 +32,22 @@ struct CServiceSettings
     // Access key of the feedback service (a credential, never logged).
     QString strFeedbackKey;
 
+    // Read only from the user's own file (see readPrivateSettings): defaults otherwise.
     static CServiceSettings load(const QString &strProductId);
+
+private:
+    void read(const QSettings &ini);
 };
 
 // The product's per-user data folder: <XDG data>/<product id>, not created here.
 QString productDataFolder(const QString &strProductId);
+// Where the product's per-user files go that need not outlast the session
+// (crash text, web profile, hand-over lists, kept feedback, usage events): the
+// data folder, made a folder of this user alone; where it cannot be (another
+// user's, a link, not writable), a private folder of the product's name in the
+// runtime folder stands in, with a warning once: nothing goes into a folder
+// others may enter. Empty when neither can be had.
+QString privateProductFolder(const QString &strProductId);
 // The overrides file in that folder.
 QString serviceSettingsFile(const QString &strProductId);
 // The text when it is an http or https address with a host, else empty.

@@ -2,6 +2,7 @@
 
 #include "AppLocale.h"
 #include "HandOverFrame.h"
+#include "HandOverPort.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,6 +15,9 @@
 
 EmHandOverResult CLaterStart::handOver(const QStringList &stArguments, int nTimeoutMs, CHandOverCounts *lpCounts)
 {
+    // A block that has no name now never gets one: nothing to wait for.
+    if (!handOverBlockNamed())
+        return EmHandOverResult::NotReached;
     const QDeadlineTimer stDeadline(nTimeoutMs);
     for (;;) {
         // A running instance publishes its address only once its window is

@@ -38,11 +38,16 @@ void CQAppSingle::checkRunning()
 {
     m_bRunning = false;
     // Another user's socket or lock left in the folder is gone before either is looked at.
-    const QString strLockPath = runtimeEntryPath(m_strServerName + QStringLiteral(".lock"));
+    // QLockFile takes "<lock>.rmlock" beside it to clear a stale lock.
+    const QString strLockPath = runtimeEntryPath(m_strServerName + QStringLiteral(".lock"), {QStringLiteral(".rmlock")});
     if (serverPath().isEmpty() || strLockPath.isEmpty()) {
         // No private folder for the lock: nothing can tell another instance,
         // and no lock is taken in a folder others can reach.
-        qWarning("no private runtime folder: the single-instance check is skipped");
+        if (runtimeFolder().isEmpty())
+            qWarning("no private runtime folder: the single-instance check is skipped");
+        else
+            qWarning("every name for the instance lock or socket in %s is blocked: the single-instance check is skipped",
+                     qPrintable(runtimeFolder()));
         return;
     }
     {

@@ -102,8 +102,9 @@ QStringList CBLLAppUpdate::updaterArguments(const QString &szAppFile, qint64 nPi
 bool CBLLAppUpdate::recordUpdaterArguments(const QStringList &stArguments)
 {
     CServicePaths stPaths;
-    QSaveFile stRecord(stPaths.path(CQServiceMgr::kProductId, QString()) + QStringLiteral("/TarvUp.args"));
-    if (!stRecord.open(QIODevice::WriteOnly))
+    const QString szFolder = stPaths.path(CQServiceMgr::kProductId, QString());
+    QSaveFile stRecord(szFolder + QStringLiteral("/TarvUp.args"));
+    if (szFolder.isEmpty() || !stRecord.open(QIODevice::WriteOnly))
         return false;
     stRecord.write((stArguments.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     return stRecord.commit();

@@ -66,15 +66,18 @@ QMap<QString, QString> feedbackFields(const QString &strText)
 CFeedbackAnswer keepFeedback(const QString &strText)
 {
     CFeedbackAnswer stAnswer;
-    // Only into a folder that is the user's alone.
-    const QString strFolder = productDataFolder(QString::fromLatin1(kProductDataId));
-    if (!makePrivateFolder(strFolder))
+    // Only into a folder that is the user's alone, and only into the user's own
+    // file: anything else there is set aside and a new file begun.
+    const QString strFolder = privateProductFolder(QString::fromLatin1(kProductDataId));
+    if (strFolder.isEmpty())
         return stAnswer;
     const QString strFile = strFolder + QLatin1Char('/') + kFeedbackFile;
+    if (!keepOnlyOwnFile(strFile))
+        return stAnswer;
     const QString strEntry = QStringLiteral("==== %1  v%2 ====\n%3\n\n")
                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                 productVersion(), strText);
-    if (!strFile.isEmpty() && appendToPrivateFile(strFile, strEntry.toUtf8()))
+    if (appendToPrivateFile(strFile, strEntry.toUtf8()))
         stAnswer.strSaved = strFile;
     return stAnswer;
 }

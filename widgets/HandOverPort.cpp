@@ -11,11 +11,15 @@
 namespace {
 constexpr int kBlockSize = 2 + CHandOverAddress::kSecretSize;
 
+QString mappingName()
+{
+    return QCoreApplication::applicationName() + QStringLiteral("Shared");
+}
+
 CNamedSharedMemory *handOverMemory()
 {
-    const QString szName = QCoreApplication::applicationName();
-    const QString szMapping = szName + QStringLiteral("Shared");
-    return CNamedSharedMemory::instance(szMapping, szName + szMapping + QStringLiteral("Mtx"));
+    const QString szMapping = mappingName();
+    return CNamedSharedMemory::instance(szMapping, QCoreApplication::applicationName() + szMapping + QStringLiteral("Mtx"));
 }
 
 char *block(CNamedSharedMemory *lpMemory)
@@ -63,6 +67,11 @@ CHandOverAddress readHandOverAddress()
     lpMemory->unlock();
     stAddress.szLocalPath = handOverSocketPath();
     return stAddress;
+}
+
+bool handOverBlockNamed()
+{
+    return !runtimeEntryPath(mappingName()).isEmpty();
 }
 
 QString handOverSocketPath()

@@ -48,6 +48,9 @@ void withdrawHandOverAddress(const CHandOverAddress &stAddress);
 // The published address with the local socket's path; invalid when none is
 // published or the block cannot be opened.
 CHandOverAddress readHandOverAddress();
+// Whether the shared block has a name in the runtime folder; without one no
+// address can ever be published or read (no runtime folder, every name blocked).
+bool handOverBlockNamed();
 // Where a receiver listens for this user's later starts ("<name>.handover" in
 // the runtime folder); empty without a runtime folder.
 QString handOverSocketPath();

@@ -2,6 +2,7 @@
 
 #include "CQServiceMgr.h"
 #include "CQWebPage.h"
+#include "PrivateFiles.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -38,6 +39,12 @@ QUIWebEngineView::QUIWebEngineView(QWidget *parent)
     const QString szFolder = profileFolderFromConfigPath(configFilePath());
     // The default profile is shared by every view of the process; each view sets the same values.
     QWebEngineProfile *lpProfile = page()->profile();
+    // The profile folder is the user's own, or the pages keep nothing on disk.
+    if (szFolder.isEmpty() || !keepOnlyOwnFolder(QDir(szFolder).filePath(QStringLiteral("QtWebEngine")))) {
+        lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        lpProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        return;
+    }
     lpProfile->setCachePath(szFolder);
     lpProfile->setPersistentStoragePath(szFolder + QStringLiteral("/QtWebEngine/Default"));
     lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);

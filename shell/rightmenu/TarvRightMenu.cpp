@@ -34,10 +34,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     CServicePaths stPaths;
-    QTemporaryFile stList(stPaths.path(CQServiceMgr::kProductId, QStringLiteral("temp")) +
-                          QLatin1Char('/') + rightMenuListTemplate());
+    const QString szListFolder = stPaths.path(CQServiceMgr::kProductId, QStringLiteral("temp"));
+    QTemporaryFile stList(szListFolder + QLatin1Char('/') + rightMenuListTemplate());
     stList.setAutoRemove(false);
-    if (!stList.open() || stList.write(encodeRightMenuList(stArguments.mid(1))) < 0 || !stList.flush()) {
+    if (szListFolder.isEmpty() || !stList.open() || stList.write(encodeRightMenuList(stArguments.mid(1))) < 0 || !stList.flush()) {
         QTextStream(stderr) << "TarvRightMenu: cannot write the list file\n";
         return 2;
     }

@@ -448,8 +448,9 @@ QByteArray contentOf(const QString &szFile)
 }
 }
 
-// A settings file that is a link (made by hand, or planted) is replaced by the
-// saved file; what the link pointed to stays as it was.
+// A settings file that is a link (made by hand, or planted) is neither read
+// nor written through: it is set aside, and the saved file takes its place;
+// what the link pointed to stays as it was.
 void TestWindowSettings::savedOverALinkNotThroughIt()
 {
     CWindowFixture f;
@@ -460,8 +461,12 @@ void TestWindowSettings::savedOverALinkNotThroughIt()
     QVERIFY(QFile::remove(f.settingsFile()));
     QVERIFY(QFile::link(szTarget, f.settingsFile()));
     f.openWindow();
-    // Read through the link as it stood.
-    QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 5);
+    // Not read: the link is set aside, and the window starts from its defaults.
+    QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 1);
+    const QString szFolder = QFileInfo(f.settingsFile()).absolutePath();
+    const QStringList stAside = QDir(szFolder).entryList({"custom.ini.set-aside-*"}, QDir::AllEntries | QDir::System);
+    QCOMPARE(stAside.size(), 1);
+    QCOMPARE(QFileInfo(szFolder + '/' + stAside[0]).symLinkTarget(), szTarget);
     f.widget<QSpinBox>("spinSeqNumStart")->setValue(42);
     f.closeWindow();
     QCOMPARE(contentOf(szTarget), stTargetBefore);
@@ -470,12 +475,12 @@ void TestWindowSettings::savedOverALinkNotThroughIt()
     QVERIFY(stSaved.isFile());
     const QSettings stSettings(f.settingsFile(), QSettings::IniFormat);
     QCOMPARE(stSettings.value("numstart").toInt(), 42);
-    QCOMPARE(stSettings.value("theirs").toString(), QStringLiteral("kept"));
+    QVERIFY(!stSettings.contains("theirs"));
     QCOMPARE(stSaved.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());
     // No staging file is left beside it.
     QCOMPARE(QDir(stSaved.absolutePath()).entryList({"custom.ini*"}, QDir::Files | QDir::Hidden | QDir::System),
-             QStringList{"custom.ini"});
+             QStringList({"custom.ini", stAside[0]}));
 }
 
 // When the data folder cannot be made the user's alone (here it is a link to

@@ -17,6 +17,8 @@ private slots:
     void runtimeFolderIsPrivate_data();
     void runtimeFolderIsPrivate();
     void settingsFileStaysPrivate();
+    void blockedEntryHasAStandIn_data();
+    void blockedEntryHasAStandIn();
 
 private:
     static QFile::Permissions others()
@@ -129,6 +131,57 @@ void TestPrivateFolders::settingsFileStaysPrivate()
     QVERIFY(QFile::link(szTarget, szData + "/linked.ini"));
     QVERIFY(!makePrivateFile(szData + "/linked.ini"));
     QCOMPARE(QFileInfo(szTarget).permissions() & QFile::ReadOther, QFile::ReadOther);
+}
+
+void TestPrivateFolders::blockedEntryHasAStandIn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("blocked");    // another user's folders with something in them
+    QTest::addColumn<QStringList>("companions"); // what the caller makes beside the entry
+    QTest::addColumn<QString>("expected");       // the name used, empty for none
+    QTest::newRow("the name") << "Velmo.lock" << QStringList{"Velmo.lock"} << QStringList() << "Velmo.lock~2";
+    QTest::newRow("the name and its first stand-in")
+        << "VelmoShared" << QStringList{"VelmoShared", "VelmoShared~2"} << QStringList() << "VelmoShared~3";
+    QTest::newRow("a companion") << "Velmo.lock" << QStringList{"Velmo.lock.rmlock"} << QStringList{".rmlock"} << "Velmo.lock~2";
+    QStringList stAll{"Velmo.handover"};
+    for (int n = 2; n <= 16; ++n)
+        stAll << QStringLiteral("Velmo.handover~%1").arg(n);
+    QTest::newRow("every name") << "Velmo.handover" << stAll << QStringList() << QString();
+}
+
+void TestPrivateFolders::blockedEntryHasAStandIn()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, blocked);
+    QFETCH(QStringList, companions);
+    QFETCH(QString, expected);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    QTemporaryDir stRoot;
+    const QString szRuntime = stRoot.filePath("runtime");
+    QVERIFY(QDir().mkpath(szRuntime));
+    QVERIFY(QFile::setPermissions(szRuntime, QFile::Permissions(0x7777)));
+    // Left while the folder was open to others; nobody but their owner can
+    // empty them, and the folder, once closed, keeps even their owner out.
+    for (const QString &szName : blocked) {
+        const QString szPath = szRuntime + '/' + szName;
+        QVERIFY(QDir().mkpath(szPath + "/inside"));
+        QCOMPARE(::chown(QFile::encodeName(szPath + "/inside").constData(), 65534, 65534), 0);
+        QCOMPARE(::chown(QFile::encodeName(szPath).constData(), 65534, 65534), 0);
+    }
+    const QByteArray stSavedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(szRuntime));
+    // The warning names the entry in the way, once.
+    const QString szBlocked = QRegularExpression::escape(szRuntime + '/' + blocked.first());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^runtime entry " + szBlocked + " is another user's"));
+    const QString szFirst = runtimeEntryPath(name, companions);
+    const QString szAgain = runtimeEntryPath(name, companions);
+    qputenv("XDG_RUNTIME_DIR", stSavedRuntime);
+    QCOMPARE(szFirst, expected.isEmpty() ? QString() : szRuntime + '/' + expected);
+    // Every process of the user agrees on it.
+    QCOMPARE(szAgain, szFirst);
+    for (const QString &szBlocked : blocked)
+        QVERIFY(QFileInfo::exists(szRuntime + '/' + szBlocked + "/inside"));
 }
 
 QTEST_GUILESS_MAIN(TestPrivateFolders)

@@ -210,6 +210,9 @@ void TestCrashReport::onlyOwnCrashTextIsRead_data()
     QTest::newRow("link to another file") << "link" << QByteArray();
     QTest::newRow("pipe") << "fifo" << QByteArray();
     QTest::newRow("another user's file") << "foreign" << QByteArray();
+    QTest::newRow("own file others may write") << "writable" << QByteArray();
+    QTest::newRow("second name of another file") << "hardlink" << QByteArray();
+    QTest::newRow("folder") << "folder" << QByteArray();
 }
 
 void TestCrashReport::onlyOwnCrashTextIsRead()
@@ -233,6 +236,10 @@ void TestCrashReport::onlyOwnCrashTextIsRead()
         QVERIFY(QFile::link(strSecret, strCrash));
     } else if (kind == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(strCrash).constData(), 0600), 0);
+    } else if (kind == "hardlink") {
+        QCOMPARE(::link(QFile::encodeName(strSecret).constData(), QFile::encodeName(strCrash).constData()), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(strCrash + "/inside"));
     } else {
         QFile stFile(strCrash);
         QVERIFY(stFile.open(QIODevice::WriteOnly));
@@ -240,6 +247,8 @@ void TestCrashReport::onlyOwnCrashTextIsRead()
         stFile.close();
         if (kind == "foreign")
             QCOMPARE(::chown(QFile::encodeName(strCrash).constData(), 65534, 65534), 0);
+        if (kind == "writable")
+            QVERIFY(QFile::setPermissions(strCrash, QFile::permissions(strCrash) | QFile::WriteOther));
     }
     // Each install is once per process: a child does it and prints what it got.
     QProcess child;
@@ -250,6 +259,13 @@ void TestCrashReport::onlyOwnCrashTextIsRead()
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QByteArray::fromHex(child.readAllStandardOutput().trimmed()), handedOver);
+    // What was not this user's own file is set aside, unread, and the log says so.
+    const QStringList stAside = QDir(strFolder).entryList({"crash.txt.set-aside-*"}, QDir::AllEntries | QDir::System);
+    QCOMPARE(stAside.size(), kind == "file" ? 0 : 1);
+    if (kind != "file")
+        QVERIFY(child.readAllStandardError().contains(QFile::encodeName(strCrash + " not used")));
+    if (kind == "folder")
+        QVERIFY(QFileInfo::exists(strFolder + '/' + stAside.value(0) + "/inside"));
     // Whatever was there is now this run's own empty crash file, and what a
     // link pointed at is untouched.
     const QFileInfo stNow(strCrash);

@@ -1,0 +1,113 @@
+#include "CommandLineArgParser.h"
+#include "HandOverPort.h"
+#include "RuntimeFolder.h"
+
+#include <QLockFile>
+#include <QtTest>
+
+#include <unistd.h>
+
+// A runtime folder that was once open to others, where another user left a
+// folder with something in it under one of the program's names: neither this
+// user nor the program can remove it. A real later start of the program still
+// finds the running instance (played here by this test: it holds the
+// instance lock, listens for hand-overs and publishes its address) under the
+// names that stand in, hands its paths over through the local socket, and says
+// which entry is blocked.
+class TestBlockedRuntimeNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void laterStartGoesAroundABlockedName_data();
+    void laterStartGoesAroundABlockedName();
+
+private:
+    int runProgram(const QStringList &stArguments, QByteArray *lpErrors);
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void TestBlockedRuntimeNames::initTestCase()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    // Inherited by the program this test starts.
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
+    QCoreApplication::setApplicationName("Velmo");
+}
+
+int TestBlockedRuntimeNames::runProgram(const QStringList &stArguments, QByteArray *lpErrors)
+{
+    QProcess stProgram;
+    stProgram.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", stArguments);
+    // The receiver in this process answers while the program runs.
+    QEventLoop stLoop;
+    connect(&stProgram, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &stLoop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &stLoop, &QEventLoop::quit);
+    if (stProgram.state() != QProcess::NotRunning)
+        stLoop.exec();
+    *lpErrors = stProgram.readAllStandardError();
+    if (stProgram.state() != QProcess::NotRunning || stProgram.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return stProgram.exitCode();
+}
+
+void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("shared block") << "VelmoShared";
+    QTest::newRow("hand-over socket") << "Velmo.handover";
+    QTest::newRow("instance lock") << "Velmo.lock";
+}
+
+void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName()
+{
+    QFETCH(QString, blocked);
+    const QString szRuntime = m_home->path() + "/runtime-" + blocked;
+    QVERIFY(QDir().mkpath(szRuntime));
+    QVERIFY(QFile::setPermissions(szRuntime, QFile::Permissions(0x7777)));
+    qputenv("XDG_RUNTIME_DIR", szRuntime.toLocal8Bit());
+    const QString szBlocked = szRuntime + '/' + blocked;
+    QVERIFY(QDir().mkpath(szBlocked));
+    {
+        QFile stTheirs(szBlocked + "/theirs");
+        QVERIFY(stTheirs.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(::chown(QFile::encodeName(szBlocked + "/theirs").constData(), 65534, 65534), 0);
+    QCOMPARE(::chown(QFile::encodeName(szBlocked).constData(), 65534, 65534), 0);
+
+    // The running instance, under the names this user's processes agree on.
+    const QString szLock = runtimeEntryPath("Velmo.lock", {".rmlock"});
+    QVERIFY(!szLock.isEmpty());
+    QLockFile stLock(szLock);
+    QVERIFY(stLock.tryLock(0));
+    CommandLineArgParser stReceiver(0);
+    QList<QStringList> stOpened;
+    connect(&stReceiver, &CommandLineArgParser::sig_openPaths, this,
+            [&stOpened](const QStringList &stPaths) { stOpened.append(stPaths); });
+    QVERIFY(stReceiver.start());
+    // Its own socket, not the 127.0.0.1 fallback.
+    QCOMPARE(stReceiver.address().nPort, quint16(0));
+    QVERIFY(publishHandOverAddress(stReceiver.address()));
+    QCOMPARE(QFileInfo(szRuntime).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+
+    QTemporaryDir stFiles;
+    QByteArray stErrors;
+    QCOMPARE(runProgram({stFiles.path()}, &stErrors), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
+    QCOMPARE(stOpened[0], QStringList({stFiles.path()}));
+    // The start says which entry is in the way, and leaves it as it is.
+    QVERIFY2(stErrors.contains(QFile::encodeName("runtime entry " + szBlocked + " is another user's")),
+             stErrors.constData());
+    QVERIFY(QFileInfo::exists(szBlocked + "/theirs"));
+    withdrawHandOverAddress(stReceiver.address());
+}
+
+QTEST_GUILESS_MAIN(TestBlockedRuntimeNames)
+#include "tst_blockedruntimenames.moc"
