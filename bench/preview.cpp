@@ -4,6 +4,7 @@
 // converted from simplified to traditional characters by phrase.
 //   bench_preview [entries]
 // Last line: preview_names_per_s=N pinyin_index_speedup=S traditional_names_per_s=T
+//            traditional_first_pass_names_per_s=F
 
 #include "ChineseConversions.h"
 #include "FileInfo.h"
@@ -98,8 +99,9 @@ QString scanTextToPinyin(const QString &szText)
     return szResult;
 }
 
-// Best of three preview passes over every entry, in seconds.
-double bestPreviewSeconds(const QVector<FileInfo> &stEntries, qint64 &nChecksum)
+// Best of three preview passes over every entry, in seconds; the first one's in
+// lpFirstSeconds when given (the window's later passes find the converted names kept).
+double bestPreviewSeconds(const QVector<FileInfo> &stEntries, qint64 &nChecksum, double *lpFirstSeconds = nullptr)
 {
     OperParam &r = renameFileParam();
     double dBestSeconds = 1e9;
@@ -113,7 +115,10 @@ double bestPreviewSeconds(const QVector<FileInfo> &stEntries, qint64 &nChecksum)
                 r.name.numCurrent = stNew.nameNumber;
             nChecksum += stNew.name.size();
         }
-        dBestSeconds = std::min(dBestSeconds, stTimer.nsecsElapsed() / 1e9);
+        const double dSeconds = stTimer.nsecsElapsed() / 1e9;
+        if (nPass == 0 && lpFirstSeconds)
+            *lpFirstSeconds = dSeconds;
+        dBestSeconds = std::min(dBestSeconds, dSeconds);
     }
     r.name.numCurrent = kNoNumber;
     return dBestSeconds;
@@ -163,11 +168,15 @@ int main(int argc, char **argv)
     // The same rules with the name turned into traditional characters in place of pinyin.
     r.name.chineseMode = EmChineseMode::Traditional;
     const QString szTraditionalExample = computeNewName(stEntries.first()).name;
-    const double dTraditionalSeconds = bestPreviewSeconds(stEntries, nChecksum);
+    double dFirstSeconds = 0;
+    const double dTraditionalSeconds = bestPreviewSeconds(stEntries, nChecksum, &dFirstSeconds);
     const double dTraditionalPerSecond = nCount / dTraditionalSeconds;
-    std::printf("traditional: %s, %d names in %.3f s, %.0f names/s\n", qPrintable(szTraditionalExample), nCount,
-                dTraditionalSeconds, dTraditionalPerSecond);
-    std::printf("preview_names_per_s=%.0f pinyin_index_speedup=%.0f traditional_names_per_s=%.0f\n",
-                dNamesPerSecond, dSpeedup, dTraditionalPerSecond);
+    const double dFirstPerSecond = nCount / dFirstSeconds;
+    std::printf("traditional: %s, %d names, first pass %.3f s (%.0f names/s), best %.3f s (%.0f names/s)\n",
+                qPrintable(szTraditionalExample), nCount, dFirstSeconds, dFirstPerSecond, dTraditionalSeconds,
+                dTraditionalPerSecond);
+    std::printf("preview_names_per_s=%.0f pinyin_index_speedup=%.0f traditional_names_per_s=%.0f "
+                "traditional_first_pass_names_per_s=%.0f\n",
+                dNamesPerSecond, dSpeedup, dTraditionalPerSecond, dFirstPerSecond);
     return nMismatches == 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "CSimplifiedTraditionalMap.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStandardPaths>
 #include <QStringRef>
 
@@ -57,10 +58,9 @@ std::shared_ptr<opencc::Converter> loadConverter(opencc::Config &stConfig, const
 }
 
 // The library's phrases of one stretch, each kept where its result is as long as the
-// phrase and mapped unit by unit where not; false when the stretch could not be cut
-// into phrases that give it back (then the caller maps the whole stretch).
-bool convertStretch(const opencc::Converter &stConverter, const QString &szStretch, FnUnitMap fnMap,
-                    QString &szResult)
+// phrase and mapped unit by unit where not; the whole stretch mapped unit by unit
+// when it could not be cut into phrases that give it back.
+QString convertStretch(const opencc::Converter &stConverter, const QString &szStretch, FnUnitMap fnMap)
 {
     const CSimplifiedTraditionalMap &stMap = CSimplifiedTraditionalMap::instance();
     try {
@@ -69,27 +69,42 @@ bool convertStretch(const opencc::Converter &stConverter, const QString &szStret
             stConverter.GetSegmentation()->Segment(std::string(szUtf8.constData(), size_t(szUtf8.size())));
         const opencc::SegmentsPtr stConverted = stConverter.GetConversionChain()->Convert(stPhrases);
         if (stConverted->Length() != stPhrases->Length())
-            return false;
+            return (stMap.*fnMap)(szStretch);
         QString szConverted;
         szConverted.reserve(szStretch.size());
         int nPos = 0;
         for (size_t i = 0; i < stPhrases->Length(); ++i) {
             const QString szPhrase = QString::fromUtf8(stPhrases->At(i));
             if (szStretch.midRef(nPos, szPhrase.size()) != szPhrase)
-                return false;
+                return (stMap.*fnMap)(szStretch);
             const QString szPhraseResult = QString::fromUtf8(stConverted->At(i));
             szConverted += szPhraseResult.size() == szPhrase.size() ? szPhraseResult : (stMap.*fnMap)(szPhrase);
             nPos += szPhrase.size();
         }
-        if (nPos != szStretch.size())
-            return false;
-        szResult += szConverted;
-        return true;
+        return nPos == szStretch.size() ? szConverted : (stMap.*fnMap)(szStretch);
     } catch (const opencc::Exception &) {
-        return false;
     } catch (const std::exception &) {
-        return false;
     }
+    return (stMap.*fnMap)(szStretch);
+}
+
+// The window converts every row again on each change of the rules, nearly always
+// the same stretches, and the library takes some microseconds for each: every thread
+// keeps the stretches it converted, forgetting them all when it holds too many.
+constexpr int kCachedStretches = 1 << 17;
+
+QString cachedStretch(const opencc::Converter &stConverter, const QString &szStretch, FnUnitMap fnMap)
+{
+    thread_local QHash<const opencc::Converter *, QHash<QString, QString>> stCaches;
+    QHash<QString, QString> &stCache = stCaches[&stConverter];
+    const auto it = stCache.constFind(szStretch);
+    if (it != stCache.constEnd())
+        return it.value();
+    if (stCache.size() >= kCachedStretches)
+        stCache.clear();
+    const QString szConverted = convertStretch(stConverter, szStretch, fnMap);
+    stCache.insert(szStretch, szConverted);
+    return szConverted;
 }
 
 #endif
@@ -116,8 +131,8 @@ QString convertByPhrase(const opencc::Converter *lpConverter, const QString &szT
         if (i > nStart) {
             // A phrase has two characters at least; one alone is the character map's.
             const QString szStretch = szText.mid(nStart, i - nStart);
-            if (szStretch.size() == 1 || !convertStretch(*lpConverter, szStretch, fnMap, szResult))
-                szResult += (stMap.*fnMap)(szStretch);
+            szResult += szStretch.size() == 1 ? (stMap.*fnMap)(szStretch)
+                                              : cachedStretch(*lpConverter, szStretch, fnMap);
         }
     }
     return szResult;

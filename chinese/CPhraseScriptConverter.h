@@ -14,7 +14,8 @@ class Converter;
 // take, goes one unit for one unit through CSimplifiedTraditionalMap instead, so a
 // result is always exactly as long as its input.
 // Built once on first use (loading the dictionaries takes a few tens of
-// milliseconds); its conversions are const and safe from any thread.
+// milliseconds); its conversions are const and safe from any thread, each thread
+// keeping the stretches it has converted.
 class CPhraseScriptConverter
 {
 public:

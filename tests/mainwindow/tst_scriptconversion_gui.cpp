@@ -84,9 +84,12 @@ void TestScriptConversion::chooseItem(QComboBox *lpCombo, int nIndex)
     QVERIFY(clickOn(lpCombo));
     QAbstractItemView *lpList = lpCombo->view();
     QTRY_VERIFY(lpList->isVisible());
-    const QRect stItem = lpList->visualRect(lpCombo->model()->index(nIndex, 0));
-    QVERIFY(!stItem.isEmpty());
-    QVERIFY(XInput::click(lpList->viewport()->mapToGlobal(stItem.center())));
+    QVERIFY(QTest::qWaitForWindowExposed(lpList->window()));
+    // The pointer rests on the item until the list marks it, as a hand does, then clicks.
+    const QModelIndex stItem = lpCombo->model()->index(nIndex, 0);
+    QTRY_VERIFY(XInput::moveTo(lpList->viewport()->mapToGlobal(lpList->visualRect(stItem).center())) &&
+                lpList->currentIndex() == stItem);
+    QVERIFY(XInput::click(lpList->viewport()->mapToGlobal(lpList->visualRect(stItem).center())));
     QTRY_VERIFY(!lpList->isVisible());
     QCOMPARE(lpCombo->currentIndex(), nIndex);
 }
