@@ -30,8 +30,6 @@ private slots:
     void simplifiedTraditionalKeepLength();
     void byPhrase_data();
     void byPhrase();
-    void phraseOfOtherLengthByUnit_data();
-    void phraseOfOtherLengthByUnit();
     void byPhraseFromManyThreads();
 };
 
@@ -278,34 +276,16 @@ void TestChineseConversions::byPhrase_data()
     QTest::newRow("乾隆 keeps 乾") << false << "乾隆年間" << "乾隆年间";
     QTest::newRow("traditional file name") << false << "會議_2024頭髮.docx" << "会议_2024头发.docx";
     QTest::newRow("no han") << false << "abc-123_DEF.txt" << "abc-123_DEF.txt";
+    // The library turns 二噁英 into 二𫫇英 and 䑽 into 𦪙, each a unit longer: those
+    // go unit by unit through the character map, the phrases around them as phrases.
+    QTest::newRow("二噁英, longer by phrase") << false << "二噁英" << "二恶英";
+    QTest::newRow("二噁英 among phrases") << false << "頭髮二噁英麵條" << "头发二恶英面条";
+    QTest::newRow("䑽, longer by phrase, before 头发") << true << "䑽头发" << "䑽頭髮";
+    QTest::newRow("䑽 before 面条 and a name") << true << "A䑽面条B" << "A䑽麪條B";
     QTest::newRow("empty") << true << "" << "";
 }
 
 void TestChineseConversions::byPhrase()
-{
-    if (!CPhraseScriptConverter::instance().hasPhrases())
-        QSKIP("no phrase dictionaries installed");
-    QFETCH(bool, toTraditional);
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(toTraditional ? convertToTraditional(text) : convertToSimplified(text), expected);
-}
-
-void TestChineseConversions::phraseOfOtherLengthByUnit_data()
-{
-    QTest::addColumn<bool>("toTraditional");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-
-    // The library turns 二噁英 into 二𫫇英 and 䑽 into 𦪙, each a unit longer: those
-    // go unit by unit through the character map, the phrases around them as phrases.
-    QTest::newRow("二噁英") << false << "二噁英" << "二恶英";
-    QTest::newRow("二噁英 among phrases") << false << "頭髮二噁英麵條" << "头发二恶英面条";
-    QTest::newRow("䑽 before 头发") << true << "䑽头发" << "䑽頭髮";
-    QTest::newRow("䑽 before 面条 and a name") << true << "A䑽面条B" << "A䑽麪條B";
-}
-
-void TestChineseConversions::phraseOfOtherLengthByUnit()
 {
     if (!CPhraseScriptConverter::instance().hasPhrases())
         QSKIP("no phrase dictionaries installed");
