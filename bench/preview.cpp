@@ -1,8 +1,10 @@
 // Rename preview speed: computeNewName over 100,000 Chinese file names with a heavy
 // rule set on one core, and pinyin conversion through the lookup index against
-// the plain first-match scans of the tables.
+// the plain first-match scans of the tables; then the preview with the name
+// converted from simplified to traditional characters by phrase.
 //   bench_preview [entries]
-// Last line: preview_names_per_s=N pinyin_index_speedup=S
+// Last line: preview_names_per_s=N pinyin_index_speedup=S traditional_names_per_s=T
+//            traditional_first_pass_names_per_s=F
 
 #include "ChineseConversions.h"
 #include "FileInfo.h"
@@ -97,19 +99,12 @@ QString scanTextToPinyin(const QString &szText)
     return szResult;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Best of three preview passes over every entry, in seconds; the first one's in
+// lpFirstSeconds when given (the window's later passes find the converted names kept).
+double bestPreviewSeconds(const QVector<FileInfo> &stEntries, qint64 &nChecksum, double *lpFirstSeconds = nullptr)
 {
-    QCoreApplication app(argc, argv);
-    const int nCount = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
-    const QVector<FileInfo> stEntries = makeEntries(nCount);
-    setHeavyRules();
     OperParam &r = renameFileParam();
-
-    // Preview: best of three passes, the caller storing each number back as the gatherer does.
     double dBestSeconds = 1e9;
-    qint64 nChecksum = 0;
     for (int nPass = 0; nPass < 3; ++nPass) {
         r.name.numCurrent = kNoNumber;
         QElapsedTimer stTimer;
@@ -120,10 +115,29 @@ int main(int argc, char **argv)
                 r.name.numCurrent = stNew.nameNumber;
             nChecksum += stNew.name.size();
         }
-        dBestSeconds = std::min(dBestSeconds, stTimer.nsecsElapsed() / 1e9);
+        const double dSeconds = stTimer.nsecsElapsed() / 1e9;
+        if (nPass == 0 && lpFirstSeconds)
+            *lpFirstSeconds = dSeconds;
+        dBestSeconds = std::min(dBestSeconds, dSeconds);
     }
-    const double dNamesPerSecond = nCount / dBestSeconds;
     r.name.numCurrent = kNoNumber;
+    return dBestSeconds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int nCount = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
+    const QVector<FileInfo> stEntries = makeEntries(nCount);
+    setHeavyRules();
+    OperParam &r = renameFileParam();
+
+    // Preview: the caller storing each number back as the gatherer does.
+    qint64 nChecksum = 0;
+    const double dBestSeconds = bestPreviewSeconds(stEntries, nChecksum);
+    const double dNamesPerSecond = nCount / dBestSeconds;
     std::printf("example: %s -> %s\n", qPrintable(stEntries.first().fileName),
                 qPrintable(computeNewName(stEntries.first()).name));
     std::printf("preview: %d names in %.3f s, %.0f names/s (checksum %lld)\n", nCount, dBestSeconds,
@@ -150,6 +164,19 @@ int main(int argc, char **argv)
                 "%d mismatches\n",
                 dIndexPerName * 1e9, nCount, static_cast<long long>(nIndexUnits), dScanPerName * 1e9,
                 nSample, nMismatches);
-    std::printf("preview_names_per_s=%.0f pinyin_index_speedup=%.0f\n", dNamesPerSecond, dSpeedup);
+
+    // The same rules with the name turned into traditional characters in place of pinyin.
+    r.name.chineseMode = EmChineseMode::Traditional;
+    const QString szTraditionalExample = computeNewName(stEntries.first()).name;
+    double dFirstSeconds = 0;
+    const double dTraditionalSeconds = bestPreviewSeconds(stEntries, nChecksum, &dFirstSeconds);
+    const double dTraditionalPerSecond = nCount / dTraditionalSeconds;
+    const double dFirstPerSecond = nCount / dFirstSeconds;
+    std::printf("traditional: %s, %d names, first pass %.3f s (%.0f names/s), best %.3f s (%.0f names/s)\n",
+                qPrintable(szTraditionalExample), nCount, dFirstSeconds, dFirstPerSecond, dTraditionalSeconds,
+                dTraditionalPerSecond);
+    std::printf("preview_names_per_s=%.0f pinyin_index_speedup=%.0f traditional_names_per_s=%.0f "
+                "traditional_first_pass_names_per_s=%.0f\n",
+                dNamesPerSecond, dSpeedup, dTraditionalPerSecond, dFirstPerSecond);
     return nMismatches == 0 ? 0 : 1;
 }

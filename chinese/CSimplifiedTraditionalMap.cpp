@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #ifdef VELMO_HAVE_OPENCC
+#include <Exception.hpp>
 #include <Lexicon.hpp>
 #include <MarisaDict.hpp>
 
@@ -49,6 +50,9 @@ bool loadDictionary(const char *lpFileName, std::vector<char16_t> &stMap)
         }
         stMap.swap(stLoaded);
         blOk = true;
+    } catch (const opencc::Exception &) {
+        // The library's own exceptions do not derive from std::exception.
+        blOk = false;
     } catch (const std::exception &) {
         blOk = false;
     }

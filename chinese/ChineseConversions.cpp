@@ -2,7 +2,7 @@
 
 #include "CPinyinIndex.h"
 #include "PinyinTables.h"
-#include "CSimplifiedTraditionalMap.h"
+#include "CPhraseScriptConverter.h"
 
 namespace {
 
@@ -160,12 +160,12 @@ void splitChineseName(const QString &szName, QString &szSurname, QString &szGive
 
 QString toTraditionalChinese(const QString &szText)
 {
-    return CSimplifiedTraditionalMap::instance().toTraditional(szText);
+    return CPhraseScriptConverter::instance().toTraditional(szText);
 }
 
 QString toSimplifiedChinese(const QString &szText)
 {
-    return CSimplifiedTraditionalMap::instance().toSimplified(szText);
+    return CPhraseScriptConverter::instance().toSimplified(szText);
 }
 
 QString convertToTraditional(const QString &szText)

@@ -30,7 +30,8 @@ int allPinyinReadings(const QString &szText, QString &szInitials, QString &szSyl
 // Splits a Chinese personal name into surname and given name.
 void splitChineseName(const QString &szName, QString &szSurname, QString &szGivenName);
 
-// One unit for one unit: the result is always exactly as long as the input.
+// By phrase where the phrase keeps its length, otherwise one unit for one unit
+// (CPhraseScriptConverter): the result is always exactly as long as the input.
 QString toTraditionalChinese(const QString &szText);
 QString toSimplifiedChinese(const QString &szText);
 

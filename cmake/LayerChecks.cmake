@@ -14,8 +14,11 @@ function(velmo_layer_probe name library expect)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_link_libraries(${target} PRIVATE ${library})
   add_test(NAME layers_${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${target})
-  # Probes build in the shared build tree, one at a time.
-  set_tests_properties(layers_${name} PROPERTIES RESOURCE_LOCK velmo_build_tree TIMEOUT 120)
+  # Probes build in the shared build tree, one at a time. The compiler speaks
+  # English whatever the caller's language (the refusal is matched by its text),
+  # and a probe leaves nothing in the caller's compiler cache.
+  set_tests_properties(layers_${name} PROPERTIES RESOURCE_LOCK velmo_build_tree TIMEOUT 120
+    ENVIRONMENT "LC_ALL=C;CCACHE_DISABLE=1")
   if(expect STREQUAL "FAIL")
     # Refused for the header it names, not for anything else.
     set_tests_properties(layers_${name} PROPERTIES PASS_REGULAR_EXPRESSION "fatal error: [^\n]*: No such file or directory")

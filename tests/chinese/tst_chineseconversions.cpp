@@ -1,7 +1,11 @@
+#include "CPhraseScriptConverter.h"
 #include "CSimplifiedTraditionalMap.h"
 #include "ChineseConversions.h"
 
+#include <QThread>
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 class TestChineseConversions : public QObject
 {
@@ -24,6 +28,9 @@ private slots:
     void simplifiedTraditional_data();
     void simplifiedTraditional();
     void simplifiedTraditionalKeepLength();
+    void byPhrase_data();
+    void byPhrase();
+    void byPhraseFromManyThreads();
 };
 
 void TestChineseConversions::pinyin_data()
@@ -241,6 +248,73 @@ void TestChineseConversions::simplifiedTraditionalKeepLength()
         }
     }
     QVERIFY(toTraditionalChinese(QString()).isEmpty());
+}
+
+void TestChineseConversions::byPhrase_data()
+{
+    QTest::addColumn<bool>("toTraditional");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // Where one character has several counterparts, the phrase decides. Traditional
+    // forms are the library's standard ones, as for single characters (爲, 裏, 麪).
+    QTest::newRow("头发") << true << "头发" << "頭髮";
+    QTest::newRow("皇后") << true << "皇后" << "皇后";
+    QTest::newRow("干杯") << true << "干杯" << "乾杯";
+    QTest::newRow("面条") << true << "面条" << "麪條";
+    QTest::newRow("phrase beside single characters") << true << "我的头发很长" << "我的頭髮很長";
+    QTest::newRow("file name with latin and digits") << true << "IMG_2024头发与面条_v2(1).jpg"
+                                                     << "IMG_2024頭髮與麪條_v2(1).jpg";
+    QTest::newRow("emoji between phrases") << true << "干杯😀皇后" << "乾杯😀皇后";
+    QTest::newRow("lone surrogate between phrases") << true << QString("头发") + QChar(0xD800) + "面条"
+                                                    << QString("頭髮") + QChar(0xD800) + "麪條";
+    QTest::newRow("頭髮") << false << "頭髮" << "头发";
+    QTest::newRow("乾杯") << false << "乾杯" << "干杯";
+    QTest::newRow("麵條") << false << "麵條" << "面条";
+    QTest::newRow("麪條") << false << "麪條" << "面条";
+    QTest::newRow("皇後 to 皇后") << false << "皇後" << "皇后";
+    QTest::newRow("乾隆 keeps 乾") << false << "乾隆年間" << "乾隆年间";
+    QTest::newRow("traditional file name") << false << "會議_2024頭髮.docx" << "会议_2024头发.docx";
+    QTest::newRow("no han") << false << "abc-123_DEF.txt" << "abc-123_DEF.txt";
+    // The library turns 二噁英 into 二𫫇英 and 䑽 into 𦪙, each a unit longer: those
+    // go unit by unit through the character map, the phrases around them as phrases.
+    QTest::newRow("二噁英, longer by phrase") << false << "二噁英" << "二恶英";
+    QTest::newRow("二噁英 among phrases") << false << "頭髮二噁英麵條" << "头发二恶英面条";
+    QTest::newRow("䑽, longer by phrase, before 头发") << true << "䑽头发" << "䑽頭髮";
+    QTest::newRow("䑽 before 面条 and a name") << true << "A䑽面条B" << "A䑽麪條B";
+    QTest::newRow("empty") << true << "" << "";
+}
+
+void TestChineseConversions::byPhrase()
+{
+    if (!CPhraseScriptConverter::instance().hasPhrases())
+        QSKIP("no phrase dictionaries installed");
+    QFETCH(bool, toTraditional);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(toTraditional ? convertToTraditional(text) : convertToSimplified(text), expected);
+}
+
+void TestChineseConversions::byPhraseFromManyThreads()
+{
+    // The preview converts on the gathering worker while the window converts too.
+    const QString szSimplified = QStringLiteral("IMG_头发与面条_干杯的皇后");
+    const QString szTraditional = convertToTraditional(szSimplified);
+    QAtomicInt nWrong;
+    std::vector<std::unique_ptr<QThread>> stThreads;
+    for (int nThread = 0; nThread < 4; ++nThread) {
+        stThreads.emplace_back(QThread::create([&]() {
+            for (int i = 0; i < 2000; ++i) {
+                if (convertToTraditional(szSimplified) != szTraditional ||
+                    convertToSimplified(szTraditional) != szSimplified)
+                    nWrong.ref();
+            }
+        }));
+        stThreads.back()->start();
+    }
+    for (const std::unique_ptr<QThread> &stThread : stThreads)
+        QVERIFY(stThread->wait(60000));
+    QCOMPARE(nWrong.loadRelaxed(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestChineseConversions)

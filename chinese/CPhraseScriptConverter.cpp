@@ -1,0 +1,170 @@
+#include "CPhraseScriptConverter.h"
+
+#include "CSimplifiedTraditionalMap.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStandardPaths>
+#include <QStringRef>
+
+#ifdef VELMO_HAVE_OPENCC
+#include <Config.hpp>
+#include <ConversionChain.hpp>
+#include <Converter.hpp>
+#include <Exception.hpp>
+#include <Segmentation.hpp>
+#include <Segments.hpp>
+
+#include <exception>
+#include <string>
+#endif
+
+namespace {
+
+using FnUnitMap = QString (CSimplifiedTraditionalMap::*)(const QString &) const;
+
+#ifdef VELMO_HAVE_OPENCC
+
+// The phrase dictionaries hold Han characters and CJK symbols only, none below
+// U+3000, so no phrase reaches across such a unit and the stretches between them
+// go to the library alone. Lone surrogates, which UTF-8 cannot carry, split them too.
+constexpr char16_t kFirstPhraseUnit = 0x3000;
+
+// Units the character at i takes in a stretch the library converts: 1, 2 for a
+// surrogate pair, 0 when it cannot be part of one.
+int phraseUnits(const QString &szText, int i)
+{
+    const QChar ch = szText.at(i);
+    if (ch.unicode() < kFirstPhraseUnit || ch.isLowSurrogate())
+        return 0;
+    if (!ch.isHighSurrogate())
+        return 1;
+    return i + 1 < szText.size() && szText.at(i + 1).isLowSurrogate() ? 2 : 0;
+}
+
+std::shared_ptr<opencc::Converter> loadConverter(opencc::Config &stConfig, const char *lpFileName)
+{
+    const QString szPath = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                  QStringLiteral("opencc/") + QLatin1String(lpFileName));
+    if (szPath.isEmpty())
+        return {};
+    try {
+        return stConfig.NewFromFile(QFile::encodeName(szPath).toStdString());
+    } catch (const opencc::Exception &) {
+        return {};
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// The library's phrases of one stretch, each kept where its result is as long as the
+// phrase and mapped unit by unit where not; the whole stretch mapped unit by unit
+// when it could not be cut into phrases that give it back.
+QString convertStretch(const opencc::Converter &stConverter, const QString &szStretch, FnUnitMap fnMap)
+{
+    const CSimplifiedTraditionalMap &stMap = CSimplifiedTraditionalMap::instance();
+    try {
+        const QByteArray szUtf8 = szStretch.toUtf8();
+        const opencc::SegmentsPtr stPhrases =
+            stConverter.GetSegmentation()->Segment(std::string(szUtf8.constData(), size_t(szUtf8.size())));
+        const opencc::SegmentsPtr stConverted = stConverter.GetConversionChain()->Convert(stPhrases);
+        if (stConverted->Length() != stPhrases->Length())
+            return (stMap.*fnMap)(szStretch);
+        QString szConverted;
+        szConverted.reserve(szStretch.size());
+        int nPos = 0;
+        for (size_t i = 0; i < stPhrases->Length(); ++i) {
+            const QString szPhrase = QString::fromUtf8(stPhrases->At(i));
+            if (szStretch.midRef(nPos, szPhrase.size()) != szPhrase)
+                return (stMap.*fnMap)(szStretch);
+            const QString szPhraseResult = QString::fromUtf8(stConverted->At(i));
+            szConverted += szPhraseResult.size() == szPhrase.size() ? szPhraseResult : (stMap.*fnMap)(szPhrase);
+            nPos += szPhrase.size();
+        }
+        return nPos == szStretch.size() ? szConverted : (stMap.*fnMap)(szStretch);
+    } catch (const opencc::Exception &) {
+    } catch (const std::exception &) {
+    }
+    return (stMap.*fnMap)(szStretch);
+}
+
+// The window converts every row again on each change of the rules, nearly always
+// the same stretches, and the library takes some microseconds for each: every thread
+// keeps the stretches it converted, forgetting them all when it holds too many.
+constexpr int kCachedStretches = 1 << 17;
+
+QString cachedStretch(const opencc::Converter &stConverter, const QString &szStretch, FnUnitMap fnMap)
+{
+    thread_local QHash<const opencc::Converter *, QHash<QString, QString>> stCaches;
+    QHash<QString, QString> &stCache = stCaches[&stConverter];
+    const auto it = stCache.constFind(szStretch);
+    if (it != stCache.constEnd())
+        return it.value();
+    if (stCache.size() >= kCachedStretches)
+        stCache.clear();
+    const QString szConverted = convertStretch(stConverter, szStretch, fnMap);
+    stCache.insert(szStretch, szConverted);
+    return szConverted;
+}
+
+#endif
+
+QString convertByPhrase(const opencc::Converter *lpConverter, const QString &szText, FnUnitMap fnMap)
+{
+    const CSimplifiedTraditionalMap &stMap = CSimplifiedTraditionalMap::instance();
+#ifdef VELMO_HAVE_OPENCC
+    if (!lpConverter)
+        return (stMap.*fnMap)(szText);
+    QString szResult;
+    szResult.reserve(szText.size());
+    const int nSize = szText.size();
+    int i = 0;
+    while (i < nSize) {
+        int nStart = i;
+        while (i < nSize && phraseUnits(szText, i) == 0)
+            ++i;
+        if (i > nStart)
+            szResult += (stMap.*fnMap)(szText.mid(nStart, i - nStart));
+        nStart = i;
+        for (int nUnits = 0; i < nSize && (nUnits = phraseUnits(szText, i)) > 0;)
+            i += nUnits;
+        if (i > nStart) {
+            // A phrase has two characters at least; one alone is the character map's.
+            const QString szStretch = szText.mid(nStart, i - nStart);
+            szResult += szStretch.size() == 1 ? (stMap.*fnMap)(szStretch)
+                                              : cachedStretch(*lpConverter, szStretch, fnMap);
+        }
+    }
+    return szResult;
+#else
+    Q_UNUSED(lpConverter)
+    return (stMap.*fnMap)(szText);
+#endif
+}
+
+} // namespace
+
+const CPhraseScriptConverter &CPhraseScriptConverter::instance()
+{
+    static const CPhraseScriptConverter stConverter;
+    return stConverter;
+}
+
+CPhraseScriptConverter::CPhraseScriptConverter()
+{
+#ifdef VELMO_HAVE_OPENCC
+    opencc::Config stConfig;
+    m_stToTraditional = loadConverter(stConfig, "s2t.json");
+    m_stToSimplified = loadConverter(stConfig, "t2s.json");
+#endif
+}
+
+QString CPhraseScriptConverter::toTraditional(const QString &szText) const
+{
+    return convertByPhrase(m_stToTraditional.get(), szText, &CSimplifiedTraditionalMap::toTraditional);
+}
+
+QString CPhraseScriptConverter::toSimplified(const QString &szText) const
+{
+    return convertByPhrase(m_stToSimplified.get(), szText, &CSimplifiedTraditionalMap::toSimplified);
+}
