@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
         return 2;
     if (stProgram.exitCode() == kLaterStartNotHandedOver)
         QTextStream(stderr) << "TarvRightMenu: the running program did not take the command\n";
-    else if (stProgram.exitCode() == kLaterStartPartlyHandedOver)
+    else if (stProgram.exitCode() == kLaterStartRefused)
         QTextStream(stderr) << "TarvRightMenu: the running program refused part of the command\n";
     return stProgram.exitCode();
 }
