@@ -238,7 +238,7 @@ void CommandLineArgParser::readFrame(QIODevice *lpSocket)
     while (stReader.state() == CHandOverFrameReader::NeedMore && lpSocket->bytesAvailable() > 0)
         stReader.feed(lpSocket->read(64 * 1024));
     if (!stReader.authenticated()) {
-        // A wrong secret: no word back, and nothing more is read.
+        // A wrong hello: no word back, and nothing more is read.
         if (stReader.state() == CHandOverFrameReader::Invalid)
             dropSocket(lpSocket);
         return;

@@ -13,10 +13,12 @@
 #include <memory>
 
 namespace {
-// How long the first try waits for the receiver's proof; each further try
-// waits twice as long. A connection the receiver never saw (its queue full
-// under a flood of others' connections) is given up early and made anew.
-constexpr int kFirstProofWaitMs = 750;
+// How long the first try waits to be connected; each further try waits twice
+// as long. A connection the system dropped unseen (the receiver's queue full
+// under a flood of others' connections) is made anew rather than waited for.
+// Once connected, a try waits for the receiver as long as the sender's time
+// lasts, unless the receiver closes the connection.
+constexpr int kFirstConnectWaitMs = 750;
 // The pause before the next try: short when the receiver closed on us (it
 // makes room under a flood), longer when nothing listens or it is busy.
 constexpr int kQuickRetryMs = 20;
@@ -85,16 +87,16 @@ void abortSocket(QIODevice *lpSocket)
 }
 
 EmHandOverResult tryOnce(const CHandOverAddress &stAddress, const QByteArray &stFrame,
-                         const QDeadlineTimer &stProofDeadline, const QDeadlineTimer &stDeadline,
+                         const QDeadlineTimer &stConnectDeadline, const QDeadlineTimer &stDeadline,
                          CHandOverCounts *lpCounts)
 {
-    const std::unique_ptr<QIODevice> lpSocket = connectToReceiver(stAddress, stProofDeadline);
+    const std::unique_ptr<QIODevice> lpSocket = connectToReceiver(stAddress, stConnectDeadline);
     if (!lpSocket)
         return EmHandOverResult::NotReached;
     const QByteArray stNonce = makeHandOverNonce();
     QByteArray stProof;
-    if (!writeAll(lpSocket.get(), handOverHello(stAddress.stSecret, stNonce), stProofDeadline)
-        || !readUpTo(lpSocket.get(), kHandOverProofSize, stProofDeadline, stProof))
+    if (!writeAll(lpSocket.get(), handOverHello(stAddress.stSecret, stNonce), stDeadline)
+        || !readUpTo(lpSocket.get(), kHandOverProofSize, stDeadline, stProof))
         return stProof.isEmpty() ? EmHandOverResult::Unanswered : EmHandOverResult::NotProven;
     const QByteArray stReceiverNonce = checkedProofNonce(stAddress.stSecret, stNonce, stProof);
     if (stReceiverNonce.isEmpty())
@@ -127,14 +129,14 @@ EmHandOverResult sendArguments(const HandOverAddressSource &fnAddress, const QSt
 {
     const QDeadlineTimer stDeadline(nTimeoutMs);
     const QByteArray stFrame = encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments);
-    int nProofWaitMs = kFirstProofWaitMs;
+    int nConnectWaitMs = kFirstConnectWaitMs;
     for (;;) {
         const CHandOverAddress stAddress = fnAddress();
         EmHandOverResult emResult = EmHandOverResult::NotReached;
         if (stAddress.isValid()) {
-            const QDeadlineTimer stProofDeadline(qMin(nProofWaitMs, remainingMs(stDeadline)));
-            emResult = tryOnce(stAddress, stFrame, stProofDeadline, stDeadline, lpCounts);
-            nProofWaitMs = qMin(2 * nProofWaitMs, nTimeoutMs);
+            const QDeadlineTimer stConnectDeadline(qMin(nConnectWaitMs, remainingMs(stDeadline)));
+            emResult = tryOnce(stAddress, stFrame, stConnectDeadline, stDeadline, lpCounts);
+            nConnectWaitMs = qMin(2 * nConnectWaitMs, nTimeoutMs);
         }
         if (emResult == EmHandOverResult::Taken || emResult == EmHandOverResult::PartlyTaken || stDeadline.hasExpired())
             return emResult;

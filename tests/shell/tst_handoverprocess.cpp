@@ -197,6 +197,10 @@ void TestHandOverProcess::laterStartSaysWhatWasRefused()
     QByteArray stErrors;
     QCOMPARE(runProgram(stArguments, QDir::tempPath(), &stErrors), 4);
     QVERIFY2(stErrors.contains("refused 5 of the 25 requests"), stErrors.constData());
+    // An option the program does not know is refused too: nothing was taken, but
+    // the instance answered, so again 4 and not 3.
+    QCOMPARE(runProgram({"-foo"}, QDir::tempPath(), &stErrors), 4);
+    QVERIFY2(stErrors.contains("refused 1 of the 1 requests"), stErrors.constData());
 }
 
 void TestHandOverProcess::lateAnswerIsNotTaken_data()

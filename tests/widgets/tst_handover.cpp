@@ -963,9 +963,10 @@ void TestHandOver::impostorLearnsNothing()
     const QByteArray stSecret(CHandOverAddress::kSecretSize, 'v');
     const QString szPath = QString::fromUtf8("/home/u/私人 文件.txt");
     QCOMPARE(int(sendWhileServing({stImpostor.port(), stSecret}, {"/usr/bin/Velmo", szPath}, 2000)), result);
-    // It was tried more than once, and heard nothing but hellos: neither the
-    // secret nor the frame.
-    QVERIFY(stImpostor.nConnections > 1);
+    // It heard nothing but hellos, one for each try (one that answers with
+    // less than a proof holds the sender's try to its end; a wrong proof is
+    // tried again): neither the secret nor the frame.
+    QVERIFY(stImpostor.nConnections > (answer == "random" ? 1 : 0));
     QCOMPARE(stImpostor.stHeard.size() % kHandOverHelloSize, 0);
     QVERIFY(!stImpostor.stHeard.contains(stSecret));
     QVERIFY(!stImpostor.stHeard.contains(szPath.toUtf8()));
