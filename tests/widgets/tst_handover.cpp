@@ -102,6 +102,14 @@ QByteArray frameOf(const QStringList &stArguments)
     return encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments);
 }
 
+// A row for the receiver on its local socket, and one on 127.0.0.1 only.
+void addTransportRows()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("local") << false;
+    QTest::newRow("tcp") << true;
+}
+
 // A sender speaking to the receiver by hand, on this thread (the receiver
 // answers while QTRY waits): the hello, then the receiver's proof.
 struct CRawSender
@@ -594,9 +602,7 @@ void TestHandOver::receiverRefusesInvalidFrames()
 
 void TestHandOver::receiverJoinsSplitFrames_data()
 {
-    QTest::addColumn<bool>("tcp");
-    QTest::newRow("local") << false;
-    QTest::newRow("tcp") << true;
+    addTransportRows();
 }
 
 void TestHandOver::receiverJoinsSplitFrames()
@@ -643,9 +649,7 @@ void TestHandOver::receiverJoinsSplitFrames()
 
 void TestHandOver::offerNotConfirmedIsDropped_data()
 {
-    QTest::addColumn<bool>("tcp");
-    QTest::newRow("local") << false;
-    QTest::newRow("tcp") << true;
+    addTransportRows();
 }
 
 void TestHandOver::offerNotConfirmedIsDropped()
@@ -782,10 +786,8 @@ void TestHandOver::foreignUserIsNotHeard()
 
 void TestHandOver::floodDoesNotKeepOwnHandOversOut_data()
 {
-    QTest::addColumn<bool>("tcp");
-    QTest::newRow("local socket") << false;
     // Where no private folder can be had, any local user can reach the port.
-    QTest::newRow("127.0.0.1") << true;
+    addTransportRows();
 }
 
 void TestHandOver::floodDoesNotKeepOwnHandOversOut()
