@@ -43,8 +43,8 @@ void CFramelessWindow::startArgumentReceiver()
     if (argParser->start())
         publishHandOverAddress(argParser->address());
     // A first start from the context menu, or with paths, is carried out like a
-    // forwarded one.
-    argParser->sendToSelf(startArguments());
+    // forwarded one, and before any.
+    argParser->takeOwnArguments(startArguments());
 }
 
 void CFramelessWindow::stopArgumentReceiver()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HandOverFrame.h"
+#include "HandOverSender.h"
 
 #include <QObject>
 #include <QStringList>
@@ -8,7 +8,7 @@
 class QMessageBox;
 
 // What a later start does: hands its command line to the running instance and
-// tells the user when that instance did not take it.
+// tells the user when that instance did not take it, or refused part or all of it.
 class CLaterStart : public QObject
 {
     Q_OBJECT
@@ -20,10 +20,6 @@ public:
     // How long the message stays when nobody closes it.
     static constexpr int kMessageShownMs = 8000;
 
-    // What the running instance said of the arguments: Taken, PartlyTaken (the
-    // counts say how many of their tasks it refused), or why it took nothing.
-    static EmHandOverResult handOver(const QStringList &stArguments, int nTimeoutMs = kHandOverTimeoutMs,
-                                     CHandOverCounts *lpCounts = nullptr);
     // The message shown when the hand-over failed in whole or in part; not yet shown.
     static QMessageBox *failureMessage(const QString &strTitle, const QString &strText);
     // Hands the arguments over; when that fails in whole or in part, says so on

@@ -1,5 +1,6 @@
 #include "CQAppSingle.h"
 
+#include "HandOverPort.h"
 #include "RuntimeFolder.h"
 #include "WindowSearch.h"
 
@@ -68,8 +69,12 @@ void CQAppSingle::checkRunning()
             bringWindowToTop(nWindow, 0);
         return;
     }
-    if (lpLock->isLocked())
+    if (lpLock->isLocked()) {
         m_lpMutex = std::move(lpLock);
+        // An instance that ended without withdrawing its hand-over address
+        // left it behind; from now on later starts wait for this one's.
+        clearHandOverAddress();
+    }
     startInstanceServer();
 }
 

@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
 
     // A later start hands its command line to the running instance and ends
     // with 1, or says that it could not and ends with 3 (4 when the instance
-    // refused part of it).
+    // refused some or all of it).
     if (app.isRunning())
         return CLaterStart::run(stArguments, strTitle);
     keepStartArguments(stArguments);

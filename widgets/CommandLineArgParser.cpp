@@ -18,11 +18,25 @@
 
 struct CommandLineArgParser::CConnection
 {
+    enum EmStage {
+        Reading,  // the hello and the frame are arriving
+        Counting, // the frame waits for the decoder, which offers its tasks
+        Offered,  // the tasks wait for the sender's word to go
+    };
+
+    CConnection(quint64 nIdIn, const CHandOverFrameReader &stReaderIn)
+        : nId(nIdIn)
+        , nConnectedAt(QDateTime::currentMSecsSinceEpoch())
+        , stReader(stReaderIn)
+    {
+    }
+
     quint64 nId;
     qint64 nConnectedAt;
     CHandOverFrameReader stReader;
-    // Its frame waits for the decoder, which answers once the tasks are counted.
-    bool blAwaitingAnswer = false;
+    EmStage emStage = Reading;
+    qint64 nOfferedAt = 0;
+    QList<CRightMenuTask> stOffered;
 };
 
 namespace {
@@ -115,12 +129,15 @@ bool CommandLineArgParser::listenLocal()
     return false;
 }
 
-void CommandLineArgParser::sendToSelf(const QStringList &stArguments)
+CHandOverCounts CommandLineArgParser::takeOwnArguments(const QStringList &stArguments)
 {
-    if (m_stSelfSend.joinable() || m_blStopped)
-        return;
-    const CHandOverAddress stAddress = address();
-    m_stSelfSend = std::thread([stAddress, stArguments] { sendArguments(stAddress, stArguments, 5000); });
+    if (m_blStopped)
+        return CHandOverCounts();
+    // Straight into the queue: no connection that others could crowd out.
+    QList<CRightMenuTask> stTasks;
+    const CHandOverCounts stCounts = reserveTasks(stArguments, stTasks);
+    commitTasks(stTasks);
+    return stCounts;
 }
 
 void CommandLineArgParser::newClientConnected()
@@ -151,24 +168,35 @@ void CommandLineArgParser::newLocalConnection()
 
 void CommandLineArgParser::addConnection(QIODevice *lpSocket)
 {
-    makeRoomForUnproven();
     auto lpConnection = std::make_shared<CConnection>(
-        CConnection{++m_nNextConnection, QDateTime::currentMSecsSinceEpoch(),
-                    CHandOverFrameReader(QCoreApplication::applicationName().toUtf8(), m_stSecret, kMaxFrame)});
+        ++m_nNextConnection, CHandOverFrameReader(QCoreApplication::applicationName().toUtf8(), m_stSecret, kMaxFrame));
     m_stSockets.insert(lpSocket, lpConnection);
     connect(lpSocket, &QIODevice::readyRead, this, [this, lpSocket] { readFrame(lpSocket); });
-    // Bytes that came with the connection.
+    if (auto *lpTcp = qobject_cast<QAbstractSocket *>(lpSocket))
+        connect(lpTcp, &QAbstractSocket::disconnected, this, [this, lpSocket] { socketClosed(lpSocket); });
+    else if (auto *lpLocal = qobject_cast<QLocalSocket *>(lpSocket))
+        connect(lpLocal, &QLocalSocket::disconnected, this, [this, lpSocket] { socketClosed(lpSocket); });
+    // What the peer has sent already is read before the connection is counted:
+    // a sender's hello usually comes with it, and a peer that has closed
+    // again is gone at once.
+    if (auto *lpTcp = qobject_cast<QAbstractSocket *>(lpSocket))
+        lpTcp->waitForReadyRead(0);
+    else if (auto *lpLocal = qobject_cast<QLocalSocket *>(lpSocket))
+        lpLocal->waitForReadyRead(0);
     if (lpSocket->bytesAvailable() > 0)
         readFrame(lpSocket);
+    const auto it = m_stSockets.constFind(lpSocket);
+    if (it != m_stSockets.constEnd() && !it.value()->stReader.authenticated())
+        makeRoomForUnproven(lpSocket);
 }
 
-void CommandLineArgParser::makeRoomForUnproven()
+void CommandLineArgParser::makeRoomForUnproven(QIODevice *lpNewcomer)
 {
     QIODevice *lpOldest = nullptr;
     qint64 nOldest = 0;
     int nUnproven = 0;
     for (auto it = m_stSockets.cbegin(); it != m_stSockets.cend(); ++it) {
-        if (it.value()->stReader.authenticated())
+        if (it.value()->stReader.authenticated() || it.key() == lpNewcomer)
             continue;
         ++nUnproven;
         if (!lpOldest || it.value()->nConnectedAt < nOldest) {
@@ -180,12 +208,29 @@ void CommandLineArgParser::makeRoomForUnproven()
         dropSocket(lpOldest);
 }
 
+void CommandLineArgParser::socketClosed(QIODevice *lpSocket)
+{
+    // A sender's last bytes (its word to go) count even when its end of the
+    // connection closed right after them.
+    if (lpSocket->bytesAvailable() > 0)
+        readFrame(lpSocket);
+    if (m_stSockets.contains(lpSocket))
+        dropSocket(lpSocket);
+}
+
 void CommandLineArgParser::readFrame(QIODevice *lpSocket)
 {
     const auto it = m_stSockets.constFind(lpSocket);
     if (it == m_stSockets.constEnd())
         return;
     CConnection &stConnection = *it.value();
+    if (stConnection.emStage == CConnection::Offered) {
+        readWordToGo(lpSocket, stConnection);
+        return;
+    }
+    // Nothing is expected while the tasks are counted.
+    if (stConnection.emStage == CConnection::Counting)
+        return;
     CHandOverFrameReader &stReader = stConnection.stReader;
     const bool blWasProven = stReader.authenticated();
     // What has arrived is taken without waiting; the rest of a frame comes with
@@ -193,12 +238,12 @@ void CommandLineArgParser::readFrame(QIODevice *lpSocket)
     while (stReader.state() == CHandOverFrameReader::NeedMore && lpSocket->bytesAvailable() > 0)
         stReader.feed(lpSocket->read(64 * 1024));
     if (!stReader.authenticated()) {
-        // A wrong secret: no word back, and nothing more is read.
+        // A wrong hello: no word back, and nothing more is read.
         if (stReader.state() == CHandOverFrameReader::Invalid)
             dropSocket(lpSocket);
         return;
     }
-    if (!blWasProven && stReader.state() == CHandOverFrameReader::NeedMore) {
+    if (!blWasProven) {
         int nProven = 0;
         for (const auto &lpConnection : qAsConst(m_stSockets))
             nProven += lpConnection->stReader.authenticated();
@@ -206,14 +251,17 @@ void CommandLineArgParser::readFrame(QIODevice *lpSocket)
             dropSocket(lpSocket);
             return;
         }
+        // The sender sends its frame only to a receiver that proves it knows the secret.
+        lpSocket->write(stReader.proof());
+        flushSocket(lpSocket);
     }
-    if (stReader.state() == CHandOverFrameReader::NeedMore || stConnection.blAwaitingAnswer)
+    if (stReader.state() == CHandOverFrameReader::NeedMore)
         return;
     if (stReader.state() == CHandOverFrameReader::Invalid) {
         qDebug().noquote() << "recv invalid tcp data";
     } else if (takeFrame(stConnection.nId, stReader.payload())) {
-        // The decoder answers once it has counted the tasks.
-        stConnection.blAwaitingAnswer = true;
+        // The decoder offers the tasks once it has counted them.
+        stConnection.emStage = CConnection::Counting;
         return;
     } else {
         // Nothing was taken: the sender may try again.
@@ -235,24 +283,42 @@ bool CommandLineArgParser::takeFrame(quint64 nConnection, const QByteArray &stPa
     return true;
 }
 
-void CommandLineArgParser::answerFrame(quint64 nConnection, const CHandOverCounts &stCounts)
+void CommandLineArgParser::offerTasks(quint64 nConnection, const CHandOverCounts &stCounts,
+                                      const QList<CRightMenuTask> &stTasks)
 {
     for (auto it = m_stSockets.cbegin(); it != m_stSockets.cend(); ++it) {
         if (it.value()->nId != nConnection)
             continue;
         QIODevice *lpSocket = it.key();
-        // The sender waits for this to know what became of its command; it
-        // goes out now, before the connection is closed.
+        CConnection &stConnection = *it.value();
+        stConnection.emStage = CConnection::Offered;
+        stConnection.nOfferedAt = QDateTime::currentMSecsSinceEpoch();
+        stConnection.stOffered = stTasks;
         lpSocket->write(encodeHandOverAnswer(stCounts));
         flushSocket(lpSocket);
-        dropSocket(lpSocket);
         return;
     }
+    // The sender has gone: it was told nothing was taken.
+    releaseTasks(stTasks.size());
+}
+
+void CommandLineArgParser::readWordToGo(QIODevice *lpSocket, CConnection &stConnection)
+{
+    const QByteArray stWord = lpSocket->read(1);
+    if (stWord.isEmpty())
+        return;
+    if (stWord[0] == kHandOverGo) {
+        commitTasks(stConnection.stOffered);
+        stConnection.stOffered.clear();
+    }
+    dropSocket(lpSocket);
 }
 
 void CommandLineArgParser::dropSocket(QIODevice *lpSocket)
 {
-    m_stSockets.remove(lpSocket);
+    const std::shared_ptr<CConnection> lpConnection = m_stSockets.take(lpSocket);
+    if (lpConnection)
+        releaseTasks(lpConnection->stOffered.size());
     lpSocket->disconnect(this);
     lpSocket->close();
     lpSocket->deleteLater();
@@ -264,9 +330,30 @@ void CommandLineArgParser::checkSocketTimeout()
     const QList<QIODevice *> stSockets = m_stSockets.keys();
     for (QIODevice *lpSocket : stSockets) {
         const std::shared_ptr<CConnection> lpConnection = m_stSockets.value(lpSocket);
-        // A connection whose frame was taken is closed by its answer.
-        if (!lpConnection->blAwaitingAnswer && nNow - lpConnection->nConnectedAt > 1000)
-            dropSocket(lpSocket);
+        if (!lpConnection)
+            continue;
+        switch (lpConnection->emStage) {
+        case CConnection::Reading:
+            if (nNow - lpConnection->nConnectedAt > 1000)
+                dropSocket(lpSocket);
+            break;
+        case CConnection::Counting:
+            // Its offer follows.
+            break;
+        case CConnection::Offered:
+            if (nNow - lpConnection->nOfferedAt <= kOfferWaitMs)
+                break;
+            // A word to go that has arrived is heard even now (this process
+            // may have been stopped for a while).
+            if (auto *lpTcp = qobject_cast<QAbstractSocket *>(lpSocket))
+                lpTcp->waitForReadyRead(0);
+            else if (auto *lpLocal = qobject_cast<QLocalSocket *>(lpSocket))
+                lpLocal->waitForReadyRead(0);
+            readFrame(lpSocket);
+            if (m_stSockets.contains(lpSocket))
+                dropSocket(lpSocket);
+            break;
+        }
     }
 }
 
@@ -281,39 +368,52 @@ void CommandLineArgParser::analyMsgThread()
                 return;
             stFrame = m_stFrames.takeFirst();
         }
-        const CHandOverCounts stCounts = queueTasks(decodeHandOverPayload(stFrame.stPayload));
+        QList<CRightMenuTask> stTasks;
+        const CHandOverCounts stCounts = reserveTasks(decodeHandOverPayload(stFrame.stPayload), stTasks);
         const quint64 nConnection = stFrame.nConnection;
-        QMetaObject::invokeMethod(this, [this, nConnection, stCounts] { answerFrame(nConnection, stCounts); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, nConnection, stCounts, stTasks] { offerTasks(nConnection, stCounts, stTasks); },
+            Qt::QueuedConnection);
     }
 }
 
-CHandOverCounts CommandLineArgParser::queueTasks(const QStringList &stArguments)
+CHandOverCounts CommandLineArgParser::reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks)
 {
     int nNotTaken = 0;
     const QList<CRightMenuTask> stAll = tasksOfArguments(stArguments, nNotTaken);
-    const QList<CRightMenuTask> stNew = stAll.mid(0, kMaxTasksPerFrame);
-    const int nOverFrame = stAll.size() - stNew.size();
+    stTasks = stAll.mid(0, kMaxTasksPerFrame);
+    const int nOverFrame = stAll.size() - stTasks.size();
     if (nOverFrame > 0)
         qWarning().noquote() << "hand-over:" << nOverFrame << "tasks dropped beyond" << kMaxTasksPerFrame << "in one frame";
     int nOverTotal = 0;
     {
+        // Offered tasks hold their room until their sender confirms or goes.
         std::lock_guard<std::mutex> stLock(m_stTaskMutex);
-        for (const CRightMenuTask &stTask : stNew) {
-            if (m_stTasks.size() >= kMaxWaitingTasks) {
-                ++nOverTotal;
-                continue;
-            }
-            m_stTasks.append(stTask);
-            m_stTaskWake.notify_one();
-        }
+        const int nRoom = qMax(0, kMaxWaitingTasks - m_stTasks.size() - m_nReserved);
+        nOverTotal = qMax(0, stTasks.size() - nRoom);
+        stTasks.erase(stTasks.end() - nOverTotal, stTasks.end());
+        m_nReserved += stTasks.size();
     }
     if (nOverTotal > 0)
         qWarning().noquote() << "hand-over:" << nOverTotal << "tasks dropped," << kMaxWaitingTasks << "are waiting";
     CHandOverCounts stCounts;
-    stCounts.nTaken = quint32(stNew.size() - nOverTotal);
+    stCounts.nTaken = quint32(stTasks.size());
     stCounts.nRefused = quint32(nNotTaken + nOverFrame + nOverTotal);
     return stCounts;
+}
+
+void CommandLineArgParser::commitTasks(const QList<CRightMenuTask> &stTasks)
+{
+    std::lock_guard<std::mutex> stLock(m_stTaskMutex);
+    m_stTasks.append(stTasks);
+    m_nReserved -= stTasks.size();
+    m_stTaskWake.notify_one();
+}
+
+void CommandLineArgParser::releaseTasks(int nTasks)
+{
+    std::lock_guard<std::mutex> stLock(m_stTaskMutex);
+    m_nReserved -= nTasks;
 }
 
 void CommandLineArgParser::doCmdTaskThread()
@@ -363,13 +463,10 @@ void CommandLineArgParser::quit()
         m_lpLocalServer = nullptr;
     }
     m_lpSweepTimer->stop();
-    // The own arguments' sender may be waiting for an answer only this thread
-    // could give: its connection goes first, and it stops waiting.
+    // Senders waiting for an offer or holding one hear that nothing was taken.
     const QList<QIODevice *> stSockets = m_stSockets.keys();
     for (QIODevice *lpSocket : stSockets)
         dropSocket(lpSocket);
-    if (m_stSelfSend.joinable())
-        m_stSelfSend.join();
     {
         std::lock_guard<std::mutex> stFrames(m_stFrameMutex);
         std::lock_guard<std::mutex> stTasks(m_stTaskMutex);
@@ -382,4 +479,5 @@ void CommandLineArgParser::quit()
     }
     m_stFrames.clear();
     m_stTasks.clear();
+    m_nReserved = 0;
 }

@@ -27,11 +27,13 @@ class QTimer;
 // thread of its own, and turns each "-rightmenu" argument, and the plain paths
 // together, into a task that a second thread carries out: it takes a
 // command's list file out of the list folder and emits sig_rightMenuTask with
-// its paths, or emits sig_openPaths, tasks strictly in arrival order. Each
-// sender is answered once its tasks are counted: how many were taken and how
-// many refused. Only a connection that opens with the receiver's secret is
-// heard; one that shows another is closed at once, and those that have shown
-// nothing yet are kept apart from the senders' connections, so that they
+// its paths, or emits sig_openPaths, tasks strictly in the order they were
+// confirmed. Each sender is offered the count of its tasks, how many would be
+// taken and how many are refused, and its tasks are queued only when it
+// confirms the offer (HandOverFrame.h). Only a connection that opens with a
+// hello showing the secret is heard (HandOverProof.h); one that shows another
+// is closed at once, a closed one stops counting at once, and those that have
+// shown nothing yet are kept apart from the senders' connections, so that they
 // cannot crowd them out.
 class CommandLineArgParser : public QObject
 {
@@ -47,6 +49,8 @@ public:
     static constexpr int kMaxWaitingTasks = 100;
     static constexpr qint64 kMaxListFile = 16 << 20;
     static constexpr qint64 kStaleListFileSecs = 60;
+    // How long an offer waits for its sender's word; senders give up far sooner.
+    static constexpr qint64 kOfferWaitMs = 30000;
 
     // Port 0 takes any free port; port() tells which one once started.
     explicit CommandLineArgParser(quint16 nPort, QObject *parent = nullptr);
@@ -64,9 +68,9 @@ public:
     void setLocalPath(const QString &szPath) { m_szLocalPath = szPath; }
     // False when nothing could be listened on; the threads run either way.
     bool start();
-    // Sends stArguments to this receiver from a thread of its own, as a later
-    // start would; quit() waits for it.
-    void sendToSelf(const QStringList &stArguments);
+    // Queues the tasks of the instance's own command line, as if a later start
+    // had handed them over, within the same limits; what was taken and refused.
+    CHandOverCounts takeOwnArguments(const QStringList &stArguments);
 
 signals:
     void sig_rightMenuTask(int emCmd, QStringList stPaths);
@@ -91,11 +95,17 @@ private:
     void newLocalConnection();
     void addConnection(QIODevice *lpSocket);
     void readFrame(QIODevice *lpSocket);
+    void readWordToGo(QIODevice *lpSocket, CConnection &stConnection);
+    void socketClosed(QIODevice *lpSocket);
     void dropSocket(QIODevice *lpSocket);
-    void makeRoomForUnproven();
+    void makeRoomForUnproven(QIODevice *lpNewcomer);
     bool takeFrame(quint64 nConnection, const QByteArray &stPayload);
-    void answerFrame(quint64 nConnection, const CHandOverCounts &stCounts);
-    CHandOverCounts queueTasks(const QStringList &stArguments);
+    void offerTasks(quint64 nConnection, const CHandOverCounts &stCounts, const QList<CRightMenuTask> &stTasks);
+    // Sets room aside for the tasks of stArguments that fit (they go to
+    // stTasks); the counts of taken and refused.
+    CHandOverCounts reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks);
+    void commitTasks(const QList<CRightMenuTask> &stTasks);
+    void releaseTasks(int nTasks);
     void runTask(const CRightMenuTask &stTask);
 
     quint16 m_nPort;
@@ -117,7 +127,7 @@ private:
     std::mutex m_stTaskMutex;
     std::condition_variable m_stTaskWake;
     QList<CRightMenuTask> m_stTasks;
+    // Tasks offered to senders that have not confirmed yet.
+    int m_nReserved = 0;
     std::thread m_stTaskRunner;
-
-    std::thread m_stSelfSend;
 };

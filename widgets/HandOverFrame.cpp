@@ -1,15 +1,8 @@
 #include "HandOverFrame.h"
 
-#include "LocalPeer.h"
+#include "HandOverProof.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QHostAddress>
-#include <QLocalSocket>
-#include <QTcpSocket>
 #include <QtEndian>
-
-#include <memory>
 
 namespace {
 void appendU32(QByteArray &stBytes, quint32 nValue)
@@ -22,17 +15,6 @@ void appendU32(QByteArray &stBytes, quint32 nValue)
 quint32 u32At(const QByteArray &stBytes, int nOffset)
 {
     return qFromLittleEndian<quint32>(stBytes.constData() + nOffset);
-}
-
-// Takes as long for any two secrets of the same size, wherever they differ.
-bool sameSecret(const QByteArray &stGiven, const QByteArray &stKnown)
-{
-    if (stGiven.size() != stKnown.size() || stKnown.isEmpty())
-        return false;
-    unsigned char nDiff = 0;
-    for (int i = 0; i < stKnown.size(); ++i)
-        nDiff |= static_cast<unsigned char>(stGiven[i] ^ stKnown[i]);
-    return nDiff == 0;
 }
 }
 
@@ -80,67 +62,11 @@ QByteArray encodeHandOverAnswer(const CHandOverCounts &stCounts)
     return stAnswer;
 }
 
-namespace {
-int remainingMs(const QDeadlineTimer &stDeadline)
+CHandOverCounts decodeHandOverAnswer(const QByteArray &stAnswer)
 {
-    return int(qMax<qint64>(1, stDeadline.remainingTime()));
-}
-
-// The receiver's local socket when it listens there and runs as this user,
-// else its port on 127.0.0.1; none when neither is reached in time.
-std::unique_ptr<QIODevice> connectToReceiver(const CHandOverAddress &stAddress, const QDeadlineTimer &stDeadline)
-{
-    if (!stAddress.szLocalPath.isEmpty()) {
-        auto lpLocal = std::make_unique<QLocalSocket>();
-        lpLocal->connectToServer(stAddress.szLocalPath, QIODevice::ReadWrite);
-        if (lpLocal->waitForConnected(remainingMs(stDeadline)) && isOwnUserPeer(lpLocal->socketDescriptor()))
-            return lpLocal;
-    }
-    if (stAddress.nPort == 0)
-        return nullptr;
-    auto lpTcp = std::make_unique<QTcpSocket>();
-    lpTcp->connectToHost(QHostAddress(QHostAddress::LocalHost), stAddress.nPort, QIODevice::ReadWrite);
-    if (!lpTcp->waitForConnected(remainingMs(stDeadline)))
-        return nullptr;
-    return lpTcp;
-}
-
-bool answerComplete(const QByteArray &stAnswer)
-{
-    return stAnswer.startsWith(kHandOverBusy) || stAnswer.size() >= kHandOverAnswerSize;
-}
-}
-
-EmHandOverResult sendArguments(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs,
-                               CHandOverCounts *lpCounts)
-{
-    if (!stAddress.isValid())
-        return EmHandOverResult::NotReached;
-    const QDeadlineTimer stDeadline(nTimeoutMs);
-    const std::unique_ptr<QIODevice> lpSocket = connectToReceiver(stAddress, stDeadline);
-    if (!lpSocket)
-        return EmHandOverResult::NotReached;
-    lpSocket->write(stAddress.stSecret + encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments));
-    while (lpSocket->bytesToWrite() > 0 && !stDeadline.hasExpired()) {
-        if (!lpSocket->waitForBytesWritten(remainingMs(stDeadline)))
-            break;
-    }
-    QByteArray stAnswer;
-    for (;;) {
-        stAnswer += lpSocket->read(kHandOverAnswerSize - stAnswer.size());
-        if (answerComplete(stAnswer) || stDeadline.hasExpired() || !lpSocket->waitForReadyRead(remainingMs(stDeadline)))
-            break;
-    }
-    // What came just before the receiver closed the connection.
-    stAnswer += lpSocket->read(kHandOverAnswerSize - stAnswer.size());
-    if (stAnswer.startsWith(kHandOverBusy))
-        return EmHandOverResult::Busy;
     if (stAnswer.size() < kHandOverAnswerSize || stAnswer[0] != kHandOverTaken)
-        return EmHandOverResult::Unanswered;
-    const CHandOverCounts stCounts{u32At(stAnswer, 1), u32At(stAnswer, 5)};
-    if (lpCounts)
-        *lpCounts = stCounts;
-    return stCounts.nRefused > 0 ? EmHandOverResult::PartlyTaken : EmHandOverResult::Taken;
+        return CHandOverCounts();
+    return CHandOverCounts{u32At(stAnswer, 1), u32At(stAnswer, 5)};
 }
 
 CHandOverFrameReader::EmState CHandOverFrameReader::feed(const QByteArray &stBytes)
@@ -155,13 +81,16 @@ CHandOverFrameReader::EmState CHandOverFrameReader::feed(const QByteArray &stByt
 CHandOverFrameReader::EmState CHandOverFrameReader::check()
 {
     if (!m_blAuthenticated) {
-        // Nothing is said about a secret before all of it is there.
-        if (m_stBuffer.size() < m_stSecret.size())
+        // Nothing is said about a hello before all of it is there.
+        if (m_stBuffer.size() < kHandOverHelloSize)
             return NeedMore;
-        if (!sameSecret(m_stBuffer.left(m_stSecret.size()), m_stSecret))
+        m_stSenderNonce = checkedHelloNonce(m_stSecret, m_stBuffer.left(kHandOverHelloSize));
+        if (m_stSenderNonce.isEmpty())
             return Invalid;
         m_blAuthenticated = true;
-        m_stBuffer.remove(0, m_stSecret.size());
+        m_stReceiverNonce = makeHandOverNonce();
+        m_stProof = handOverProof(m_stSecret, m_stSenderNonce, m_stReceiverNonce);
+        m_stBuffer.remove(0, kHandOverHelloSize);
     }
     if (m_stBuffer.size() < 4)
         return NeedMore;
@@ -178,10 +107,14 @@ CHandOverFrameReader::EmState CHandOverFrameReader::check()
     const QByteArray stName = m_stBuffer.mid(8, nNameLength);
     if (!m_szAppName.startsWith(stName) || (m_stBuffer.size() >= nNameEnd && stName != m_szAppName))
         return Invalid;
-    if (quint32(m_stBuffer.size()) < nTotal)
+    if (quint32(m_stBuffer.size()) < nTotal + kHandOverTagSize)
         return NeedMore;
-    // Bytes after the frame are not part of it.
-    m_stBuffer.truncate(int(nTotal));
+    const QByteArray stFrame = m_stBuffer.left(int(nTotal));
+    if (!sameBytes(m_stBuffer.mid(int(nTotal), kHandOverTagSize),
+                   handOverFrameTag(m_stSecret, m_stSenderNonce, m_stReceiverNonce, stFrame)))
+        return Invalid;
+    // Bytes after the frame's tag are not part of it.
+    m_stBuffer = stFrame;
     return Complete;
 }
 

@@ -42,6 +42,12 @@ bool publishHandOverAddress(const CHandOverAddress &stAddress)
     return true;
 }
 
+bool clearHandOverAddress()
+{
+    // A publisher's open fills the block with zeros.
+    return handOverMemory()->open(kBlockSize, false);
+}
+
 void withdrawHandOverAddress(const CHandOverAddress &stAddress)
 {
     CNamedSharedMemory *lpMemory = handOverMemory();

@@ -42,6 +42,11 @@ struct CHandOverAddress
 // Publishes stAddress (taking over a block left by an ended instance); false
 // when the block cannot be had.
 bool publishHandOverAddress(const CHandOverAddress &stAddress);
+// Clears whatever address is published, taking over a block left by an ended
+// instance; for the start that has just become the running instance, so that
+// no later start reads an ended instance's address while this one is still
+// starting (that port may belong to another user's program by now).
+bool clearHandOverAddress();
 // Clears the published address when it is still stAddress (a later instance
 // may have published its own since).
 void withdrawHandOverAddress(const CHandOverAddress &stAddress);

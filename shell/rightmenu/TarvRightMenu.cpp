@@ -6,7 +6,8 @@
 //
 // Waits for the program and ends with its exit code (a later start ends with 1
 // once it has handed the command over, with 3 when the running instance did
-// not take it, with 4 when it refused part of it), or with 2 on a usage error.
+// not take it, with 4 when it refused some or all of it), or with 2 on a usage
+// error.
 
 #include "AppPaths.h"
 #include "CQServiceMgr.h"
@@ -54,7 +55,7 @@ int main(int argc, char *argv[])
         return 2;
     if (stProgram.exitCode() == kLaterStartNotHandedOver)
         QTextStream(stderr) << "TarvRightMenu: the running program did not take the command\n";
-    else if (stProgram.exitCode() == kLaterStartPartlyHandedOver)
-        QTextStream(stderr) << "TarvRightMenu: the running program refused part of the command\n";
+    else if (stProgram.exitCode() == kLaterStartRefused)
+        QTextStream(stderr) << "TarvRightMenu: the running program refused some or all of the command\n";
     return stProgram.exitCode();
 }

@@ -71,6 +71,7 @@ private slots:
     void simultaneousStartsGiveOneFirst();
     void foreignEntriesDoNotBlock_data();
     void foreignEntriesDoNotBlock();
+    void staleAddressClearedByTheNextFirst();
     void programPaths();
 
 private:
@@ -229,6 +230,35 @@ void TestAppSingle::foreignEntriesDoNotBlock()
     QCOMPARE(QFileInfo(planted).ownerId(), ::geteuid());
     QProcess *lpLater = start("probe");
     QCOMPARE(waitLine(lpLater), QStringLiteral("running=1"));
+}
+
+void TestAppSingle::staleAddressClearedByTheNextFirst()
+{
+    // A crashed instance left its hand-over address behind; another user may
+    // hold that port by now. The start that takes over the lock clears it at
+    // once, long before its own receiver publishes, so no later start reads it.
+    const QString block = m_runtime->path() + "/" + QCoreApplication::applicationName() + "Shared";
+    {
+        QFile stale(block);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        QVERIFY(stale.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        stale.write(QByteArray("\x39\x30", 2) + QByteArray(32, 's'));
+    }
+    QProcess *lpFirst = start("probe");
+    QCOMPARE(waitLine(lpFirst), QStringLiteral("running=0"));
+    QFile cleared(block);
+    QVERIFY(cleared.open(QIODevice::ReadOnly));
+    QCOMPARE(cleared.readAll().toHex(), QByteArray(34, '\0').toHex());
+    // A later start leaves the running instance's block alone.
+    {
+        QFile published(block);
+        QVERIFY(published.open(QIODevice::WriteOnly));
+        published.write(QByteArray("\x39\x30", 2) + QByteArray(32, 'p'));
+    }
+    QProcess *lpLater = start("probe");
+    QCOMPARE(waitLine(lpLater), QStringLiteral("running=1"));
+    QVERIFY(cleared.seek(0));
+    QCOMPARE(cleared.readAll(), QByteArray("\x39\x30", 2) + QByteArray(32, 'p'));
 }
 
 void TestAppSingle::programPaths()

@@ -5,8 +5,47 @@
 #include "RightMenuTask.h"
 
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+// The running instance's receiver in a process of its own, so that it can be
+// stopped: it publishes its address (on 127.0.0.1 only when VELMO_TEST_TCP is
+// set), says "ready", prints every list of paths it opens and ends when its
+// input closes.
+int runReceiver(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Velmo");
+    CommandLineArgParser stReceiver(0);
+    if (qEnvironmentVariableIsSet("VELMO_TEST_TCP"))
+        stReceiver.setLocalPath(QString());
+    QObject::connect(&stReceiver, &CommandLineArgParser::sig_openPaths, [](const QStringList &stPaths) {
+        std::printf("opened %s\n", stPaths.join('|').toUtf8().constData());
+        std::fflush(stdout);
+    });
+    if (!stReceiver.start() || !publishHandOverAddress(stReceiver.address()))
+        return 2;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QSocketNotifier stInput(0, QSocketNotifier::Read);
+    QObject::connect(&stInput, &QSocketNotifier::activated, &app, [&app] {
+        char ch;
+        if (::read(0, &ch, 1) <= 0)
+            app.quit();
+    });
+    const int nExit = app.exec();
+    withdrawHandOverAddress(stReceiver.address());
+    return nExit;
+}
+}
 
 // A real later start of the program, made by the context-menu tool, hands its
 // command over to the running instance, played here by this test: it holds
@@ -21,6 +60,9 @@ private slots:
     void laterStartHandsOverOrSaysItCouldNot();
     void laterStartHandsOverPlainPaths();
     void laterStartSaysWhatWasRefused();
+    void lateAnswerIsNotTaken_data();
+    void lateAnswerIsNotTaken();
+    void impostorOnThePortLearnsNothing();
 
 private:
     int runTool(const QStringList &stArguments);
@@ -155,7 +197,90 @@ void TestHandOverProcess::laterStartSaysWhatWasRefused()
     QByteArray stErrors;
     QCOMPARE(runProgram(stArguments, QDir::tempPath(), &stErrors), 4);
     QVERIFY2(stErrors.contains("refused 5 of the 25 requests"), stErrors.constData());
+    // An option the program does not know is refused too: nothing was taken, but
+    // the instance answered, so again 4 and not 3.
+    QCOMPARE(runProgram({"-foo"}, QDir::tempPath(), &stErrors), 4);
+    QVERIFY2(stErrors.contains("refused 1 of the 1 requests"), stErrors.constData());
 }
 
-QTEST_GUILESS_MAIN(TestHandOverProcess)
+void TestHandOverProcess::lateAnswerIsNotTaken_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("local socket") << false;
+    QTest::newRow("127.0.0.1") << true;
+}
+
+void TestHandOverProcess::lateAnswerIsNotTaken()
+{
+    // The running instance is stopped for longer than a later start waits
+    // (SIGSTOP stands for a machine that hangs): the start says the request
+    // was not taken, and it never is, not even once the instance goes on.
+    QFETCH(bool, tcp);
+    QProcess stReceiver;
+    QProcessEnvironment stEnvironment = QProcessEnvironment::systemEnvironment();
+    stEnvironment.insert("VELMO_TEST_ROLE", "receiver");
+    if (tcp)
+        stEnvironment.insert("VELMO_TEST_TCP", "1");
+    stReceiver.setProcessEnvironment(stEnvironment);
+    stReceiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    stReceiver.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(stReceiver.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(stReceiver.canReadLine() || stReceiver.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(stReceiver.readLine().trimmed(), QByteArray("ready"));
+    const pid_t nPid = pid_t(stReceiver.processId());
+    QTemporaryDir stFiles;
+    QCOMPARE(::kill(nPid, SIGSTOP), 0);
+    QByteArray stErrors;
+    const int nLate = runProgram({stFiles.path() + "/late.txt"}, stFiles.path(), &stErrors);
+    QCOMPARE(::kill(nPid, SIGCONT), 0);
+    QCOMPARE(nLate, 3);
+    QVERIFY2(stErrors.contains("did not take"), stErrors.constData());
+    // The next start goes through, and the instance takes requests in order:
+    // once this one is there, the stopped one would have been too.
+    QCOMPARE(runProgram({stFiles.path() + "/next.txt"}, stFiles.path(), &stErrors), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(stReceiver.canReadLine(), 30000);
+    QCOMPARE(QString::fromUtf8(stReceiver.readLine().trimmed()), "opened " + stFiles.path() + "/next.txt");
+    stReceiver.closeWriteChannel();
+    QVERIFY(stReceiver.waitForFinished(30000));
+    QCOMPARE(stReceiver.readAllStandardOutput(), QByteArray());
+}
+
+void TestHandOverProcess::impostorOnThePortLearnsNothing()
+{
+    // The instance crashed and another user took its port before the next
+    // instance published its own: what listens there answers like a receiver
+    // but does not know the secret. The later start sends it neither the
+    // secret nor its paths, and says the request was not taken.
+    QTcpServer stImpostor;
+    QVERIFY(stImpostor.listen(QHostAddress::LocalHost));
+    QByteArray stHeard;
+    connect(&stImpostor, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket *lpSocket = stImpostor.nextPendingConnection()) {
+            connect(lpSocket, &QTcpSocket::readyRead, lpSocket, [lpSocket, &stHeard] {
+                stHeard += lpSocket->readAll();
+                lpSocket->write(QByteArray("K\0\0\0\0\0\0\0\0", 9));
+            });
+        }
+    });
+    const QByteArray stSecret(CHandOverAddress::kSecretSize, 'v');
+    QVERIFY(publishHandOverAddress({stImpostor.serverPort(), stSecret}));
+    QTemporaryDir stFiles;
+    const QString szPath = stFiles.path() + QString::fromUtf8("/私人 文件.txt");
+    QByteArray stErrors;
+    QCOMPARE(runProgram({szPath}, stFiles.path(), &stErrors), 3);
+    QVERIFY(!stHeard.isEmpty());
+    QVERIFY(!stHeard.contains(stSecret));
+    QVERIFY(!stHeard.contains(szPath.toUtf8()));
+    QVERIFY(!stHeard.contains(QByteArray("私人")));
+    withdrawHandOverAddress({stImpostor.serverPort(), stSecret});
+}
+
+int main(int argc, char *argv[])
+{
+    if (qgetenv("VELMO_TEST_ROLE") == "receiver")
+        return runReceiver(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestHandOverProcess test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_handoverprocess.moc"

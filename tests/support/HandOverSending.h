@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HandOverFrame.h"
+#include "HandOverSender.h"
 
 // Sends as a later start would, from a thread of its own, while this thread's
 // event loop runs: a receiver living on this thread answers meanwhile.

@@ -1,5 +1,7 @@
 #include "CNamedSharedMemory.h"
 #include "CommandLineArgParser.h"
+#include "HandOverProof.h"
+#include "HandOverSender.h"
 #include "OwnedFileTake.h"
 #include "RightMenuTask.h"
 #include "support/HandOverSending.h"
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -98,6 +101,99 @@ QByteArray frameOf(const QStringList &stArguments)
 {
     return encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments);
 }
+
+// A row for the receiver on its local socket, and one on 127.0.0.1 only.
+void addTransportRows()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("local") << false;
+    QTest::newRow("tcp") << true;
+}
+
+// A sender speaking to the receiver by hand, on this thread (the receiver
+// answers while QTRY waits): the hello, then the receiver's proof.
+struct CRawSender
+{
+    std::unique_ptr<QIODevice> lpSocket;
+    QByteArray stSecret;
+    QByteArray stNonce = makeHandOverNonce();
+    QByteArray stReceiverNonce;
+
+    QByteArray frameWithTag(const QByteArray &stFrame) const
+    {
+        return stFrame + handOverFrameTag(stSecret, stNonce, stReceiverNonce, stFrame);
+    }
+};
+
+// Connects and says hello; the receiver's nonce once its proof has come.
+void greetReceiver(const CHandOverAddress &stAddress, CRawSender &stSender)
+{
+    stSender.stSecret = stAddress.stSecret;
+    stSender.lpSocket = connectRaw(stAddress);
+    QVERIFY(stSender.lpSocket);
+    stSender.lpSocket->write(handOverHello(stSender.stSecret, stSender.stNonce));
+    QTRY_VERIFY(stSender.lpSocket->bytesAvailable() >= kHandOverProofSize);
+    stSender.stReceiverNonce =
+        checkedProofNonce(stSender.stSecret, stSender.stNonce, stSender.lpSocket->read(kHandOverProofSize));
+    QVERIFY(!stSender.stReceiverNonce.isEmpty());
+}
+
+// A listener on 127.0.0.1 that records what it hears. With the secret it
+// plays a receiver: it proves itself, waits for the frame and after
+// nOfferDelayMs answers with stAnswer. Without it, it answers what
+// fnImpostor makes of the first bytes.
+class CScriptedReceiver : public QObject
+{
+public:
+    QTcpServer stServer;
+    QByteArray stSecret;
+    QByteArray stAnswer;
+    int nOfferDelayMs = 0;
+    std::function<QByteArray(const QByteArray &)> fnImpostor;
+    QByteArray stHeard;
+    int nConnections = 0;
+    int nGo = 0;
+    int nClosed = 0;
+
+    CScriptedReceiver()
+    {
+        stServer.listen(QHostAddress::LocalHost);
+        connect(&stServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *lpSocket = stServer.nextPendingConnection()) {
+                ++nConnections;
+                auto lpState = std::make_shared<QByteArray>();
+                connect(lpSocket, &QTcpSocket::disconnected, this, [this] { ++nClosed; });
+                connect(lpSocket, &QTcpSocket::readyRead, this, [this, lpSocket, lpState] { heard(lpSocket, *lpState); });
+            }
+        });
+    }
+    quint16 port() const { return stServer.serverPort(); }
+
+private:
+    void heard(QTcpSocket *lpSocket, QByteArray &stConnection)
+    {
+        const QByteArray stBytes = lpSocket->readAll();
+        stHeard += stBytes;
+        const bool blFirst = stConnection.isEmpty();
+        stConnection += stBytes;
+        if (fnImpostor) {
+            if (blFirst)
+                lpSocket->write(fnImpostor(stBytes));
+            return;
+        }
+        if (stConnection.size() >= kHandOverHelloSize && !lpSocket->property("proven").toBool()) {
+            const QByteArray stNonce = checkedHelloNonce(stSecret, stConnection.left(kHandOverHelloSize));
+            lpSocket->setProperty("proven", true);
+            lpSocket->write(handOverProof(stSecret, stNonce, makeHandOverNonce()));
+        }
+        if (stConnection.size() > kHandOverHelloSize && !lpSocket->property("offered").toBool()) {
+            lpSocket->setProperty("offered", true);
+            QTimer::singleShot(nOfferDelayMs, lpSocket, [this, lpSocket] { lpSocket->write(stAnswer); });
+        } else if (lpSocket->property("offered").toBool() && stBytes.endsWith(kHandOverGo)) {
+            ++nGo;
+        }
+    }
+};
 
 // Another user's process: it cannot read the shared block, so it tries the
 // port it was given, with idle connections and with frames that lack the
@@ -209,15 +305,20 @@ private slots:
     void receiverRefusesInvalidFrames();
     void receiverJoinsSplitFrames_data();
     void receiverJoinsSplitFrames();
-    void receiverSendsToItself();
-    void readerWaitsForTheWholeSecret();
+    void offerNotConfirmedIsDropped_data();
+    void offerNotConfirmedIsDropped();
+    void receiverTakesOwnArguments();
+    void readerWaitsForTheWholeHello();
     void idleConnectionsDoNotCrowdOutSenders();
     void foreignUserIsNotHeard();
+    void floodDoesNotKeepOwnHandOversOut_data();
     void floodDoesNotKeepOwnHandOversOut();
     void plainPathsAreOneTask();
     void handOverArgumentsAreAbsolute_data();
     void handOverArgumentsAreAbsolute();
     void senderLearnsWhetherTheFrameWasTaken();
+    void impostorLearnsNothing_data();
+    void impostorLearnsNothing();
     void tasksAreBounded();
     void staleListFilesRemoved_data();
     void staleListFilesRemoved();
@@ -295,8 +396,14 @@ void TestHandOver::frameGoldenBytes()
                                          "03000000"
                                          "e4b8ad"));
     CHandOverFrameReader stReader("ab", kSecret, CommandLineArgParser::kMaxFrame);
-    // Bytes after the frame are not part of it.
-    QCOMPARE(stReader.feed(kSecret + stFrame + "junk"), CHandOverFrameReader::Complete);
+    const QByteArray stNonce = makeHandOverNonce();
+    QCOMPARE(stReader.feed(handOverHello(kSecret, stNonce)), CHandOverFrameReader::NeedMore);
+    QVERIFY(stReader.authenticated());
+    const QByteArray stReceiverNonce = checkedProofNonce(kSecret, stNonce, stReader.proof());
+    QVERIFY(!stReceiverNonce.isEmpty());
+    // Bytes after the frame's tag are not part of it.
+    QCOMPARE(stReader.feed(stFrame + handOverFrameTag(kSecret, stNonce, stReceiverNonce, stFrame) + "junk"),
+             CHandOverFrameReader::Complete);
     QCOMPARE(decodeHandOverPayload(stReader.payload()), QStringList({"x", QString::fromUtf8("中")}));
 }
 
@@ -418,16 +525,21 @@ void TestHandOver::receiverRunsTasksFromFrames()
 
 void TestHandOver::receiverRefusesInvalidFrames_data()
 {
-    // What opens the connection (the receiver's secret unless given), then the frame.
+    // With the hello the receiver's secret makes, the frame and its tag (the
+    // right one unless given); or without it, what opens the connection, then
+    // the frame.
     QTest::addColumn<bool>("tcp");
-    QTest::addColumn<bool>("withSecret");
+    QTest::addColumn<bool>("withHello");
     QTest::addColumn<QByteArray>("opening");
     QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QByteArray>("tag");
     // Each row on the local socket and on 127.0.0.1.
     const auto row = [](const char *szRow) {
-        return [szRow](bool blWithSecret, const QByteArray &stOpening, const QByteArray &stFrame) {
+        return [szRow](bool blWithHello, const QByteArray &stOpening, const QByteArray &stFrame,
+                       const QByteArray &stTag = QByteArray()) {
             for (const bool blTcp : {false, true})
-                QTest::addRow("%s %s", blTcp ? "tcp" : "local", szRow) << blTcp << blWithSecret << stOpening << stFrame;
+                QTest::addRow("%s %s", blTcp ? "tcp" : "local", szRow)
+                    << blTcp << blWithHello << stOpening << stFrame << stTag;
         };
     };
     const QByteArray szName = QCoreApplication::applicationName().toUtf8();
@@ -438,32 +550,48 @@ void TestHandOver::receiverRefusesInvalidFrames_data()
     row("another program")(true, QByteArray(), u32(8 + 5 + stPayload.size()) + u32(5) + "Other" + stPayload);
     row("oversized")(true, QByteArray(), u32(CommandLineArgParser::kMaxFrame + 1) + u32(szName.size()) + szName);
     const QByteArray stValid = frameOf({"-rightmenu!cmd+64", "-rightmenu!cmd+1!filelist+x"});
-    row("no secret")(false, QByteArray(), stValid);
-    row("wrong secret")(false, QByteArray(CHandOverAddress::kSecretSize, 'w'), stValid);
-    row("another receiver's secret")(false, kSecret, stValid);
-    row("secret cut short")(false, QByteArray("\x5a\x5a\x5a"), stValid);
+    row("wrong tag")(true, QByteArray(), stValid, QByteArray(kHandOverTagSize, 't'));
+    row("no hello")(false, QByteArray(), stValid);
+    const QByteArray stNonce = makeHandOverNonce();
+    row("hello with a wrong tag")(false, stNonce + QByteArray(kHandOverTagSize, 'w'), stValid);
+    row("another receiver's hello")(false, handOverHello(kSecret, stNonce), stValid);
+    row("hello cut short")(false, QByteArray("\x5a\x5a\x5a"), stValid);
+    row("the old opening, the secret itself")(false, QByteArray(), stValid);
 }
 
 void TestHandOver::receiverRefusesInvalidFrames()
 {
     QFETCH(bool, tcp);
-    QFETCH(bool, withSecret);
+    QFETCH(bool, withHello);
     QFETCH(QByteArray, opening);
     QFETCH(QByteArray, frame);
+    QFETCH(QByteArray, tag);
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
     startReceiver(stReceiver, stLog, tcp);
     writeList("x", {"/refused"});
-    // A connection without the secret is not worth a log line.
-    if (withSecret)
+    if (QByteArray(QTest::currentDataTag()).endsWith("the secret itself"))
+        opening = stReceiver.address().stSecret;
+    // A connection without the hello is not worth a log line.
+    if (withHello)
         QTest::ignoreMessage(QtDebugMsg, "recv invalid tcp data");
-    const std::unique_ptr<QIODevice> lpSocket = connectRaw(stReceiver.address());
-    QVERIFY(lpSocket);
-    lpSocket->write((withSecret ? stReceiver.address().stSecret : opening) + frame);
+    CRawSender stSender;
+    if (withHello) {
+        greetReceiver(stReceiver.address(), stSender);
+        if (QTest::currentTestFailed())
+            return;
+        stSender.lpSocket->write(tag.isEmpty() ? stSender.frameWithTag(frame) : frame + tag);
+    } else {
+        stSender.lpSocket = connectRaw(stReceiver.address());
+        QVERIFY(stSender.lpSocket);
+        stSender.lpSocket->write(opening + frame);
+    }
+    QIODevice *lpSocket = stSender.lpSocket.get();
     QVERIFY(lpSocket->waitForBytesWritten(5000));
-    // The receiver closes the connection at once, without an answer; the
-    // command and its list stay untouched.
-    QTRY_VERIFY(isClosed(lpSocket.get()));
+    // The receiver closes the connection at once, without an answer (and
+    // without a proof where there was no hello); the command and its list stay
+    // untouched.
+    QTRY_VERIFY(isClosed(lpSocket));
     QCOMPARE(lpSocket->bytesAvailable(), 0);
     writeList("ok", {"/ok"});
     QCOMPARE(sendWhileServing(stReceiver.address(), {"-rightmenu!cmd+2!filelist+ok"}), EmHandOverResult::Taken);
@@ -474,9 +602,7 @@ void TestHandOver::receiverRefusesInvalidFrames()
 
 void TestHandOver::receiverJoinsSplitFrames_data()
 {
-    QTest::addColumn<bool>("tcp");
-    QTest::newRow("local") << false;
-    QTest::newRow("tcp") << true;
+    addTransportRows();
 }
 
 void TestHandOver::receiverJoinsSplitFrames()
@@ -486,57 +612,122 @@ void TestHandOver::receiverJoinsSplitFrames()
     CTaskLog stLog;
     startReceiver(stReceiver, stLog, tcp);
     writeList("split", {"/s"});
-    const QByteArray stFrame = stReceiver.address().stSecret + frameOf({"p", "-rightmenu!cmd+4!filelist+split"});
-    const std::unique_ptr<QIODevice> lpSocket = connectRaw(stReceiver.address());
-    QVERIFY(lpSocket);
-    // In pieces that cut the secret, the length fields, the name and an argument.
-    int nSent = 0;
-    for (const int nCut : {20, 34, 38, 42, 62}) {
-        lpSocket->write(stFrame.mid(nSent, nCut - nSent));
-        nSent = nCut;
-        QVERIFY(lpSocket->waitForBytesWritten(5000));
-        QTest::qWait(30);
-    }
-    QVERIFY(stLog.stTasks.isEmpty());
-    lpSocket->write(stFrame.mid(62));
-    QVERIFY(lpSocket->waitForBytesWritten(5000));
-    QTRY_COMPARE(stLog.stTasks.size(), 1);
-    // The sender hears that its frame was taken, with the count of its tasks.
+    CRawSender stSender;
+    stSender.stSecret = stReceiver.address().stSecret;
+    stSender.lpSocket = connectRaw(stReceiver.address());
+    QVERIFY(stSender.lpSocket);
+    QIODevice *lpSocket = stSender.lpSocket.get();
+    const auto sendInPieces = [lpSocket](const QByteArray &stBytes, std::initializer_list<int> stCuts) {
+        int nSent = 0;
+        for (const int nCut : stCuts) {
+            lpSocket->write(stBytes.mid(nSent, nCut - nSent));
+            nSent = nCut;
+            lpSocket->waitForBytesWritten(5000);
+            QTest::qWait(30);
+        }
+        return stBytes.mid(nSent);
+    };
+    // The hello in pieces: no proof before all of it is there.
+    const QByteArray stRest = sendInPieces(handOverHello(stSender.stSecret, stSender.stNonce), {20, 40, 63});
+    QCOMPARE(lpSocket->bytesAvailable(), 0);
+    lpSocket->write(stRest);
+    QTRY_VERIFY(lpSocket->bytesAvailable() >= kHandOverProofSize);
+    stSender.stReceiverNonce = checkedProofNonce(stSender.stSecret, stSender.stNonce, lpSocket->read(kHandOverProofSize));
+    QVERIFY(!stSender.stReceiverNonce.isEmpty());
+    // The frame in pieces that cut the length fields, the name, an argument and the tag.
+    const QByteArray stFrame = stSender.frameWithTag(frameOf({"p", "-rightmenu!cmd+4!filelist+split"}));
+    lpSocket->write(sendInPieces(stFrame, {2, 6, 10, 30, stFrame.size() - 10}));
+    // The sender is offered its task; it is carried out once the sender says go.
     QTRY_VERIFY(lpSocket->bytesAvailable() >= kHandOverAnswerSize);
     QCOMPARE(lpSocket->read(kHandOverAnswerSize), encodeHandOverAnswer({1, 0}));
+    QVERIFY(stLog.stTasks.isEmpty());
+    lpSocket->write(QByteArray(1, kHandOverGo));
+    QTRY_COMPARE(stLog.stTasks.size(), 1);
     QCOMPARE(stLog.stTasks[0], qMakePair(4, QStringList({"/s"})));
+    QTRY_VERIFY(isClosed(lpSocket));
 }
 
-void TestHandOver::receiverSendsToItself()
+void TestHandOver::offerNotConfirmedIsDropped_data()
+{
+    addTransportRows();
+}
+
+void TestHandOver::offerNotConfirmedIsDropped()
+{
+    // The sender ran out of time while the receiver counted its tasks: it has
+    // told its user that nothing was taken and goes without a word. The
+    // receiver drops the tasks, and the room it set aside for them is free again.
+    QFETCH(bool, tcp);
+    CommandLineArgParser stReceiver(0);
+    CTaskLog stLog;
+    startReceiver(stReceiver, stLog, tcp);
+    QStringList stArguments;
+    for (int i = 0; i < CommandLineArgParser::kMaxTasksPerFrame; ++i) {
+        writeList(QStringLiteral("late%1").arg(i), {"/late"});
+        stArguments << QStringLiteral("-rightmenu!cmd+1!filelist+late%1").arg(i);
+    }
+    // Offers hold their room while their senders may still confirm: five
+    // fill it, and the sixth is offered nothing.
+    std::vector<CRawSender> stSenders(CommandLineArgParser::kMaxWaitingTasks / CommandLineArgParser::kMaxTasksPerFrame + 1);
+    for (size_t i = 0; i < stSenders.size(); ++i) {
+        CRawSender &stSender = stSenders[i];
+        greetReceiver(stReceiver.address(), stSender);
+        if (QTest::currentTestFailed())
+            return;
+        stSender.lpSocket->write(stSender.frameWithTag(frameOf(stArguments)));
+        QTRY_VERIFY(stSender.lpSocket->bytesAvailable() >= kHandOverAnswerSize);
+        const quint32 nTaken = i + 1 < stSenders.size() ? quint32(CommandLineArgParser::kMaxTasksPerFrame) : 0;
+        QCOMPARE(stSender.lpSocket->read(kHandOverAnswerSize),
+                 encodeHandOverAnswer({nTaken, quint32(CommandLineArgParser::kMaxTasksPerFrame) - nTaken}));
+    }
+    // All of them go without a word.
+    stSenders.clear();
+    writeList("next", {"/next"});
+    QCOMPARE(sendWhileServing(stReceiver.address(), {"-rightmenu!cmd+2!filelist+next"}), EmHandOverResult::Taken);
+    // Tasks run in the order they were confirmed: the dropped ones would have come first.
+    QTRY_COMPARE(stLog.stTasks.size(), 1);
+    QCOMPARE(stLog.stTasks[0], qMakePair(2, QStringList({"/next"})));
+    QVERIFY(QFileInfo::exists(m_listFolder + "/late0"));
+}
+
+void TestHandOver::receiverTakesOwnArguments()
 {
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
     startReceiver(stReceiver, stLog);
     writeList("self", {"/own"});
-    stReceiver.sendToSelf({"/usr/bin/prog", "-rightmenu!cmd+16!filelist+self"});
+    // The program, a command, and an argument that names nothing.
+    const CHandOverCounts stCounts =
+        stReceiver.takeOwnArguments({"/usr/bin/prog", "-rightmenu!cmd+16!filelist+self", "relative"});
+    QCOMPARE(stCounts.nTaken, 1u);
+    QCOMPARE(stCounts.nRefused, 1u);
     QTRY_COMPARE(stLog.stTasks.size(), 1);
     QCOMPARE(stLog.stTasks[0], qMakePair(16, QStringList({"/own"})));
     stReceiver.quit();
-    // Stopped: nothing listens any more.
+    // Stopped: nothing listens any more, and nothing is taken.
     QCOMPARE(sendArguments(stReceiver.address(), {"-rightmenu!cmd+16!filelist+self"}, 1000), EmHandOverResult::NotReached);
+    QCOMPARE(stReceiver.takeOwnArguments({"/usr/bin/prog", "/late"}).nTaken, 0u);
 }
 
-void TestHandOver::readerWaitsForTheWholeSecret()
+void TestHandOver::readerWaitsForTheWholeHello()
 {
-    // Nothing tells a guesser how much of a secret was right: a wrong one is
-    // refused only once all of it is there, whatever byte was wrong.
-    for (const int nWrong : {0, CHandOverAddress::kSecretSize - 1}) {
-        QByteArray stGuess = kSecret;
-        stGuess[nWrong] = 'x';
+    // Nothing tells a guesser how much of a hello was right: a wrong one is
+    // refused only once all of it is there, whatever byte was wrong, and it
+    // gets no proof.
+    const QByteArray stHello = handOverHello(kSecret, makeHandOverNonce());
+    for (const int nWrong : {0, kHandOverNonceSize, kHandOverHelloSize - 1}) {
+        QByteArray stGuess = stHello;
+        stGuess[nWrong] = char(stGuess[nWrong] ^ 1);
         CHandOverFrameReader stReader("ab", kSecret, CommandLineArgParser::kMaxFrame);
         for (int i = 0; i + 1 < stGuess.size(); ++i)
             QCOMPARE(stReader.feed(stGuess.mid(i, 1)), CHandOverFrameReader::NeedMore);
         QCOMPARE(stReader.feed(stGuess.right(1)), CHandOverFrameReader::Invalid);
         QVERIFY(!stReader.authenticated());
+        QVERIFY(stReader.proof().isEmpty());
     }
     // No secret to compare with: nothing is ever heard.
     CHandOverFrameReader stNone("ab", QByteArray(), CommandLineArgParser::kMaxFrame);
-    QCOMPARE(stNone.feed(encodeHandOverFrame("ab", {"x"})), CHandOverFrameReader::Invalid);
+    QCOMPARE(stNone.feed(handOverHello(QByteArray(), makeHandOverNonce())), CHandOverFrameReader::Invalid);
 }
 
 void TestHandOver::idleConnectionsDoNotCrowdOutSenders()
@@ -593,13 +784,21 @@ void TestHandOver::foreignUserIsNotHeard()
     withdrawHandOverAddress(stReceiver.address());
 }
 
+void TestHandOver::floodDoesNotKeepOwnHandOversOut_data()
+{
+    // Where no private folder can be had, any local user can reach the port.
+    addTransportRows();
+}
+
 void TestHandOver::floodDoesNotKeepOwnHandOversOut()
 {
+    QFETCH(bool, tcp);
     if (::geteuid() != 0)
         QSKIP("only root can start a process of another user");
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
-    startReceiver(stReceiver, stLog);
+    startReceiver(stReceiver, stLog, tcp);
+    const quint16 nPort = stReceiver.port();
     QProcess stFlood;
     startOtherUser(stFlood, "flood", stReceiver.address());
     QVERIFY(stFlood.waitForStarted(30000));
@@ -620,11 +819,27 @@ void TestHandOver::floodDoesNotKeepOwnHandOversOut()
     }
     QCOMPARE(stFailed, QStringList());
     QTRY_COMPARE(stLog.stTasks.size(), kOwn);
+    // First starts made while the flood goes on, each a new receiver where the
+    // last one listened: the files each was opened with arrive.
+    stReceiver.quit();
+    for (int i = 0; i < 10; ++i) {
+        CommandLineArgParser stFirst(nPort);
+        CTaskLog stFirstLog;
+        startReceiver(stFirst, stFirstLog, tcp);
+        QCOMPARE(stFirst.port(), nPort);
+        const QString szOwn = QStringLiteral("/first%1").arg(i);
+        stFirst.takeOwnArguments({"/usr/bin/Velmo", szOwn});
+        QTRY_COMPARE(stFirstLog.stTasks.size(), 1);
+        QCOMPARE(stFirstLog.stTasks[0], qMakePair(-1, QStringList({szOwn})));
+    }
     stFlood.closeWriteChannel();
     QTRY_VERIFY_WITH_TIMEOUT(stFlood.canReadLine(), 30000);
-    // The other user never reached the local socket.
+    // The other user never reached the local socket; on 127.0.0.1 its flood
+    // did reach the port.
     const QByteArray stReport = stFlood.readLine().trimmed();
     QVERIFY2(stReport.endsWith(" local=0"), stReport.constData());
+    QVERIFY2(stReport.startsWith(tcp ? "tcp=" : "tcp=0 "), stReport.constData());
+    QVERIFY2(!tcp || !stReport.startsWith("tcp=0 "), stReport.constData());
     QTRY_COMPARE_WITH_TIMEOUT(stFlood.state(), QProcess::NotRunning, 30000);
 }
 
@@ -685,31 +900,79 @@ void TestHandOver::senderLearnsWhetherTheFrameWasTaken()
     QTcpServer stMute;
     QVERIFY(stMute.listen(QHostAddress::LocalHost));
     QCOMPARE(sendWhileServing({stMute.serverPort(), kSecret}, {"x"}, 1000), EmHandOverResult::Unanswered);
-    // The receiver answers once it took the frame.
+    // The receiver offers the tasks; the sender says go.
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
     startReceiver(stReceiver, stLog);
     QCOMPARE(sendWhileServing(stReceiver.address(), {"x"}), EmHandOverResult::Taken);
-    // A receiver too busy to take anything, and one that refused part of the
-    // frame: the sender learns which.
-    QTcpServer stScripted;
-    QVERIFY(stScripted.listen(QHostAddress::LocalHost));
-    QByteArray stScript;
-    connect(&stScripted, &QTcpServer::newConnection, this, [&] {
-        QTcpSocket *lpSocket = stScripted.nextPendingConnection();
-        lpSocket->write(stScript);
-        lpSocket->flush();
-        lpSocket->disconnectFromHost();
-    });
-    stScript = QByteArray(1, kHandOverBusy);
-    QCOMPARE(sendWhileServing({stScripted.serverPort(), kSecret}, {"x"}), EmHandOverResult::Busy);
-    stScript = encodeHandOverAnswer({3, 2});
+    // A receiver too busy to take anything (the sender tries again while its
+    // time lasts), and one that refused part of the frame: the sender learns
+    // which, and says go only to the offer.
+    CScriptedReceiver stScripted;
+    stScripted.stSecret = kSecret;
+    stScripted.stAnswer = QByteArray(1, kHandOverBusy);
+    QCOMPARE(sendWhileServing({stScripted.port(), kSecret}, {"x"}, 1000), EmHandOverResult::Busy);
+    QVERIFY(stScripted.nConnections > 1);
+    QCOMPARE(stScripted.nGo, 0);
+    stScripted.stAnswer = encodeHandOverAnswer({3, 2});
     CHandOverCounts stCounts;
-    QCOMPARE(sendWhileServing({stScripted.serverPort(), kSecret}, {"x"}, 10000, &stCounts), EmHandOverResult::PartlyTaken);
+    QCOMPARE(sendWhileServing({stScripted.port(), kSecret}, {"x"}, 10000, &stCounts), EmHandOverResult::PartlyTaken);
     QCOMPARE(stCounts.nTaken, 3u);
     QCOMPARE(stCounts.nRefused, 2u);
+    QTRY_COMPARE(stScripted.nGo, 1);
+    // An offer that comes after the sender's time: the sender reports that
+    // nothing was taken and never says go, so the receiver drops the tasks.
+    CScriptedReceiver stLate;
+    stLate.stSecret = kSecret;
+    stLate.stAnswer = encodeHandOverAnswer({1, 0});
+    stLate.nOfferDelayMs = 1500;
+    QCOMPARE(sendWhileServing({stLate.port(), kSecret}, {"x"}, 1000), EmHandOverResult::Unanswered);
+    QTRY_VERIFY_WITH_TIMEOUT(stLate.nClosed > 0, 10000);
+    QCOMPARE(stLate.nGo, 0);
     // No address: nothing is tried.
     QCOMPARE(sendArguments(CHandOverAddress(), {"x"}, 1000), EmHandOverResult::NotReached);
+}
+
+void TestHandOver::impostorLearnsNothing_data()
+{
+    // What the listener on the published port, which does not know the
+    // secret, answers to the first bytes it hears; the sender's result.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("result");
+    QTest::newRow("nothing") << "nothing" << int(EmHandOverResult::Unanswered);
+    QTest::newRow("taken") << "taken" << int(EmHandOverResult::NotProven);
+    QTest::newRow("random proof") << "random" << int(EmHandOverResult::NotProven);
+    QTest::newRow("the hello sent back") << "echo" << int(EmHandOverResult::NotProven);
+    QTest::newRow("a proof with another secret") << "other" << int(EmHandOverResult::NotProven);
+}
+
+void TestHandOver::impostorLearnsNothing()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, result);
+    CScriptedReceiver stImpostor;
+    stImpostor.fnImpostor = [answer](const QByteArray &stHello) {
+        if (answer == "taken")
+            return encodeHandOverAnswer({1, 0});
+        if (answer == "random")
+            return makeHandOverNonce() + makeHandOverNonce();
+        if (answer == "echo")
+            return stHello;
+        if (answer == "other")
+            return handOverProof(kSecret, stHello.left(kHandOverNonceSize), makeHandOverNonce());
+        return QByteArray();
+    };
+    const QByteArray stSecret(CHandOverAddress::kSecretSize, 'v');
+    const QString szPath = QString::fromUtf8("/home/u/私人 文件.txt");
+    QCOMPARE(int(sendWhileServing({stImpostor.port(), stSecret}, {"/usr/bin/Velmo", szPath}, 2000)), result);
+    // It heard nothing but hellos, one for each try (one that answers with
+    // less than a proof holds the sender's try to its end; a wrong proof is
+    // tried again): neither the secret nor the frame.
+    QVERIFY(stImpostor.nConnections > (answer == "random" ? 1 : 0));
+    QCOMPARE(stImpostor.stHeard.size() % kHandOverHelloSize, 0);
+    QVERIFY(!stImpostor.stHeard.contains(stSecret));
+    QVERIFY(!stImpostor.stHeard.contains(szPath.toUtf8()));
+    QVERIFY(!stImpostor.stHeard.contains(frameOf({"/usr/bin/Velmo", szPath}).left(8)));
 }
 
 void TestHandOver::tasksAreBounded()
