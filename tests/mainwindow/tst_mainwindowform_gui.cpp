@@ -921,9 +921,11 @@ void TestMainWindowForm::sheetsPaint()
     CFormHost host;
     showAt(host, QSize(1304, 820));
     Ui_CFramelessWindow *ui = host.ui();
+    // Under load the layout of the new size can settle after the first paint:
+    // wait for the title bar's grey before reading the rest.
+    QTRY_COMPARE(host.grab().toImage().pixelColor(ui->uiTitleBar->mapTo(&host, QPoint(500, 5))), QColor(242, 243, 245));
     const QImage window = host.grab().toImage();
-    // The title bar's grey, and the start button's accent blue beside its text.
-    QCOMPARE(window.pixelColor(ui->uiTitleBar->mapTo(&host, QPoint(500, 5))), QColor(242, 243, 245));
+    // The start button's accent blue beside its text.
     QCOMPARE(window.pixelColor(ui->btnStartOperation->mapTo(&host, QPoint(55, 4))), QColor(99, 124, 255));
     QCOMPARE(window.pixelColor(ui->uiBottom->mapTo(&host, QPoint(5, 20))), QColor(242, 243, 245));
 
