@@ -1,6 +1,7 @@
 #include "CommandLineArgParser.h"
 #include "HandOverPort.h"
 #include "RuntimeFolder.h"
+#include "support/HandOverSending.h"
 
 #include <QLockFile>
 #include <QtTest>
@@ -24,7 +25,6 @@ private slots:
     void laterStartGoesAroundABlockedName();
 
 private:
-    int runProgram(const QStringList &stArguments, QByteArray *lpErrors);
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
@@ -39,22 +39,6 @@ void TestBlockedRuntimeNames::initTestCase()
     qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
     QCoreApplication::setApplicationName("Velmo");
-}
-
-int TestBlockedRuntimeNames::runProgram(const QStringList &stArguments, QByteArray *lpErrors)
-{
-    QProcess stProgram;
-    stProgram.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", stArguments);
-    // The receiver in this process answers while the program runs.
-    QEventLoop stLoop;
-    connect(&stProgram, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &stLoop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &stLoop, &QEventLoop::quit);
-    if (stProgram.state() != QProcess::NotRunning)
-        stLoop.exec();
-    *lpErrors = stProgram.readAllStandardError();
-    if (stProgram.state() != QProcess::NotRunning || stProgram.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return stProgram.exitCode();
 }
 
 void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName_data()
@@ -99,7 +83,7 @@ void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName()
 
     QTemporaryDir stFiles;
     QByteArray stErrors;
-    QCOMPARE(runProgram({stFiles.path()}, &stErrors), 1);
+    QCOMPARE(runProgramServing({stFiles.path()}, QString(), &stErrors), 1);
     QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
     QCOMPARE(stOpened[0], QStringList({stFiles.path()}));
     // The start says which entry is in the way, and leaves it as it is.

@@ -3,6 +3,7 @@
 #include "CommandLineArgParser.h"
 #include "HandOverPort.h"
 #include "RightMenuTask.h"
+#include "support/HandOverSending.h"
 
 #include <QLockFile>
 #include <QSocketNotifier>
@@ -67,8 +68,6 @@ private slots:
 private:
     int runTool(const QStringList &stArguments);
     // The program itself started in szFolder; its error output goes to lpErrors.
-    int runProgram(const QStringList &stArguments, const QString &szFolder, QByteArray *lpErrors);
-    int waitFor(QProcess &stProcess);
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QLockFile> m_instanceLock;
 };
@@ -95,30 +94,7 @@ int TestHandOverProcess::runTool(const QStringList &stArguments)
     QProcess stTool;
     stTool.setProcessChannelMode(QProcess::ForwardedChannels);
     stTool.start(QStringLiteral(VELMO_BIN_DIR) + "/TarvRightMenu", stArguments);
-    return waitFor(stTool);
-}
-
-int TestHandOverProcess::runProgram(const QStringList &stArguments, const QString &szFolder, QByteArray *lpErrors)
-{
-    QProcess stProgram;
-    stProgram.setWorkingDirectory(szFolder);
-    stProgram.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", stArguments);
-    const int nExit = waitFor(stProgram);
-    *lpErrors = stProgram.readAllStandardError();
-    return nExit;
-}
-
-int TestHandOverProcess::waitFor(QProcess &stProcess)
-{
-    // The receiver in this process answers while the other process runs.
-    QEventLoop stLoop;
-    connect(&stProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &stLoop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &stLoop, &QEventLoop::quit);
-    if (stProcess.state() != QProcess::NotRunning)
-        stLoop.exec();
-    if (stProcess.state() != QProcess::NotRunning || stProcess.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return stProcess.exitCode();
+    return waitServing(stTool);
 }
 
 void TestHandOverProcess::laterStartHandsOverOrSaysItCouldNot()
@@ -176,7 +152,7 @@ void TestHandOverProcess::laterStartHandsOverPlainPaths()
     QVERIFY(stReceiver.start());
     QVERIFY(publishHandOverAddress(stReceiver.address()));
     QByteArray stErrors;
-    QCOMPARE(runProgram({QString::fromUtf8("照片 2024"), QUrl::fromLocalFile(stFiles.path() + "/b c.txt").toString()},
+    QCOMPARE(runProgramServing({QString::fromUtf8("照片 2024"), QUrl::fromLocalFile(stFiles.path() + "/b c.txt").toString()},
                         stFiles.path(), &stErrors),
              1);
     QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
@@ -195,11 +171,11 @@ void TestHandOverProcess::laterStartSaysWhatWasRefused()
     for (int i = 0; i < CommandLineArgParser::kMaxTasksPerFrame + 5; ++i)
         stArguments << "-rightmenu!cmd+1!filelist+none.txt";
     QByteArray stErrors;
-    QCOMPARE(runProgram(stArguments, QDir::tempPath(), &stErrors), 4);
+    QCOMPARE(runProgramServing(stArguments, QDir::tempPath(), &stErrors), 4);
     QVERIFY2(stErrors.contains("refused 5 of the 25 requests"), stErrors.constData());
     // An option the program does not know is refused too: nothing was taken, but
     // the instance answered, so again 4 and not 3.
-    QCOMPARE(runProgram({"-foo"}, QDir::tempPath(), &stErrors), 4);
+    QCOMPARE(runProgramServing({"-foo"}, QDir::tempPath(), &stErrors), 4);
     QVERIFY2(stErrors.contains("refused 1 of the 1 requests"), stErrors.constData());
 }
 
@@ -231,13 +207,13 @@ void TestHandOverProcess::lateAnswerIsNotTaken()
     QTemporaryDir stFiles;
     QCOMPARE(::kill(nPid, SIGSTOP), 0);
     QByteArray stErrors;
-    const int nLate = runProgram({stFiles.path() + "/late.txt"}, stFiles.path(), &stErrors);
+    const int nLate = runProgramServing({stFiles.path() + "/late.txt"}, stFiles.path(), &stErrors);
     QCOMPARE(::kill(nPid, SIGCONT), 0);
     QCOMPARE(nLate, 3);
     QVERIFY2(stErrors.contains("did not take"), stErrors.constData());
     // The next start goes through, and the instance takes requests in order:
     // once this one is there, the stopped one would have been too.
-    QCOMPARE(runProgram({stFiles.path() + "/next.txt"}, stFiles.path(), &stErrors), 1);
+    QCOMPARE(runProgramServing({stFiles.path() + "/next.txt"}, stFiles.path(), &stErrors), 1);
     QTRY_VERIFY_WITH_TIMEOUT(stReceiver.canReadLine(), 30000);
     QCOMPARE(QString::fromUtf8(stReceiver.readLine().trimmed()), "opened " + stFiles.path() + "/next.txt");
     stReceiver.closeWriteChannel();
@@ -267,7 +243,7 @@ void TestHandOverProcess::impostorOnThePortLearnsNothing()
     QTemporaryDir stFiles;
     const QString szPath = stFiles.path() + QString::fromUtf8("/私人 文件.txt");
     QByteArray stErrors;
-    QCOMPARE(runProgram({szPath}, stFiles.path(), &stErrors), 3);
+    QCOMPARE(runProgramServing({szPath}, stFiles.path(), &stErrors), 3);
     QVERIFY(!stHeard.isEmpty());
     QVERIFY(!stHeard.contains(stSecret));
     QVERIFY(!stHeard.contains(szPath.toUtf8()));

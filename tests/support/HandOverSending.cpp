@@ -1,6 +1,8 @@
 #include "HandOverSending.h"
 
 #include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 
 #include <thread>
 
@@ -16,4 +18,29 @@ EmHandOverResult sendWhileServing(const CHandOverAddress &stAddress, const QStri
     stLoop.exec();
     stSender.join();
     return emResult;
+}
+
+int waitServing(QProcess &stProcess)
+{
+    // A receiver on this thread answers while the other process runs.
+    QEventLoop stLoop;
+    QObject::connect(&stProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &stLoop,
+                     &QEventLoop::quit);
+    QTimer::singleShot(60000, &stLoop, &QEventLoop::quit);
+    if (stProcess.state() != QProcess::NotRunning)
+        stLoop.exec();
+    if (stProcess.state() != QProcess::NotRunning || stProcess.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return stProcess.exitCode();
+}
+
+int runProgramServing(const QStringList &stArguments, const QString &szFolder, QByteArray *lpErrors)
+{
+    QProcess stProgram;
+    if (!szFolder.isEmpty())
+        stProgram.setWorkingDirectory(szFolder);
+    stProgram.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", stArguments);
+    const int nExit = waitServing(stProgram);
+    *lpErrors = stProgram.readAllStandardError();
+    return nExit;
 }

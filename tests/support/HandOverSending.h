@@ -2,7 +2,16 @@
 
 #include "HandOverSender.h"
 
+class QProcess;
+
 // Sends as a later start would, from a thread of its own, while this thread's
 // event loop runs: a receiver living on this thread answers meanwhile.
 EmHandOverResult sendWhileServing(const CHandOverAddress &stAddress, const QStringList &stArguments,
                                   int nTimeoutMs = 10000, CHandOverCounts *lpCounts = nullptr);
+
+// Waits, serving this thread's event loop, for stProcess to end (60 s at the
+// most): its exit code, or -1 when it still runs or crashed.
+int waitServing(QProcess &stProcess);
+// Runs the program with stArguments in szFolder (this process's own when
+// empty) the same way; its error output goes to lpErrors.
+int runProgramServing(const QStringList &stArguments, const QString &szFolder, QByteArray *lpErrors);
