@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +57,9 @@ QString contextMenuMarkerPath(const QString &szSettingsFile)
 
 void syncContextMenuMarker(const QString &szSettingsFile, bool blContextMenuItem)
 {
-    if (szSettingsFile.isEmpty())
+    // Only in a folder of this user alone, as the settings themselves: nothing is
+    // made or removed where others may put things or the path leads elsewhere.
+    if (szSettingsFile.isEmpty() || !makePrivateFolder(QFileInfo(szSettingsFile).absolutePath()))
         return;
     const QString szMarker = contextMenuMarkerPath(szSettingsFile);
     // Failures are not reported: the marker only hints to whatever shows the entry.

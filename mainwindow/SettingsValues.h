@@ -24,6 +24,7 @@ std::optional<QString> restorableTemplateSuffix(const QString &szPath, EmCreateT
 bool isExistingFile(const QString &szPath);
 
 // The marker "hide_context_menu" beside the settings file exists exactly while
-// the context-menu entry is switched off; this brings it in line.
+// the context-menu entry is switched off; this brings it in line, only where the
+// folder is (or can be made) this user's alone.
 QString contextMenuMarkerPath(const QString &szSettingsFile);
 void syncContextMenuMarker(const QString &szSettingsFile, bool blContextMenuItem);

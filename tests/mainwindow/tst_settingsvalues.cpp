@@ -123,6 +123,18 @@ void TestSettingsValues::marker()
     // Without a settings file nothing is touched.
     syncContextMenuMarker(QString(), false);
     QVERIFY(!QFile::exists(QDir::currentPath() + "/hide_context_menu"));
+    // Nor through a data folder that is a link: neither made nor removed there.
+    const QString szElsewhere = dir.filePath("elsewhere");
+    QVERIFY(QDir().mkdir(szElsewhere));
+    QVERIFY(QFile::link(szElsewhere, dir.filePath("linked")));
+    const QString szLinkedSettings = dir.filePath("linked/custom.ini");
+    syncContextMenuMarker(szLinkedSettings, false);
+    QVERIFY(!QFile::exists(szElsewhere + "/hide_context_menu"));
+    QFile stTheirs(szElsewhere + "/hide_context_menu");
+    QVERIFY(stTheirs.open(QIODevice::WriteOnly));
+    stTheirs.close();
+    syncContextMenuMarker(szLinkedSettings, true);
+    QVERIFY(QFile::exists(szElsewhere + "/hide_context_menu"));
 }
 
 QTEST_MAIN(TestSettingsValues)
