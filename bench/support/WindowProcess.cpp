@@ -1,9 +1,13 @@
 #include "WindowProcess.h"
 
+#include "support/ThrowAwayHome.h"
+
 #include <QCoreApplication>
 
 void prepareWindowProcess()
 {
+    // Lives until the benchmark exits, and its folder goes with it.
+    static const CThrowAwayHome s_home;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
