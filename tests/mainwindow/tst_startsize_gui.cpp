@@ -62,11 +62,13 @@ void TestStartSize::initTestCase()
     QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
     const QScreen *lpScreen = QGuiApplication::primaryScreen();
     m_szScreen = screenSize() + (screenDpi() > 0 ? QStringLiteral("_%1dpi").arg(screenDpi()) : QString());
-    // Without Xft.dpi Qt takes the DPI from the screen's size in millimetres
-    // (Xvfb: 100), and scales the window by it.
-    qInfo("screen %s, %dx%d logical, DPI %.1f, device pixel ratio %.2f", qPrintable(m_szScreen),
+    // Qt takes the density from the screen's size in millimetres (Xvfb: 100 DPI,
+    // a factor of 1.04; 96 DPI in whole millimetres, 1.0012): the program scales
+    // by whole factors only, so pictures stay sharp and nothing is left undrawn.
+    qInfo("screen %s, %dx%d logical, DPI %.1f, device pixel ratio %.4f", qPrintable(m_szScreen),
           lpScreen->size().width(), lpScreen->size().height(), lpScreen->logicalDotsPerInch(),
           lpScreen->devicePixelRatio());
+    QCOMPARE(lpScreen->devicePixelRatio(), qreal(qRound(lpScreen->devicePixelRatio())));
     // The window shows itself once its interface is ready, where it placed itself.
     m_fixture = std::make_unique<CWindowFixture>();
     QTRY_VERIFY(m_fixture->window()->isVisible());

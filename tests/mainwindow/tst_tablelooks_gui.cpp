@@ -115,6 +115,8 @@ class TestTableLooks : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    // First, at the size the window starts at, as a user's first click finds it.
+    void noLineBesideTheAddButton();
     void maximisedAfterStart();
     void shrinkThenGrow_data();
     void shrinkThenGrow();
@@ -122,7 +124,6 @@ private slots:
     void userWidthOutlastsShrinkAndGrow();
     void sortArrowShows_data();
     void sortArrowShows();
-    void noLineBesideTheAddButton();
 
 private:
     CQFileTableView *showPage(EmBusinessType emType);
@@ -479,10 +480,15 @@ void TestTableLooks::sortArrowShows()
 // The empty 文件夹重命名 page shows its add buttons (the large one in the
 // list and the one in the list's title) on a plain background: nothing draws
 // a line beside them.
+// The first start's empty pages: the switch to folders hides the add-files
+// button, and what was under it is drawn again whole.
 void TestTableLooks::noLineBesideTheAddButton()
 {
+    QCOMPARE(m_fixture->window()->geometry(), m_stStart);
+    WorkerTestSupport::resetTable(*operParamStore().table(BusinessRenameFile));
     WorkerTestSupport::resetTable(*operParamStore().table(BusinessRenameDir));
-    showPage(BusinessRenameFile);
+    QVERIFY(showPage(BusinessRenameFile));
+    QTRY_VERIFY(m_fixture->requiredWidget<QPushButton>("btnAddFile")->isVisible());
     CQFileTableView *lpView = showPage(BusinessRenameDir);
     QVERIFY(lpView);
     auto *lpDrag = m_fixture->requiredWidget<QPushButton>("btnDragDir");
@@ -515,6 +521,7 @@ void TestTableLooks::noLineBesideTheAddButton()
                                     .arg(stShown.width() - x)
                                     .arg(stArea.lpButton->objectName())));
     }
+    listRows(BusinessRenameFile);
     listRows(BusinessRenameDir);
 }
 
