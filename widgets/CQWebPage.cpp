@@ -7,6 +7,11 @@ CQWebPage::CQWebPage(QObject *parent)
 {
 }
 
+CQWebPage::CQWebPage(QWebEngineProfile *lpProfile, QObject *parent)
+    : QWebEnginePage(lpProfile, parent)
+{
+}
+
 bool CQWebPage::showsAllowedPage() const
 {
     return isAllowedPage(m_stHome, url());

@@ -12,6 +12,8 @@ class CQWebPage : public QWebEnginePage
 
 public:
     explicit CQWebPage(QObject *parent = nullptr);
+    // A page of the profile lpProfile, which must outlive it.
+    CQWebPage(QWebEngineProfile *lpProfile, QObject *parent);
 
     // The address to load next; set before loading it.
     void setHomeUrl(const QUrl &stUrl) { m_stHome = stUrl; }

@@ -29,22 +29,29 @@ QString configFilePath()
     return QDir(szFolder).filePath(QStringLiteral("config.ini"));
 }
 
+// A profile with no storage name is off the record: its pages keep nothing
+// on disk. One for the process, gone with the application object.
+QWebEngineProfile *offTheRecordProfile()
+{
+    static QWebEngineProfile *const s_lpProfile = new QWebEngineProfile(qApp);
+    return s_lpProfile;
+}
+
 } // namespace
 
 QUIWebEngineView::QUIWebEngineView(QWidget *parent)
     : QWebEngineView(parent)
 {
-    // Every page the view shows keeps to the origin it was asked to load.
-    setPage(new CQWebPage(this));
     const QString szFolder = profileFolderFromConfigPath(configFilePath());
-    // The default profile is shared by every view of the process; each view sets the same values.
-    QWebEngineProfile *lpProfile = page()->profile();
     // The profile folder is the user's own, or the pages keep nothing on disk.
+    // Every page the view shows keeps to the origin it was asked to load.
     if (szFolder.isEmpty() || !keepOnlyOwnFolder(QDir(szFolder).filePath(QStringLiteral("QtWebEngine")))) {
-        lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        lpProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        setPage(new CQWebPage(offTheRecordProfile(), this));
         return;
     }
+    setPage(new CQWebPage(this));
+    // The default profile is shared by every view of the process; each view sets the same values.
+    QWebEngineProfile *lpProfile = page()->profile();
     lpProfile->setCachePath(szFolder);
     lpProfile->setPersistentStoragePath(szFolder + QStringLiteral("/QtWebEngine/Default"));
     lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);

@@ -376,6 +376,7 @@ private slots:
     void webViewProfileFolder_data();
     void webViewProfileFolder();
     void webViewProfile();
+    void webViewOffTheRecordOutsideOwnFolder();
     void webViewSwallowsCtrlWheel_data();
     void webViewSwallowsCtrlWheel();
     void cleanupTestCase();
@@ -998,6 +999,33 @@ void TestMainWindowForm::webViewProfile()
     QCOMPARE(lpProfile->persistentStoragePath(), szFolder + "/QtWebEngine/Default");
     QCOMPARE(lpProfile->persistentCookiesPolicy(), QWebEngineProfile::ForcePersistentCookies);
     QCOMPARE(lpProfile->httpCacheType(), QWebEngineProfile::DiskHttpCache);
+}
+
+// A data folder open to others, with a link where the web profile goes: the
+// link is not followed nor set aside there, and the pages keep nothing on disk.
+void TestMainWindowForm::webViewOffTheRecordOutsideOwnFolder()
+{
+    // A home of its own, where the application's data folder is not made yet.
+    QTemporaryDir stHome;
+    QVERIFY(stHome.isValid());
+    const QString szElsewhere = stHome.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(szElsewhere));
+    const QByteArray szOldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(stHome.path()));
+    const QString szData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool blPlanted = QDir().mkpath(szData) && QFile::setPermissions(szData, QFile::ReadOwner | QFile::WriteOwner |
+                                                                                   QFile::ExeOwner | QFile::ReadOther |
+                                                                                   QFile::ExeOther) &&
+                           QFile::link(szElsewhere, szData + "/QtWebEngine");
+    bool blOffTheRecord = false;
+    if (blPlanted) {
+        QUIWebEngineView view;
+        blOffTheRecord = view.page()->profile()->isOffTheRecord();
+    }
+    qputenv("HOME", szOldHome);
+    QVERIFY(blPlanted);
+    QVERIFY(blOffTheRecord);
+    QVERIFY(QDir(szElsewhere).isEmpty());
 }
 
 void TestMainWindowForm::webViewSwallowsCtrlWheel_data()
