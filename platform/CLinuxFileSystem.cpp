@@ -252,13 +252,6 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
         if (nCode != WinError::Success)
             return nCode;
         nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
-        // Rewritten since it was read: the copy is not the link that would be deleted.
-        struct stat stNow;
-        if (nCode == WinError::Success
-            && (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st))) {
-            ::unlink(szDst.constData());
-            return WinError::SharingViolation;
-        }
     } else if (S_ISREG(st.st_mode)) {
         nCode = copyRegular(*this, szSrc, szDst);
     } else {
@@ -266,6 +259,13 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     }
     if (nCode != WinError::Success)
         return nCode;
+    // Written, rewritten or replaced since it was read: the copy is not what
+    // would be deleted, so the source stays and the copy goes.
+    struct stat stNow;
+    if (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st)) {
+        ::unlink(szDst.constData());
+        return WinError::SharingViolation;
+    }
     if (::unlink(szSrc.constData()) != 0) {
         nCode = lastCode();
         ::unlink(szDst.constData());

@@ -12,8 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <thread>
+#include <unistd.h>
 
 // Every case runs on a real temporary folder and compares the whole tree afterwards.
 class TestFileSystem : public QObject
@@ -29,6 +33,7 @@ private slots:
     void moveAcrossFileSystems();
     void linkRewrittenWhileMovedAcross_data();
     void linkRewrittenWhileMovedAcross();
+    void fileWrittenWhileMovedAcross();
     void copy_data();
     void copy();
     void copyKeepsModeAndTime();
@@ -297,6 +302,42 @@ void TestFileSystem::linkRewrittenWhileMovedAcross()
     } else {
         QCOMPARE(stTree, after);
     }
+}
+
+// Another program goes on writing the file while it is copied to the other file
+// system: the copy misses what came later, so the source must stay.
+void TestFileSystem::fileWrittenWhileMovedAcross()
+{
+    QTemporaryDir tmp;
+    const QString szOther = otherFileSystemRoot(tmp.path());
+    if (szOther.isEmpty())
+        QSKIP("no second file system at /dev/shm");
+    QTemporaryDir other(szOther + QStringLiteral("/velmo-test-XXXXXX"));
+    QVERIFY(other.isValid());
+    const QString szSource = tmp.filePath("a");
+    {
+        QFile stFile(szSource);
+        QVERIFY(stFile.open(QIODevice::WriteOnly));
+        QVERIFY(stFile.write(QByteArray(16 << 20, 'a')) == 16 << 20);
+    }
+    const int fdWriter = ::open(QFile::encodeName(szSource).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    QVERIFY(fdWriter >= 0);
+    std::atomic<bool> blStop{false};
+    std::atomic<int> nWrites{0};
+    std::thread stWriter([&] {
+        while (!blStop) {
+            if (::write(fdWriter, "b", 1) == 1)
+                ++nWrites;
+        }
+    });
+    QTRY_VERIFY(nWrites > 0);
+    const int nCode = m_fs.moveFile(szSource, other.filePath("x"));
+    blStop = true;
+    stWriter.join();
+    ::close(fdWriter);
+    QCOMPARE(nCode, 32);
+    QVERIFY(QFileInfo(szSource).size() > 16 << 20);
+    QVERIFY(!QFileInfo::exists(other.filePath("x")));
 }
 
 void TestFileSystem::copy_data()
