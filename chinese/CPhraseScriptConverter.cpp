@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QStandardPaths>
 #include <QStringRef>
 
 #ifdef VELMO_HAVE_OPENCC
@@ -44,8 +43,7 @@ int phraseUnits(const QString &szText, int i)
 
 std::shared_ptr<opencc::Converter> loadConverter(opencc::Config &stConfig, const char *lpFileName)
 {
-    const QString szPath = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                  QStringLiteral("opencc/") + QLatin1String(lpFileName));
+    const QString szPath = CSimplifiedTraditionalMap::dataFilePath(lpFileName);
     if (szPath.isEmpty())
         return {};
     try {

@@ -29,8 +29,7 @@ char16_t singleUnit(const std::string &szUtf8)
 bool loadDictionary(const char *lpFileName, std::vector<char16_t> &stMap)
 {
 #ifdef VELMO_HAVE_OPENCC
-    const QString szPath = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                  QStringLiteral("opencc/") + QLatin1String(lpFileName));
+    const QString szPath = CSimplifiedTraditionalMap::dataFilePath(lpFileName);
     if (szPath.isEmpty())
         return false;
     FILE *lpFile = std::fopen(QFile::encodeName(szPath).constData(), "rb");
@@ -74,6 +73,12 @@ std::vector<char16_t> identityMap()
 }
 
 } // namespace
+
+QString CSimplifiedTraditionalMap::dataFilePath(const char *lpFileName)
+{
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                  QStringLiteral("opencc/") + QLatin1String(lpFileName));
+}
 
 const CSimplifiedTraditionalMap &CSimplifiedTraditionalMap::instance()
 {

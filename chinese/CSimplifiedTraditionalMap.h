@@ -16,6 +16,9 @@ public:
     QString toTraditional(const QString &szText) const { return map(szText, m_stToTraditional); }
     QString toSimplified(const QString &szText) const { return map(szText, m_stToSimplified); }
     bool isLoaded() const { return m_blLoaded; }
+    // Path of the conversion library's installed data file lpFileName (dictionary
+    // or configuration); empty when it is not installed.
+    static QString dataFilePath(const char *lpFileName);
 
 private:
     CSimplifiedTraditionalMap();

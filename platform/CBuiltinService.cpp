@@ -202,13 +202,11 @@ bool CBuiltinService::fetch(int)
     bool blRead = false;
     // Something else in the file's place cannot be read: said, not taken for "no update".
     const QString strFile = m_strDataFolder + QStringLiteral("/service.ini");
-    const bool blOwn = readPrivateSettings(strFile, [this, &blRead](const QSettings &ini) {
-        const QString strGroup = QStringLiteral("server/");
-        const QStringList keys = ini.allKeys();
-        for (const QString &strKey : keys) {
-            if (strKey.startsWith(strGroup) && strKey.indexOf(QLatin1Char('/'), strGroup.size()) < 0)
-                m_stServer.insert(strKey.mid(strGroup.size()), ini.value(strKey).toString());
-        }
+    const bool blOwn = readPrivateSettings(strFile, [this, &blRead](QSettings &ini) {
+        ini.beginGroup(QStringLiteral("server"));
+        const QStringList keys = ini.childKeys();
+        for (const QString &strKey : keys)
+            m_stServer.insert(strKey, ini.value(strKey).toString());
         blRead = ini.status() == QSettings::NoError;
     });
     return blOwn && blRead;
@@ -246,8 +244,5 @@ QString CBuiltinService::address(const QString &strKey) const
 {
     if (m_strDataFolder.isEmpty())
         return QString();
-    QString strAddress;
-    readPrivateSettings(m_strDataFolder + QStringLiteral("/service.ini"),
-                        [&](const QSettings &ini) { strAddress = httpAddress(ini.value(strKey).toString()); });
-    return strAddress;
+    return addressIn(m_strDataFolder + QStringLiteral("/service.ini"), strKey);
 }

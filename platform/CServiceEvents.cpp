@@ -39,8 +39,7 @@ bool CServiceEvents::report(const char *lpKind, const QString &strJson)
         line.insert(QStringLiteral("event"), strJson);
     // Written as the kept feedback is: never through a link or into another's file.
     const QString strFile = m_strFolder + QStringLiteral("/events.jsonl");
-    return keepOnlyOwnFile(strFile)
-        && appendToPrivateFile(strFile, QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    return appendToOwnFile(strFile, QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 
 QString CServiceEvents::sessionId()

@@ -76,7 +76,8 @@ public:
     // the present one to the second (50 otherwise); nothing is changed when any
     // given time cannot be set. A link is followed. Given a non-null stOnlyIf, the
     // times are set only while szPath leads to that entry (CEntryId::isStill; as
-    // CEntryStatus::targetId or lpChange gives it), EntryReplaced otherwise: the
+    // CEntryStatus::targetId or lpChange gives it), EntryReplaced otherwise
+    // (EntryChanged for that entry changed since the identity was read): the
     // look and the write go to one opened entry. lpChange, when given, gets the
     // identity of the entry changed as madeEntryId would give it (links followed),
     // read just before and just after the change: what a later call passes as stOnlyIf.

@@ -1,5 +1,9 @@
 #include "PrivateFiles.h"
 
+#include "FileSystem.h"
+#include "IFileSystem.h"
+#include "WinError.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -96,17 +100,18 @@ const char *foreignReason(const struct stat &stInfo)
     return nullptr;
 }
 
-// Renames strPath aside without replacing anything; its new path, empty when it stays.
+// Renames strPath aside without replacing anything (the system's own move,
+// never a test's stand-in); its new path, empty when it stays.
 QString setAside(const QString &strPath)
 {
-    const QByteArray path = QFile::encodeName(strPath);
     const QString strStem = strPath + QStringLiteral(".set-aside-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n <= 100; ++n) {
         const QString strAside = n == 1 ? strStem : strStem + QStringLiteral("-%1").arg(n);
-        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, QFile::encodeName(strAside).constData(), RENAME_NOREPLACE) == 0)
+        const int nCode = nativeFileSystem().moveFile(strPath, strAside);
+        if (nCode == WinError::Success)
             return strAside;
-        if (errno != EEXIST)
+        if (nCode != WinError::AlreadyExists)
             break;
     }
     return QString();
@@ -187,4 +192,9 @@ bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside)
     if (lpSetAside)
         *lpSetAside = blSetAside;
     return blSetAside;
+}
+
+bool appendToOwnFile(const QString &strPath, const QByteArray &data)
+{
+    return keepOnlyOwnFile(strPath) && appendToPrivateFile(strPath, data);
 }

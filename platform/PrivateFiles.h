@@ -20,6 +20,9 @@ bool makePrivateFile(const QString &strPath);
 // 0600 when missing; no link is followed, and anything but this user's regular
 // file with no other name is refused. False when nothing or not all of it was written.
 bool appendToPrivateFile(const QString &strPath, const QByteArray &data);
+// Appends data to strPath, a file of the data folder, once keepOnlyOwnFile has set
+// aside anything there that is not the user's own; false when nothing was written.
+bool appendToOwnFile(const QString &strPath, const QByteArray &data);
 
 // Whether strPath, a file in a folder of this user alone, may be read or
 // added to: true when it is this user's regular file with no other name that

@@ -59,17 +59,17 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
     return true;
 }
 
-bool readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead)
+bool readPrivateSettings(const QString &strPath, const std::function<void(QSettings &)> &fnRead)
 {
     bool blSetAside = false;
     if (keepOnlyOwnFile(strPath, &blSetAside) && !blSetAside) {
-        const QSettings stSettings(strPath, QSettings::IniFormat);
+        QSettings stSettings(strPath, QSettings::IniFormat);
         fnRead(stSettings);
         return true;
     }
     // A new empty file of this process: nothing in it to trust or distrust.
     QTemporaryFile stEmpty;
-    const QSettings stNothing(stEmpty.open() ? stEmpty.fileName() : QString(), QSettings::IniFormat);
+    QSettings stNothing(stEmpty.open() ? stEmpty.fileName() : QString(), QSettings::IniFormat);
     fnRead(stNothing);
     return false;
 }

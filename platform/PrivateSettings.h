@@ -18,4 +18,4 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
 // admits it (this user's own file in a folder of this user alone; anything
 // else there is set aside), and settings that hold nothing otherwise, so that
 // the defaults apply. False when the file could not be read as the user's own.
-bool readPrivateSettings(const QString &strPath, const std::function<void(const QSettings &)> &fnRead);
+bool readPrivateSettings(const QString &strPath, const std::function<void(QSettings &)> &fnRead);

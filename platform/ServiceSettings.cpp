@@ -58,9 +58,13 @@ QString httpAddress(const QString &strText)
 
 QString configuredAddress(const QString &strProductId, const QString &strKey)
 {
+    return addressIn(serviceSettingsFile(strProductId), strKey);
+}
+
+QString addressIn(const QString &strIniFile, const QString &strKey)
+{
     QString strAddress;
-    readPrivateSettings(serviceSettingsFile(strProductId),
-                        [&](const QSettings &ini) { strAddress = httpAddress(ini.value(strKey).toString()); });
+    readPrivateSettings(strIniFile, [&](const QSettings &ini) { strAddress = httpAddress(ini.value(strKey).toString()); });
     return strAddress;
 }
 

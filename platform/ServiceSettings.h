@@ -58,6 +58,8 @@ bool isHttpUrl(const QUrl &stUrl);
 // read at each call (the file may change while the program runs); empty when
 // none is configured.
 QString configuredAddress(const QString &strProductId, const QString &strKey);
+// The same, from the overrides file strIniFile (read only when it is the user's own).
+QString addressIn(const QString &strIniFile, const QString &strKey);
 
 // Key of the online support page's address in the service settings.
 inline constexpr char kSupportAddressKey[] = "addresses/support";

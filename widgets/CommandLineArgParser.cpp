@@ -1,6 +1,7 @@
 #include "CommandLineArgParser.h"
 
 #include "CQServiceMgr.h"
+#include "HandOverProof.h"
 #include "LocalPeer.h"
 #include "OwnedFileTake.h"
 
@@ -10,7 +11,6 @@
 #include <QHostAddress>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -40,13 +40,6 @@ struct CommandLineArgParser::CConnection
 };
 
 namespace {
-QByteArray makeSecret()
-{
-    QByteArray stSecret(CHandOverAddress::kSecretSize, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(stSecret.begin(), stSecret.end());
-    return stSecret;
-}
-
 // Hands what was written to the system before the connection is closed.
 void flushSocket(QIODevice *lpSocket)
 {
@@ -60,7 +53,7 @@ void flushSocket(QIODevice *lpSocket)
 CommandLineArgParser::CommandLineArgParser(quint16 nPort, QObject *parent)
     : QObject(parent)
     , m_nPort(nPort)
-    , m_stSecret(makeSecret())
+    , m_stSecret(handOverRandomBytes(CHandOverAddress::kSecretSize))
     , m_szLocalPath(handOverSocketPath())
     , m_lpSweepTimer(new QTimer(this))
 {
@@ -179,10 +172,7 @@ void CommandLineArgParser::addConnection(QIODevice *lpSocket)
     // What the peer has sent already is read before the connection is counted:
     // a sender's hello usually comes with it, and a peer that has closed
     // again is gone at once.
-    if (auto *lpTcp = qobject_cast<QAbstractSocket *>(lpSocket))
-        lpTcp->waitForReadyRead(0);
-    else if (auto *lpLocal = qobject_cast<QLocalSocket *>(lpSocket))
-        lpLocal->waitForReadyRead(0);
+    lpSocket->waitForReadyRead(0);
     if (lpSocket->bytesAvailable() > 0)
         readFrame(lpSocket);
     const auto it = m_stSockets.constFind(lpSocket);
@@ -345,10 +335,7 @@ void CommandLineArgParser::checkSocketTimeout()
                 break;
             // A word to go that has arrived is heard even now (this process
             // may have been stopped for a while).
-            if (auto *lpTcp = qobject_cast<QAbstractSocket *>(lpSocket))
-                lpTcp->waitForReadyRead(0);
-            else if (auto *lpLocal = qobject_cast<QLocalSocket *>(lpSocket))
-                lpLocal->waitForReadyRead(0);
+            lpSocket->waitForReadyRead(0);
             readFrame(lpSocket);
             if (m_stSockets.contains(lpSocket))
                 dropSocket(lpSocket);

@@ -72,12 +72,10 @@ CFeedbackAnswer keepFeedback(const QString &strText)
     if (strFolder.isEmpty())
         return stAnswer;
     const QString strFile = strFolder + QLatin1Char('/') + kFeedbackFile;
-    if (!keepOnlyOwnFile(strFile))
-        return stAnswer;
     const QString strEntry = QStringLiteral("==== %1  v%2 ====\n%3\n\n")
                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                 productVersion(), strText);
-    if (appendToPrivateFile(strFile, strEntry.toUtf8()))
+    if (appendToOwnFile(strFile, strEntry.toUtf8()))
         stAnswer.strSaved = strFile;
     return stAnswer;
 }

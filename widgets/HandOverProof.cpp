@@ -20,11 +20,16 @@ const char kProofLabel[] = "hand-over receiver";
 const char kFrameLabel[] = "hand-over frame";
 }
 
+QByteArray handOverRandomBytes(int nSize)
+{
+    QByteArray stBytes(nSize, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(stBytes.begin(), stBytes.end());
+    return stBytes;
+}
+
 QByteArray makeHandOverNonce()
 {
-    QByteArray stNonce(kHandOverNonceSize, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(stNonce.begin(), stNonce.end());
-    return stNonce;
+    return handOverRandomBytes(kHandOverNonceSize);
 }
 
 QByteArray handOverHello(const QByteArray &stSecret, const QByteArray &stSenderNonce)

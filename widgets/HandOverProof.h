@@ -18,6 +18,8 @@ inline constexpr int kHandOverTagSize = 32;
 inline constexpr int kHandOverHelloSize = kHandOverNonceSize + kHandOverTagSize;
 inline constexpr int kHandOverProofSize = kHandOverNonceSize + kHandOverTagSize;
 
+// nSize bytes from the system's random source: nonces and the secret.
+QByteArray handOverRandomBytes(int nSize);
 QByteArray makeHandOverNonce();
 QByteArray handOverHello(const QByteArray &stSecret, const QByteArray &stSenderNonce);
 // The sender's nonce of a hello that shows the secret; empty otherwise.
