@@ -4,13 +4,18 @@
 #include "CExcelSheet.h"
 #include "WholeFile.h"
 #include "XlsxParts.h"
+#include "ZipWriter.h"
 
-#include <QDateTime>
 #include <climits>
-#include <zlib.h>
 
 namespace XlsxWriter {
 namespace {
+
+using ZipWriter::Entry;
+using ZipWriter::Piece;
+using ZipWriter::deflatePiece;
+using ZipWriter::wholeEntry;
+using ZipWriter::writeZip;
 
 // Characters a cell text cannot carry as they are travel as "_xHHHH_" escapes:
 // control characters other than tab and line feed (a carriage return would be
@@ -166,64 +171,6 @@ QByteArray sheetRows(const CExcelSheet &stSheet, int nFrom, int nTo)
     return szOut;
 }
 
-// One piece of a part compressed on its own: raw deflate, ended on a byte
-// boundary so that pieces made apart can follow each other; the last piece
-// closes the stream.
-struct Piece
-{
-    QByteArray data;
-    uLong crc = 0;
-    qint64 size = 0;
-    bool ok = false;
-};
-
-Piece deflatePiece(const QByteArray &szData, bool blLast)
-{
-    Piece stPiece;
-    stPiece.size = szData.size();
-    stPiece.crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(szData.constData()), uInt(szData.size()));
-    z_stream stream = {};
-    // The fastest level: a sheet of names shrinks nearly as well, at a third of the time.
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return stPiece;
-    stPiece.data.resize(int(deflateBound(&stream, uLong(szData.size()))) + 16);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(szData.constData()));
-    stream.avail_in = uInt(szData.size());
-    stream.next_out = reinterpret_cast<Bytef *>(stPiece.data.data());
-    stream.avail_out = uInt(stPiece.data.size());
-    const int nResult = deflate(&stream, blLast ? Z_FINISH : Z_SYNC_FLUSH);
-    stPiece.ok = (blLast ? nResult == Z_STREAM_END : nResult == Z_OK) && stream.avail_in == 0;
-    stPiece.data.truncate(int(stream.total_out));
-    deflateEnd(&stream);
-    return stPiece;
-}
-
-// One compressed entry of the package.
-struct Entry
-{
-    QByteArray name;
-    QByteArray data;
-    uLong crc = 0;
-    qint64 size = 0;
-    bool ok = true;
-
-    void add(const Piece &stPiece)
-    {
-        ok = ok && stPiece.ok;
-        data += stPiece.data;
-        crc = crc32_combine(crc, stPiece.crc, z_off_t(stPiece.size));
-        size += stPiece.size;
-    }
-};
-
-Entry wholeEntry(const char *szName, const QByteArray &szData)
-{
-    Entry stEntry;
-    stEntry.name = szName;
-    stEntry.add(deflatePiece(szData, true));
-    return stEntry;
-}
-
 Entry sheetEntry(int nIndex, const CExcelSheet *lpSheet)
 {
     Entry stEntry;
@@ -302,88 +249,6 @@ QVector<Entry> packageEntries(const QVector<const CExcelSheet *> &stSheets)
     for (int i = 0; i < nSheets; ++i)
         stEntries.append(sheetEntry(i, i < stSheets.size() ? stSheets[i] : nullptr));
     return stEntries;
-}
-
-void put16(QByteArray &szOut, quint32 n)
-{
-    szOut += char(n & 0xFF);
-    szOut += char((n >> 8) & 0xFF);
-}
-
-void put32(QByteArray &szOut, quint32 n)
-{
-    put16(szOut, n & 0xFFFF);
-    put16(szOut, n >> 16);
-}
-
-// The fields local and central headers share, from "version needed" to the name's length.
-QByteArray commonHeader(const Entry &stEntry, quint32 nDosTime)
-{
-    QByteArray szOut;
-    put16(szOut, 20);     // version needed: deflate
-    put16(szOut, 0x0800); // names in UTF-8
-    put16(szOut, 8);      // deflated
-    put32(szOut, nDosTime);
-    put32(szOut, quint32(stEntry.crc));
-    put32(szOut, quint32(stEntry.data.size()));
-    put32(szOut, quint32(stEntry.size));
-    put16(szOut, quint32(stEntry.name.size()));
-    put16(szOut, 0); // no extra field
-    return szOut;
-}
-
-quint32 dosTime(const QDateTime &dt)
-{
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    const quint32 nDate = quint32(qMax(0, d.year() - 1980) << 9 | d.month() << 5 | d.day());
-    const quint32 nTime = quint32(t.hour() << 11 | t.minute() << 5 | t.second() / 2);
-    return nDate << 16 | nTime;
-}
-
-// Appends the entries to szOut as a zip archive, each entry's data freed once
-// it is in; false when any part is too large for one without its 64-bit extensions.
-bool writeZip(QByteArray &szOut, QVector<Entry> &stEntries)
-{
-    const quint32 nTime = dosTime(QDateTime::currentDateTime());
-    QByteArray szCentral;
-    qint64 nOffset = 0;
-    for (Entry &stEntry : stEntries) {
-        if (!stEntry.ok || stEntry.size >= 0xFFFFFFFFLL || stEntry.data.size() >= 0x7FFFFFFF
-            || nOffset >= 0xFFFFFFFFLL || szOut.size() + qint64(stEntry.data.size()) >= 0x7FFFFFFF)
-            return false;
-        QByteArray szLocal;
-        put32(szLocal, 0x04034b50);
-        szLocal += commonHeader(stEntry, nTime);
-        szLocal += stEntry.name;
-        szOut += szLocal;
-        szOut += stEntry.data;
-        put32(szCentral, 0x02014b50);
-        put16(szCentral, 20); // made by: MS-DOS conventions
-        szCentral += commonHeader(stEntry, nTime);
-        put16(szCentral, 0); // no comment
-        put16(szCentral, 0); // disk 0
-        put16(szCentral, 0); // internal attributes
-        put32(szCentral, 0); // external attributes
-        put32(szCentral, quint32(nOffset));
-        szCentral += stEntry.name;
-        nOffset = szOut.size();
-        stEntry.data = QByteArray(); // the central header above still needed its size
-    }
-    if (nOffset >= 0xFFFFFFFFLL)
-        return false;
-    QByteArray szEnd;
-    put32(szEnd, 0x06054b50);
-    put16(szEnd, 0);
-    put16(szEnd, 0);
-    put16(szEnd, quint32(stEntries.size()));
-    put16(szEnd, quint32(stEntries.size()));
-    put32(szEnd, quint32(szCentral.size()));
-    put32(szEnd, quint32(nOffset));
-    put16(szEnd, 0);
-    szOut += szCentral;
-    szOut += szEnd;
-    return true;
 }
 
 } // namespace
