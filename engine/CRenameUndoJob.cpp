@@ -105,8 +105,10 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         const int nCode = fileSystem().madeEntryId(szNow, id);
         if (nCode != WinError::Success)
             return nCode;
-        if (id.isUnchanged(stInfo.madeEntry))
-            return deleteFileForce(szNow);
+        if (id.isUnchanged(stInfo.madeEntry)) {
+            const int nDeleted = deleteIfStill(szNow, id);
+            return nDeleted == WinError::EntryReplaced ? kReplacedSince : nDeleted;
+        }
         return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
     }
     const int nCode = fileSystem().entryId(szNow, id);

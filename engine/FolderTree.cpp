@@ -183,10 +183,10 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
                 return;
         }
         fileSystem().removeDir(szPath);
-    } else if (emKind == EmEntryKind::File) {
-        stRun.failed = deleteFileForce(szPath) != WinError::Success || stRun.failed;
     } else {
-        stRun.failed = fileSystem().deleteFile(szPath) != WinError::Success || stRun.failed;
+        const int nDeleted = deleteIfStill(szPath, id);
+        stRun.foreignKept = stRun.foreignKept || nDeleted == WinError::EntryReplaced;
+        stRun.failed = stRun.failed || (nDeleted != WinError::Success && nDeleted != WinError::EntryReplaced);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "support/CTickReplacingFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
+#include <cstdio>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,6 +19,37 @@ using namespace WorkerTestSupport;
 
 // Undo of rename, move and copy runs through the real worker, on real
 // folders: names and contents come back, and every entry reports its result.
+namespace {
+// Puts another file in the place of szTarget just after the undo has looked at
+// it (as someone saving over the copy at that moment would), once.
+class CSwapAfterLookFileSystem : public CLinuxFileSystem
+{
+public:
+    CSwapAfterLookFileSystem(const QString &szTarget, const QString &szStandIn)
+        : m_target(szTarget)
+        , m_standIn(szStandIn)
+        , m_lpPrevious(setFileSystem(this))
+    {
+    }
+    ~CSwapAfterLookFileSystem() override { setFileSystem(m_lpPrevious); }
+
+    int madeEntryId(const QString &szPath, CEntryId &stId) override
+    {
+        const int nCode = CLinuxFileSystem::madeEntryId(szPath, stId);
+        if (szPath == m_target && !swapped)
+            swapped = std::rename(QFile::encodeName(m_standIn).constData(), QFile::encodeName(m_target).constData()) == 0;
+        return nCode;
+    }
+
+    bool swapped = false;
+
+private:
+    QString m_target;
+    QString m_standIn;
+    IFileSystem *m_lpPrevious;
+};
+} // namespace
+
 class TestRenameUndo : public QObject
 {
     Q_OBJECT
@@ -44,6 +76,9 @@ private slots:
     void copyReplacedAtOnceIsKept();
     void editedCopyIsKept_data();
     void editedCopyIsKept();
+    void copySwappedAfterItsLookIsKept_data();
+    void copySwappedAfterItsLookIsKept();
+    void copyOfTheLongestNameIsUndone();
     void secondUndoAfterCopyBack();
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
@@ -615,6 +650,52 @@ void TestRenameUndo::editedCopyIsKept()
     QVERIFY(renameFileParam().undoStack.isEmpty());
     if (!blReused)
         QSKIP("This file system never gave the freed inode to the next entry");
+}
+
+void TestRenameUndo::copySwappedAfterItsLookIsKept_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("swapped"); // the copy's entry replaced
+    QTest::addColumn<QStringList>("after"); // of "out"
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("file") << "a>c" << "out/c" << QStringList{"out/", "out/c=Z"}
+                          << "3:Another entry is now at this path; left untouched";
+    QTest::newRow("file in a folder") << "d>e" << "out/e/x" << QStringList{"out/", "out/e/", "out/e/x=Z"}
+                                      << "3:Folder holds entries the copy did not make; they were kept";
+}
+
+void TestRenameUndo::copySwappedAfterItsLookIsKept()
+{
+    // The undo looks at a copy, finds it as the run left it, and deletes it: what
+    // it deletes must be that entry, not one put in its place in between.
+    QFETCH(QString, row);
+    QFETCH(QString, swapped);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "d/x=1", "z=Z"}));
+    QVERIFY(renameRows({row}, 2));
+    {
+        CSwapAfterLookFileSystem fs(path(swapped), path("z"));
+        QVERIFY(undo());
+        QVERIFY(fs.swapped);
+    }
+    QTEST(result(row.section('>', 0, 0)), "result");
+    QStringList stExpected{"a=A", "d/", "d/x=1"};
+    QFETCH(QStringList, after);
+    stExpected << after;
+    stExpected.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stExpected);
+}
+
+void TestRenameUndo::copyOfTheLongestNameIsUndone()
+{
+    // Set aside under its own name cut short: a name of 255 bytes leaves no room.
+    const QString szLong = QString(81, QChar(0x6E56)) + QStringLiteral(".tx"); // 243 + 3 bytes
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QVERIFY(renameRows({"a>" + szLong}, 2));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/", "out/" + szLong + "=A"}));
+    QVERIFY(undo());
+    QCOMPARE(result("a"), QStringLiteral("1:"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/"}));
 }
 
 void TestRenameUndo::secondUndoAfterCopyBack()
