@@ -75,13 +75,13 @@ CEntryId madeIdOf(const struct statx &stx, int fd)
     return id;
 }
 
-// madeIdOf of the entry fd is open on, as the file system keeps it.
-bool madeIdOfOpen(const CLinuxFileSystem &stFs, int fd, CEntryId &stId)
+// madeIdOf of the entry fd is open on.
+bool madeIdOfOpen(int fd, CEntryId &stId)
 {
     struct statx stx;
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0)
         return false;
-    stId = stFs.keptIdentity(madeIdOf(stx, fd));
+    stId = madeIdOf(stx, fd);
     return true;
 }
 
@@ -126,7 +126,7 @@ bool copyData(int fdIn, int fdOut)
 
 // Copies a regular file to a new path: the target is made exclusively and removed
 // again on any failure. Pipes, sockets and devices are refused unopened (5).
-int copyRegular(const CLinuxFileSystem &stFs, const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr)
+int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr)
 {
     struct stat stSrc;
     if (::stat(szSrc.constData(), &stSrc) != 0)
@@ -161,7 +161,7 @@ int copyRegular(const CLinuxFileSystem &stFs, const Path &szSrc, const Path &szD
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;
         // Read from the copy still open, after the last change made to it here (its
         // change time with it): nobody else's entry can be taken for it.
-        blOk = blOk && (!lpMade || madeIdOfOpen(stFs, fdOut, *lpMade));
+        blOk = blOk && (!lpMade || madeIdOfOpen(fdOut, *lpMade));
     }
     const int nSaved = errno;
     ::close(fdIn);
@@ -253,7 +253,7 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
             return nCode;
         nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
     } else if (S_ISREG(st.st_mode)) {
-        nCode = copyRegular(*this, szSrc, szDst);
+        nCode = copyRegular(szSrc, szDst);
     } else {
         return WinError::AccessDenied;
     }
@@ -365,7 +365,9 @@ int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray 
 
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
-    const int nCode = copyRegular(*this, encode(szExisting), encode(szNew), lpMade);
+    const int nCode = copyRegular(encode(szExisting), encode(szNew), lpMade);
+    if (nCode == WinError::Success && lpMade)
+        *lpMade = keptIdentity(*lpMade);
     return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
 }
 
@@ -636,10 +638,12 @@ int CLinuxFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
     if (S_ISREG(stx.stx_mode) || S_ISDIR(stx.stx_mode)) {
         const int fd = ::open(sz.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
-            const bool blRead = madeIdOfOpen(*this, fd, stId);
+            const bool blRead = madeIdOfOpen(fd, stId);
             ::close(fd);
-            if (blRead)
+            if (blRead) {
+                stId = keptIdentity(stId);
                 return WinError::Success;
+            }
         }
     }
     stId = keptIdentity(madeIdOf(stx, -1));
