@@ -105,10 +105,8 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         const int nCode = fileSystem().madeEntryId(szNow, id);
         if (nCode != WinError::Success)
             return nCode;
-        if (id.isUnchanged(stInfo.madeEntry)) {
-            const int nDeleted = deleteIfStill(szNow, id);
-            return nDeleted == WinError::EntryReplaced ? kReplacedSince : nDeleted;
-        }
+        if (id.isUnchanged(stInfo.madeEntry))
+            return deleteIfStill(szNow, id); // kReplacedSince for another put in its place
         return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
     }
     const int nCode = fileSystem().entryId(szNow, id);

@@ -185,8 +185,8 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
         fileSystem().removeDir(szPath);
     } else {
         const int nDeleted = deleteIfStill(szPath, id);
-        stRun.foreignKept = stRun.foreignKept || nDeleted == WinError::EntryReplaced;
-        stRun.failed = stRun.failed || (nDeleted != WinError::Success && nDeleted != WinError::EntryReplaced);
+        stRun.foreignKept = stRun.foreignKept || nDeleted == kReplacedSince;
+        stRun.failed = stRun.failed || (nDeleted != WinError::Success && nDeleted != kReplacedSince);
     }
 }
 
