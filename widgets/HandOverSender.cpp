@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,6 +26,10 @@ constexpr int kQuickRetryMs = 20;
 constexpr int kRetryMs = 100;
 // Writing the one byte that commits is not held to the sender's time.
 constexpr int kGoWriteMs = 1000;
+// How often a try that waits for the receiver's proof reads the published
+// address again: an ended instance's port may hold a listener that never
+// answers, and the instance that follows publishes its own address.
+constexpr int kAddressCheckMs = 100;
 
 int remainingMs(const QDeadlineTimer &stDeadline)
 {
@@ -61,20 +66,38 @@ bool writeAll(QIODevice *lpSocket, const QByteArray &stBytes, const QDeadlineTim
     return true;
 }
 
-// Reads until stBytes holds nSize bytes; false when the time is up or the
-// connection closed first (what came stays in stBytes).
-bool readUpTo(QIODevice *lpSocket, int nSize, const QDeadlineTimer &stDeadline, QByteArray &stBytes)
+bool isConnected(QIODevice *lpSocket)
+{
+    if (auto *lpTcp = qobject_cast<QAbstractSocket *>(lpSocket))
+        return lpTcp->state() == QAbstractSocket::ConnectedState;
+    return static_cast<QLocalSocket *>(lpSocket)->state() == QLocalSocket::ConnectedState;
+}
+
+bool sameAddress(const CHandOverAddress &stOne, const CHandOverAddress &stOther)
+{
+    return stOne.nPort == stOther.nPort && stOne.stSecret == stOther.stSecret
+        && stOne.szLocalPath == stOther.szLocalPath;
+}
+
+// Reads until stBytes holds nSize bytes; false when the time is up, the
+// connection closed first (what came stays in stBytes), or fnGiveUp, asked
+// every kAddressCheckMs while nothing comes, says the wait is in vain.
+bool readUpTo(QIODevice *lpSocket, int nSize, const QDeadlineTimer &stDeadline, QByteArray &stBytes,
+              const std::function<bool()> &fnGiveUp = {})
 {
     for (;;) {
         stBytes += lpSocket->read(nSize - stBytes.size());
         if (stBytes.size() >= nSize)
             return true;
-        if (stDeadline.hasExpired() || !lpSocket->waitForReadyRead(remainingMs(stDeadline))) {
-            // What came just before the receiver closed the connection.
-            stBytes += lpSocket->read(nSize - stBytes.size());
-            return stBytes.size() >= nSize;
-        }
+        if (stDeadline.hasExpired())
+            break;
+        const int nWaitMs = fnGiveUp ? qMin(kAddressCheckMs, remainingMs(stDeadline)) : remainingMs(stDeadline);
+        if (!lpSocket->waitForReadyRead(nWaitMs) && (!fnGiveUp || !isConnected(lpSocket) || fnGiveUp()))
+            break;
     }
+    // What came just before the receiver closed the connection.
+    stBytes += lpSocket->read(nSize - stBytes.size());
+    return stBytes.size() >= nSize;
 }
 
 // Nothing still buffered goes out once the sender has decided not to go.
@@ -86,17 +109,21 @@ void abortSocket(QIODevice *lpSocket)
         lpLocal->abort();
 }
 
-EmHandOverResult tryOnce(const CHandOverAddress &stAddress, const QByteArray &stFrame,
-                         const QDeadlineTimer &stConnectDeadline, const QDeadlineTimer &stDeadline,
-                         CHandOverCounts *lpCounts)
+EmHandOverResult tryOnce(const HandOverAddressSource &fnAddress, const CHandOverAddress &stAddress,
+                         const QByteArray &stFrame, const QDeadlineTimer &stConnectDeadline,
+                         const QDeadlineTimer &stDeadline, CHandOverCounts *lpCounts)
 {
     const std::unique_ptr<QIODevice> lpSocket = connectToReceiver(stAddress, stConnectDeadline);
     if (!lpSocket)
         return EmHandOverResult::NotReached;
     const QByteArray stNonce = makeHandOverNonce();
     QByteArray stProof;
+    // A receiver slow to answer (under a flood of others' connections) is
+    // waited for while its address stands; once another is published, what
+    // listens here is not the running instance any more.
+    const auto addressChanged = [&fnAddress, &stAddress] { return !sameAddress(fnAddress(), stAddress); };
     if (!writeAll(lpSocket.get(), handOverHello(stAddress.stSecret, stNonce), stDeadline)
-        || !readUpTo(lpSocket.get(), kHandOverProofSize, stDeadline, stProof))
+        || !readUpTo(lpSocket.get(), kHandOverProofSize, stDeadline, stProof, addressChanged))
         return stProof.isEmpty() ? EmHandOverResult::Unanswered : EmHandOverResult::NotProven;
     const QByteArray stReceiverNonce = checkedProofNonce(stAddress.stSecret, stNonce, stProof);
     if (stReceiverNonce.isEmpty())
@@ -130,20 +157,36 @@ EmHandOverResult sendArguments(const HandOverAddressSource &fnAddress, const QSt
     const QDeadlineTimer stDeadline(nTimeoutMs);
     const QByteArray stFrame = encodeHandOverFrame(QCoreApplication::applicationName().toUtf8(), stArguments);
     int nConnectWaitMs = kFirstConnectWaitMs;
+    // The last answer that took nothing (busy, or no proof) and where it came from.
+    EmHandOverResult emHeard = EmHandOverResult::NotReached;
+    CHandOverAddress stHeardAt;
+    // A try that the sender's own time cut short learnt nothing new: what the
+    // same receiver answered last stands.
+    const auto outcome = [&emHeard, &stHeardAt](EmHandOverResult emResult, const CHandOverAddress &stAddress) {
+        const bool blCutShort = emResult == EmHandOverResult::NotReached || emResult == EmHandOverResult::Unanswered;
+        return blCutShort && emHeard != EmHandOverResult::NotReached && sameAddress(stHeardAt, stAddress) ? emHeard
+                                                                                                         : emResult;
+    };
     for (;;) {
         const CHandOverAddress stAddress = fnAddress();
         EmHandOverResult emResult = EmHandOverResult::NotReached;
         if (stAddress.isValid()) {
             const QDeadlineTimer stConnectDeadline(qMin(nConnectWaitMs, remainingMs(stDeadline)));
-            emResult = tryOnce(stAddress, stFrame, stConnectDeadline, stDeadline, lpCounts);
+            emResult = tryOnce(fnAddress, stAddress, stFrame, stConnectDeadline, stDeadline, lpCounts);
             nConnectWaitMs = qMin(2 * nConnectWaitMs, nTimeoutMs);
         }
-        if (emResult == EmHandOverResult::Taken || emResult == EmHandOverResult::PartlyTaken || stDeadline.hasExpired())
+        if (emResult == EmHandOverResult::Taken || emResult == EmHandOverResult::PartlyTaken)
             return emResult;
+        if (stDeadline.hasExpired())
+            return outcome(emResult, stAddress);
+        if (emResult == EmHandOverResult::Busy || emResult == EmHandOverResult::NotProven) {
+            emHeard = emResult;
+            stHeardAt = stAddress;
+        }
         const bool blQuick = emResult == EmHandOverResult::Unanswered || emResult == EmHandOverResult::NotProven;
         QThread::msleep(ulong(qMin(blQuick ? kQuickRetryMs : kRetryMs, remainingMs(stDeadline))));
         if (stDeadline.hasExpired())
-            return emResult;
+            return outcome(emResult, stAddress);
     }
 }
 

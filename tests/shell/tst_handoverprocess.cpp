@@ -64,6 +64,7 @@ private slots:
     void lateAnswerIsNotTaken_data();
     void lateAnswerIsNotTaken();
     void impostorOnThePortLearnsNothing();
+    void laterStartLeavesASilentListenerForTheNextInstance();
 
 private:
     int runTool(const QStringList &stArguments);
@@ -249,6 +250,40 @@ void TestHandOverProcess::impostorOnThePortLearnsNothing()
     QVERIFY(!stHeard.contains(szPath.toUtf8()));
     QVERIFY(!stHeard.contains(QByteArray("私人")));
     withdrawHandOverAddress({stImpostor.serverPort(), stSecret});
+}
+
+void TestHandOverProcess::laterStartLeavesASilentListenerForTheNextInstance()
+{
+    // The instance was killed, and what holds its port now takes connections
+    // but never answers. A later start that read the old address before the
+    // next instance published its own leaves that connection once the new
+    // address is there, and its file arrives at the new instance.
+    QTcpServer stSilent;
+    QVERIFY(stSilent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> stHeld;
+    connect(&stSilent, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket *lpSocket = stSilent.nextPendingConnection())
+            stHeld << lpSocket;
+    });
+    const CHandOverAddress stDead(stSilent.serverPort(), QByteArray(CHandOverAddress::kSecretSize, 'd'));
+    QVERIFY(publishHandOverAddress(stDead));
+    QTemporaryDir stFiles;
+    const QString szFile = stFiles.path() + QString::fromUtf8("/照片.jpg");
+    QProcess stLater;
+    stLater.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", {szFile});
+    QTRY_VERIFY_WITH_TIMEOUT(!stHeld.isEmpty() || stLater.state() == QProcess::NotRunning, 30000);
+    QVERIFY(!stHeld.isEmpty());
+    // The next instance, with its own address.
+    CommandLineArgParser stReceiver(0);
+    QList<QStringList> stOpened;
+    connect(&stReceiver, &CommandLineArgParser::sig_openPaths, this,
+            [&stOpened](const QStringList &stPaths) { stOpened.append(stPaths); });
+    QVERIFY(stReceiver.start());
+    QVERIFY(publishHandOverAddress(stReceiver.address()));
+    QCOMPARE(waitServing(stLater), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
+    QCOMPARE(stOpened[0], QStringList({szFile}));
+    withdrawHandOverAddress(stReceiver.address());
 }
 
 int main(int argc, char *argv[])

@@ -6,6 +6,7 @@
 #include "RightMenuTask.h"
 #include "support/HandOverSending.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QLocalSocket>
 #include <QSocketNotifier>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -71,6 +73,10 @@ private:
 };
 
 const QByteArray kSecret(CHandOverAddress::kSecretSize, '\x5a');
+// The time given to a sender whose result comes only when its time is up (a
+// receiver that never answers, or is busy, or does not know the secret): far
+// more than one try takes on a loaded machine, as long as a later start's.
+constexpr int kWholeTimeMs = 5000;
 
 // A connection to the receiver the way it listens (its local socket, or its
 // port on 127.0.0.1), for raw bytes.
@@ -150,6 +156,11 @@ public:
     QByteArray stAnswer;
     int nOfferDelayMs = 0;
     std::function<QByteArray(const QByteArray &)> fnImpostor;
+    // Connections answered busy before stAnswer is given.
+    int nBusyFirst = 0;
+    // The offer is not written but kept for the test to write (lpHeld).
+    bool blHoldOffer = false;
+    QPointer<QTcpSocket> lpHeld;
     QByteArray stHeard;
     int nConnections = 0;
     int nGo = 0;
@@ -188,12 +199,42 @@ private:
         }
         if (stConnection.size() > kHandOverHelloSize && !lpSocket->property("offered").toBool()) {
             lpSocket->setProperty("offered", true);
-            QTimer::singleShot(nOfferDelayMs, lpSocket, [this, lpSocket] { lpSocket->write(stAnswer); });
+            const QByteArray stOffer = nBusyFirst-- > 0 ? QByteArray(1, kHandOverBusy) : stAnswer;
+            if (blHoldOffer)
+                lpHeld = lpSocket;
+            else
+                QTimer::singleShot(nOfferDelayMs, lpSocket, [lpSocket, stOffer] { lpSocket->write(stOffer); });
         } else if (lpSocket->property("offered").toBool() && stBytes.endsWith(kHandOverGo)) {
             ++nGo;
         }
     }
 };
+
+// A later start in a process of its own, so that it can be stopped: it sends
+// "x" to the port and secret it was given within VELMO_TEST_BUDGET ms and
+// prints the result.
+int runSender(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const CHandOverAddress stAddress(quint16(qEnvironmentVariableIntValue("VELMO_TEST_PORT")),
+                                     QByteArray::fromHex(qgetenv("VELMO_TEST_SECRET")));
+    const EmHandOverResult emResult = sendArguments(stAddress, {"x"}, qEnvironmentVariableIntValue("VELMO_TEST_BUDGET"));
+    std::printf("result=%d\n", int(emResult));
+    std::fflush(stdout);
+    return 0;
+}
+
+// The state letter of a process's main thread ('S' sleeping in a wait, 'T'
+// stopped), from /proc.
+char processState(qint64 nPid)
+{
+    QFile stStat(QStringLiteral("/proc/%1/stat").arg(nPid));
+    if (!stStat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray stLine = stStat.readAll();
+    const int nEnd = stLine.lastIndexOf(')');
+    return nEnd >= 0 && nEnd + 2 < stLine.size() ? stLine.at(nEnd + 2) : '?';
+}
 
 // Another user's process: it cannot read the shared block, so it tries the
 // port it was given, with idle connections and with frames that lack the
@@ -317,6 +358,7 @@ private slots:
     void handOverArgumentsAreAbsolute_data();
     void handOverArgumentsAreAbsolute();
     void senderLearnsWhetherTheFrameWasTaken();
+    void senderSaysNoGoOnceItsTimeIsUp();
     void impostorLearnsNothing_data();
     void impostorLearnsNothing();
     void tasksAreBounded();
@@ -899,27 +941,32 @@ void TestHandOver::senderLearnsWhetherTheFrameWasTaken()
     // A listener that reads but never answers: the sender stops waiting.
     QTcpServer stMute;
     QVERIFY(stMute.listen(QHostAddress::LocalHost));
-    QCOMPARE(sendWhileServing({stMute.serverPort(), kSecret}, {"x"}, 1000), EmHandOverResult::Unanswered);
+    QCOMPARE(sendWhileServing({stMute.serverPort(), kSecret}, {"x"}, kWholeTimeMs), EmHandOverResult::Unanswered);
     // The receiver offers the tasks; the sender says go.
     CommandLineArgParser stReceiver(0);
     CTaskLog stLog;
     startReceiver(stReceiver, stLog);
     QCOMPARE(sendWhileServing(stReceiver.address(), {"x"}), EmHandOverResult::Taken);
-    // A receiver too busy to take anything (the sender tries again while its
-    // time lasts), and one that refused part of the frame: the sender learns
-    // which, and says go only to the offer.
+    // A receiver too busy to take anything: the sender tries again while its
+    // time lasts, learns that it was busy, and never says go.
     CScriptedReceiver stScripted;
     stScripted.stSecret = kSecret;
     stScripted.stAnswer = QByteArray(1, kHandOverBusy);
-    QCOMPARE(sendWhileServing({stScripted.port(), kSecret}, {"x"}, 1000), EmHandOverResult::Busy);
+    QCOMPARE(sendWhileServing({stScripted.port(), kSecret}, {"x"}, kWholeTimeMs), EmHandOverResult::Busy);
     QVERIFY(stScripted.nConnections > 1);
     QCOMPARE(stScripted.nGo, 0);
-    stScripted.stAnswer = encodeHandOverAnswer({3, 2});
+    // Busy twice, then an offer that refuses part of the frame: the sender
+    // learns which, and says go only to the offer.
+    CScriptedReceiver stPartly;
+    stPartly.stSecret = kSecret;
+    stPartly.nBusyFirst = 2;
+    stPartly.stAnswer = encodeHandOverAnswer({3, 2});
     CHandOverCounts stCounts;
-    QCOMPARE(sendWhileServing({stScripted.port(), kSecret}, {"x"}, 10000, &stCounts), EmHandOverResult::PartlyTaken);
+    QCOMPARE(sendWhileServing({stPartly.port(), kSecret}, {"x"}, 10000, &stCounts), EmHandOverResult::PartlyTaken);
     QCOMPARE(stCounts.nTaken, 3u);
     QCOMPARE(stCounts.nRefused, 2u);
-    QTRY_COMPARE(stScripted.nGo, 1);
+    QVERIFY(stPartly.nConnections >= 3);
+    QTRY_COMPARE(stPartly.nGo, 1);
     // An offer that comes after the sender's time: the sender reports that
     // nothing was taken and never says go, so the receiver drops the tasks.
     CScriptedReceiver stLate;
@@ -931,6 +978,49 @@ void TestHandOver::senderLearnsWhetherTheFrameWasTaken()
     QCOMPARE(stLate.nGo, 0);
     // No address: nothing is tried.
     QCOMPARE(sendArguments(CHandOverAddress(), {"x"}, 1000), EmHandOverResult::NotReached);
+}
+
+void TestHandOver::senderSaysNoGoOnceItsTimeIsUp()
+{
+    // The offer reaches the sender only after its time is up (the machine
+    // stood still while the sender waited for it: here the sender is stopped):
+    // it has nothing to report but that nothing was taken, so it must not say
+    // go, and the receiver drops the tasks.
+    CScriptedReceiver stReceiver;
+    stReceiver.stSecret = kSecret;
+    stReceiver.stAnswer = encodeHandOverAnswer({1, 0});
+    stReceiver.blHoldOffer = true;
+    const int nBudgetMs = 1000;
+    QProcess stSender;
+    QProcessEnvironment stEnvironment = QProcessEnvironment::systemEnvironment();
+    stEnvironment.insert("VELMO_TEST_ROLE", "sender");
+    stEnvironment.insert("VELMO_TEST_PORT", QString::number(stReceiver.port()));
+    stEnvironment.insert("VELMO_TEST_SECRET", QString::fromLatin1(kSecret.toHex()));
+    stEnvironment.insert("VELMO_TEST_BUDGET", QString::number(nBudgetMs));
+    stSender.setProcessEnvironment(stEnvironment);
+    stSender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    stSender.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(stSender.waitForStarted(30000));
+    const qint64 nPid = stSender.processId();
+    // The frame is there: the sender's time began before it sent it.
+    QTRY_VERIFY_WITH_TIMEOUT(stReceiver.lpHeld || stSender.state() == QProcess::NotRunning, 30000);
+    QVERIFY(stReceiver.lpHeld);
+    const QDeadlineTimer stSendersTime(nBudgetMs);
+    // Stopped while it waits for the offer, and kept so until its time is up.
+    QTRY_COMPARE_WITH_TIMEOUT(processState(nPid), 'S', 30000);
+    QCOMPARE(::kill(pid_t(nPid), SIGSTOP), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(processState(nPid), 'T', 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(stSendersTime.hasExpired(), 30000);
+    stReceiver.lpHeld->write(stReceiver.stAnswer);
+    QVERIFY(stReceiver.lpHeld->flush());
+    QCOMPARE(::kill(pid_t(nPid), SIGCONT), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(stSender.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(stSender.readAllStandardOutput().trimmed(),
+             QByteArray("result=") + QByteArray::number(int(EmHandOverResult::Unanswered)));
+    // The sender read the offer and closed the connection without the word.
+    QTRY_VERIFY(stReceiver.nClosed > 0);
+    QCOMPARE(stReceiver.nGo, 0);
+    QCOMPARE(stReceiver.nConnections, 1);
 }
 
 void TestHandOver::impostorLearnsNothing_data()
@@ -964,7 +1054,7 @@ void TestHandOver::impostorLearnsNothing()
     };
     const QByteArray stSecret(CHandOverAddress::kSecretSize, 'v');
     const QString szPath = QString::fromUtf8("/home/u/私人 文件.txt");
-    QCOMPARE(int(sendWhileServing({stImpostor.port(), stSecret}, {"/usr/bin/Velmo", szPath}, 2000)), result);
+    QCOMPARE(int(sendWhileServing({stImpostor.port(), stSecret}, {"/usr/bin/Velmo", szPath}, kWholeTimeMs)), result);
     // It heard nothing but hellos, one for each try (one that answers with
     // less than a proof holds the sender's try to its end; a wrong proof is
     // tried again): neither the secret nor the frame.
@@ -1152,6 +1242,8 @@ int main(int argc, char *argv[])
         return runForeignSender(argc, argv);
     if (qgetenv("VELMO_TEST_ROLE") == "flood")
         return runFlood(argc, argv);
+    if (qgetenv("VELMO_TEST_ROLE") == "sender")
+        return runSender(argc, argv);
     QCoreApplication app(argc, argv);
     TestHandOver test;
     return QTest::qExec(&test, argc, argv);
