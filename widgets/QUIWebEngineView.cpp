@@ -43,17 +43,21 @@ QUIWebEngineView::QUIWebEngineView(QWidget *parent)
     : QWebEngineView(parent)
 {
     const QString szFolder = profileFolderFromConfigPath(configFilePath());
+    const QString szProfile = szFolder.isEmpty() ? QString() : QDir(szFolder).filePath(QStringLiteral("QtWebEngine"));
     // The profile folder is the user's own, or the pages keep nothing on disk.
     // Every page the view shows keeps to the origin it was asked to load.
-    if (szFolder.isEmpty() || !keepOnlyOwnFolder(QDir(szFolder).filePath(QStringLiteral("QtWebEngine")))) {
+    if (szProfile.isEmpty() || !keepOnlyOwnFolder(szProfile)) {
         setPage(new CQWebPage(offTheRecordProfile(), this));
         return;
     }
     setPage(new CQWebPage(this));
     // The default profile is shared by every view of the process; each view sets the same values.
+    // Everything it writes stays inside the folder checked above: the engine
+    // keeps its cache in a "Cache" folder of the cache path, which must not be
+    // an entry of the data folder nobody checks.
     QWebEngineProfile *lpProfile = page()->profile();
-    lpProfile->setCachePath(szFolder);
-    lpProfile->setPersistentStoragePath(szFolder + QStringLiteral("/QtWebEngine/Default"));
+    lpProfile->setCachePath(szProfile);
+    lpProfile->setPersistentStoragePath(szProfile + QStringLiteral("/Default"));
     lpProfile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     lpProfile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
 }

@@ -994,9 +994,9 @@ void TestMainWindowForm::webViewProfile()
     // Without a service root the application's data folder stands in.
     QUIWebEngineView view;
     QWebEngineProfile *lpProfile = view.page()->profile();
-    const QString szFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/";
+    const QString szFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/QtWebEngine";
     QCOMPARE(lpProfile->cachePath(), szFolder);
-    QCOMPARE(lpProfile->persistentStoragePath(), szFolder + "/QtWebEngine/Default");
+    QCOMPARE(lpProfile->persistentStoragePath(), szFolder + "/Default");
     QCOMPARE(lpProfile->persistentCookiesPolicy(), QWebEngineProfile::ForcePersistentCookies);
     QCOMPARE(lpProfile->httpCacheType(), QWebEngineProfile::DiskHttpCache);
 }
