@@ -164,6 +164,7 @@ void CFramelessWindow::closeWindow()
 void CFramelessWindow::setStartUpFinished()
 {
     startUpFinished = true;
+    tellIfLaterStartsCannotReach();
     if (commonSettingPending) {
         commonSettingPending = false;
         showCommonSettingDialog();

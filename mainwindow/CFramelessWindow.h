@@ -294,6 +294,8 @@ private:
     // Hand-over of later starts' command lines, context-menu tasks and the settings reset.
     void startArgumentReceiver();
     void stopArgumentReceiver();
+    // Says, once the window is up, that later starts cannot find this window.
+    void tellIfLaterStartsCannotReach();
     void runRightMenuTask(int emCmd, const QStringList &stPaths);
     // Paths given to the program as plain arguments, as "Open with" passes them.
     void runOpenPaths(const QStringList &stPaths);
@@ -417,6 +419,8 @@ private:
     QTimer *createTimer = nullptr;
     QHash<QString, FileInfo> undoRebuildHash;
     CommandLineArgParser *argParser = nullptr;
+    // No later start can find this instance's address: each opens its own window.
+    bool laterStartsCannotReach = false;
     bool previewSuspended = false;
     // A preview of the rename table was asked for while its rows were being
     // gathered (rules changed meanwhile): the gathering's names are stale.

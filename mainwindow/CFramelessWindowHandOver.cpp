@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CQDlgTipSimple.h"
 #include "CommandLineArgParser.h"
 #include "HandOverPort.h"
 #include "OperParamStore.h"
@@ -40,11 +41,27 @@ void CFramelessWindow::startArgumentReceiver()
     connect(argParser, &CommandLineArgParser::sig_openPaths, this, [this](const QStringList &stPaths) {
         busy()->whenIdle([this, stPaths] { runOpenPaths(stPaths); });
     });
-    if (argParser->start())
-        publishHandOverAddress(argParser->address());
+    // Without a runtime folder of this user's own (another user holds every
+    // name for it) no address can be published.
+    laterStartsCannotReach = !argParser->start() || !publishHandOverAddress(argParser->address());
     // A first start from the context menu, or with paths, is carried out like a
     // forwarded one, and before any.
     argParser->takeOwnArguments(startArguments());
+}
+
+void CFramelessWindow::tellIfLaterStartsCannotReach()
+{
+    if (!laterStartsCannotReach)
+        return;
+    laterStartsCannotReach = false;
+    auto *lpTip = new CQDlgTipSimple(this);
+    lpTip->setObjectName(QStringLiteral("laterStartsCannotReachTip"));
+    lpTip->setSingleButton();
+    lpTip->setTitle(tr("Tip"));
+    lpTip->setText(tr("Another user's files block this program's private folder: files opened from elsewhere "
+                      "(Open With, the context menu) will each open in a new window instead of this one."));
+    lpTip->setAttribute(Qt::WA_DeleteOnClose);
+    lpTip->show();
 }
 
 void CFramelessWindow::stopArgumentReceiver()

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 namespace {
+constexpr int kStandInNames = 16;
+
 // A real folder (not a link) of this user that only this user may enter.
 bool isPrivateFolder(const QString &strPath)
 {
@@ -26,26 +28,58 @@ bool isPrivateFolder(const QString &strPath)
     return ::chmod(path.constData(), S_IRWXU) == 0;
 }
 
+// The names standing in for strPath where it is blocked: "<strPath>~2" … "~16".
+QStringList standInNames(const QString &strPath)
+{
+    QStringList stNames;
+    for (int n = 2; n <= kStandInNames; ++n)
+        stNames << strPath + QStringLiteral("~%1").arg(n);
+    return stNames;
+}
+
+// Says once per process what is blocked (strBlocked, the entry and why) and
+// what stands in for it.
+void warnBlocked(const QString &strBlocked, const QString &strUsed)
+{
+    static QMutex stMutex;
+    static QSet<QString> stWarned;
+    const QMutexLocker stLock(&stMutex);
+    if (stWarned.contains(strBlocked))
+        return;
+    stWarned.insert(strBlocked);
+    if (strUsed.isEmpty())
+        qWarning("%s; no other name is free", qPrintable(strBlocked));
+    else
+        qWarning("%s; %s is used instead", qPrintable(strBlocked), qPrintable(strUsed));
+}
+
+// A folder "Velmo-runtime-<uid>" of this user alone in the shared temporary
+// folder. Another user may hold that name there (a folder, a socket, a link, a
+// pipe), and nobody but its owner can remove it: the stand-in names take its
+// place, as for the entries of the runtime folder. Every process of this user
+// takes the same one: a folder this user already has under one of the names
+// comes first (a name before it may have been freed since), else the first
+// that can be made, in one step with its final mode.
 QString ownFallbackFolder()
 {
     const QString strPath = QDir::tempPath() + QStringLiteral("/Velmo-runtime-%1").arg(::geteuid());
-    // Made in one step with its final mode; a name someone else holds is refused above.
-    if (::mkdir(QFile::encodeName(strPath).constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return QString();
-    return isPrivateFolder(strPath) ? strPath : QString();
+    const QStringList stNames = QStringList{strPath} + standInNames(strPath);
+    QString strFound;
+    for (const QString &strName : stNames) {
+        if (isPrivateFolder(strName)) {
+            strFound = strName;
+            break;
+        }
+    }
+    for (int i = 0; strFound.isEmpty() && i < stNames.size(); ++i) {
+        const QByteArray path = QFile::encodeName(stNames[i]);
+        if ((::mkdir(path.constData(), S_IRWXU) == 0 || errno == EEXIST) && isPrivateFolder(stNames[i]))
+            strFound = stNames[i];
+    }
+    if (strFound != strPath)
+        warnBlocked(QStringLiteral("runtime folder %1 is not a folder of this user alone").arg(strPath), strFound);
+    return strFound;
 }
-}
-
-QString runtimeFolder()
-{
-    const QString strXdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (isPrivateFolder(strXdg))
-        return strXdg;
-    return ownFallbackFolder();
-}
-
-namespace {
-constexpr int kStandInNames = 16;
 
 // Whether the entry strPath can serve as this user's: missing, this user's, or
 // another user's that could be removed (nobody else can enter the folder any
@@ -59,23 +93,14 @@ bool isUsableEntry(const QString &strPath)
     const int nResult = S_ISDIR(stInfo.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
     return nResult == 0 || errno == ENOENT;
 }
-
-// Says once per process which entry is blocked and what stands in for it.
-void warnBlocked(const QString &strBlocked, const QString &strUsed)
-{
-    static QMutex stMutex;
-    static QSet<QString> stWarned;
-    const QMutexLocker stLock(&stMutex);
-    if (stWarned.contains(strBlocked))
-        return;
-    stWarned.insert(strBlocked);
-    if (strUsed.isEmpty())
-        qWarning("runtime entry %s is another user's and cannot be removed; no other name is free",
-                 qPrintable(strBlocked));
-    else
-        qWarning("runtime entry %s is another user's and cannot be removed; %s is used instead",
-                 qPrintable(strBlocked), qPrintable(strUsed));
 }
+
+QString runtimeFolder()
+{
+    const QString strXdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(strXdg))
+        return strXdg;
+    return ownFallbackFolder();
 }
 
 QString runtimeEntryPath(const QString &strName, const QStringList &stCompanions)
@@ -98,15 +123,15 @@ QString runtimeEntryPath(const QString &strName, const QStringList &stCompanions
     const QString strBlocked = blocked(strPath);
     if (strBlocked.isEmpty())
         return strPath;
+    const QString strWhy = QStringLiteral("runtime entry %1 is another user's and cannot be removed").arg(strBlocked);
     // The same stand-in for every process of this user: the folder is closed,
     // so which names are blocked no longer changes.
-    for (int n = 2; n <= kStandInNames; ++n) {
-        const QString strStandIn = strPath + QStringLiteral("~%1").arg(n);
+    for (const QString &strStandIn : standInNames(strPath)) {
         if (blocked(strStandIn).isEmpty()) {
-            warnBlocked(strBlocked, strStandIn);
+            warnBlocked(strWhy, strStandIn);
             return strStandIn;
         }
     }
-    warnBlocked(strBlocked, QString());
+    warnBlocked(strWhy, QString());
     return QString();
 }

@@ -7,9 +7,11 @@
 // the shared hand-over block live: $XDG_RUNTIME_DIR when it is a folder of
 // this user that only this user may enter (made 0700 when it is this user's
 // but open to others), else a folder "Velmo-runtime-<uid>" in the temporary
-// folder that this function makes 0700 and checks itself. Empty when neither
-// can be had: no path may then be built on it. Usable before the application
-// object exists.
+// folder that this function makes 0700 and checks itself; where something
+// else holds that name (another user's folder, socket, link or pipe),
+// "Velmo-runtime-<uid>~2" … "~16" stand in, the same for every process of this
+// user, with a warning. Empty when none can be had: no path may then be built
+// on it. Usable before the application object exists.
 QString runtimeFolder();
 
 // The path of the entry strName in the runtime folder. An entry of that name

@@ -70,6 +70,10 @@
         <translation>全部大写</translation>
     </message>
     <message>
+        <source>Another user&apos;s files block this program&apos;s private folder: files opened from elsewhere (Open With, the context menu) will each open in a new window instead of this one.</source>
+        <translation>本程序的专用文件夹被其他用户的文件占用：从别处（“打开方式”、右键菜单）打开的文件将各自在新窗口中打开，而不是在此窗口中。</translation>
+    </message>
+    <message>
         <source>Are you sure you want to close the client?</source>
         <translation>确定要关闭客户端吗？</translation>
     </message>

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The folders where the program keeps what only its user may see: the runtime
@@ -32,7 +33,7 @@ void TestPrivateFolders::runtimeFolderIsPrivate_data()
 {
     QTest::addColumn<QString>("runtime");  // what XDG_RUNTIME_DIR names
     QTest::addColumn<QString>("fallback"); // what stands at the program's own folder
-    QTest::addColumn<QString>("expected"); // "runtime", "fallback" or "none"
+    QTest::addColumn<QString>("expected"); // "runtime", "fallback", "stand-in" (its "~2") or "none"
     QTest::newRow("private") << "private" << "missing" << "runtime";
     QTest::newRow("own but open to others") << "open" << "missing" << "runtime";
     QTest::newRow("unset") << "unset" << "missing" << "fallback";
@@ -41,8 +42,11 @@ void TestPrivateFolders::runtimeFolderIsPrivate_data()
     QTest::newRow("a file") << "file" << "missing" << "fallback";
     QTest::newRow("another user's") << "foreign" << "missing" << "fallback";
     QTest::newRow("own folder left open") << "missing" << "open" << "fallback";
-    QTest::newRow("own folder taken by another user") << "missing" << "foreign" << "none";
-    QTest::newRow("own folder a link") << "missing" << "link" << "none";
+    QTest::newRow("own folder taken by another user") << "missing" << "foreign" << "stand-in";
+    QTest::newRow("own folder a link") << "missing" << "link" << "stand-in";
+    QTest::newRow("own folder a file") << "missing" << "file" << "stand-in";
+    QTest::newRow("own folder a pipe") << "missing" << "fifo" << "stand-in";
+    QTest::newRow("own folder and every stand-in a link") << "missing" << "links" << "none";
 }
 
 void TestPrivateFolders::runtimeFolderIsPrivate()
@@ -65,9 +69,15 @@ void TestPrivateFolders::runtimeFolderIsPrivate()
                 QCOMPARE(::chown(QFile::encodeName(szPath).constData(), 65534, 65534), 0);
         } else if (szKind == "link") {
             QVERIFY(QFile::link(szElsewhere, szPath));
+        } else if (szKind == "links") {
+            QVERIFY(QFile::link(szElsewhere, szPath));
+            for (int n = 2; n <= 16; ++n)
+                QVERIFY(QFile::link(szElsewhere, szPath + QStringLiteral("~%1").arg(n)));
         } else if (szKind == "file") {
             QFile stFile(szPath);
             QVERIFY(stFile.open(QIODevice::WriteOnly));
+        } else if (szKind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(szPath).constData(), 0600), 0);
         }
     };
     const QString szTemp = stRoot.filePath("tmp");
@@ -91,7 +101,7 @@ void TestPrivateFolders::runtimeFolderIsPrivate()
         QCOMPARE(szGot, QString());
         return;
     }
-    QCOMPARE(szGot, expected == "runtime" ? szRuntime : szOwn);
+    QCOMPARE(szGot, expected == "runtime" ? szRuntime : expected == "stand-in" ? szOwn + "~2" : szOwn);
     const QFileInfo stInfo(szGot);
     QVERIFY(stInfo.isDir() && !stInfo.isSymLink());
     QCOMPARE(stInfo.ownerId(), ::geteuid());

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 // The built program under a real X server: it starts, shows its window and
 // holds the instance; a second start exits at once with 1, or, when the
 // instance does not take its command line, says so and exits with 3. A
@@ -27,6 +29,7 @@ private slots:
     void startsOnceAndShowsItsWindow();
     void animationHelperFollowsThePipe();
     void failedHandOverIsShown();
+    void heldRuntimeFolderIsShown();
     void settingsSurviveTheEndOfASession_data();
     void settingsSurviveTheEndOfASession();
 
@@ -202,6 +205,45 @@ void TestProgram::failedHandOverIsShown()
     QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 60000);
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.exitCode(), 3);
+}
+
+void TestProgram::heldRuntimeFolderIsShown()
+{
+    // No runtime folder of the session, and in the shared temporary folder
+    // something holds the program's own folder and every name that could
+    // stand in for it: later starts cannot find this instance. The window
+    // says so, not only a line on the error output.
+    QTemporaryDir stHome;
+    const QString szTemp = stHome.path() + "/tmp";
+    QVERIFY(QDir().mkpath(szTemp));
+    const QString szHeld = szTemp + QStringLiteral("/Velmo-runtime-%1").arg(::geteuid());
+    QVERIFY(QFile::link(stHome.path(), szHeld));
+    for (int n = 2; n <= 16; ++n)
+        QVERIFY(QFile::link(stHome.path(), szHeld + QStringLiteral("~%1").arg(n)));
+    QProcessEnvironment env = environment(stHome.path(), QString());
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", szTemp);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    QByteArray report;
+    connect(&program, &QProcess::readyReadStandardError, this, [&program, &report] {
+        const QByteArray chunk = program.readAllStandardError();
+        report += chunk;
+        std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stderr);
+    });
+    program.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", QStringList());
+    QVERIFY(program.waitForStarted(30000));
+    // The main window and, over it, the message.
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindowsOf(program.processId()).size() >= 2 || program.state() == QProcess::NotRunning,
+                             180000);
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY2(report.contains("no other name is free"), report.constData());
+    QTest::qWait(300); // let it finish painting for the picture
+    const QString shots = QStringLiteral(VELMO_BIN_DIR) + "/../screenshots";
+    QDir().mkpath(shots);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/runtime_folder_held.png");
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
 }
 
 void TestProgram::settingsSurviveTheEndOfASession_data()
