@@ -1,5 +1,3 @@
-#include "CommandLineArgParser.h"
-#include "HandOverPort.h"
 #include "RuntimeFolder.h"
 #include "support/HandOverSending.h"
 
@@ -82,27 +80,22 @@ void TestBlockedTempRuntime::laterStartFindsTheInstanceBesideAHeldName()
     QCOMPARE(szRuntime, szHeld + "~2");
     QLockFile stLock(runtimeEntryPath("Velmo.lock", {".rmlock"}));
     QVERIFY(stLock.tryLock(0));
-    CommandLineArgParser stReceiver(0);
-    QList<QStringList> stOpened;
-    connect(&stReceiver, &CommandLineArgParser::sig_openPaths, this,
-            [&stOpened](const QStringList &stPaths) { stOpened.append(stPaths); });
-    QVERIFY(stReceiver.start());
+    CPathsReceiver stInstance;
+    QVERIFY(stInstance.start());
     // Its own socket, not the 127.0.0.1 fallback.
-    QCOMPARE(stReceiver.address().nPort, quint16(0));
-    QVERIFY(publishHandOverAddress(stReceiver.address()));
+    QCOMPARE(stInstance.receiver.address().nPort, quint16(0));
 
     QTemporaryDir stFiles;
     const QString szFile = stFiles.path() + QString::fromUtf8("/旅行.jpg");
     QByteArray stErrors;
     QCOMPARE(runProgramServing({szFile}, QString(), &stErrors), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
-    QCOMPARE(stOpened[0], QStringList({szFile}));
+    QTRY_COMPARE_WITH_TIMEOUT(stInstance.opened.size(), 1, 10000);
+    QCOMPARE(stInstance.opened[0], QStringList({szFile}));
     // The start says which name is held and what stands in, and leaves it as it is.
     QVERIFY2(stErrors.contains(QFile::encodeName("runtime folder " + szHeld + " is not a folder of this user alone; "
                                                  + szRuntime + " is used instead")),
              stErrors.constData());
     QVERIFY(QFileInfo(szHeld).exists() || QFileInfo(szHeld).isSymLink());
-    withdrawHandOverAddress(stReceiver.address());
 }
 
 QTEST_GUILESS_MAIN(TestBlockedTempRuntime)

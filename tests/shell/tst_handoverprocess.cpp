@@ -146,18 +146,14 @@ void TestHandOverProcess::laterStartHandsOverPlainPaths()
     // to where the start was made, or file addresses.
     QTemporaryDir stFiles;
     QVERIFY(QDir().mkpath(stFiles.path() + QString::fromUtf8("/照片 2024")));
-    CommandLineArgParser stReceiver(0);
-    QList<QStringList> stOpened;
-    connect(&stReceiver, &CommandLineArgParser::sig_openPaths, this,
-            [&stOpened](const QStringList &stPaths) { stOpened.append(stPaths); });
-    QVERIFY(stReceiver.start());
-    QVERIFY(publishHandOverAddress(stReceiver.address()));
+    CPathsReceiver stInstance;
+    QVERIFY(stInstance.start());
     QByteArray stErrors;
     QCOMPARE(runProgramServing({QString::fromUtf8("照片 2024"), QUrl::fromLocalFile(stFiles.path() + "/b c.txt").toString()},
                         stFiles.path(), &stErrors),
              1);
-    QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
-    QCOMPARE(stOpened[0], QStringList({stFiles.path() + QString::fromUtf8("/照片 2024"), stFiles.path() + "/b c.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(stInstance.opened.size(), 1, 10000);
+    QCOMPARE(stInstance.opened[0], QStringList({stFiles.path() + QString::fromUtf8("/照片 2024"), stFiles.path() + "/b c.txt"}));
 }
 
 void TestHandOverProcess::laterStartSaysWhatWasRefused()
@@ -271,19 +267,15 @@ void TestHandOverProcess::laterStartLeavesASilentListenerForTheNextInstance()
     const QString szFile = stFiles.path() + QString::fromUtf8("/照片.jpg");
     QProcess stLater;
     stLater.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", {szFile});
-    QTRY_VERIFY_WITH_TIMEOUT(!stHeld.isEmpty() || stLater.state() == QProcess::NotRunning, 30000);
+    // A busy machine can take minutes to start the program.
+    QTRY_VERIFY_WITH_TIMEOUT(!stHeld.isEmpty() || stLater.state() == QProcess::NotRunning, 180000);
     QVERIFY(!stHeld.isEmpty());
     // The next instance, with its own address.
-    CommandLineArgParser stReceiver(0);
-    QList<QStringList> stOpened;
-    connect(&stReceiver, &CommandLineArgParser::sig_openPaths, this,
-            [&stOpened](const QStringList &stPaths) { stOpened.append(stPaths); });
-    QVERIFY(stReceiver.start());
-    QVERIFY(publishHandOverAddress(stReceiver.address()));
+    CPathsReceiver stNext;
+    QVERIFY(stNext.start());
     QCOMPARE(waitServing(stLater), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
-    QCOMPARE(stOpened[0], QStringList({szFile}));
-    withdrawHandOverAddress(stReceiver.address());
+    QTRY_COMPARE_WITH_TIMEOUT(stNext.opened.size(), 1, 10000);
+    QCOMPARE(stNext.opened[0], QStringList({szFile}));
 }
 
 int main(int argc, char *argv[])

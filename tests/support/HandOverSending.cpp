@@ -6,6 +6,24 @@
 
 #include <thread>
 
+CPathsReceiver::CPathsReceiver()
+{
+    QObject::connect(&receiver, &CommandLineArgParser::sig_openPaths,
+                     [this](const QStringList &stPaths) { opened.append(stPaths); });
+}
+
+CPathsReceiver::~CPathsReceiver()
+{
+    if (m_blPublished)
+        withdrawHandOverAddress(receiver.address());
+}
+
+bool CPathsReceiver::start()
+{
+    m_blPublished = receiver.start() && publishHandOverAddress(receiver.address());
+    return m_blPublished;
+}
+
 EmHandOverResult sendWhileServing(const CHandOverAddress &stAddress, const QStringList &stArguments, int nTimeoutMs,
                                   CHandOverCounts *lpCounts)
 {

@@ -1,8 +1,33 @@
 #pragma once
 
+#include "CommandLineArgParser.h"
 #include "HandOverSender.h"
 
+#include <QList>
+#include <QStringList>
+
 class QProcess;
+
+// The running instance's receiver as a test plays it: listening on its local
+// socket where it can, it records every list of paths it opens; start()
+// publishes its address, withdrawn when it goes.
+class CPathsReceiver
+{
+public:
+    CPathsReceiver();
+    ~CPathsReceiver();
+    CPathsReceiver(const CPathsReceiver &) = delete;
+    CPathsReceiver &operator=(const CPathsReceiver &) = delete;
+
+    // Listening and published.
+    bool start();
+
+    CommandLineArgParser receiver{0};
+    QList<QStringList> opened;
+
+private:
+    bool m_blPublished = false;
+};
 
 // Sends as a later start would, from a thread of its own, while this thread's
 // event loop runs: a receiver living on this thread answers meanwhile.
