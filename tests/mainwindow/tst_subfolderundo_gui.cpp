@@ -31,6 +31,8 @@ private slots:
     void init();
     void subFolderGoesWithTheUndo_data();
     void subFolderGoesWithTheUndo();
+    void missingDesktopGoesWithTheUndo_data();
+    void missingDesktopGoesWithTheUndo();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -151,6 +153,52 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
     undoByClicks();
     QVERIFY(!QFileInfo::exists(szSub));
     QVERIFY(QDir(out.path()).isEmpty());
+    QCOMPARE(TestFiles::read(stPaths.at(0)), QByteArray("会议记录.txt"));
+    QCOMPARE(TestFiles::read(stPaths.at(1)), QByteArray("b.txt"));
+}
+
+void TestSubFolderUndo::missingDesktopGoesWithTheUndo_data()
+{
+    QTest::addColumn<int>("mode"); // the item of the save-as combo box
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("另存至") << 2 << true;
+    QTest::newRow("移动至") << 1 << false;
+}
+
+void TestSubFolderUndo::missingDesktopGoesWithTheUndo()
+{
+    // The output folder the program starts with is ~/Desktop, which a new home
+    // may not have: the run makes it and the sub-folder in it, and the undo takes
+    // both away again.
+    QFETCH(int, mode);
+    QFETCH(bool, copy);
+    const QString szDesktop = m_fixture->home() + QStringLiteral("/Desktop");
+    QVERIFY(!QFileInfo::exists(szDesktop));
+    {
+        // As at the first start (the test before chose another folder).
+        OperParam &stRec = renameFileParam();
+        const CRecordLock locker(stRec);
+        stRec.saveToDir = szDesktop;
+    }
+    QTemporaryDir files;
+    const QStringList stPaths{files.filePath(QStringLiteral("会议记录.txt")), files.filePath(QStringLiteral("b.txt"))};
+    for (const QString &szPath : stPaths)
+        QVERIFY(TestFiles::write(szPath, QFileInfo(szPath).fileName().toUtf8()));
+    operParamStore().autoCreateDir = true;
+    window()->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
+    choose(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode);
+
+    QVERIFY(clickOn(m_fixture->widget<QPushButton>(QStringLiteral("btnStartOperation"))));
+    QTRY_VERIFY(window()->operationProgress()->isRunning() || !renameFileParam().undoStack.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
+    const QString szSub = QDir(szDesktop).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
+    QCOMPARE(QDir(szSub).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QFileInfo::exists(stPaths.at(0)), copy);
+
+    undoByClicks();
+    QVERIFY(!QFileInfo::exists(szDesktop));
     QCOMPARE(TestFiles::read(stPaths.at(0)), QByteArray("会议记录.txt"));
     QCOMPARE(TestFiles::read(stPaths.at(1)), QByteArray("b.txt"));
 }
