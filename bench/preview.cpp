@@ -1,27 +1,38 @@
 // Rename preview speed: computeNewName over 100,000 Chinese file names with a heavy
 // rule set on one core, and pinyin conversion through the lookup index against
 // the plain first-match scans of the tables; then the preview with the name
-// converted from simplified to traditional characters by phrase.
+// converted from simplified to traditional characters by phrase, for usual names
+// and for long ones (up to the 255 bytes a name may take), the long ones also
+// converted on three threads at once as the window and its workers do. The peaks
+// are the most the process's resident size grew over what it held before the
+// phrase passes began (the converted stretches kept for all threads together).
 //   bench_preview [entries]
 // Last line: preview_names_per_s=N pinyin_index_speedup=S traditional_names_per_s=T
-//            traditional_first_pass_names_per_s=F
+//            traditional_first_pass_names_per_s=F traditional_long_names_per_s=L
+//            traditional_long_first_pass_names_per_s=LF phrase_peak_mb=P phrase_long_peak_mb=LP
 
 #include "ChineseConversions.h"
 #include "FileInfo.h"
 #include "NewName.h"
 #include "OperParamStore.h"
+#include "support/PeakMemory.h"
 #include "PinyinTables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
-QVector<FileInfo> makeEntries(int nCount)
+// nCount names of nShortest to nShortest + nSpread - 1 Chinese characters, with a
+// year; a third of them begin with "IMG_".
+QVector<FileInfo> makeEntries(int nCount, int nShortest = 4, int nSpread = 9)
 {
     const QString szChars = QStringLiteral(
         "张王李赵刘陈杨黄周吴会议记录年度总结报告合同发票照片视频行长银行重庆长沙单据"
@@ -34,7 +45,7 @@ QVector<FileInfo> makeEntries(int nCount)
         QString szBase;
         if (i % 3 == 0)
             szBase = QStringLiteral("IMG_");
-        const int nLength = 4 + int(stRandom.bounded(9));
+        const int nLength = nShortest + int(stRandom.bounded(nSpread));
         for (int j = 0; j < nLength; ++j)
             szBase += szChars.at(int(stRandom.bounded(szChars.size())));
         szBase += QString::number(2000 + i % 25);
@@ -124,6 +135,37 @@ double bestPreviewSeconds(const QVector<FileInfo> &stEntries, qint64 &nChecksum,
     return dBestSeconds;
 }
 
+struct PhrasePasses
+{
+    double firstSeconds = 0;
+    double bestSeconds = 0;
+    double peakGrowthMb = 0; // over the resident size before the passes
+    double peakMb = 0;
+};
+
+// The preview with traditional characters over stEntries, then each name converted
+// on three threads at once, measuring the peak of the resident size meanwhile.
+PhrasePasses traditionalPasses(const QVector<FileInfo> &stEntries, qint64 &nChecksum)
+{
+    PhrasePasses stPasses;
+    restartPeak();
+    const double dBaseMb = residentMb();
+    stPasses.bestSeconds = bestPreviewSeconds(stEntries, nChecksum, &stPasses.firstSeconds);
+    std::vector<std::unique_ptr<QThread>> stThreads;
+    for (int nThread = 0; nThread < 3; ++nThread) {
+        stThreads.emplace_back(QThread::create([&stEntries]() {
+            for (const FileInfo &stInfo : stEntries)
+                convertToTraditional(stInfo.completeBaseName);
+        }));
+        stThreads.back()->start();
+    }
+    for (const std::unique_ptr<QThread> &stThread : stThreads)
+        stThread->wait();
+    stPasses.peakMb = peakMb();
+    stPasses.peakGrowthMb = stPasses.peakMb - dBaseMb;
+    return stPasses;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,15 +210,28 @@ int main(int argc, char **argv)
     // The same rules with the name turned into traditional characters in place of pinyin.
     r.name.chineseMode = EmChineseMode::Traditional;
     const QString szTraditionalExample = computeNewName(stEntries.first()).name;
-    double dFirstSeconds = 0;
-    const double dTraditionalSeconds = bestPreviewSeconds(stEntries, nChecksum, &dFirstSeconds);
-    const double dTraditionalPerSecond = nCount / dTraditionalSeconds;
-    const double dFirstPerSecond = nCount / dFirstSeconds;
+    const PhrasePasses stUsual = traditionalPasses(stEntries, nChecksum);
+    const double dTraditionalPerSecond = nCount / stUsual.bestSeconds;
+    const double dFirstPerSecond = nCount / stUsual.firstSeconds;
     std::printf("traditional: %s, %d names, first pass %.3f s (%.0f names/s), best %.3f s (%.0f names/s)\n",
-                qPrintable(szTraditionalExample), nCount, dFirstSeconds, dFirstPerSecond, dTraditionalSeconds,
-                dTraditionalPerSecond);
+                qPrintable(szTraditionalExample), nCount, stUsual.firstSeconds, dFirstPerSecond,
+                stUsual.bestSeconds, dTraditionalPerSecond);
+    std::printf("traditional peak: %.0f MB resident, %.0f MB above the start of the passes\n", stUsual.peakMb,
+                stUsual.peakGrowthMb);
+
+    // Names as long as a name may be: 255 bytes hold 85 Chinese characters.
+    const QVector<FileInfo> stLongEntries = makeEntries(nCount, 66, 13);
+    const PhrasePasses stLong = traditionalPasses(stLongEntries, nChecksum);
+    const double dLongPerSecond = nCount / stLong.bestSeconds;
+    const double dLongFirstPerSecond = nCount / stLong.firstSeconds;
+    std::printf("traditional, long names: %d names, first pass %.3f s (%.0f names/s), best %.3f s (%.0f names/s)\n",
+                nCount, stLong.firstSeconds, dLongFirstPerSecond, stLong.bestSeconds, dLongPerSecond);
+    std::printf("traditional peak, long names: %.0f MB resident, %.0f MB above the start of the passes\n",
+                stLong.peakMb, stLong.peakGrowthMb);
     std::printf("preview_names_per_s=%.0f pinyin_index_speedup=%.0f traditional_names_per_s=%.0f "
-                "traditional_first_pass_names_per_s=%.0f\n",
-                dNamesPerSecond, dSpeedup, dTraditionalPerSecond, dFirstPerSecond);
+                "traditional_first_pass_names_per_s=%.0f traditional_long_names_per_s=%.0f "
+                "traditional_long_first_pass_names_per_s=%.0f phrase_peak_mb=%.0f phrase_long_peak_mb=%.0f\n",
+                dNamesPerSecond, dSpeedup, dTraditionalPerSecond, dFirstPerSecond, dLongPerSecond,
+                dLongFirstPerSecond, stUsual.peakGrowthMb, stLong.peakGrowthMb);
     return nMismatches == 0 ? 0 : 1;
 }

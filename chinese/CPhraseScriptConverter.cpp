@@ -1,9 +1,9 @@
 #include "CPhraseScriptConverter.h"
 
 #include "CSimplifiedTraditionalMap.h"
+#include "CStretchCache.h"
 
 #include <QFile>
-#include <QHash>
 #include <QStringRef>
 
 #ifdef VELMO_HAVE_OPENCC
@@ -86,28 +86,26 @@ QString convertStretch(const opencc::Converter &stConverter, const QString &szSt
     return (stMap.*fnMap)(szStretch);
 }
 
-// The window converts every row again on each change of the rules, nearly always
-// the same stretches, and the library takes some microseconds for each: every thread
-// keeps the stretches it converted, forgetting them all when it holds too many.
-constexpr int kCachedStretches = 1 << 17;
-
-QString cachedStretch(const opencc::Converter &stConverter, const QString &szStretch, FnUnitMap fnMap)
+CStretchCache &stretchCache()
 {
-    thread_local QHash<const opencc::Converter *, QHash<QString, QString>> stCaches;
-    QHash<QString, QString> &stCache = stCaches[&stConverter];
-    const auto it = stCache.constFind(szStretch);
-    if (it != stCache.constEnd())
-        return it.value();
-    if (stCache.size() >= kCachedStretches)
-        stCache.clear();
-    const QString szConverted = convertStretch(stConverter, szStretch, fnMap);
-    stCache.insert(szStretch, szConverted);
-    return szConverted;
+    static CStretchCache s_cache(CPhraseScriptConverter::kCacheByteLimit);
+    return s_cache;
+}
+
+QString cachedStretch(const opencc::Converter &stConverter, CStretchCache::EmDirection emDirection,
+                      const QString &szStretch, FnUnitMap fnMap)
+{
+    CStretchCache &stCache = stretchCache();
+    QString szConverted;
+    if (stCache.find(emDirection, szStretch, szConverted))
+        return szConverted;
+    return stCache.keep(emDirection, szStretch, convertStretch(stConverter, szStretch, fnMap));
 }
 
 #endif
 
-QString convertByPhrase(const opencc::Converter *lpConverter, const QString &szText, FnUnitMap fnMap)
+QString convertByPhrase(const opencc::Converter *lpConverter, CStretchCache::EmDirection emDirection,
+                        const QString &szText, FnUnitMap fnMap)
 {
     const CSimplifiedTraditionalMap &stMap = CSimplifiedTraditionalMap::instance();
 #ifdef VELMO_HAVE_OPENCC
@@ -130,12 +128,13 @@ QString convertByPhrase(const opencc::Converter *lpConverter, const QString &szT
             // A phrase has two characters at least; one alone is the character map's.
             const QString szStretch = szText.mid(nStart, i - nStart);
             szResult += szStretch.size() == 1 ? (stMap.*fnMap)(szStretch)
-                                              : cachedStretch(*lpConverter, szStretch, fnMap);
+                                              : cachedStretch(*lpConverter, emDirection, szStretch, fnMap);
         }
     }
     return szResult;
 #else
     Q_UNUSED(lpConverter)
+    Q_UNUSED(emDirection)
     return (stMap.*fnMap)(szText);
 #endif
 }
@@ -159,10 +158,19 @@ CPhraseScriptConverter::CPhraseScriptConverter()
 
 QString CPhraseScriptConverter::toTraditional(const QString &szText) const
 {
-    return convertByPhrase(m_stToTraditional.get(), szText, &CSimplifiedTraditionalMap::toTraditional);
+    return convertByPhrase(m_stToTraditional.get(), CStretchCache::ToTraditional, szText, &CSimplifiedTraditionalMap::toTraditional);
 }
 
 QString CPhraseScriptConverter::toSimplified(const QString &szText) const
 {
-    return convertByPhrase(m_stToSimplified.get(), szText, &CSimplifiedTraditionalMap::toSimplified);
+    return convertByPhrase(m_stToSimplified.get(), CStretchCache::ToSimplified, szText, &CSimplifiedTraditionalMap::toSimplified);
+}
+
+qint64 CPhraseScriptConverter::cachedBytes()
+{
+#ifdef VELMO_HAVE_OPENCC
+    return stretchCache().bytes();
+#else
+    return 0;
+#endif
 }

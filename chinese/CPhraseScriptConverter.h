@@ -14,8 +14,9 @@ class Converter;
 // take, goes one unit for one unit through CSimplifiedTraditionalMap instead, so a
 // result is always exactly as long as its input.
 // Built once on first use (loading the dictionaries takes a few tens of
-// milliseconds); its conversions are const and safe from any thread, each thread
-// keeping the stretches it has converted.
+// milliseconds); its conversions are const and safe from any thread. The stretches
+// converted are kept for every thread together (CStretchCache), within
+// kCacheByteLimit bytes.
 class CPhraseScriptConverter
 {
 public:
@@ -25,6 +26,11 @@ public:
     QString toSimplified(const QString &szText) const;
     // Whether both configurations were read; without them every text goes unit by unit.
     bool hasPhrases() const { return m_stToTraditional && m_stToSimplified; }
+
+    // The most the kept stretches of both directions and all threads may hold, and
+    // what they hold now, in heap bytes.
+    static constexpr qint64 kCacheByteLimit = 48 * 1024 * 1024;
+    static qint64 cachedBytes();
 
 private:
     CPhraseScriptConverter();

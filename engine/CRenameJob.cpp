@@ -91,34 +91,23 @@ bool CRenameJob::readyOutputFolder()
 
 bool CRenameJob::makeOutputFolder()
 {
-    // The automatic sub-folder is made exclusively: only one the program made is
-    // removed again by an undo (once empty), never one that was there before.
-    // The chosen folder is the user's and stays.
-    if (m_context.job.settings.autoCreateDir) {
-        const int nSlash = m_outputDir.lastIndexOf(QLatin1Char('/'));
-        if (nSlash > 0)
-            fileSystem().makePath(m_outputDir.left(nSlash));
-        m_outputMadeHere = fileSystem().makeDir(m_outputDir) == WinError::Success;
-    }
-    if (!m_outputMadeHere && fileSystem().makePath(m_outputDir) != WinError::Success)
+    // Every missing level of the output folder is made exclusively, so the run
+    // knows which it made: its undo removes those again once empty (the automatic
+    // sub-folder and, say, a missing ~/Desktop above it), never one that was there.
+    if (MadeFolders::makePath(m_outputDir, &m_outputMadeHere) != WinError::Success)
         return false;
     if (fileSystem().entryId(m_outputDir, m_outputId) != WinError::Success)
         return false;
-    if (m_outputMadeHere)
-        MadeFolders::note(m_outputDir, m_outputId);
-    m_outputMade = m_context.job.settings.autoCreateDir && MadeFolders::isMade(m_outputDir, m_outputId);
+    m_outputMade = MadeFolders::isMade(m_outputDir, m_outputId);
     return true;
 }
 
 void CRenameJob::dropUnusedOutputFolder()
 {
-    // Every entry failed or the run was stopped: the folder it made for them goes
-    // (only while empty, and only the same folder).
-    if (!m_outputMadeHere || !m_batch.isEmpty())
-        return;
-    CEntryId id;
-    if (fileSystem().entryId(m_outputDir, id) == WinError::Success && id == m_outputId)
-        fileSystem().removeDir(m_outputDir);
+    // Every entry failed or the run was stopped: the folders it made for them go
+    // (only while empty, and only the same folders).
+    if (!m_outputMadeHere.isEmpty() && m_batch.isEmpty())
+        MadeFolders::removeWhileEmpty(m_outputDir);
 }
 
 QString CRenameJob::baseFolder(const FileInfo &stInfo) const

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 struct COperatorJobContext;
 struct OperParam;
@@ -43,11 +44,10 @@ private:
     // The output folder, made when the first entry needs it (so a run that moves
     // nothing makes nothing); false when it cannot be had.
     bool readyOutputFolder();
-    // Makes the output folder unless it is there, noting whether the automatic
-    // sub-folder is the program's; false when the folder cannot be had.
+    // Makes the output folder unless it is there, noting which folders the program
+    // made; false when the folder cannot be had.
     bool makeOutputFolder();
-    // Removes the automatic sub-folder again when this run made it and nothing
-    // went into it.
+    // Removes the folders this run made again when nothing went into them.
     void dropUnusedOutputFolder();
     // Record bookkeeping of a row that succeeded; stInfo is used up.
     void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
@@ -59,8 +59,8 @@ private:
     QString m_outputDir;
     bool m_outputUsable = true;
     bool m_outputTried = false;
-    bool m_outputMade = false; // the automatic sub-folder, by the program: the undo may remove it
-    bool m_outputMadeHere = false; // ... made by this very run
+    bool m_outputMade = false; // the output folder, by the program: the undo may remove it
+    QStringList m_outputMadeHere; // the folders made by this very run, outermost first
     bool m_outputUndecodable = false;
     bool m_autoRename = false;
     quint32 m_runId = 0;

@@ -7,6 +7,7 @@
 #include "FileNames.h"
 #include "FolderTree.h"
 #include "IFileSystem.h"
+#include "MadeFolders.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
 #include "RecordAccess.h"
@@ -31,10 +32,11 @@ void CRenameUndoJob::run()
 void CRenameUndoJob::removeMadeOutputFolders()
 {
     for (auto it = m_madeOutputs.constBegin(); it != m_madeOutputs.constEnd(); ++it) {
-        // Only the folder the run made, and only empty (removing a folder never
-        // takes anything with it): what is left in it keeps it, for the next undo.
+        // Only the folders the program made, and only empty (removing a folder never
+        // takes anything with it): what is left in one keeps it, and those above
+        // it, for the next undo.
         if (isSameOutputFolder(it.key(), it.value()))
-            fileSystem().removeDir(it.key());
+            MadeFolders::removeWhileEmpty(it.key());
     }
 }
 

@@ -32,7 +32,7 @@ private:
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;
-    // Removes the output folders the undone run made, where they are empty now.
+    // Removes the folders the program made for the undone run's output, where they are empty now.
     void removeMadeOutputFolders();
 
     // Output folder -> which entry it is now, looked at once per run.

@@ -42,7 +42,7 @@ struct FileInfo
     // Of a time change, madeEntry is the entry it wrote the times to (a link's target).
     CEntryId madeEntry;
     CEntryId madeInFolder;
-    bool madeOutputFolder = false; // the run made that output folder (the automatic sub-folder)
+    bool madeOutputFolder = false; // the program made that output folder (and maybe folders above it)
     QHash<QString, CEntryId> madeInside;
 
     // The entry at szPath (made absolute and clean) as it is on disk now, links

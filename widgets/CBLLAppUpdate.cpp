@@ -7,13 +7,14 @@
 #include "CServicePaths.h"
 #include "CUniteBase.h"
 #include "IMainWindowFrame.h"
+#include "WholeFile.h"
+#include "WinError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -103,11 +104,10 @@ bool CBLLAppUpdate::recordUpdaterArguments(const QStringList &stArguments)
 {
     CServicePaths stPaths;
     const QString szFolder = stPaths.path(CQServiceMgr::kProductId, QString());
-    QSaveFile stRecord(szFolder + QStringLiteral("/TarvUp.args"));
-    if (szFolder.isEmpty() || !stRecord.open(QIODevice::WriteOnly))
+    if (szFolder.isEmpty())
         return false;
-    stRecord.write((stArguments.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return stRecord.commit();
+    const QByteArray szRecord = (stArguments.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    return replaceWholeFile(szFolder + QStringLiteral("/TarvUp.args"), szRecord) == WinError::Success;
 }
 
 bool CBLLAppUpdate::checkUpdate(bool blShowLatest)

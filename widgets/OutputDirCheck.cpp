@@ -7,17 +7,20 @@
 #include "IVolumeInfo.h"
 #include "OperParamStore.h"
 #include "ProductFolder.h"
+#include "WinError.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
 
-bool isDir(const QString &szPath)
+// What szPath leads to, links followed; None when nothing is there (or a link
+// that leads nowhere).
+EmEntryKind kindAt(const QString &szPath)
 {
-    return QFileInfo(szPath).isDir();
+    CEntryStatus stStatus;
+    return fileSystem().entryStatus(szPath, stStatus) == WinError::Success ? stStatus.kind : EmEntryKind::None;
 }
 
 // Writes into szDir through a probe file that only this call creates, so an
@@ -44,7 +47,7 @@ QStringList missingFolders(const QString &szPath)
 {
     QStringList stMissing;
     QString szCurrent = QDir::cleanPath(szPath);
-    while (!szCurrent.isEmpty() && !QFileInfo::exists(szCurrent)) {
+    while (!szCurrent.isEmpty() && kindAt(szCurrent) == EmEntryKind::None) {
         stMissing.prepend(szCurrent);
         const int nSlash = szCurrent.lastIndexOf(QLatin1Char('/'));
         if (nSlash <= 0)
@@ -68,7 +71,7 @@ QString nearestFolder(const QString &szPath)
             return QString();
         szNearest = nSlash > 0 ? stMissing.first().left(nSlash) : QStringLiteral("/");
     }
-    return isDir(szNearest) ? szNearest : QString();
+    return kindAt(szNearest) == EmEntryKind::Folder ? szNearest : QString();
 }
 
 // Whether szFolder could serve as the output folder: it exists or can be made,

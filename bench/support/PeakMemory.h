@@ -3,3 +3,8 @@
 // Peak resident size of this process so far, in MiB (-1 when unknown), from the
 // kernel's account of the process.
 double peakMb();
+// Resident size of this process now, in MiB (-1 when unknown).
+double residentMb();
+// Starts the peak over from the present resident size, so that peakMb() tells the
+// peak of what follows; false where the kernel does not offer it.
+bool restartPeak();

@@ -1,9 +1,13 @@
 #include "CPhraseScriptConverter.h"
 #include "CSimplifiedTraditionalMap.h"
+#include "CStretchCache.h"
 #include "ChineseConversions.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +35,10 @@ private slots:
     void byPhrase_data();
     void byPhrase();
     void byPhraseFromManyThreads();
+    void stretchCacheBound_data();
+    void stretchCacheBound();
+    void stretchCacheKeepsAWorkingSetWithinItsLimit();
+    void phraseCacheBoundWithManyThreadsAndLongNames();
 };
 
 void TestChineseConversions::pinyin_data()
@@ -315,6 +323,147 @@ void TestChineseConversions::byPhraseFromManyThreads()
     for (const std::unique_ptr<QThread> &stThread : stThreads)
         QVERIFY(stThread->wait(60000));
     QCOMPARE(nWrong.loadRelaxed(), 0);
+}
+
+namespace {
+// nLength random characters of the common Han block, from a generator seeded by nSeed.
+QString randomHan(quint32 nSeed, int nLength)
+{
+    QRandomGenerator stRandom(nSeed);
+    QString szText;
+    szText.reserve(nLength);
+    for (int i = 0; i < nLength; ++i)
+        szText += QChar(char16_t(0x4E00 + stRandom.bounded(0x9FA5 - 0x4E00)));
+    return szText;
+}
+
+// Runs fnWork(nThread) on nThreads threads at once and waits for them all.
+bool onThreads(int nThreads, const std::function<void(int)> &fnWork)
+{
+    std::vector<std::unique_ptr<QThread>> stThreads;
+    for (int nThread = 0; nThread < nThreads; ++nThread) {
+        stThreads.emplace_back(QThread::create(fnWork, nThread));
+        stThreads.back()->start();
+    }
+    bool blEnded = true;
+    for (const std::unique_ptr<QThread> &stThread : stThreads)
+        blEnded = stThread->wait() && blEnded;
+    return blEnded;
+}
+} // namespace
+
+void TestChineseConversions::stretchCacheBound_data()
+{
+    QTest::addColumn<int>("length"); // units of each stretch
+    QTest::addColumn<int>("threads");
+    QTest::newRow("usual names, 2 threads") << 8 << 2;
+    QTest::newRow("long names, 16 threads") << 85 << 16;
+    QTest::newRow("too long for a share") << 9000 << 4;
+}
+
+void TestChineseConversions::stretchCacheBound()
+{
+    // Many threads keep more distinct stretches than fit, in both directions: the
+    // bytes held never pass the limit, and each lookup still gives the result kept
+    // for that very stretch and direction.
+    QFETCH(int, length);
+    QFETCH(int, threads);
+    CStretchCache stCache(256 * 1024);
+    QAtomicInt nOver;
+    QAtomicInt nWrong;
+    const auto fnConvert = [](CStretchCache::EmDirection emDirection, const QString &szStretch) {
+        QString szResult = szStretch;
+        if (emDirection == CStretchCache::ToTraditional)
+            std::reverse(szResult.begin(), szResult.end());
+        else
+            szResult[0] = QChar(u'\u3007');
+        return szResult;
+    };
+    QVERIFY(onThreads(threads, [&](int nThread) {
+        for (int i = 0; i < 1500; ++i) {
+            // Every thread meets the stretches of the one before it too.
+            const QString szStretch = randomHan(quint32((nThread + i % 2) % threads * 100000 + i), length);
+            for (const auto emDirection : {CStretchCache::ToTraditional, CStretchCache::ToSimplified}) {
+                QString szResult;
+                if (!stCache.find(emDirection, szStretch, szResult))
+                    szResult = stCache.keep(emDirection, szStretch, fnConvert(emDirection, szStretch));
+                if (szResult != fnConvert(emDirection, szStretch))
+                    nWrong.ref();
+                if (stCache.bytes() > stCache.byteLimit())
+                    nOver.ref();
+            }
+        }
+    }));
+    QCOMPARE(nWrong.loadRelaxed(), 0);
+    QCOMPARE(nOver.loadRelaxed(), 0);
+    QVERIFY(stCache.bytes() <= stCache.byteLimit());
+    // Stretches too long for a shard's share are never kept; the others are.
+    QCOMPARE(stCache.bytes() == 0, length == 9000);
+    const QString szLast = randomHan(7, length);
+    stCache.keep(CStretchCache::ToSimplified, szLast, szLast);
+    QString szFound;
+    QCOMPARE(stCache.find(CStretchCache::ToSimplified, szLast, szFound), length != 9000);
+}
+
+void TestChineseConversions::stretchCacheKeepsAWorkingSetWithinItsLimit()
+{
+    // The window's repeated previews find every stretch they converted before,
+    // as long as all of them fit.
+    CStretchCache stCache(8 * 1024 * 1024);
+    QStringList stStretches;
+    qint64 nBytes = 0;
+    for (int i = 0; i < 4000; ++i) {
+        stStretches << randomHan(quint32(i), 6 + i % 30);
+        nBytes += CStretchCache::entryBytes(stStretches.last(), stStretches.last() + QLatin1Char('x'));
+    }
+    // Every shard's share holds what falls to it, with room to spare.
+    QVERIFY(nBytes * 4 < stCache.byteLimit());
+    for (const QString &szStretch : qAsConst(stStretches))
+        stCache.keep(CStretchCache::ToTraditional, szStretch, szStretch + QLatin1Char('x'));
+    QCOMPARE(stCache.bytes(), nBytes);
+    int nFound = 0;
+    for (const QString &szStretch : qAsConst(stStretches)) {
+        QString szResult;
+        nFound += stCache.find(CStretchCache::ToTraditional, szStretch, szResult) && szResult == szStretch + 'x';
+    }
+    QCOMPARE(nFound, stStretches.size());
+    stCache.clear();
+    QCOMPARE(stCache.bytes(), qint64(0));
+}
+
+void TestChineseConversions::phraseCacheBoundWithManyThreadsAndLongNames()
+{
+    // Long names converted on many threads at once, more than the kept stretches
+    // may hold: the bytes they hold stay within the limit for all threads together,
+    // and the phrases still convert as phrases.
+    if (!CPhraseScriptConverter::instance().hasPhrases())
+        QSKIP("no phrase dictionaries installed");
+    const qint64 nLimit = CPhraseScriptConverter::kCacheByteLimit;
+    const int nLength = 80;
+    const int nThreads = 8;
+    // Enough distinct names to fill the limit twice over.
+    const int nPerThread = int(2 * nLimit / CStretchCache::entryBytes(randomHan(0, nLength), randomHan(1, nLength)))
+        / nThreads + 1;
+    QAtomicInt nWrong;
+    QAtomicInt nOver;
+    QVERIFY(onThreads(nThreads, [&](int nThread) {
+        for (int i = 0; i < nPerThread; ++i) {
+            const QString szName = randomHan(quint32(nThread * nPerThread + i), nLength);
+            if (convertToTraditional(szName).size() != szName.size())
+                nWrong.ref();
+            if (i % 64 == 0) {
+                if (convertToTraditional(QStringLiteral("IMG_头发与面条")) != QStringLiteral("IMG_頭髮與麪條")
+                    || convertToSimplified(QStringLiteral("頭髮二噁英麵條")) != QStringLiteral("头发二恶英面条"))
+                    nWrong.ref();
+                if (CPhraseScriptConverter::cachedBytes() > nLimit)
+                    nOver.ref();
+            }
+        }
+    }));
+    QCOMPARE(nWrong.loadRelaxed(), 0);
+    QCOMPARE(nOver.loadRelaxed(), 0);
+    QVERIFY(CPhraseScriptConverter::cachedBytes() <= nLimit);
+    QVERIFY(CPhraseScriptConverter::cachedBytes() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestChineseConversions)

@@ -69,6 +69,8 @@ private slots:
     void renameThatCopiesUpIsUndone();
     void madeSubFolderGoesWithUndo_data();
     void madeSubFolderGoesWithUndo();
+    void madeLevelsGoWithUndo_data();
+    void madeLevelsGoWithUndo();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -88,9 +90,9 @@ private slots:
     void deepFolderUndone();
 
 private:
-    // Lists "old>new" rows, runs the rename with mode nMode into "out" and
+    // Lists "old>new" rows, runs the rename with mode nMode into szOut and
     // checks that every row succeeded.
-    bool renameRows(const QStringList &stRows, int nMode);
+    bool renameRows(const QStringList &stRows, int nMode, const QString &szOut = QStringLiteral("out"));
     bool undo();
     // "status:text" of the top result hash under szRelative, "" when absent.
     QString result(const QString &szRelative) const;
@@ -119,11 +121,11 @@ void TestRenameUndo::init()
     renameFileParam().ruleFlags = EmRuleFlag::NameRule;
 }
 
-bool TestRenameUndo::renameRows(const QStringList &stRows, int nMode)
+bool TestRenameUndo::renameRows(const QStringList &stRows, int nMode, const QString &szOut)
 {
     OperParam &rec = renameFileParam();
     rec.saveAsType = fromCode<EmSaveAsType>(nMode);
-    rec.saveToDir = path("out");
+    rec.saveToDir = path(szOut);
     for (const QString &szRow : stRows)
         listEntry(*m_table, path(szRow.section('>', 0, 0)), szRow.section('>', 1));
     ++rec.runId;
@@ -164,16 +166,16 @@ void TestRenameUndo::undoRestores_data()
     QTest::newRow("renumbered clash") << 0 << QStringList{"a.txt=A", "b.txt=B"} << QStringList{"a.txt>b.txt"}
                                       << QStringList{} << QStringList{"a.txt=A", "b.txt=B"} << QStringList{"b(1).txt=1:"};
     QTest::newRow("move") << 1 << QStringList{"src/a=A", "src/b=B"} << QStringList{"src/a>c", "src/b>d"} << QStringList{}
-                          << QStringList{"out/", "src/", "src/a=A", "src/b=B"} << QStringList{"out/c=1:", "out/d=1:"};
+                          << QStringList{"src/", "src/a=A", "src/b=B"} << QStringList{"out/c=1:", "out/d=1:"};
     QTest::newRow("move, old folder gone") << 1 << QStringList{"src/a=A"} << QStringList{"src/a>c"} << QStringList{"-src"}
-                                           << QStringList{"out/", "src/", "src/a=A"} << QStringList{"out/c=1:"};
+                                           << QStringList{"src/", "src/a=A"} << QStringList{"out/c=1:"};
     QTest::newRow("copy") << 2 << QStringList{"a=A"} << QStringList{"a>c"} << QStringList{}
-                          << QStringList{"a=A", "out/"} << QStringList{"a=1:"};
+                          << QStringList{"a=A"} << QStringList{"a=1:"};
     // The copy holds a link to a folder outside it: only the link goes.
     QTest::newRow("copy folder") << 2 << QStringList{"d/x=1", "d/sub/y=2", "keep/k=K", "d/outside->../keep"}
                                  << QStringList{"d>e"} << QStringList{}
                                  << QStringList{"d/", "d/outside->keep", "d/sub/", "d/sub/y=2", "d/x=1", "keep/",
-                                                "keep/k=K", "out/"}
+                                                "keep/k=K"}
                                  << QStringList{"d=1:"};
 }
 
@@ -246,10 +248,10 @@ void TestRenameUndo::changedSinceRun_data()
     QTest::newRow("old path taken") << 0 << QStringList{"+a=new"} << false << QStringList{"a=new", "c=A"} << "c"
                                     << "3:File already exist";
     QTest::newRow("renamed entry gone") << 0 << QStringList{"-c"} << false << QStringList{} << "c" << "3:File doesn't exist";
-    QTest::newRow("copy deleted") << 2 << QStringList{"-out/c"} << false << QStringList{"a=A", "out/"} << "a"
+    QTest::newRow("copy deleted") << 2 << QStringList{"-out/c"} << false << QStringList{"a=A"} << "a"
                                   << "3:File doesn't exist";
     // Copies are undone even when their row left the list: their row never changed.
-    QTest::newRow("copy no longer listed") << 2 << QStringList{} << true << QStringList{"a=A", "out/"} << "a" << "1:";
+    QTest::newRow("copy no longer listed") << 2 << QStringList{} << true << QStringList{"a=A"} << "a" << "1:";
 }
 
 void TestRenameUndo::changedSinceRun()
@@ -448,8 +450,8 @@ void TestRenameUndo::madeSubFolderGoesWithUndo_data()
     QTest::addColumn<QStringList>("between"); // made after the run, before the undo
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("move") << 1 << QStringList{"src/a=A"} << QStringList{} << QStringList{"out/", "src/", "src/a=A"};
-    QTest::newRow("copy") << 2 << QStringList{"src/a=A"} << QStringList{} << QStringList{"out/", "src/", "src/a=A"};
+    QTest::newRow("move") << 1 << QStringList{"src/a=A"} << QStringList{} << QStringList{"src/", "src/a=A"};
+    QTest::newRow("copy") << 2 << QStringList{"src/a=A"} << QStringList{} << QStringList{"src/", "src/a=A"};
     QTest::newRow("there before the run") << 1 << QStringList{"src/a=A", "out/Tolvane/"} << QStringList{}
                                           << QStringList{"out/", "out/Tolvane/", "src/", "src/a=A"};
     QTest::newRow("holding an entry of its own") << 1 << QStringList{"src/a=A"} << QStringList{"+out/Tolvane/mine=M"}
@@ -471,6 +473,49 @@ void TestRenameUndo::madeSubFolderGoesWithUndo()
     QVERIFY(applySteps(m_dir->path(), between));
     QVERIFY(undo());
     QFETCH(QStringList, after);
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+}
+
+void TestRenameUndo::madeLevelsGoWithUndo_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("subFolder"); // the automatic sub-folder below the chosen one
+    QTest::addColumn<QStringList>("between"); // made after the run, before the undo
+    QTest::addColumn<QStringList>("after");
+
+    // "home/Desktop" is not there: the run makes it and the folder below it.
+    const QStringList stSource{"src/", "src/a=A"};
+    for (int nMode : {1, 2}) {
+        const QString szMode = nMode == 1 ? QStringLiteral("move") : QStringLiteral("copy");
+        QTest::addRow("%s into the sub-folder", qPrintable(szMode))
+            << nMode << true << QStringList{} << QStringList{"home/"} + stSource;
+        QTest::addRow("%s into the chosen folder", qPrintable(szMode))
+            << nMode << false << QStringList{} << QStringList{"home/"} + stSource;
+        QTest::addRow("%s, the user's file beside the output", qPrintable(szMode))
+            << nMode << true << QStringList{"+home/Desktop/mine=M"}
+            << QStringList{"home/", "home/Desktop/", "home/Desktop/mine=M"} + stSource;
+        QTest::addRow("%s, the user's file in the output", qPrintable(szMode))
+            << nMode << false << QStringList{"+home/Desktop/out/mine=M"}
+            << QStringList{"home/", "home/Desktop/", "home/Desktop/out/", "home/Desktop/out/mine=M"} + stSource;
+    }
+}
+
+void TestRenameUndo::madeLevelsGoWithUndo()
+{
+    // A copy or move into ~/Desktop/... where ~/Desktop was not there: the undo
+    // removes every folder the run made, while each holds nothing of another's.
+    QFETCH(int, mode);
+    QFETCH(bool, subFolder);
+    QFETCH(QStringList, between);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "home/"}));
+    operParamStore().autoCreateDir = subFolder;
+    const QString szOut = subFolder ? QStringLiteral("home/Desktop") : QStringLiteral("home/Desktop/out");
+    QVERIFY(renameRows({"src/a>c"}, mode, szOut));
+    QVERIFY(QFileInfo::exists(path(subFolder ? "home/Desktop/Tolvane/c" : "home/Desktop/out/c")));
+    QVERIFY(applySteps(m_dir->path(), between));
+    QVERIFY(undo());
+    QFETCH(QStringList, after);
+    after.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
 }
 
@@ -533,9 +578,9 @@ void TestRenameUndo::entryBackFromAMoveIsUndoneAgain()
     rec.saveAsType = EmSaveAsType::InPlace;
     ++rec.runId;
     QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
-    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d=A", "out/"}));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d=A"}));
     QVERIFY(undo());
-    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "out/"}));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A"}));
     QCOMPARE(result("d"), QString("1:"));
 }
 
@@ -574,16 +619,16 @@ void TestRenameUndo::editedCopyIsKept_data()
     QTest::addColumn<QString>("root");   // of the temporary folder: tmpfs gives no inode generation
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("change"); // before the run ("source read-only") or after it
-    QTest::addColumn<QStringList>("after"); // of "out"
+    QTest::addColumn<QStringList>("after"); // of "out", which the run made
     QTest::addColumn<QString>("result");
 
     const QString changed = QStringLiteral("3:Changed since the run; left untouched");
     const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
     for (const QString &szRoot : {QDir::tempPath(), QStringLiteral("/dev/shm")}) {
         const QByteArray szOn = " on " + szRoot.toUtf8();
-        QTest::newRow("file untouched" + szOn) << szRoot << "a>c" << "" << QStringList{"out/"} << "1:";
+        QTest::newRow("file untouched" + szOn) << szRoot << "a>c" << "" << QStringList{} << "1:";
         QTest::newRow("read-only copy of a read-only file" + szOn)
-            << szRoot << "a>c" << "source read-only" << QStringList{"out/"} << "1:";
+            << szRoot << "a>c" << "source read-only" << QStringList{} << "1:";
         QTest::newRow("file written in place, times put back" + szOn)
             << szRoot << "a>c" << "write" << QStringList{"out/", "out/c=Z"} << changed;
         QTest::newRow("file made read-only" + szOn) << szRoot << "a>c" << "read-only"
@@ -592,7 +637,7 @@ void TestRenameUndo::editedCopyIsKept_data()
         // inode, as long as the copy and with its times, is the same but for its change time.
         QTest::newRow("file replaced by one as long, times put back" + szOn)
             << szRoot << "a>c" << "replaced" << QStringList{"out/", "out/c=Z"} << changed;
-        QTest::newRow("folder untouched" + szOn) << szRoot << "d>e" << "" << QStringList{"out/"} << "1:";
+        QTest::newRow("folder untouched" + szOn) << szRoot << "d>e" << "" << QStringList{} << "1:";
         // Where the file system keeps no creation time, a link made anew on the freed
         // inode, as long as the copied one and with its times, is the same but for
         // its change time.
@@ -656,7 +701,7 @@ void TestRenameUndo::copySwappedAfterItsLookIsKept_data()
 {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("swapped"); // the copy's entry replaced
-    QTest::addColumn<QStringList>("after"); // of "out"
+    QTest::addColumn<QStringList>("after"); // of "out", which the run made
     QTest::addColumn<QString>("result");
 
     QTest::newRow("file") << "a>c" << "out/c" << QStringList{"out/", "out/c=Z"}
@@ -695,7 +740,7 @@ void TestRenameUndo::copyOfTheLongestNameIsUndone()
     QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/", "out/" + szLong + "=A"}));
     QVERIFY(undo());
     QCOMPARE(result("a"), QStringLiteral("1:"));
-    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/"}));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A"}));
 }
 
 void TestRenameUndo::secondUndoAfterCopyBack()

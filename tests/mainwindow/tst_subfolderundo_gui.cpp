@@ -31,6 +31,8 @@ private slots:
     void init();
     void subFolderGoesWithTheUndo_data();
     void subFolderGoesWithTheUndo();
+    void missingDesktopGoesWithTheUndo_data();
+    void missingDesktopGoesWithTheUndo();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -40,6 +42,10 @@ private:
     void choose(QComboBox *lpCombo, int nIndex);
     // Clicks 撤销 and the confirmation's 确定, then waits until the undo has ended.
     void undoByClicks();
+    // Writes two files into stFolder and lists them; their paths.
+    QStringList listTwoFiles(const QTemporaryDir &stFolder);
+    // Clicks 开始处理 and waits until the run has ended.
+    void runByClick();
 
     QTranslator m_translator;
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -112,6 +118,24 @@ void TestSubFolderUndo::undoByClicks()
     QTRY_VERIFY(renameFileParam().undoStack.isEmpty());
 }
 
+QStringList TestSubFolderUndo::listTwoFiles(const QTemporaryDir &stFolder)
+{
+    const QStringList stPaths{stFolder.filePath(QStringLiteral("会议记录.txt")), stFolder.filePath(QStringLiteral("b.txt"))};
+    for (const QString &szPath : stPaths) {
+        if (!TestFiles::write(szPath, QFileInfo(szPath).fileName().toUtf8()))
+            return {};
+    }
+    window()->addPaths(stPaths, false, false);
+    return stPaths;
+}
+
+void TestSubFolderUndo::runByClick()
+{
+    QVERIFY(clickOn(m_fixture->widget<QPushButton>(QStringLiteral("btnStartOperation"))));
+    QTRY_VERIFY(window()->operationProgress()->isRunning() || !renameFileParam().undoStack.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
+}
+
 void TestSubFolderUndo::subFolderGoesWithTheUndo_data()
 {
     QTest::addColumn<int>("mode"); // the item of the save-as combo box
@@ -125,11 +149,9 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
     QFETCH(int, mode);
     QFETCH(bool, copy);
     QTemporaryDir files, out;
-    const QStringList stPaths{files.filePath(QStringLiteral("会议记录.txt")), files.filePath(QStringLiteral("b.txt"))};
-    for (const QString &szPath : stPaths)
-        QVERIFY(TestFiles::write(szPath, QFileInfo(szPath).fileName().toUtf8()));
     operParamStore().autoCreateDir = true;
-    window()->addPaths(stPaths, false, false);
+    const QStringList stPaths = listTwoFiles(files);
+    QCOMPARE(stPaths.size(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
     QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
 
@@ -140,9 +162,7 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
     QVERIFY(clickOn(lpChooser));
     QTRY_COMPARE(renameFileParam().saveToDir, out.path());
 
-    QVERIFY(clickOn(m_fixture->widget<QPushButton>(QStringLiteral("btnStartOperation"))));
-    QTRY_VERIFY(window()->operationProgress()->isRunning() || !renameFileParam().undoStack.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
+    runByClick();
     const QString szSub = QDir(out.path()).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
     // Under the new names the rules gave them.
     QCOMPARE(QDir(szSub).entryList(QDir::Files).size(), 2);
@@ -151,6 +171,44 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
     undoByClicks();
     QVERIFY(!QFileInfo::exists(szSub));
     QVERIFY(QDir(out.path()).isEmpty());
+    QCOMPARE(TestFiles::read(stPaths.at(0)), QByteArray("会议记录.txt"));
+    QCOMPARE(TestFiles::read(stPaths.at(1)), QByteArray("b.txt"));
+}
+
+void TestSubFolderUndo::missingDesktopGoesWithTheUndo_data()
+{
+    subFolderGoesWithTheUndo_data();
+}
+
+void TestSubFolderUndo::missingDesktopGoesWithTheUndo()
+{
+    // The output folder the program starts with is ~/Desktop, which a new home
+    // may not have: the run makes it and the sub-folder in it, and the undo takes
+    // both away again.
+    QFETCH(int, mode);
+    QFETCH(bool, copy);
+    const QString szDesktop = m_fixture->home() + QStringLiteral("/Desktop");
+    QVERIFY(!QFileInfo::exists(szDesktop));
+    {
+        // As at the first start (the test before chose another folder).
+        OperParam &stRec = renameFileParam();
+        const CRecordLock locker(stRec);
+        stRec.saveToDir = szDesktop;
+    }
+    QTemporaryDir files;
+    operParamStore().autoCreateDir = true;
+    const QStringList stPaths = listTwoFiles(files);
+    QCOMPARE(stPaths.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
+    choose(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode);
+    runByClick();
+    const QString szSub = QDir(szDesktop).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
+    QCOMPARE(QDir(szSub).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QFileInfo::exists(stPaths.at(0)), copy);
+
+    undoByClicks();
+    QVERIFY(!QFileInfo::exists(szDesktop));
     QCOMPARE(TestFiles::read(stPaths.at(0)), QByteArray("会议记录.txt"));
     QCOMPARE(TestFiles::read(stPaths.at(1)), QByteArray("b.txt"));
 }

@@ -1,5 +1,7 @@
 #include "CBLLAppUpdate.h"
 #include "CQServiceMgr.h"
+#include "WinError.h"
+#include "support/CFakeFileSystem.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QSettings>
 #include <QTranslator>
 #include <QtTest>
+#include <cerrno>
 
 namespace {
 // Answers the modal dialogs as they come, one answer each ("ok", "cancel",
@@ -64,6 +67,8 @@ private slots:
     void startUpStepClosesWindowForUpdate();
     void latestVersion();
     void unsafeUpdaterArguments();
+    void updaterRecordThroughTheFileSystem_data();
+    void updaterRecordThroughTheFileSystem();
 
 private:
     static void announce(const CWindowFixture &f, const QString &szVersion, const QString &szForce);
@@ -215,6 +220,34 @@ void TestAppUpdate::unsafeUpdaterArguments()
     QVERIFY(CBLLAppUpdate::updaterArguments("/opt/a\"b/Velmo", 42, "5.1.1").isEmpty());
     QVERIFY(CBLLAppUpdate::updaterArguments("/opt/ab/Velmo", 42, "5.1.1\n/ppid=\"1\"").isEmpty());
     QVERIFY(CBLLAppUpdate::updaterArguments("/opt/ab/Velmo", 42, QString("5.1") + QChar(0x7f)).isEmpty());
+}
+
+void TestAppUpdate::updaterRecordThroughTheFileSystem_data()
+{
+    QTest::addColumn<int>("refusal"); // of the new record's file, 0 for none
+    QTest::newRow("written") << 0;
+    QTest::newRow("refused") << int(WinError::AccessDenied);
+    QTest::newRow("disk full") << int(WinError::fromErrno(ENOSPC));
+}
+
+void TestAppUpdate::updaterRecordThroughTheFileSystem()
+{
+    // The record is written as every file of the program is, so a file system
+    // that refuses it (a full disk, say) is heard and nothing half written stays.
+    QFETCH(int, refusal);
+    CWindowFixture f;
+    CFakeFileSystem stFs;
+    if (refusal != 0)
+        stFs.failWith(refusal == WinError::AccessDenied ? QStringLiteral("createNewFile") : QStringLiteral("writeFile"),
+                      QStringLiteral("TarvUp.args"), refusal);
+    QCOMPARE(CBLLAppUpdate::recordUpdaterArguments({QStringLiteral("/ppid=\"1\"")}), refusal == 0);
+    const QString szFolder = f.home() + "/data/TolvaneOne";
+    QFile stRecord(szFolder + "/TarvUp.args");
+    QCOMPARE(stRecord.open(QIODevice::ReadOnly), refusal == 0);
+    if (refusal == 0)
+        QCOMPARE(stRecord.readAll(), QByteArray("/ppid=\"1\"\n"));
+    QCOMPARE(QDir(szFolder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("TarvUp")).size(),
+             refusal == 0 ? 1 : 0);
 }
 
 QTEST_MAIN(TestAppUpdate)
