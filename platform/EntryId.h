@@ -57,8 +57,8 @@ struct CEntryId
     bool isStill(const CEntryId &stThen) const
     {
         return *this == stThen && holdsWrite(stThen)
-            && ((generationKnown && stThen.generationKnown) || (birthNs != 0 && stThen.birthNs != 0)
-                || changeNs == 0 || stThen.changeNs == 0 || changeNs == stThen.changeNs);
+            && ((generationKnown && stThen.generationKnown) || birthTellsNewEntries() || changeNs == 0
+                || stThen.changeNs == 0 || changeNs == stThen.changeNs);
     }
     // The same entry, nothing written to it nor its status changed since stMade
     // was read: what a run made may be removed only then, not once another has
@@ -72,5 +72,9 @@ struct CEntryId
     // unchanged later (isUnchanged): it tells a new entry on the freed inode
     // (a generation or a creation time) and any later write moves its stamps.
     // Where not, only its bytes can.
-    bool provesUnchanged() const { return stampsFine && (generationKnown || birthNs != 0); }
+    bool provesUnchanged() const { return stampsFine && (generationKnown || birthTellsNewEntries()); }
+    // Whether its creation time tells an entry made anew on its inode: one kept
+    // finely, not on a whole millisecond (FAT and exFAT keep hundredths and give a
+    // freed inode number to the next entry in the folder).
+    bool birthTellsNewEntries() const { return birthNs % 1000000 != 0; }
 };

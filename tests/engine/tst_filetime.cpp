@@ -55,6 +55,9 @@ private slots:
 private:
     // Lists files a, b and c, all last written at kBefore.
     void listFiles();
+    // Lists them and changes their last-write times to kOption, until a change of
+    // b would show in its change time.
+    void changeListedToOption();
     // Marks a row's time cell as typed, with the stamp it got.
     void editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp);
     bool change();
@@ -105,6 +108,16 @@ void TestFileTime::listFiles()
         file.close();
         listEntry(*m_table, path(szName));
     }
+}
+
+void TestFileTime::changeListedToOption()
+{
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    QTRY_VERIFY(TestFiles::changeTimePassed(path("b")));
 }
 
 void TestFileTime::editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp)
@@ -517,12 +530,9 @@ void TestFileTime::undoAfterAWriteKeepingTimes()
     if (!workUnder(root))
         QSKIP("No such folder");
     QScopedPointer<CNoBirthTimeFileSystem> fewerStamps(noGenerations ? new CNoBirthTimeFileSystem(false) : nullptr);
-    listFiles();
-    TimeAttrOperParam &rec = fileTimeAttrParam();
-    rec.timeAttrFlags = EmTimeAttr::Modified;
-    rec.modifiedTime = kOption;
-    QVERIFY(change());
-    QTRY_VERIFY(TestFiles::changeTimePassed(path("b")));
+    changeListedToOption();
+    if (QTest::currentTestFailed())
+        return;
     TestFiles::OwnTimes stTimes;
     QVERIFY(TestFiles::ownTimes(path("b"), stTimes));
     QVERIFY(TestFiles::writeInPlace(path("b"), "W"));
@@ -571,12 +581,9 @@ void TestFileTime::undoLeavesWhatChangedSinceTheRun()
         fileSystem == "small inodes" || fileSystem == "overlay"
             ? new CNoBirthTimeFileSystem(fileSystem == "small inodes", CNoBirthTimeFileSystem::kHourNs)
             : nullptr);
-    listFiles();
-    TimeAttrOperParam &rec = fileTimeAttrParam();
-    rec.timeAttrFlags = EmTimeAttr::Modified;
-    rec.modifiedTime = kOption;
-    QVERIFY(change());
-    QTRY_VERIFY(TestFiles::changeTimePassed(path("b")));
+    changeListedToOption();
+    if (QTest::currentTestFailed())
+        return;
     bool blReused = true;
     if (edit == "longer") {
         QVERIFY(TestFiles::write(path("b"), "BB"));
