@@ -100,15 +100,17 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     if (blCopy && !isSameOutputFolder(stInfo.saveToDir, stInfo.madeInFolder))
         return kReplacedSince;
     if (blCopy && stInfo.isDir)
-        return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing);
+        return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing, stInfo.absoluteFilePath);
     CEntryId id;
     if (blCopy) {
-        // Deleted only while it holds what the copy wrote and nobody changed it since.
+        // Deleted only while it holds what the copy wrote and nobody changed it since:
+        // where the stamps cannot tell, while its bytes are still its source's.
         const int nCode = fileSystem().madeEntryId(szNow, id);
         if (nCode != WinError::Success)
             return nCode;
         if (id.isUnchanged(stInfo.madeEntry))
-            return deleteIfStill(szNow, id); // kReplacedSince for another put in its place
+            return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : stInfo.absoluteFilePath,
+                                 m_limits);
         return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
     }
     const int nCode = fileSystem().entryId(szNow, id);

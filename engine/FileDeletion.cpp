@@ -3,6 +3,7 @@
 #include "EntryId.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "NameLimits.h"
 #include "WinError.h"
 
 #include <QFileInfo>
@@ -27,40 +28,62 @@ int deleteFileForce(const QString &szPath)
 
 namespace {
 
-// A name of no one else's beside szPath that still tells whose it is: the
-// entry's own name, cut to leave room within 255 bytes, and a random ending.
-QString asideName(const QString &szPath)
+// A name of no one else's beside szPath that still tells whose it is: the entry's
+// own name, cut to leave room within what the folder's file system takes, and a
+// random ending, itself cut to its random part where even that leaves no room.
+QString asideName(const QString &szPath, CNameLimits &stLimits)
 {
     const QFileInfo stInfo(szPath);
-    const QString szEnding =
-        QStringLiteral("~velmo-undo-") + QString::number(QRandomGenerator::global()->generate64(), 36);
+    const QString szFolder = stInfo.path();
+    const QString szRandom = QString::number(QRandomGenerator::global()->generate64(), 36);
+    QString szEnding = QStringLiteral("~velmo-undo-") + szRandom;
     QString szName = stInfo.fileName();
-    while (!szName.isEmpty() && (szName + szEnding).toUtf8().size() > 255) {
+    while (stLimits.check(szFolder, szName + szEnding) != EmNameLimit::Fits) {
+        if (szName.isEmpty() && szEnding.size() == szRandom.size())
+            break; // the system answers for it
+        if (szName.isEmpty()) {
+            szEnding = szRandom;
+            continue;
+        }
         szName.chop(1);
         if (!szName.isEmpty() && szName.at(szName.size() - 1).isHighSurrogate())
             szName.chop(1);
     }
-    return stInfo.path() + QLatin1Char('/') + szName + szEnding;
+    return szFolder + QLatin1Char('/') + szName + szEnding;
+}
+
+// Whether the entry set aside at szAside is still stChecked as the caller found it.
+int checkAside(const QString &szAside, const CEntryId &stChecked, const QString &szSameAs)
+{
+    IFileSystem &fs = fileSystem();
+    // The rename moves the change time: the same entry, holding what it held, is what counts now.
+    CEntryId stAside;
+    if (fs.madeEntryId(szAside, stAside) != WinError::Success || stAside != stChecked)
+        return WinError::EntryReplaced;
+    if (!stAside.holdsWrite(stChecked))
+        return WinError::EntryChanged;
+    bool blSame = false;
+    if (!szSameAs.isEmpty() && (fs.sameContents(szAside, szSameAs, blSame) != WinError::Success || !blSame))
+        return WinError::EntryChanged;
+    return WinError::Success;
 }
 
 } // namespace
 
-int deleteIfStill(const QString &szPath, const CEntryId &stChecked)
+int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits)
 {
     IFileSystem &fs = fileSystem();
     QString szAside;
     int nCode = WinError::AlreadyExists;
     for (int n = 0; n < 8 && nCode == WinError::AlreadyExists; ++n) {
-        szAside = asideName(szPath);
+        szAside = asideName(szPath, stLimits);
         nCode = fs.moveFile(szPath, szAside);
     }
     if (nCode != WinError::Success)
         return nCode;
-    // The rename moves the change time: the same entry is what counts now.
-    CEntryId stAside;
-    const bool blSame = fs.madeEntryId(szAside, stAside) == WinError::Success && stAside == stChecked;
+    const int nChecked = checkAside(szAside, stChecked, szSameAs);
     // A link is removed as it is: granting write would reach the file it names.
-    const int nDeleted = !blSame                              ? int(WinError::EntryReplaced)
+    const int nDeleted = nChecked != WinError::Success ? nChecked
                          : QFileInfo(szAside).isSymLink() ? fs.deleteFile(szAside)
                                                           : deleteFileForce(szAside);
     if (nDeleted != WinError::Success)

@@ -6,10 +6,14 @@
 // owner write and tries once more. 0 or the Windows error code.
 int deleteFileForce(const QString &szPath);
 
-class CEntryId;
+struct CEntryId;
+class CNameLimits;
 // Deletes the file at szPath as deleteFileForce does (a link as it is), only while it is the
-// entry stChecked (the same entry, CEntryId ==) that the caller found there. It is
-// first renamed aside, within its folder and without replacing anything, and
-// looked at under that name no one else uses: another entry put in its place
-// since the caller looked is never deleted, but put back (WinError::EntryReplaced).
-int deleteIfStill(const QString &szPath, const CEntryId &stChecked);
+// entry stChecked (the same entry, CEntryId ==) that the caller found there, holding
+// the size and last-write time it had then and, given szSameAs, the bytes (a link's
+// target) of the entry there. It is first renamed aside, within its folder, without
+// replacing anything and under a name the folder's file system takes (stLimits),
+// and looked at under that name no one else uses: another entry put in its place
+// since the caller looked is never deleted, but put back (WinError::EntryReplaced),
+// and so is one written to since (WinError::EntryChanged).
+int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits);

@@ -140,6 +140,8 @@ struct CMadeRemoval
 {
     const CMadeEntries &made;
     const std::function<bool()> &keepGoing;
+    const QString &source; // the folder copied
+    CNameLimits limits;
     bool foreignKept = false;
     bool failed = false;
     bool stopped = false;
@@ -184,9 +186,11 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
         }
         fileSystem().removeDir(szPath);
     } else {
-        const int nDeleted = deleteIfStill(szPath, id);
-        stRun.foreignKept = stRun.foreignKept || nDeleted == kReplacedSince;
-        stRun.failed = stRun.failed || (nDeleted != WinError::Success && nDeleted != kReplacedSince);
+        const QString szSameAs = it->provesUnchanged() ? QString() : childPath(stRun.source, szRelative);
+        const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.limits);
+        const bool blKept = nDeleted == kReplacedSince || nDeleted == kChangedSince;
+        stRun.foreignKept = stRun.foreignKept || blKept;
+        stRun.failed = stRun.failed || (nDeleted != WinError::Success && !blKept);
     }
 }
 
@@ -256,7 +260,7 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
     // A row that failed or was stopped has nothing to undo: its partial copy goes
     // now, or it would stay behind where no undo reaches it.
     if (nCode != WinError::Success) {
-        removeMadeTree(szDst, stMade, []() { return true; });
+        removeMadeTree(szDst, stMade, []() { return true; }, szSrc);
         stMade.clear();
     }
     if (lpMade)
@@ -264,7 +268,8 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
     return nCode;
 }
 
-int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing)
+int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
+                   const QString &szSource)
 {
     CEntryId id;
     const int nCode = fileSystem().madeEntryId(szDir, id);
@@ -274,7 +279,7 @@ int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::
         return nCode;
     if (!id.isUnchanged(stMade.value(QString())))
         return kReplacedSince;
-    CMadeRemoval stRun{stMade, fnKeepGoing};
+    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, {}};
     removeMadeEntry(stRun, szDir, QString(), kindOf(szDir));
     if (kindOf(szDir) == EmEntryKind::None)
         return WinError::Success;

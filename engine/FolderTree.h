@@ -33,13 +33,15 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
 // deletion succeeded. A link, even to a folder, is removed as a link.
 int removeFolderTree(const QString &szDir, const std::function<bool()> &fnKeepGoing);
 
-// Deletes of szDir what a folder copy made there (stMade) and nothing else: an
-// entry is deleted only while it is the one made under its path, and a folder
-// is walked only when it is. 0 when all of it is gone, 2 when nothing is
+// Deletes of szDir what a folder copy of szSource made there (stMade) and nothing
+// else: an entry is deleted only while it is the one made under its path, as it
+// was made (where its stamps cannot tell, with the bytes of its source in
+// szSource), and a folder is walked only when it is. 0 when all of it is gone, 2 when nothing is
 // there, kReplacedSince when szDir is not the copy made, kForeignKept when
 // entries the copy did not make were kept (with the folders holding them), -1
 // when a deletion failed and szDir is still there, 1223 when stopped.
-int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing);
+int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
+                   const QString &szSource);
 
 // Whether szPath is szFolder or lies inside it, links resolved as far as
 // the paths exist.

@@ -37,14 +37,49 @@ int lastCode()
     return WinError::fromErrno(errno);
 }
 
+qint64 nanosOf(const struct statx_timestamp &stTime)
+{
+    return qint64(stTime.tv_sec) * 1000000000 + stTime.tv_nsec;
+}
+
 CEntryId idOf(const struct statx &stx)
 {
     CEntryId id;
     id.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
     id.inode = quint64(stx.stx_ino);
     if (stx.stx_mask & STATX_BTIME)
-        id.birthNs = qint64(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+        id.birthNs = nanosOf(stx.stx_btime);
+    if (stx.stx_mask & STATX_TYPE)
+        id.type = quint8((stx.stx_mode & S_IFMT) >> 12);
     return id;
+}
+
+// How far apart two stamps of the file system behind stTime lie at least, judged
+// by that stamp: one on a whole second comes from a file system that keeps whole
+// seconds (ext4 with small inodes) or even two (FAT), one on a whole millisecond
+// from one that keeps hundredths (exFAT, FAT's creation times). Finer ones are
+// taken to be stamped finely (a change after a look gets a later stamp).
+qint64 stampTickNs(const struct statx_timestamp &stTime)
+{
+    if (stTime.tv_nsec == 0)
+        return 2000000000;
+    return stTime.tv_nsec % 1000000 == 0 ? 10000000 : 0;
+}
+
+// How far the kernel's stamps may lag behind the real-time clock: a few ticks of
+// its coarse clock.
+constexpr qint64 kStampLagNs = 20000000;
+
+// Whether a change after this moment gets another change time than stChange: the
+// file system stamps finely, or the tick holding stChange has ended.
+bool stampsTellLaterChanges(const struct statx_timestamp &stChange)
+{
+    const qint64 nTick = stampTickNs(stChange);
+    if (nTick == 0)
+        return true;
+    struct timespec stNow;
+    ::clock_gettime(CLOCK_REALTIME, &stNow);
+    return qint64(stNow.tv_sec) * 1000000000 + stNow.tv_nsec >= nanosOf(stChange) + nTick + kStampLagNs;
 }
 
 constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME | STATX_CTIME;
@@ -64,14 +99,17 @@ CEntryId madeIdOf(const struct statx &stx, int fd)
     // A folder's size and times change with what is put in it: only files and links
     // keep what the run wrote.
     if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_SIZE) && (stx.stx_mask & STATX_MTIME)) {
-        const quint64 nWrite = quint64(stx.stx_mtime.tv_sec) * 1000000000ULL + stx.stx_mtime.tv_nsec;
-        id.written = ((quint64(stx.stx_size) * 0x9E3779B97F4A7C15ULL) ^ nWrite) | 1;
+        id.size = qint64(stx.stx_size);
+        id.writeNs = nanosOf(stx.stx_mtime);
+        id.writtenKnown = true;
     }
     // Nor can the change time be set back: a write that keeps size and last-write
     // time (a touch -r after it, a copy keeping times) or an entry made anew on the
-    // freed inode moves it.
-    if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_CTIME))
-        id.changeNs = qint64(stx.stx_ctime.tv_sec) * 1000000000 + stx.stx_ctime.tv_nsec;
+    // freed inode moves it, where the file system's clock has ticked since.
+    if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_CTIME)) {
+        id.changeNs = nanosOf(stx.stx_ctime);
+        id.stampsFine = stampsTellLaterChanges(stx.stx_ctime);
+    }
     return id;
 }
 
@@ -618,7 +656,7 @@ int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
     stId = CEntryId();
     struct statx stx;
     if (::statx(AT_FDCWD, encode(szPath).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
-                STATX_INO | STATX_BTIME, &stx) != 0)
+                STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0)
         return lastCode();
     stId = keptIdentity(idOf(stx));
     return WinError::Success;
@@ -648,6 +686,97 @@ int CLinuxFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
     }
     stId = keptIdentity(madeIdOf(stx, -1));
     return WinError::Success;
+}
+
+namespace {
+
+// Opens the regular file at szPath for reading, a link not followed; -1 with errno
+// set, EINVAL for another kind.
+int openRegular(const Path &szPath, struct stat &st)
+{
+    const int fd = ::open(szPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to nSize bytes, fewer only at the end; -1 with errno set.
+ssize_t readFully(int fd, char *lpBuffer, size_t nSize)
+{
+    size_t nDone = 0;
+    while (nDone < nSize) {
+        const ssize_t n = ::read(fd, lpBuffer + nDone, nSize - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        nDone += size_t(n);
+    }
+    return ssize_t(nDone);
+}
+
+// Whether two open regular files hold the same bytes; -1 with errno set on a failed read.
+int sameBytes(int fdA, int fdB)
+{
+    constexpr size_t kPiece = 1 << 16;
+    QByteArray stA(int(kPiece), Qt::Uninitialized);
+    QByteArray stB(int(kPiece), Qt::Uninitialized);
+    for (;;) {
+        const ssize_t nA = readFully(fdA, stA.data(), kPiece);
+        const ssize_t nB = readFully(fdB, stB.data(), kPiece);
+        if (nA < 0 || nB < 0)
+            return -1;
+        if (nA != nB || std::memcmp(stA.constData(), stB.constData(), size_t(nA)) != 0)
+            return 0;
+        if (nA == 0)
+            return 1;
+    }
+}
+
+} // namespace
+
+int CLinuxFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame)
+{
+    blSame = false;
+    const Path szA = encode(szPath);
+    const Path szB = encode(szOther);
+    struct stat stA, stB;
+    if (::lstat(szA.constData(), &stA) != 0 || ::lstat(szB.constData(), &stB) != 0)
+        return lastCode();
+    if (S_ISLNK(stA.st_mode) || S_ISLNK(stB.st_mode)) {
+        QByteArray szTargetA, szTargetB;
+        if (!S_ISLNK(stA.st_mode) || !S_ISLNK(stB.st_mode))
+            return WinError::Success;
+        int nCode = readWholeLink(szA, szTargetA, stA);
+        if (nCode == WinError::Success)
+            nCode = readWholeLink(szB, szTargetB, stB);
+        blSame = nCode == WinError::Success && szTargetA == szTargetB;
+        return nCode;
+    }
+    if (!S_ISREG(stA.st_mode) || !S_ISREG(stB.st_mode) || stA.st_size != stB.st_size)
+        return WinError::Success;
+    const int fdA = openRegular(szA, stA);
+    if (fdA < 0)
+        return errno == EINVAL ? int(WinError::Success) : lastCode();
+    const int fdB = openRegular(szB, stB);
+    if (fdB < 0) {
+        const int nCode = errno == EINVAL ? int(WinError::Success) : lastCode();
+        ::close(fdA);
+        return nCode;
+    }
+    const int nSame = stA.st_size == stB.st_size ? sameBytes(fdA, fdB) : 0;
+    const int nCode = nSame < 0 ? lastCode() : WinError::Success;
+    blSame = nSame > 0;
+    ::close(fdA);
+    ::close(fdB);
+    return nCode;
 }
 
 int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)

@@ -17,37 +17,64 @@ struct CEntryId
     quint64 device = 0;
     quint64 inode = 0;
     qint64 birthNs = 0; // nanoseconds since 1970, 0 when not kept
-    quint32 generation = 0;
-    bool generationKnown = false;
-    // A file's or link's size and last-write time mixed into one number; 0 when not read.
-    quint64 written = 0;
+    // A file's or link's size and last-write time (nanoseconds since 1970), when writtenKnown.
+    qint64 size = 0;
+    qint64 writeNs = 0;
     // The last change of the entry or its status (ctime) in nanoseconds since 1970;
     // 0 when not read (always for folders, whose change time moves with their contents).
     qint64 changeNs = 0;
+    quint32 generation = 0;
+    bool generationKnown = false;
+    bool writtenKnown = false;
+    // The kind of entry (file, folder, link, pipe ...) as the system numbers it; 0 when not read.
+    quint8 type = 0;
+    // Its stamps were read a whole tick of the file system's clock after its last
+    // change, or the file system stamps finely: any later change moves them. On a
+    // file system keeping whole seconds (or FAT's two) a write within the second of
+    // the run leaves every stamp as it was.
+    bool stampsFine = false;
 
     bool isNull() const { return inode == 0 && device == 0; }
-    // The same entry: generations compared where both are known.
+    // The same entry: generations and kinds compared where both are known.
     bool operator==(const CEntryId &st) const
     {
         return device == st.device && inode == st.inode && birthNs == st.birthNs
-            && (!generationKnown || !st.generationKnown || generation == st.generation);
+            && (!generationKnown || !st.generationKnown || generation == st.generation)
+            && (type == 0 || st.type == 0 || type == st.type);
     }
     bool operator!=(const CEntryId &st) const { return !(*this == st); }
-    // The same entry as stThen and, where no generation tells a reused inode
-    // apart, with the change time it had then (where both hold one): what a
-    // time change wrote to, before anyone else changed it or made it anew.
+    // The size and last-write time stThen holds, where both hold them: a rename
+    // or a mode change leaves them, a write moves them.
+    bool holdsWrite(const CEntryId &stThen) const
+    {
+        return !writtenKnown || !stThen.writtenKnown || (size == stThen.size && writeNs == stThen.writeNs);
+    }
+    // The same entry as stThen, not written to since (its size and last-write
+    // time as then) and, where neither a generation nor a creation time tells a
+    // reused inode apart, with the change time it had then (where both hold one):
+    // what a time change wrote to, before anyone else wrote to it or made it anew.
+    // A rename away and back keeps it.
     bool isStill(const CEntryId &stThen) const
     {
-        return *this == stThen
-            && ((generationKnown && stThen.generationKnown) || changeNs == 0 || stThen.changeNs == 0
-                || changeNs == stThen.changeNs);
+        return *this == stThen && holdsWrite(stThen)
+            && ((generationKnown && stThen.generationKnown) || birthTellsNewEntries() || changeNs == 0
+                || stThen.changeNs == 0 || changeNs == stThen.changeNs);
     }
     // The same entry, nothing written to it nor its status changed since stMade
     // was read: what a run made may be removed only then, not once another has
     // written over it (even keeping its size and last-write time).
     bool isUnchanged(const CEntryId &stMade) const
     {
-        return *this == stMade && (written == 0 || stMade.written == 0 || written == stMade.written)
+        return *this == stMade && holdsWrite(stMade)
             && (changeNs == 0 || stMade.changeNs == 0 || changeNs == stMade.changeNs);
     }
+    // Whether, read when the run made the entry, its identity alone proves it
+    // unchanged later (isUnchanged): it tells a new entry on the freed inode
+    // (a generation or a creation time) and any later write moves its stamps.
+    // Where not, only its bytes can.
+    bool provesUnchanged() const { return stampsFine && (generationKnown || birthTellsNewEntries()); }
+    // Whether its creation time tells an entry made anew on its inode: one kept
+    // finely, not on a whole millisecond (FAT and exFAT keep hundredths and give a
+    // freed inode number to the next entry in the folder).
+    bool birthTellsNewEntries() const { return birthNs % 1000000 != 0; }
 };

@@ -111,6 +111,11 @@ public:
     // size and last-write time of a file or link: for entries a run made and may
     // remove again. It opens the entry, so it costs more than entryId.
     virtual int madeEntryId(const QString &szPath, CEntryId &stId) = 0;
+    // Whether the entry at szPath holds what the one at szOther holds, neither
+    // followed if a link: two regular files with the same bytes (read piece by
+    // piece, so of any size), or two links with the same target. Other kinds never
+    // do. For what no stamp tells (CEntryId::provesUnchanged).
+    virtual int sameContents(const QString &szPath, const QString &szOther, bool &blSame) = 0;
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The target text of a link, and making a new link (183 when the path is taken).

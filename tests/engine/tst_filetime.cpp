@@ -46,6 +46,8 @@ private slots:
     void repeatedChangesAreUndone();
     void undoAfterAWriteKeepingTimes_data();
     void undoAfterAWriteKeepingTimes();
+    void undoLeavesWhatChangedSinceTheRun_data();
+    void undoLeavesWhatChangedSinceTheRun();
     void failureCodes();
     void folderTimes();
     void undecodableNameUntouched();
@@ -53,6 +55,9 @@ private slots:
 private:
     // Lists files a, b and c, all last written at kBefore.
     void listFiles();
+    // Lists them and changes their last-write times to kOption, until a change of
+    // b would show in its change time.
+    void changeListedToOption();
     // Marks a row's time cell as typed, with the stamp it got.
     void editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp);
     bool change();
@@ -103,6 +108,16 @@ void TestFileTime::listFiles()
         file.close();
         listEntry(*m_table, path(szName));
     }
+}
+
+void TestFileTime::changeListedToOption()
+{
+    listFiles();
+    TimeAttrOperParam &rec = fileTimeAttrParam();
+    rec.timeAttrFlags = EmTimeAttr::Modified;
+    rec.modifiedTime = kOption;
+    QVERIFY(change());
+    QTRY_VERIFY(TestFiles::changeTimePassed(path("b")));
 }
 
 void TestFileTime::editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp)
@@ -494,28 +509,30 @@ void TestFileTime::repeatedChangesAreUndone()
 void TestFileTime::undoAfterAWriteKeepingTimes_data()
 {
     QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("noGenerations"); // nor creation times: an overlay
     QTest::addColumn<QString>("result");
     QTest::addColumn<bool>("restored");
 
-    // The generation tells the file changed from one made anew: the undo goes on.
-    QTest::newRow("with inode generations") << QDir::tempPath() << "1:" << true;
-    // Without, only the change time tells it, and that moved: the file is left.
-    QTest::newRow("without inode generations (tmpfs)")
-        << "/dev/shm" << "3:Changed since the run; left untouched" << false;
+    // The generation, or the creation time, tells the file written to from one
+    // made anew, and it keeps its size and last-write time: the undo goes on.
+    QTest::newRow("with inode generations") << QDir::tempPath() << false << "1:" << true;
+    QTest::newRow("with creation times (tmpfs)") << "/dev/shm" << false << "1:" << true;
+    // With neither, only the change time tells it, and that moved: the file is left.
+    QTest::newRow("without either (overlay)")
+        << QDir::tempPath() << true << "3:Changed since the run; left untouched" << false;
 }
 
 void TestFileTime::undoAfterAWriteKeepingTimes()
 {
     QFETCH(QString, root);
+    QFETCH(bool, noGenerations);
     QFETCH(bool, restored);
     if (!workUnder(root))
         QSKIP("No such folder");
-    listFiles();
-    TimeAttrOperParam &rec = fileTimeAttrParam();
-    rec.timeAttrFlags = EmTimeAttr::Modified;
-    rec.modifiedTime = kOption;
-    QVERIFY(change());
-    QTRY_VERIFY(TestFiles::changeTimePassed(path("b")));
+    QScopedPointer<CNoBirthTimeFileSystem> fewerStamps(noGenerations ? new CNoBirthTimeFileSystem(false) : nullptr);
+    changeListedToOption();
+    if (QTest::currentTestFailed())
+        return;
     TestFiles::OwnTimes stTimes;
     QVERIFY(TestFiles::ownTimes(path("b"), stTimes));
     QVERIFY(TestFiles::writeInPlace(path("b"), "W"));
@@ -526,6 +543,81 @@ void TestFileTime::undoAfterAWriteKeepingTimes()
     QCOMPARE(QFileInfo(path("b")).lastModified(), restored ? kBefore : kOption);
     QCOMPARE(TestFiles::read(path("b")), QByteArray("W"));
     QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
+}
+
+void TestFileTime::undoLeavesWhatChangedSinceTheRun_data()
+{
+    QTest::addColumn<QString>("fileSystem");
+    QTest::addColumn<QString>("edit"); // of b, after the run
+    QTest::addColumn<QString>("result");
+
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    const QString replaced = QStringLiteral("3:Another entry is now at this path; left untouched");
+    // "ext4" and "tmpfs" as they are; "small inodes" an ext4 keeping whole seconds and
+    // no creation times, "overlay" one on it keeping no generations either, both
+    // with every change of the test within the run's second.
+    for (const char *szFileSystem : {"ext4", "tmpfs", "small inodes", "overlay"}) {
+        const QByteArray szOn = QByteArray(" on ") + szFileSystem;
+        QTest::newRow("written, longer" + szOn) << szFileSystem << "longer" << changed;
+        QTest::newRow("written, as long" + szOn) << szFileSystem << "as long" << changed;
+    }
+    QTest::newRow("a pipe in its place on overlay") << "overlay" << "pipe" << replaced;
+    QTest::newRow("a pipe in its place on small inodes") << "small inodes" << "pipe" << replaced;
+    // The same inode and creation time, or generation: the same file, not written to.
+    QTest::newRow("renamed away and back on tmpfs") << "tmpfs" << "renamed" << "1:";
+    QTest::newRow("renamed away and back on ext4") << "ext4" << "renamed" << "1:";
+}
+
+void TestFileTime::undoLeavesWhatChangedSinceTheRun()
+{
+    // The time undo writes the old times back only onto the file the run left,
+    // as the run left it: a file written to since keeps its times everywhere, and
+    // what took its place is never written to.
+    QFETCH(QString, fileSystem);
+    QFETCH(QString, edit);
+    if (!workUnder(fileSystem == "tmpfs" ? QStringLiteral("/dev/shm") : QDir::tempPath()))
+        QSKIP("No such folder");
+    QScopedPointer<CNoBirthTimeFileSystem> coarse(
+        fileSystem == "small inodes" || fileSystem == "overlay"
+            ? new CNoBirthTimeFileSystem(fileSystem == "small inodes", CNoBirthTimeFileSystem::kHourNs)
+            : nullptr);
+    changeListedToOption();
+    if (QTest::currentTestFailed())
+        return;
+    bool blReused = true;
+    if (edit == "longer") {
+        QVERIFY(TestFiles::write(path("b"), "BB"));
+    } else if (edit == "as long") {
+        QVERIFY(TestFiles::writeInPlace(path("b"), "W"));
+    } else if (edit == "pipe") {
+        QVERIFY(TestFiles::remakeOnItsInode(path("b"), "b|", blReused));
+    } else {
+        QVERIFY(QFile::rename(path("b"), path("b.away")));
+        QVERIFY(QFile::rename(path("b.away"), path("b")));
+    }
+    TestFiles::OwnTimes stBefore;
+    QVERIFY(TestFiles::ownTimes(path("b"), stBefore));
+
+    QVERIFY(undo());
+    if (!blReused)
+        QCOMPARE(undoneAs("b"), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    else
+        QTEST(undoneAs("b"), "result");
+    TestFiles::OwnTimes stAfter;
+    QVERIFY(TestFiles::ownTimes(path("b"), stAfter));
+    QFETCH(QString, result);
+    if (result == "1:")
+        QCOMPARE(QFileInfo(path("b")).lastModified(), kBefore);
+    else
+        QCOMPARE(stAfter.writeNs, stBefore.writeNs);
+    if (edit != "pipe")
+        QCOMPARE(TestFiles::read(path("b")), edit == "longer" ? QByteArray("BB") : edit == "as long" ? "W" : "B");
+    QCOMPARE(QFileInfo(path("a")).lastModified(), kBefore);
+    QCOMPARE(QFileInfo(path("c")).lastModified(), kBefore);
+    if (edit == "pipe")
+        QVERIFY(QFile::remove(path("b")));
+    if (!blReused)
+        QSKIP("This file system never gave the freed inode to the next entry");
 }
 
 void TestFileTime::failureCodes()

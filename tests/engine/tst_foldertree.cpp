@@ -240,7 +240,7 @@ void TestFolderTree::removeMade()
     }
     const QStringList stSource = TestFiles::tree(path("src"));
 
-    QTEST(removeMadeTree(path("dst"), stMade, always), "code");
+    QTEST(removeMadeTree(path("dst"), stMade, always, path("src")), "code");
     QStringList stLeft;
     for (const QString &szEntry : TestFiles::tree(m_dir->path())) {
         if (!szEntry.startsWith("src/") && !szEntry.startsWith("outside/"))

@@ -5,13 +5,17 @@
 #include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CFakeVolumeInfo.h"
 #include "support/CNoBirthTimeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,33 +24,113 @@ using namespace WorkerTestSupport;
 // Undo of rename, move and copy runs through the real worker, on real
 // folders: names and contents come back, and every entry reports its result.
 namespace {
-// Puts another file in the place of szTarget just after the undo has looked at
-// it (as someone saving over the copy at that moment would), once.
-class CSwapAfterLookFileSystem : public CLinuxFileSystem
+// Acts on the disk just after the undo has looked at szTarget (as someone saving
+// over the copy at that moment would), once, on a file system that keeps no
+// creation times and, when asked, no inode generations either.
+class CActAfterLookFileSystem : public CNoBirthTimeFileSystem
 {
 public:
-    CSwapAfterLookFileSystem(const QString &szTarget, const QString &szStandIn)
-        : m_target(szTarget)
-        , m_standIn(szStandIn)
-        , m_lpPrevious(setFileSystem(this))
+    CActAfterLookFileSystem(const QString &szTarget, std::function<bool()> fnAct, bool blGenerations)
+        : CNoBirthTimeFileSystem(blGenerations)
+        , m_target(szTarget)
+        , m_act(std::move(fnAct))
     {
     }
-    ~CSwapAfterLookFileSystem() override { setFileSystem(m_lpPrevious); }
 
     int madeEntryId(const QString &szPath, CEntryId &stId) override
     {
-        const int nCode = CLinuxFileSystem::madeEntryId(szPath, stId);
-        if (szPath == m_target && !swapped)
-            swapped = std::rename(QFile::encodeName(m_standIn).constData(), QFile::encodeName(m_target).constData()) == 0;
+        const int nCode = CNoBirthTimeFileSystem::madeEntryId(szPath, stId);
+        if (szPath == m_target && armed && !acted)
+            acted = m_act();
         return nCode;
     }
 
-    bool swapped = false;
+    bool armed = false; // by the test, once the run is over
+    bool acted = false;
 
 private:
     QString m_target;
-    QString m_standIn;
+    std::function<bool()> m_act;
+};
+
+// Stands in a file system that takes names of at most nMaxBytes (as FUSE file
+// systems and eCryptfs do) and says so, under szRoot.
+class CShortNamesFileSystem : public CLinuxFileSystem
+{
+public:
+    CShortNamesFileSystem(const QString &szRoot, int nMaxBytes)
+        : m_maxBytes(nMaxBytes)
+        , m_lpPrevious(setFileSystem(this))
+    {
+        m_volumes.setNameLimit(szRoot, nMaxBytes);
+    }
+    ~CShortNamesFileSystem() override { setFileSystem(m_lpPrevious); }
+
+    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade) override
+    {
+        return fits(QFile::encodeName(szNew)) ? CLinuxFileSystem::copyFile(szExisting, szNew, lpMade) : 206;
+    }
+
+protected:
+    int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        if (fits(szDst))
+            return CLinuxFileSystem::renameNoReplace(szSrc, szDst);
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+
+private:
+    bool fits(const QByteArray &szPath) const { return szPath.size() - szPath.lastIndexOf('/') - 1 <= m_maxBytes; }
+
+    int m_maxBytes;
+    CFakeVolumeInfo m_volumes;
     IFileSystem *m_lpPrevious;
+};
+// An ext4 of 128-byte inodes, which keeps whole seconds and no creation times,
+// in a loop image mounted while it lives and, when asked, an overlay on it,
+// which keeps no inode generations either. Mounting takes root.
+class CSmallInodeMount
+{
+public:
+    explicit CSmallInodeMount(bool blOverlay)
+    {
+        const QString szImage = m_work.filePath("ext4.img");
+        const QString szExt4 = m_work.filePath("ext4");
+        QFile image(szImage);
+        m_blExt4 = m_work.isValid() && QDir().mkpath(szExt4) && image.open(QIODevice::WriteOnly) && image.resize(8 << 20)
+            && run("mkfs.ext4", {"-q", "-F", "-I", "128", szImage}) && run("mount", {"-o", "loop", szImage, szExt4});
+        m_path = szExt4;
+        if (!m_blExt4 || !blOverlay)
+            return;
+        for (const char *szPart : {"lower", "upper", "work", "merged"})
+            QDir().mkpath(szExt4 + "/" + szPart);
+        const QString szOptions = QStringLiteral("lowerdir=%1/lower,upperdir=%1/upper,workdir=%1/work").arg(szExt4);
+        m_blOverlay = run("mount", {"-t", "overlay", "overlay", "-o", szOptions, szExt4 + "/merged"});
+        m_path = szExt4 + "/merged";
+    }
+    ~CSmallInodeMount()
+    {
+        if (m_blOverlay)
+            run("umount", {m_path});
+        if (m_blExt4)
+            run("umount", {m_work.filePath("ext4")});
+    }
+    bool isMounted(bool blOverlay) const { return m_blExt4 && (!blOverlay || m_blOverlay); }
+    QString path() const { return m_path; }
+
+private:
+    static bool run(const QString &szProgram, const QStringList &stArguments)
+    {
+        QProcess process;
+        process.start(szProgram, stArguments);
+        return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    QTemporaryDir m_work;
+    QString m_path;
+    bool m_blExt4 = false;
+    bool m_blOverlay = false;
 };
 } // namespace
 
@@ -78,9 +162,15 @@ private slots:
     void copyReplacedAtOnceIsKept();
     void editedCopyIsKept_data();
     void editedCopyIsKept();
-    void copySwappedAfterItsLookIsKept_data();
-    void copySwappedAfterItsLookIsKept();
+    void copyChangedAfterItsLookIsKept_data();
+    void copyChangedAfterItsLookIsKept();
+    void copyChangedWithinTheTickIsKept_data();
+    void copyChangedWithinTheTickIsKept();
+    void copyWrittenWithinTheSecondOnSmallInodesIsKept_data();
+    void copyWrittenWithinTheSecondOnSmallInodesIsKept();
     void copyOfTheLongestNameIsUndone();
+    void copyUndoneWithinTheFolderNameLimit_data();
+    void copyUndoneWithinTheFolderNameLimit();
     void secondUndoAfterCopyBack();
     void stoppedUndoKeepsTheRest();
     void emptyStackAndRedo();
@@ -697,38 +787,194 @@ void TestRenameUndo::editedCopyIsKept()
         QSKIP("This file system never gave the freed inode to the next entry");
 }
 
-void TestRenameUndo::copySwappedAfterItsLookIsKept_data()
+void TestRenameUndo::copyChangedAfterItsLookIsKept_data()
 {
     QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("swapped"); // the copy's entry replaced
-    QTest::addColumn<QStringList>("after"); // of "out", which the run made
+    QTest::addColumn<QString>("changed"); // the copy's entry
+    QTest::addColumn<QString>("act");     // "swap" another file in, "write" into it, "remake" it on its inode
+    QTest::addColumn<bool>("generations");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("file") << "a>c" << "out/c" << QStringList{"out/", "out/c=Z"}
-                          << "3:Another entry is now at this path; left untouched";
-    QTest::newRow("file in a folder") << "d>e" << "out/e/x" << QStringList{"out/", "out/e/", "out/e/x=Z"}
-                                      << "3:Folder holds entries the copy did not make; they were kept";
+    const QString replaced = QStringLiteral("3:Another entry is now at this path; left untouched");
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    QTest::newRow("file swapped") << "a>c" << "out/c" << "swap" << true << replaced;
+    QTest::newRow("file in a folder swapped") << "d>e" << "out/e/x" << "swap" << true << kept;
+    // The set-aside moves only the change time: size and last-write time still tell a write.
+    QTest::newRow("file written") << "a>c" << "out/c" << "write" << true << changed;
+    QTest::newRow("file in a folder written") << "d>e" << "out/e/x" << "write" << true << kept;
+    // Without generations (an overlay, FUSE) only the bytes tell a file made anew
+    // on the freed inode, as long as the copy and with its times.
+    QTest::newRow("file remade on its inode, no generations") << "a>c" << "out/c" << "remake" << false << changed;
+    QTest::newRow("file in a folder remade on its inode, no generations")
+        << "d>e" << "out/e/x" << "remake" << false << kept;
 }
 
-void TestRenameUndo::copySwappedAfterItsLookIsKept()
+void TestRenameUndo::copyChangedAfterItsLookIsKept()
 {
     // The undo looks at a copy, finds it as the run left it, and deletes it: what
-    // it deletes must be that entry, not one put in its place in between.
+    // it deletes must be that entry as it was, not one put in its place or written
+    // to in between.
     QFETCH(QString, row);
-    QFETCH(QString, swapped);
+    QFETCH(QString, changed);
+    QFETCH(QString, act);
+    QFETCH(bool, generations);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "d/x=1", "z=Z"}));
-    QVERIFY(renameRows({row}, 2));
+    const QString szChanged = path(changed);
+    bool blReused = true;
     {
-        CSwapAfterLookFileSystem fs(path(swapped), path("z"));
+        CActAfterLookFileSystem fs(
+            szChanged,
+            [&]() {
+                TestFiles::OwnTimes stTimes;
+                if (act == "swap")
+                    return std::rename(QFile::encodeName(path("z")).constData(), QFile::encodeName(szChanged).constData()) == 0;
+                if (act == "write")
+                    return TestFiles::writeInPlace(szChanged, "Z");
+                return TestFiles::ownTimes(szChanged, stTimes)
+                    && TestFiles::remakeOnItsInode(szChanged, QFileInfo(szChanged).fileName() + "=Z", blReused)
+                    && TestFiles::putOwnTimes(szChanged, stTimes);
+            },
+            generations);
+        QVERIFY(renameRows({row}, 2));
+        QTRY_VERIFY(TestFiles::changeTimePassed(szChanged));
+        fs.armed = true;
         QVERIFY(undo());
-        QVERIFY(fs.swapped);
+        QVERIFY(fs.acted);
     }
-    QTEST(result(row.section('>', 0, 0)), "result");
-    QStringList stExpected{"a=A", "d/", "d/x=1"};
-    QFETCH(QStringList, after);
-    stExpected << after;
+    if (!blReused && !row.startsWith("d"))
+        QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    else
+        QTEST(result(row.section('>', 0, 0)), "result");
+    QCOMPARE(TestFiles::read(szChanged), QByteArray("Z"));
+    QStringList stExpected{"a=A", "d/", "d/x=1", "out/", changed + "=Z"};
+    if (row.startsWith("d"))
+        stExpected << "out/e/";
+    if (act != "swap")
+        stExpected << "z=Z";
     stExpected.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stExpected);
+    if (!blReused)
+        QSKIP("This file system never gave the freed inode to the next file");
+}
+
+void TestRenameUndo::copyChangedWithinTheTickIsKept_data()
+{
+    QTest::addColumn<bool>("generations"); // kept by the file system
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("change"); // after the run, within the tick of its stamps
+    QTest::addColumn<QString>("result");
+
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    const QByteArray big(300000, 'b'); // read in several pieces
+    // An ext4 with small inodes keeps whole seconds and generations, an overlay on it neither.
+    for (const bool blGenerations : {true, false}) {
+        const QByteArray szOn = blGenerations ? " (whole seconds)" : " (whole seconds, no generations)";
+        QTest::newRow("untouched" + szOn) << blGenerations << "a>c" << QByteArray("A") << "" << "1:";
+        QTest::newRow("written in place, as long" + szOn) << blGenerations << "a>c" << QByteArray("A") << "write" << changed;
+        QTest::newRow("large, untouched" + szOn) << blGenerations << "a>c" << big << "" << "1:";
+        QTest::newRow("large, its last byte written" + szOn) << blGenerations << "a>c" << big << "write last" << changed;
+        QTest::newRow("in a folder, written in place" + szOn) << blGenerations << "d>e" << QByteArray("A") << "write" << kept;
+        // Its source written since: the bytes no longer show the copy as the run made it.
+        QTest::newRow("its source written" + szOn) << blGenerations << "a>c" << QByteArray("A") << "source" << changed;
+    }
+    QTest::newRow("replaced by one as long (whole seconds, no generations)")
+        << false << "a>c" << QByteArray("A") << "replace" << changed;
+}
+
+void TestRenameUndo::copyChangedWithinTheTickIsKept()
+{
+    // Where the file system's times tick coarsely (whole seconds), a copy written
+    // to or made anew within the tick of the run keeps every stamp the run left:
+    // the undo deletes it only while its bytes are still its source's.
+    QFETCH(bool, generations);
+    QFETCH(QString, row);
+    QFETCH(QByteArray, source);
+    QFETCH(QString, change);
+    const QString szSource = row.startsWith("d") ? path("d/x") : path("a");
+    const QString szCopy = row.startsWith("d") ? path("out/e/x") : path("out/c");
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/"}));
+    QVERIFY(TestFiles::write(szSource, source));
+    CNoBirthTimeFileSystem coarse(generations, CNoBirthTimeFileSystem::kHourNs);
+    QVERIFY(renameRows({row}, 2));
+    QCOMPARE(TestFiles::read(szCopy), source);
+
+    QByteArray szChanged = source;
+    bool blReused = true;
+    if (change == "write" || change == "replace") {
+        szChanged[0] = 'Z';
+        if (change == "write")
+            QVERIFY(TestFiles::writeInPlace(szCopy, "Z"));
+        else
+            QVERIFY(TestFiles::remakeOnItsInode(szCopy, QFileInfo(szCopy).fileName() + "=" + szChanged, blReused));
+    } else if (change == "write last") {
+        szChanged[szChanged.size() - 1] = 'Z';
+        QFile file(szCopy);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(szChanged.size() - 1) && file.write("Z") == 1);
+    } else if (change == "source") {
+        QVERIFY(TestFiles::writeInPlace(szSource, "Z"));
+    }
+
+    QVERIFY(undo());
+    if (!blReused)
+        QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    else
+        QTEST(result(row.section('>', 0, 0)), "result");
+    QFETCH(QString, result);
+    if (result == "1:")
+        QVERIFY(!QFileInfo::exists(szCopy));
+    else
+        QCOMPARE(TestFiles::read(szCopy), change == "source" ? source : szChanged);
+    if (change != "source")
+        QCOMPARE(TestFiles::read(szSource), source);
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+    if (!blReused)
+        QSKIP("This file system never gave the freed inode to the next file");
+}
+
+void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept_data()
+{
+    QTest::addColumn<bool>("overlay");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("result");
+
+    for (const bool blOverlay : {false, true}) {
+        const QByteArray szOn = blOverlay ? " (overlay on ext4, 128-byte inodes)" : " (ext4, 128-byte inodes)";
+        QTest::newRow("untouched" + szOn) << blOverlay << false << "1:";
+        QTest::newRow("written in place, as long" + szOn) << blOverlay << true
+                                                          << "3:Changed since the run; left untouched";
+    }
+}
+
+void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept()
+{
+    // The copy written over at once, as long as it was: within the second of the
+    // run, as a whole-second file system tells it, every stamp stays.
+    QFETCH(bool, overlay);
+    QFETCH(bool, written);
+    const CSmallInodeMount mount(overlay);
+    if (!mount.isMounted(overlay))
+        QSKIP("No loop or overlay mount possible here (it takes root)");
+    const QDir here(mount.path());
+    QVERIFY(TestFiles::makeTree(here.path(), {"a=A", "out/"}));
+    listEntry(*m_table, here.filePath("a"), "c");
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = EmSaveAsType::Copy;
+    rec.saveToDir = here.filePath("out");
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(m_worker->failedCount(), 0);
+    if (written)
+        QVERIFY(TestFiles::writeInPlace(here.filePath("out/c"), "Z"));
+
+    QVERIFY(undo());
+    const UndoResult stResult = rec.undoResults.top().value(here.filePath("a"));
+    QTEST(QStringLiteral("%1:%2").arg(stResult.status).arg(stResult.texts.value(0)), "result");
+    QCOMPARE(TestFiles::read(here.filePath("a")), QByteArray("A"));
+    QCOMPARE(TestFiles::read(here.filePath("out/c")), written ? QByteArray("Z") : QByteArray());
+    QCOMPARE(QFileInfo::exists(here.filePath("out/c")), written);
 }
 
 void TestRenameUndo::copyOfTheLongestNameIsUndone()
@@ -741,6 +987,32 @@ void TestRenameUndo::copyOfTheLongestNameIsUndone()
     QVERIFY(undo());
     QCOMPARE(result("a"), QStringLiteral("1:"));
     QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A"}));
+}
+
+void TestRenameUndo::copyUndoneWithinTheFolderNameLimit_data()
+{
+    QTest::addColumn<int>("limit"); // of the output folder's file system, in bytes
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("40 bytes (FUSE)") << 40 << QString(36, QLatin1Char('n')) + QStringLiteral(".txt");
+    QTest::newRow("143 bytes (eCryptfs)") << 143 << QString(46, QChar(0x6E56)) + QStringLiteral(".txt"); // 138 + 4
+    QTest::newRow("a name of the whole limit") << 40 << QString(40, QLatin1Char('n'));
+}
+
+void TestRenameUndo::copyUndoneWithinTheFolderNameLimit()
+{
+    // The copy is set aside under its own name cut short: cut to what the output
+    // folder's file system takes, not to the common 255 bytes.
+    QFETCH(int, limit);
+    QFETCH(QString, name);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
+    CShortNamesFileSystem shortNames(path("out"), limit);
+    QVERIFY(renameRows({"a>" + name}, 2));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/", "out/" + name + "=A"}));
+
+    QVERIFY(undo());
+    QCOMPARE(result("a"), QStringLiteral("1:"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/"}));
 }
 
 void TestRenameUndo::secondUndoAfterCopyBack()

@@ -37,12 +37,18 @@ private slots:
     void cleanupTestCase();
     void init();
     void copyWrittenToSinceTheRunIsKept();
+    void copyWrittenToWithinTheSecondIsKept();
     void timesOfAFileMadeAgainAreKept();
+    void timesOfAFileWrittenToSinceAreKept();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
     void addAndWait(const QStringList &stPaths);
+    // 另存至 copies x.txt and y.txt into szOut as pic1.txt and pic2.txt.
+    void copyTwoFiles(const QString &szOut);
+    // Changes the last-write time of t.txt through the window.
+    void changeTimeOfOneFile();
     // Presses a button of the window as a user does, through the X server.
     void press(const char *szButton);
     void startAndWait();
@@ -123,16 +129,14 @@ void TestUndoKept::shot(const QString &szName) const
     QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("undokept"))).filePath(szName + ".png")));
 }
 
-void TestUndoKept::copyWrittenToSinceTheRunIsKept()
+void TestUndoKept::copyTwoFiles(const QString &szOut)
 {
-    // 另存至 copies two files; the user writes into one of them and puts its times
-    // back (as touch -r, cp -p or rsync -t do). The undo removes the other only.
     m_fixture->requiredWidget<QPushButton>("btnPageFileRename")->click();
     QCOMPARE(operParamStore().businessType, BusinessRenameFile);
-    QTemporaryDir stOut;
+    window()->clearAllFiles(); // rows of the tests before
     OperParam &rec = renameFileParam();
     rec.saveAsType = EmSaveAsType::Copy;
-    rec.saveToDir = stOut.path();
+    rec.saveToDir = szOut;
     operParamStore().autoCreateDir = false;
     m_fixture->requiredWidget<QRadioButton>("radioSeqNumPosEnd")->click();
     auto *lpName = m_fixture->requiredWidget<QTextEdit>("editBaseNameNew");
@@ -141,8 +145,15 @@ void TestUndoKept::copyWrittenToSinceTheRunIsKept()
     lpName->insertPlainText(QStringLiteral("pic"));
     QVERIFY(TestFiles::write(path("x.txt"), "x") && TestFiles::write(path("y.txt"), "y"));
     addAndWait({path("x.txt"), path("y.txt")});
-
     startAndWait();
+}
+
+void TestUndoKept::copyWrittenToSinceTheRunIsKept()
+{
+    // 另存至 copies two files; the user writes into one of them and puts its times
+    // back (as touch -r, cp -p or rsync -t do). The undo removes the other only.
+    QTemporaryDir stOut;
+    copyTwoFiles(stOut.path());
     const QString szEdited = QDir(stOut.path()).filePath("pic1.txt");
     QCOMPARE(TestFiles::read(szEdited), QByteArray("x"));
     QTRY_VERIFY(TestFiles::changeTimePassed(szEdited));
@@ -159,21 +170,44 @@ void TestUndoKept::copyWrittenToSinceTheRunIsKept()
     shot(QStringLiteral("copy_written_to_kept"));
 }
 
+void TestUndoKept::copyWrittenToWithinTheSecondIsKept()
+{
+    // On an overlay over an ext4 that keeps whole seconds, the user saves over a
+    // copy within the second of the run, as long as it was: no stamp tells it,
+    // its bytes do. The undo removes the other copy only.
+    CNoBirthTimeFileSystem wholeSeconds(false, CNoBirthTimeFileSystem::kHourNs);
+    QTemporaryDir stOut;
+    copyTwoFiles(stOut.path());
+    const QString szEdited = QDir(stOut.path()).filePath("pic1.txt");
+    QVERIFY(TestFiles::writeInPlace(szEdited, "E"));
+
+    undoAndWait();
+    QCOMPARE(QDir(stOut.path()).entryList(QDir::Files), QStringList{"pic1.txt"});
+    QCOMPARE(TestFiles::read(szEdited), QByteArray("E"));
+    QCOMPARE(statusText(0), QStringLiteral("运行后已被修改，未做处理"));
+    QCOMPARE(statusText(1), QString());
+}
+
+void TestUndoKept::changeTimeOfOneFile()
+{
+    m_fixture->requiredWidget<QPushButton>("btnPageChangeFileAttr")->click();
+    QCOMPARE(operParamStore().businessType, BusinessFileTime);
+    window()->clearAllFiles(); // rows of the tests before
+    QVERIFY(TestFiles::write(path("t.txt"), "t"));
+    addAndWait({path("t.txt")});
+    m_fixture->requiredWidget<QDateTimeEdit>("editFileAttrModificationTime")
+        ->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    m_fixture->requiredWidget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
+    startAndWait();
+}
+
 void TestUndoKept::timesOfAFileMadeAgainAreKept()
 {
     // On a file system without creation times the user deletes a file whose times
     // were changed and makes another, which gets the freed inode: the undo leaves
     // its times.
     CNoBirthTimeFileSystem noBirthTimes;
-    m_fixture->requiredWidget<QPushButton>("btnPageChangeFileAttr")->click();
-    QCOMPARE(operParamStore().businessType, BusinessFileTime);
-    QVERIFY(TestFiles::write(path("t.txt"), "t"));
-    addAndWait({path("t.txt")});
-    m_fixture->requiredWidget<QDateTimeEdit>("editFileAttrModificationTime")
-        ->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
-    m_fixture->requiredWidget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
-
-    startAndWait();
+    changeTimeOfOneFile();
     bool blReused = false;
     QVERIFY(TestFiles::remakeOnItsInode(path("t.txt"), "t.txt=new", blReused));
     TestFiles::OwnTimes stNew;
@@ -188,6 +222,25 @@ void TestUndoKept::timesOfAFileMadeAgainAreKept()
     QCOMPARE(TestFiles::read(path("t.txt")), QByteArray("new"));
     QCOMPARE(statusText(0), QStringLiteral("已被其他文件替换，未做处理"));
     shot(QStringLiteral("time_file_made_again_kept"));
+}
+
+void TestUndoKept::timesOfAFileWrittenToSinceAreKept()
+{
+    // The user writes into a file whose times the run changed: the undo leaves
+    // the times of the edit, on every file system.
+    changeTimeOfOneFile();
+    QTRY_VERIFY(TestFiles::changeTimePassed(path("t.txt")));
+    QVERIFY(TestFiles::write(path("t.txt"), "edited"));
+    TestFiles::OwnTimes stEdited;
+    QVERIFY(TestFiles::ownTimes(path("t.txt"), stEdited));
+
+    undoAndWait();
+    TestFiles::OwnTimes stAfter;
+    QVERIFY(TestFiles::ownTimes(path("t.txt"), stAfter));
+    QCOMPARE(stAfter.writeNs, stEdited.writeNs);
+    QCOMPARE(TestFiles::read(path("t.txt")), QByteArray("edited"));
+    QCOMPARE(statusText(0), QStringLiteral("运行后已被修改，未做处理"));
+    shot(QStringLiteral("time_file_written_kept"));
 }
 
 VELMO_FORM_TEST_MAIN(TestUndoKept)

@@ -49,6 +49,8 @@ private slots:
     void madeEntryIdsTellAReusedInode_data();
     void madeEntryIdsTellAReusedInode();
     void timesOnlyOnTheEntryChecked();
+    void sameContents_data();
+    void sameContents();
     void undecodableNames();
     void swapAndFake();
 
@@ -706,6 +708,50 @@ void TestFileSystem::timesOnlyOnTheEntryChecked()
                                stStatus.targetId),
              int(WinError::EntryReplaced));
     QCOMPARE(QFileInfo(tmp.filePath("t")).lastModified(), dtOther);
+}
+
+void TestFileSystem::sameContents_data()
+{
+    QTest::addColumn<QByteArray>("a"); // "->target" a link, "|" a pipe, else a file's bytes
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("same");
+
+    const QByteArray big(200000, 'x'); // read in several pieces
+    QByteArray bigEnd = big;
+    bigEnd[bigEnd.size() - 1] = 'y';
+    QTest::newRow("same bytes") << QByteArray("abc") << QByteArray("abc") << 0 << true;
+    QTest::newRow("empty") << QByteArray() << QByteArray() << 0 << true;
+    QTest::newRow("other bytes, as long") << QByteArray("abc") << QByteArray("abd") << 0 << false;
+    QTest::newRow("longer") << QByteArray("abc") << QByteArray("abcd") << 0 << false;
+    QTest::newRow("large, same") << big << big << 0 << true;
+    QTest::newRow("large, last byte other") << big << bigEnd << 0 << false;
+    QTest::newRow("links to the same target") << QByteArray("->t") << QByteArray("->t") << 0 << true;
+    QTest::newRow("links to other targets") << QByteArray("->t") << QByteArray("->u") << 0 << false;
+    // A link is not followed to the file it names.
+    QTest::newRow("link and the file it names") << QByteArray("->t") << QByteArray("T") << 0 << false;
+    QTest::newRow("pipes") << QByteArray("|") << QByteArray("|") << 0 << false;
+    QTest::newRow("nothing there") << QByteArray("abc") << QByteArray("-") << 2 << false;
+}
+
+void TestFileSystem::sameContents()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"t=T", "u=T"}));
+    for (const auto &stEntry : {qMakePair(QStringLiteral("a"), a), qMakePair(QStringLiteral("b"), b)}) {
+        const QString szPath = tmp.filePath(stEntry.first);
+        if (stEntry.second.startsWith("->"))
+            QVERIFY(TestFiles::makeTree(tmp.path(), {stEntry.first + "->" + QString::fromUtf8(stEntry.second.mid(2))}));
+        else if (stEntry.second == "|")
+            QVERIFY(TestFiles::makeFifo(szPath));
+        else if (stEntry.second != "-")
+            QVERIFY(TestFiles::write(szPath, stEntry.second));
+    }
+    bool blSame = true;
+    QTEST(m_fs.sameContents(tmp.filePath("a"), tmp.filePath("b"), blSame), "code");
+    QTEST(blSame, "same");
 }
 
 void TestFileSystem::undecodableNames()

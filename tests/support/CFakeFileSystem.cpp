@@ -172,6 +172,13 @@ int CFakeFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
         ? nCode : nativeFileSystem().madeEntryId(szPath, stId);
 }
 
+int CFakeFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("sameContents"), szPath, szOther, nCode)
+        ? nCode : nativeFileSystem().sameContents(szPath, szOther, blSame);
+}
+
 int CFakeFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
 {
     int nCode = 0;

@@ -2,8 +2,12 @@
 
 #include "FileSystem.h"
 
-CNoBirthTimeFileSystem::CNoBirthTimeFileSystem(bool blGenerations)
+#include <QDateTime>
+
+CNoBirthTimeFileSystem::CNoBirthTimeFileSystem(bool blGenerations, qint64 nTickNs)
     : m_generations(blGenerations)
+    , m_tickNs(nTickNs)
+    , m_originNs(QDateTime::currentMSecsSinceEpoch() * 1000000)
     , m_lpPrevious(setFileSystem(this))
 {
 }
@@ -13,6 +17,13 @@ CNoBirthTimeFileSystem::~CNoBirthTimeFileSystem()
     setFileSystem(m_lpPrevious);
 }
 
+qint64 CNoBirthTimeFileSystem::ticked(qint64 nNs) const
+{
+    const qint64 nSince = nNs - m_originNs;
+    const qint64 nTicks = nSince >= 0 ? nSince / m_tickNs : (nSince - m_tickNs + 1) / m_tickNs;
+    return m_originNs + nTicks * m_tickNs;
+}
+
 CEntryId CNoBirthTimeFileSystem::keptIdentity(const CEntryId &stId) const
 {
     CEntryId id = stId;
@@ -20,6 +31,15 @@ CEntryId CNoBirthTimeFileSystem::keptIdentity(const CEntryId &stId) const
     if (!m_generations) {
         id.generation = 0;
         id.generationKnown = false;
+    }
+    if (m_tickNs > 0) {
+        if (id.writtenKnown)
+            id.writeNs = ticked(id.writeNs);
+        if (id.changeNs != 0) {
+            id.changeNs = ticked(id.changeNs);
+            // Read within the tick of the last change, as the run reads what it made.
+            id.stampsFine = QDateTime::currentMSecsSinceEpoch() * 1000000 >= id.changeNs + m_tickNs;
+        }
     }
     return id;
 }

@@ -7,15 +7,30 @@
 // ext4, many FUSE and network file systems): the real one underneath, with those
 // left out of every identity read. A new entry on a freed inode is then told
 // apart only by what else the identity holds.
+//
+// Given a tick, its last-write and change times also tick only that often, counted
+// from the moment it was made (such an ext4 keeps whole seconds, FAT two): every
+// change within one tick leaves them as they were. A tick longer than a test runs
+// puts all its changes within the one tick, as a user's edit within the second of
+// the run is.
 class CNoBirthTimeFileSystem : public CLinuxFileSystem
 {
 public:
-    explicit CNoBirthTimeFileSystem(bool blGenerations = true);
+    explicit CNoBirthTimeFileSystem(bool blGenerations = true, qint64 nTickNs = 0);
     ~CNoBirthTimeFileSystem() override;
 
     CEntryId keptIdentity(const CEntryId &stId) const override;
 
+    static constexpr qint64 kSecondNs = 1000000000;
+    // Longer than any test runs.
+    static constexpr qint64 kHourNs = 3600 * kSecondNs;
+
 private:
+    // nNs cut to the start of its tick.
+    qint64 ticked(qint64 nNs) const;
+
     bool m_generations;
+    qint64 m_tickNs;
+    qint64 m_originNs; // where the ticks are counted from
     IFileSystem *m_lpPrevious;
 };

@@ -158,11 +158,17 @@ bool makeTree(const QString &szRoot, const QStringList &stEntries)
     for (const QString &szEntry : stEntries) {
         const int nArrow = szEntry.indexOf(QLatin1String("->"));
         const int nEq = szEntry.indexOf(QLatin1Char('='));
-        const QString szName = nArrow >= 0 ? szEntry.left(nArrow) : nEq >= 0 ? szEntry.left(nEq) : szEntry;
+        const bool blFifo = nArrow < 0 && nEq < 0 && szEntry.endsWith(QLatin1Char('|'));
+        const QString szName = nArrow >= 0 ? szEntry.left(nArrow)
+                               : nEq >= 0  ? szEntry.left(nEq)
+                               : blFifo    ? szEntry.chopped(1)
+                                           : szEntry;
         if (!root.mkpath(QFileInfo(root.filePath(szName)).path()))
             return false;
         bool blOk = true;
-        if (nArrow >= 0)
+        if (blFifo)
+            blOk = makeFifo(root.filePath(szName));
+        else if (nArrow >= 0)
             blOk = QFile::link(szEntry.mid(nArrow + 2), root.filePath(szName));
         else if (nEq >= 0)
             blOk = write(root.filePath(szName), szEntry.mid(nEq + 1).toUtf8());

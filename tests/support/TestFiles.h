@@ -49,7 +49,7 @@ bool makeRawFolder(const QString &szFolder, const QByteArray &szName);
 bool clearRaw(const QString &szRoot);
 
 // Builds entries under szRoot: "d/" a folder, "f=text" a file holding text,
-// "l->target" a symbolic link; parents are made as needed.
+// "l->target" a symbolic link, "p|" a named pipe; parents are made as needed.
 bool makeTree(const QString &szRoot, const QStringList &stEntries);
 // Everything under szRoot in the same notation, sorted, links not followed (their
 // targets relative to szRoot).
