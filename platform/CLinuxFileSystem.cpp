@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <acl/libacl.h>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -124,9 +127,67 @@ bool copyData(int fdIn, int fdOut)
     }
 }
 
+// A failure to keep an extended attribute or access list that loses nothing the
+// move could keep: the target takes none, or not from this user (as the owner).
+bool isNotKept(int nErrno)
+{
+    return nErrno == ENOTSUP || nErrno == EOPNOTSUPP || nErrno == ENOSYS || nErrno == EPERM || nErrno == EACCES;
+}
+
+// Collects the first failure the attribute and access-list copies report that
+// is more than isNotKept.
+struct CKeepFailure : error_context
+{
+    int nErrno = 0;
+
+    CKeepFailure() : error_context{&CKeepFailure::note, nullptr, nullptr} {}
+    static void note(error_context *lpContext, const char *, ...)
+    {
+        auto *lpThis = static_cast<CKeepFailure *>(lpContext);
+        if (lpThis->nErrno == 0 && !isNotKept(errno))
+            lpThis->nErrno = errno;
+    }
+    // After a copy that returned nResult: true, or false with errno set.
+    bool passed(int nResult)
+    {
+        if (nResult != 0 && nErrno == 0 && errno != 0 && !isNotKept(errno))
+            nErrno = errno;
+        errno = nErrno;
+        return nErrno == 0;
+    }
+};
+
+// What a move keeps besides data, owner, mode and times, as mv keeps it: the
+// extended attributes and the access list, after the owner and mode (a change of
+// owner drops some attributes). True, or false with errno set.
+bool keepAttributes(const Path &szSrc, int fdIn, const Path &szDst, int fdOut)
+{
+    CKeepFailure stFailure;
+    if (!stFailure.passed(attr_copy_fd(szSrc.constData(), fdIn, szDst.constData(), fdOut, nullptr, &stFailure)))
+        return false;
+    return stFailure.passed(perm_copy_fd(szSrc.constData(), fdIn, szDst.constData(), fdOut, &stFailure));
+}
+
+// What a move keeps of a link (stSrc its look) besides its target, as mv keeps
+// it: owner, extended attributes and times. A link has no mode nor access list
+// and cannot be opened. True, or false with errno set.
+bool keepLinkAttributes(const Path &szSrc, const struct stat &stSrc, const Path &szDst)
+{
+    if (::lchown(szDst.constData(), stSrc.st_uid, stSrc.st_gid) != 0)
+        errno = 0;
+    CKeepFailure stFailure;
+    if (!stFailure.passed(attr_copy_file(szSrc.constData(), szDst.constData(), nullptr, &stFailure)))
+        return false;
+    const struct timespec stTimes[2] = {stSrc.st_atim, stSrc.st_mtim};
+    return ::utimensat(AT_FDCWD, szDst.constData(), stTimes, AT_SYMLINK_NOFOLLOW) == 0 || isNotKept(errno);
+}
+
+// What copyRegular keeps besides the data, owner, mode and times.
+enum class EmKeep { Basics, AsMoved };
+
 // Copies a regular file to a new path: the target is made exclusively and removed
 // again on any failure. Pipes, sockets and devices are refused unopened (5).
-int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr)
+int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr, EmKeep emKeep = EmKeep::Basics)
 {
     struct stat stSrc;
     if (::stat(szSrc.constData(), &stSrc) != 0)
@@ -158,6 +219,7 @@ int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr
         // Nor can a mode be kept where the file system stores modes of its own (FAT, exFAT).
         if (::fchmod(fdOut, stOpened.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
             blOk = false;
+        blOk = blOk && (emKeep == EmKeep::Basics || keepAttributes(szSrc, fdIn, szDst, fdOut));
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;
         // Read from the copy still open, after the last change made to it here (its
         // change time with it): nobody else's entry can be taken for it.
@@ -252,8 +314,12 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
         if (nCode != WinError::Success)
             return nCode;
         nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
+        if (nCode == WinError::Success && !keepLinkAttributes(szSrc, st, szDst)) {
+            nCode = lastCode();
+            ::unlink(szDst.constData());
+        }
     } else if (S_ISREG(st.st_mode)) {
-        nCode = copyRegular(szSrc, szDst);
+        nCode = copyRegular(szSrc, szDst, nullptr, EmKeep::AsMoved);
     } else {
         return WinError::AccessDenied;
     }
