@@ -50,6 +50,17 @@ CEntryId idOf(const struct statx &stx)
     return id;
 }
 
+// Adds to stId the inode generation of the entry fd is open on, where the file
+// system gives one.
+void addGeneration(int fd, CEntryId &stId)
+{
+    long nGeneration = 0; // the kernel writes an int into it
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &nGeneration) == 0) {
+        stId.generation = quint32(nGeneration);
+        stId.generationKnown = true;
+    }
+}
+
 constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME | STATX_CTIME;
 
 // The identity of an entry a run made, from a look (kMadeIdMask) at it and, where
@@ -59,11 +70,7 @@ constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SI
 CEntryId madeIdOf(const struct statx &stx, int fd)
 {
     CEntryId id = idOf(stx);
-    long nGeneration = 0; // the kernel writes an int into it
-    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &nGeneration) == 0) {
-        id.generation = quint32(nGeneration);
-        id.generationKnown = true;
-    }
+    addGeneration(fd, id);
     // A folder's size and times change with what is put in it: only files and links
     // keep what the run wrote.
     if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_SIZE) && (stx.stx_mask & STATX_MTIME)) {
@@ -598,9 +605,22 @@ int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
         ::close(fd);
         return nCode;
     }
-    if (lpMade)
+    // With its generation: a file made later on the freed inode, within the same
+    // tick of the creation time, is another.
+    if (lpMade) {
         *lpMade = idOf(stx);
+        addGeneration(fd, *lpMade);
+    }
     return ::close(fd) == 0 ? 0 : lastCode();
+}
+
+// The identity of the entry fd is open on (stx a look at it), with its generation when asked.
+static CEntryId openedId(int fd, const struct statx &stx, bool blGeneration)
+{
+    CEntryId stId = idOf(stx);
+    if (blGeneration)
+        addGeneration(fd, stId);
+    return stId;
 }
 
 int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf)
@@ -616,10 +636,11 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0
         || !S_ISREG(stx.stx_mode))
         nCode = WinError::AccessDenied;
-    else if (!stOnlyIf.isNull() && idOf(stx) != stOnlyIf)
+    else if (!stOnlyIf.isNull() && openedId(fd, stx, stOnlyIf.generationKnown) != stOnlyIf)
         nCode = WinError::EntryReplaced;
     else if (::ftruncate(fd, 0) != 0)
         nCode = lastCode();
+    const bool blReservedEmptied = nCode == WinError::Success && !stOnlyIf.isNull();
     const char *lpData = szData.constData();
     for (qint64 nLeft = szData.size(); nCode == WinError::Success && nLeft > 0;) {
         const ssize_t n = ::write(fd, lpData, size_t(nLeft));
@@ -631,6 +652,10 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
         lpData += n;
         nLeft -= n;
     }
+    // A file of the caller's own left empty again rather than cut short (a full
+    // disk gets its space back); the descriptor is still the entry checked above.
+    if (nCode != WinError::Success && blReservedEmptied && ::ftruncate(fd, 0) != 0)
+        errno = 0;
     if (::close(fd) != 0 && nCode == WinError::Success)
         nCode = lastCode();
     return nCode;
