@@ -162,6 +162,7 @@ void FileInfoOperator::extractNameImpl()
     const bool blWrites = emFormat == EmExportFormat::Word || emFormat == EmExportFormat::Excel
                           || emFormat == EmExportFormat::Text;
     m_export.reserved = CEntryId();
+    m_export.failed = false;
     QString szPath = freeExportPath(szDir, szName, szExt, blWrites, &m_export.reserved);
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
@@ -173,6 +174,9 @@ void FileInfoOperator::extractNameImpl()
         extractNameToWord(szPath);
     else if (emFormat == EmExportFormat::Text)
         extractNameToText(szPath);
+    // No cut-short file is left under the name the rows report as failed.
+    if (m_export.failed)
+        dropReservedExport(szPath, m_export.reserved);
     m_export.job = nullptr;
     {
         const CRecordLock lock(*lpRec);
@@ -220,6 +224,7 @@ void FileInfoOperator::markAllExtractFailed()
     stBatcher.flush();
     setCounter(m_processedCount, counter(m_totalCount));
     setCounter(m_failedCount, counter(m_totalCount));
+    m_export.failed = true;
 }
 
 void FileInfoOperator::extractNameToExcel(QString szDstPath)

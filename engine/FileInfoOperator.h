@@ -93,5 +93,6 @@ private:
         QString failureText;
         IExcelBook *spentBook = nullptr; // saved, freed once the result is out
         CEntryId reserved; // the file made for the export: only it is written
+        bool failed = false;
     } m_export;
 };

@@ -1,6 +1,8 @@
 #include "NameExport.h"
 
 #include "ClashNames.h"
+#include "FileDeletion.h"
+#include "NameLimits.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 #include "platform/WinError.h"
@@ -67,4 +69,20 @@ QString freeExportPath(const QString &szDir, const QString &szName, const QStrin
         break;
     }
     return findNumberedTarget(szFolder, szName, szExt, 1, fnProbe).path;
+}
+
+void dropReservedExport(const QString &szPath, const CEntryId &stReserved)
+{
+    if (stReserved.isNull())
+        return;
+    // Another entry there now (a link, someone's file) is not even set aside; the
+    // file's generation tells one made on the freed inode within the same tick.
+    IFileSystem &fs = fileSystem();
+    EmEntryKind emKind = EmEntryKind::None;
+    CEntryId stNow;
+    if (fs.entryKind(szPath, emKind) != WinError::Success || emKind != EmEntryKind::File
+        || fs.madeEntryId(szPath, stNow) != WinError::Success || stNow != stReserved)
+        return;
+    CNameLimits stLimits;
+    deleteIfStill(szPath, stReserved, QString(), stLimits);
 }

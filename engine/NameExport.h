@@ -35,3 +35,9 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
 // into; an empty result means no path could be taken.
 QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve,
                        CEntryId *lpReserved = nullptr);
+
+// After a failed export into the file freeExportPath reserved at szPath (stReserved):
+// removes that file, only while it is still the entry made for the export, so that
+// no cut-short file is left under the export's name; whatever has taken its place
+// stays.
+void dropReservedExport(const QString &szPath, const CEntryId &stReserved);

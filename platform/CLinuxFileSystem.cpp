@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <acl/libacl.h>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -82,6 +85,17 @@ bool stampsTellLaterChanges(const struct statx_timestamp &stChange)
     return qint64(stNow.tv_sec) * 1000000000 + stNow.tv_nsec >= nanosOf(stChange) + nTick + kStampLagNs;
 }
 
+// Adds to stId the inode generation of the entry fd is open on, where the file
+// system gives one.
+void addGeneration(int fd, CEntryId &stId)
+{
+    long nGeneration = 0; // the kernel writes an int into it
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &nGeneration) == 0) {
+        stId.generation = quint32(nGeneration);
+        stId.generationKnown = true;
+    }
+}
+
 constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME | STATX_CTIME;
 
 // The identity of an entry a run made, from a look (kMadeIdMask) at it and, where
@@ -91,11 +105,7 @@ constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SI
 CEntryId madeIdOf(const struct statx &stx, int fd)
 {
     CEntryId id = idOf(stx);
-    long nGeneration = 0; // the kernel writes an int into it
-    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &nGeneration) == 0) {
-        id.generation = quint32(nGeneration);
-        id.generationKnown = true;
-    }
+    addGeneration(fd, id);
     // A folder's size and times change with what is put in it: only files and links
     // keep what the run wrote.
     if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_SIZE) && (stx.stx_mask & STATX_MTIME)) {
@@ -162,9 +172,67 @@ bool copyData(int fdIn, int fdOut)
     }
 }
 
+// A failure to keep an extended attribute or access list that loses nothing the
+// move could keep: the target takes none, or not from this user (as the owner).
+bool isNotKept(int nErrno)
+{
+    return nErrno == ENOTSUP || nErrno == EOPNOTSUPP || nErrno == ENOSYS || nErrno == EPERM || nErrno == EACCES;
+}
+
+// Collects the first failure the attribute and access-list copies report that
+// is more than isNotKept.
+struct CKeepFailure : error_context
+{
+    int nErrno = 0;
+
+    CKeepFailure() : error_context{&CKeepFailure::note, nullptr, nullptr} {}
+    static void note(error_context *lpContext, const char *, ...)
+    {
+        auto *lpThis = static_cast<CKeepFailure *>(lpContext);
+        if (lpThis->nErrno == 0 && !isNotKept(errno))
+            lpThis->nErrno = errno;
+    }
+    // After a copy that returned nResult: true, or false with errno set.
+    bool passed(int nResult)
+    {
+        if (nResult != 0 && nErrno == 0 && errno != 0 && !isNotKept(errno))
+            nErrno = errno;
+        errno = nErrno;
+        return nErrno == 0;
+    }
+};
+
+// What a move keeps besides data, owner, mode and times, as mv keeps it: the
+// extended attributes and the access list, after the owner and mode (a change of
+// owner drops some attributes). True, or false with errno set.
+bool keepAttributes(const Path &szSrc, int fdIn, const Path &szDst, int fdOut)
+{
+    CKeepFailure stFailure;
+    if (!stFailure.passed(attr_copy_fd(szSrc.constData(), fdIn, szDst.constData(), fdOut, nullptr, &stFailure)))
+        return false;
+    return stFailure.passed(perm_copy_fd(szSrc.constData(), fdIn, szDst.constData(), fdOut, &stFailure));
+}
+
+// What a move keeps of a link (stSrc its look) besides its target, as mv keeps
+// it: owner, extended attributes and times. A link has no mode nor access list
+// and cannot be opened. True, or false with errno set.
+bool keepLinkAttributes(const Path &szSrc, const struct stat &stSrc, const Path &szDst)
+{
+    if (::lchown(szDst.constData(), stSrc.st_uid, stSrc.st_gid) != 0)
+        errno = 0;
+    CKeepFailure stFailure;
+    if (!stFailure.passed(attr_copy_file(szSrc.constData(), szDst.constData(), nullptr, &stFailure)))
+        return false;
+    const struct timespec stTimes[2] = {stSrc.st_atim, stSrc.st_mtim};
+    return ::utimensat(AT_FDCWD, szDst.constData(), stTimes, AT_SYMLINK_NOFOLLOW) == 0 || isNotKept(errno);
+}
+
+// What copyRegular keeps besides the data, owner, mode and times.
+enum class EmKeep { Basics, AsMoved };
+
 // Copies a regular file to a new path: the target is made exclusively and removed
 // again on any failure. Pipes, sockets and devices are refused unopened (5).
-int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr)
+int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr, EmKeep emKeep = EmKeep::Basics)
 {
     struct stat stSrc;
     if (::stat(szSrc.constData(), &stSrc) != 0)
@@ -196,6 +264,7 @@ int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr
         // Nor can a mode be kept where the file system stores modes of its own (FAT, exFAT).
         if (::fchmod(fdOut, stOpened.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
             blOk = false;
+        blOk = blOk && (emKeep == EmKeep::Basics || keepAttributes(szSrc, fdIn, szDst, fdOut));
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;
         // Read from the copy still open, after the last change made to it here (its
         // change time with it): nobody else's entry can be taken for it.
@@ -290,8 +359,12 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
         if (nCode != WinError::Success)
             return nCode;
         nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
+        if (nCode == WinError::Success && !keepLinkAttributes(szSrc, st, szDst)) {
+            nCode = lastCode();
+            ::unlink(szDst.constData());
+        }
     } else if (S_ISREG(st.st_mode)) {
-        nCode = copyRegular(szSrc, szDst);
+        nCode = copyRegular(szSrc, szDst, nullptr, EmKeep::AsMoved);
     } else {
         return WinError::AccessDenied;
     }
@@ -570,9 +643,22 @@ int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
         ::close(fd);
         return nCode;
     }
-    if (lpMade)
+    // With its generation: a file made later on the freed inode, within the same
+    // tick of the creation time, is another.
+    if (lpMade) {
         *lpMade = idOf(stx);
+        addGeneration(fd, *lpMade);
+    }
     return ::close(fd) == 0 ? 0 : lastCode();
+}
+
+// The identity of the entry fd is open on (stx a look at it), with its generation when asked.
+static CEntryId openedId(int fd, const struct statx &stx, bool blGeneration)
+{
+    CEntryId stId = idOf(stx);
+    if (blGeneration)
+        addGeneration(fd, stId);
+    return stId;
 }
 
 int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf)
@@ -588,10 +674,11 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0
         || !S_ISREG(stx.stx_mode))
         nCode = WinError::AccessDenied;
-    else if (!stOnlyIf.isNull() && idOf(stx) != stOnlyIf)
+    else if (!stOnlyIf.isNull() && openedId(fd, stx, stOnlyIf.generationKnown) != stOnlyIf)
         nCode = WinError::EntryReplaced;
     else if (::ftruncate(fd, 0) != 0)
         nCode = lastCode();
+    const bool blReservedEmptied = nCode == WinError::Success && !stOnlyIf.isNull();
     const char *lpData = szData.constData();
     for (qint64 nLeft = szData.size(); nCode == WinError::Success && nLeft > 0;) {
         const ssize_t n = ::write(fd, lpData, size_t(nLeft));
@@ -603,6 +690,10 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
         lpData += n;
         nLeft -= n;
     }
+    // A file of the caller's own left empty again rather than cut short (a full
+    // disk gets its space back); the descriptor is still the entry checked above.
+    if (nCode != WinError::Success && blReservedEmptied && ::ftruncate(fd, 0) != 0)
+        errno = 0;
     if (::close(fd) != 0 && nCode == WinError::Success)
         nCode = lastCode();
     return nCode;

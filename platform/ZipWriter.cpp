@@ -86,7 +86,8 @@ bool writeZip(QByteArray &szOut, QVector<Entry> &stEntries)
 {
     const quint32 nTime = dosTime(QDateTime::currentDateTime());
     QByteArray szCentral;
-    qint64 nOffset = 0;
+    // Offsets count from the buffer's start, where the file it is written to starts.
+    qint64 nOffset = szOut.size();
     for (Entry &stEntry : stEntries) {
         if (!stEntry.ok || stEntry.size >= 0xFFFFFFFFLL || stEntry.data.size() >= 0x7FFFFFFF
             || nOffset >= 0xFFFFFFFFLL || szOut.size() + qint64(stEntry.data.size()) >= 0x7FFFFFFF)

@@ -37,6 +37,8 @@ Entry wholeEntry(const char *szName, const QByteArray &szData);
 
 // Appends the entries to szOut as a zip archive, each entry's data freed once
 // it is in; false when any part is too large for one without its 64-bit extensions.
+// Its offsets count from the start of szOut: written whole to a file, what szOut
+// held before is a prefix the archive's readers step over.
 bool writeZip(QByteArray &szOut, QVector<Entry> &stEntries);
 
 } // namespace ZipWriter

@@ -13,6 +13,8 @@
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
 
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,6 +81,8 @@ private slots:
     void folderRefusesTheFile();
     void swappedFileLeftAlone_data();
     void swappedFileLeftAlone();
+    void fullDiskLeavesNoPartialFile_data();
+    void fullDiskLeavesNoPartialFile();
     void otherFormatWritesNothing();
     void productSubFolder();
 
@@ -375,8 +379,12 @@ void TestExtraction::failedSaves()
     // A full disk.
     CFakeFileSystem fake;
     fake.failWith(QStringLiteral("writeFile"), QString(), 112);
-    QVERIFY(!runExtraction().isEmpty());
+    const QString szPath = runExtraction();
+    QVERIFY(!szPath.isEmpty());
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    // The file taken for the export goes with the failure.
+    QVERIFY(!QFileInfo::exists(szPath));
+    QVERIFY(QDir(m_out).isEmpty());
     QCOMPARE(m_operator->processedCount(), 4);
     QCOMPARE(m_operator->failedCount(), 4);
     QCOMPARE(model().item(3, kStatusColumn)->text(),
@@ -402,13 +410,15 @@ void TestExtraction::swappedFileLeftAlone_data()
     QTest::addColumn<QString>("after"); // the call after which the swap comes
     for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
                                  qMakePair(6, QStringLiteral("txt"))}) {
-        for (const QString &szSwap : {QStringLiteral("link"), QStringLiteral("hard link")})
+        for (const QString &szSwap : {QStringLiteral("link"), QStringLiteral("hard link"), QStringLiteral("new file")})
             QTest::addRow("%s %s", qPrintable(stFormat.second), qPrintable(szSwap))
                 << stFormat.first << stFormat.second << szSwap << QStringLiteral("createNewFile");
     }
     // The book is written twice: empty at first, then whole.
     QTest::newRow("xlsx link before the last save")
         << 3 << QStringLiteral("xlsx") << QStringLiteral("link") << QStringLiteral("writeFile");
+    QTest::newRow("xlsx new file before the last save")
+        << 3 << QStringLiteral("xlsx") << QStringLiteral("new file") << QStringLiteral("writeFile");
 }
 
 void TestExtraction::swappedFileLeftAlone()
@@ -425,8 +435,11 @@ void TestExtraction::swappedFileLeftAlone()
     QVERIFY(TestFiles::write(szVictim, "precious"));
     bool blSwapped = false;
     const auto fnSwap = [&](const QString &szPath) {
+        // A new file likely gets the freed inode, within the same tick of the creation time.
         blSwapped = QFile::remove(szPath)
-            && (swap == QLatin1String("link") ? QFile::link(szVictim, szPath) : TestFiles::hardLink(szVictim, szPath));
+            && (swap == QLatin1String("link")        ? QFile::link(szVictim, szPath)
+                : swap == QLatin1String("hard link") ? TestFiles::hardLink(szVictim, szPath)
+                                                     : TestFiles::write(szPath, "precious"));
     };
     CFakeFileSystem fake;
     fake.afterNext(after, fnSwap);
@@ -434,8 +447,92 @@ void TestExtraction::swappedFileLeftAlone()
     QCOMPARE(szPath, m_out + "/list." + ext);
     QVERIFY(blSwapped);
     QCOMPARE(TestFiles::read(szVictim), QByteArray("precious"));
+    // What was put in the export's place stays there, though the export failed.
+    QCOMPARE(QFileInfo(szPath).isSymLink(), swap == QLatin1String("link"));
+    QCOMPARE(TestFiles::read(szPath), QByteArray("precious"));
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
     QCOMPARE(m_operator->failedCount(), 4);
+}
+
+namespace {
+// A tmpfs of 64 KiB (root only), unmounted when it goes.
+class CSmallTmpfs
+{
+public:
+    explicit CSmallTmpfs(const QString &szFolder) : m_szPath(szFolder)
+    {
+        m_blMounted = QDir().mkpath(szFolder)
+            && QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", szFolder}) == 0;
+    }
+    ~CSmallTmpfs()
+    {
+        if (m_blMounted)
+            QProcess::execute(QStringLiteral("umount"), {m_szPath});
+    }
+    bool isMounted() const { return m_blMounted; }
+
+private:
+    QString m_szPath;
+    bool m_blMounted = false;
+};
+} // namespace
+
+void TestExtraction::fullDiskLeavesNoPartialFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<bool>("userFile"); // a file of the user's under the export's name
+    for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
+                                 qMakePair(6, QStringLiteral("txt"))}) {
+        for (const bool blUserFile : {false, true})
+            QTest::addRow("%s%s", qPrintable(stFormat.second), blUserFile ? " beside the user's file" : "")
+                << stFormat.first << stFormat.second << blUserFile;
+    }
+}
+
+// The disk fills up while the export is written: the rows fail, and no file cut
+// short is left under the export's name; the user's own files stay.
+void TestExtraction::fullDiskLeavesNoPartialFile()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(bool, userFile);
+    CSmallTmpfs disk(m_out);
+    if (!disk.isMounted())
+        QSKIP("no tmpfs can be mounted here (needs root)");
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    // Names that hardly compress: every format's file outgrows the space left.
+    QStringList stPaths;
+    for (int i = 0; i < 800; ++i)
+        stPaths.append(m_dir.filePath(QStringLiteral("src/%1%2.dat")
+                                          .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                                          .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))));
+    listEntries(stPaths);
+    const QString szUserFile = m_out + "/list." + ext;
+    if (userFile)
+        QVERIFY(TestFiles::write(szUserFile, "mine"));
+    // Filled up, then one page freed: the empty book still fits, the rows do not.
+    const QString szFiller = m_out + "/filler";
+    {
+        QFile stFiller(szFiller);
+        QVERIFY(stFiller.open(QIODevice::WriteOnly));
+        const QByteArray szPage(4096, 'f');
+        while (stFiller.write(szPage) == szPage.size() && stFiller.flush()) {
+        }
+        stFiller.close();
+        QVERIFY(stFiller.size() > 4096);
+        QVERIFY(stFiller.resize(stFiller.size() / 4096 * 4096 - 4096));
+    }
+
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, userFile ? m_out + "/list(1)." + ext : szUserFile);
+    QCOMPARE(statuses(), QVector<int>(stPaths.size(), 3).toList());
+    QVERIFY(!QFileInfo::exists(szPath));
+    const QStringList stLeft = userFile ? QStringList{"filler", "list." + ext} : QStringList{"filler"};
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), stLeft);
+    if (userFile)
+        QCOMPARE(TestFiles::read(szUserFile), QByteArray("mine"));
 }
 
 void TestExtraction::otherFormatWritesNothing()

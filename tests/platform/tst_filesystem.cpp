@@ -14,8 +14,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,6 +38,8 @@ private slots:
     void linkRewrittenWhileMovedAcross_data();
     void linkRewrittenWhileMovedAcross();
     void fileWrittenWhileMovedAcross();
+    void moveKeepsAttributes_data();
+    void moveKeepsAttributes();
     void copy_data();
     void copy();
     void copyKeepsModeAndTime();
@@ -342,6 +348,139 @@ void TestFileSystem::fileWrittenWhileMovedAcross()
     QVERIFY(!QFileInfo::exists(other.filePath("x")));
 }
 
+// A folder seen through a FUSE file system with bindfs's options (another device
+// than the folder's own); unmounted when it goes.
+class CBindMount
+{
+public:
+    CBindMount(const QString &szFolder, const QStringList &stOptions)
+        : m_szMount(szFolder + ".mnt")
+    {
+        m_blMounted = QDir().mkpath(m_szMount)
+            && QProcess::execute(QStringLiteral("bindfs"), stOptions + QStringList{szFolder, m_szMount}) == 0;
+    }
+    ~CBindMount()
+    {
+        if (m_blMounted && QProcess::execute(QStringLiteral("fusermount"), {"-u", m_szMount}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {m_szMount});
+        QDir().rmdir(m_szMount);
+    }
+    bool isMounted() const { return m_blMounted; }
+    QString path() const { return m_szMount; }
+
+private:
+    QString m_szMount;
+    bool m_blMounted = false;
+};
+
+// The extended attribute szName of the entry itself (a link as it is), empty when none.
+static QByteArray attributeOf(const QString &szPath, const char *szName)
+{
+    char stValue[256];
+    const ssize_t n = ::lgetxattr(QFile::encodeName(szPath).constData(), szName, stValue, sizeof stValue);
+    return n > 0 ? QByteArray(stValue, int(n)) : QByteArray();
+}
+
+// The last-write time of the entry itself (a link as it is), in seconds.
+static qint64 ownMtime(const QString &szPath)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(szPath).constData(), &st) == 0 ? qint64(st.st_mtim.tv_sec) : -1;
+}
+
+// The access list's entries for named users, as getfacl writes them; empty when
+// there are none or no getfacl.
+static QString namedUsersInAccessList(const QString &szPath)
+{
+    QProcess stGet;
+    stGet.start(QStringLiteral("getfacl"), {"--omit-header", "--numeric", "--absolute-names", szPath});
+    if (!stGet.waitForFinished() || stGet.exitCode() != 0)
+        return QString();
+    QStringList stNamed;
+    for (const QString &szLine : QString::fromUtf8(stGet.readAllStandardOutput()).split('\n'))
+        if (szLine.startsWith(QLatin1String("user:")) && !szLine.startsWith(QLatin1String("user::")))
+            stNamed.append(szLine);
+    return stNamed.join(' ');
+}
+
+void TestFileSystem::moveKeepsAttributes_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QByteArray>("attribute"); // set on the source
+    QTest::addColumn<bool>("accessList");      // one entry for user 65534 set on the source
+    QTest::addColumn<bool>("targetTakesThem"); // else a target without extended attributes
+    // Files take user attributes; links only trusted ones (as root), which mv keeps too.
+    QTest::newRow("file, user attribute") << false << QByteArray("user.tag") << false << true;
+    QTest::newRow("file, access list") << false << QByteArray() << true << true;
+    QTest::newRow("file, both") << false << QByteArray("user.tag") << true << true;
+    QTest::newRow("link, trusted attribute") << true << QByteArray("trusted.tag") << false << true;
+    QTest::newRow("file, target takes none") << false << QByteArray("user.tag") << true << false;
+    QTest::newRow("link, target takes none") << true << QByteArray("trusted.tag") << false << false;
+}
+
+// A move to another file system and back (as its undo moves it) keeps the entry's
+// extended attributes and access list where the target takes them; a target that
+// takes none still gets the entry.
+void TestFileSystem::moveKeepsAttributes()
+{
+    QFETCH(bool, link);
+    QFETCH(QByteArray, attribute);
+    QFETCH(bool, accessList);
+    QFETCH(bool, targetTakesThem);
+    QTemporaryDir here;
+    const QString szSrc = here.filePath("a");
+    QVERIFY(link ? QFile::link(QStringLiteral("somewhere"), szSrc) : TestFiles::write(szSrc, "data"));
+    const QByteArray szSrcName = QFile::encodeName(szSrc);
+    // A link's own times go with it as well.
+    const struct timespec stOld[2] = {{981173106, 0}, {981173106, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, szSrcName.constData(), stOld, AT_SYMLINK_NOFOLLOW), 0);
+    if (!attribute.isEmpty() && ::lsetxattr(szSrcName.constData(), attribute.constData(), "v1", 2, 0) != 0)
+        QSKIP(qPrintable(QStringLiteral("no %1 attributes here: %2").arg(QString::fromLatin1(attribute),
+                                                                              QString::fromLocal8Bit(strerror(errno)))));
+    const QString szNamed = QStringLiteral("user:65534:r--");
+    if (accessList) {
+        if (QProcess::execute(QStringLiteral("setfacl"), {"-m", "u:65534:r", szSrc}) != 0
+            || namedUsersInAccessList(szSrc) != szNamed)
+            QSKIP("no access lists here (or no setfacl)");
+    }
+
+    std::unique_ptr<QTemporaryDir> lpTmpfs;
+    std::unique_ptr<CBindMount> lpPlain;
+    QString szThere;
+    if (targetTakesThem) {
+        const QString szOther = otherFileSystemRoot(here.path());
+        if (szOther.isEmpty())
+            QSKIP("no second file system at /dev/shm");
+        lpTmpfs = std::make_unique<QTemporaryDir>(szOther + "/velmo-XXXXXX");
+        QVERIFY(lpTmpfs->isValid());
+        szThere = lpTmpfs->filePath("x");
+    } else {
+        QVERIFY(QDir().mkpath(here.filePath("plain")));
+        lpPlain = std::make_unique<CBindMount>(here.filePath("plain"), QStringList{"--xattr-none"});
+        if (!lpPlain->isMounted())
+            QSKIP("no FUSE mount possible here");
+        szThere = lpPlain->path() + "/x";
+    }
+
+    QCOMPARE(m_fs.moveFile(szSrc, szThere), 0);
+    QVERIFY(!QFileInfo(szSrc).exists() && !QFileInfo(szSrc).isSymLink());
+    QVERIFY(link ? QFileInfo(szThere).isSymLink() : TestFiles::read(szThere) == "data");
+    QCOMPARE(ownMtime(szThere), qint64(981173106));
+    const QByteArray szKept = targetTakesThem && !attribute.isEmpty() ? QByteArray("v1") : QByteArray();
+    if (!attribute.isEmpty())
+        QCOMPARE(attributeOf(szThere, attribute.constData()), szKept);
+    if (accessList)
+        QCOMPARE(namedUsersInAccessList(szThere), targetTakesThem ? szNamed : QString());
+
+    QCOMPARE(m_fs.moveFile(szThere, szSrc), 0);
+    QVERIFY(link ? QFileInfo(szSrc).symLinkTarget().endsWith("somewhere") : TestFiles::read(szSrc) == "data");
+    QCOMPARE(ownMtime(szSrc), qint64(981173106));
+    if (!attribute.isEmpty())
+        QCOMPARE(attributeOf(szSrc, attribute.constData()), szKept);
+    if (accessList)
+        QCOMPARE(namedUsersInAccessList(szSrc), targetTakesThem ? szNamed : QString());
+}
+
 void TestFileSystem::copy_data()
 {
     addTwoPathColumns();
@@ -406,31 +545,6 @@ void TestFileSystem::copyKeepsModeAndTime()
     QVERIFY(!QFileInfo::exists(tmp.filePath("c")));
 }
 
-// A folder seen through a file system that refuses every change of mode, as FAT
-// and exFAT volumes do for modes they cannot store; unmounted when it goes.
-class CModeRefusingMount
-{
-public:
-    explicit CModeRefusingMount(const QString &szFolder)
-        : m_szMount(szFolder + ".mnt")
-    {
-        m_blMounted = QDir().mkpath(m_szMount)
-            && QProcess::execute(QStringLiteral("bindfs"), {"--chmod-deny", szFolder, m_szMount}) == 0;
-    }
-    ~CModeRefusingMount()
-    {
-        if (m_blMounted && QProcess::execute(QStringLiteral("fusermount"), {"-u", m_szMount}) != 0)
-            QProcess::execute(QStringLiteral("umount"), {m_szMount});
-        QDir().rmdir(m_szMount);
-    }
-    bool isMounted() const { return m_blMounted; }
-    QString path() const { return m_szMount; }
-
-private:
-    QString m_szMount;
-    bool m_blMounted = false;
-};
-
 void TestFileSystem::modesRefusedByTarget_data()
 {
     QTest::addColumn<bool>("move");
@@ -447,7 +561,8 @@ void TestFileSystem::modesRefusedByTarget()
     QFETCH(int, mode);
     QTemporaryDir here;
     QVERIFY(QDir().mkpath(here.filePath("target")));
-    CModeRefusingMount mount(here.filePath("target"));
+    // Refusing every change of mode, as FAT and exFAT volumes do for modes they cannot store.
+    CBindMount mount(here.filePath("target"), {"--chmod-deny"});
     if (!mount.isMounted())
         QSKIP("no FUSE mount possible here");
     const QString szSrc = here.filePath("a");
