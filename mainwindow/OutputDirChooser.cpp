@@ -85,8 +85,13 @@ bool COutputDirChooser::mouseEvent(QEvent::Type emType, const QMouseEvent *lpMou
         show(blOver ? EmLook::Pressed : EmLook::Normal);
         return true;
     case QEvent::MouseButtonRelease:
-        if (lpMouse->button() != Qt::LeftButton || !m_blPressed)
+        if (lpMouse->button() != Qt::LeftButton)
             return false;
+        if (!m_blPressed) {
+            // The press went elsewhere (or was cancelled): nothing to open.
+            show(restingLook());
+            return true;
+        }
         m_blPressed = false;
         show(restingLook());
         if (blOver)
