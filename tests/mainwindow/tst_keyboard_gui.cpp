@@ -62,6 +62,9 @@ private:
     void pressAndLeave(int nKey, const QWidget *lpFrom);
     // Presses Tab from the focus until lpControl has it.
     void tabTo(QWidget *lpControl);
+    // Calls fnStep with the active modal window every 20 ms, from the
+    // window's own event loop, until it returns true; while the timer lives.
+    std::unique_ptr<QTimer> onActiveModal(const std::function<bool(QWidget *)> &fnStep);
     // The 另存至 page with its output-folder chooser shown; the chooser.
     QWidget *showSaveToChooser();
 
@@ -177,6 +180,20 @@ void TestKeyboard::pressAndLeave(int nKey, const QWidget *lpFrom)
 {
     QVERIFY(XInput::keyClick(nKey));
     QTRY_VERIFY(QApplication::focusWidget() != lpFrom);
+}
+
+std::unique_ptr<QTimer> TestKeyboard::onActiveModal(const std::function<bool(QWidget *)> &fnStep)
+{
+    auto lpTimer = std::make_unique<QTimer>();
+    lpTimer->setInterval(20);
+    QTimer *lpRaw = lpTimer.get();
+    connect(lpRaw, &QTimer::timeout, this, [lpRaw, fnStep] {
+        QWidget *lpModal = QApplication::activeModalWidget();
+        if (lpModal && QApplication::activeWindow() == lpModal && fnStep(lpModal))
+            lpRaw->stop();
+    });
+    lpRaw->start();
+    return lpTimer;
 }
 
 void TestKeyboard::tabTo(QWidget *lpControl)
@@ -353,12 +370,10 @@ void TestKeyboard::ringComesBackAfterDialog()
     bool blNoticeSeen = false;
     bool blEnterPressed = false;
     const QWidget *lpTabbedFrom = nullptr;
-    QTimer stKeys;
-    stKeys.setInterval(20);
-    connect(&stKeys, &QTimer::timeout, this, [&] {
-        auto *lpNotice = qobject_cast<CQDlgTipSimple *>(QApplication::activeModalWidget());
-        if (!lpNotice || QApplication::activeWindow() != lpNotice || blEnterPressed)
-            return;
+    const auto stKeys = onActiveModal([&](QWidget *lpModal) {
+        auto *lpNotice = qobject_cast<CQDlgTipSimple *>(lpModal);
+        if (!lpNotice)
+            return false;
         blNoticeSeen = true;
         QWidget *lpFocus = lpNotice->focusWidget();
         if (lpFocus && lpFocus->objectName().startsWith(QLatin1String("btnOK")) && lpTabbedFrom) {
@@ -367,13 +382,12 @@ void TestKeyboard::ringComesBackAfterDialog()
             lpTabbedFrom = lpFocus;
             XInput::keyClick(Qt::Key_Tab);
         }
+        return blEnterPressed;
     });
-    stKeys.start();
     m_fixture->pickerAnswers.enqueue({m_files.filePath(QString::fromUtf8("会议记录.docx"))});
     QVERIFY(XInput::keyClick(Qt::Key_Return));
     QTRY_VERIFY_WITH_TIMEOUT(blEnterPressed, 15000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    stKeys.stop();
     QVERIFY(blNoticeSeen);
     QTRY_VERIFY(window()->isActiveWindow());
     QTRY_VERIFY(lpAddFile->hasFocus());
@@ -486,22 +500,18 @@ void TestKeyboard::ringComesBackAfterPicker()
 
     bool blPickerSeen = false;
     bool blEscaped = false;
-    QTimer stKeys;
-    stKeys.setInterval(20);
-    connect(&stKeys, &QTimer::timeout, this, [&] {
-        auto *lpPicker = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!lpPicker || QApplication::activeWindow() != lpPicker || blEscaped)
-            return;
+    const auto stKeys = onActiveModal([&](QWidget *lpModal) {
+        if (!qobject_cast<QFileDialog *>(lpModal))
+            return false;
         blPickerSeen = true;
         blEscaped = XInput::keyClick(Qt::Key_Escape);
+        return blEscaped;
     });
-    stKeys.start();
     const FilePickerAnswerer fnCanned = setFilePickerAnswerer(nullptr);
     const auto restore = qScopeGuard([&] { setFilePickerAnswerer(fnCanned); });
     QVERIFY(XInput::keyClick(Qt::Key_Space));
     QTRY_VERIFY_WITH_TIMEOUT(blEscaped, 15000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    stKeys.stop();
     QVERIFY(blPickerSeen);
     QTRY_VERIFY(window()->isActiveWindow());
     QVERIFY(lpChooser->hasFocus());
