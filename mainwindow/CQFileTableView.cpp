@@ -19,8 +19,24 @@ CQFileTableView::CQFileTableView(QWidget *parent)
         m_stColumnWidths[nLogicalIndex] = nNewSize;
         // A width the view did not set itself is the user's: it wins over the design.
         if (!m_blLayingOut)
-            m_stUserWidths[nLogicalIndex] = nNewSize;
+            userSized(nLogicalIndex, nNewSize);
     });
+}
+
+// The other columns give way to the one the user sizes, as the window's width
+// does when it narrows: the operation column keeps its room and no scroll bar
+// comes. Where even the others at their minimum leave too little, the column
+// stops there, and that is the width it keeps.
+void CQFileTableView::userSized(int nLogicalIndex, int nNewSize)
+{
+    m_stUserWidths[nLogicalIndex] = nNewSize;
+    m_nHeldColumn = nLogicalIndex;
+    if (m_emMode == BusinessNone || m_nFitWidth <= 0)
+        return;
+    // The view's own width is settled while the user drags: fitted to it exactly.
+    setOwnWidths(FileTableWidths::widthsFor(m_emMode, viewport()->width(), m_stUserWidths, m_nHeldColumn));
+    m_stUserWidths[nLogicalIndex] = columnWidth(nLogicalIndex);
+    giveBackStretchedWidth(false);
 }
 
 void CQFileTableView::leaveEvent(QEvent *event)
@@ -48,8 +64,10 @@ int CQFileTableView::fitWidth() const
 // gives them back their designed widths, or the widths the user dragged.
 void CQFileTableView::layOutColumns()
 {
-    if (m_nFitWidth <= 0)
+    if (m_nFitWidth <= 0) {
         m_stUserWidths.clear();
+        m_nHeldColumn = -1;
+    }
     if (restoreWidths) {
         const QMap<int, int> stWidths = m_stColumnWidths;
         m_blLayingOut = true;
@@ -61,11 +79,15 @@ void CQFileTableView::layOutColumns()
     }
     const int nWidth = fitWidth();
     const bool blRefit = nWidth != m_nFitWidth && m_emMode != BusinessNone;
-    if (blRefit) {
-        m_nFitWidth = nWidth;
-        setOwnWidths(FileTableWidths::widthsFor(m_emMode, nWidth, m_stUserWidths));
-    }
+    if (blRefit)
+        fitColumns(nWidth);
     giveBackStretchedWidth(blRefit);
+}
+
+void CQFileTableView::fitColumns(int nWidth)
+{
+    m_nFitWidth = nWidth;
+    setOwnWidths(FileTableWidths::widthsFor(m_emMode, nWidth, m_stUserWidths, m_nHeldColumn));
 }
 
 void CQFileTableView::setOwnWidths(const QVector<int> &stWidths)
@@ -85,9 +107,7 @@ void CQFileTableView::setOwnWidths(const QVector<int> &stWidths)
 // its default), even where the view is narrower: shrink it by the overflow,
 // and it fills the view again without a scroll bar. Where that is not enough
 // just after a fit (a frame takes a few pixels), the other columns shrink in
-// proportion to the viewport. A column the user widens past the view keeps its
-// width: the scroll bar is then the user's choice, until the view's width
-// changes.
+// proportion to the viewport.
 void CQFileTableView::giveBackStretchedWidth(bool blRefit)
 {
     const int nCount = m_lpHeader->count();

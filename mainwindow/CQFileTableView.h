@@ -28,6 +28,8 @@ public:
     // Widths set from outside the view's own layout (the user's drags), by
     // logical column: they win over the designed widths.
     const QMap<int, int> &userWidths() const { return m_stUserWidths; }
+    // The column the user sized last, -1 for none: it gives way last.
+    int heldColumn() const { return m_nHeldColumn; }
     // Lays out the business type's default widths again at the next paint,
     // forgetting the user's widths.
     void resetColumnWidths() { m_nFitWidth = -1; }
@@ -51,6 +53,8 @@ protected:
 
 private:
     void layOutColumns();
+    void fitColumns(int nWidth);
+    void userSized(int nLogicalIndex, int nNewSize);
     int fitWidth() const;
     void setOwnWidths(const QVector<int> &stWidths);
     bool isStretchedColumn(int nLogicalIndex) const;
@@ -65,4 +69,5 @@ private:
     bool m_blLayingOut = false; // the view itself is setting widths
     QMap<int, int> m_stColumnWidths;
     QMap<int, int> m_stUserWidths;
+    int m_nHeldColumn = -1;
 };

@@ -35,27 +35,36 @@ QVector<int> designedWidths(EmBusinessType emBusinessType, int nFitWidth)
     return stWidths;
 }
 
-QVector<int> widthsFor(EmBusinessType emBusinessType, int nFitWidth, const QMap<int, int> &stUserWidths)
+QVector<int> widthsFor(EmBusinessType emBusinessType, int nFitWidth, const QMap<int, int> &stUserWidths, int nHeld)
 {
     const QVector<int> stDesigned = designedWidths(emBusinessType, nFitWidth);
-    // The columns the user sized keep their widths while the others can give
-    // way; only then do they shrink too, into what the others leave.
-    QVector<int> stOthers, stUsers;
-    for (int c = 0; c < stDesigned.size(); ++c) {
-        if (stUserWidths.contains(c))
-            stUsers << qMax(kMinimumSection, stUserWidths.value(c));
-        else
-            stOthers << stDesigned[c];
-    }
-    const int nRoom = nFitWidth - operationWidth(emBusinessType);
-    const QVector<int> stOthersFitted =
-        fitted(stOthers, nRoom - std::accumulate(stUsers.cbegin(), stUsers.cend(), 0), 0);
-    const QVector<int> stUsersFitted =
-        fitted(stUsers, nRoom - std::accumulate(stOthersFitted.cbegin(), stOthersFitted.cend(), 0), 0);
+    // The order in which the columns give way: those at their designed widths
+    // first, then those the user sized, the one sized last at the very end;
+    // each group shrinks only into what the others leave.
+    constexpr int kGroups = 3;
+    const auto groupOf = [&](int c) {
+        if (!stUserWidths.contains(c))
+            return 0;
+        return c == nHeld ? 2 : 1;
+    };
     QVector<int> stWidths;
-    int nOther = 0, nUser = 0;
     for (int c = 0; c < stDesigned.size(); ++c)
-        stWidths << (stUserWidths.contains(c) ? stUsersFitted[nUser++] : stOthersFitted[nOther++]);
+        stWidths << (groupOf(c) == 0 ? stDesigned[c] : qMax(kMinimumSection, stUserWidths.value(c)));
+    const int nRoom = nFitWidth - operationWidth(emBusinessType);
+    for (int g = 0; g < kGroups; ++g) {
+        QVector<int> stGroup;
+        int nOthers = 0;
+        for (int c = 0; c < stWidths.size(); ++c) {
+            if (groupOf(c) == g)
+                stGroup << stWidths[c];
+            else
+                nOthers += stWidths[c];
+        }
+        const QVector<int> stFitted = fitted(stGroup, nRoom - nOthers, 0);
+        for (int c = 0, i = 0; c < stWidths.size(); ++c)
+            if (groupOf(c) == g)
+                stWidths[c] = stFitted[i++];
+    }
     return stWidths;
 }
 

@@ -24,9 +24,11 @@ QVector<int> designedWidths(EmBusinessType emBusinessType, int nFitWidth);
 // operation column do not fit, they shrink in proportion (each down to the
 // minimum section) so that every column shows without a scroll bar, the
 // columns the user sized only once the others are at the minimum; where they
-// fit, they are these widths, never wider. The same widths whether the view
-// got there by growing or by narrowing.
-QVector<int> widthsFor(EmBusinessType emBusinessType, int nFitWidth, const QMap<int, int> &stUserWidths = {});
+// fit, they are these widths, never wider. Of the user's columns, nHeld (the
+// one sized last) gives way last of all. The same widths whether the view got
+// there by growing or by narrowing.
+QVector<int> widthsFor(EmBusinessType emBusinessType, int nFitWidth, const QMap<int, int> &stUserWidths = {},
+                       int nHeld = -1);
 
 // stWidths shrunk in proportion (each down to the minimum section) so that
 // they leave nLastWidth of nFitWidth to the last column; unchanged when they

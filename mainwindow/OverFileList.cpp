@@ -2,6 +2,8 @@
 
 #include "CQToast.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace OverFileList {
@@ -30,14 +32,49 @@ QRect busyRing(const QWidget *lpList)
             kRingSize};
 }
 
-void showToast(QWidget *lpParent, const QWidget *lpList, const QStringList &stLines, bool blWarning)
+namespace {
+// Keeps a toast, a window of its own, over the list while the list or any
+// widget it lies in moves or changes size (the window dragged or shrunk).
+class CListFollower : public QObject
+{
+public:
+    CListFollower(QWidget *lpToast, QWidget *lpList)
+        : QObject(lpToast)
+        , m_lpToast(lpToast)
+        , m_lpList(lpList)
+    {
+        for (QWidget *lpWidget = lpList; lpWidget; lpWidget = lpWidget->isWindow() ? nullptr : lpWidget->parentWidget())
+            lpWidget->installEventFilter(this);
+    }
+
+    void place() const
+    {
+        if (m_lpList)
+            m_lpToast->move(nearBottom(m_lpList, m_lpToast->size()));
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *lpEvent) override
+    {
+        if (lpEvent->type() == QEvent::Move || lpEvent->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    QWidget *m_lpToast;
+    QPointer<QWidget> m_lpList;
+};
+} // namespace
+
+void showToast(QWidget *lpParent, QWidget *lpList, const QStringList &stLines, bool blWarning)
 {
     auto *lpToast = new CQToast(lpParent);
     if (blWarning)
         lpToast->setWarningStyle();
     for (const QString &szLine : stLines)
         lpToast->addMessage(szLine);
-    lpToast->move(nearBottom(lpList, lpToast->size()));
+    (new CListFollower(lpToast, lpList))->place();
     lpToast->showToast(2000, false);
 }
 

@@ -20,6 +20,7 @@ QRect busyRing(const QWidget *lpList);
 
 // A toast with lpParent as parent, one line per text, warning or success style,
 // placed over lpList and shown for 2000 ms without fading; it deletes itself.
-void showToast(QWidget *lpParent, const QWidget *lpList, const QStringList &stLines, bool blWarning);
+// It stays over lpList while the window moves or changes size.
+void showToast(QWidget *lpParent, QWidget *lpList, const QStringList &stLines, bool blWarning);
 
 } // namespace OverFileList

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <utility>
 
 QList<CFileTypeFilter> parseFileTypeFilter(const QString &szFilter)
 {
@@ -73,9 +74,9 @@ FilePickerAnswerer &pickerAnswerer()
 }
 }
 
-void setFilePickerAnswerer(FilePickerAnswerer fnAnswerer)
+FilePickerAnswerer setFilePickerAnswerer(FilePickerAnswerer fnAnswerer)
 {
-    pickerAnswerer() = std::move(fnAnswerer);
+    return std::exchange(pickerAnswerer(), std::move(fnAnswerer));
 }
 
 QStringList getOpenFileNamesNative(QWidget *lpParent, bool blMultiple, const QString &szTitle,

@@ -38,5 +38,6 @@ struct CFilePickerRequest
     QString szFilter;
 };
 using FilePickerAnswerer = std::function<QStringList(const CFilePickerRequest &)>;
-// While set, both pickers return the answerer's answer instead of showing a dialog.
-void setFilePickerAnswerer(FilePickerAnswerer fnAnswerer);
+// While set, both pickers return the answerer's answer instead of showing a
+// dialog. Returns the answerer it replaces.
+FilePickerAnswerer setFilePickerAnswerer(FilePickerAnswerer fnAnswerer);

@@ -10,6 +10,7 @@
 #include "CStartupLoading.h"
 #include "CTerminationSignals.h"
 #include "FileInfo.h"
+#include "FocusMark.h"
 #include "ProcessStart.h"
 #include "RightMenuTask.h"
 #include "ScreenScaling.h"
@@ -40,7 +41,7 @@ int runFirstInstance(CQAppSingle &app)
     CBLLDumpCatchUpload crashUpload;
     CCatchHelperDll crashCatcher;
     registerCrashObserver(crashCatcher, &crashUpload);
-    app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
+    app.setStyleSheet(FocusMark::applicationSheet());
     // A logout, a shutdown or a kill ends the event loop like a normal quit,
     // so the settings are written on the way out.
     CTerminationSignals termination;

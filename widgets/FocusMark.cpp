@@ -1,9 +1,11 @@
 #include "FocusMark.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -44,12 +46,45 @@ protected:
     }
 };
 
+// A check box or radio button draws its box on its own left edge and its
+// text up to its right one: a ring on that edge would cover the box's border
+// and the text's last character. Its ring goes round it instead, this many
+// pixels out.
+constexpr int kRoundOutside = 4;
+
+int ringOutside(const QWidget *lpControl)
+{
+    return qobject_cast<const QCheckBox *>(lpControl) || qobject_cast<const QRadioButton *>(lpControl)
+               ? kRoundOutside
+               : 0;
+}
+
+// The widget the ring of lpControl lies in: its parent, or for a ring round
+// it the nearest ancestor with room for the ring, so that nothing clips it.
+QWidget *ringHost(QWidget *lpControl)
+{
+    const int nOutside = ringOutside(lpControl);
+    QWidget *lpHost = lpControl->parentWidget();
+    while (nOutside > 0 && lpHost && !lpHost->isWindow()) {
+        const QRect stRing(lpControl->mapTo(lpHost, QPoint(0, 0)), lpControl->size());
+        if (lpHost->rect().contains(stRing.adjusted(-nOutside, -nOutside, nOutside, nOutside)))
+            break;
+        lpHost = lpHost->parentWidget();
+    }
+    return lpHost;
+}
+
 bool isReturn(const QKeyEvent *lpKey)
 {
     return (lpKey->key() == Qt::Key_Return || lpKey->key() == Qt::Key_Enter) &&
            (lpKey->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 } // namespace
+
+QString FocusMark::applicationSheet()
+{
+    return QStringLiteral("*{outline:0px;}");
+}
 
 void FocusMark::watch(QObject *lpOwner)
 {
@@ -73,7 +108,7 @@ bool FocusMark::eventFilter(QObject *lpWatched, QEvent *lpEvent)
         return pressMarked(lpWatched, static_cast<QKeyEvent *>(lpEvent));
     case QEvent::Move:
     case QEvent::Resize:
-        if (lpWatched == m_lpControl)
+        if (lpWatched->isWidgetType() && carriesRing(static_cast<QWidget *>(lpWatched)))
             place();
         break;
     case QEvent::Hide:
@@ -96,7 +131,12 @@ void FocusMark::focusIn(QWidget *lpControl, Qt::FocusReason emReason)
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-        follow(lpControl);
+        // A dialog being shown (the folder picker) gives its first control the
+        // focus as by Tab before it is active: no key went there, and the
+        // control that has the ring keeps it, to have it again when the dialog
+        // closes.
+        if (lpControl->isActiveWindow())
+            follow(lpControl);
         break;
     case Qt::ActiveWindowFocusReason:
         if (lpControl->property(kMarkedProperty).toBool())
@@ -126,8 +166,8 @@ bool FocusMark::pressMarked(QObject *lpWatched, const QKeyEvent *lpKey) const
 
 void FocusMark::follow(QWidget *lpControl)
 {
-    QWidget *lpParent = lpControl ? lpControl->parentWidget() : nullptr;
-    if (!lpParent || lpControl->isWindow() || lpControl == m_lpRing) {
+    QWidget *lpParent = lpControl && !lpControl->isWindow() ? ringHost(lpControl) : nullptr;
+    if (!lpParent || lpControl == m_lpRing) {
         release();
         return;
     }
@@ -143,9 +183,25 @@ void FocusMark::follow(QWidget *lpControl)
 
 void FocusMark::place()
 {
-    if (m_lpRing && m_lpControl)
-        // Over the control's own edge: a row just as high as the control would clip a ring outside it.
-        m_lpRing->setGeometry(m_lpControl->geometry());
+    if (!m_lpRing || !m_lpControl)
+        return;
+    // Over the control's own edge, where a row just as high as the control
+    // would clip a ring outside it; round the boxes, in a host with room.
+    const int nOutside = ringOutside(m_lpControl);
+    const QRect stControl(m_lpControl->mapTo(m_lpRing->parentWidget(), QPoint(0, 0)), m_lpControl->size());
+    m_lpRing->setGeometry(stControl.adjusted(-nOutside, -nOutside, nOutside, nOutside));
+}
+
+bool FocusMark::carriesRing(const QWidget *lpWidget) const
+{
+    if (!m_lpControl || !m_lpRing)
+        return false;
+    if (lpWidget == m_lpControl)
+        return true;
+    // Between the control and a host further up, a widget that moves takes the control with it.
+    const QWidget *lpHost = m_lpRing->parentWidget();
+    return lpHost != m_lpControl->parentWidget() && lpWidget != lpHost && lpWidget->isAncestorOf(m_lpControl) &&
+           lpHost->isAncestorOf(lpWidget);
 }
 
 void FocusMark::release()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QKeyEvent;
 class QWidget;
@@ -20,6 +21,8 @@ class FocusMark : public QObject
 public:
     // Marks keyboard focus in every window while lpOwner lives.
     static void watch(QObject *lpOwner);
+    // The application's sheet: no focus rectangle of the style's own, the ring stands for it.
+    static QString applicationSheet();
 
 protected:
     bool eventFilter(QObject *lpWatched, QEvent *lpEvent) override;
@@ -30,9 +33,12 @@ private:
     bool pressMarked(QObject *lpWatched, const QKeyEvent *lpKey) const;
     void follow(QWidget *lpControl);
     void place();
+    // Whether lpWidget moving or resizing moves the ring: the control, or a widget between it and the ring's host.
+    bool carriesRing(const QWidget *lpWidget) const;
     void release();
 
-    // The ring is a child of the control's parent, so it scrolls and clips with it.
+    // The ring is a child of the control's parent (or of an ancestor with room
+    // round a check box), so it scrolls and clips with it.
     QPointer<QWidget> m_lpRing;
     QPointer<QWidget> m_lpControl;
 };

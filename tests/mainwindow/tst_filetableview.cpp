@@ -222,8 +222,9 @@ void TestFileTableView::everyColumnFits()
         QVERIFY(lpHeader->sectionSize(c) >= FileTableWidths::kMinimumSection);
 }
 
-// A column the user drags wider than the view keeps that width: the scroll
-// bar is then the user's choice, not a layout fault.
+// A column the user drags wider than the view takes what the others leave
+// at their minimum, and no more: the operation column keeps its controls in
+// view and no scroll bar comes. That is the width it keeps.
 void TestFileTableView::userWidthPastTheView()
 {
     CQFileTableView view;
@@ -233,8 +234,13 @@ void TestFileTableView::userWidthPastTheView()
     QTRY_COMPARE(view.horizontalHeader()->length(), view.viewport()->width());
     view.setColumnWidth(0, 900);
     view.viewport()->repaint();
-    QCOMPARE(view.columnWidth(0), 900);
-    QTRY_VERIFY(view.horizontalScrollBar()->maximum() > 0);
+    const int nOthers = model.columnCount() - 2;
+    QCOMPARE(view.columnWidth(0), view.viewport()->width() - FileTableWidths::operationWidth(BusinessRenameFile) -
+                                      nOthers * FileTableWidths::kMinimumSection);
+    QCOMPARE(view.userWidths().value(0), view.columnWidth(0));
+    QCOMPARE(view.heldColumn(), 0);
+    QTRY_COMPARE(view.horizontalHeader()->length(), view.viewport()->width());
+    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
 }
 
 void TestFileTableView::columnsGrowBack_data()

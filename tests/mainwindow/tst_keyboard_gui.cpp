@@ -1,8 +1,10 @@
 #include "CQDlgTipSimple.h"
 #include "CWorkerProgress.h"
+#include "FocusMark.h"
 #include "OperParamStore.h"
 #include "OutputDirChooser.h"
 #include "support/FormTestSupport.h"
+#include "support/OwnXServer.h"
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
 #include "support/XInput.h"
@@ -10,18 +12,21 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
 
 // The main window as a keyboard user meets it: keys pressed through the X
-// server, on the window at the size it picks for itself and the screen's own
-// DPI. Tab goes in reading order and stops only where a key does something,
-// Return and Enter press the focused button, and the ring that marks keyboard
-// focus shows on every control, 开始重命名 included, and again after a dialog.
+// server (one of the test's own, with a window manager), on the window at the
+// size it picks for itself and the screen's own DPI. Tab goes in reading
+// order and stops only where a key does something, Return and Enter press the
+// focused button, and the ring that marks keyboard focus shows on every
+// control, 开始重命名 included, round check boxes, and again after a dialog.
 // Pictures go to build/screenshots/keyboard/ (or VELMO_SHOTS_DIR).
 class TestKeyboard : public QObject
 {
@@ -37,8 +42,13 @@ private slots:
     void returnPressesFocusedButton();
     void ringShowsOnStartButton();
     void ringComesBackAfterDialog();
+    void ringLeavesBoxWhole_data();
+    void ringLeavesBoxWhole();
     void chooserOpensPickerByKey_data();
     void chooserOpensPickerByKey();
+    void ringComesBackAfterPicker();
+    void chooserOpensOnRelease_data();
+    void chooserOpensOnRelease();
     void chooserLooks();
 
 private:
@@ -52,6 +62,9 @@ private:
     void pressAndLeave(int nKey, const QWidget *lpFrom);
     // Presses Tab from the focus until lpControl has it.
     void tabTo(QWidget *lpControl);
+    // Calls fnStep with the active modal window every 20 ms, from the
+    // window's own event loop, until it returns true; while the timer lives.
+    std::unique_ptr<QTimer> onActiveModal(const std::function<bool(QWidget *)> &fnStep);
     // The 另存至 page with its output-folder chooser shown; the chooser.
     QWidget *showSaveToChooser();
 
@@ -102,6 +115,8 @@ bool isControl(const QWidget *lpWidget)
 void TestKeyboard::initTestCase()
 {
     FormTest::watchForProblems();
+    // The program's own application sheet: the style draws no focus rectangle of its own.
+    qApp->setStyleSheet(FocusMark::applicationSheet());
     m_szShots = shotsDir(QStringLiteral("keyboard"));
     QVERIFY(m_translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
     QCoreApplication::installTranslator(&m_translator);
@@ -165,6 +180,20 @@ void TestKeyboard::pressAndLeave(int nKey, const QWidget *lpFrom)
 {
     QVERIFY(XInput::keyClick(nKey));
     QTRY_VERIFY(QApplication::focusWidget() != lpFrom);
+}
+
+std::unique_ptr<QTimer> TestKeyboard::onActiveModal(const std::function<bool(QWidget *)> &fnStep)
+{
+    auto lpTimer = std::make_unique<QTimer>();
+    lpTimer->setInterval(20);
+    QTimer *lpRaw = lpTimer.get();
+    connect(lpRaw, &QTimer::timeout, this, [lpRaw, fnStep] {
+        QWidget *lpModal = QApplication::activeModalWidget();
+        if (lpModal && QApplication::activeWindow() == lpModal && fnStep(lpModal))
+            lpRaw->stop();
+    });
+    lpRaw->start();
+    return lpTimer;
 }
 
 void TestKeyboard::tabTo(QWidget *lpControl)
@@ -341,12 +370,10 @@ void TestKeyboard::ringComesBackAfterDialog()
     bool blNoticeSeen = false;
     bool blEnterPressed = false;
     const QWidget *lpTabbedFrom = nullptr;
-    QTimer stKeys;
-    stKeys.setInterval(20);
-    connect(&stKeys, &QTimer::timeout, this, [&] {
-        auto *lpNotice = qobject_cast<CQDlgTipSimple *>(QApplication::activeModalWidget());
-        if (!lpNotice || QApplication::activeWindow() != lpNotice || blEnterPressed)
-            return;
+    const auto stKeys = onActiveModal([&](QWidget *lpModal) {
+        auto *lpNotice = qobject_cast<CQDlgTipSimple *>(lpModal);
+        if (!lpNotice)
+            return false;
         blNoticeSeen = true;
         QWidget *lpFocus = lpNotice->focusWidget();
         if (lpFocus && lpFocus->objectName().startsWith(QLatin1String("btnOK")) && lpTabbedFrom) {
@@ -355,17 +382,56 @@ void TestKeyboard::ringComesBackAfterDialog()
             lpTabbedFrom = lpFocus;
             XInput::keyClick(Qt::Key_Tab);
         }
+        return blEnterPressed;
     });
-    stKeys.start();
     m_fixture->pickerAnswers.enqueue({m_files.filePath(QString::fromUtf8("会议记录.docx"))});
     QVERIFY(XInput::keyClick(Qt::Key_Return));
     QTRY_VERIFY_WITH_TIMEOUT(blEnterPressed, 15000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    stKeys.stop();
     QVERIFY(blNoticeSeen);
     QTRY_VERIFY(window()->isActiveWindow());
     QTRY_VERIFY(lpAddFile->hasFocus());
     QTRY_VERIFY(plainlyChanged(lookOf(lpAddFile), stPlain) >= lpAddFile->width() + lpAddFile->height());
+}
+
+void TestKeyboard::ringLeavesBoxWhole_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<QByteArray>("control");
+    QTest::newRow("扩展名 in 替换") << QByteArray("btnRenameSettingReplace") << QByteArray("checkExtName");
+    QTest::newRow("编号 in 自定义") << QByteArray("btnRenameSettingCustom") << QByteArray("checkSeqNum");
+    QTest::newRow("前 in 自定义") << QByteArray("btnRenameSettingCustom") << QByteArray("radioSeqNumPosBegin");
+}
+
+// A check box or radio button reached by Tab has its ring round it: the ring
+// shows plainly, and the box and its text look exactly as they do without it
+// (no ring over the box's border or the text's last character), the text whole.
+void TestKeyboard::ringLeavesBoxWhole()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(QByteArray, control);
+    showPage("btnPageFileRename", true);
+    auto *lpSetting = qobject_cast<QPushButton *>(widget(setting));
+    lpSetting->click();
+    QWidget *lpBox = widget(control);
+    QTRY_VERIFY(lpBox->isVisible());
+    QVERIFY2(lpBox->width() >= lpBox->sizeHint().width(), "the text does not fit its box");
+    constexpr int kBand = 8;
+    const QRect stArea(lpBox->mapToGlobal(QPoint(-kBand, -kBand)), lpBox->size() + QSize(2 * kBand, 2 * kBand));
+    focusByClick(lpBox);
+    const QImage stPlain = shownScreen(stArea);
+    QVERIFY(!stPlain.isNull());
+    focusByClick(lpSetting);
+    tabTo(lpBox);
+    QWidget *lpRing = window()->findChild<QWidget *>(QStringLiteral("focusMark"));
+    QTRY_VERIFY(lpRing && lpRing->isVisible());
+    QImage stRinged;
+    QTRY_VERIFY(plainlyChanged(stRinged = shownScreen(stArea), stPlain) >= lpBox->width() + lpBox->height());
+    QVERIFY(stRinged.save(QDir(m_szShots).filePath(QStringLiteral("ring_%1.png").arg(QLatin1String(control)))));
+    const double dRatio = double(stPlain.width()) / stArea.width();
+    const QRect stInside(QPointF(kBand * dRatio, kBand * dRatio).toPoint(), (QSizeF(lpBox->size()) * dRatio).toSize());
+    QCOMPARE(plainlyChanged(stRinged.copy(stInside), stPlain.copy(stInside)), 0);
+    QVERIFY(stRinged.copy(stInside) == stPlain.copy(stInside));
 }
 
 QWidget *TestKeyboard::showSaveToChooser()
@@ -415,6 +481,84 @@ void TestKeyboard::chooserOpensPickerByKey()
     QCOMPARE(QApplication::focusWidget(), widget("btnOpenSaveToDir"));
 }
 
+// Space on the chooser reached by Tab opens the folder picker itself (the
+// desktop's dialog, not a canned answer); Escape closes it. The keyboard is
+// back on the chooser, and so is its ring.
+void TestKeyboard::ringComesBackAfterPicker()
+{
+    QWidget *lpChooser = showSaveToChooser();
+    QVERIFY(lpChooser);
+    QWidget *lpSaveAs = widget("comboSaveAsTypeSwitch");
+    focusByClick(lpSaveAs);
+    pressAndLeave(Qt::Key_Tab, lpSaveAs);
+    QCOMPARE(QApplication::focusWidget(), lpChooser);
+    const auto ringOnChooser = [&] {
+        const QWidget *lpRing = window()->findChild<QWidget *>(QStringLiteral("focusMark"));
+        return lpRing && lpRing->isVisible() && lpRing->geometry() == lpChooser->geometry();
+    };
+    QTRY_VERIFY(ringOnChooser());
+
+    bool blPickerSeen = false;
+    bool blEscaped = false;
+    const auto stKeys = onActiveModal([&](QWidget *lpModal) {
+        if (!qobject_cast<QFileDialog *>(lpModal))
+            return false;
+        blPickerSeen = true;
+        blEscaped = XInput::keyClick(Qt::Key_Escape);
+        return blEscaped;
+    });
+    const FilePickerAnswerer fnCanned = setFilePickerAnswerer(nullptr);
+    const auto restore = qScopeGuard([&] { setFilePickerAnswerer(fnCanned); });
+    QVERIFY(XInput::keyClick(Qt::Key_Space));
+    QTRY_VERIFY_WITH_TIMEOUT(blEscaped, 15000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(blPickerSeen);
+    QTRY_VERIFY(window()->isActiveWindow());
+    QVERIFY(lpChooser->hasFocus());
+    QTRY_VERIFY(ringOnChooser());
+}
+
+void TestKeyboard::chooserOpensOnRelease_data()
+{
+    QTest::addColumn<bool>("slideOff");
+    QTest::newRow("released on it") << false;
+    QTest::newRow("slid off before the release") << true;
+}
+
+// A click on the chooser's "…" works as a button's: the press only shows it
+// pressed, the release over it asks for a folder, and a release after the
+// pointer has slid off asks for nothing.
+void TestKeyboard::chooserOpensOnRelease()
+{
+    QFETCH(bool, slideOff);
+    QWidget *lpChooser = showSaveToChooser();
+    QVERIFY(lpChooser);
+    auto *lpPicture = m_fixture->widget<QLabel>(QStringLiteral("labelSaveToDir_2"));
+    const int nAsked = m_fixture->pickerRequests.size();
+    m_fixture->pickerAnswers.enqueue({m_files.path()});
+    QVERIFY(XInput::press(lpPicture->mapToGlobal(lpPicture->rect().center())));
+    QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Pressed));
+    QCOMPARE(m_fixture->pickerRequests.size(), nAsked);
+    // Along the field, still on it; or off it, over the window's edge.
+    const QPoint stTo = slideOff ? window()->mapToGlobal(QPoint(1, 1)) : lpChooser->mapToGlobal(QPoint(4, 4));
+    QVERIFY(XInput::moveTo(stTo));
+    QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(slideOff ? COutputDirChooser::EmLook::Normal
+                                                                               : COutputDirChooser::EmLook::Pressed));
+    QCOMPARE(m_fixture->pickerRequests.size(), nAsked);
+    QVERIFY(XInput::release());
+    QTRY_COMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    if (slideOff) {
+        QCOMPARE(m_fixture->pickerRequests.size(), nAsked);
+        m_fixture->pickerAnswers.clear();
+    } else {
+        QTRY_COMPARE(m_fixture->pickerRequests.size(), nAsked + 1);
+        QVERIFY(m_fixture->pickerRequests.last().blFolders);
+    }
+    QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(slideOff ? COutputDirChooser::EmLook::Normal
+                                                                               : COutputDirChooser::EmLook::Hover));
+    QVERIFY(XInput::moveTo(window()->mapToGlobal(QPoint(1, 1))));
+}
+
 // The chooser as it looks plain, under the pointer, pressed and with the
 // keyboard's ring: each plainly unlike the plain one.
 void TestKeyboard::chooserLooks()
@@ -438,11 +582,15 @@ void TestKeyboard::chooserLooks()
     QVERIFY(XInput::moveTo(lpPicture->mapToGlobal(lpPicture->rect().center())));
     QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Hover));
     QTRY_VERIFY(plainlyChanged(shoot("hover"), stPlain) > 0);
-    // The pressed look lasts only while the picker is up: shown here by itself.
-    lpPicture->setStyleSheet(COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Pressed));
+    // Held down, it shows pressed; slid off, it lets go, and the release there opens nothing.
+    QVERIFY(XInput::press(lpPicture->mapToGlobal(lpPicture->rect().center())));
+    QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Pressed));
     QTRY_VERIFY(plainlyChanged(shoot("pressed"), stPlain) > 0);
     QVERIFY(XInput::moveTo(window()->mapToGlobal(QPoint(1, 1))));
     QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Normal));
+    QVERIFY(XInput::release());
+    QTRY_COMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    focusByClick(widget("comboSaveAsTypeSwitch"));
 
     pressAndLeave(Qt::Key_Tab, widget("comboSaveAsTypeSwitch"));
     QCOMPARE(QApplication::focusWidget(), lpChooser);
@@ -451,14 +599,13 @@ void TestKeyboard::chooserLooks()
 
 int main(int argc, char *argv[])
 {
-    FormTest::prepareProcess();
-    // The screen's own DPI, as the program meets it.
-    qunsetenv("QT_FONT_DPI");
-    QApplication app(argc, argv);
-    FormTest::prepareApplication();
-    TestKeyboard tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    // A desktop with a window manager, which gives the keyboard back to the
+    // window when a dialog of the desktop's (the folder picker) closes.
+    return runOnOwnXServer(argc, argv, {QStringLiteral("1920x1080x24"), 0, true}, [&] {
+        TestKeyboard tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&tc, argc, argv);
+    });
 }
 
 #include "tst_keyboard_gui.moc"

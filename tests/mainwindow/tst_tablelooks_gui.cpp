@@ -3,6 +3,7 @@
 #include "CQFileTableHeaderView.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
+#include "FileTableCells.h"
 #include "FileTableWidths.h"
 #include "NaturalOrder.h"
 #include "OperParamStore.h"
@@ -10,6 +11,7 @@
 #include "support/FormTestSupport.h"
 #include "support/OwnXServer.h"
 #include "support/Shots.h"
+#include "support/WindowDrag.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
@@ -97,6 +99,15 @@ QStringList elidedHeaders(const CQFileTableView *lpView)
     return stElided;
 }
 
+// The widest a column can be made on the header: every other column at the
+// minimum and the operation column's controls shown.
+int widestColumn(const CQFileTableView *lpView)
+{
+    const int nOthers = lpView->horizontalHeader()->count() - 2;
+    return lpView->viewport()->width() - FileTableWidths::operationWidth(lpView->mode()) -
+           nOthers * FileTableWidths::kMinimumSection;
+}
+
 // How many pixels of the image's column x are darker than nGrey.
 int darkPixelsInColumn(const QImage &stImage, int x, int nGrey)
 {
@@ -122,12 +133,15 @@ private slots:
     void shrinkThenGrow();
     void userWidthOutlastsShrinkAndGrow_data();
     void userWidthOutlastsShrinkAndGrow();
+    void widenedColumnLeavesOperationShown_data();
+    void widenedColumnLeavesOperationShown();
     void sortArrowShows_data();
     void sortArrowShows();
 
 private:
     CQFileTableView *showPage(EmBusinessType emType);
     void listRows(EmBusinessType emType);
+    // Drags the window's bottom-right corner to stTarget (one past the corner).
     bool dragCornerTo(const QPoint &stTarget);
     bool dragOnHeader(CQFileTableView *lpView, int nColumn, int nDx);
     void checkDesignedWidths(CQFileTableView *lpView, EmBusinessType emType);
@@ -212,38 +226,18 @@ CQFileTableView *TestTableLooks::showPage(EmBusinessType emType)
     return m_fixture->requiredWidget<CQFileTableView>(pageOf(emType).view);
 }
 
-// Drags the window's bottom-right corner, in steps, as a hand does, until the
-// window's size reaches the global point stTarget (one past its corner); true
-// once the window has followed.
 bool TestTableLooks::dragCornerTo(const QPoint &stTarget)
 {
-    CFramelessWindow *lpWindow = m_fixture->window();
-    const QRect stFrom = lpWindow->geometry();
-    const QPoint stGrab = stFrom.bottomRight() - QPoint(3, 3);
-    if (!XInput::moveTo(stGrab) || !XInput::press(stGrab))
-        return false;
-    constexpr int kSteps = 4;
-    bool blFollowed = true;
-    for (int i = 1; i <= kSteps && blFollowed; ++i) {
-        const QPoint stAt = stGrab + (stTarget - stGrab) * i / kSteps;
-        XInput::moveTo(stAt);
-        // The window's size follows the pointer, within the window's size limits.
-        const QSize stWanted = QSize(stAt.x() - stFrom.x(), stAt.y() - stFrom.y()).expandedTo(lpWindow->minimumSize());
-        blFollowed = QTest::qWaitFor([&] {
-            const QSize stSize = lpWindow->size();
-            return qAbs(stSize.width() - stWanted.width()) <= 2 && qAbs(stSize.height() - stWanted.height()) <= 2;
-        });
-
-    }
-    XInput::release();
-    return blFollowed;
+    return dragWindowCornerTo(m_fixture->window(), stTarget);
 }
 
-// Drags the right edge of a column's header section by about nDx pixels.
+// Drags the right edge of a column's header section by about nDx pixels; the
+// column follows up to the widest it can be.
 bool TestTableLooks::dragOnHeader(CQFileTableView *lpView, int nColumn, int nDx)
 {
     QHeaderView *lpHeader = lpView->horizontalHeader();
     const int nWidth = lpHeader->sectionSize(nColumn);
+    const int nMost = widestColumn(lpView);
     const QPoint stEdge = lpHeader->mapToGlobal(
         QPoint(lpHeader->sectionViewportPosition(nColumn) + nWidth - 1, lpHeader->height() / 2));
     if (!XInput::moveTo(stEdge) || !XInput::press(stEdge))
@@ -252,10 +246,11 @@ bool TestTableLooks::dragOnHeader(CQFileTableView *lpView, int nColumn, int nDx)
     for (int i = 1; i <= 3 && blFollowed; ++i) {
         XInput::moveTo(stEdge + QPoint(nDx * i / 3, 0));
         blFollowed =
-            QTest::qWaitFor([&] { return qAbs(lpHeader->sectionSize(nColumn) - (nWidth + nDx * i / 3)) <= 1; });
+            QTest::qWaitFor([&] { return qAbs(lpHeader->sectionSize(nColumn) - qMin(nMost, nWidth + nDx * i / 3)) <= 1; });
     }
     XInput::release();
-    return blFollowed;
+    // The drag ends where the header has had the release.
+    return QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }) && blFollowed;
 }
 
 // The table's columns are at the widths laid out for its width (the designed
@@ -270,7 +265,8 @@ void TestTableLooks::checkDesignedWidths(CQFileTableView *lpView, EmBusinessType
     const bool blRoom = std::accumulate(stDesigned.cbegin(), stDesigned.cend(), 0)
                             + FileTableWidths::operationWidth(emType)
                         <= lpView->viewport()->width();
-    const QVector<int> stExpected = FileTableWidths::widthsFor(emType, lpView->viewport()->width(), lpView->userWidths());
+    const QVector<int> stExpected =
+        FileTableWidths::widthsFor(emType, lpView->viewport()->width(), lpView->userWidths(), lpView->heldColumn());
     if (blRoom && lpView->userWidths().isEmpty())
         QCOMPARE(stExpected, stDesigned);
     QTRY_VERIFY2(shownWidths(lpView) == stExpected,
@@ -404,6 +400,82 @@ void TestTableLooks::userWidthOutlastsShrinkAndGrow()
     checkDesignedWidths(lpView, type);
     QCOMPARE(lpView->horizontalHeader()->sectionSize(column), nUser);
     shoot(QStringLiteral("type%1_user_width").arg(codeOf(type)));
+}
+
+void TestTableLooks::widenedColumnLeavesOperationShown_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("pastMinimum"); // dragged past where the others reach their minimum
+    QTest::newRow("rename files, new name") << 1 << 1 << false;
+    QTest::newRow("file times, name") << 3 << 0 << false;
+    QTest::newRow("extract file names, path") << 5 << 2 << false;
+    QTest::newRow("rename files, original name, past the others' minimum") << 1 << 0 << true;
+}
+
+// A column widened on its header past the room the operation column spares:
+// the other columns give way, the widened one keeps the width it was dragged
+// to (up to what the others leave at their minimum), and the operation
+// column's controls stay in view without a scroll bar.
+void TestTableLooks::widenedColumnLeavesOperationShown()
+{
+    const EmBusinessType type = fetchBusinessType();
+    QFETCH(int, column);
+    QFETCH(bool, pastMinimum);
+    CQFileTableView *lpView = nullptr;
+    showLarge(type, lpView);
+    if (QTest::currentTestFailed())
+        return;
+    QHeaderView *lpHeader = lpView->horizontalHeader();
+    const int nLast = lpHeader->logicalIndex(lpHeader->count() - 1);
+    const int nOperation = FileTableWidths::operationWidth(type);
+    const QVector<int> stBefore = shownWidths(lpView);
+    int nGive = 0;
+    for (int c = 0; c < stBefore.size(); ++c)
+        if (c != column)
+            nGive += stBefore[c] - FileTableWidths::kMinimumSection;
+    const int nSpare = lpHeader->sectionSize(nLast) - nOperation;
+    const int nDx = nSpare + (pastMinimum ? nGive + 150 : qMin(120, nGive - 10));
+    const int nEdge = lpHeader->mapToGlobal(QPoint(lpHeader->sectionViewportPosition(column) + stBefore[column], 0)).x();
+    if (nEdge + nDx >= m_fixture->window()->screen()->geometry().right())
+        QSKIP("the screen is too narrow for this drag");
+    QVERIFY(dragOnHeader(lpView, column, nDx));
+
+    const int nWanted = qMin(stBefore[column] + nDx, widestColumn(lpView));
+    QTRY_VERIFY2(qAbs(lpHeader->sectionSize(column) - nWanted) <= 1,
+                 qPrintable(QStringLiteral("column %1 wide, dragged to %2").arg(lpHeader->sectionSize(column)).arg(nWanted)));
+    QCOMPARE(lpView->userWidths().value(column), lpHeader->sectionSize(column));
+    QTRY_COMPARE(lpHeader->length(), lpView->viewport()->width());
+    QTRY_COMPARE(lpView->horizontalScrollBar()->maximum(), 0);
+    const QVector<int> stAfter = shownWidths(lpView);
+    for (int c = 0; c < stAfter.size(); ++c) {
+        if (c == column)
+            continue;
+        QVERIFY2(stAfter[c] <= stBefore[c] && stAfter[c] >= FileTableWidths::kMinimumSection,
+                 qPrintable(describe(stBefore) + QStringLiteral(" -> ") + describe(stAfter)));
+        if (pastMinimum)
+            QCOMPARE(stAfter[c], FileTableWidths::kMinimumSection);
+    }
+    QVERIFY(lpHeader->sectionSize(nLast) >= nOperation);
+
+    // The first row's operation controls lie in the table and are drawn.
+    const QRect stCell = lpView->visualRect(lpView->model()->index(0, nLast));
+    const QVector<FileTableCells::ControlRect> stControls = FileTableCells::operationControls(type, stCell);
+    QVERIFY(!stControls.isEmpty());
+    const QRect stControl = stControls.last().rect;
+    QVERIFY2(lpView->viewport()->rect().contains(stControl), "the operation controls are out of view");
+    shoot(QStringLiteral("type%1_col%2_widened").arg(codeOf(type)).arg(column));
+    const QImage stShown = shownScreen(QRect(lpView->viewport()->mapToGlobal(stControl.topLeft()), stControl.size()));
+    QVERIFY(!stShown.isNull());
+    int nInk = 0;
+    for (int x = 0; x < stShown.width(); ++x)
+        nInk += darkPixelsInColumn(stShown, x, 230);
+    QVERIFY2(nInk > 0, "no control drawn");
+
+    // The table's own layout again, for the tests after this one.
+    lpView->resetColumnWidths();
+    lpView->viewport()->update();
+    QTRY_VERIFY(lpView->userWidths().isEmpty());
 }
 
 void TestTableLooks::sortArrowShows_data()

@@ -285,9 +285,11 @@ void TestWindowLooks::focusIsVisible()
         auto *lpControl = widget<QWidget>(szName);
         QVERIFY(lpControl);
         widget<QScrollArea>("scrollAreaSetting")->ensureWidgetVisible(lpControl);
-        // The control and the band around it, as its parent shows them.
-        auto look = [lpControl] {
-            return lpControl->parentWidget()->grab(lpControl->geometry().adjusted(-3, -3, 3, 3)).toImage();
+        // The control and the band around it, as the window shows them (a
+        // check box's ring lies round it, in an ancestor with room).
+        auto look = [this, lpControl] {
+            const QRect stControl(lpControl->mapTo(window(), QPoint(0, 0)), lpControl->size());
+            return window()->grab(stControl.adjusted(-6, -6, 6, 6)).toImage();
         };
         lpElsewhere->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(!lpControl->hasFocus());
@@ -300,7 +302,7 @@ void TestWindowLooks::focusIsVisible()
         QTRY_VERIFY(lpControl->hasFocus());
         QTRY_VERIFY2(look() != stPlain, szName);
         // Around the control, not over it.
-        const QRect stInside = QRect(QPoint(0, 0), stPlain.size()).adjusted(6, 6, -6, -6);
+        const QRect stInside = QRect(QPoint(0, 0), stPlain.size()).adjusted(9, 9, -9, -9);
         QCOMPARE(look().copy(stInside), stPlain.copy(stInside));
         if (qstrcmp(szName, "comboBaseNameWordCaseSwitch") == 0)
             shoot(QStringLiteral("focus_mark.png"));
