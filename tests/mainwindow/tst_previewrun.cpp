@@ -102,6 +102,10 @@ void TestPreviewRun::renameRows_data()
         row("question mark") << false << "a.txt" << "a?.txt" << 0 << bad;
         row("backslash") << false << "a.txt" << "c\\d" << 0 << bad;
         row("dots alone") << true << "d" << ".." << 0 << bad;
+        // Half of a UTF-16 pair (a rule file's cell, a paste) has no UTF-8 form.
+        row("lone high half") << false << "a.txt" << QString("a") + QChar(0xd800) + "b.txt" << 0 << bad;
+        row("lone low half") << true << "d" << QString("d") + QChar(0xdc00) << 0 << bad;
+        row("whole pair") << false << "a.txt" << QString("a") + QChar(0xd83d) + QChar(0xde00) + ".txt" << 0 << "";
         // A new leading dot hides a name that had no extension; one that had an
         // extension and lost its base keeps the extension alone.
         row("leading dot on a name without extension") << false << "a" << ".a" << 0 << hidden;
@@ -169,6 +173,7 @@ void TestPreviewRun::creationRows_data()
     QTest::newRow("time with a colon") << "10:30.txt" << bad;
     QTest::newRow("question mark") << "a?.txt" << bad;
     QTest::newRow("backslash") << "c\\d.txt" << bad;
+    QTest::newRow("lone high half") << QString("a") + QChar(0xd800) + "b.txt" << bad;
     QTest::newRow("extension alone") << ".txt" << "The new name cannot be an extension alone";
     QTest::newRow("name of 256 bytes") << QString(252, 'n') + ".txt" << "Name is too long";
     QTest::newRow("plain") << "note.txt" << "";
