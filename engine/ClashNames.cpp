@@ -44,3 +44,11 @@ NumberedTarget findNumberedTarget(const QString &szFolder, const QString &szBase
     }
     return NumberedTarget();
 }
+
+NumberedTarget CClashNumbers::next(const QString &szClashing, const QString &szFolder, const QString &szBase,
+                                   const QString &szSuffix,
+                                   const std::function<EmPathProbe(const QString &)> &fnProbe) const
+{
+    const auto it = m_last.constFind(szClashing);
+    return findNumberedTarget(szFolder, szBase, szSuffix, it != m_last.constEnd() ? *it + 1 : 1, fnProbe);
+}
