@@ -4,8 +4,8 @@
 #include "NameLimits.h"
 #include "RuleCodes.h"
 
-#include <QSet>
 #include <QString>
+#include <QVector>
 
 // What the next rename run will meet at each row's target, foreseen for the
 // preview. The rows go through in view order, as the run takes them: a target
@@ -28,22 +28,48 @@ public:
         QString text; // Taken: the run's text of the row
     };
 
-    CClashForecast(EmSaveAsType emMode, bool blAutoRename);
+    // nRows: about how many rows there are.
+    CClashForecast(EmSaveAsType emMode, bool blAutoRename, int nRows = 0);
 
     // Every listed entry before the first row: its path is taken until its row moves it.
     void addListed(const QString &szPath);
-    // The next row in view order: the entry at szPath, a folder when blDir, given
-    // szNewName (base szNewBase and extension szNewSuffix) in szFolder.
-    Outcome row(const QString &szPath, bool blDir, const QString &szFolder, const QString &szNewName,
-                const QString &szNewBase, const QString &szNewSuffix);
+    // The next row in view order: the entry at szPath named szName, a folder when
+    // blDir, given szNewName (base szNewBase and extension szNewSuffix) in szFolder.
+    Outcome row(const QString &szPath, const QString &szName, bool blDir, const QString &szFolder,
+                const QString &szNewName, const QString &szNewBase, const QString &szNewSuffix);
 
 private:
-    bool refused(const QString &szPath, bool blDir, const QString &szFolder, const QString &szName);
+    bool refused(const QString &szName, bool blDir, const QString &szFolder, const QString &szNewName);
     void moveTo(const QString &szPath, const QString &szTarget);
+
+    // Paths in one flat table of a fixed size (open addressing): a table node per
+    // path, made and freed at every change of the rules, cost more than the rest.
+    class CPathSet
+    {
+    public:
+        explicit CPathSet(int nMost);
+        bool contains(const QString &szPath) const { return m_slots.at(find(szPath)).state == Full; }
+        void insert(const QString &szPath);
+        void remove(const QString &szPath);
+
+    private:
+        enum EmState : quint8 { Empty, Full, Removed };
+        struct Slot
+        {
+            QString path;
+            EmState state = Empty;
+        };
+        // The slot holding szPath, else the empty slot that ends its probe.
+        int find(const QString &szPath) const;
+
+        QVector<Slot> m_slots;
+        int m_mask = 0;
+        int m_used = 0; // full and removed slots
+    };
 
     EmSaveAsType m_mode;
     bool m_autoRename;
-    QSet<QString> m_taken;
+    CPathSet m_taken;
     CClashNumbers m_numbers;
     CNameLimits m_limits;
 };

@@ -15,7 +15,15 @@ QString joinSuffix(const QString &szBase, const QString &szSuffix)
 
 QString joinFolder(const QString &szFolder, const QString &szName)
 {
-    return szFolder.endsWith(QLatin1Char('/')) ? szFolder + szName : szFolder + QLatin1Char('/') + szName;
+    // One allocation: the preview joins a path for every row at every change of the rules.
+    const bool blSlash = !szFolder.endsWith(QLatin1Char('/'));
+    QString szPath;
+    szPath.reserve(szFolder.size() + int(blSlash) + szName.size());
+    szPath += szFolder;
+    if (blSlash)
+        szPath += QLatin1Char('/');
+    szPath += szName;
+    return szPath;
 }
 
 EmPathProbe probeExisting(const QString &szPath)

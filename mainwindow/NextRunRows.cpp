@@ -43,7 +43,8 @@ void show(const CFileTable &stTable, bool blKeepOutcomes)
         const CRecordLock locker(stRec);
         const EmSaveAsType emMode = stRec.saveAsType;
         const QString szOutput = QDir::cleanPath(stSettings.outputFolder(stRec.saveToDir));
-        CClashForecast stForecast(emMode, stSettings.autoRename);
+        CClashForecast stForecast(emMode, stSettings.autoRename, nRows);
+        stBatch.reserve(nRows);
         for (const int nRow : qAsConst(stModelRows))
             if (const QStandardItem *lpName = lpModel->item(nRow, Rename::OldName))
                 stForecast.addListed(lpName->data(PathRole).toString());
@@ -58,9 +59,9 @@ void show(const CFileTable &stTable, bool blKeepOutcomes)
                 continue;
             const FileInfo &stInfo = *it;
             const QString &szFolder = emMode != EmSaveAsType::InPlace ? szOutput : stInfo.absolutePath;
-            const CClashForecast::Outcome stNext = stForecast.row(stInfo.absoluteFilePath, stInfo.isDir, szFolder,
-                                                                  stInfo.newName, stInfo.newBaseName,
-                                                                  stInfo.newSuffix);
+            const CClashForecast::Outcome stNext =
+                stForecast.row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, szFolder, stInfo.newName,
+                               stInfo.newBaseName, stInfo.newSuffix);
             const QString &szShown =
                 stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
             if (lpNewName->text() != szShown) {
