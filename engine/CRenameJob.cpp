@@ -37,7 +37,7 @@ QString keptText(OperParam &stRec, const QString &szPath)
 
 } // namespace
 
-CRenameJob::CRenameJob(const COperatorJobContext &stContext, QHash<QString, qint64> &stClashNumbers)
+CRenameJob::CRenameJob(const COperatorJobContext &stContext, CClashNumbers &stClashNumbers)
     : m_context(stContext)
     , m_clashNumbers(stClashNumbers)
     , m_rec(stContext.job.rec)
@@ -165,24 +165,29 @@ void CRenameJob::takeTarget(const QString &szTarget)
 {
     // A name taken without a number starts its clashes at "(1)" again, as an
     // absent one does: forgetting it costs no entry per row.
-    m_clashNumbers.remove(szTarget);
+    m_clashNumbers.noteTaken(szTarget);
 }
 
 CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget)
 {
     const QString szClashing = szTarget;
-    const auto it = m_clashNumbers.constFind(szClashing);
-    const NumberedTarget stFree = findNumberedTarget(baseFolder(stInfo), stInfo.newBaseName, stInfo.newSuffix,
-                                                     it != m_clashNumbers.constEnd() ? *it + 1 : 1);
+    // The entry's own name is no clash: an entry that already bears the numbered
+    // name ("a(1).txt" given "a.txt" again) keeps it rather than moving on to the next.
+    const NumberedTarget stFree = m_clashNumbers.next(
+        szClashing, baseFolder(stInfo), stInfo.newBaseName, stInfo.newSuffix, [&](const QString &szCandidate) {
+            return staysInPlace(m_mode, szPath, szCandidate) ? EmPathProbe::Free : probeExisting(szCandidate);
+        });
     if (!stFree.found())
         return {WinError::AlreadyExists, operatorErrorText(WinError::AlreadyExists, TextSetClashRetry)};
+    if (staysInPlace(m_mode, szPath, stFree.path))
+        return {kUnchanged, keptText(*m_rec, szPath)};
     const EmNameRefusal emRefusal = refusal(stInfo, stFree.name);
     if (emRefusal != EmNameRefusal::None)
         return {kRefused, nameRefusalText(emRefusal)};
     const int nCode = transfer(stInfo, szPath, stFree.path);
     if (nCode != WinError::Success)
         return {nCode, operatorErrorText(nCode, TextSetClashRetry)};
-    m_clashNumbers.insert(szClashing, stFree.number);
+    m_clashNumbers.noteGiven(szClashing, stFree);
     stInfo.newBaseName = stFree.baseName;
     stInfo.newName = stFree.name;
     szTarget = stFree.path;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClashNames.h"
 #include "FileInfo.h"
 #include "FolderTree.h"
 #include "NameLimits.h"
@@ -18,8 +19,8 @@ struct OperParam;
 class CRenameJob
 {
 public:
-    // stClashNumbers: clashing target -> last number used; emptied at the end.
-    CRenameJob(const COperatorJobContext &stContext, QHash<QString, qint64> &stClashNumbers);
+    // stClashNumbers: the numbers given to clashing targets; emptied at the end.
+    CRenameJob(const COperatorJobContext &stContext, CClashNumbers &stClashNumbers);
 
     void run();
 
@@ -53,7 +54,7 @@ private:
     void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
 
     const COperatorJobContext &m_context;
-    QHash<QString, qint64> &m_clashNumbers;
+    CClashNumbers &m_clashNumbers;
     OperParam *m_rec = nullptr;
     EmSaveAsType m_mode = EmSaveAsType::InPlace;
     QString m_outputDir;

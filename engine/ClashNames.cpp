@@ -15,7 +15,15 @@ QString joinSuffix(const QString &szBase, const QString &szSuffix)
 
 QString joinFolder(const QString &szFolder, const QString &szName)
 {
-    return szFolder.endsWith(QLatin1Char('/')) ? szFolder + szName : szFolder + QLatin1Char('/') + szName;
+    // One allocation: the preview joins a path for every row at every change of the rules.
+    const bool blSlash = !szFolder.endsWith(QLatin1Char('/'));
+    QString szPath;
+    szPath.reserve(szFolder.size() + int(blSlash) + szName.size());
+    szPath += szFolder;
+    if (blSlash)
+        szPath += QLatin1Char('/');
+    szPath += szName;
+    return szPath;
 }
 
 EmPathProbe probeExisting(const QString &szPath)
@@ -43,4 +51,12 @@ NumberedTarget findNumberedTarget(const QString &szFolder, const QString &szBase
             break;
     }
     return NumberedTarget();
+}
+
+NumberedTarget CClashNumbers::next(const QString &szClashing, const QString &szFolder, const QString &szBase,
+                                   const QString &szSuffix,
+                                   const std::function<EmPathProbe(const QString &)> &fnProbe) const
+{
+    const auto it = m_last.constFind(szClashing);
+    return findNumberedTarget(szFolder, szBase, szSuffix, it != m_last.constEnd() ? *it + 1 : 1, fnProbe);
 }

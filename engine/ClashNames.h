@@ -2,6 +2,7 @@
 
 #include "FileNames.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -38,3 +39,23 @@ struct NumberedTarget
 NumberedTarget findNumberedTarget(const QString &szFolder, const QString &szBase, const QString &szSuffix,
                                   qint64 nFirst,
                                   const std::function<EmPathProbe(const QString &)> &fnProbe = probeExisting);
+
+// The numbers a run has given to clashing targets: a later clash on the same
+// target numbers on after the last one given, rather than probing from "(1)"
+// again. A target taken under its own name starts over.
+class CClashNumbers
+{
+public:
+    // The free numbered target for a clash on the path szClashing (findNumberedTarget).
+    NumberedTarget next(const QString &szClashing, const QString &szFolder, const QString &szBase,
+                        const QString &szSuffix,
+                        const std::function<EmPathProbe(const QString &)> &fnProbe = probeExisting) const;
+    // szClashing was given stTarget's number.
+    void noteGiven(const QString &szClashing, const NumberedTarget &stTarget) { m_last.insert(szClashing, stTarget.number); }
+    // szTarget was taken under its own name.
+    void noteTaken(const QString &szTarget) { m_last.remove(szTarget); }
+    void clear() { m_last.clear(); }
+
+private:
+    QHash<QString, qint64> m_last;
+};

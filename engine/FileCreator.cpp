@@ -110,9 +110,7 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
     if (probeExisting(stRow.path) == EmPathProbe::Taken) {
         if (!blNumbering)
             return stRow;
-        const auto it = m_clashNumbers.constFind(stRow.path);
-        const NumberedTarget stFree =
-            findNumberedTarget(szDir, stRow.baseName, szExt, it != m_clashNumbers.constEnd() ? *it + 1 : 1);
+        const NumberedTarget stFree = m_clashNumbers.next(stRow.path, szDir, stRow.baseName, szExt);
         if (!stFree.found())
             return stRow;
         const EmNameRefusal emNumbered =
@@ -121,7 +119,7 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
             stRow.failure = nameRefusalText(emNumbered);
             return stRow;
         }
-        m_clashNumbers.insert(stRow.path, stFree.number);
+        m_clashNumbers.noteGiven(stRow.path, stFree);
         stRow.name = stFree.name;
         stRow.baseName = stFree.baseName;
         stRow.path = stFree.path;

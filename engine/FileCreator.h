@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CQWorkerObject.h"
+#include "ClashNames.h"
 
 #include <QHash>
 #include <QString>
@@ -56,5 +57,5 @@ private:
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};
     // Clashing target path -> last clash number used.
-    QHash<QString, qint64> m_clashNumbers;
+    CClashNumbers m_clashNumbers;
 };

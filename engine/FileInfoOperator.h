@@ -1,6 +1,7 @@
 #pragma once
 
 #include "COperatorJobContext.h"
+#include "ClashNames.h"
 #include "CQWorkerObject.h"
 #include "NameExport.h"
 
@@ -82,7 +83,7 @@ private:
     std::atomic<int> m_failedCount{0};
     std::atomic<int> m_unchangedCount{0};
     // Clashing target path -> last clash number used.
-    QHash<QString, qint64> m_clashNumbers;
+    CClashNumbers m_clashNumbers;
     // The export running on the worker's thread.
     struct ExportRun
     {

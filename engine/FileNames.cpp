@@ -39,10 +39,19 @@ bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTr
     // The refused characters are ASCII and have no other case, so the name is
     // read as it is; only a name short enough to be a device name is upper-cased
     // for that check (upper-casing never shortens a name).
-    for (const QChar ch : szName) {
+    for (int i = 0; i < szName.size(); ++i) {
+        const QChar ch = szName.at(i);
         // NUL is refused too: no file system takes it inside a name.
         if (ch.unicode() < 32)
             return false;
+        // Half of a UTF-16 pair has no UTF-8 form: written to disk it would turn
+        // into another name ("a\uD800b" into "a?b").
+        if (ch.isSurrogate()) {
+            if (!ch.isHighSurrogate() || i + 1 == szName.size() || !szName.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+            continue;
+        }
         switch (ch.unicode()) {
         case '/': case '\\': case '<': case '>': case ':':
         case '"': case '|': case '?': case '*':

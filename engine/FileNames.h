@@ -13,7 +13,8 @@ constexpr int kMaxPathUnits = 260;
 QString replaceLineBreaks(const QString &szText);
 
 // Whether szName may be used as a file name: no control character, none of / \ < > : " | ? *,
-// optionally not a reserved device name, no trailing blank, at most 260 UTF-16 units.
+// no half of a UTF-16 surrogate pair without its other half, optionally not a reserved
+// device name, no trailing blank, at most 260 UTF-16 units.
 bool isValidFileName(const QString &szName, bool blCheckReserved, bool blCheckTrailingBlank,
                      bool blCheckLength);
 

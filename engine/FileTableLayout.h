@@ -31,6 +31,9 @@ constexpr int LastUserRole = Qt::UserRole + 9;
 enum StatusRole : int {
     StatusRole = Qt::UserRole,    // an EmRowStatus
     RunIdRole = Qt::UserRole + 1, // run id (unsigned) of the run that set it
+    // What the preview foresees the next run meeting at the row's target besides
+    // its name (a clash: the run's text), empty for nothing.
+    NextRunRole = Qt::UserRole + 2,
 };
 
 // Roles of the two time cells of the time tables.

@@ -68,6 +68,15 @@ EmNameRefusal newNameRefusal(CNameLimits &stLimits, const QString &szFolder, con
     return limitRefusal(stLimits.check(szFolder, szNewName));
 }
 
+EmNameRefusal textRefusal(const QString &szText)
+{
+    if (szText.isEmpty())
+        return EmNameRefusal::None;
+    if (!isValidFileName(szText, false, false, false))
+        return EmNameRefusal::Invalid;
+    return isValidFileName(szText, false, false, true) ? EmNameRefusal::None : EmNameRefusal::NameTooLong;
+}
+
 EmNameRefusal limitRefusal(EmNameLimit emLimit)
 {
     switch (emLimit) {

@@ -49,6 +49,12 @@ enum class EmNameRefusal { None, EmptyBase, Hidden, NameTooLong, PathTooLong, In
 EmNameRefusal newNameRefusal(CNameLimits &stLimits, const QString &szFolder, const QString &szOldName,
                              const QString &szNewName, bool blDir);
 
+// The refusal every new name made from szText meets, whatever entry it goes to and
+// wherever: a character no name may hold (Invalid), or more units than a rule takes
+// and any file system keeps (NameTooLong). None when only the whole name can tell
+// ("aux" may become "aux.txt"); an empty text is None too.
+EmNameRefusal textRefusal(const QString &szText);
+
 // The refusal of a limit passed (None when it fits).
 EmNameRefusal limitRefusal(EmNameLimit emLimit);
 

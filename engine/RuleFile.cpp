@@ -1,7 +1,8 @@
 #include "RuleFile.h"
 
-#include "FileNames.h"
+#include "NameLimits.h"
 #include "OperParamStore.h"
+#include "OperatorTexts.h"
 #include "platform/CSheetDocument.h"
 #include "platform/ExcelBooks.h"
 #include "platform/IExcelBook.h"
@@ -92,9 +93,11 @@ bool chooseSheet(void *lpBook, EmExcelLibType emExcelLibType, const QString &szS
     return false;
 }
 
-QString reasonOf(const QString &szNewName)
+// Why a row's new name is listed: a blank cell, or what the run then says of every
+// name made from it.
+QString reasonOf(const QString &szNewName, EmNameRefusal emRefusal)
 {
-    return szNewName.isEmpty() ? QStringLiteral("：空白单元格") : QStringLiteral("：可能含有 \\/|\"*:?<>");
+    return szNewName.isEmpty() ? QStringLiteral("：空白单元格") : QStringLiteral("：") + nameRefusalText(emRefusal);
 }
 
 } // namespace
@@ -253,8 +256,10 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
             }
             szNew = stSheet.text(i, nNewCol);
         }
-        // Held to the longest text a rule takes, as a typed rule is.
-        const bool blValid = isSafeNewName(szNew) && isValidFileName(szNew, false, false, true);
+        // Only a name the run refuses whatever entry it goes to is listed, with the
+        // run's reason; the rest ("aux" becoming "aux.txt") is the preview's to tell.
+        const EmNameRefusal emRefusal = textRefusal(szNew);
+        const bool blValid = !szNew.isEmpty() && emRefusal == EmNameRefusal::None;
         stFlags.append(blValid);
         if (blValid && nDuplicateOf == 0) {
             if (stHooks.fnRowDone)
@@ -265,7 +270,7 @@ bool importRuleSheet(const QString &szPath, void *lpBook, EmExcelLibType emExcel
             nDuplicateOf > 0
                 ? QStringLiteral("第%1行原文件名有误：与第%2行文件名重复").arg(nRowNumber).arg(nDuplicateOf)
                 : (blByMatch ? QStringLiteral("第%1行新文件名有误") : QStringLiteral("第%1行格式有误")).arg(nRowNumber)
-                      + reasonOf(szNew);
+                      + reasonOf(szNew, emRefusal);
         if (stHooks.fnErrorLine)
             stHooks.fnErrorLine(szError);
         if (stHooks.fnRowDone)

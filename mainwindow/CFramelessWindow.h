@@ -158,6 +158,9 @@ public:
     void updateCreatePreview(bool blRecount);
     void setCreateRowCount(int nCount, bool blRebuild);
     void refreshTimePreview();
+    // The current rename table's rows as the next run will take them (NextRunRows),
+    // after a change of what decides its targets; blKeepOutcomes after a run or undo.
+    void refreshNextRun(bool blKeepOutcomes = false);
 
     // Busy gate and worker wiring: a run, an undo, a gathering or a rule-file
     // read holds the gate from its start to its result (the progress objects

@@ -28,6 +28,7 @@ void CFramelessWindow::applyCommonSetting(int nResult, EmBusinessType emBusiness
     if (nResult != 0) {
         OperParamStore &stStore = operParamStore();
         const bool blOldAutoCreateDir = stStore.autoCreateDir;
+        const bool blOldAutoRename = stStore.autoRename;
         stStore.enterRename = lpDialog->isEnterRename();
         stStore.saveOperParam = lpDialog->isSaveOperParam();
         stStore.autoCreateDir = lpDialog->isAutoCreateDir();
@@ -45,6 +46,10 @@ void CFramelessWindow::applyCommonSetting(int nResult, EmBusinessType emBusiness
                     updateCreatePreview(false);
             }
         }
+        // A clash is now renumbered or now fails; moves and copies go into another folder.
+        if (isRenameBusiness(emBusinessType)
+            && (stStore.autoRename != blOldAutoRename || stStore.autoCreateDir != blOldAutoCreateDir))
+            refreshNextRun();
         syncContextMenuMarker(settingsFilePath, stStore.contextMenuItem);
         // Written now as well: a session that ends without the window's teardown keeps them.
         saveAllSettings();

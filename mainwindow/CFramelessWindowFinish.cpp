@@ -106,6 +106,7 @@ void CFramelessWindow::refreshRenamedRows(int nFrom, const RunCounts &stCounts)
     }
     collectBaseNameParams();
     collectExtNameParams();
+    refreshNextRun(true);
     refreshPanels();
     endRun(operationProgress(), stCounts);
 }

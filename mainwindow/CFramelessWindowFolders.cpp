@@ -64,6 +64,7 @@ void CFramelessWindow::selectSaveToDir()
     setFolder(renameFileParam(), &OperParam::saveToDir, szFolder);
     setFolder(renameDirParam(), &OperParam::saveToDir, szFolder);
     refreshOperationBar();
+    refreshNextRun();
 }
 
 void CFramelessWindow::selectExtractNameDstDir()

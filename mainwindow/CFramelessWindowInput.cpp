@@ -183,6 +183,8 @@ void CFramelessWindow::saveAsTypeChanged(int nIndex)
     // Renaming in place needs no folder.
     ui->btnOpenSaveToDir->setVisible(nIndex != 0);
     ui->divChangeSaveToDir->setVisible(nIndex != 0);
+    // The targets are now elsewhere, and so are their clashes.
+    refreshNextRun();
 }
 
 void CFramelessWindow::businessTypeChanged(int nId, bool blChecked)

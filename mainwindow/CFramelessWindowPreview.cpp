@@ -1,11 +1,13 @@
 #include "CFramelessWindow.h"
 
 #include "CFileRowBatch.h"
+#include "CFileTable.h"
 #include "CQFileTableApplier.h"
 #include "CQFileTableView.h"
 #include "CreatePreviewRows.h"
 #include "FileTableLayout.h"
 #include "NewName.h"
+#include "NextRunRows.h"
 #include "OperParamStore.h"
 #include "RuleFileNames.h"
 #include "ui_CFramelessWindow.h"
@@ -69,8 +71,6 @@ void CFramelessWindow::updatePreview(bool blRecount)
     }
     OperParam &rec = *operParamStore().param(nType);
     const int nRows = lpModel->rowCount();
-    CFileRowBatch stBatch;
-    stBatch.reserve(nRows);
     {
         const CRecordLock locker(rec);
         rec.unmatchedPaths.clear();
@@ -86,10 +86,17 @@ void CFramelessWindow::updatePreview(bool blRecount)
             stInfo.importedName.clear();
             applyRuleFileName(rec, stInfo, i);
             applyNewName(rec, stInfo, numberHints(blRecount, stInfo.nameNumber, stInfo.suffixNumber));
-            setCell(stBatch, nRow, Rename::NewName, Qt::DisplayRole, stInfo.newName);
         }
     }
-    CQFileTableApplier::of(lpModel)->apply(stBatch);
+    // The rows show the names as the run will take them, clashes included.
+    refreshNextRun();
+}
+
+void CFramelessWindow::refreshNextRun(bool blKeepOutcomes)
+{
+    const CFileTable *lpTable = operParamStore().currentTable();
+    if (!previewSuspended && lpTable && isRenameBusiness(lpTable->businessType()))
+        NextRunRows::show(*lpTable, blKeepOutcomes);
 }
 
 void CFramelessWindow::refreshTimePreview()

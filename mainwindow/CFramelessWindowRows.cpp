@@ -15,6 +15,7 @@
 #include "OperParamStore.h"
 #include "ProductName.h"
 #include "RecordRelease.h"
+#include "NextRunRows.h"
 #include "RowEdits.h"
 #include "myToolTips.h"
 #include "platform/FileSystem.h"
@@ -135,17 +136,24 @@ void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChan
     OperParam *lpRec = currentOperParam();
     const QString szPath = stEntry.data(PathRole).toString();
     QString szShown;
+    bool blRenamed = false;
     {
         const CRecordLock locker(*lpRec);
         auto it = lpRec->files.find(szPath);
         if (it == lpRec->files.end())
             return;
         // An unchanged report leaves the entry as it was.
+        const QString szBefore = it->newName;
         if (bChanged && applyEditedName(*it, szText))
             lpRec->ruleFlags |= EmRuleFlag::NameRule;
         szShown = it->newName;
+        blRenamed = szShown != szBefore;
     }
     currentFileModel()->setData(stEntry.siblingAtColumn(Rename::NewName), szShown, Qt::DisplayRole);
+    // An earlier run's outcome belongs to the name it was for.
+    if (blRenamed)
+        NextRunRows::makePending(*currentFileModel(), stEntry.row(), Rename::Status);
+    refreshNextRun(true);
     hideTip(illegalNameTip);
 }
 

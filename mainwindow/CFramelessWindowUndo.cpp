@@ -75,6 +75,7 @@ void CFramelessWindow::undoOperationFinished()
     if (blRename) {
         collectBaseNameParams();
         collectExtNameParams();
+        refreshNextRun(true);
     } else {
         collectFileAttrParams();
     }

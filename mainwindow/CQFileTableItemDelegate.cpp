@@ -88,7 +88,8 @@ QString expectedFailure(EmBusinessType nType, const QModelIndex &statusIndex, CN
     if (isRenameBusiness(nType))
         return expectedRenameFailure(nType, saveAsType(nType), szPath,
                                      statusIndex.siblingAtColumn(Layout::Rename::NewName).data().toString(), blDir,
-                                     targetFolder(nType, nameIndex), &stLimits);
+                                     targetFolder(nType, nameIndex), &stLimits,
+                                     statusIndex.data(Layout::NextRunRole).toString());
     if (nType == BusinessCreateFile)
         return expectedNameFailure(nType, QString(), nameIndex.data().toString(), blDir,
                                    targetFolder(nType, nameIndex), &stLimits);

@@ -62,11 +62,14 @@ QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldN
 }
 
 QString expectedRenameFailure(EmBusinessType emBusinessType, EmSaveAsType emMode, const QString &szPath,
-                              const QString &szNewName, bool blDir, const QString &szFolder, CNameLimits *lpLimits)
+                              const QString &szNewName, bool blDir, const QString &szFolder, CNameLimits *lpLimits,
+                              const QString &szAtTarget)
 {
     if (staysInPlace(emMode, szPath, joinFolder(szFolder, szNewName)))
         return QString();
-    return expectedNameFailure(emBusinessType, QFileInfo(szPath).fileName(), szNewName, blDir, szFolder, lpLimits);
+    const QString szRefused =
+        expectedNameFailure(emBusinessType, QFileInfo(szPath).fileName(), szNewName, blDir, szFolder, lpLimits);
+    return szRefused.isEmpty() ? szAtTarget : szRefused;
 }
 
 QString expectedTimeFailure(const QString &szPath)

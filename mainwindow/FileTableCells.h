@@ -40,10 +40,12 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
 QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldName, const QString &szNewName,
                             bool blDir, const QString &szFolder = QString(), CNameLimits *lpLimits = nullptr);
 // The same for a rename row of the entry at szPath, by the mode emMode of the run:
-// an entry that stays where it is needs nothing done, and none of its names fails.
+// an entry that stays where it is needs nothing done, and none of its names fails;
+// a name the run takes may still meet a target taken before it (szAtTarget, what
+// the status cell's NextRunRole foresees).
 QString expectedRenameFailure(EmBusinessType emBusinessType, EmSaveAsType emMode, const QString &szPath,
                               const QString &szNewName, bool blDir, const QString &szFolder,
-                              CNameLimits *lpLimits = nullptr);
+                              CNameLimits *lpLimits = nullptr, const QString &szAtTarget = QString());
 // How the next run will fail a time row of the entry at szPath: a path longer than
 // the system takes.
 QString expectedTimeFailure(const QString &szPath);

@@ -207,6 +207,16 @@ void TestFileUtils::safeNewName_data()
     // The length is the target file system's to judge, in bytes (NameLimits).
     QTest::newRow("261 units") << QString(261, 'a') << true;
     QTest::newRow("empty") << "" << false;
+    // Half of a UTF-16 pair has no UTF-8 form; a whole pair is one character.
+    const QChar high(0xd83d), low(0xde00);
+    QTest::newRow("lone high half") << QString("a") + high + "b" << false;
+    QTest::newRow("lone low half") << QString("a") + low + "b" << false;
+    QTest::newRow("high half at the end") << QString("a.txt") + high << false;
+    QTest::newRow("low half first") << QString(low) + "a.txt" << false;
+    QTest::newRow("pair reversed") << QString("a") + low + high + "b" << false;
+    QTest::newRow("two high halves") << QString("a") + high + high + low << false;
+    QTest::newRow("pair (emoji)") << QString("a") + high + low + "b.txt" << true;
+    QTest::newRow("pair alone") << QString(high) + low << true;
 }
 
 void TestFileUtils::safeNewName()

@@ -138,6 +138,13 @@ void TestNameLimits::refusals_data()
     QTest::newRow("dots alone") << "d" << ".." << true << bad;
     QTest::newRow("empty") << "a.txt" << "" << false << bad;
     QTest::newRow("new file reserved") << "" << "prn" << false << bad;
+    // Half of a UTF-16 pair would reach the disk as "?".
+    const QChar high(0xd800), low(0xdc00);
+    QTest::newRow("lone high half") << "a.txt" << QString("a") + high + "b" << false << bad;
+    QTest::newRow("lone low half") << "a.txt" << QString("a") + low + "b.txt" << false << bad;
+    QTest::newRow("pair reversed") << "d" << QString("a") + low + high << true << bad;
+    QTest::newRow("new file with a lone half") << "" << QString(high) + ".txt" << false << bad;
+    QTest::newRow("whole pair") << "a.txt" << QString("a") + high + low + ".txt" << false << "";
 }
 
 void TestNameLimits::refusals()

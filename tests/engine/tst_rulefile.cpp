@@ -1,4 +1,5 @@
 #include "engine/OperParamStore.h"
+#include "engine/OperatorTexts.h"
 #include "engine/RuleFile.h"
 #include "platform/CSheetDocument.h"
 #include "support/SheetFixtures.h"
@@ -49,6 +50,7 @@ private slots:
     void unreadableFiles_data();
     void unreadableFiles();
     void legacyWorkbook();
+    void halvesOfUtf16Pairs();
     void documentHandle();
     void stopMidImport_data();
     void stopMidImport();
@@ -98,11 +100,13 @@ void TestRuleFile::byOrder_data()
     QTest::newRow("used range from row 3") << QVector<QStringList>{{"a"}, {"b"}} << 2
                                            << QVector<bool>{false, false, true, true}
                                            << QStringList{"第1行格式有误：空白单元格", "第2行格式有误：空白单元格"};
-    const QString szBad = QStringLiteral("：可能含有 \\/|\"*:?<>");
-    QTest::newRow("unsafe names") << QVector<QStringList>{{"a:b"}, {".."}, {"x/y"}, {"CON"}, {"ok"}, {QString(261, 'n')}}
-                                  << 0 << QVector<bool>{false, false, false, false, true, false}
-                                  << QStringList{"第1行格式有误" + szBad, "第2行格式有误" + szBad, "第3行格式有误" + szBad,
-                                                 "第4行格式有误" + szBad, "第6行格式有误" + szBad};
+    // Listed are the names the run refuses whatever entry they go to, with the run's
+    // reason; a device name or dots may still end in a good name ("aux" to "aux.txt").
+    const QString szBad = "：" + incorrectFileNameText();
+    QTest::newRow("unsafe names")
+        << QVector<QStringList>{{"a:b"}, {".."}, {"x/y"}, {"CON"}, {"ok"}, {QString(261, 'n')}, {"aux"}}
+        << 0 << QVector<bool>{false, true, false, true, true, false, true}
+        << QStringList{"第1行格式有误" + szBad, "第3行格式有误" + szBad, "第6行格式有误：" + nameTooLongText()};
     QTest::newRow("longest name") << QVector<QStringList>{{QString(260, 'n')}} << 0 << QVector<bool>{true}
                                   << QStringList();
     QTest::newRow("empty sheet") << QVector<QStringList>() << 0 << QVector<bool>() << QStringList();
@@ -229,10 +233,30 @@ void TestRuleFile::legacyWorkbook()
     QVERIFY(parseRuleFileSync(szPath, QStringLiteral("Sheet1"), EmRuleType::ByOrder, &model, &guard.record));
     QCOMPARE(guard.record.ruleFileLibTypes.value(EmRuleType::ByOrder), EmExcelLibType::Book);
     QCOMPARE(guard.record.ruleFileRows.value(EmRuleType::ByOrder), (QVector<bool>{true, false, true, true}));
-    QCOMPARE(errorLines(model), QStringList{"第2行格式有误：可能含有 \\/|\"*:?<>"});
+    QCOMPARE(errorLines(model), QStringList{"第2行格式有误：" + incorrectFileNameText()});
     void *lpBook = guard.record.ruleFileBooks.value(EmRuleType::ByOrder);
     QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, 2, 0, QString()), QStringLiteral("20240101"));
     QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, 3, 0, QString()), QStringLiteral("1234.5678"));
+}
+
+void TestRuleFile::halvesOfUtf16Pairs()
+{
+    // A workbook's text may hold half of a UTF-16 pair (written as an "_xD800_"
+    // escape): such a name would reach the disk as "?", and the run refuses it.
+    const QChar high(0xd800), low(0xdc00);
+    const QString szPath = write(QStringLiteral("halves.xlsx"),
+                                 {rows(QStringLiteral("Sheet1"), {{"a_xD800_b"}, {"a_xDC00_"}, {"_xDC00__xD800_"},
+                                                                  {"a_xD83D__xDE00_"}})});
+    QStandardItemModel model;
+    RecordGuard guard;
+    QVERIFY(parseRuleFileSync(szPath, QStringLiteral("Sheet1"), EmRuleType::ByOrder, &model, &guard.record));
+    void *lpBook = guard.record.ruleFileBooks.value(EmRuleType::ByOrder);
+    QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, 0, 0, QStringLiteral("Sheet1")), QString("a") + high + "b");
+    QCOMPARE(readExcelCellText(lpBook, EmExcelLibType::Book, 2, 0, QStringLiteral("Sheet1")), QString(low) + high);
+    QCOMPARE(guard.record.ruleFileRows.value(EmRuleType::ByOrder), (QVector<bool>{false, false, false, true}));
+    const QString szBad = "：" + incorrectFileNameText();
+    QCOMPARE(errorLines(model),
+             (QStringList{"第1行格式有误" + szBad, "第2行格式有误" + szBad, "第3行格式有误" + szBad}));
 }
 
 void TestRuleFile::documentHandle()

@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "OperParamStore.h"
+#include "OperatorTexts.h"
 #include "RuleFile.h"
 #include "RuleFileInfoParser.h"
 #include "support/SheetFixtures.h"
@@ -149,7 +150,7 @@ void TestRuleFileWorker::countersOfAParse()
     locker.unlock();
     QStandardItemModel *lpErrors = table().ruleCheckModel(EmRuleType::ByMatch);
     QCOMPARE(lpErrors->rowCount(), 10);
-    QCOMPARE(lpErrors->item(0)->text(), QStringLiteral("第101行新文件名有误：可能含有 \\/|\"*:?<>"));
+    QCOMPARE(lpErrors->item(0)->text(), QStringLiteral("第101行新文件名有误：") + incorrectFileNameText());
     QCOMPARE(lpErrors->item(9)->text(), QStringLiteral("第200行原文件名有误：与第5行文件名重复"));
     QVERIFY(!lpErrors->item(9)->isEditable());
 

@@ -6,6 +6,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/FormTestSupport.h"
+#include "support/PaintedCells.h"
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -20,13 +21,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyleFactory>
-#include <QStyleOptionViewItem>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -142,40 +139,9 @@ QStringList TestAddedRows::columnTexts(int nColumn) const
     return WorkerTestSupport::columnTexts(*window()->currentProxyModel(), nColumn);
 }
 
-namespace {
-// Keeps the text of the last item cell drawn.
-class CItemTextStyle : public QProxyStyle
-{
-public:
-    CItemTextStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-    void drawControl(ControlElement emElement, const QStyleOption *lpOption, QPainter *lpPainter,
-                     const QWidget *lpWidget) const override
-    {
-        if (const auto *lpItem = qstyleoption_cast<const QStyleOptionViewItem *>(lpOption))
-            if (emElement == CE_ItemViewItem)
-                text = lpItem->text;
-        QProxyStyle::drawControl(emElement, lpOption, lpPainter, lpWidget);
-    }
-    mutable QString text;
-};
-} // namespace
-
 QString TestAddedRows::paintedStatus(int nRow) const
 {
-    CQFileTableView *lpView = window()->currentFileView();
-    const QModelIndex index = lpView->model()->index(nRow, Rename::Status);
-    CItemTextStyle stStyle;
-    QWidget stDrawnFor;
-    stDrawnFor.setStyle(&stStyle);
-    QStyleOptionViewItem option;
-    option.initFrom(lpView);
-    option.rect = QRect(QPoint(0, 0), lpView->visualRect(index).size());
-    option.widget = &stDrawnFor;
-    QImage img(option.rect.size(), QImage::Format_ARGB32);
-    QPainter painter(&img);
-    lpView->itemDelegate(index)->paint(&painter, option, index);
-    // Long texts are broken into lines to fit the cell.
-    return stStyle.text.remove(QChar::LineSeparator);
+    return paintedText(*window()->currentFileView(), nRow, Rename::Status);
 }
 
 void TestAddedRows::shot(const QString &szName) const

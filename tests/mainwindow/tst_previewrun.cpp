@@ -5,6 +5,7 @@
 #include "FileTableCells.h"
 #include "FileTableLayout.h"
 #include "NameLimits.h"
+#include "NextRunRows.h"
 #include "OperParamStore.h"
 #include "platform/PathLimits.h"
 #include "support/CFakeVolumeInfo.h"
@@ -32,6 +33,8 @@ private slots:
     void cleanup();
     void renameRows_data();
     void renameRows();
+    void clashingRows_data();
+    void clashingRows();
     void creationRows_data();
     void creationRows();
     void timeRowOfAPathTooLong();
@@ -102,6 +105,10 @@ void TestPreviewRun::renameRows_data()
         row("question mark") << false << "a.txt" << "a?.txt" << 0 << bad;
         row("backslash") << false << "a.txt" << "c\\d" << 0 << bad;
         row("dots alone") << true << "d" << ".." << 0 << bad;
+        // Half of a UTF-16 pair (a rule file's cell, a paste) has no UTF-8 form.
+        row("lone high half") << false << "a.txt" << QString("a") + QChar(0xd800) + "b.txt" << 0 << bad;
+        row("lone low half") << true << "d" << QString("d") + QChar(0xdc00) << 0 << bad;
+        row("whole pair") << false << "a.txt" << QString("a") + QChar(0xd83d) + QChar(0xde00) + ".txt" << 0 << "";
         // A new leading dot hides a name that had no extension; one that had an
         // extension and lost its base keeps the extension alone.
         row("leading dot on a name without extension") << false << "a" << ".a" << 0 << hidden;
@@ -159,6 +166,98 @@ void TestPreviewRun::renameRows()
         QVERIFY(QFileInfo::exists(joinFolder(szFolder, newName)));
 }
 
+void TestPreviewRun::clashingRows_data()
+{
+    QTest::addColumn<int>("mode"); // 0 in place, 2 copy into "out"
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QStringList>("rows");     // "old>new", in view order
+    QTest::addColumn<QStringList>("foreseen"); // per row: the name shown, then "!" and the failure foreseen
+
+    const QString taken = QStringLiteral("!File already exist");
+    QStringList stTwelve, stFailed, stNumbered;
+    for (int i = 1; i <= 12; ++i) {
+        stTwelve << QString::asprintf("f%02d.txt>", i) + QString::fromUtf8("旅行.txt");
+        stFailed << QString::fromUtf8("旅行.txt") + (i > 1 ? taken : QString());
+        stNumbered << (i > 1 ? QString::fromUtf8("旅行(%1).txt").arg(i - 1) : QString::fromUtf8("旅行.txt"));
+    }
+    QTest::newRow("twelve rows, one name") << 0 << false << stTwelve << stFailed;
+    QTest::newRow("twelve rows, one name, renumbered") << 0 << true << stTwelve << stNumbered;
+    QTest::newRow("swapped names") << 0 << false << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
+                                   << QStringList{"b.txt" + taken, "a.txt" + taken};
+    QTest::newRow("chain in the run's order") << 0 << false << QStringList{"b.txt>c.txt", "a.txt>b.txt"}
+                                              << QStringList{"c.txt", "b.txt"};
+    QTest::newRow("chain against the run's order") << 0 << false << QStringList{"a.txt>b.txt", "b.txt>c.txt"}
+                                                   << QStringList{"b.txt" + taken, "c.txt"};
+    QTest::newRow("onto a row that keeps its name") << 0 << false << QStringList{"c.txt>c.txt", "a.txt>c.txt"}
+                                                    << QStringList{"c.txt", "c.txt" + taken};
+    QTest::newRow("numbered past a listed name") << 0 << true
+                                                 << QStringList{"x(1).txt>x(1).txt", "a.txt>x.txt", "b.txt>x.txt"}
+                                                 << QStringList{"x(1).txt", "x.txt", "x(2).txt"};
+    // An entry that already bears the numbered name keeps it.
+    QTest::newRow("numbered name it already has") << 0 << true
+                                                  << QStringList{"x.txt>x.txt", "x(1).txt>x.txt", "b.txt>x.txt"}
+                                                  << QStringList{"x.txt", "x(1).txt", "x(2).txt"};
+    QTest::newRow("refused name takes no target")
+        << 0 << false << QStringList{"a>aux", "b.txt>k.txt", "c.txt>k.txt", "d>aux"}
+        << QStringList{"aux!Incorrect file name", "k.txt", "k.txt" + taken, "aux!Incorrect file name"};
+    QTest::newRow("copies into one folder") << 2 << false << QStringList{"a.txt>n.txt", "b.txt>n.txt"}
+                                            << QStringList{"n.txt", "n.txt" + taken};
+    QTest::newRow("copies into one folder, renumbered") << 2 << true << QStringList{"a.txt>n.txt", "b.txt>n.txt"}
+                                                        << QStringList{"n.txt", "n(1).txt"};
+}
+
+void TestPreviewRun::clashingRows()
+{
+    // The preview foresees each clash from the rows; the run then meets it.
+    QFETCH(int, mode);
+    QFETCH(bool, autoRename);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, foreseen);
+    using namespace FileTableLayout;
+    CFileTable &stTable = m_tables->table(BusinessRenameFile);
+    OperParam &stRec = renameFileParam();
+    stRec.ruleFlags = EmRuleFlag::NameRule;
+    stRec.saveAsType = fromCode<EmSaveAsType>(mode);
+    stRec.saveToDir = path("out");
+    operParamStore().autoRename = autoRename;
+    QVERIFY(QDir().mkpath(path("out")));
+    const QString szFolder = mode ? path("out") : m_dir->path();
+    QStringList stOld;
+    for (const QString &szRow : qAsConst(rows)) {
+        stOld << szRow.section('>', 0, 0);
+        QVERIFY(TestFiles::write(path(stOld.last()), stOld.last().toUtf8()));
+        listEntry(stTable, path(stOld.last()), szRow.section('>', 1));
+    }
+
+    NextRunRows::show(stTable);
+    QStandardItemModel &stModel = m_tables->model(BusinessRenameFile);
+    CNameLimits stLimits;
+    QStringList stShown;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString szName = stModel.item(i, Rename::NewName)->text();
+        const QString szFailure = FileTableCells::expectedRenameFailure(
+            BusinessRenameFile, stRec.saveAsType, path(stOld[i]), szName, false, szFolder, &stLimits,
+            stModel.item(i, Rename::Status)->data(NextRunRole).toString());
+        stShown << (szFailure.isEmpty() ? szName : szName + '!' + szFailure);
+    }
+    QCOMPARE(stShown, foreseen);
+
+    ++stRec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString szName = foreseen[i].section('!', 0, 0);
+        const QString szFailure = foreseen[i].section('!', 1);
+        const QString szStatus = rowStatus(stTable, i);
+        if (!szFailure.isEmpty()) {
+            QCOMPARE(szStatus, "3:" + szFailure);
+            QVERIFY2(QFileInfo::exists(path(stOld[i])), qPrintable(stOld[i]));
+        } else {
+            QVERIFY2(szStatus == "2" || (szStatus.startsWith("5:") && szName == stOld[i]), qPrintable(szStatus));
+            QCOMPARE(TestFiles::read(joinFolder(szFolder, szName)), stOld[i].toUtf8());
+        }
+    }
+}
+
 void TestPreviewRun::creationRows_data()
 {
     QTest::addColumn<QString>("name");
@@ -169,6 +268,7 @@ void TestPreviewRun::creationRows_data()
     QTest::newRow("time with a colon") << "10:30.txt" << bad;
     QTest::newRow("question mark") << "a?.txt" << bad;
     QTest::newRow("backslash") << "c\\d.txt" << bad;
+    QTest::newRow("lone high half") << QString("a") + QChar(0xd800) + "b.txt" << bad;
     QTest::newRow("extension alone") << ".txt" << "The new name cannot be an extension alone";
     QTest::newRow("name of 256 bytes") << QString(252, 'n') + ".txt" << "Name is too long";
     QTest::newRow("plain") << "note.txt" << "";

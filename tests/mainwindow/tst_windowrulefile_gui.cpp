@@ -48,6 +48,7 @@ private slots:
     void resetForgetsTheRuleFile();
     void openButtonShowsTheRuleFile();
     void unmatchedRowsAreLeftAsTheyWere();
+    void onlyNamesTheRunRefusesAreListed();
 
 private:
     // A workbook of one column of names per sheet, written under the temporary folder.
@@ -354,6 +355,41 @@ void TestWindowRuleFile::unmatchedRowsAreLeftAsTheyWere()
     QVERIFY(rec.undoStack.isEmpty());
     QCOMPARE(WorkerTestSupport::rowStatuses(stModel, Rename::Status, rec.runId),
              (QList<int>{StatusPending, StatusPending, StatusPending}));
+}
+
+void TestWindowRuleFile::onlyNamesTheRunRefusesAreListed()
+{
+    // Device names become good names beside the rows' extensions ("aux" to
+    // "aux.txt"); a colon is refused whatever it goes to, and said as the run says it.
+    QStringList stPaths;
+    for (int i = 1; i <= 5; ++i) {
+        stPaths << m_dir->filePath(QString::asprintf("f%02d.txt", i));
+        QVERIFY(TestFiles::write(stPaths.last(), "x"));
+    }
+    m_fixture->window()->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->window()->parseProgress()->isRunning(), 30000);
+    QTRY_VERIFY(!m_fixture->window()->busy()->isBusy());
+    m_fixture->widget<QPushButton>("btnRenameSettingImport")->click();
+    import(book("names.xlsx", {{"names", {"aux", "con", "a:b", "nul", "ok"}}}));
+    const QStandardItemModel *lpErrors = m_fixture->window()->currentRuleCheckModel();
+    QVERIFY(lpErrors);
+    QStringList stErrors;
+    for (int i = 0; i < lpErrors->rowCount(); ++i)
+        stErrors << lpErrors->item(i)->text();
+    QCOMPARE(stErrors, QStringList{QStringLiteral("第3行格式有误：文件名不正确")});
+    for (CQToast *lpToast : m_fixture->window()->findChildren<CQToast *>())
+        lpToast->close();
+
+    const quint32 nRunBefore = renameFileParam().runId;
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(renameFileParam().runId != nRunBefore
+                                 && !m_fixture->window()->operationProgress()->isRunning(),
+                             30000);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"aux.txt", "con.txt", "f03.txt", "names.xlsx", "nul.txt", "ok.txt"}));
+    QCOMPARE(WorkerTestSupport::columnTexts(*m_fixture->window()->proxyModel(BusinessRenameFile), Rename::Status)
+                 .at(2),
+             QStringLiteral("文件名不正确"));
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowRuleFile)

@@ -164,7 +164,8 @@ bool typeText(const QString &szText)
     for (const QChar cLetter : szText) {
         // A Latin-1 character's key symbol is its own code.
         const bool blTypable = (cLetter >= QLatin1Char('a') && cLetter <= QLatin1Char('z')) ||
-                               (cLetter >= QLatin1Char('0') && cLetter <= QLatin1Char('9'));
+                               (cLetter >= QLatin1Char('0') && cLetter <= QLatin1Char('9')) ||
+                               cLetter == QLatin1Char('.');
         const KeyCode nCode = blTypable ? XKeysymToKeycode(lpDisplay, KeySym(cLetter.unicode())) : 0;
         if (nCode == 0)
             return false;

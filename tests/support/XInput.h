@@ -29,8 +29,8 @@ bool wheel(const QPoint &stGlobal, int nSteps);
 // Takes Qt::Key_Tab, Key_Backtab (Shift+Tab), Key_Return, Key_Enter (the
 // keypad's), Key_Escape, Key_Space, the letters (typed in lower case) and digits.
 bool keyClick(int nKey, Qt::KeyboardModifiers emModifiers = Qt::NoModifier);
-// Types szText key by key, as the keyboard does; only small Latin letters and
-// digits (false for any other character, before a key is pressed).
+// Types szText key by key, as the keyboard does; only small Latin letters, digits
+// and the full stop (false for any other character, before a key is pressed).
 bool typeText(const QString &szText);
 
 } // namespace XInput

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ClashNames.h"
+#include "NameLimits.h"
+#include "RuleCodes.h"
+
+#include <QString>
+#include <QVector>
+
+// What the next rename run will meet at each row's target, foreseen for the
+// preview. The rows go through in view order, as the run takes them: a target
+// is taken while a listed entry is still there or an earlier row has gone to
+// it, and free once its entry has moved away. A clash is numbered by the run's
+// own numbering (CClashNumbers). Only the listed entries are known: the disk is
+// not asked, which would cost a look-up per row on every change of the rules.
+class CClashForecast
+{
+public:
+    enum class EmOutcome {
+        Free,       // the target is free, the entry stays where it is, or its name is refused
+        Taken,      // the run fails the row: its target is taken (text)
+        Renumbered, // the run gives the row a numbered name (name)
+    };
+    struct Outcome
+    {
+        EmOutcome outcome = EmOutcome::Free;
+        QString name; // Renumbered: the numbered name
+        QString text; // Taken: the run's text of the row
+    };
+
+    // nRows: about how many rows there are.
+    CClashForecast(EmSaveAsType emMode, bool blAutoRename, int nRows = 0);
+
+    // Every listed entry before the first row: its path is taken until its row moves it.
+    void addListed(const QString &szPath);
+    // The next row in view order: the entry at szPath named szName, a folder when
+    // blDir, given szNewName (base szNewBase and extension szNewSuffix) in szFolder.
+    Outcome row(const QString &szPath, const QString &szName, bool blDir, const QString &szFolder,
+                const QString &szNewName, const QString &szNewBase, const QString &szNewSuffix);
+
+private:
+    bool refused(const QString &szName, bool blDir, const QString &szFolder, const QString &szNewName);
+    void moveTo(const QString &szPath, const QString &szTarget);
+
+    // Paths in one flat table of a fixed size (open addressing): a table node per
+    // path, made and freed at every change of the rules, cost more than the rest.
+    class CPathSet
+    {
+    public:
+        explicit CPathSet(int nMost);
+        bool contains(const QString &szPath) const { return m_slots.at(find(szPath)).state == Full; }
+        void insert(const QString &szPath);
+        void remove(const QString &szPath);
+
+    private:
+        enum EmState : quint8 { Empty, Full, Removed };
+        struct Slot
+        {
+            QString path;
+            EmState state = Empty;
+        };
+        // The slot holding szPath, else the empty slot that ends its probe.
+        int find(const QString &szPath) const;
+
+        QVector<Slot> m_slots;
+        int m_mask = 0;
+        int m_used = 0; // full and removed slots
+    };
+
+    EmSaveAsType m_mode;
+    bool m_autoRename;
+    CPathSet m_taken;
+    CClashNumbers m_numbers;
+    CNameLimits m_limits;
+};

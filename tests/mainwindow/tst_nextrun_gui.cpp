@@ -1,0 +1,258 @@
+#include "AppLocale.h"
+#include "CFileTable.h"
+#include "CQFileTableView.h"
+#include "CWorkerProgress.h"
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+#include "support/FormTestSupport.h"
+#include "support/PaintedCells.h"
+#include "support/Shots.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+using namespace FileTableLayout;
+
+// The rows of the real window say what the next run will do, also after a run:
+// the user runs, then changes the rules through the X server as a user does,
+// reads the rows, and runs again.
+class TestNextRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void editAfterRunShowsTheNextRun();
+    void clashingRowsShowTheRunsClash_data();
+    void clashingRowsShowTheRunsClash();
+
+private:
+    CFramelessWindow *window() const { return m_fixture->window(); }
+    template <typename T> T *widget(const char *szName) const { return m_fixture->requiredWidget<T>(szName); }
+    QString path(const QString &szName) const { return m_dir->filePath(szName); }
+    void addAndWait(const QStringList &stPaths);
+    void clickOn(QWidget *lpWidget);
+    // Replaces the custom name: a click into the field, Ctrl+A, then the text
+    // typed, or pasted when it cannot be typed.
+    void enterName(const QString &szName);
+    void startAndWait();
+    QStringList column(int nColumn) const;
+    QStringList paintedStatuses() const;
+    void shot(const QString &szName) const;
+
+    std::unique_ptr<CWindowFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestNextRun::initTestCase()
+{
+    FormTest::watchForProblems();
+    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    m_fixture = std::make_unique<CWindowFixture>();
+    QVERIFY(m_fixture->showAt());
+    if (!XInput::available())
+        QSKIP("The display takes no XTest input");
+}
+
+void TestNextRun::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    widget<QPushButton>("btnPageFileRename")->click();
+    widget<QPushButton>("btnRenameSettingCustom")->click();
+    QCOMPARE(operParamStore().businessType, BusinessRenameFile);
+    for (const EmBusinessType nType : kBusinessTypes)
+        WorkerTestSupport::resetTable(*operParamStore().table(nType));
+    widget<QCheckBox>("checkSeqNum")->setChecked(true);
+}
+
+void TestNextRun::cleanup()
+{
+    widget<QTextEdit>("editBaseNameNew")->clear();
+    widget<QCheckBox>("checkSeqNum")->setChecked(true);
+    window()->clearAllFiles();
+    operParamStore().autoRename = false;
+    QVERIFY(FormTest::problems().isEmpty());
+}
+
+void TestNextRun::addAndWait(const QStringList &stPaths)
+{
+    window()->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QCOMPARE(window()->currentProxyModel()->sourceModel(), window()->currentFileModel());
+}
+
+void TestNextRun::clickOn(QWidget *lpWidget)
+{
+    window()->activateWindow();
+    QTRY_VERIFY(window()->isActiveWindow());
+    QTRY_VERIFY(lpWidget->isEnabled() && lpWidget->isVisible());
+    // A control of the scrolled settings panel is brought into view first, as a user scrolls to it.
+    for (QWidget *lpParent = lpWidget->parentWidget(); lpParent; lpParent = lpParent->parentWidget()) {
+        if (auto *lpArea = qobject_cast<QScrollArea *>(lpParent)) {
+            lpArea->ensureWidgetVisible(lpWidget);
+            break;
+        }
+    }
+    // A check box takes a click on its box or label, not on the room it stretches over.
+    QPoint stLocal = lpWidget->rect().center();
+    if (auto *lpBox = qobject_cast<QCheckBox *>(lpWidget)) {
+        QStyleOptionButton stOption;
+        stOption.initFrom(lpBox);
+        stLocal = lpBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &stOption, lpBox).center();
+    }
+    const QPoint stAt = lpWidget->mapToGlobal(stLocal);
+    const auto fnUnder = [&]() {
+        QWidget *lpUnder = QApplication::widgetAt(stAt);
+        return lpUnder && (lpUnder == lpWidget || lpWidget->isAncestorOf(lpUnder));
+    };
+    QTRY_VERIFY2(fnUnder(), qPrintable(QApplication::widgetAt(stAt) ? QApplication::widgetAt(stAt)->objectName()
+                                                                      : QStringLiteral("nothing")));
+    QVERIFY(XInput::click(stAt));
+}
+
+void TestNextRun::enterName(const QString &szName)
+{
+    auto *lpField = widget<QTextEdit>("editBaseNameNew");
+    clickOn(lpField);
+    QTRY_VERIFY(lpField->hasFocus());
+    QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
+    if (!XInput::typeText(szName)) {
+        QApplication::clipboard()->setText(szName);
+        QVERIFY(XInput::keyClick(Qt::Key_V, Qt::ControlModifier));
+    }
+    QTRY_COMPARE(lpField->toPlainText(), szName);
+}
+
+void TestNextRun::startAndWait()
+{
+    const OperParam &rec = renameFileParam();
+    const quint32 nRunBefore = rec.runId;
+    clickOn(widget<QPushButton>("btnStartOperation"));
+    QTRY_VERIFY_WITH_TIMEOUT(rec.runId != nRunBefore && !window()->operationProgress()->isRunning(), 30000);
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
+            lpWidget->close();
+    }
+}
+
+QStringList TestNextRun::column(int nColumn) const
+{
+    return WorkerTestSupport::columnTexts(*window()->currentProxyModel(), nColumn);
+}
+
+QStringList TestNextRun::paintedStatuses() const
+{
+    QStringList stTexts;
+    for (int i = 0; i < window()->currentProxyModel()->rowCount(); ++i)
+        stTexts << paintedText(*window()->currentFileView(), i, Rename::Status);
+    return stTexts;
+}
+
+void TestNextRun::shot(const QString &szName) const
+{
+    const QImage stShot = shownScreen(window()->frameGeometry());
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("nextrun"))).filePath(szName + ".png")));
+}
+
+void TestNextRun::editAfterRunShowsTheNextRun()
+{
+    QVERIFY(TestFiles::write(path("x"), "x") && TestFiles::write(path("y.txt"), "y"));
+    addAndWait({path("x"), path("y.txt")});
+    clickOn(widget<QRadioButton>("radioSeqNumPosEnd"));
+    enterName(QString::fromUtf8("旅行"));
+    QTRY_COMPARE(column(Rename::NewName), (QStringList{QString::fromUtf8("旅行1"), QString::fromUtf8("旅行2.txt")}));
+    startAndWait();
+    const QString szDone = QString::fromUtf8("重命名成功");
+    QCOMPARE(paintedStatuses(), (QStringList{szDone, szDone}));
+    QCOMPARE(TestFiles::tree(m_dir->path()),
+             (QStringList{QString::fromUtf8("旅行1=x"), QString::fromUtf8("旅行2.txt=y")}));
+
+    // Numbering off: both names change, the next run renames both again.
+    clickOn(widget<QCheckBox>("checkSeqNum"));
+    QTRY_COMPARE(column(Rename::NewName), (QStringList{QString::fromUtf8("旅行"), QString::fromUtf8("旅行.txt")}));
+    const QString szPending = QString::fromUtf8("待处理");
+    QCOMPARE(paintedStatuses(), (QStringList{szPending, szPending}));
+
+    // A leading dot: both rows show the refusal the run will give.
+    enterName(QStringLiteral(".b"));
+    QTRY_COMPARE(column(Rename::NewName), (QStringList{".b", ".b.txt"}));
+    const QString szHidden = QString::fromUtf8("新名称以点开头会隐藏文件");
+    QCOMPARE(paintedStatuses(), (QStringList{szHidden, szHidden}));
+    shot(QStringLiteral("edited_after_run"));
+
+    startAndWait();
+    QCOMPARE(column(Rename::Status), (QStringList{szHidden, szHidden}));
+    QCOMPARE(paintedStatuses(), (QStringList{szHidden, szHidden}));
+    QCOMPARE(TestFiles::tree(m_dir->path()),
+             (QStringList{QString::fromUtf8("旅行1=x"), QString::fromUtf8("旅行2.txt=y")}));
+
+    // A rule that leaves the names as they are keeps what the last run said.
+    clickOn(widget<QCheckBox>("checkSeqNum"));
+    QTRY_COMPARE(column(Rename::NewName), (QStringList{".b1", ".b2.txt"}));
+    clickOn(widget<QCheckBox>("checkSeqNum"));
+    QTRY_COMPARE(column(Rename::NewName), (QStringList{".b", ".b.txt"}));
+    QCOMPARE(paintedStatuses(), (QStringList{szHidden, szHidden}));
+}
+
+void TestNextRun::clashingRowsShowTheRunsClash_data()
+{
+    QTest::addColumn<bool>("autoRename");
+    QTest::newRow("renumbering off") << false;
+    QTest::newRow("renumbering on") << true;
+}
+
+void TestNextRun::clashingRowsShowTheRunsClash()
+{
+    QFETCH(bool, autoRename);
+    operParamStore().autoRename = autoRename;
+    QStringList stPaths;
+    for (int i = 1; i <= 12; ++i) {
+        stPaths << path(QString::asprintf("f%02d.txt", i));
+        QVERIFY(TestFiles::write(stPaths.last(), QByteArray::number(i)));
+    }
+    addAndWait(stPaths);
+    clickOn(widget<QCheckBox>("checkSeqNum"));
+    QTRY_VERIFY(!widget<QCheckBox>("checkSeqNum")->isChecked());
+    enterName(QString::fromUtf8("旅行"));
+
+    // What the run will give each row, and what it will say of it.
+    QStringList stNames, stBefore, stAfter, stTree;
+    const QString szTaken = QString::fromUtf8("文件已存在");
+    for (int i = 0; i < 12; ++i) {
+        const QString szNumbered = i == 0 || !autoRename ? QString::fromUtf8("旅行.txt")
+                                                         : QString::fromUtf8("旅行(%1).txt").arg(i);
+        stNames << szNumbered;
+        stBefore << (i == 0 || autoRename ? QString::fromUtf8("待处理") : szTaken);
+        stAfter << (i == 0 || autoRename ? QString::fromUtf8("重命名成功") : szTaken);
+        stTree << (i == 0 || autoRename ? szNumbered : QString::asprintf("f%02d.txt", i + 1)) + '='
+                      + QByteArray::number(i + 1);
+    }
+    QTRY_COMPARE(column(Rename::NewName), stNames);
+    QCOMPARE(paintedStatuses(), stBefore);
+    shot(autoRename ? QStringLiteral("clash_renumbered_preview") : QStringLiteral("clash_preview"));
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(), stAfter);
+    stTree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
+}
+
+VELMO_FORM_TEST_MAIN(TestNextRun)
+#include "tst_nextrun_gui.moc"

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemView;
+
+// The text a table's delegate draws into a cell now (its status text as the user
+// reads it, say), its lines joined again where a long text was broken to fit.
+QString paintedText(const QAbstractItemView &stView, int nRow, int nColumn);
