@@ -16,6 +16,7 @@ packages=(
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
   openbox
   bindfs
+  uidmap
   python3
   gdb
 )

@@ -1,4 +1,5 @@
 #include "OperParamStore.h"
+#include "support/ForeignOwner.h"
 #include "support/FormTestSupport.h"
 #include "support/WindowFixture.h"
 
@@ -46,6 +47,7 @@ void TestForeignSettings::onlyOwnSettingsAreRead_data()
     QTest::newRow("own file") << "own";
     QTest::newRow("another user's file") << "foreign";
     QTest::newRow("own file others may write") << "other-writable";
+    QTest::newRow("own file its group may write") << "group-writable";
     QTest::newRow("link to a file") << "symlink";
     QTest::newRow("pipe") << "fifo";
 }
@@ -53,8 +55,8 @@ void TestForeignSettings::onlyOwnSettingsAreRead_data()
 void TestForeignSettings::onlyOwnSettingsAreRead()
 {
     QFETCH(QString, kind);
-    if (kind == "foreign" && ::geteuid() != 0)
-        QSKIP("only root can give a file to another user");
+    if (kind == "foreign" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     CWindowFixture &f = *m_fixture;
     if (f.window())
         f.closeWindow();
@@ -74,8 +76,10 @@ void TestForeignSettings::onlyOwnSettingsAreRead()
             QVERIFY(QFile::setPermissions(szSettings, QFile::ReadOwner | QFile::WriteOwner));
         if (kind == "other-writable")
             QVERIFY(QFile::setPermissions(szSettings, QFile::permissions(szSettings) | QFile::WriteOther));
+        if (kind == "group-writable")
+            QVERIFY(QFile::setPermissions(szSettings, QFile::permissions(szSettings) | QFile::WriteGroup));
         if (kind == "foreign")
-            QCOMPARE(::chown(QFile::encodeName(szSettings).constData(), 65534, 65534), 0);
+            QVERIFY(ForeignOwner::give({szSettings}));
     }
     f.openWindow();
     const bool blOwn = kind == "own";

@@ -32,7 +32,7 @@ private slots:
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     QWidget *widget(const char *szName) const { return m_fixture->requiredWidget<QWidget>(szName); }
-    // Clicks the middle of lpWidget through the X server.
+    // Clicks the middle of lpWidget through the X server; returns once it has had the click.
     void click(QWidget *lpWidget);
     // Clicks lpEdit, types szText and waits until it has arrived.
     void typeInto(QLineEdit *lpEdit, const QString &szText);
@@ -74,7 +74,7 @@ void TestKeysAfterRun::cleanupTestCase()
 void TestKeysAfterRun::click(QWidget *lpWidget)
 {
     QTRY_VERIFY(lpWidget->isVisible());
-    QVERIFY(XInput::click(lpWidget->mapToGlobal(lpWidget->rect().center())));
+    QVERIFY(XInput::clickWidget(lpWidget));
 }
 
 void TestKeysAfterRun::typeInto(QLineEdit *lpEdit, const QString &szText)

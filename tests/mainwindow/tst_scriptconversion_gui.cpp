@@ -2,6 +2,7 @@
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/ComboChoice.h"
 #include "support/FormTestSupport.h"
 #include "support/Shots.h"
 #include "support/TestFiles.h"
@@ -9,7 +10,6 @@
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -39,8 +39,6 @@ private slots:
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     bool clickOn(QWidget *lpWidget);
-    // Opens the box with a click and clicks its item nIndex in the list that drops down.
-    void chooseItem(QComboBox *lpCombo, int nIndex);
     QStringList shownNewNames() const;
 
     QTranslator m_translator;
@@ -77,21 +75,6 @@ void TestScriptConversion::init()
 bool TestScriptConversion::clickOn(QWidget *lpWidget)
 {
     return lpWidget->isVisible() && XInput::click(lpWidget->mapToGlobal(lpWidget->rect().center()));
-}
-
-void TestScriptConversion::chooseItem(QComboBox *lpCombo, int nIndex)
-{
-    QVERIFY(clickOn(lpCombo));
-    QAbstractItemView *lpList = lpCombo->view();
-    QTRY_VERIFY(lpList->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(lpList->window()));
-    // The pointer rests on the item until the list marks it, as a hand does, then clicks.
-    const QModelIndex stItem = lpCombo->model()->index(nIndex, 0);
-    QTRY_VERIFY(XInput::moveTo(lpList->viewport()->mapToGlobal(lpList->visualRect(stItem).center())) &&
-                lpList->currentIndex() == stItem);
-    QVERIFY(XInput::click(lpList->viewport()->mapToGlobal(lpList->visualRect(stItem).center())));
-    QTRY_VERIFY(!lpList->isVisible());
-    QCOMPARE(lpCombo->currentIndex(), nIndex);
 }
 
 QStringList TestScriptConversion::shownNewNames() const
@@ -143,7 +126,7 @@ void TestScriptConversion::previewThenRun()
         QVERIFY(XInput::click(lpNumbering->mapToGlobal(stBox.center())));
     }
     QTRY_VERIFY(!lpNumbering->isChecked());
-    chooseItem(m_fixture->requiredWidget<QComboBox>("comboBaseNameSimTraSwitch"), item);
+    QVERIFY(XInput::chooseItem(m_fixture->requiredWidget<QComboBox>("comboBaseNameSimTraSwitch"), item));
     m_fixture->pickerAnswers.enqueue(stPaths);
     QVERIFY(clickOn(m_fixture->requiredWidget<QPushButton>("btnAddFile")));
     QTRY_COMPARE_WITH_TIMEOUT(window()->currentProxyModel()->rowCount(), names.size(), 30000);

@@ -1,12 +1,12 @@
 #include "CWorkerProgress.h"
 #include "OperParamStore.h"
+#include "support/ComboChoice.h"
 #include "support/FormTestSupport.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -38,8 +38,6 @@ private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     // Clicks the middle of a widget through X.
     static bool clickOn(const QWidget *lpWidget);
-    // Chooses item nIndex of the combo box as a user does: opens it, clicks the item.
-    void choose(QComboBox *lpCombo, int nIndex);
     // Clicks 撤销 and the confirmation's 确定, then waits until the undo has ended.
     void undoByClicks();
     // Writes two files into stFolder and lists them; their paths.
@@ -81,17 +79,6 @@ void TestSubFolderUndo::init()
 {
     for (const EmBusinessType nType : kBusinessTypes)
         WorkerTestSupport::resetTable(*operParamStore().table(nType));
-}
-
-void TestSubFolderUndo::choose(QComboBox *lpCombo, int nIndex)
-{
-    QVERIFY(clickOn(lpCombo));
-    QAbstractItemView *lpList = lpCombo->view();
-    QTRY_VERIFY(lpList->isVisible());
-    const QRect stItem = lpList->visualRect(lpList->model()->index(nIndex, 0));
-    QVERIFY(XInput::click(lpList->viewport()->mapToGlobal(stItem.center())));
-    QTRY_COMPARE(lpCombo->currentIndex(), nIndex);
-    QTRY_VERIFY(!lpList->isVisible());
 }
 
 void TestSubFolderUndo::undoByClicks()
@@ -155,7 +142,7 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
     QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
     QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
 
-    choose(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode);
+    QVERIFY(XInput::chooseItem(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode));
     m_fixture->pickerAnswers.enqueue({out.path()});
     auto *lpChooser = m_fixture->widget<QWidget>(QStringLiteral("divChangeSaveToDir"));
     QTRY_VERIFY(lpChooser->isVisible());

@@ -1,5 +1,6 @@
 #include "PrivateFiles.h"
 #include "RuntimeFolder.h"
+#include "support/ForeignOwner.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -54,9 +55,10 @@ void TestPrivateFolders::runtimeFolderIsPrivate()
     QFETCH(QString, runtime);
     QFETCH(QString, fallback);
     QFETCH(QString, expected);
-    if ((runtime == "foreign" || fallback == "foreign") && ::geteuid() != 0)
-        QSKIP("only root can give a folder to another user");
+    if ((runtime == "foreign" || fallback == "foreign") && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     QTemporaryDir stRoot;
+    const ForeignOwner::TakeBackAtEnd stTakeBack(stRoot.path());
     const QString szElsewhere = stRoot.filePath("elsewhere");
     QVERIFY(QDir().mkpath(szElsewhere));
     QFile::setPermissions(szElsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -66,7 +68,7 @@ void TestPrivateFolders::runtimeFolderIsPrivate()
             QFile::setPermissions(szPath, szKind == "private" ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                               : QFile::Permissions(0x7777));
             if (szKind == "foreign")
-                QCOMPARE(::chown(QFile::encodeName(szPath).constData(), 65534, 65534), 0);
+                QVERIFY(ForeignOwner::give({szPath}));
         } else if (szKind == "link") {
             QVERIFY(QFile::link(szElsewhere, szPath));
         } else if (szKind == "links") {
@@ -165,20 +167,22 @@ void TestPrivateFolders::blockedEntryHasAStandIn()
     QFETCH(QStringList, blocked);
     QFETCH(QStringList, companions);
     QFETCH(QString, expected);
-    if (::geteuid() != 0)
-        QSKIP("only root can give a folder to another user");
+    if (!ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     QTemporaryDir stRoot;
+    const ForeignOwner::TakeBackAtEnd stTakeBack(stRoot.path());
     const QString szRuntime = stRoot.filePath("runtime");
     QVERIFY(QDir().mkpath(szRuntime));
     QVERIFY(QFile::setPermissions(szRuntime, QFile::Permissions(0x7777)));
     // Left while the folder was open to others; nobody but their owner can
     // empty them, and the folder, once closed, keeps even their owner out.
+    QStringList stTheirs;
     for (const QString &szName : blocked) {
         const QString szPath = szRuntime + '/' + szName;
         QVERIFY(QDir().mkpath(szPath + "/inside"));
-        QCOMPARE(::chown(QFile::encodeName(szPath + "/inside").constData(), 65534, 65534), 0);
-        QCOMPARE(::chown(QFile::encodeName(szPath).constData(), 65534, 65534), 0);
+        stTheirs << szPath + "/inside" << szPath;
     }
+    QVERIFY(ForeignOwner::give(stTheirs));
     const QByteArray stSavedRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(szRuntime));
     // The warning names the entry in the way, once.

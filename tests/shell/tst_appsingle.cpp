@@ -1,5 +1,6 @@
 #include "AppPaths.h"
 #include "CQAppSingle.h"
+#include "support/ForeignOwner.h"
 
 #include <QtTest>
 #include <QLocalServer>
@@ -204,8 +205,8 @@ void TestAppSingle::foreignEntriesDoNotBlock_data()
 void TestAppSingle::foreignEntriesDoNotBlock()
 {
     QFETCH(QString, entry);
-    if (::geteuid() != 0)
-        QSKIP("only root can give an entry to another user");
+    if (!ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     // While the runtime folder was open to others, another user put a live
     // socket or a held lock under the program's names.
     QFile::setPermissions(m_runtime->path(), QFile::Permissions(0x7777));
@@ -220,7 +221,7 @@ void TestAppSingle::foreignEntriesDoNotBlock()
         QVERIFY(lock.tryLock(0));
         planted = name + ".lock";
     }
-    QCOMPARE(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    QVERIFY(ForeignOwner::give({planted}));
     // The start closes the folder, and what it finds there that is not its
     // user's neither answers for an instance nor holds one off.
     QProcess *lpFirst = start("probe");

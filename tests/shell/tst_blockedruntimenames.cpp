@@ -1,6 +1,7 @@
 #include "CommandLineArgParser.h"
 #include "HandOverPort.h"
 #include "RuntimeFolder.h"
+#include "support/ForeignOwner.h"
 #include "support/HandOverSending.h"
 
 #include <QLockFile>
@@ -26,14 +27,16 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ForeignOwner::TakeBackAtEnd> m_takeBack;
 };
 
 void TestBlockedRuntimeNames::initTestCase()
 {
-    if (::geteuid() != 0)
-        QSKIP("only root can give a folder to another user");
+    if (!ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
+    m_takeBack = std::make_unique<ForeignOwner::TakeBackAtEnd>(m_home->path());
     // Inherited by the program this test starts.
     qputenv("HOME", m_home->path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
@@ -62,8 +65,7 @@ void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName()
         QFile stTheirs(szBlocked + "/theirs");
         QVERIFY(stTheirs.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(::chown(QFile::encodeName(szBlocked + "/theirs").constData(), 65534, 65534), 0);
-    QCOMPARE(::chown(QFile::encodeName(szBlocked).constData(), 65534, 65534), 0);
+    QVERIFY(ForeignOwner::give({szBlocked + "/theirs", szBlocked}));
 
     // The running instance, under the names this user's processes agree on.
     const QString szLock = runtimeEntryPath("Velmo.lock", {".rmlock"});

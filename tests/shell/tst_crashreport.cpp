@@ -3,6 +3,7 @@
 #include "CCrashCatcher.h"
 #include "CQSrvProduct.h"
 #include "ServiceSettings.h"
+#include "support/ForeignOwner.h"
 #include "support/LocalHttpServer.h"
 #include "support/WindowFixture.h"
 
@@ -211,6 +212,7 @@ void TestCrashReport::onlyOwnCrashTextIsRead_data()
     QTest::newRow("pipe") << "fifo" << QByteArray();
     QTest::newRow("another user's file") << "foreign" << QByteArray();
     QTest::newRow("own file others may write") << "writable" << QByteArray();
+    QTest::newRow("own file its group may write") << "group-writable" << QByteArray();
     QTest::newRow("second name of another file") << "hardlink" << QByteArray();
     QTest::newRow("folder") << "folder" << QByteArray();
 }
@@ -219,8 +221,8 @@ void TestCrashReport::onlyOwnCrashTextIsRead()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, handedOver);
-    if (kind == "foreign" && ::geteuid() != 0)
-        QSKIP("only root can give a file to another user");
+    if (kind == "foreign" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     QTemporaryDir stHome;
     const QString strFolder = stHome.filePath("TolvaneOne");
     QVERIFY(QDir().mkpath(strFolder));
@@ -246,9 +248,11 @@ void TestCrashReport::onlyOwnCrashTextIsRead()
         stFile.write("Signal: 11 (SIGSEGV)\n");
         stFile.close();
         if (kind == "foreign")
-            QCOMPARE(::chown(QFile::encodeName(strCrash).constData(), 65534, 65534), 0);
+            QVERIFY(ForeignOwner::give({strCrash}));
         if (kind == "writable")
             QVERIFY(QFile::setPermissions(strCrash, QFile::permissions(strCrash) | QFile::WriteOther));
+        if (kind == "group-writable")
+            QVERIFY(QFile::setPermissions(strCrash, QFile::permissions(strCrash) | QFile::WriteGroup));
     }
     // Each install is once per process: a child does it and prints what it got.
     QProcess child;

@@ -1,7 +1,11 @@
 #include "XInput.h"
 
 #include <QGuiApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTest>
+#include <QWidget>
 #include <QVector>
 
 #include <X11/Xlib.h>
@@ -66,6 +70,23 @@ QPoint devicePoint(const QPoint &stGlobal)
     return QPoint(qRound(stGlobal.x() * dRatio), qRound(stGlobal.y() * dRatio));
 }
 
+// Whether a widget has had a mouse button's release since it was installed.
+class CReleaseSeen : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *lpEvent) override
+    {
+        seen = seen || lpEvent->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+};
+
+// Longest wait for a click to come through on a busy machine; it ends as soon as it has.
+constexpr int kClickMs = 30000;
+
 } // namespace
 
 bool available()
@@ -87,6 +108,18 @@ bool moveTo(const QPoint &stGlobal)
 bool click(const QPoint &stGlobal, Qt::MouseButton emButton)
 {
     return press(stGlobal, emButton) && release(emButton);
+}
+
+bool clickWidget(QWidget *lpWidget)
+{
+    CReleaseSeen stSeen;
+    const QPointer<QWidget> stWidget(lpWidget);
+    lpWidget->installEventFilter(&stSeen);
+    const bool blTaken = click(lpWidget->mapToGlobal(lpWidget->rect().center())) &&
+        QTest::qWaitFor([&stSeen, &stWidget] { return stSeen.seen || !stWidget; }, kClickMs) && stSeen.seen;
+    if (stWidget)
+        stWidget->removeEventFilter(&stSeen);
+    return blTaken;
 }
 
 bool press(const QPoint &stGlobal, Qt::MouseButton emButton)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <Qt>
 
+class QWidget;
+
 // Pointer input sent through the X server (XTest), as a user's mouse gives it:
 // the server decides which window receives it, with its stacking order and the
 // windows' input shapes, where QTest's events go straight to a chosen window.
@@ -15,6 +17,11 @@ bool available();
 // Moves the pointer to a global point (the primary screen's logical pixels),
 // presses and releases the button there, and waits until the server has taken it.
 bool click(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
+// Clicks the middle of lpWidget and waits until the widget has had the click's
+// release. A window manager takes each press first (to focus and raise the
+// window) and, while busy, loses input that comes before it has let the press
+// go: the next click is sent only once this one is through.
+bool clickWidget(QWidget *lpWidget);
 // Only moves the pointer there.
 bool moveTo(const QPoint &stGlobal);
 // Moves the pointer to a global point and presses the button there, keeping it

@@ -3,6 +3,7 @@
 #include "FeedbackDelivery.h"
 #include "PrivateSettings.h"
 #include "ServiceSettings.h"
+#include "support/ForeignOwner.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -38,6 +39,8 @@ private:
     QStringList setAside(const QString &szName) const;
 
     std::unique_ptr<QTemporaryDir> m_home;
+    // Another user's entries in it given back before it is removed.
+    std::unique_ptr<ForeignOwner::TakeBackAtEnd> m_takeBack;
     QString m_szFolder;
 };
 
@@ -86,8 +89,10 @@ void TestDataFolderFiles::initTestCase()
 
 void TestDataFolderFiles::init()
 {
+    m_takeBack.reset();
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
+    m_takeBack = std::make_unique<ForeignOwner::TakeBackAtEnd>(m_home->path());
     qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
     const QString szRuntime = m_home->path() + "/runtime";
     QVERIFY(QDir().mkpath(szRuntime));
@@ -130,7 +135,7 @@ void TestDataFolderFiles::plant(const QString &szPath, const QString &szKind, co
     else if (szKind == "other-writable")
         QVERIFY(QFile::setPermissions(szPath, QFile::permissions(szPath) | QFile::WriteOther));
     else if (szKind == "foreign")
-        QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+        QVERIFY(ForeignOwner::give({szPath}));
 }
 
 QStringList TestDataFolderFiles::setAside(const QString &szName) const
@@ -153,8 +158,8 @@ void TestDataFolderFiles::settingsReadOnlyFromOwnFile()
 {
     QFETCH(QString, file);
     QFETCH(QString, kind);
-    if (kind == "foreign" && ::geteuid() != 0)
-        QSKIP("only root can give a file to another user");
+    if (kind == "foreign" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     const QString szPath = m_szFolder + '/' + file;
     const QString szOther = m_home->path() + "/other.ini";
     // Feedback and crash reports sent to someone else's server; copies saved
@@ -200,7 +205,8 @@ void TestDataFolderFiles::addedToOnlyAsOwnFile_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
     for (const char *lpFile : {"feedback.txt", "events.jsonl"}) {
-        for (const char *lpKind : {"own", "foreign", "symlink", "hardlink", "fifo", "folder"})
+        for (const char *lpKind :
+             {"own", "foreign", "group-writable", "other-writable", "symlink", "hardlink", "fifo", "folder"})
             QTest::addRow("%s %s", lpFile, lpKind) << QString::fromLatin1(lpFile) << QString::fromLatin1(lpKind);
     }
 }
@@ -209,8 +215,8 @@ void TestDataFolderFiles::addedToOnlyAsOwnFile()
 {
     QFETCH(QString, file);
     QFETCH(QString, kind);
-    if (kind == "foreign" && ::geteuid() != 0)
-        QSKIP("only root can give a file to another user");
+    if (kind == "foreign" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     const QString szPath = m_szFolder + '/' + file;
     const QString szOther = m_home->path() + "/.bashrc";
     const QByteArray stBefore("theirs\n");
@@ -251,8 +257,8 @@ void TestDataFolderFiles::listFolderIsTheUsersOwn()
     // The folder the hand-over lists go through: another user's would let
     // them read, swap or plant the lists.
     QFETCH(QString, kind);
-    if (kind == "foreign" && ::geteuid() != 0)
-        QSKIP("only root can give a folder to another user");
+    if (kind == "foreign" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     const QString szTemp = m_szFolder + "/temp";
     const QString szElsewhere = m_home->path() + "/elsewhere";
     QVERIFY(QDir().mkpath(szElsewhere));
@@ -263,7 +269,7 @@ void TestDataFolderFiles::listFolderIsTheUsersOwn()
         QVERIFY(stFile.open(QIODevice::WriteOnly));
     } else {
         QVERIFY(QDir().mkpath(szTemp + "/inside"));
-        QCOMPARE(::chown(QFile::encodeName(szTemp).constData(), 65534, 65534), 0);
+        QVERIFY(ForeignOwner::give({szTemp + "/inside", szTemp}));
     }
     QCOMPARE(CServicePaths().path(QString::fromLatin1(kProductDataId), "temp"), szTemp);
     const QFileInfo stNow(szTemp);
@@ -284,8 +290,8 @@ void TestDataFolderFiles::nothingGoesIntoAFolderOthersReach_data()
 void TestDataFolderFiles::nothingGoesIntoAFolderOthersReach()
 {
     QFETCH(QString, kind);
-    if (kind == "foreign" && ::geteuid() != 0)
-        QSKIP("only root can give a folder to another user");
+    if (kind == "foreign" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     const QString szElsewhere = m_home->path() + "/elsewhere";
     QVERIFY(QDir().mkpath(szElsewhere));
     QVERIFY(QFile::setPermissions(szElsewhere, QFile::Permissions(0x7777)));
@@ -294,7 +300,7 @@ void TestDataFolderFiles::nothingGoesIntoAFolderOthersReach()
         QVERIFY(QFile::link(szElsewhere, m_szFolder));
     } else {
         QVERIFY(QDir().rename(szElsewhere, m_szFolder));
-        QCOMPARE(::chown(QFile::encodeName(m_szFolder).constData(), 65534, 65534), 0);
+        QVERIFY(ForeignOwner::give({m_szFolder}));
     }
     const QString szOthers = QFileInfo(m_szFolder).canonicalFilePath();
     {

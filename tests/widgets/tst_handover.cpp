@@ -4,6 +4,7 @@
 #include "HandOverSender.h"
 #include "OwnedFileTake.h"
 #include "RightMenuTask.h"
+#include "support/ForeignOwner.h"
 #include "support/HandOverSending.h"
 
 #include <QDeadlineTimer>
@@ -530,10 +531,9 @@ void TestHandOver::listFileRefused()
     QVERIFY(stBig.resize(CommandLineArgParser::kMaxListFile + 1));
     stBig.close();
     if (name == "foreign.txt") {
-        if (::geteuid() != 0)
-            QSKIP("only root can give a file to another user");
-        const QByteArray stForeign = writeList(name, {"/etc"}).toLocal8Bit();
-        QCOMPARE(::chown(stForeign.constData(), 65534, 65534), 0);
+        if (!ForeignOwner::unavailable().isEmpty())
+            QSKIP(qPrintable(ForeignOwner::unavailable()));
+        QVERIFY(ForeignOwner::give({writeList(name, {"/etc"})}));
     }
     QByteArray stData;
     QVERIFY(!takeOwnedFile(m_listFolder, name, CommandLineArgParser::kMaxListFile, &stData));
@@ -1147,8 +1147,8 @@ void TestHandOver::staleListFilesRemoved()
     QFETCH(QString, kind);
     QFETCH(int, ageSecs);
     QFETCH(bool, removed);
-    if (kind == "foreign" && ::geteuid() != 0)
-        QSKIP("only root can give a file to another user");
+    if (kind == "foreign" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     QTemporaryDir stFolder;
     const QString szPath = stFolder.path() + '/' + name;
     const QString szTarget = stFolder.path() + "/target.txt";
@@ -1165,8 +1165,9 @@ void TestHandOver::staleListFilesRemoved()
         stFile.write("list");
         QVERIFY(stFile.flush());
         QVERIFY(stFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+        stFile.close();
         if (kind == "foreign")
-            QCOMPARE(::fchown(stFile.handle(), 65534, 65534), 0);
+            QVERIFY(ForeignOwner::give({szPath}));
     }
     // The target the link points at is old too.
     {
@@ -1219,7 +1220,7 @@ void TestHandOver::addressPublishedAndTakenOver()
     QVERIFY(QFile::link(m_home->path() + "/outside.txt", szFile));
     QVERIFY(!publishHandOverAddress({4711, stSecret}));
     QFile::remove(szFile);
-    if (::geteuid() != 0)
+    if (!ForeignOwner::unavailable().isEmpty())
         return;
     // A block another user left while the folder was open to others is never
     // read, and it does not keep this user's instance from publishing.
@@ -1227,9 +1228,8 @@ void TestHandOver::addressPublishedAndTakenOver()
         QFile stForeign(szFile);
         QVERIFY(stForeign.open(QIODevice::WriteOnly));
         stForeign.write(QByteArray("\x39\x30", 2) + kSecret);
-        QVERIFY(stForeign.flush());
-        QCOMPARE(::fchown(stForeign.handle(), 65534, 65534), 0);
     }
+    QVERIFY(ForeignOwner::give({szFile}));
     QVERIFY(publishHandOverAddress({4711, stSecret}));
     QCOMPARE(QFileInfo(szFile).ownerId(), ::geteuid());
     QCOMPARE(readHandOverAddress().stSecret, stSecret);
