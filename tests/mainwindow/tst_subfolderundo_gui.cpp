@@ -188,7 +188,7 @@ void TestSubFolderUndo::missingDesktopGoesWithTheUndo()
     QCOMPARE(stPaths.size(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
     QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
-    choose(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode);
+    QVERIFY(XInput::chooseItem(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode));
     runByClick();
     const QString szSub = QDir(szDesktop).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
     QCOMPARE(QDir(szSub).entryList(QDir::Files).size(), 2);
