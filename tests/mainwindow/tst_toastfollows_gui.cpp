@@ -82,7 +82,7 @@ void TestToastFollows::cleanupTestCase()
 void TestToastFollows::click(QWidget *lpWidget)
 {
     QTRY_VERIFY(lpWidget->isVisible());
-    QVERIFY(XInput::click(lpWidget->mapToGlobal(lpWidget->rect().center())));
+    QVERIFY(XInput::clickWidget(lpWidget));
 }
 
 void TestToastFollows::toastFollowsShrunkWindow()
