@@ -83,9 +83,12 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
         return nCode;
     const int nChecked = checkAside(szAside, stChecked, szSameAs);
     // A link is removed as it is: granting write would reach the file it names.
+    // Not known to be a file, it is removed as a link would be.
+    EmEntryKind emKind = EmEntryKind::None;
+    const bool blPlain = fs.entryKind(szAside, emKind) != WinError::Success || emKind == EmEntryKind::Link;
     const int nDeleted = nChecked != WinError::Success ? nChecked
-                         : QFileInfo(szAside).isSymLink() ? fs.deleteFile(szAside)
-                                                          : deleteFileForce(szAside);
+                         : blPlain                     ? fs.deleteFile(szAside)
+                                                       : deleteFileForce(szAside);
     if (nDeleted != WinError::Success)
         fs.moveFile(szAside, szPath); // back under its name; taken meanwhile, it keeps the other
     return nDeleted;
