@@ -3,6 +3,36 @@
 #include "OperatorTexts.h"
 #include "WinError.h"
 
+#include <algorithm>
+
+namespace {
+
+// FNV-1a over the UTF-16 units of a path, fed in pieces: a folder and a name
+// hash as their joined path does, without joining them.
+constexpr quint64 kHashSeed = 14695981039346656037ULL;
+
+quint64 feedHash(quint64 nHash, const QString &szText)
+{
+    for (const QChar ch : szText)
+        nHash = (nHash ^ ch.unicode()) * 1099511628211ULL;
+    return nHash;
+}
+
+bool needsSlash(const QString &szFolder)
+{
+    return !szFolder.endsWith(QLatin1Char('/'));
+}
+
+// Whether szPath is joinFolder(szFolder, szName), compared in place.
+bool isJoined(const QString &szPath, const QString &szFolder, const QString &szName)
+{
+    const int nSlash = needsSlash(szFolder) ? 1 : 0;
+    return szPath.size() == szFolder.size() + nSlash + szName.size() && szPath.startsWith(szFolder)
+           && (nSlash == 0 || szPath.at(szFolder.size()) == QLatin1Char('/')) && szPath.endsWith(szName);
+}
+
+} // namespace
+
 CClashForecast::CPathSet::CPathSet(int nMost)
 {
     int nSize = 64;
@@ -63,14 +93,64 @@ void CClashForecast::CPathSet::remove(const QString &szPath)
 CClashForecast::CClashForecast(EmSaveAsType emMode, bool blAutoRename, int nRows)
     : m_mode(emMode)
     , m_autoRename(blAutoRename)
-    // Each listed path, and each target an entry goes to.
-    , m_taken(2 * nRows)
+    , m_rows(nRows)
+    , m_taken(0)
 {
+    m_listed.reserve(nRows);
+    m_listedHashes.reserve(nRows);
+    m_targetHashes.reserve(nRows);
+    m_foreignHashes.reserve(nRows);
 }
 
 void CClashForecast::addListed(const QString &szPath)
 {
-    m_taken.insert(szPath);
+    m_listed.append(szPath);
+    m_listedHashes.append(feedHash(kHashSeed, szPath));
+}
+
+void CClashForecast::addTarget(const QString &szPath, const QString &szFolder, const QString &szNewName)
+{
+    // Rows of one folder share it: its part of the hash is worked out once.
+    if (m_targetHashes.isEmpty() || szFolder != m_folder) {
+        m_folder = szFolder;
+        m_folderHash = feedHash(kHashSeed, szFolder);
+        if (needsSlash(szFolder))
+            m_folderHash = (m_folderHash ^ '/') * 1099511628211ULL;
+    }
+    const quint64 nHash = feedHash(m_folderHash, szNewName);
+    m_targetHashes.append(nHash);
+    // An entry staying where it is meets no one at its own path; another target there does.
+    if (m_mode == EmSaveAsType::Copy || !isJoined(szPath, szFolder, szNewName))
+        m_foreignHashes.append(nHash);
+}
+
+bool CClashForecast::mayClash()
+{
+    std::sort(m_targetHashes.begin(), m_targetHashes.end());
+    if (std::adjacent_find(m_targetHashes.cbegin(), m_targetHashes.cend()) != m_targetHashes.cend())
+        return true;
+    std::sort(m_listedHashes.begin(), m_listedHashes.end());
+    return std::any_of(m_foreignHashes.cbegin(), m_foreignHashes.cend(), [&](quint64 nHash) {
+        return std::binary_search(m_listedHashes.cbegin(), m_listedHashes.cend(), nHash);
+    });
+}
+
+void CClashForecast::prepare()
+{
+    m_prepared = true;
+    // No target meets another or a listed path: none is taken when its row comes,
+    // so no row is numbered either, and every row is free whatever else it meets.
+    m_allFree = !m_targetHashes.isEmpty() && !mayClash();
+    if (!m_allFree) {
+        // Each listed path, and each target an entry goes to.
+        m_taken = CPathSet(2 * qMax(m_rows, m_listed.size()));
+        for (const QString &szPath : qAsConst(m_listed))
+            m_taken.insert(szPath);
+    }
+    m_listed = {};
+    m_listedHashes = {};
+    m_targetHashes = {};
+    m_foreignHashes = {};
 }
 
 bool CClashForecast::refused(const QString &szName, bool blDir, const QString &szFolder, const QString &szNewName)
@@ -90,6 +170,10 @@ CClashForecast::Outcome CClashForecast::row(const QString &szPath, const QString
                                             const QString &szFolder, const QString &szNewName,
                                             const QString &szNewBase, const QString &szNewSuffix)
 {
+    if (!m_prepared)
+        prepare();
+    if (m_allFree)
+        return {};
     // The steps of the run's row, in its order (CRenameJob).
     const QString szTarget = joinFolder(szFolder, szNewName);
     if (staysInPlace(m_mode, szPath, szTarget)) {

@@ -33,12 +33,20 @@ public:
 
     // Every listed entry before the first row: its path is taken until its row moves it.
     void addListed(const QString &szPath);
+    // Every row's target before the first row (the arguments of row()), optional:
+    // when no target can meet another or a listed path, every row is free and
+    // row() skips its work. Given for some rows, it must be given for all.
+    void addTarget(const QString &szPath, const QString &szFolder, const QString &szNewName);
     // The next row in view order: the entry at szPath named szName, a folder when
     // blDir, given szNewName (base szNewBase and extension szNewSuffix) in szFolder.
     Outcome row(const QString &szPath, const QString &szName, bool blDir, const QString &szFolder,
                 const QString &szNewName, const QString &szNewBase, const QString &szNewSuffix);
 
 private:
+    // Whether some target may be taken when its row comes; from the targets'
+    // hashes alone, so a rare false "yes" only costs the careful way.
+    bool mayClash();
+    void prepare();
     bool refused(const QString &szName, bool blDir, const QString &szFolder, const QString &szNewName);
     void moveTo(const QString &szPath, const QString &szTarget);
 
@@ -69,6 +77,16 @@ private:
 
     EmSaveAsType m_mode;
     bool m_autoRename;
+    int m_rows;
+    bool m_prepared = false;
+    bool m_allFree = false;
+    // Kept until the first row, and put in m_taken only when some target may clash.
+    QVector<QString> m_listed;
+    QVector<quint64> m_listedHashes;
+    QVector<quint64> m_targetHashes;
+    QVector<quint64> m_foreignHashes; // of targets other than their own entry's path
+    QString m_folder; // the folder of the last target, and its part of the hash
+    quint64 m_folderHash = 0;
     CPathSet m_taken;
     CClashNumbers m_numbers;
     CNameLimits m_limits;

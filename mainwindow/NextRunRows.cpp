@@ -43,25 +43,42 @@ void show(const CFileTable &stTable, bool blKeepOutcomes)
         const CRecordLock locker(stRec);
         const EmSaveAsType emMode = stRec.saveAsType;
         const QString szOutput = QDir::cleanPath(stSettings.outputFolder(stRec.saveToDir));
+        const auto folderOf = [&](const FileInfo &stInfo) -> const QString & {
+            return emMode != EmSaveAsType::InPlace ? szOutput : stInfo.absolutePath;
+        };
         CClashForecast stForecast(emMode, stSettings.autoRename, nRows);
-        stBatch.reserve(nRows);
-        for (const int nRow : qAsConst(stModelRows))
-            if (const QStandardItem *lpName = lpModel->item(nRow, Rename::OldName))
-                stForecast.addListed(lpName->data(PathRole).toString());
+        struct Row
+        {
+            int model;
+            const FileInfo *info;
+        };
+        QVector<Row> stRows;
+        stRows.reserve(nRows);
         for (const int nRow : qAsConst(stModelRows)) {
             const QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);
-            const QStandardItem *lpNewName = lpModel->item(nRow, Rename::NewName);
-            const QStandardItem *lpStatus = lpModel->item(nRow, Rename::Status);
-            if (!lpName || !lpNewName || !lpStatus)
+            if (!lpName)
                 continue;
-            const auto it = stRec.files.constFind(lpName->data(PathRole).toString());
+            const QString szPath = lpName->data(PathRole).toString();
+            stForecast.addListed(szPath);
+            if (!lpModel->item(nRow, Rename::NewName) || !lpModel->item(nRow, Rename::Status))
+                continue;
+            const auto it = stRec.files.constFind(szPath);
             if (it == stRec.files.constEnd())
                 continue;
             const FileInfo &stInfo = *it;
-            const QString &szFolder = emMode != EmSaveAsType::InPlace ? szOutput : stInfo.absolutePath;
+            stRows.append({nRow, &stInfo});
+            stForecast.addTarget(stInfo.absoluteFilePath, folderOf(stInfo), stInfo.newName);
+        }
+
+        stBatch.reserve(nRows);
+        for (const Row &stRow : qAsConst(stRows)) {
+            const int nRow = stRow.model;
+            const FileInfo &stInfo = *stRow.info;
+            const QStandardItem *lpNewName = lpModel->item(nRow, Rename::NewName);
+            const QStandardItem *lpStatus = lpModel->item(nRow, Rename::Status);
             const CClashForecast::Outcome stNext =
-                stForecast.row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, szFolder, stInfo.newName,
-                               stInfo.newBaseName, stInfo.newSuffix);
+                stForecast.row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo),
+                               stInfo.newName, stInfo.newBaseName, stInfo.newSuffix);
             const QString &szShown =
                 stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
             if (lpNewName->text() != szShown) {

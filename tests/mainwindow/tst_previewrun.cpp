@@ -200,6 +200,8 @@ void TestPreviewRun::clashingRows_data()
     QTest::newRow("refused name takes no target")
         << 0 << false << QStringList{"a>aux", "b.txt>k.txt", "c.txt>k.txt", "d>aux"}
         << QStringList{"aux!Incorrect file name", "k.txt", "k.txt" + taken, "aux!Incorrect file name"};
+    QTest::newRow("no two targets meet") << 0 << true << QStringList{"a.txt>p.txt", "b.txt>b.txt", "c.txt>r.txt"}
+                                         << QStringList{"p.txt", "b.txt", "r.txt"};
     QTest::newRow("copies into one folder") << 2 << false << QStringList{"a.txt>n.txt", "b.txt>n.txt"}
                                             << QStringList{"n.txt", "n.txt" + taken};
     QTest::newRow("copies into one folder, renumbered") << 2 << true << QStringList{"a.txt>n.txt", "b.txt>n.txt"}
