@@ -69,27 +69,35 @@ void CFramelessWindow::updatePreview(bool blRecount)
         previewOwed = lpModel && lpProxy;
         return;
     }
-    OperParam &rec = *operParamStore().param(nType);
+    const CFileTable *lpTable = operParamStore().table(nType);
+    OperParam &rec = lpTable->record();
     const int nRows = lpModel->rowCount();
+    CFileRowBatch stBatch;
     {
         const CRecordLock locker(rec);
         rec.unmatchedPaths.clear();
+        // Every listed row in view order, for the rows' next run below.
+        QVector<NextRunRows::Row> stRows;
+        stRows.reserve(nRows);
         for (int i = 0; i < nRows; ++i) {
             const int nRow = lpProxy->mapToSource(lpProxy->index(i, 0)).row();
-            const QStandardItem *lpPath = lpModel->item(nRow, 0);
-            if (nRow < 0 || !lpPath || !lpModel->item(nRow, Rename::NewName))
+            const QStandardItem *lpPath = lpModel->item(nRow, Rename::OldName);
+            if (nRow < 0 || !lpPath)
                 continue;
-            const auto it = rec.files.find(lpPath->data(PathRole).toString());
-            if (it == rec.files.end())
+            QString szPath = lpPath->data(PathRole).toString();
+            const auto it = rec.files.find(szPath);
+            FileInfo *lpInfo = it == rec.files.end() ? nullptr : &*it;
+            stRows.append({nRow, std::move(szPath), lpInfo});
+            if (!lpInfo || !lpModel->item(nRow, Rename::NewName))
                 continue;
-            FileInfo &stInfo = *it;
-            stInfo.importedName.clear();
-            applyRuleFileName(rec, stInfo, i);
-            applyNewName(rec, stInfo, numberHints(blRecount, stInfo.nameNumber, stInfo.suffixNumber));
+            lpInfo->importedName.clear();
+            applyRuleFileName(rec, *lpInfo, i);
+            applyNewName(rec, *lpInfo, numberHints(blRecount, lpInfo->nameNumber, lpInfo->suffixNumber));
         }
+        // The rows show the names as the run will take them, clashes included.
+        stBatch = NextRunRows::writesFor(*lpTable, stRows, false);
     }
-    // The rows show the names as the run will take them, clashes included.
-    refreshNextRun();
+    CQFileTableApplier::of(lpModel)->apply(stBatch);
 }
 
 void CFramelessWindow::refreshNextRun(bool blKeepOutcomes)

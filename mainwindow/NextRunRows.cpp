@@ -30,67 +30,72 @@ void show(const CFileTable &stTable, bool blKeepOutcomes)
     QSortFilterProxyModel *lpProxy = stTable.proxy();
     if (!isRenameBusiness(stTable.businessType()) || !lpModel || !lpProxy || lpProxy->sourceModel() != lpModel)
         return;
-    const CJobSettings stSettings = stTable.jobSettings();
     OperParam &stRec = stTable.record();
     const int nRows = lpProxy->rowCount();
-    QVector<int> stModelRows;
-    stModelRows.reserve(nRows);
-    for (int i = 0; i < nRows; ++i)
-        stModelRows.append(lpProxy->mapToSource(lpProxy->index(i, 0)).row());
-
     CFileRowBatch stBatch;
     {
         const CRecordLock locker(stRec);
-        const EmSaveAsType emMode = stRec.saveAsType;
-        const QString szOutput = QDir::cleanPath(stSettings.outputFolder(stRec.saveToDir));
-        const auto folderOf = [&](const FileInfo &stInfo) -> const QString & {
-            return emMode != EmSaveAsType::InPlace ? szOutput : stInfo.absolutePath;
-        };
-        CClashForecast stForecast(emMode, stSettings.autoRename, nRows);
-        struct Row
-        {
-            int model;
-            const FileInfo *info;
-        };
         QVector<Row> stRows;
         stRows.reserve(nRows);
-        for (const int nRow : qAsConst(stModelRows)) {
+        for (int i = 0; i < nRows; ++i) {
+            const int nRow = lpProxy->mapToSource(lpProxy->index(i, 0)).row();
             const QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);
             if (!lpName)
                 continue;
-            const QString szPath = lpName->data(PathRole).toString();
-            stForecast.addListed(szPath);
-            if (!lpModel->item(nRow, Rename::NewName) || !lpModel->item(nRow, Rename::Status))
-                continue;
+            QString szPath = lpName->data(PathRole).toString();
             const auto it = stRec.files.constFind(szPath);
-            if (it == stRec.files.constEnd())
-                continue;
-            const FileInfo &stInfo = *it;
-            stRows.append({nRow, &stInfo});
-            stForecast.addTarget(stInfo.absoluteFilePath, folderOf(stInfo), stInfo.newName);
+            stRows.append({nRow, std::move(szPath), it == stRec.files.constEnd() ? nullptr : &*it});
         }
-
-        stBatch.reserve(nRows);
-        for (const Row &stRow : qAsConst(stRows)) {
-            const int nRow = stRow.model;
-            const FileInfo &stInfo = *stRow.info;
-            const QStandardItem *lpNewName = lpModel->item(nRow, Rename::NewName);
-            const QStandardItem *lpStatus = lpModel->item(nRow, Rename::Status);
-            const CClashForecast::Outcome stNext =
-                stForecast.row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo),
-                               stInfo.newName, stInfo.newBaseName, stInfo.newSuffix);
-            const QString &szShown =
-                stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
-            if (lpNewName->text() != szShown) {
-                stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, szShown});
-                if (!blKeepOutcomes && lpStatus->data(StatusRole).toInt() != StatusPending)
-                    appendPending(stBatch, nRow, Rename::Status);
-            }
-            if (lpStatus->data(NextRunRole).toString() != stNext.text)
-                stBatch.append({nRow, Rename::Status, NextRunRole, stNext.text});
-        }
+        stBatch = writesFor(stTable, stRows, blKeepOutcomes);
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);
+}
+
+CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, bool blKeepOutcomes)
+{
+    CFileRowBatch stBatch;
+    const QStandardItemModel *lpModel = stTable.model();
+    if (!lpModel)
+        return stBatch;
+    const CJobSettings stSettings = stTable.jobSettings();
+    const OperParam &stRec = stTable.record();
+    const EmSaveAsType emMode = stRec.saveAsType;
+    const QString szOutput = QDir::cleanPath(stSettings.outputFolder(stRec.saveToDir));
+    const auto folderOf = [&](const FileInfo &stInfo) -> const QString & {
+        return emMode != EmSaveAsType::InPlace ? szOutput : stInfo.absolutePath;
+    };
+    CClashForecast stForecast(emMode, stSettings.autoRename, stRows.size());
+    // The rows with a new name to show: an entry, a new-name and a status cell.
+    QVector<int> stShown;
+    stShown.reserve(stRows.size());
+    for (int i = 0; i < stRows.size(); ++i) {
+        const Row &stRow = stRows.at(i);
+        stForecast.addListed(stRow.path);
+        if (!stRow.info || !lpModel->item(stRow.model, Rename::NewName) || !lpModel->item(stRow.model, Rename::Status))
+            continue;
+        stShown.append(i);
+        stForecast.addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
+    }
+
+    stBatch.reserve(stShown.size());
+    for (const int i : qAsConst(stShown)) {
+        const int nRow = stRows.at(i).model;
+        const FileInfo &stInfo = *stRows.at(i).info;
+        const QStandardItem *lpNewName = lpModel->item(nRow, Rename::NewName);
+        const QStandardItem *lpStatus = lpModel->item(nRow, Rename::Status);
+        const CClashForecast::Outcome stNext =
+            stForecast.row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo), stInfo.newName,
+                           stInfo.newBaseName, stInfo.newSuffix);
+        const QString &szShown = stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
+        if (lpNewName->text() != szShown) {
+            stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, szShown});
+            if (!blKeepOutcomes && lpStatus->data(StatusRole).toInt() != StatusPending)
+                appendPending(stBatch, nRow, Rename::Status);
+        }
+        if (lpStatus->data(NextRunRole).toString() != stNext.text)
+            stBatch.append({nRow, Rename::Status, NextRunRole, stNext.text});
+    }
+    return stBatch;
 }
 
 void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn)

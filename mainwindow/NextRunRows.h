@@ -1,7 +1,13 @@
 #pragma once
 
+#include "CFileRowBatch.h"
+
+#include <QString>
+#include <QVector>
+
 class CFileTable;
 class QStandardItemModel;
+struct FileInfo;
 
 // The rows of a rename table as the next run will take them, written after
 // every change of their new names (the preview, an edit, a run, an undo) and of
@@ -16,6 +22,20 @@ namespace NextRunRows {
 // blKeepOutcomes: the names changed with the run or undo that set the statuses
 // (an entry renamed, its new name computed again), not since: no row is made pending.
 void show(const CFileTable &stTable, bool blKeepOutcomes = false);
+
+// A listed row of the table: its model row, the path it lists and its entry in
+// the record (null when it has none).
+struct Row
+{
+    int model;
+    QString path;
+    const FileInfo *info;
+};
+
+// The cell writes show() makes, for a caller that has just walked the rows
+// itself: stRows are every listed row in view order, read with the table's
+// record locked, which it still is.
+CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, bool blKeepOutcomes);
 
 // The status of model row nRow made pending: an earlier run's outcome no longer
 // tells what the next run will do with the row.
