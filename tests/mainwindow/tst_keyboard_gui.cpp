@@ -67,6 +67,10 @@ private:
     std::unique_ptr<QTimer> onActiveModal(const std::function<bool(QWidget *)> &fnStep);
     // The 另存至 page with its output-folder chooser shown; the chooser.
     QWidget *showSaveToChooser();
+    // Tab from the save type, after a click on it, to lpChooser.
+    void tabToChooser(QWidget *lpChooser);
+    // Whether the keyboard's ring is round lpControl.
+    bool ringOn(const QWidget *lpControl) const;
 
     QTranslator m_translator;
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -443,6 +447,20 @@ QWidget *TestKeyboard::showSaveToChooser()
     return lpChooser->isVisible() ? lpChooser : nullptr;
 }
 
+void TestKeyboard::tabToChooser(QWidget *lpChooser)
+{
+    QWidget *lpSaveAs = widget("comboSaveAsTypeSwitch");
+    focusByClick(lpSaveAs);
+    pressAndLeave(Qt::Key_Tab, lpSaveAs);
+    QCOMPARE(QApplication::focusWidget(), lpChooser);
+}
+
+bool TestKeyboard::ringOn(const QWidget *lpControl) const
+{
+    const QWidget *lpRing = window()->findChild<QWidget *>(QStringLiteral("focusMark"));
+    return lpRing && lpRing->isVisible() && lpRing->geometry() == lpControl->geometry();
+}
+
 void TestKeyboard::chooserOpensPickerByKey_data()
 {
     QTest::addColumn<int>("key");
@@ -459,13 +477,8 @@ void TestKeyboard::chooserOpensPickerByKey()
     QFETCH(int, key);
     QWidget *lpChooser = showSaveToChooser();
     QVERIFY(lpChooser);
-    QWidget *lpSaveAs = widget("comboSaveAsTypeSwitch");
-    focusByClick(lpSaveAs);
-    pressAndLeave(Qt::Key_Tab, lpSaveAs);
-    QCOMPARE(QApplication::focusWidget(), lpChooser);
-    QWidget *lpRing = window()->findChild<QWidget *>(QStringLiteral("focusMark"));
-    QTRY_VERIFY(lpRing && lpRing->isVisible());
-    QCOMPARE(lpRing->geometry(), lpChooser->geometry());
+    tabToChooser(lpChooser);
+    QTRY_VERIFY(ringOn(lpChooser));
 
     const int nAsked = m_fixture->pickerRequests.size();
     m_fixture->pickerAnswers.enqueue({m_files.path()});
@@ -488,15 +501,8 @@ void TestKeyboard::ringComesBackAfterPicker()
 {
     QWidget *lpChooser = showSaveToChooser();
     QVERIFY(lpChooser);
-    QWidget *lpSaveAs = widget("comboSaveAsTypeSwitch");
-    focusByClick(lpSaveAs);
-    pressAndLeave(Qt::Key_Tab, lpSaveAs);
-    QCOMPARE(QApplication::focusWidget(), lpChooser);
-    const auto ringOnChooser = [&] {
-        const QWidget *lpRing = window()->findChild<QWidget *>(QStringLiteral("focusMark"));
-        return lpRing && lpRing->isVisible() && lpRing->geometry() == lpChooser->geometry();
-    };
-    QTRY_VERIFY(ringOnChooser());
+    tabToChooser(lpChooser);
+    QTRY_VERIFY(ringOn(lpChooser));
 
     bool blPickerSeen = false;
     bool blEscaped = false;
@@ -515,7 +521,7 @@ void TestKeyboard::ringComesBackAfterPicker()
     QVERIFY(blPickerSeen);
     QTRY_VERIFY(window()->isActiveWindow());
     QVERIFY(lpChooser->hasFocus());
-    QTRY_VERIFY(ringOnChooser());
+    QTRY_VERIFY(ringOn(lpChooser));
 }
 
 void TestKeyboard::chooserOpensOnRelease_data()
@@ -590,10 +596,8 @@ void TestKeyboard::chooserLooks()
     QTRY_COMPARE(lpPicture->styleSheet(), COutputDirChooser::sheetOf(COutputDirChooser::EmLook::Normal));
     QVERIFY(XInput::release());
     QTRY_COMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
-    focusByClick(widget("comboSaveAsTypeSwitch"));
 
-    pressAndLeave(Qt::Key_Tab, widget("comboSaveAsTypeSwitch"));
-    QCOMPARE(QApplication::focusWidget(), lpChooser);
+    tabToChooser(lpChooser);
     QTRY_VERIFY(plainlyChanged(shoot("focused"), stPlain) >= lpChooser->width() + lpChooser->height());
 }
 

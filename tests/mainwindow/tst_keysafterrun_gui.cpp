@@ -32,8 +32,6 @@ private slots:
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     QWidget *widget(const char *szName) const { return m_fixture->requiredWidget<QWidget>(szName); }
-    // Clicks the middle of lpWidget through the X server; returns once it has had the click.
-    void click(QWidget *lpWidget);
     // Clicks lpEdit, types szText and waits until it has arrived.
     void typeInto(QLineEdit *lpEdit, const QString &szText);
 
@@ -59,10 +57,7 @@ void TestKeysAfterRun::initTestCase()
     QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
     operParamStore().businessType = BusinessRenameFile;
     m_fixture = std::make_unique<CWindowFixture>();
-    // Where and how large the window itself chooses; the window manager gives it the focus.
-    window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_VERIFY(window()->isActiveWindow());
+    QVERIFY(m_fixture->showPlaced());
 }
 
 void TestKeysAfterRun::cleanupTestCase()
@@ -71,16 +66,10 @@ void TestKeysAfterRun::cleanupTestCase()
     QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
 }
 
-void TestKeysAfterRun::click(QWidget *lpWidget)
-{
-    QTRY_VERIFY(lpWidget->isVisible());
-    QVERIFY(XInput::clickWidget(lpWidget));
-}
-
 void TestKeysAfterRun::typeInto(QLineEdit *lpEdit, const QString &szText)
 {
     const QString szBefore = lpEdit->text();
-    click(lpEdit);
+    QVERIFY(XInput::clickWidget(lpEdit));
     QTRY_VERIFY(lpEdit->hasFocus());
     QVERIFY(XInput::typeText(szText));
     QTRY_COMPARE(lpEdit->text(), szBefore + szText);
@@ -110,11 +99,11 @@ void TestKeysAfterRun::keysArriveAfterRun()
     }
     window()->clearAllFiles();
     m_fixture->pickerAnswers.enqueue(stPaths);
-    click(widget("btnAddFile"));
+    QVERIFY(XInput::clickWidget(widget("btnAddFile")));
     QTRY_COMPARE_WITH_TIMEOUT(window()->currentFileModel()->rowCount(), kFiles, 30000);
     QTRY_VERIFY(!window()->parseProgress()->isRunning());
 
-    click(widget("btnRenameSettingReplace"));
+    QVERIFY(XInput::clickWidget(widget("btnRenameSettingReplace")));
     auto *lpSearch = m_fixture->requiredWidget<QLineEdit>("editBaseNameSearch");
     auto *lpReplace = m_fixture->requiredWidget<QLineEdit>("editBaseNameReplace");
     lpSearch->clear();
@@ -125,7 +114,7 @@ void TestKeysAfterRun::keysArriveAfterRun()
     typeInto(lpReplace, QStringLiteral("pic"));
     if (QTest::currentTestFailed())
         return;
-    click(widget("btnStartOperation"));
+    QVERIFY(XInput::clickWidget(widget("btnStartOperation")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stDir.filePath(fileName(QStringLiteral("pic"), kFiles))), 30000);
     QTRY_VERIFY(!window()->operationProgress()->isRunning());
     QCOMPARE(QDir(stDir.path()).entryList(QDir::Files).filter(QStringLiteral("pic_")).size(), kFiles);
@@ -141,7 +130,7 @@ void TestKeysAfterRun::keysArriveAfterRun()
                 blConfirmed = XInput::click(lpOk->mapToGlobal(lpOk->rect().center()));
         });
         stConfirm.start();
-        click(widget("btnUndo"));
+        QVERIFY(XInput::clickWidget(widget("btnUndo")));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stPaths.last()), 30000);
         QTRY_VERIFY(!window()->operationProgress()->isRunning());
         QVERIFY(blConfirmed);

@@ -40,8 +40,11 @@ private:
     static bool clickOn(const QWidget *lpWidget);
     // Clicks 撤销 and the confirmation's 确定, then waits until the undo has ended.
     void undoByClicks();
-    // Writes two files into stFolder and lists them; their paths.
-    QStringList listTwoFiles(const QTemporaryDir &stFolder);
+    // Writes two files into stFolder, lists them into stPaths and chooses the
+    // item nMode of the save-as combo box.
+    void listTwoFiles(const QTemporaryDir &stFolder, int nMode, QStringList &stPaths);
+    // The two files listed are back as they were.
+    static void verifyFilesBack(const QStringList &stPaths);
     // Clicks 开始处理 and waits until the run has ended.
     void runByClick();
 
@@ -105,15 +108,21 @@ void TestSubFolderUndo::undoByClicks()
     QTRY_VERIFY(renameFileParam().undoStack.isEmpty());
 }
 
-QStringList TestSubFolderUndo::listTwoFiles(const QTemporaryDir &stFolder)
+void TestSubFolderUndo::listTwoFiles(const QTemporaryDir &stFolder, int nMode, QStringList &stPaths)
 {
-    const QStringList stPaths{stFolder.filePath(QStringLiteral("会议记录.txt")), stFolder.filePath(QStringLiteral("b.txt"))};
-    for (const QString &szPath : stPaths) {
-        if (!TestFiles::write(szPath, QFileInfo(szPath).fileName().toUtf8()))
-            return {};
-    }
+    stPaths = QStringList{stFolder.filePath(QStringLiteral("会议记录.txt")), stFolder.filePath(QStringLiteral("b.txt"))};
+    for (const QString &szPath : qAsConst(stPaths))
+        QVERIFY(TestFiles::write(szPath, QFileInfo(szPath).fileName().toUtf8()));
     window()->addPaths(stPaths, false, false);
-    return stPaths;
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
+    QVERIFY(XInput::chooseItem(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), nMode));
+}
+
+void TestSubFolderUndo::verifyFilesBack(const QStringList &stPaths)
+{
+    QCOMPARE(TestFiles::read(stPaths.at(0)), QByteArray("会议记录.txt"));
+    QCOMPARE(TestFiles::read(stPaths.at(1)), QByteArray("b.txt"));
 }
 
 void TestSubFolderUndo::runByClick()
@@ -137,12 +146,10 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
     QFETCH(bool, copy);
     QTemporaryDir files, out;
     operParamStore().autoCreateDir = true;
-    const QStringList stPaths = listTwoFiles(files);
-    QCOMPARE(stPaths.size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
-    QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
-
-    QVERIFY(XInput::chooseItem(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode));
+    QStringList stPaths;
+    listTwoFiles(files, mode, stPaths);
+    if (QTest::currentTestFailed())
+        return;
     m_fixture->pickerAnswers.enqueue({out.path()});
     auto *lpChooser = m_fixture->widget<QWidget>(QStringLiteral("divChangeSaveToDir"));
     QTRY_VERIFY(lpChooser->isVisible());
@@ -158,8 +165,7 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
     undoByClicks();
     QVERIFY(!QFileInfo::exists(szSub));
     QVERIFY(QDir(out.path()).isEmpty());
-    QCOMPARE(TestFiles::read(stPaths.at(0)), QByteArray("会议记录.txt"));
-    QCOMPARE(TestFiles::read(stPaths.at(1)), QByteArray("b.txt"));
+    verifyFilesBack(stPaths);
 }
 
 void TestSubFolderUndo::missingDesktopGoesWithTheUndo_data()
@@ -184,11 +190,10 @@ void TestSubFolderUndo::missingDesktopGoesWithTheUndo()
     }
     QTemporaryDir files;
     operParamStore().autoCreateDir = true;
-    const QStringList stPaths = listTwoFiles(files);
-    QCOMPARE(stPaths.size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
-    QTRY_COMPARE(window()->currentFileModel()->rowCount(), 2);
-    QVERIFY(XInput::chooseItem(m_fixture->widget<QComboBox>(QStringLiteral("comboSaveAsTypeSwitch")), mode));
+    QStringList stPaths;
+    listTwoFiles(files, mode, stPaths);
+    if (QTest::currentTestFailed())
+        return;
     runByClick();
     const QString szSub = QDir(szDesktop).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
     QCOMPARE(QDir(szSub).entryList(QDir::Files).size(), 2);
@@ -196,8 +201,7 @@ void TestSubFolderUndo::missingDesktopGoesWithTheUndo()
 
     undoByClicks();
     QVERIFY(!QFileInfo::exists(szDesktop));
-    QCOMPARE(TestFiles::read(stPaths.at(0)), QByteArray("会议记录.txt"));
-    QCOMPARE(TestFiles::read(stPaths.at(1)), QByteArray("b.txt"));
+    verifyFilesBack(stPaths);
 }
 
 int main(int argc, char *argv[])

@@ -37,7 +37,6 @@ private slots:
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     QWidget *widget(const char *szName) const { return m_fixture->requiredWidget<QWidget>(szName); }
-    void click(QWidget *lpWidget);
 
     std::unique_ptr<CWindowFixture> m_fixture;
 };
@@ -68,21 +67,13 @@ void TestToastFollows::initTestCase()
     QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
     operParamStore().businessType = BusinessRenameFile;
     m_fixture = std::make_unique<CWindowFixture>();
-    window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_VERIFY(window()->isActiveWindow());
+    QVERIFY(m_fixture->showPlaced());
 }
 
 void TestToastFollows::cleanupTestCase()
 {
     m_fixture.reset();
     QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
-}
-
-void TestToastFollows::click(QWidget *lpWidget)
-{
-    QTRY_VERIFY(lpWidget->isVisible());
-    QVERIFY(XInput::clickWidget(lpWidget));
 }
 
 void TestToastFollows::toastFollowsShrunkWindow()
@@ -95,15 +86,15 @@ void TestToastFollows::toastFollowsShrunkWindow()
         QVERIFY(TestFiles::write(stPaths.last(), szName));
     }
     m_fixture->pickerAnswers.enqueue(stPaths);
-    click(widget("btnAddFile"));
+    QVERIFY(XInput::clickWidget(widget("btnAddFile")));
     QTRY_COMPARE_WITH_TIMEOUT(window()->currentFileModel()->rowCount(), stPaths.size(), 30000);
     QTRY_VERIFY(!window()->parseProgress()->isRunning());
-    click(widget("btnRenameSettingReplace"));
+    QVERIFY(XInput::clickWidget(widget("btnRenameSettingReplace")));
     auto *lpSearch = m_fixture->requiredWidget<QLineEdit>("editBaseNameSearch");
     auto *lpReplace = m_fixture->requiredWidget<QLineEdit>("editBaseNameReplace");
     for (const auto &stField : {std::make_pair(lpSearch, QStringLiteral("photo")),
                                 std::make_pair(lpReplace, QStringLiteral("pic"))}) {
-        click(stField.first);
+        QVERIFY(XInput::clickWidget(stField.first));
         QTRY_VERIFY(stField.first->hasFocus());
         QVERIFY(XInput::typeText(stField.second));
         QTRY_COMPARE(stField.first->text(), stField.second);
@@ -118,7 +109,7 @@ void TestToastFollows::toastFollowsShrunkWindow()
             lpToast = window()->findChild<CQToast *>();
     });
     stWatch.start();
-    click(widget("btnStartOperation"));
+    QVERIFY(XInput::clickWidget(widget("btnStartOperation")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stDir.filePath(QStringLiteral("pic_2.txt"))), 30000);
     QTRY_VERIFY(!window()->operationProgress()->isRunning());
     QTRY_VERIFY(lpToast && lpToast->isVisible());

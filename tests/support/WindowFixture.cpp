@@ -177,6 +177,12 @@ bool CWindowFixture::showAt(const QRect &stGeometry)
     return QTest::qWaitForWindowExposed(m_window.get());
 }
 
+bool CWindowFixture::showPlaced()
+{
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get()) && QTest::qWaitFor([this] { return m_window->isActiveWindow(); });
+}
+
 struct CModalWatch::State
 {
     Inspector inspect;

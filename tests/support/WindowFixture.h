@@ -46,6 +46,9 @@ public:
     void reset();
     // Places the window, shows it and waits until it is on the screen.
     bool showAt(const QRect &stGeometry = QRect(100, 80, 1304, 820));
+    // Shows the window where and as large as it places itself and waits until
+    // it is on the screen and the window manager has given it the focus.
+    bool showPlaced();
     // A form widget of the window by object name, null when missing.
     template <typename T>
     T *widget(const QString &szName) const;

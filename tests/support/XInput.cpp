@@ -114,6 +114,9 @@ bool clickWidget(QWidget *lpWidget)
 {
     CReleaseSeen stSeen;
     const QPointer<QWidget> stWidget(lpWidget);
+    // A widget still being laid out or shown is waited for, as a user waits to see it.
+    if (!QTest::qWaitFor([&stWidget] { return stWidget && stWidget->isVisible(); }))
+        return false;
     lpWidget->installEventFilter(&stSeen);
     const bool blTaken = click(lpWidget->mapToGlobal(lpWidget->rect().center())) &&
         QTest::qWaitFor([&stSeen, &stWidget] { return stSeen.seen || !stWidget; }, kClickMs) && stSeen.seen;

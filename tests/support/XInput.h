@@ -17,8 +17,8 @@ bool available();
 // Moves the pointer to a global point (the primary screen's logical pixels),
 // presses and releases the button there, and waits until the server has taken it.
 bool click(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
-// Clicks the middle of lpWidget and waits until the widget has had the click's
-// release. A window manager takes each press first (to focus and raise the
+// Waits until lpWidget shows, clicks its middle and waits until it has had the
+// click's release. A window manager takes each press first (to focus and raise the
 // window) and, while busy, loses input that comes before it has let the press
 // go: the next click is sent only once this one is through.
 bool clickWidget(QWidget *lpWidget);
