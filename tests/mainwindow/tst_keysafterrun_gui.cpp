@@ -1,7 +1,5 @@
-#include "AppLocale.h"
 #include "CWorkerProgress.h"
-#include "OperParamStore.h"
-#include "support/FormTestSupport.h"
+#include "support/DesktopWindow.h"
 #include "support/OwnXServer.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -52,18 +50,12 @@ QString fileName(const QString &szStem, int nIndex)
 
 void TestKeysAfterRun::initTestCase()
 {
-    FormTest::watchForProblems();
-    QVERIFY(XInput::available());
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
-    operParamStore().businessType = BusinessRenameFile;
-    m_fixture = std::make_unique<CWindowFixture>();
-    QVERIFY(m_fixture->showPlaced());
+    DesktopWindow::start(m_fixture);
 }
 
 void TestKeysAfterRun::cleanupTestCase()
 {
-    m_fixture.reset();
-    QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+    DesktopWindow::end(m_fixture);
 }
 
 void TestKeysAfterRun::typeInto(QLineEdit *lpEdit, const QString &szText)

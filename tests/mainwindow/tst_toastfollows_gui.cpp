@@ -1,9 +1,7 @@
-#include "AppLocale.h"
 #include "CQToast.h"
 #include "CWorkerProgress.h"
-#include "OperParamStore.h"
 #include "OverFileList.h"
-#include "support/FormTestSupport.h"
+#include "support/DesktopWindow.h"
 #include "support/OwnXServer.h"
 #include "support/Shots.h"
 #include "support/TestFiles.h"
@@ -62,18 +60,12 @@ double shareOfColour(const QImage &stShown, const QColor &stColour)
 
 void TestToastFollows::initTestCase()
 {
-    FormTest::watchForProblems();
-    QVERIFY(XInput::available());
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
-    operParamStore().businessType = BusinessRenameFile;
-    m_fixture = std::make_unique<CWindowFixture>();
-    QVERIFY(m_fixture->showPlaced());
+    DesktopWindow::start(m_fixture);
 }
 
 void TestToastFollows::cleanupTestCase()
 {
-    m_fixture.reset();
-    QVERIFY2(FormTest::problems().isEmpty(), qPrintable(FormTest::problems().join('\n')));
+    DesktopWindow::end(m_fixture);
 }
 
 void TestToastFollows::toastFollowsShrunkWindow()
