@@ -159,7 +159,8 @@ public:
     void setCreateRowCount(int nCount, bool blRebuild);
     void refreshTimePreview();
     // The current rename table's rows as the next run will take them (NextRunRows),
-    // after a change of what decides its targets; blKeepOutcomes after a run or undo.
+    // after a change of what decides its targets; blKeepOutcomes after a run or
+    // undo, or an edit that left the name as it was.
     void refreshNextRun(bool blKeepOutcomes = false);
 
     // Busy gate and worker wiring: a run, an undo, a gathering or a rule-file

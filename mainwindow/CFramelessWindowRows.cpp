@@ -150,10 +150,12 @@ void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChan
         blRenamed = szShown != szBefore;
     }
     currentFileModel()->setData(stEntry.siblingAtColumn(Rename::NewName), szShown, Qt::DisplayRole);
-    // An earlier run's outcome belongs to the name it was for.
+    // An earlier run's outcome belongs to the name it was for: the row's own,
+    // and any other row's whose name changes with it (a clash it makes or
+    // ends). A name left as it was is only shown again (the editor cleared it).
     if (blRenamed)
         NextRunRows::makePending(*currentFileModel(), stEntry.row(), Rename::Status);
-    refreshNextRun(true);
+    refreshNextRun(!blRenamed);
     hideTip(illegalNameTip);
 }
 

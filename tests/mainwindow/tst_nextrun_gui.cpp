@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -50,6 +51,9 @@ private:
     // Replaces the custom name: a click into the field, Ctrl+A, then the text
     // typed, or pasted when it cannot be typed.
     void enterName(const QString &szName);
+    // Edits the new name of view row nRow in its cell: a click on the cell, the
+    // base name typed over the selected one, then Return.
+    void editNewName(int nRow, const QString &szBase);
     void startAndWait();
     QStringList column(int nColumn) const;
     QStringList paintedStatuses() const;
@@ -137,6 +141,20 @@ void TestNextRun::enterName(const QString &szName)
         QVERIFY(XInput::keyClick(Qt::Key_V, Qt::ControlModifier));
     }
     QTRY_COMPARE(lpField->toPlainText(), szName);
+}
+
+void TestNextRun::editNewName(int nRow, const QString &szBase)
+{
+    CQFileTableView *lpView = window()->currentFileView();
+    window()->activateWindow();
+    QTRY_VERIFY(window()->isActiveWindow());
+    const QRect stCell = lpView->visualRect(window()->currentProxyModel()->index(nRow, Rename::NewName));
+    QVERIFY(XInput::click(lpView->viewport()->mapToGlobal(stCell.center())));
+    QLineEdit *lpField = nullptr;
+    QTRY_VERIFY((lpField = lpView->viewport()->findChild<QLineEdit *>("editBaseName")) && lpField->hasFocus());
+    QVERIFY(XInput::typeText(szBase));
+    QTRY_COMPARE(lpField->text(), szBase);
+    QVERIFY(XInput::keyClick(Qt::Key_Return));
 }
 
 void TestNextRun::startAndWait()
@@ -252,6 +270,17 @@ void TestNextRun::clashingRowsShowTheRunsClash()
     QCOMPARE(paintedStatuses(), stAfter);
     stTree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
+    if (!autoRename)
+        return;
+
+    // The first row renamed by hand leaves 旅行.txt, which the second row then
+    // takes under the name the rules give it: that row's name changes too, so
+    // the last run's outcome no longer stands beside it.
+    editNewName(0, QStringLiteral("a"));
+    QTRY_COMPARE(column(Rename::NewName).mid(0, 2), (QStringList{"a.txt", QString::fromUtf8("旅行.txt")}));
+    const QString szPending = QString::fromUtf8("待处理");
+    QCOMPARE(paintedStatuses().mid(0, 2), (QStringList{szPending, szPending}));
+    shot(QStringLiteral("clash_renumbered_edited"));
 }
 
 VELMO_FORM_TEST_MAIN(TestNextRun)
