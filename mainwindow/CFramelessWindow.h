@@ -77,6 +77,9 @@ public:
     // Marks start-up finished and runs a common-settings command that came too early.
     void setStartUpFinished();
     bool isStartUpFinished() const { return startUpFinished; }
+    // Later starts cannot find this instance (its single-instance lock could
+    // not be taken): the window says so once start-up has finished.
+    void noteLaterStartsCannotReach() { laterStartsCannotReach = true; }
 
     // The table objects of the current business type; they live in the
     // store's tables (CFileTable), which the window fills with its models.

@@ -23,6 +23,9 @@ public:
     ~CQAppSingle() override;
 
     bool isRunning() const { return m_bRunning; }
+    // Whether this instance holds the single-instance lock; without it (every
+    // name for the lock blocked) later starts cannot find it and open their own.
+    bool holdsInstanceLock() const { return m_lpMutex != nullptr; }
     // Decides once whether this process is a later start.
     void checkRunning();
     void setMainWindow(QWidget *lpWindow) { m_lpMainWindow = lpWindow; }

@@ -52,6 +52,8 @@ int runFirstInstance(CQAppSingle &app)
     {
         CFramelessWindow window;
         app.setMainWindow(&window);
+        if (!app.holdsInstanceLock())
+            window.noteLaterStartsCannotReach();
         // The window ends the start-up animation and shows itself once its
         // interface reports ready.
         nExitCode = app.exec();

@@ -1,4 +1,5 @@
 #include "CStartupLoading.h"
+#include "support/ForeignOwner.h"
 
 #include <QtTest>
 #include <QApplication>
@@ -29,6 +30,7 @@ private slots:
     void startsOnceAndShowsItsWindow();
     void animationHelperFollowsThePipe();
     void failedHandOverIsShown();
+    void heldRuntimeFolderIsShown_data();
     void heldRuntimeFolderIsShown();
     void settingsSurviveTheEndOfASession_data();
     void settingsSurviveTheEndOfASession();
@@ -207,22 +209,55 @@ void TestProgram::failedHandOverIsShown()
     QCOMPARE(later.exitCode(), 3);
 }
 
-void TestProgram::heldRuntimeFolderIsShown()
+void TestProgram::heldRuntimeFolderIsShown_data()
 {
+    QTest::addColumn<bool>("lockOnly");
+    QTest::addColumn<QString>("shot");
     // No runtime folder of the session, and in the shared temporary folder
     // something holds the program's own folder and every name that could
-    // stand in for it: later starts cannot find this instance. The window
-    // says so, not only a line on the error output.
+    // stand in for it.
+    QTest::newRow("temporary runtime folder") << false << "runtime_folder_held.png";
+    // A private runtime folder once open to others, where another user left
+    // folders with something in them under the instance lock's name and every
+    // name standing in for it: no instance lock, so later starts open their own
+    // windows too.
+    QTest::newRow("instance lock names") << true << "runtime_lock_names_held.png";
+}
+
+void TestProgram::heldRuntimeFolderIsShown()
+{
+    // Later starts cannot find this instance. The window says so, not only a
+    // line on the error output.
+    QFETCH(bool, lockOnly);
+    QFETCH(QString, shot);
     QTemporaryDir stHome;
-    const QString szTemp = stHome.path() + "/tmp";
-    QVERIFY(QDir().mkpath(szTemp));
-    const QString szHeld = szTemp + QStringLiteral("/Velmo-runtime-%1").arg(::geteuid());
-    QVERIFY(QFile::link(stHome.path(), szHeld));
-    for (int n = 2; n <= 16; ++n)
-        QVERIFY(QFile::link(stHome.path(), szHeld + QStringLiteral("~%1").arg(n)));
     QProcessEnvironment env = environment(stHome.path(), QString());
-    env.remove("XDG_RUNTIME_DIR");
-    env.insert("TMPDIR", szTemp);
+    std::unique_ptr<ForeignOwner::TakeBackAtEnd> lpTakeBack;
+    if (lockOnly) {
+        if (!ForeignOwner::unavailable().isEmpty())
+            QSKIP(qPrintable(ForeignOwner::unavailable()));
+        lpTakeBack = std::make_unique<ForeignOwner::TakeBackAtEnd>(stHome.path());
+        const QString szRuntime = makeRuntime(stHome);
+        QStringList stTheirs;
+        for (int n = 1; n <= 16; ++n) {
+            const QString szHeld = szRuntime + "/Velmo.lock" + (n == 1 ? QString() : QStringLiteral("~%1").arg(n));
+            QVERIFY(QDir().mkpath(szHeld));
+            QFile stFile(szHeld + "/theirs");
+            QVERIFY(stFile.open(QIODevice::WriteOnly));
+            stTheirs << stFile.fileName() << szHeld;
+        }
+        QVERIFY(ForeignOwner::give(stTheirs));
+        env.insert("XDG_RUNTIME_DIR", szRuntime);
+    } else {
+        const QString szTemp = stHome.path() + "/tmp";
+        QVERIFY(QDir().mkpath(szTemp));
+        const QString szHeld = szTemp + QStringLiteral("/Velmo-runtime-%1").arg(::geteuid());
+        QVERIFY(QFile::link(stHome.path(), szHeld));
+        for (int n = 2; n <= 16; ++n)
+            QVERIFY(QFile::link(stHome.path(), szHeld + QStringLiteral("~%1").arg(n)));
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", szTemp);
+    }
     QProcess program;
     program.setProcessEnvironment(env);
     QByteArray report;
@@ -241,7 +276,7 @@ void TestProgram::heldRuntimeFolderIsShown()
     QTest::qWait(300); // let it finish painting for the picture
     const QString shots = QStringLiteral(VELMO_BIN_DIR) + "/../screenshots";
     QDir().mkpath(shots);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/runtime_folder_held.png");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/" + shot);
     program.terminate();
     QVERIFY(program.waitForFinished(30000));
 }
