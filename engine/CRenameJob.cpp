@@ -105,9 +105,10 @@ bool CRenameJob::makeOutputFolder()
 void CRenameJob::dropUnusedOutputFolder()
 {
     // Every entry failed or the run was stopped: the folders it made for them go
-    // (only while empty, and only the same folders).
+    // (only while empty, and only the same folders), from the deepest one made:
+    // where a level below it could not be made, the output folder is not there.
     if (!m_outputMadeHere.isEmpty() && m_batch.isEmpty())
-        MadeFolders::removeWhileEmpty(m_outputDir);
+        MadeFolders::removeWhileEmpty(m_outputMadeHere.last());
 }
 
 QString CRenameJob::baseFolder(const FileInfo &stInfo) const

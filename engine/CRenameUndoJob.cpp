@@ -13,6 +13,19 @@
 #include "RecordAccess.h"
 #include "WinError.h"
 
+namespace {
+
+// What a file copy read: the copy of a listed link holds the bytes of the file it
+// leads to, so its bytes are compared with that file's.
+QString copiedFrom(const FileInfo &stInfo)
+{
+    QString szReal;
+    return fileSystem().realPath(stInfo.absoluteFilePath, szReal) == WinError::Success ? szReal
+                                                                                       : stInfo.absoluteFilePath;
+}
+
+} // namespace
+
 CRenameUndoJob::CRenameUndoJob(const COperatorJobContext &stContext)
     : m_context(stContext)
     , m_rec(stContext.job.rec)
@@ -109,7 +122,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         if (nCode != WinError::Success)
             return nCode;
         if (id.isUnchanged(stInfo.madeEntry))
-            return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : stInfo.absoluteFilePath,
+            return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : copiedFrom(stInfo),
                                  m_limits);
         return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
     }

@@ -186,7 +186,9 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
         }
         fileSystem().removeDir(szPath);
     } else {
-        const QString szSameAs = it->provesUnchanged() ? QString() : childPath(stRun.source, szRelative);
+        // At the top, the listed link to a folder copied as a link: its source is the link itself.
+        const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
+        const QString szSameAs = it->provesUnchanged() ? QString() : szFrom;
         const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.limits);
         const bool blKept = nDeleted == kReplacedSince || nDeleted == kChangedSince;
         stRun.foreignKept = stRun.foreignKept || blKept;

@@ -40,9 +40,12 @@ int lastCode()
     return WinError::fromErrno(errno);
 }
 
+// Nanoseconds since 1970, counted modulo 2^64: a last-write time past 2262 (ext4
+// keeps them up to 2446, and a time run may set one) has more than a signed count
+// holds, and what is asked of it is only whether it equals another.
 qint64 nanosOf(const struct statx_timestamp &stTime)
 {
-    return qint64(stTime.tv_sec) * 1000000000 + stTime.tv_nsec;
+    return qint64(quint64(stTime.tv_sec) * 1000000000ULL + stTime.tv_nsec);
 }
 
 CEntryId idOf(const struct statx &stx)

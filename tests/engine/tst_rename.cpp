@@ -576,6 +576,8 @@ void TestRename::outputFolderUnusable_data()
     QTest::newRow("product folder beneath a file") << "blocker" << true;
     QTest::newRow("none given") << "" << false;
     QTest::newRow("relative") << "rel" << false;
+    // The level above is made, the output folder itself cannot be: the made level goes again.
+    QTest::newRow("made a level, then a name too long") << "made/" + QString(256, QLatin1Char('n')) << false;
 }
 
 void TestRename::outputFolderUnusable()

@@ -166,6 +166,8 @@ private slots:
     void copyChangedAfterItsLookIsKept();
     void copyChangedWithinTheTickIsKept_data();
     void copyChangedWithinTheTickIsKept();
+    void copyOfAListedLinkIsUndoneWithinTheTick_data();
+    void copyOfAListedLinkIsUndoneWithinTheTick();
     void copyWrittenWithinTheSecondOnSmallInodesIsKept_data();
     void copyWrittenWithinTheSecondOnSmallInodesIsKept();
     void copyOfTheLongestNameIsUndone();
@@ -932,6 +934,38 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept()
     QVERIFY(renameFileParam().undoStack.isEmpty());
     if (!blReused)
         QSKIP("This file system never gave the freed inode to the next file");
+}
+
+void TestRenameUndo::copyOfAListedLinkIsUndoneWithinTheTick_data()
+{
+    QTest::addColumn<bool>("generations"); // kept by the file system
+    QTest::addColumn<QString>("link");     // listed and copied to out/c
+
+    for (const bool blGenerations : {true, false}) {
+        const QByteArray szOn = blGenerations ? " (whole seconds)" : " (whole seconds, no generations)";
+        // Copied as the bytes of the file it leads to.
+        QTest::newRow("to a file" + szOn) << blGenerations << "l->d/x";
+        // Copied as the link it is.
+        QTest::newRow("to a folder" + szOn) << blGenerations << "l->d";
+    }
+}
+
+void TestRenameUndo::copyOfAListedLinkIsUndoneWithinTheTick()
+{
+    // Where the stamps cannot tell, an untouched copy of a listed link is compared
+    // with what it was copied from (the file the link leads to, or the link
+    // itself) and goes with the undo.
+    QFETCH(bool, generations);
+    QFETCH(QString, link);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/x=A", link}));
+    const QStringList stBefore = TestFiles::tree(m_dir->path());
+    CNoBirthTimeFileSystem coarse(generations, CNoBirthTimeFileSystem::kHourNs);
+    QVERIFY(renameRows({"l>c"}, 2));
+    QCOMPARE(TestFiles::tree(m_dir->path()).size(), stBefore.size() + 2);
+
+    QVERIFY(undo());
+    QCOMPARE(result("l"), QStringLiteral("1:"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
 }
 
 void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept_data()

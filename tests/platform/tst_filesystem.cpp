@@ -55,6 +55,7 @@ private slots:
     void madeEntryIdsTellAReusedInode_data();
     void madeEntryIdsTellAReusedInode();
     void timesOnlyOnTheEntryChecked();
+    void timesPastTheNanosecondRange();
     void sameContents_data();
     void sameContents();
     void undecodableNames();
@@ -823,6 +824,27 @@ void TestFileSystem::timesOnlyOnTheEntryChecked()
                                stStatus.targetId),
              int(WinError::EntryReplaced));
     QCOMPARE(QFileInfo(tmp.filePath("t")).lastModified(), dtOther);
+}
+
+void TestFileSystem::timesPastTheNanosecondRange()
+{
+    // A last-write time past 2262 (ext4 keeps them up to 2446) counts more
+    // nanoseconds since 1970 than a signed 64-bit number holds: the identity read
+    // around a change to it, and the undo that checks it, still work.
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("f");
+    QVERIFY(TestFiles::write(szPath, "x"));
+    const QDateTime dtWas = QFileInfo(szPath).lastModified();
+    const QDateTime dtFar = QDateTime::fromString("2400-01-01T00:00:00", Qt::ISODate);
+    CTimesChange stChange;
+    QCOMPARE(m_fs.setFileTimes(szPath, QDateTime(), dtFar, QDateTime(), {}, CEntryId(), &stChange), 0);
+    if (QFileInfo(szPath).lastModified() != dtFar)
+        QSKIP("This file system keeps no time past 2262");
+    CEntryId idNow;
+    QCOMPARE(m_fs.madeEntryId(szPath, idNow), 0);
+    QVERIFY(idNow.isUnchanged(stChange.after));
+    QCOMPARE(m_fs.setFileTimes(szPath, QDateTime(), dtWas, QDateTime(), {}, stChange.after), 0);
+    QCOMPARE(QFileInfo(szPath).lastModified(), dtWas);
 }
 
 void TestFileSystem::sameContents_data()
