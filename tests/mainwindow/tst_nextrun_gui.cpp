@@ -221,7 +221,7 @@ void TestNextRun::editAfterRunShowsTheNextRun()
     QCOMPARE(TestFiles::tree(m_dir->path()),
              (QStringList{QString::fromUtf8("旅行1=x"), QString::fromUtf8("旅行2.txt=y")}));
 
-    // A rule that leaves the names as they are keeps what the last run said.
+    // Names changed and changed back read as the next run will go: the refusal again.
     clickOn(widget<QCheckBox>("checkSeqNum"));
     QTRY_COMPARE(column(Rename::NewName), (QStringList{".b1", ".b2.txt"}));
     clickOn(widget<QCheckBox>("checkSeqNum"));

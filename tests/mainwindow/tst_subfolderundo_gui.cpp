@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -95,7 +96,9 @@ void TestSubFolderUndo::undoByClicks()
     connect(&watch, &QTimer::timeout, this, [&]() {
         QWidget *lpModal = QApplication::activeModalWidget();
         auto *lpOk = lpModal ? lpModal->findChild<QPushButton *>(QStringLiteral("btnOK")) : nullptr;
-        if (!lpOk || !lpOk->isVisible())
+        // Qt calls the question visible as soon as it asks for it; a click reaches
+        // it only once the server has mapped and drawn it.
+        if (!lpOk || !lpOk->isVisible() || !lpModal->windowHandle() || !lpModal->windowHandle()->isExposed())
             return;
         watch.stop();
         blConfirmed = clickOn(lpOk);

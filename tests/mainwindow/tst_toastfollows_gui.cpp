@@ -92,13 +92,24 @@ void TestToastFollows::toastFollowsShrunkWindow()
         QTRY_COMPARE(stField.first->text(), stField.second);
     }
 
-    // The run, and its toast.
+    // The run, and its toast. The toast goes by itself after a while: held from
+    // the moment it is found until the test has looked, however slowly this
+    // machine runs the test and moves the window.
     QPointer<CQToast> lpToast;
+    // Toasts of the steps before (gone, or going by themselves) are not this run's.
+    QList<QPointer<CQToast>> stEarlier;
+    for (CQToast *lpEarlier : window()->findChildren<CQToast *>())
+        stEarlier << lpEarlier;
     QTimer stWatch;
     stWatch.setInterval(5);
     connect(&stWatch, &QTimer::timeout, this, [&] {
-        if (!lpToast)
-            lpToast = window()->findChild<CQToast *>();
+        for (CQToast *lpShown : window()->findChildren<CQToast *>()) {
+            if (lpToast || stEarlier.contains(QPointer<CQToast>(lpShown)))
+                continue;
+            lpToast = lpShown;
+            for (QTimer *lpTimer : lpToast->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+                lpTimer->stop();
+        }
     });
     stWatch.start();
     QVERIFY(XInput::clickWidget(widget("btnStartOperation")));
@@ -106,10 +117,6 @@ void TestToastFollows::toastFollowsShrunkWindow()
     QTRY_VERIFY(!window()->operationProgress()->isRunning());
     QTRY_VERIFY(lpToast && lpToast->isVisible());
     stWatch.stop();
-    // The toast goes by itself after a while; held here until the test has
-    // looked, however slowly this machine moves the window.
-    for (QTimer *lpTimer : lpToast->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
-        lpTimer->stop();
     QWidget *lpList = widget("divFileList");
     const auto overList = [&] {
         return lpToast->geometry() == QRect(OverFileList::nearBottom(lpList, lpToast->size()), lpToast->size());

@@ -36,8 +36,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void copyWrittenToSinceTheRunIsKept_data();
     void copyWrittenToSinceTheRunIsKept();
-    void copyWrittenToWithinTheSecondIsKept();
     void timesOfAFileMadeAgainAreKept();
     void timesOfAFileWrittenToSinceAreKept();
 
@@ -148,44 +148,44 @@ void TestUndoKept::copyTwoFiles(const QString &szOut)
     startAndWait();
 }
 
+void TestUndoKept::copyWrittenToSinceTheRunIsKept_data()
+{
+    QTest::addColumn<bool>("withinTheSecond");
+    // The user writes into a copy and puts its times back (as touch -r, cp -p or rsync -t do).
+    QTest::newRow("times put back") << false;
+    // On an overlay over an ext4 that keeps whole seconds, the user saves over a
+    // copy within the second of the run, as long as it was: no stamp tells it,
+    // its bytes do.
+    QTest::newRow("within the second, whole seconds") << true;
+}
+
 void TestUndoKept::copyWrittenToSinceTheRunIsKept()
 {
-    // 另存至 copies two files; the user writes into one of them and puts its times
-    // back (as touch -r, cp -p or rsync -t do). The undo removes the other only.
+    // 另存至 copies two files and the user writes into one of them: the undo
+    // removes the other only.
+    QFETCH(bool, withinTheSecond);
+    QScopedPointer<CNoBirthTimeFileSystem> wholeSeconds(
+        withinTheSecond ? new CNoBirthTimeFileSystem(false, CNoBirthTimeFileSystem::kHourNs) : nullptr);
     QTemporaryDir stOut;
     copyTwoFiles(stOut.path());
     const QString szEdited = QDir(stOut.path()).filePath("pic1.txt");
     QCOMPARE(TestFiles::read(szEdited), QByteArray("x"));
-    QTRY_VERIFY(TestFiles::changeTimePassed(szEdited));
     TestFiles::OwnTimes stTimes;
-    QVERIFY(TestFiles::ownTimes(szEdited, stTimes));
+    if (!withinTheSecond) {
+        QTRY_VERIFY(TestFiles::changeTimePassed(szEdited));
+        QVERIFY(TestFiles::ownTimes(szEdited, stTimes));
+    }
     QVERIFY(TestFiles::writeInPlace(szEdited, "E"));
-    QVERIFY(TestFiles::putOwnTimes(szEdited, stTimes));
+    if (!withinTheSecond)
+        QVERIFY(TestFiles::putOwnTimes(szEdited, stTimes));
 
     undoAndWait();
     QCOMPARE(QDir(stOut.path()).entryList(QDir::Files), QStringList{"pic1.txt"});
     QCOMPARE(TestFiles::read(szEdited), QByteArray("E"));
     QCOMPARE(statusText(0), QStringLiteral("运行后已被修改，未做处理"));
     QCOMPARE(statusText(1), QString());
-    shot(QStringLiteral("copy_written_to_kept"));
-}
-
-void TestUndoKept::copyWrittenToWithinTheSecondIsKept()
-{
-    // On an overlay over an ext4 that keeps whole seconds, the user saves over a
-    // copy within the second of the run, as long as it was: no stamp tells it,
-    // its bytes do. The undo removes the other copy only.
-    CNoBirthTimeFileSystem wholeSeconds(false, CNoBirthTimeFileSystem::kHourNs);
-    QTemporaryDir stOut;
-    copyTwoFiles(stOut.path());
-    const QString szEdited = QDir(stOut.path()).filePath("pic1.txt");
-    QVERIFY(TestFiles::writeInPlace(szEdited, "E"));
-
-    undoAndWait();
-    QCOMPARE(QDir(stOut.path()).entryList(QDir::Files), QStringList{"pic1.txt"});
-    QCOMPARE(TestFiles::read(szEdited), QByteArray("E"));
-    QCOMPARE(statusText(0), QStringLiteral("运行后已被修改，未做处理"));
-    QCOMPARE(statusText(1), QString());
+    if (!withinTheSecond)
+        shot(QStringLiteral("copy_written_to_kept"));
 }
 
 void TestUndoKept::changeTimeOfOneFile()

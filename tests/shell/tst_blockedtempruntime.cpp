@@ -1,4 +1,5 @@
 #include "RuntimeFolder.h"
+#include "support/ForeignOwner.h"
 #include "support/HandOverSending.h"
 
 #include <QLocalServer>
@@ -27,12 +28,15 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
+    // Another user's entries in it given back before it is removed.
+    std::unique_ptr<ForeignOwner::TakeBackAtEnd> m_takeBack;
 };
 
 void TestBlockedTempRuntime::initTestCase()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
+    m_takeBack = std::make_unique<ForeignOwner::TakeBackAtEnd>(m_home->path());
     // Inherited by the program this test starts.
     qputenv("HOME", m_home->path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
@@ -53,8 +57,8 @@ void TestBlockedTempRuntime::laterStartFindsTheInstanceBesideAHeldName_data()
 void TestBlockedTempRuntime::laterStartFindsTheInstanceBesideAHeldName()
 {
     QFETCH(QString, held);
-    if (held == "foreign folder" && ::geteuid() != 0)
-        QSKIP("only root can give a folder to another user");
+    if (held == "foreign folder" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
     // The shared temporary folder: anyone may add, only an entry's owner may remove.
     const QString szTemp = m_home->path() + "/tmp-" + held;
     QVERIFY(QDir().mkpath(szTemp));
@@ -65,8 +69,7 @@ void TestBlockedTempRuntime::laterStartFindsTheInstanceBesideAHeldName()
     QLocalServer stTheirSocket;
     if (held == "foreign folder") {
         QVERIFY(QDir().mkpath(szHeld + "/theirs"));
-        QCOMPARE(::chown(QFile::encodeName(szHeld + "/theirs").constData(), 65534, 65534), 0);
-        QCOMPARE(::chown(QFile::encodeName(szHeld).constData(), 65534, 65534), 0);
+        QVERIFY(ForeignOwner::give({szHeld + "/theirs", szHeld}));
     } else if (held == "socket") {
         QVERIFY(stTheirSocket.listen(szHeld));
     } else if (held == "link") {

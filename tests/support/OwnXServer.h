@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CTestChildProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -25,8 +27,8 @@ public:
     bool startWindowManager();
 
 private:
-    QProcess m_server;
-    QProcess m_windowManager;
+    CTestChildProcess m_server;
+    CTestChildProcess m_windowManager;
     QTemporaryDir m_windowManagerHome;
 };
 

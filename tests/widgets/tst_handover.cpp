@@ -990,7 +990,9 @@ void TestHandOver::senderSaysNoGoOnceItsTimeIsUp()
     stReceiver.stSecret = kSecret;
     stReceiver.stAnswer = encodeHandOverAnswer({1, 0});
     stReceiver.blHoldOffer = true;
-    const int nBudgetMs = 1000;
+    // The sender is stopped only once the test has seen its frame and found it
+    // waiting: its time outlasts those steps on a loaded machine.
+    const int nBudgetMs = kWholeTimeMs;
     QProcess stSender;
     QProcessEnvironment stEnvironment = QProcessEnvironment::systemEnvironment();
     stEnvironment.insert("VELMO_TEST_ROLE", "sender");

@@ -1,6 +1,7 @@
 #include "QUIWebEngineView.h"
 #include "support/FormTestSupport.h"
 #include "support/LocalHttpServer.h"
+#include "support/WindowFixture.h"
 
 #include <QDirIterator>
 #include <QStandardPaths>
@@ -37,7 +38,8 @@ void TestWebCache::cacheStaysInTheCheckedFolder()
 {
     // A data folder that was once open to others, closed now, where a "Cache"
     // link to somewhere else was left.
-    QTemporaryDir stHome;
+    // The engine writes its profile until the application ends: the home goes after it.
+    QTemporaryDir stHome(testHomeTemplate());
     QVERIFY(stHome.isValid());
     qputenv("HOME", QFile::encodeName(stHome.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(stHome.filePath("data")));
