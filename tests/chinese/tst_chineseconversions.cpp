@@ -4,11 +4,11 @@
 #include "ChineseConversions.h"
 
 #include <QRandomGenerator>
-#include <QThread>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class TestChineseConversions : public QObject
@@ -303,28 +303,6 @@ void TestChineseConversions::byPhrase()
     QCOMPARE(toTraditional ? convertToTraditional(text) : convertToSimplified(text), expected);
 }
 
-void TestChineseConversions::byPhraseFromManyThreads()
-{
-    // The preview converts on the gathering worker while the window converts too.
-    const QString szSimplified = QStringLiteral("IMG_头发与面条_干杯的皇后");
-    const QString szTraditional = convertToTraditional(szSimplified);
-    QAtomicInt nWrong;
-    std::vector<std::unique_ptr<QThread>> stThreads;
-    for (int nThread = 0; nThread < 4; ++nThread) {
-        stThreads.emplace_back(QThread::create([&]() {
-            for (int i = 0; i < 2000; ++i) {
-                if (convertToTraditional(szSimplified) != szTraditional ||
-                    convertToSimplified(szTraditional) != szSimplified)
-                    nWrong.ref();
-            }
-        }));
-        stThreads.back()->start();
-    }
-    for (const std::unique_ptr<QThread> &stThread : stThreads)
-        QVERIFY(stThread->wait(60000));
-    QCOMPARE(nWrong.loadRelaxed(), 0);
-}
-
 namespace {
 // nLength random characters of the common Han block, from a generator seeded by nSeed.
 QString randomHan(quint32 nSeed, int nLength)
@@ -338,19 +316,32 @@ QString randomHan(quint32 nSeed, int nLength)
 }
 
 // Runs fnWork(nThread) on nThreads threads at once and waits for them all.
-bool onThreads(int nThreads, const std::function<void(int)> &fnWork)
+// Standard threads: the thread checker sees their joins, not QThread::wait().
+void onThreads(int nThreads, const std::function<void(int)> &fnWork)
 {
-    std::vector<std::unique_ptr<QThread>> stThreads;
-    for (int nThread = 0; nThread < nThreads; ++nThread) {
-        stThreads.emplace_back(QThread::create(fnWork, nThread));
-        stThreads.back()->start();
-    }
-    bool blEnded = true;
-    for (const std::unique_ptr<QThread> &stThread : stThreads)
-        blEnded = stThread->wait() && blEnded;
-    return blEnded;
+    std::vector<std::thread> stThreads;
+    for (int nThread = 0; nThread < nThreads; ++nThread)
+        stThreads.emplace_back(fnWork, nThread);
+    for (std::thread &stThread : stThreads)
+        stThread.join();
 }
 } // namespace
+
+void TestChineseConversions::byPhraseFromManyThreads()
+{
+    // The preview converts on the gathering worker while the window converts too.
+    const QString szSimplified = QStringLiteral("IMG_头发与面条_干杯的皇后");
+    const QString szTraditional = convertToTraditional(szSimplified);
+    QAtomicInt nWrong;
+    onThreads(4, [&](int) {
+        for (int i = 0; i < 2000; ++i) {
+            if (convertToTraditional(szSimplified) != szTraditional || convertToSimplified(szTraditional) != szSimplified)
+                nWrong.ref();
+        }
+    });
+    QCOMPARE(nWrong.loadRelaxed(), 0);
+}
+
 
 void TestChineseConversions::stretchCacheBound_data()
 {
@@ -379,7 +370,7 @@ void TestChineseConversions::stretchCacheBound()
             szResult[0] = QChar(u'\u3007');
         return szResult;
     };
-    QVERIFY(onThreads(threads, [&](int nThread) {
+    onThreads(threads, [&](int nThread) {
         for (int i = 0; i < 1500; ++i) {
             // Every thread meets the stretches of the one before it too.
             const QString szStretch = randomHan(quint32((nThread + i % 2) % threads * 100000 + i), length);
@@ -393,7 +384,7 @@ void TestChineseConversions::stretchCacheBound()
                     nOver.ref();
             }
         }
-    }));
+    });
     QCOMPARE(nWrong.loadRelaxed(), 0);
     QCOMPARE(nOver.loadRelaxed(), 0);
     QVERIFY(stCache.bytes() <= stCache.byteLimit());
@@ -446,7 +437,7 @@ void TestChineseConversions::phraseCacheBoundWithManyThreadsAndLongNames()
         / nThreads + 1;
     QAtomicInt nWrong;
     QAtomicInt nOver;
-    QVERIFY(onThreads(nThreads, [&](int nThread) {
+    onThreads(nThreads, [&](int nThread) {
         for (int i = 0; i < nPerThread; ++i) {
             const QString szName = randomHan(quint32(nThread * nPerThread + i), nLength);
             if (convertToTraditional(szName).size() != szName.size())
@@ -459,7 +450,7 @@ void TestChineseConversions::phraseCacheBoundWithManyThreadsAndLongNames()
                     nOver.ref();
             }
         }
-    }));
+    });
     QCOMPARE(nWrong.loadRelaxed(), 0);
     QCOMPARE(nOver.loadRelaxed(), 0);
     QVERIFY(CPhraseScriptConverter::cachedBytes() <= nLimit);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVariant>
 #include <array>
+#include <atomic>
 #include <memory>
 
 class CFileTable;
@@ -114,6 +115,11 @@ public:
         connect(lpSender, lpSignal, this,
                 [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
                 Qt::QueuedConnection);
+        // Also counted where it is sent: Qt's hand-over of the queued call is
+        // invisible to the thread checker, this count is not, so what the sender
+        // did before the signal is seen to come before what the test does after.
+        connect(lpSender, lpSignal, this, [this](Args...) { m_sent.fetch_add(1, std::memory_order_release); },
+                Qt::DirectConnection);
     }
 
     int count() const { return m_calls.size(); }
@@ -122,11 +128,13 @@ public:
     // Waits until at least nCount signals have arrived, however early they were sent.
     bool waitFor(int nCount = 1, int nMs = 20000)
     {
-        return QTest::qWaitFor([&]() { return m_calls.size() >= nCount; }, nMs);
+        return QTest::qWaitFor(
+            [&]() { return m_calls.size() >= nCount && m_sent.load(std::memory_order_acquire) >= nCount; }, nMs);
     }
 
 private:
     QList<QVariantList> m_calls;
+    std::atomic<int> m_sent{0};
 };
 
 // Enables stWorker, requests a job on stTable and waits until the finished
