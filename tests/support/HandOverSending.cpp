@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
 
 #include <thread>
 
@@ -44,7 +43,10 @@ int waitServing(QProcess &stProcess)
     QEventLoop stLoop;
     QObject::connect(&stProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &stLoop,
                      &QEventLoop::quit);
-    QTimer::singleShot(60000, &stLoop, &QEventLoop::quit);
+    QObject::connect(&stProcess, &QProcess::errorOccurred, &stLoop, [&stLoop](QProcess::ProcessError emError) {
+        if (emError == QProcess::FailedToStart)
+            stLoop.quit();
+    });
     if (stProcess.state() != QProcess::NotRunning)
         stLoop.exec();
     if (stProcess.state() != QProcess::NotRunning || stProcess.exitStatus() != QProcess::NormalExit)

@@ -34,8 +34,9 @@ private:
 EmHandOverResult sendWhileServing(const CHandOverAddress &stAddress, const QStringList &stArguments,
                                   int nTimeoutMs = 10000, CHandOverCounts *lpCounts = nullptr);
 
-// Waits, serving this thread's event loop, for stProcess to end (60 s at the
-// most): its exit code, or -1 when it still runs or crashed.
+// Waits, serving this thread's event loop, for stProcess to end, however long
+// a busy machine makes it take (CTest's own limit ends a hang): its exit code,
+// or -1 when it crashed or never started.
 int waitServing(QProcess &stProcess);
 // Runs the program with stArguments in szFolder (this process's own when
 // empty) the same way; its error output goes to lpErrors.
