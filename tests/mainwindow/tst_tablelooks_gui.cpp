@@ -212,7 +212,7 @@ CQFileTableView *TestTableLooks::showPage(EmBusinessType emType)
             break;
     }
     if (!lpButton->isChecked()) {
-        if (!XInput::click(centreOf(lpButton)) || !QTest::qWaitFor([lpButton] { return lpButton->isChecked(); }))
+        if (!XInput::clickWidget(lpButton) || !QTest::qWaitFor([lpButton] { return lpButton->isChecked(); }))
             return nullptr;
     }
     if (emType == BusinessCreateFile && operParamStore().table(emType)->model()->rowCount() == 0) {
@@ -312,7 +312,7 @@ void TestTableLooks::maximisedAfterStart()
         QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
     }
     shoot(QStringLiteral("start"));
-    QVERIFY(XInput::click(centreOf(m_fixture->requiredWidget<QPushButton>("btnMax"))));
+    QVERIFY(XInput::clickWidget(m_fixture->requiredWidget<QPushButton>("btnMax")));
     QTRY_COMPARE(lpWindow->geometry(), lpWindow->screen()->availableGeometry());
     for (const EmBusinessType emType : kBusinessTypes) {
         CQFileTableView *lpView = showPage(emType);
@@ -325,7 +325,7 @@ void TestTableLooks::maximisedAfterStart()
             shoot(QStringLiteral("maximised"));
     }
     // Restored by the same button, back where it started.
-    QVERIFY(XInput::click(centreOf(m_fixture->requiredWidget<QPushButton>("btnMax"))));
+    QVERIFY(XInput::clickWidget(m_fixture->requiredWidget<QPushButton>("btnMax")));
     QTRY_COMPARE(lpWindow->geometry(), m_stStart);
 }
 
@@ -355,7 +355,8 @@ void TestTableLooks::shrinkThenGrow()
     QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
     // The shrink did narrow the columns, or there is nothing to grow back.
     QTRY_VERIFY2(shownWidths(lpView).first() < stWide.first(), qPrintable(describe(shownWidths(lpView))));
-    QCOMPARE(lpView->horizontalScrollBar()->maximum(), 0);
+    // The scroll bar's range follows the columns' layout, a step later.
+    QTRY_COMPARE(lpView->horizontalScrollBar()->maximum(), 0);
     shoot(QStringLiteral("type%1_shrunk").arg(codeOf(type)));
 
     QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));

@@ -25,5 +25,5 @@ bool dragWindowCornerTo(QWidget *lpWindow, const QPoint &stTarget)
         });
     }
     XInput::release();
-    return blFollowed;
+    return XInput::waitUntilPointerFree() && blFollowed;
 }

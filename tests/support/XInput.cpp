@@ -135,6 +135,22 @@ bool press(const QPoint &stGlobal, Qt::MouseButton emButton)
     return true;
 }
 
+bool waitUntilPointerFree()
+{
+    Display *lpDisplay = display();
+    if (!lpDisplay)
+        return false;
+    // Taking the pointer for a moment succeeds only while nobody else holds it.
+    return QTest::qWaitFor([lpDisplay] {
+        const int nGrab = XGrabPointer(lpDisplay, DefaultRootWindow(lpDisplay), False, 0, GrabModeAsync, GrabModeAsync,
+                                       None, None, CurrentTime);
+        if (nGrab == GrabSuccess)
+            XUngrabPointer(lpDisplay, CurrentTime);
+        XSync(lpDisplay, False);
+        return nGrab == GrabSuccess;
+    });
+}
+
 bool release(Qt::MouseButton emButton)
 {
     Display *lpDisplay = display();

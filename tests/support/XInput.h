@@ -28,6 +28,10 @@ bool moveTo(const QPoint &stGlobal);
 // down (a drag's start); release() lets it go where the pointer then is.
 bool press(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
 bool release(Qt::MouseButton emButton = Qt::LeftButton);
+// Waits until no client holds the pointer: a window manager that moved or sized
+// a window keeps it until it has handled the release, and a click sent before
+// then goes to the window manager, not to the window under it.
+bool waitUntilPointerFree();
 // Turns the wheel by nSteps notches at a global point: down (towards the user)
 // for a positive number, up for a negative one.
 bool wheel(const QPoint &stGlobal, int nSteps);
