@@ -13,6 +13,8 @@ namespace {
 
 // Longest wait for one step on a busy machine; a step ends as soon as it is done.
 constexpr int kStepMs = 30000;
+// Clicks on the combo box before its list is given up.
+constexpr int kOpenTries = 3;
 
 bool failed(const char *lpStep)
 {
@@ -33,12 +35,17 @@ bool chooseItem(QComboBox *lpCombo, int nIndex)
 {
     if (!QTest::qWaitFor([lpCombo] { return onScreen(lpCombo); }, kStepMs))
         return failed("the combo box is not on screen");
-    if (!click(lpCombo->mapToGlobal(lpCombo->rect().center())))
-        return failed("no X input");
     QAbstractItemView *lpList = lpCombo->view();
     // Qt calls the list visible as soon as it asks for it; the pointer reaches
-    // it only once the server has mapped it.
-    if (!QTest::qWaitFor([lpList] { return onScreen(lpList); }, kStepMs))
+    // it only once the server has mapped it. A press that a busy window manager
+    // took for itself opens nothing: as a user would, the test clicks again.
+    bool blOpen = false;
+    for (int nTry = 0; nTry < kOpenTries && !blOpen; ++nTry) {
+        if (!click(lpCombo->mapToGlobal(lpCombo->rect().center())))
+            return failed("no X input");
+        blOpen = QTest::qWaitFor([lpList] { return onScreen(lpList); }, kStepMs / kOpenTries);
+    }
+    if (!blOpen)
         return failed("its list never came on screen");
     const QModelIndex stItem = lpCombo->model()->index(nIndex, lpCombo->modelColumn());
     const auto itemCentre = [lpList, &stItem] {
