@@ -1167,10 +1167,11 @@ void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack()
 
     coarse.stopAt = 3;
     QVERIFY(undo());
-    QCOMPARE(coarse.asks, 3);
     QVERIFY(!QFileInfo::exists(path("out/d")));
     QCOMPARE(TestFiles::read(path(copy)), big);
     QCOMPARE(TestFiles::tree(path("out")).filter("~velmo-undo-"), QStringList());
+    // The comparison ended at the first look after the stop.
+    QCOMPARE(coarse.asks, 3);
     QCOMPARE(result("b"), QStringLiteral("1:"));
     QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("3:用户取消"));
     QCOMPARE(m_worker->processedCount(), 2);
