@@ -91,7 +91,12 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
         storeListed(*m_rec, szNow, std::move(stRestored));
     }
     m_context.count(m_context.processedCount);
-    return {blCopy ? szOld : szNow, UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}}};
+    // A stop within the removal of a copy (the comparison of its bytes) put it back
+    // as it was: its row says so, as a run's row stopped in its midst does, and the
+    // next undo takes it up. (A system's own 1223 is no stop.)
+    const bool blStopped = blCopy && nCode == WinError::Cancelled && !m_context.keepGoing();
+    return {blCopy ? szOld : szNow,
+            UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}, blStopped}};
 }
 
 bool CRenameUndoJob::isSameOutputFolder(const QString &szFolder, const CEntryId &stMade)
@@ -123,7 +128,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
             return nCode;
         if (id.isUnchanged(stInfo.madeEntry))
             return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : copiedFrom(stInfo),
-                                 m_limits);
+                                 m_limits, m_context.keepGoing);
         return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
     }
     const int nCode = fileSystem().entryId(szNow, id);

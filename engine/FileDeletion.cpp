@@ -52,8 +52,10 @@ QString asideName(const QString &szPath, CNameLimits &stLimits)
     return szFolder + QLatin1Char('/') + szName + szEnding;
 }
 
-// Whether the entry set aside at szAside is still stChecked as the caller found it.
-int checkAside(const QString &szAside, const CEntryId &stChecked, const QString &szSameAs)
+// Whether the entry set aside at szAside is still stChecked as the caller found it;
+// 1223 when stopped before its bytes were compared through.
+int checkAside(const QString &szAside, const CEntryId &stChecked, const QString &szSameAs,
+               const std::function<bool()> &fnKeepGoing)
 {
     IFileSystem &fs = fileSystem();
     // The rename moves the change time: the same entry, holding what it held, is what counts now.
@@ -62,15 +64,19 @@ int checkAside(const QString &szAside, const CEntryId &stChecked, const QString 
         return WinError::EntryReplaced;
     if (!stAside.holdsWrite(stChecked))
         return WinError::EntryChanged;
+    if (szSameAs.isEmpty())
+        return WinError::Success;
     bool blSame = false;
-    if (!szSameAs.isEmpty() && (fs.sameContents(szAside, szSameAs, blSame) != WinError::Success || !blSame))
-        return WinError::EntryChanged;
-    return WinError::Success;
+    const int nCompared = fs.sameContents(szAside, szSameAs, blSame, fnKeepGoing);
+    if (nCompared == WinError::Cancelled)
+        return nCompared;
+    return nCompared == WinError::Success && blSame ? int(WinError::Success) : int(WinError::EntryChanged);
 }
 
 } // namespace
 
-int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits)
+int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits,
+                  const std::function<bool()> &fnKeepGoing)
 {
     IFileSystem &fs = fileSystem();
     QString szAside;
@@ -81,7 +87,7 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
     }
     if (nCode != WinError::Success)
         return nCode;
-    const int nChecked = checkAside(szAside, stChecked, szSameAs);
+    const int nChecked = checkAside(szAside, stChecked, szSameAs, fnKeepGoing);
     // A link is removed as it is: granting write would reach the file it names.
     // Not known to be a file, it is removed as a link would be.
     EmEntryKind emKind = EmEntryKind::None;

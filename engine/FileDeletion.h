@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // Deletes a file; when that is denied because the owner may not write it, grants the
 // owner write and tries once more. 0 or the Windows error code.
@@ -15,5 +16,8 @@ class CNameLimits;
 // replacing anything and under a name the folder's file system takes (stLimits),
 // and looked at under that name no one else uses: another entry put in its place
 // since the caller looked is never deleted, but put back (WinError::EntryReplaced),
-// and so is one written to since (WinError::EntryChanged).
-int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits);
+// and so is one written to since (WinError::EntryChanged). The comparison of the
+// bytes asks fnKeepGoing (when given) before each piece it reads: stopped, the entry
+// is put back as well (WinError::Cancelled).
+int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits,
+                  const std::function<bool()> &fnKeepGoing = {});

@@ -189,10 +189,11 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
         // At the top, the listed link to a folder copied as a link: its source is the link itself.
         const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
         const QString szSameAs = it->provesUnchanged() ? QString() : szFrom;
-        const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.limits);
+        const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.limits, stRun.keepGoing);
         const bool blKept = nDeleted == kReplacedSince || nDeleted == kChangedSince;
+        stRun.stopped = stRun.stopped || nDeleted == WinError::Cancelled;
         stRun.foreignKept = stRun.foreignKept || blKept;
-        stRun.failed = stRun.failed || (nDeleted != WinError::Success && !blKept);
+        stRun.failed = stRun.failed || (nDeleted != WinError::Success && !blKept && !stRun.stopped);
     }
 }
 
@@ -285,7 +286,10 @@ int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::
     removeMadeEntry(stRun, szDir, QString(), kindOf(szDir));
     if (kindOf(szDir) == EmEntryKind::None)
         return WinError::Success;
-    return stRun.foreignKept && !stRun.failed && !stRun.stopped ? kForeignKept : -1;
+    // Stopped, what is left waits for the next undo.
+    if (stRun.stopped)
+        return WinError::Cancelled;
+    return stRun.foreignKept && !stRun.failed ? kForeignKept : -1;
 }
 
 bool CUndecodablePaths::contains(const QString &szPath)

@@ -39,7 +39,8 @@ int removeFolderTree(const QString &szDir, const std::function<bool()> &fnKeepGo
 // szSource), and a folder is walked only when it is. 0 when all of it is gone, 2 when nothing is
 // there, kReplacedSince when szDir is not the copy made, kForeignKept when
 // entries the copy did not make were kept (with the folders holding them), -1
-// when a deletion failed and szDir is still there, 1223 when stopped.
+// when a deletion failed and szDir is still there, 1223 when stopped (also within
+// the comparison of a file's bytes, the file then kept under its name).
 int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
                    const QString &szSource);
 

@@ -58,6 +58,8 @@ struct UndoResult
 {
     int status = 0;    // 1 restored, 3 failed, 4 no longer listed
     QStringList texts; // status text, then the entry's old full path
+    // Cut short by a stop and left as it was found (failed): its item waits for the next undo.
+    bool stopped = false;
 };
 
 // Rule parameters of one business type.

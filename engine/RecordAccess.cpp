@@ -46,6 +46,9 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
     for (; i >= 0 && stContext.keepGoing(); --i) {
         const QPair<QString, UndoResult> result = fnUndoItem(stBatch.at(i));
         stResults.insert(result.first, result.second);
+        // Stopped in its midst, the item stays with those before it.
+        if (result.second.stopped)
+            break;
     }
 
     const CRecordLock locker(stRec);

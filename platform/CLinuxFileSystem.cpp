@@ -1,5 +1,6 @@
 #include "CLinuxFileSystem.h"
 
+#include "EntryStamps.h"
 #include "WinError.h"
 
 #include <QDir>
@@ -60,32 +61,12 @@ CEntryId idOf(const struct statx &stx)
     return id;
 }
 
-// How far apart two stamps of the file system behind stTime lie at least, judged
-// by that stamp: one on a whole second comes from a file system that keeps whole
-// seconds (ext4 with small inodes) or even two (FAT), one on a whole millisecond
-// from one that keeps hundredths (exFAT, FAT's creation times). Finer ones are
-// taken to be stamped finely (a change after a look gets a later stamp).
-qint64 stampTickNs(const struct statx_timestamp &stTime)
-{
-    if (stTime.tv_nsec == 0)
-        return 2000000000;
-    return stTime.tv_nsec % 1000000 == 0 ? 10000000 : 0;
-}
-
-// How far the kernel's stamps may lag behind the real-time clock: a few ticks of
-// its coarse clock.
-constexpr qint64 kStampLagNs = 20000000;
-
-// Whether a change after this moment gets another change time than stChange: the
-// file system stamps finely, or the tick holding stChange has ended.
+// Whether a change after this moment gets another change time than stChange.
 bool stampsTellLaterChanges(const struct statx_timestamp &stChange)
 {
-    const qint64 nTick = stampTickNs(stChange);
-    if (nTick == 0)
-        return true;
     struct timespec stNow;
     ::clock_gettime(CLOCK_REALTIME, &stNow);
-    return qint64(stNow.tv_sec) * 1000000000 + stNow.tv_nsec >= nanosOf(stChange) + nTick + kStampLagNs;
+    return stampsTellChangesAfter(nanosOf(stChange), qint64(stNow.tv_sec) * 1000000000 + stNow.tv_nsec);
 }
 
 // Adds to stId the inode generation of the entry fd is open on, where the file
@@ -816,27 +797,35 @@ ssize_t readFully(int fd, char *lpBuffer, size_t nSize)
     return ssize_t(nDone);
 }
 
-// Whether two open regular files hold the same bytes; -1 with errno set on a failed read.
-int sameBytes(int fdA, int fdB)
+// Whether two open regular files hold the same bytes, fnKeepGoing (when given)
+// asked before each piece: 0, 1223 when it said no, or the code of a failed read.
+int sameBytes(int fdA, int fdB, bool &blSame, const std::function<bool()> &fnKeepGoing)
 {
     constexpr size_t kPiece = 1 << 16;
     QByteArray stA(int(kPiece), Qt::Uninitialized);
     QByteArray stB(int(kPiece), Qt::Uninitialized);
+    blSame = false;
     for (;;) {
+        if (fnKeepGoing && !fnKeepGoing())
+            return WinError::Cancelled;
         const ssize_t nA = readFully(fdA, stA.data(), kPiece);
         const ssize_t nB = readFully(fdB, stB.data(), kPiece);
         if (nA < 0 || nB < 0)
-            return -1;
+            return lastCode();
         if (nA != nB || std::memcmp(stA.constData(), stB.constData(), size_t(nA)) != 0)
-            return 0;
-        if (nA == 0)
-            return 1;
+            return WinError::Success;
+        // Fewer than a piece: both files ended.
+        if (size_t(nA) < kPiece) {
+            blSame = true;
+            return WinError::Success;
+        }
     }
 }
 
 } // namespace
 
-int CLinuxFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame)
+int CLinuxFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame,
+                                   const std::function<bool()> &fnKeepGoing)
 {
     blSame = false;
     const Path szA = encode(szPath);
@@ -865,9 +854,7 @@ int CLinuxFileSystem::sameContents(const QString &szPath, const QString &szOther
         ::close(fdA);
         return nCode;
     }
-    const int nSame = stA.st_size == stB.st_size ? sameBytes(fdA, fdB) : 0;
-    const int nCode = nSame < 0 ? lastCode() : WinError::Success;
-    blSame = nSame > 0;
+    const int nCode = sameBytes(fdA, fdB, blSame, fnKeepGoing);
     ::close(fdA);
     ::close(fdB);
     return nCode;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryStamps.h"
+
 #include <QtGlobal>
 
 // Which entry a path led to at one moment: its device and inode, and its
@@ -29,9 +31,9 @@ struct CEntryId
     // The kind of entry (file, folder, link, pipe ...) as the system numbers it; 0 when not read.
     quint8 type = 0;
     // Its stamps were read a whole tick of the file system's clock after its last
-    // change, or the file system stamps finely: any later change moves them. On a
-    // file system keeping whole seconds (or FAT's two) a write within the second of
-    // the run leaves every stamp as it was.
+    // change, or the file system stamps finely: any later change moves them
+    // (stampsTellChangesAfter). On a file system keeping whole seconds (or FAT's
+    // two) a write within the second of the run leaves every stamp as it was.
     bool stampsFine = false;
 
     bool isNull() const { return inode == 0 && device == 0; }
@@ -74,7 +76,7 @@ struct CEntryId
     // Where not, only its bytes can.
     bool provesUnchanged() const { return stampsFine && (generationKnown || birthTellsNewEntries()); }
     // Whether its creation time tells an entry made anew on its inode: one kept
-    // finely, not on a whole millisecond (FAT and exFAT keep hundredths and give a
-    // freed inode number to the next entry in the folder).
-    bool birthTellsNewEntries() const { return birthNs % 1000000 != 0; }
+    // finely (stampTickNs; FAT and exFAT keep hundredths and give a freed inode
+    // number to the next entry in the folder).
+    bool birthTellsNewEntries() const { return stampTickNs(birthNs) == 0; }
 };

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // What an entry is in itself, links not followed.
 enum class EmEntryKind { None, File, Folder, Link, Special };
@@ -114,8 +115,11 @@ public:
     // Whether the entry at szPath holds what the one at szOther holds, neither
     // followed if a link: two regular files with the same bytes (read piece by
     // piece, so of any size), or two links with the same target. Other kinds never
-    // do. For what no stamp tells (CEntryId::provesUnchanged).
-    virtual int sameContents(const QString &szPath, const QString &szOther, bool &blSame) = 0;
+    // do. For what no stamp tells (CEntryId::provesUnchanged). fnKeepGoing, when
+    // given, is asked before each piece: once it says no, the comparison ends
+    // there with 1223 (a stop waits for one piece at most, not a whole large file).
+    virtual int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
+                             const std::function<bool()> &fnKeepGoing = {}) = 0;
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The target text of a link, and making a new link (183 when the path is taken).

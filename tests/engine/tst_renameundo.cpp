@@ -175,6 +175,8 @@ private slots:
     void copyUndoneWithinTheFolderNameLimit();
     void secondUndoAfterCopyBack();
     void stoppedUndoKeepsTheRest();
+    void stopWithinAComparisonPutsTheCopyBack_data();
+    void stopWithinAComparisonPutsTheCopyBack();
     void emptyStackAndRedo();
     void folderTable();
     void timeRestoreLeavesRenameBatch();
@@ -1101,6 +1103,87 @@ void TestRenameUndo::stoppedUndoKeepsTheRest()
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B", "c=C"}));
     QVERIFY(rec.undoStack.isEmpty());
     QCOMPARE(rec.undoResults.size(), 2);
+}
+
+// Stands in a file system whose stamps cannot tell a later write (they tick by
+// the hour), so every copy is compared with its source before it goes, and stops
+// the undo as the cancel button pressed during the comparison of a copy of a
+// file named szSource would: when the comparison asks the nth time whether to go
+// on, that is once n - 1 of its pieces are read.
+class CStopInComparisonFileSystem : public CNoBirthTimeFileSystem
+{
+public:
+    CStopInComparisonFileSystem(FileInfoOperator &stWorker, const QString &szSource)
+        : CNoBirthTimeFileSystem(true, kHourNs)
+        , m_worker(stWorker)
+        , m_source(szSource)
+    {
+    }
+    int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
+                     const std::function<bool()> &fnKeepGoing) override
+    {
+        if (QFileInfo(szOther).fileName() != m_source || stopAt == 0)
+            return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, fnKeepGoing);
+        return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, [&]() {
+            if (++asks == stopAt)
+                m_worker.disableOperation();
+            return !fnKeepGoing || fnKeepGoing();
+        });
+    }
+
+    int stopAt = 0; // 0: no stop
+    int asks = 0;
+
+private:
+    FileInfoOperator &m_worker;
+    QString m_source;
+};
+
+void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack_data()
+{
+    QTest::addColumn<QString>("row"); // of the large copy, run first and so undone last
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("copy");
+
+    QTest::newRow("file") << "a>c" << "a" << "out/c";
+    QTest::newRow("file in a copied folder") << "f>g" << "f/x" << "out/g/x";
+}
+
+void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack()
+{
+    // On a removable disk (FAT, exFAT) the undo compares each copy with its source:
+    // a stop pressed while a large one is compared ends the comparison at its next
+    // piece, puts the copy back under its own name and leaves it for the next undo;
+    // the rows tell what was undone and which one the stop cut short.
+    QFETCH(QString, row);
+    QFETCH(QString, source);
+    QFETCH(QString, copy);
+    const QByteArray big(1 << 20, 'L'); // sixteen pieces
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"b=B", "f/"}));
+    QVERIFY(TestFiles::write(path(source), big));
+    const QStringList stBefore = TestFiles::tree(m_dir->path());
+    CStopInComparisonFileSystem coarse(*m_worker, QFileInfo(source).fileName());
+    QVERIFY(renameRows({row, "b>d"}, 2));
+
+    coarse.stopAt = 3;
+    QVERIFY(undo());
+    QVERIFY(!QFileInfo::exists(path("out/d")));
+    QCOMPARE(TestFiles::read(path(copy)), big);
+    QCOMPARE(TestFiles::tree(path("out")).filter("~velmo-undo-"), QStringList());
+    // The comparison ended at the first look after the stop.
+    QCOMPARE(coarse.asks, 3);
+    QCOMPARE(result("b"), QStringLiteral("1:"));
+    QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("3:用户取消"));
+    QCOMPARE(m_worker->processedCount(), 2);
+    OperParam &rec = renameFileParam();
+    QCOMPARE(rec.undoStack.size(), 1);
+    QCOMPARE(rec.undoStack.top().size(), 1);
+
+    coarse.stopAt = 0;
+    QVERIFY(undo());
+    QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("1:"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
+    QVERIFY(rec.undoStack.isEmpty());
 }
 
 void TestRenameUndo::emptyStackAndRedo()

@@ -58,6 +58,8 @@ private slots:
     void timesPastTheNanosecondRange();
     void sameContents_data();
     void sameContents();
+    void sameContentsStopsWithinAPiece_data();
+    void sameContentsStopsWithinAPiece();
     void undecodableNames();
     void swapAndFake();
 
@@ -889,6 +891,34 @@ void TestFileSystem::sameContents()
     bool blSame = true;
     QTEST(m_fs.sameContents(tmp.filePath("a"), tmp.filePath("b"), blSame), "code");
     QTEST(blSame, "same");
+}
+
+void TestFileSystem::sameContentsStopsWithinAPiece_data()
+{
+    QTest::addColumn<int>("stopAt"); // the ask that says no, 0 for none
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("stopped before the first piece") << 1 << 1223 << false;
+    QTest::newRow("stopped before the third piece") << 3 << 1223 << false;
+    QTest::newRow("never stopped") << 0 << 0 << true;
+}
+
+void TestFileSystem::sameContentsStopsWithinAPiece()
+{
+    // A large file on a slow disk takes long to compare: a stop ends the comparison
+    // before the next piece is read.
+    QFETCH(int, stopAt);
+    QTemporaryDir tmp;
+    const QByteArray big(1 << 20, 'x');
+    QVERIFY(TestFiles::write(tmp.filePath("a"), big) && TestFiles::write(tmp.filePath("b"), big));
+    int nAsks = 0;
+    bool blSame = stopAt > 0; // the other way round from what is expected
+    QTEST(m_fs.sameContents(tmp.filePath("a"), tmp.filePath("b"), blSame, [&]() { return ++nAsks != stopAt; }),
+          "code");
+    QTEST(blSame, "same");
+    if (stopAt > 0)
+        QCOMPARE(nAsks, stopAt);
 }
 
 void TestFileSystem::undecodableNames()

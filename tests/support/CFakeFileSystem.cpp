@@ -172,11 +172,12 @@ int CFakeFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
         ? nCode : nativeFileSystem().madeEntryId(szPath, stId);
 }
 
-int CFakeFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame)
+int CFakeFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame,
+                                  const std::function<bool()> &fnKeepGoing)
 {
     int nCode = 0;
     return answer(QStringLiteral("sameContents"), szPath, szOther, nCode)
-        ? nCode : nativeFileSystem().sameContents(szPath, szOther, blSame);
+        ? nCode : nativeFileSystem().sameContents(szPath, szOther, blSame, fnKeepGoing);
 }
 
 int CFakeFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)

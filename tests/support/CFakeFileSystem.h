@@ -45,7 +45,8 @@ public:
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
     int madeEntryId(const QString &szPath, CEntryId &stId) override;
-    int sameContents(const QString &szPath, const QString &szOther, bool &blSame) override;
+    int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
+                     const std::function<bool()> &fnKeepGoing = {}) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath) override;
