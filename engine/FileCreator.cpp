@@ -59,7 +59,7 @@ void FileCreator::createImpl()
     if (!szDir.isEmpty())
         fileSystem().makePath(szDir);
     // The setting type was read on the GUI thread when the run was requested.
-    const bool blNumbering = job.settings.settingType == EmSettingType::Custom && job.settings.autoRename;
+    const bool blNumbering = numbersClashes(job.settings);
 
     {
         CNameLimits stLimits;
@@ -108,8 +108,11 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         return stRow;
     }
     if (probeExisting(stRow.path) == EmPathProbe::Taken) {
-        if (!blNumbering)
+        if (!blNumbering) {
+            // As a rename says of a taken target, and as the preview foresees it.
+            stRow.failure = operatorErrorText(WinError::AlreadyExists, TextSetRename);
             return stRow;
+        }
         const NumberedTarget stFree = m_clashNumbers.next(stRow.path, szDir, stRow.baseName, szExt);
         if (!stFree.found())
             return stRow;
@@ -143,7 +146,14 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
     // A name or path too long for the file system says which, as the check before does.
     if (nCode == WinError::PathTooLong)
         stRow.failure = operatorErrorText(lengthFailure(nCode, szTemplate, stRow.path), TextSetRename);
+    else if (isTargetExistsCode(nCode))
+        stRow.failure = operatorErrorText(WinError::AlreadyExists, TextSetRename);
     return stRow;
+}
+
+bool FileCreator::numbersClashes(const CJobSettings &stSettings)
+{
+    return stSettings.settingType == EmSettingType::Custom && stSettings.autoRename;
 }
 
 void FileCreator::create(CFileTable &stTable)

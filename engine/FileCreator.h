@@ -34,6 +34,10 @@ public:
     int totalCount() const { return counter(m_totalCount); }
     int failedCount() const { return counter(m_failedCount); }
 
+    // Whether a run makes a row whose target is taken under a numbered name
+    // (the custom setting with automatic renumbering) rather than failing it.
+    static bool numbersClashes(const CJobSettings &stSettings);
+
 signals:
     void sig_create();
     void createFinished(QString szDstDir);

@@ -11,6 +11,7 @@
 #include "FileInfo.h"
 #include "RuleCodes.h"
 #include "IMainWindowFrame.h"
+#include "NextRunRows.h"
 #include "SingletonCls.h"
 
 #include <QDateTime>
@@ -161,10 +162,10 @@ public:
     void updateCreatePreview(bool blRecount);
     void setCreateRowCount(int nCount, bool blRebuild);
     void refreshTimePreview();
-    // The current rename table's rows as the next run will take them (NextRunRows),
-    // after a change of what decides its targets; blKeepOutcomes after a run or
-    // undo, or an edit that left the name as it was.
-    void refreshNextRun(bool blKeepOutcomes = false);
+    // The rename table's rows as the next run will take them (NextRunRows) after
+    // emChange: the current table's, or both rename tables' after a change of the
+    // way to rename or of the output folder, which they share.
+    void refreshNextRun(NextRunRows::EmChange emChange = NextRunRows::EmChange::Names);
 
     // Busy gate and worker wiring: a run, an undo, a gathering or a rule-file
     // read holds the gate from its start to its result (the progress objects

@@ -37,18 +37,20 @@ void CFramelessWindow::applyCommonSetting(int nResult, EmBusinessType emBusiness
 
         // The output folders shown carry the product sub-folder or lose it, by
         // the business type current when the dialog opened.
-        if (stStore.autoCreateDir != blOldAutoCreateDir) {
-            if (isRenameBusiness(emBusinessType)) {
+        const bool blFolderMoved = stStore.autoCreateDir != blOldAutoCreateDir;
+        const bool blClashesChanged = stStore.autoRename != blOldAutoRename;
+        if (blFolderMoved) {
+            if (isRenameBusiness(emBusinessType))
                 refreshOperationBar();
-            } else if (emBusinessType >= BusinessExtractFile && emBusinessType <= BusinessCreateFile) {
+            else if (emBusinessType >= BusinessExtractFile && emBusinessType <= BusinessCreateFile)
                 refreshPanels();
-                if (emBusinessType == BusinessCreateFile)
-                    updateCreatePreview(false);
-            }
         }
-        // A clash is now renumbered or now fails; moves and copies go into another folder.
-        if (isRenameBusiness(emBusinessType)
-            && (stStore.autoRename != blOldAutoRename || stStore.autoCreateDir != blOldAutoCreateDir))
+        // A clash is now renumbered or now fails; moves, copies and creations go into another folder.
+        if (emBusinessType == BusinessCreateFile && (blFolderMoved || blClashesChanged))
+            updateCreatePreview(false);
+        if (blFolderMoved)
+            refreshNextRun(NextRunRows::EmChange::OutputFolder);
+        else if (isRenameBusiness(emBusinessType) && blClashesChanged)
             refreshNextRun();
         syncContextMenuMarker(settingsFilePath, stStore.contextMenuItem);
         // Written now as well: a session that ends without the window's teardown keeps them.

@@ -106,7 +106,7 @@ void CFramelessWindow::refreshRenamedRows(int nFrom, const RunCounts &stCounts)
     }
     collectBaseNameParams();
     collectExtNameParams();
-    refreshNextRun(true);
+    refreshNextRun(NextRunRows::EmChange::RunOrUndo);
     refreshPanels();
     endRun(operationProgress(), stCounts);
 }

@@ -64,7 +64,7 @@ void CFramelessWindow::selectSaveToDir()
     setFolder(renameFileParam(), &OperParam::saveToDir, szFolder);
     setFolder(renameDirParam(), &OperParam::saveToDir, szFolder);
     refreshOperationBar();
-    refreshNextRun();
+    refreshNextRun(NextRunRows::EmChange::OutputFolder);
 }
 
 void CFramelessWindow::selectExtractNameDstDir()

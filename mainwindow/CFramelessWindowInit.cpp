@@ -4,6 +4,7 @@
 #include "DateTimeTyping.h"
 #include "FocusMark.h"
 #include "OutputDirChooser.h"
+#include "OutputFolderText.h"
 #include "WheelNeedsFocus.h"
 #include "ui_CFramelessWindow.h"
 
@@ -122,6 +123,8 @@ void CFramelessWindow::initConnections()
                               static_cast<QWidget *>(ui->labelCreateFileOutputTemplateFile)})
         lpWidget->installEventFilter(this);
     new COutputDirChooser(ui->divChangeSaveToDir, ui->labelSaveToDir_2, [this] { selectSaveToDir(); });
+    // The bar under the list narrows this field first when the window is small.
+    OutputFolderText::followWidth(ui->labelSaveToDir);
     new COutputDirChooser(ui->divChangeCreateFileOutputDir, ui->labelCreateFileOutputDir_2,
                           [this] { selectCreateFileDstDir(); });
     new COutputDirChooser(ui->divChangeExtractOutputDir, ui->labelExtractFileNameOutputDir_2,

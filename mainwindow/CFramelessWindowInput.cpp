@@ -184,7 +184,7 @@ void CFramelessWindow::saveAsTypeChanged(int nIndex)
     ui->btnOpenSaveToDir->setVisible(nIndex != 0);
     ui->divChangeSaveToDir->setVisible(nIndex != 0);
     // The targets are now elsewhere, and so are their clashes.
-    refreshNextRun();
+    refreshNextRun(NextRunRows::EmChange::SaveMode);
 }
 
 void CFramelessWindow::businessTypeChanged(int nId, bool blChecked)

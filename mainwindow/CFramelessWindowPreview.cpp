@@ -95,16 +95,22 @@ void CFramelessWindow::updatePreview(bool blRecount)
             applyNewName(rec, *lpInfo, numberHints(blRecount, lpInfo->nameNumber, lpInfo->suffixNumber));
         }
         // The rows show the names as the run will take them, clashes included.
-        stBatch = NextRunRows::writesFor(*lpTable, stRows, false);
+        stBatch = NextRunRows::writesFor(*lpTable, stRows, NextRunRows::EmChange::Names);
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);
 }
 
-void CFramelessWindow::refreshNextRun(bool blKeepOutcomes)
+void CFramelessWindow::refreshNextRun(NextRunRows::EmChange emChange)
 {
-    const CFileTable *lpTable = operParamStore().currentTable();
-    if (!previewSuspended && lpTable && isRenameBusiness(lpTable->businessType()))
-        NextRunRows::show(*lpTable, blKeepOutcomes);
+    if (previewSuspended)
+        return;
+    using NextRunRows::EmChange;
+    const bool blShared = emChange == EmChange::SaveMode || emChange == EmChange::OutputFolder;
+    for (const EmBusinessType nType : {BusinessRenameFile, BusinessRenameDir}) {
+        const CFileTable *lpTable = operParamStore().table(nType);
+        if (lpTable && (blShared || nType == operParamStore().businessType))
+            NextRunRows::show(*lpTable, emChange);
+    }
 }
 
 void CFramelessWindow::refreshTimePreview()
@@ -149,6 +155,8 @@ void CFramelessWindow::updateCreatePreview(bool blRecount)
         }
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);
+    // Rows given one name show what the run will do with the second.
+    showCreateNextRun(*operParamStore().table(BusinessCreateFile));
 }
 
 void CFramelessWindow::setCreateRowCount(int nCount, bool blRebuild)
@@ -193,6 +201,7 @@ void CFramelessWindow::setCreateRowCount(int nCount, bool blRebuild)
             lpModel->setItem(i, Create::Status, lpStatus);
         }
     }
+    showCreateNextRun(*operParamStore().table(BusinessCreateFile));
     lpProxy->setSourceModel(lpModel);
     ui->createFileView->resetColumnWidths();
 }

@@ -155,7 +155,7 @@ void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChan
     // ends). A name left as it was is only shown again (the editor cleared it).
     if (blRenamed)
         NextRunRows::makePending(*currentFileModel(), stEntry.row(), Rename::Status);
-    refreshNextRun(!blRenamed);
+    refreshNextRun(blRenamed ? NextRunRows::EmChange::Names : NextRunRows::EmChange::RunOrUndo);
     hideTip(illegalNameTip);
 }
 

@@ -75,7 +75,7 @@ void CFramelessWindow::undoOperationFinished()
     if (blRename) {
         collectBaseNameParams();
         collectExtNameParams();
-        refreshNextRun(true);
+        refreshNextRun(NextRunRows::EmChange::RunOrUndo);
     } else {
         collectFileAttrParams();
     }

@@ -91,8 +91,8 @@ QString expectedFailure(EmBusinessType nType, const QModelIndex &statusIndex, CN
                                      targetFolder(nType, nameIndex), &stLimits,
                                      statusIndex.data(Layout::NextRunRole).toString());
     if (nType == BusinessCreateFile)
-        return expectedNameFailure(nType, QString(), nameIndex.data().toString(), blDir,
-                                   targetFolder(nType, nameIndex), &stLimits);
+        return expectedCreateFailure(nameIndex.data().toString(), blDir, targetFolder(nType, nameIndex), &stLimits,
+                                     statusIndex.data(Layout::NextRunRole).toString());
     if (isTimeBusiness(nType))
         return expectedTimeFailure(szPath);
     return QString();

@@ -1,10 +1,18 @@
 #include "CreatePreviewRows.h"
 
+#include "CFileRowBatch.h"
+#include "CFileTable.h"
+#include "CQFileTableApplier.h"
+#include "ClashForecast.h"
+#include "ClashNames.h"
+#include "FileCreator.h"
+#include "FileTableLayout.h"
 #include "FileTableRows.h"
 #include "OperParamStore.h"
 #include "ProductFolder.h"
 
 #include <QFileInfo>
+#include <QStandardItemModel>
 
 QString createFolderText(const CreateOperParam &stRec)
 {
@@ -22,4 +30,43 @@ FileInfo createScratchEntry(const CreateOperParam &stRec)
     stInfo.baseName = QFileInfo(stRec.name.newText).baseName();
     stInfo.suffix = stInfo.completeSuffix = stRec.createExtensions.value(stRec.createType);
     return stInfo;
+}
+
+void showCreateNextRun(const CFileTable &stTable)
+{
+    using namespace FileTableLayout;
+    QStandardItemModel *lpModel = stTable.model();
+    auto *lpRec = dynamic_cast<CreateOperParam *>(&stTable.record());
+    if (!lpModel || !lpRec)
+        return;
+    QString szFolder, szExt;
+    {
+        const CRecordLock locker(*lpRec);
+        szFolder = createFolderText(*lpRec);
+        szExt = lpRec->createExtensions.value(lpRec->createType);
+    }
+    const int nRows = lpModel->rowCount();
+    // Nothing is listed and nothing moves away: each row only takes its target, as a copy does.
+    CClashForecast stForecast(EmSaveAsType::Copy, FileCreator::numbersClashes(stTable.jobSettings()), nRows);
+    for (int i = 0; i < nRows; ++i) {
+        if (const QStandardItem *lpName = lpModel->item(i, Create::Name))
+            stForecast.addTarget(QString(), szFolder, lpName->text());
+    }
+    CFileRowBatch stBatch;
+    for (int i = 0; i < nRows; ++i) {
+        const QStandardItem *lpName = lpModel->item(i, Create::Name);
+        const QStandardItem *lpStatus = lpModel->item(i, Create::Status);
+        if (!lpName || !lpStatus)
+            continue;
+        const CClashForecast::Outcome stNext =
+            stForecast.row(QString(), QString(), lpName->data(FolderRole).toBool(), szFolder, lpName->text(),
+                           lpName->data(NewBaseNameRole).toString(), szExt);
+        if (stNext.outcome == CClashForecast::EmOutcome::Renumbered && stNext.name != lpName->text()) {
+            stBatch.append({i, Create::Name, Qt::DisplayRole, stNext.name});
+            stBatch.append({i, Create::Name, PathRole, joinFolder(szFolder, stNext.name)});
+        }
+        if (lpStatus->data(NextRunRole).toString() != stNext.text)
+            stBatch.append({i, Create::Status, NextRunRole, stNext.text});
+    }
+    CQFileTableApplier::of(lpModel)->apply(stBatch);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CFileTable;
 struct CreateOperParam;
 
 // What the creation table's preview builds its rows from.
@@ -17,3 +18,12 @@ QString createFolderText(const CreateOperParam &stRec);
 // or a file of the record's type, named by the record's custom name, with the
 // extension of that type.
 FileInfo createScratchEntry(const CreateOperParam &stRec);
+
+// The creation rows as the next run will take them, in model order (the run's
+// order): a row whose target an earlier row takes shows the numbered name the
+// run will make it under where the run numbers clashes, else the run's failure
+// in its status cell's NextRunRole, foreseen by the rename preview's own
+// forecast (CClashForecast). Each row's NewBaseNameRole keeps the rules' base
+// name, from which the run numbers a target that is taken on the disk. Only
+// the rows are known: the disk is not asked.
+void showCreateNextRun(const CFileTable &stTable);

@@ -72,6 +72,13 @@ QString expectedRenameFailure(EmBusinessType emBusinessType, EmSaveAsType emMode
     return szRefused.isEmpty() ? szAtTarget : szRefused;
 }
 
+QString expectedCreateFailure(const QString &szNewName, bool blDir, const QString &szFolder, CNameLimits *lpLimits,
+                              const QString &szAtTarget)
+{
+    const QString szRefused = expectedNameFailure(BusinessCreateFile, QString(), szNewName, blDir, szFolder, lpLimits);
+    return szRefused.isEmpty() ? szAtTarget : szRefused;
+}
+
 QString expectedTimeFailure(const QString &szPath)
 {
     return pathFits(szPath) ? QString() : pathTooLongText();

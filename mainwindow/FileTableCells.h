@@ -46,6 +46,10 @@ QString expectedNameFailure(EmBusinessType emBusinessType, const QString &szOldN
 QString expectedRenameFailure(EmBusinessType emBusinessType, EmSaveAsType emMode, const QString &szPath,
                               const QString &szNewName, bool blDir, const QString &szFolder,
                               CNameLimits *lpLimits = nullptr, const QString &szAtTarget = QString());
+// The same for a creation row: a refused name, else what the preview foresees at
+// its target (szAtTarget, its status cell's NextRunRole: an earlier row's target).
+QString expectedCreateFailure(const QString &szNewName, bool blDir, const QString &szFolder,
+                              CNameLimits *lpLimits = nullptr, const QString &szAtTarget = QString());
 // How the next run will fail a time row of the entry at szPath: a path longer than
 // the system takes.
 QString expectedTimeFailure(const QString &szPath);

@@ -4,7 +4,9 @@
 #include "CFileTable.h"
 #include "CQFileTableApplier.h"
 #include "ClashForecast.h"
+#include "ClashNames.h"
 #include "FileTableLayout.h"
+#include "NameLimits.h"
 #include "OperParamStore.h"
 
 #include <QDir>
@@ -24,7 +26,7 @@ void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn)
 
 } // namespace
 
-void show(const CFileTable &stTable, bool blKeepOutcomes)
+void show(const CFileTable &stTable, EmChange emChange)
 {
     QStandardItemModel *lpModel = stTable.model();
     QSortFilterProxyModel *lpProxy = stTable.proxy();
@@ -46,12 +48,12 @@ void show(const CFileTable &stTable, bool blKeepOutcomes)
             const auto it = stRec.files.constFind(szPath);
             stRows.append({nRow, std::move(szPath), it == stRec.files.constEnd() ? nullptr : &*it});
         }
-        stBatch = writesFor(stTable, stRows, blKeepOutcomes);
+        stBatch = writesFor(stTable, stRows, emChange);
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);
 }
 
-CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, bool blKeepOutcomes)
+CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange)
 {
     CFileRowBatch stBatch;
     const QStandardItemModel *lpModel = stTable.model();
@@ -87,11 +89,27 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, b
             stForecast.row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo), stInfo.newName,
                            stInfo.newBaseName, stInfo.newSuffix);
         const QString &szShown = stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
-        if (lpNewName->text() != szShown) {
+        const bool blRenamed = lpNewName->text() != szShown;
+        if (blRenamed)
             stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, szShown});
-            if (!blKeepOutcomes && lpStatus->data(StatusRole).toInt() != StatusPending)
-                appendPending(stBatch, nRow, Rename::Status);
+        // An earlier outcome stands beside the name and target it was for.
+        bool blMadePending = false;
+        switch (emChange) {
+        case EmChange::Names:
+            blMadePending = blRenamed;
+            break;
+        case EmChange::SaveMode:
+        case EmChange::OutputFolder:
+            // Each entry the next run takes now goes elsewhere, its name changed or not.
+            blMadePending = blRenamed
+                            || ((emChange == EmChange::SaveMode || emMode != EmSaveAsType::InPlace)
+                                && !staysInPlace(emMode, stInfo.absoluteFilePath, joinFolder(folderOf(stInfo), szShown)));
+            break;
+        case EmChange::RunOrUndo:
+            break;
         }
+        if (blMadePending && lpStatus->data(StatusRole).toInt() != StatusPending)
+            appendPending(stBatch, nRow, Rename::Status);
         if (lpStatus->data(NextRunRole).toString() != stNext.text)
             stBatch.append({nRow, Rename::Status, NextRunRole, stNext.text});
     }

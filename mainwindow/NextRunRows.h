@@ -16,12 +16,20 @@ struct FileInfo;
 // give (numbered on a clash when renumbering is on), its status cell what the
 // run will meet at the target (CClashForecast). The outcome of an earlier run
 // stays beside a name that has not changed since; a row whose name changes
-// reads as pending again, and so shows what the next run will do.
+// reads as pending again, and so shows what the next run will do. A new way to
+// rename or output folder leaves the names but moves the targets: every row
+// the next run takes reads as pending.
 namespace NextRunRows {
 
-// blKeepOutcomes: the names changed with the run or undo that set the statuses
-// (an entry renamed, its new name computed again), not since: no row is made pending.
-void show(const CFileTable &stTable, bool blKeepOutcomes = false);
+// What changed since the rows were last shown.
+enum class EmChange {
+    Names,        // the rules or an edit: a row whose shown name changes is made pending
+    RunOrUndo,    // the run or undo that set the statuses: no row is made pending
+    SaveMode,     // the way to rename: every row the next run takes is made pending
+    OutputFolder, // every row the next run moves or copies into the output folder is made pending
+};
+
+void show(const CFileTable &stTable, EmChange emChange = EmChange::Names);
 
 // A listed row of the table: its model row, the path it lists and its entry in
 // the record (null when it has none).
@@ -35,7 +43,7 @@ struct Row
 // The cell writes show() makes, for a caller that has just walked the rows
 // itself: stRows are every listed row in view order, read with the table's
 // record locked, which it still is.
-CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, bool blKeepOutcomes);
+CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange);
 
 // The status of model row nRow made pending: an earlier run's outcome no longer
 // tells what the next run will do with the row.

@@ -4,9 +4,32 @@
 #include "ProductFolder.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 
 namespace OutputFolderText {
+
+namespace {
+
+// Cuts its label's text again after each change of the label's size.
+class CWidthFollower : public QObject
+{
+public:
+    explicit CWidthFollower(QLabel *lpLabel) : QObject(lpLabel), m_label(lpLabel) { lpLabel->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *lpWatched, QEvent *lpEvent) override
+    {
+        if (lpWatched == m_label && lpEvent->type() == QEvent::Resize)
+            showIn(m_label, m_label->toolTip());
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+};
+
+} // namespace
 
 QString runFolder(const QString &szFolder)
 {
@@ -23,7 +46,14 @@ QString shownText(const QString &szRunFolder)
 void showIn(QLabel *lpLabel, const QString &szText)
 {
     lpLabel->setToolTip(szText);
-    lpLabel->setText(lpLabel->fontMetrics().elidedText(szText, Qt::ElideRight, lpLabel->width() - 8));
+    // Within the padding of the label's style sheet too, once it is applied.
+    const int nRoom = qMin(lpLabel->width() - 8, lpLabel->contentsRect().width());
+    lpLabel->setText(lpLabel->fontMetrics().elidedText(szText, Qt::ElideRight, nRoom));
+}
+
+void followWidth(QLabel *lpLabel)
+{
+    new CWidthFollower(lpLabel);
 }
 
 } // namespace OutputFolderText

@@ -18,7 +18,11 @@ QString runFolder(const QString &szFolder);
 QString shownText(const QString &szRunFolder);
 
 // The label carries the whole text as tool tip and shows it cut at the end to
-// its width less 8 pixels.
+// its width less 8 pixels, and less its style sheet's padding where that is more.
 void showIn(QLabel *lpLabel, const QString &szText);
+
+// Keeps lpLabel's text cut to its width whenever that changes (a bar that
+// gives the field room or takes it away), from the whole text in its tool tip.
+void followWidth(QLabel *lpLabel);
 
 } // namespace OutputFolderText

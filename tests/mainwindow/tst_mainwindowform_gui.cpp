@@ -711,9 +711,10 @@ void TestMainWindowForm::geometry_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("switcherScrolls");
-    QTest::addColumn<bool>("saveAsBarScrolls");
+    QTest::addColumn<bool>("folderFieldNarrowed");
     QTest::newRow("1304x820") << QSize(1304, 820) << false << false;
-    // The switcher's content needs 620 pixels, the save-as row 525.
+    // The switcher's content needs 620 pixels; the save-as row would need 525
+    // with its output folder's field whole, and narrows that field instead.
     QTest::newRow("1020x574 minimum") << QSize(1020, 574) << true << true;
 }
 
@@ -721,7 +722,7 @@ void TestMainWindowForm::geometry()
 {
     QFETCH(QSize, size);
     QFETCH(bool, switcherScrolls);
-    QFETCH(bool, saveAsBarScrolls);
+    QFETCH(bool, folderFieldNarrowed);
     CFormHost host;
     showAt(host, size);
     QCOMPARE(host.size(), size);
@@ -754,8 +755,12 @@ void TestMainWindowForm::geometry()
 
     QCOMPARE(ui->divFileInfoListBottom->height(), 65);
     QCOMPARE(ui->comboSaveAsTypeSwitch->size(), QSize(160, 32));
-    QCOMPARE(ui->labelSaveToDir->size(), QSize(186, 32));
-    QCOMPARE(ui->divFileInfoListBottom->horizontalScrollBar()->isVisible(), saveAsBarScrolls);
+    QCOMPARE(ui->labelSaveToDir->height(), 32);
+    if (folderFieldNarrowed)
+        QVERIFY(ui->labelSaveToDir->width() >= 48 && ui->labelSaveToDir->width() < 186);
+    else
+        QCOMPARE(ui->labelSaveToDir->width(), 186);
+    QVERIFY(!ui->divFileInfoListBottom->horizontalScrollBar()->isVisible());
 
     QCOMPARE(ui->divWorkbench->width(), 348);
     QCOMPARE(ui->divWorkbench->mapTo(&host, QPoint(348, 0)).x(), size.width() - 10 - 10);

@@ -5,6 +5,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/FormTestSupport.h"
+#include "support/ComboChoice.h"
 #include "support/PaintedCells.h"
 #include "support/Shots.h"
 #include "support/TestFiles.h"
@@ -15,10 +16,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QTextEdit>
@@ -41,6 +44,10 @@ private slots:
     void editAfterRunShowsTheNextRun();
     void clashingRowsShowTheRunsClash_data();
     void clashingRowsShowTheRunsClash();
+    void newTargetsAfterRunShowTheNextRun_data();
+    void newTargetsAfterRunShowTheNextRun();
+    void createdTwiceShowsTheRunsClash_data();
+    void createdTwiceShowsTheRunsClash();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -55,8 +62,13 @@ private:
     // base name typed over the selected one, then Return.
     void editNewName(int nRow, const QString &szBase);
     void startAndWait();
+    // Chooses item nMode of 保存方式 through X.
+    void chooseSaveMode(int nMode);
+    // Chooses szFolder as the output folder: a click on its field, then the picker's answer.
+    void chooseOutputFolder(const QString &szFolder);
     QStringList column(int nColumn) const;
-    QStringList paintedStatuses() const;
+    // The status texts the current table draws, of its column nColumn.
+    QStringList paintedStatuses(int nColumn = Rename::Status) const;
     void shot(const QString &szName) const;
 
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -89,6 +101,7 @@ void TestNextRun::cleanup()
 {
     widget<QTextEdit>("editBaseNameNew")->clear();
     widget<QCheckBox>("checkSeqNum")->setChecked(true);
+    widget<QComboBox>("comboSaveAsTypeSwitch")->setCurrentIndex(0);
     window()->clearAllFiles();
     operParamStore().autoRename = false;
     QVERIFY(FormTest::problems().isEmpty());
@@ -159,14 +172,30 @@ void TestNextRun::editNewName(int nRow, const QString &szBase)
 
 void TestNextRun::startAndWait()
 {
-    const OperParam &rec = renameFileParam();
+    const OperParam &rec = operParamStore().currentTable()->record();
     const quint32 nRunBefore = rec.runId;
     clickOn(widget<QPushButton>("btnStartOperation"));
-    QTRY_VERIFY_WITH_TIMEOUT(rec.runId != nRunBefore && !window()->operationProgress()->isRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(rec.runId != nRunBefore && !window()->operationProgress()->isRunning()
+                                 && !window()->createProgress()->isRunning(),
+                             30000);
     for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
         if (lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
             lpWidget->close();
     }
+}
+
+void TestNextRun::chooseSaveMode(int nMode)
+{
+    window()->activateWindow();
+    QTRY_VERIFY(window()->isActiveWindow());
+    QVERIFY(XInput::chooseItem(widget<QComboBox>("comboSaveAsTypeSwitch"), nMode));
+}
+
+void TestNextRun::chooseOutputFolder(const QString &szFolder)
+{
+    m_fixture->pickerAnswers.enqueue({szFolder});
+    clickOn(widget<QWidget>("divChangeSaveToDir"));
+    QTRY_COMPARE(renameFileParam().saveToDir, szFolder);
 }
 
 QStringList TestNextRun::column(int nColumn) const
@@ -174,11 +203,11 @@ QStringList TestNextRun::column(int nColumn) const
     return WorkerTestSupport::columnTexts(*window()->currentProxyModel(), nColumn);
 }
 
-QStringList TestNextRun::paintedStatuses() const
+QStringList TestNextRun::paintedStatuses(int nColumn) const
 {
     QStringList stTexts;
     for (int i = 0; i < window()->currentProxyModel()->rowCount(); ++i)
-        stTexts << paintedText(*window()->currentFileView(), i, Rename::Status);
+        stTexts << paintedText(*window()->currentFileView(), i, nColumn);
     return stTexts;
 }
 
@@ -281,6 +310,109 @@ void TestNextRun::clashingRowsShowTheRunsClash()
     const QString szPending = QString::fromUtf8("待处理");
     QCOMPARE(paintedStatuses().mid(0, 2), (QStringList{szPending, szPending}));
     shot(QStringLiteral("clash_renumbered_edited"));
+}
+
+void TestNextRun::newTargetsAfterRunShowTheNextRun_data()
+{
+    QTest::addColumn<int>("mode");         // 保存方式 after the copies into "out": its item, -1 for 另存至 kept
+    QTest::addColumn<QString>("folder");   // the output folder then, under the test's folder
+    QTest::addColumn<QStringList>("tree"); // after the second run
+    const QString a = QString::fromUtf8("旅行1.txt"), b = QString::fromUtf8("旅行2.txt");
+    const QStringList stCopies{"out/", "out/" + a + "=x", "out/" + b + "=y", "out2/"};
+    QTest::newRow("覆盖原文件") << 0 << "out" << stCopies + QStringList{a + "=x", b + "=y"};
+    QTest::newRow("移动至") << 1 << "out2" << stCopies + QStringList{"out2/" + a + "=x", "out2/" + b + "=y"};
+    QTest::newRow("another folder") << -1 << "out2"
+                                    << stCopies + QStringList{"out2/" + a + "=x", "out2/" + b + "=y", "x.txt=x",
+                                                              "y.txt=y"};
+}
+
+void TestNextRun::newTargetsAfterRunShowTheNextRun()
+{
+    // Copies made by 另存至 leave the files where they were: a new way to rename,
+    // or a new output folder, gives every row a run still to come.
+    QFETCH(int, mode);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, tree);
+    QVERIFY(QDir().mkpath(path("out")) && QDir().mkpath(path("out2")));
+    operParamStore().autoCreateDir = false;
+    QVERIFY(TestFiles::write(path("x.txt"), "x") && TestFiles::write(path("y.txt"), "y"));
+    addAndWait({path("x.txt"), path("y.txt")});
+    clickOn(widget<QRadioButton>("radioSeqNumPosEnd"));
+    enterName(QString::fromUtf8("旅行"));
+    chooseSaveMode(2);
+    chooseOutputFolder(path("out"));
+    startAndWait();
+    const QString szDone = QString::fromUtf8("重命名成功");
+    QCOMPARE(paintedStatuses(), (QStringList{szDone, szDone}));
+
+    const QString szPending = QString::fromUtf8("待处理");
+    if (mode >= 0) {
+        chooseSaveMode(mode);
+        QTRY_COMPARE(paintedStatuses(), (QStringList{szPending, szPending}));
+        shot(QStringLiteral("new_save_mode_%1").arg(mode));
+    }
+    if (folder != QLatin1String("out")) {
+        chooseOutputFolder(path(folder));
+        QTRY_COMPARE(paintedStatuses(), (QStringList{szPending, szPending}));
+        shot(QStringLiteral("new_folder_%1").arg(mode));
+    }
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(), (QStringList{szDone, szDone}));
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::createdTwiceShowsTheRunsClash_data()
+{
+    QTest::addColumn<bool>("autoRename");
+    QTest::newRow("renumbering off") << false;
+    QTest::newRow("renumbering on") << true;
+}
+
+void TestNextRun::createdTwiceShowsTheRunsClash()
+{
+    // 创建文件 with one name for both rows: the second row tells before the run
+    // what the run will do with it, as a rename row does.
+    QFETCH(bool, autoRename);
+    operParamStore().autoRename = autoRename;
+    clickOn(widget<QPushButton>("btnPageCreateFile"));
+    QTRY_COMPARE(operParamStore().businessType, BusinessCreateFile);
+    clickOn(widget<QPushButton>("btnCreateFileSettingCustom"));
+    QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Txt) - 1));
+    m_fixture->pickerAnswers.enqueue({m_dir->path()});
+    clickOn(widget<QWidget>("divChangeCreateFileOutputDir"));
+    QTRY_COMPARE(createFileParam().createDir, m_dir->path());
+    auto *lpCount = widget<QSpinBox>("spinCreateFileNum");
+    clickOn(lpCount);
+    QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(XInput::typeText(QStringLiteral("2")));
+    QTRY_COMPARE(lpCount->value(), 2);
+    if (widget<QCheckBox>("checkSeqNum")->isChecked())
+        clickOn(widget<QCheckBox>("checkSeqNum"));
+    QTRY_VERIFY(!widget<QCheckBox>("checkSeqNum")->isChecked());
+    auto *lpName = widget<QLineEdit>("editCreateFileOutputFileName");
+    clickOn(lpName);
+    QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
+    QApplication::clipboard()->setText(QString::fromUtf8("一月"));
+    QVERIFY(XInput::keyClick(Qt::Key_V, Qt::ControlModifier));
+    QTRY_COMPARE(lpName->text(), QString::fromUtf8("一月"));
+
+    const QString szName = QString::fromUtf8("一月.txt");
+    const QString szSecond = autoRename ? QString::fromUtf8("一月(1).txt") : szName;
+    QTRY_COMPARE(column(Create::Name), (QStringList{szName, szSecond}));
+    const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在");
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szPending, autoRename ? szPending : szTaken}));
+    shot(autoRename ? QStringLiteral("created_twice_renumbered") : QStringLiteral("created_twice"));
+
+    startAndWait();
+    const QString szMade = QString::fromUtf8("创建成功");
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, autoRename ? szMade : szTaken}));
+    QStringList stTree{szName + '='};
+    if (autoRename)
+        stTree << szSecond + '=';
+    stTree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
 }
 
 VELMO_FORM_TEST_MAIN(TestNextRun)

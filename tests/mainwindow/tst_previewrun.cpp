@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "ClashNames.h"
+#include "CreatePreviewRows.h"
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
 #include "FileTableCells.h"
@@ -37,6 +38,8 @@ private slots:
     void clashingRows();
     void creationRows_data();
     void creationRows();
+    void clashingCreationRows_data();
+    void clashingCreationRows();
     void timeRowOfAPathTooLong();
     void nameRefusedBySystemBelowItsReport();
 
@@ -304,6 +307,102 @@ void TestPreviewRun::creationRows()
     const QString szRun = stModel.item(0, Create::Status)->text();
     QCOMPARE(szRun, text.isEmpty() ? QStringLiteral("Created successfully") : szPreview);
     QCOMPARE(QDir(szOut).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), !text.isEmpty());
+}
+
+void TestPreviewRun::clashingCreationRows_data()
+{
+    QTest::addColumn<int>("settingType"); // 1 custom, 5 import
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QStringList>("rows");     // the rules' names, a trailing "/" for a folder
+    QTest::addColumn<QStringList>("foreseen"); // per row: the name shown, then "!" and the failure foreseen
+
+    const QString taken = QStringLiteral("!File already exist");
+    const QStringList stMonths{QString::fromUtf8("一月.txt"), QString::fromUtf8("一月.txt"),
+                               QString::fromUtf8("二月.txt"), QString::fromUtf8("三月.txt")};
+    QTest::newRow("one name twice") << 1 << false << stMonths
+                                    << QStringList{stMonths[0], stMonths[1] + taken, stMonths[2], stMonths[3]};
+    QTest::newRow("one name twice, numbered")
+        << 1 << true << stMonths
+        << QStringList{stMonths[0], QString::fromUtf8("一月(1).txt"), stMonths[2], stMonths[3]};
+    // Names from a rule file are never numbered.
+    QTest::newRow("one name twice, imported") << 5 << true << stMonths
+                                              << QStringList{stMonths[0], stMonths[1] + taken, stMonths[2], stMonths[3]};
+    QTest::newRow("three times, numbered") << 1 << true << QStringList{"a.txt", "a.txt", "a.txt"}
+                                           << QStringList{"a.txt", "a(1).txt", "a(2).txt"};
+    QTest::newRow("numbered past a row's own name") << 1 << true << QStringList{"a(1).txt", "a.txt", "a.txt"}
+                                                    << QStringList{"a(1).txt", "a.txt", "a(2).txt"};
+    QTest::newRow("folders twice") << 1 << false << QStringList{"d/", "d/"} << QStringList{"d", "d" + taken};
+    QTest::newRow("folders twice, numbered") << 1 << true << QStringList{"d/", "d/"} << QStringList{"d", "d(1)"};
+    QTest::newRow("a refused name takes no target")
+        << 1 << false << QStringList{"aux", "aux", "k.txt"}
+        << QStringList{"aux!Incorrect file name", "aux!Incorrect file name", "k.txt"};
+}
+
+void TestPreviewRun::clashingCreationRows()
+{
+    // The creation preview foresees a clash among its rows as the rename preview
+    // does; the run then meets it on a real folder.
+    QFETCH(int, settingType);
+    QFETCH(bool, autoRename);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, foreseen);
+    using namespace FileTableLayout;
+    const QString szOut = path("out");
+    QVERIFY(QDir().mkpath(szOut));
+    operParamStore().autoCreateDir = false;
+    operParamStore().autoRename = autoRename;
+    CFileTable &stTable = m_tables->table(BusinessCreateFile);
+    stTable.setSettingTypeId(settingType);
+    CreateOperParam &stRec = createFileParam();
+    stRec.createDir = szOut;
+    const bool blFolders = rows.first().endsWith('/');
+    stRec.createType = blFolders ? EmCreateType::Folder : EmCreateType::Txt;
+    stRec.createExtensions = {{EmCreateType::Txt, "txt"}};
+    QStandardItemModel &stModel = m_tables->model(BusinessCreateFile);
+    for (QString szName : qAsConst(rows)) {
+        szName.remove('/');
+        auto *lpName = new QStandardItem(szName);
+        lpName->setData(joinFolder(szOut, szName), PathRole);
+        lpName->setData(blFolders, FolderRole);
+        lpName->setData(blFolders ? szName : szName.section('.', 0, -2), NewBaseNameRole);
+        auto *lpStatus = new QStandardItem;
+        lpStatus->setData(StatusPending, StatusRole);
+        stModel.appendRow({lpName, new QStandardItem(szOut), lpStatus});
+    }
+
+    showCreateNextRun(stTable);
+    CNameLimits stLimits;
+    QStringList stShown;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString szName = stModel.item(i, Create::Name)->text();
+        QCOMPARE(stModel.item(i, Create::Name)->data(PathRole).toString(), joinFolder(szOut, szName));
+        const QString szFailure = FileTableCells::expectedCreateFailure(
+            szName, blFolders, szOut, &stLimits, stModel.item(i, Create::Status)->data(NextRunRole).toString());
+        stShown << (szFailure.isEmpty() ? szName : szName + '!' + szFailure);
+    }
+    QCOMPARE(stShown, foreseen);
+    // Shown again, the rows stay as they are.
+    showCreateNextRun(stTable);
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(stModel.item(i, Create::Name)->text(), foreseen[i].section('!', 0, 0));
+
+    ++stRec.runId;
+    QVERIFY(runJob(*m_creator, &FileCreator::create, stTable, &FileCreator::createFinished));
+    QStringList stMade;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString szName = foreseen[i].section('!', 0, 0);
+        const QString szFailure = foreseen[i].section('!', 1);
+        QCOMPARE(stModel.item(i, Create::Name)->text(), szName);
+        if (szFailure.isEmpty()) {
+            QCOMPARE(rowStatus(stTable, i), QStringLiteral("2"));
+            stMade << szName + (blFolders ? "/" : "=");
+        } else {
+            QCOMPARE(rowStatus(stTable, i), "3:" + szFailure);
+        }
+    }
+    stMade.sort();
+    QCOMPARE(TestFiles::tree(szOut), stMade);
+    QCOMPARE(m_creator->failedCount(), int(foreseen.filter(QStringLiteral("!")).size()));
 }
 
 void TestPreviewRun::timeRowOfAPathTooLong()
