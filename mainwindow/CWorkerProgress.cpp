@@ -1,7 +1,6 @@
 #include "CWorkerProgress.h"
 
 #include "CBusyGate.h"
-#include "KeyboardReturn.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -57,29 +56,21 @@ void CWorkerProgress::finish()
     m_running = false;
     m_stopping = false;
     m_timer->stop();
-    const bool blHadKeyboard = m_widget->isActiveWindow();
     m_widget->hide();
     // A short job hides the widget before a window manager has even mapped
     // it. The manager would still map and focus it, and Qt, asked at show()
     // to activate it once mapped, would then take the hidden widget as the
     // window that gets the keys. Without its native window (made anew by the
     // next show()) there is nothing left to map, focus or activate.
+    // The keyboard then goes back to the window below as the manager gives it.
     if (QWindow *lpHandle = m_widget->windowHandle())
         lpHandle->destroy();
-    giveKeyboardBack(m_widget, owner(), blHadKeyboard);
     m_gate->leave();
 }
 
 void CWorkerProgress::poll()
 {
     m_setValue(percent(m_done(), m_total()));
-}
-
-QWidget *CWorkerProgress::owner() const
-{
-    if (m_widget && m_widget->parentWidget())
-        return m_widget->parentWidget();
-    return qobject_cast<QWidget *>(parent());
 }
 
 bool CWorkerProgress::eventFilter(QObject *watched, QEvent *event)

@@ -17,7 +17,8 @@ class QTimer;
 // busy gate is held. Closing the widget asks the worker to stop at its next
 // item, but the widget stays up, showing that it is stopping, until finish():
 // the worker still writes rows and records the user must not change meanwhile.
-// Once hidden, the widget hands the keyboard back to the window it stood over.
+// Once hidden, it has no native window left that could take the keyboard from
+// the window it stood over.
 class CWorkerProgress : public QObject
 {
     Q_OBJECT
@@ -70,8 +71,6 @@ private:
     // The user closed the widget: the worker is asked to stop, the widget stays.
     void requestStop();
     void onHidden();
-    // The window the widget stands over: its parent's, else this object's parent.
-    QWidget *owner() const;
 
     QPointer<QDialog> m_widget;
     QTimer *m_timer;

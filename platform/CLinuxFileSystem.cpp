@@ -982,3 +982,8 @@ int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
     }
     return WinError::Success;
 }
+
+int CLinuxFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
+{
+    return ::rename(encode(szNew).constData(), encode(szPath).constData()) == 0 ? 0 : lastCode();
+}

@@ -33,6 +33,8 @@ public:
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
+    int replaceEntry(const QString &szNew, const QString &szPath) override;
+
     // What of an identity read from the disk the file system keeps: all of it here.
     // Tests stand in file systems that keep no creation time or inode generation.
     virtual CEntryId keptIdentity(const CEntryId &stId) const { return stId; }

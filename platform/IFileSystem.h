@@ -131,4 +131,10 @@ public:
 
     // What szPath leads to and its times, in one look; 2 or 3 when nothing is there.
     virtual int entryStatus(const QString &szPath, CEntryStatus &stStatus) = 0;
+
+    // Files of the program's own, replaced at once (replaceWholeFileBy).
+    // Renames the file szNew, which the program wrote beside szPath, over szPath:
+    // whatever entry is there goes (a link itself, never its target). Never for
+    // an entry of the user's: the renames of a run use moveFile.
+    virtual int replaceEntry(const QString &szNew, const QString &szPath) = 0;
 };

@@ -1,16 +1,12 @@
 #include "PrivateSettings.h"
 
 #include "PrivateFiles.h"
+#include "WholeFile.h"
+#include "WinError.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 bool savePrivateSettings(const QString &strPath, const std::function<void(QSettings &)> &fnWrite)
 {
@@ -22,40 +18,34 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
         qWarning("Settings not saved: %s cannot be made a folder of this user alone", qPrintable(QDir::toNativeSeparators(strFolder)));
         return false;
     }
-    // Made new and 0600 by this process, in the private folder: no one else can
+    // The new file is made beside it in the private folder: no one else can
     // put anything in its place.
-    QTemporaryFile stStage(strFolder + QLatin1Char('/') + stInfo.fileName() + QStringLiteral(".XXXXXX"));
-    if (!stStage.open()) {
-        qWarning("Settings not saved: no new file in %s", qPrintable(QDir::toNativeSeparators(strFolder)));
-        return false;
-    }
-    stStage.close();
-    const QString strStage = stStage.fileName();
-    {
-        QSettings stNew(strStage, QSettings::IniFormat);
-        readPrivateSettings(strPath, [&stNew](const QSettings &stOld) {
-            const QStringList keys = stOld.allKeys();
-            for (const QString &strKey : keys)
-                stNew.setValue(strKey, stOld.value(strKey));
-        });
-        fnWrite(stNew);
-        stNew.sync();
-        if (stNew.status() != QSettings::NoError) {
-            qWarning("Settings not saved: %s could not be written", qPrintable(QDir::toNativeSeparators(strStage)));
-            return false;
+    const int nCode = replaceWholeFileBy(strPath, [&strPath, &fnWrite](const QString &strStage, const CEntryId &) {
+        {
+            QSettings stNew(strStage, QSettings::IniFormat);
+            readPrivateSettings(strPath, [&stNew](const QSettings &stOld) {
+                const QStringList keys = stOld.allKeys();
+                for (const QString &strKey : keys)
+                    stNew.setValue(strKey, stOld.value(strKey));
+            });
+            fnWrite(stNew);
+            stNew.sync();
+            if (stNew.status() != QSettings::NoError) {
+                qWarning("Settings not saved: %s could not be written", qPrintable(QDir::toNativeSeparators(strStage)));
+                return int(WinError::AccessDenied);
+            }
         }
-    }
-    // The rewrite above may have made the file anew: closed to others again.
-    if (!makePrivateFile(strStage)) {
-        qWarning("Settings not saved: %s is not a private file", qPrintable(QDir::toNativeSeparators(strStage)));
+        // The rewrite above may have made the file anew: closed to others again.
+        if (!makePrivateFile(strStage)) {
+            qWarning("Settings not saved: %s is not a private file", qPrintable(QDir::toNativeSeparators(strStage)));
+            return int(WinError::AccessDenied);
+        }
+        return int(WinError::Success);
+    });
+    if (nCode != WinError::Success) {
+        qWarning("Settings not saved: %s: error %d", qPrintable(QDir::toNativeSeparators(strPath)), nCode);
         return false;
     }
-    // A rename replaces the entry at strPath itself, a link included.
-    if (std::rename(QFile::encodeName(strStage).constData(), QFile::encodeName(strPath).constData()) != 0) {
-        qWarning("Settings not saved: %s: %s", qPrintable(QDir::toNativeSeparators(strPath)), std::strerror(errno));
-        return false;
-    }
-    stStage.setAutoRemove(false);
     return true;
 }
 
@@ -67,9 +57,8 @@ bool readPrivateSettings(const QString &strPath, const std::function<void(QSetti
         fnRead(stSettings);
         return true;
     }
-    // A new empty file of this process: nothing in it to trust or distrust.
-    QTemporaryFile stEmpty;
-    QSettings stNothing(stEmpty.open() ? stEmpty.fileName() : QString(), QSettings::IniFormat);
+    // Settings of no file: nothing in them to trust or distrust.
+    QSettings stNothing(QString(), QSettings::IniFormat);
     fnRead(stNothing);
     return false;
 }

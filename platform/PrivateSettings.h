@@ -8,7 +8,8 @@ class QSettings;
 
 // Saves the INI settings file strPath, kept in a folder only this user may
 // enter: the keys it holds now, changed by fnWrite, go into a new private file
-// beside it, which is then renamed over strPath. A link at strPath is replaced
+// beside it, which is then renamed over strPath (replaceWholeFileBy, through the
+// installed file system). A link at strPath is replaced
 // by the file and its target left as it was; nothing is ever written through
 // a link. False, with a warning logged and strPath as it was, when the folder
 // cannot be made private or a step fails.

@@ -4,11 +4,7 @@
 #include "IFileSystem.h"
 #include "WinError.h"
 
-#include <QFile>
 #include <QRandomGenerator>
-
-#include <cerrno>
-#include <cstdio>
 
 int saveWholeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stReserved)
 {
@@ -23,6 +19,13 @@ int saveWholeFile(const QString &szPath, const QByteArray &szData, const CEntryI
 
 int replaceWholeFile(const QString &szPath, const QByteArray &szData)
 {
+    return replaceWholeFileBy(szPath, [&szData](const QString &szNew, const CEntryId &stMade) {
+        return fileSystem().writeFile(szNew, szData, stMade);
+    });
+}
+
+int replaceWholeFileBy(const QString &szPath, const WholeFileFill &fnFill)
+{
     IFileSystem &fs = fileSystem();
     QString szStage;
     CEntryId stMade;
@@ -33,10 +36,9 @@ int replaceWholeFile(const QString &szPath, const QByteArray &szData)
     }
     if (nCode != WinError::Success)
         return nCode;
-    nCode = fs.writeFile(szStage, szData, stMade);
-    if (nCode == WinError::Success
-        && std::rename(QFile::encodeName(szStage).constData(), QFile::encodeName(szPath).constData()) != 0)
-        nCode = WinError::fromErrno(errno);
+    nCode = fnFill(szStage, stMade);
+    if (nCode == WinError::Success)
+        nCode = fs.replaceEntry(szStage, szPath);
     if (nCode != WinError::Success)
         fs.deleteFile(szStage);
     return nCode;

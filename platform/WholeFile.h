@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Writes szData as the whole content of the file at szPath through the installed
 // file system, never through a link at the path. With a non-null stReserved, only
 // into the file createNewFile made with that identity: another entry put in its
@@ -12,9 +14,15 @@
 // the regular file there. 0 or the failure code.
 int saveWholeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stReserved = CEntryId());
 
-// Replaces the file at szPath by one holding szData at once: a reader finds the old
-// content or the new, never a part. The new file is written beside it under a name
-// of its own through the installed file system, then renamed over szPath (a link
-// there is replaced, its target left alone). 0 or the failure code; after a failure
-// szPath is as it was and nothing is left beside it.
+// Replaces the file at szPath by one holding szData at once (replaceWholeFileBy,
+// the new file written with writeFile).
 int replaceWholeFile(const QString &szPath, const QByteArray &szData);
+
+// The one way a file of the program's own is replaced at once: a reader finds the
+// old content or the new, never a part. A new file is made beside szPath under a
+// name of its own through the installed file system, fnFill fills it (given its
+// path and identity; 0 or the failure code), and it is renamed over szPath through
+// the file system (a link there is replaced, its target left alone). 0 or the
+// failure code; after a failure szPath is as it was and nothing is left beside it.
+using WholeFileFill = std::function<int(const QString &szNew, const CEntryId &stMade)>;
+int replaceWholeFileBy(const QString &szPath, const WholeFileFill &fnFill);

@@ -14,7 +14,7 @@ packages=(
   libattr1-dev libacl1-dev acl
   libqt5x11extras5-dev libxtst-dev
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
-  openbox
+  openbox xfwm4
   bindfs
   uidmap
   python3

@@ -2,7 +2,6 @@
 
 #include "CQDialogExMgr.h"
 #include "CQThemeMgr.h"
-#include "KeyboardReturn.h"
 
 CQDialogEx::CQDialogEx(QWidget *parent, Qt::WindowFlags f)
     : QDialog(parent, f)
@@ -14,13 +13,6 @@ CQDialogEx::~CQDialogEx() = default;
 int CQDialogEx::exec()
 {
     return QDialog::exec();
-}
-
-void CQDialogEx::done(int nResult)
-{
-    const bool blHadKeyboard = isActiveWindow();
-    QDialog::done(nResult);
-    giveKeyboardBack(this, parentWidget(), blHadKeyboard);
 }
 
 void CQDialogEx::applyThemeStyleSheet()

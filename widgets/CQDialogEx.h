@@ -11,7 +11,6 @@ public:
     ~CQDialogEx() override;
 
     int exec() override;
-    void done(int nResult) override;
 
     void applyThemeStyleSheet();
     bool applyThemeStyleSheetFor(const QString &szTheme);

@@ -166,6 +166,13 @@ void TestRename::inPlace_data()
                                            << QStringList{"x.txt>n.txt", "y.txt>n.txt"} << true
                                            << QStringList{"n(1).txt=P", "n(2).txt=X", "n(3).txt=Q", "n(4).txt=Y", "n.txt=O"}
                                            << QStringList{"2", "2"} << 2;
+    // A second run that gives every entry the name of the first: each one that
+    // bears the numbered name of its clash keeps it.
+    QTest::newRow("own numbered names kept") << QStringList{"旅行.txt=A", "旅行(1).txt=B", "旅行(2).txt=C"}
+                                             << QStringList{"旅行.txt>旅行.txt", "旅行(1).txt>旅行.txt",
+                                                            "旅行(2).txt>旅行.txt"}
+                                             << true << QStringList{"旅行(1).txt=B", "旅行(2).txt=C", "旅行.txt=A"}
+                                             << QStringList{kept, kept, kept} << 0;
     QTest::newRow("no suffix renumbered") << QStringList{"a=A", "b=B"} << QStringList{"a>b"} << true
                                           << QStringList{"b(1)=A", "b=B"} << QStringList{"2"} << 1;
     QTest::newRow("folder") << QStringList{"d/in.txt=I", "d/sub/", "e.txt=E"} << QStringList{"d>e"} << false

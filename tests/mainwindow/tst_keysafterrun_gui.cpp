@@ -12,8 +12,9 @@
 #include <QtTest>
 #include <memory>
 
-// The keyboard after a run, on a desktop with a window manager (openbox on an
-// X server of the test's own, at the window's own size): a short run shows its
+// The keyboard after a run, on a desktop with a window manager (openbox, or
+// xfwm4 with VELMO_TEST_WM=xfwm4, on an X server of the test's own, at the
+// window's own size), which alone gives it back to the window: a short run shows its
 // progress and hides it again before the window manager is done with it. The
 // next click on a field must still give it the caret and the typed keys, and
 // Tab must still move on, with its ring.

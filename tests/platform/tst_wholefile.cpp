@@ -1,7 +1,9 @@
+#include "PrivateSettings.h"
 #include "WholeFile.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
 
+#include <QSettings>
 #include <QtTest>
 #include <cerrno>
 #include <memory>
@@ -16,6 +18,8 @@ class TestWholeFile : public QObject
 private slots:
     void replaceWholeFile_data();
     void replaceWholeFile();
+    void privateSettingsReplaced_data();
+    void privateSettingsReplaced();
 };
 
 namespace {
@@ -47,6 +51,8 @@ void TestWholeFile::replaceWholeFile_data()
     QTest::newRow("no new file beside it") << "file" << "createNewFile" << int(WinError::AccessDenied)
                                           << QByteArray("old\n");
     QTest::newRow("nothing there, disk full") << "" << "writeFile" << nDiskFull << QByteArray("(none)");
+    QTest::newRow("rename over refused") << "file" << "replaceEntry" << int(WinError::AccessDenied)
+                                         << QByteArray("old\n");
 }
 
 void TestWholeFile::replaceWholeFile()
@@ -75,6 +81,42 @@ void TestWholeFile::replaceWholeFile()
     // Nothing left beside it.
     const QStringList stLeft = QDir(stDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     QCOMPARE(stLeft.size(), 1 + int(QFileInfo::exists(szPath) || QFileInfo(szPath).isSymLink()));
+}
+
+void TestWholeFile::privateSettingsReplaced_data()
+{
+    QTest::addColumn<QString>("failing"); // the file-system call that fails, "" for none
+    QTest::newRow("saved") << "";
+    QTest::newRow("no new file beside it") << "createNewFile";
+    QTest::newRow("rename over refused") << "replaceEntry";
+}
+
+// The settings file is replaced the same way, through the installed file system.
+void TestWholeFile::privateSettingsReplaced()
+{
+    QFETCH(QString, failing);
+    QTemporaryDir stDir;
+    QVERIFY(stDir.isValid());
+    const QString szFolder = stDir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(szFolder));
+    QVERIFY(QFile::setPermissions(szFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString szPath = szFolder + QStringLiteral("/custom.ini");
+    QVERIFY(savePrivateSettings(szPath, [](QSettings &stSettings) { stSettings.setValue("namefind", "old"); }));
+
+    CFakeFileSystem stFs;
+    if (!failing.isEmpty()) {
+        stFs.failWith(failing, QString(), WinError::AccessDenied);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings not saved: "));
+    }
+    QCOMPARE(savePrivateSettings(szPath, [](QSettings &stSettings) { stSettings.setValue("namefind", "new"); }),
+             failing.isEmpty());
+    QCOMPARE(QSettings(szPath, QSettings::IniFormat).value("namefind").toString(),
+             failing.isEmpty() ? QStringLiteral("new") : QStringLiteral("old"));
+    QCOMPARE(QFileInfo(szPath).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+    QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"custom.ini"});
+    QCOMPARE(stFs.calls().filter(QStringLiteral("replaceEntry ")).size(), failing == "createNewFile" ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

@@ -214,3 +214,10 @@ int CFakeFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
     return answer(QStringLiteral("entryStatus"), szPath, QString(), nCode)
         ? nCode : nativeFileSystem().entryStatus(szPath, stStatus);
 }
+
+int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("replaceEntry"), szNew, szPath, nCode)
+        ? nCode : nativeFileSystem().replaceEntry(szNew, szPath);
+}

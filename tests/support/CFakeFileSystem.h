@@ -53,6 +53,8 @@ public:
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
+    int replaceEntry(const QString &szNew, const QString &szPath) override;
+
 private:
     struct Rule
     {

@@ -44,6 +44,7 @@ bool windowManagerRuns(Display *lpDisplay)
 COwnXServer::~COwnXServer()
 {
     stop(m_windowManager);
+    stop(m_bus);
     stop(m_server);
 }
 
@@ -81,7 +82,27 @@ bool COwnXServer::startWindowManager()
     m_windowManager.setProcessEnvironment(stEnvironment);
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    // openbox, or xfwm4 where VELMO_TEST_WM names it: that one keeps its
+    // settings in xfconf, reached over a session bus of the test's own, which
+    // ends with the test.
+    if (qEnvironmentVariable("VELMO_TEST_WM") == QLatin1String("xfwm4")) {
+        m_bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray stAddress;
+        while (!stAddress.contains('\n') && m_bus.waitForReadyRead(30000))
+            stAddress += m_bus.readAllStandardOutput();
+        if (!stAddress.contains('\n'))
+            return false;
+        stEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(stAddress.trimmed()));
+        stEnvironment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        stEnvironment.remove(QStringLiteral("SESSION_MANAGER"));
+        m_windowManager.setProcessEnvironment(stEnvironment);
+        m_windowManager.start(QStringLiteral("xfwm4"),
+                              {QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable")});
+    } else {
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    }
     if (!m_windowManager.waitForStarted(10000))
         return false;
     Display *lpDisplay = XOpenDisplay(nullptr);
@@ -106,7 +127,7 @@ int runOnOwnXServer(int argc, char *argv[], const COwnScreen &stScreen, const st
         return 1;
     }
     if (stScreen.blWindowManager && !server.startWindowManager()) {
-        qCritical("could not start the window manager (openbox, see scripts/setup.sh)");
+        qCritical("could not start the window manager (openbox or xfwm4, see scripts/setup.sh)");
         return 1;
     }
     FormTest::prepareProcess();

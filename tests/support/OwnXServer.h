@@ -21,14 +21,15 @@ public:
 
     // szScreen as Xvfb takes it ("1600x1000x24"); Xvfb's own DPI unless nDpi > 0.
     bool start(const QString &szScreen, int nDpi = 0);
-    // A window manager on the server (openbox, in a home of its own), as a
-    // desktop has one: it maps, stacks and focuses the windows, in its own
+    // A window manager on the server (openbox, or xfwm4 where the environment's
+    // VELMO_TEST_WM names it; in a home of its own), as a desktop has one: it maps, stacks and focuses the windows, in its own
     // time. Returns once it manages the screen; false when it cannot start.
     bool startWindowManager();
 
 private:
     CTestChildProcess m_server;
     CTestChildProcess m_windowManager;
+    CTestChildProcess m_bus; // xfwm4's session bus
     QTemporaryDir m_windowManagerHome;
 };
 

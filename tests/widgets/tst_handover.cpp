@@ -159,6 +159,9 @@ public:
     std::function<QByteArray(const QByteArray &)> fnImpostor;
     // Connections answered busy before stAnswer is given.
     int nBusyFirst = 0;
+    // Once the busy answers are given: "" as set above, "mute" (no proof nor
+    // offer to any later connection) or "gone" (no longer listening).
+    QString szAfterBusy;
     // The offer is not written but kept for the test to write (lpHeld).
     bool blHoldOffer = false;
     QPointer<QTcpSocket> lpHeld;
@@ -193,6 +196,8 @@ private:
                 lpSocket->write(fnImpostor(stBytes));
             return;
         }
+        if (szAfterBusy == QLatin1String("mute") && nBusyFirst <= 0 && !lpSocket->property("proven").toBool())
+            return;
         if (stConnection.size() >= kHandOverHelloSize && !lpSocket->property("proven").toBool()) {
             const QByteArray stNonce = checkedHelloNonce(stSecret, stConnection.left(kHandOverHelloSize));
             lpSocket->setProperty("proven", true);
@@ -201,6 +206,8 @@ private:
         if (stConnection.size() > kHandOverHelloSize && !lpSocket->property("offered").toBool()) {
             lpSocket->setProperty("offered", true);
             const QByteArray stOffer = nBusyFirst-- > 0 ? QByteArray(1, kHandOverBusy) : stAnswer;
+            if (nBusyFirst <= 0 && szAfterBusy == QLatin1String("gone"))
+                stServer.close();
             if (blHoldOffer)
                 lpHeld = lpSocket;
             else
@@ -360,6 +367,8 @@ private slots:
     void handOverArgumentsAreAbsolute();
     void senderLearnsWhetherTheFrameWasTaken();
     void senderSaysNoGoOnceItsTimeIsUp();
+    void senderRemembersBusy_data();
+    void senderRemembersBusy();
     void impostorLearnsNothing_data();
     void impostorLearnsNothing();
     void tasksAreBounded();
@@ -1023,6 +1032,30 @@ void TestHandOver::senderSaysNoGoOnceItsTimeIsUp()
     QTRY_VERIFY(stReceiver.nClosed > 0);
     QCOMPARE(stReceiver.nGo, 0);
     QCOMPARE(stReceiver.nConnections, 1);
+}
+
+void TestHandOver::senderRemembersBusy_data()
+{
+    // What the receiver does after answering busy once.
+    QTest::addColumn<QString>("after");
+    QTest::newRow("proves itself, offers nothing") << "";
+    QTest::newRow("answers nothing") << "mute";
+    QTest::newRow("stops listening") << "gone";
+}
+
+void TestHandOver::senderRemembersBusy()
+{
+    // The receiver answered busy; the tries after it learn nothing before the
+    // sender's time is up: the sender reports busy, the one answer it had.
+    QFETCH(QString, after);
+    CScriptedReceiver stReceiver;
+    stReceiver.stSecret = kSecret;
+    stReceiver.nBusyFirst = 1;
+    stReceiver.szAfterBusy = after;
+    QCOMPARE(sendWhileServing({stReceiver.port(), kSecret}, {"x"}, kWholeTimeMs), EmHandOverResult::Busy);
+    if (after != QLatin1String("gone"))
+        QVERIFY(stReceiver.nConnections > 1);
+    QCOMPARE(stReceiver.nGo, 0);
 }
 
 void TestHandOver::impostorLearnsNothing_data()
