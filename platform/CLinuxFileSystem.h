@@ -32,6 +32,11 @@ public:
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
+    // Folders held open (CLinuxFileSystemHeld.cpp).
+    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) override;
+    int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
+    int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
+
     // What of an identity read from the disk the file system keeps: all of it here.
     // Tests stand in file systems that keep no creation time or inode generation.
     virtual CEntryId keptIdentity(const CEntryId &stId) const { return stId; }

@@ -1,5 +1,8 @@
 #include "CWorkerProgress.h"
+#include "FileSystem.h"
+#include "IFileSystem.h"
 #include "OperParamStore.h"
+#include "support/CReusedInodeFileSystem.h"
 #include "support/ComboChoice.h"
 #include "support/FormTestSupport.h"
 #include "support/TestFiles.h"
@@ -34,6 +37,7 @@ private slots:
     void subFolderGoesWithTheUndo();
     void missingDesktopGoesWithTheUndo_data();
     void missingDesktopGoesWithTheUndo();
+    void foldersMadeAgainByTheUserStay();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -204,6 +208,43 @@ void TestSubFolderUndo::missingDesktopGoesWithTheUndo()
 
     undoByClicks();
     QVERIFY(!QFileInfo::exists(szDesktop));
+    verifyFilesBack(stPaths);
+}
+
+void TestSubFolderUndo::foldersMadeAgainByTheUserStay()
+{
+    // The run makes ~/Desktop and the sub-folder in it for its copies; the user
+    // removes them and makes the same folders again (rm -r ~/Desktop; mkdir -p
+    // ~/Desktop/Tolvane), where the freed inodes come back and no creation time
+    // tells the folders apart: the undo leaves the user's folders.
+    CReusedInodeFileSystem fs;
+    const QString szDesktop = m_fixture->home() + QStringLiteral("/Desktop");
+    QVERIFY(!QFileInfo::exists(szDesktop));
+    const auto cleanup = qScopeGuard([&]() { QDir(szDesktop).removeRecursively(); });
+    {
+        OperParam &stRec = renameFileParam();
+        const CRecordLock locker(stRec);
+        stRec.saveToDir = szDesktop;
+    }
+    QTemporaryDir files;
+    operParamStore().autoCreateDir = true;
+    QStringList stPaths;
+    listTwoFiles(files, 2, stPaths);
+    if (QTest::currentTestFailed())
+        return;
+    runByClick();
+    const QString szSub = QDir(szDesktop).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
+    QCOMPARE(QDir(szSub).entryList(QDir::Files).size(), 2);
+
+    CEntryId idDesktop, idSub;
+    QCOMPARE(fileSystem().entryId(szDesktop, idDesktop), 0);
+    QCOMPARE(fileSystem().entryId(szSub, idSub), 0);
+    QVERIFY(QDir(szDesktop).removeRecursively());
+    QVERIFY(QDir().mkpath(szSub));
+    QVERIFY(fs.giveInode(szDesktop, idDesktop) && fs.giveInode(szSub, idSub));
+
+    undoByClicks();
+    QVERIFY(QFileInfo(szSub).isDir());
     verifyFilesBack(stPaths);
 }
 

@@ -52,6 +52,11 @@ public:
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
+    // Folders held open: recorded and answered as the calls above.
+    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) override;
+    int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
+    int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
+
 private:
     struct Rule
     {
