@@ -111,6 +111,11 @@ int makePath(const QString &szPath, CMadeFolders *lpMade)
         // the last look below tells.
         if (nCode != WinError::Success || fs.entryId(stMade.path, stMade.id) != WinError::Success)
             continue;
+        // Where its creation time tells it from a folder made again on its inode,
+        // that proves it, and nothing is held: a held folder keeps its disk from
+        // being unmounted.
+        if (stMade.id.birthTellsNewEntries())
+            stMade.held = CHeldFolder();
         note(stMade);
         if (lpMade)
             lpMade->prepend(stMade);

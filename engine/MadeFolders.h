@@ -21,8 +21,9 @@ using CMadeFolders = QVector<CMadeFolder>;
 // (the same folder) may leave it to its undo to remove once empty, as the run that
 // made it would: which of the two runs is undone first must not decide whether an
 // empty folder stays. A folder is the one made only while it is held and the path
-// leads to it, or, held no longer, where its creation time tells a folder made
-// again on the freed inode; else it is left, as one whose identity is not proven.
+// leads to it, or, not held, where its creation time tells a folder made again on
+// the freed inode (it is held only where no such time does); else it is left, as
+// one whose identity is not proven.
 namespace MadeFolders {
 
 // At most this many made folders are held at once (each costs a descriptor).
