@@ -98,7 +98,7 @@ bool CRenameJob::makeOutputFolder()
         return false;
     if (fileSystem().entryId(m_outputDir, m_outputId) != WinError::Success)
         return false;
-    m_outputMade = MadeFolders::isMade(m_outputDir, m_outputId);
+    m_outputMade = MadeFolders::madeFrom(m_outputDir);
     return true;
 }
 
@@ -107,8 +107,9 @@ void CRenameJob::dropUnusedOutputFolder()
     // Every entry failed or the run was stopped: the folders it made for them go
     // (only while empty, and only the same folders), from the deepest one made:
     // where a level below it could not be made, the output folder is not there.
+    // Levels an earlier run made are left to that run's undo.
     if (!m_outputMadeHere.isEmpty() && m_batch.isEmpty())
-        MadeFolders::removeWhileEmpty(m_outputMadeHere.last());
+        MadeFolders::removeWhileEmpty(m_outputMadeHere);
 }
 
 QString CRenameJob::baseFolder(const FileInfo &stInfo) const
@@ -253,7 +254,7 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
     stItem.saveToDir = m_outputDir;
     if (m_mode != EmSaveAsType::InPlace) {
         stItem.madeInFolder = m_outputId;
-        stItem.madeOutputFolder = m_outputMade;
+        stItem.madeFolders = m_outputMade;
     }
     // A copy leaves the listed entry as it was. It is known by what the copy read
     // from it while making it: one put in its place at once is never taken for it.

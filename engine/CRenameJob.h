@@ -3,11 +3,11 @@
 #include "ClashNames.h"
 #include "FileInfo.h"
 #include "FolderTree.h"
+#include "MadeFolders.h"
 #include "NameLimits.h"
 
 #include <QHash>
 #include <QString>
-#include <QStringList>
 
 struct COperatorJobContext;
 struct OperParam;
@@ -60,8 +60,9 @@ private:
     QString m_outputDir;
     bool m_outputUsable = true;
     bool m_outputTried = false;
-    bool m_outputMade = false; // the output folder, by the program: the undo may remove it
-    QStringList m_outputMadeHere; // the folders made by this very run, outermost first
+    // The output folder and those above it made by the program: the undo may remove them.
+    CMadeFolders m_outputMade;
+    CMadeFolders m_outputMadeHere; // the folders made by this very run, innermost first
     bool m_outputUndecodable = false;
     bool m_autoRename = false;
     quint32 m_runId = 0;

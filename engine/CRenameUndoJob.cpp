@@ -48,8 +48,8 @@ void CRenameUndoJob::removeMadeOutputFolders()
         // Only the folders the program made, and only empty (removing a folder never
         // takes anything with it): what is left in one keeps it, and those above
         // it, for the next undo.
-        if (isSameOutputFolder(it.key(), it.value()))
-            MadeFolders::removeWhileEmpty(it.key());
+        if (isSameOutputFolder(it.key(), it->first))
+            MadeFolders::removeWhileEmpty(it->second);
     }
 }
 
@@ -60,8 +60,9 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     const QString szBase = stInfo.saveAsType != EmSaveAsType::InPlace ? stInfo.saveToDir : stInfo.absolutePath;
     const QString szNow = szBase + QLatin1Char('/') + stInfo.newName;
 
-    if (stInfo.madeOutputFolder && stInfo.saveAsType != EmSaveAsType::InPlace)
-        m_madeOutputs.insert(stInfo.saveToDir, stInfo.madeInFolder);
+    // The holds go with the job: the record of the item may go before the folders do.
+    if (!stInfo.madeFolders.isEmpty() && stInfo.saveAsType != EmSaveAsType::InPlace)
+        m_madeOutputs.insert(stInfo.saveToDir, {stInfo.madeInFolder, stInfo.madeFolders});
     if (!blCopy && !isListed(*m_rec, szNow))
         return {szNow, UndoResult{UndoNotListed, {QString(), szOld}}};
 

@@ -37,8 +37,9 @@ private:
 
     // Output folder -> which entry it is now, looked at once per run.
     QHash<QString, CEntryId> m_outputIds;
-    // Output folders the undone run made -> which entry each was.
-    QHash<QString, CEntryId> m_madeOutputs;
+    // Output folders the undone run made -> which entry each was, and the folders
+    // the program made from it up.
+    QHash<QString, QPair<CEntryId, CMadeFolders>> m_madeOutputs;
     CNameLimits m_limits;
     // Entries moved back by copying, applied to the stack once the undo ends.
     CMadeEntryRenewals m_renewals;

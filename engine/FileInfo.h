@@ -2,6 +2,7 @@
 
 #include "EntryId.h"
 #include "IFileSystem.h"
+#include "MadeFolders.h"
 #include "RuleCodes.h"
 
 #include <QDateTime>
@@ -42,7 +43,9 @@ struct FileInfo
     // Of a time change, madeEntry is the entry it wrote the times to (a link's target).
     CEntryId madeEntry;
     CEntryId madeInFolder;
-    bool madeOutputFolder = false; // the program made that output folder (and maybe folders above it)
+    // The output folder and those above it, as far as the program made them and
+    // holds them: the undo removes them again once empty. Empty: none made.
+    CMadeFolders madeFolders;
     QHash<QString, CEntryId> madeInside;
 
     // The entry at szPath (made absolute and clean) as it is on disk now, links

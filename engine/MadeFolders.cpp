@@ -12,10 +12,17 @@ namespace MadeFolders {
 
 namespace {
 
+// A made folder as the list keeps it: its hold only while someone else keeps it.
+struct CNoted
+{
+    CEntryId id;
+    CHeldFolder::Weak held;
+};
+
 struct CMadeList
 {
     std::mutex mutex;
-    QHash<QString, CEntryId> ids;
+    QHash<QString, CNoted> folders;
 };
 
 CMadeList &madeList()
@@ -24,11 +31,53 @@ CMadeList &madeList()
     return s_list;
 }
 
-void forget(const QString &szPath)
+void note(const CMadeFolder &stMade)
 {
     CMadeList &stList = madeList();
     const std::lock_guard<std::mutex> locker(stList.mutex);
-    stList.ids.remove(szPath);
+    stList.folders.insert(stMade.path, {stMade.id, CHeldFolder::Weak(stMade.held)});
+}
+
+bool findNoted(const QString &szPath, CMadeFolder &stMade)
+{
+    CMadeList &stList = madeList();
+    const std::lock_guard<std::mutex> locker(stList.mutex);
+    const auto it = stList.folders.constFind(szPath);
+    if (it == stList.folders.constEnd())
+        return false;
+    stMade = {szPath, it->id, it->held.lock()};
+    return true;
+}
+
+// Forgets stMade, unless the list knows another folder made at its path since.
+void forget(const CMadeFolder &stMade)
+{
+    CMadeList &stList = madeList();
+    const std::lock_guard<std::mutex> locker(stList.mutex);
+    const auto it = stList.folders.find(stMade.path);
+    if (it != stList.folders.end() && it->held.lock().hold() == stMade.held.hold() && it->id == stMade.id)
+        stList.folders.erase(it);
+}
+
+// Whether the path of stMade leads to that very folder now: held, the path leads
+// to what is held; held no longer, only a creation time can tell it from a folder
+// made again on its freed inode.
+bool isStill(IFileSystem &fs, const CMadeFolder &stMade)
+{
+    if (!stMade.held.isNull()) {
+        bool blSame = false;
+        return fs.isHeldFolder(stMade.path, stMade.held, blSame) == WinError::Success && blSame;
+    }
+    CEntryId stNow;
+    return stMade.id.birthTellsNewEntries() && fs.entryId(stMade.path, stNow) == WinError::Success
+        && stNow == stMade.id;
+}
+
+int removeOne(IFileSystem &fs, const CMadeFolder &stMade)
+{
+    if (!stMade.held.isNull())
+        return fs.removeHeldDir(stMade.path, stMade.held);
+    return isStill(fs, stMade) ? fs.removeDir(stMade.path) : WinError::EntryReplaced;
 }
 
 // The parent of a clean absolute path; empty for the root.
@@ -40,24 +89,7 @@ QString parentOf(const QString &szPath)
 
 } // namespace
 
-void note(const QString &szPath, const CEntryId &stId)
-{
-    CMadeList &stList = madeList();
-    const std::lock_guard<std::mutex> locker(stList.mutex);
-    stList.ids.insert(szPath, stId);
-}
-
-bool isMade(const QString &szPath, const CEntryId &stId)
-{
-    if (stId.isNull())
-        return false;
-    CMadeList &stList = madeList();
-    const std::lock_guard<std::mutex> locker(stList.mutex);
-    const auto it = stList.ids.constFind(szPath);
-    return it != stList.ids.constEnd() && *it == stId;
-}
-
-int makePath(const QString &szPath, QStringList *lpMade)
+int makePath(const QString &szPath, CMadeFolders *lpMade)
 {
     IFileSystem &fs = fileSystem();
     const QString szClean = QDir::cleanPath(szPath);
@@ -69,30 +101,47 @@ int makePath(const QString &szPath, QStringList *lpMade)
         stMissing.append(szLevel);
     }
     for (int i = stMissing.size() - 1; i >= 0; --i) {
-        const QString &szLevel = stMissing.at(i);
+        CMadeFolder stMade;
+        stMade.path = stMissing.at(i);
+        // Past the cap a folder is made unheld: its undo leaves it unless its
+        // creation time proves it the same.
+        const int nCode = CHeldFolder::heldCount() < kMaxHeld ? fs.makeHeldDir(stMade.path, stMade.held)
+                                                               : fs.makeDir(stMade.path);
         // Taken (183) is someone else's folder, made since the look, or no folder:
         // the last look below tells.
-        if (fs.makeDir(szLevel) != WinError::Success)
+        if (nCode != WinError::Success || fs.entryId(stMade.path, stMade.id) != WinError::Success)
             continue;
-        CEntryId stId;
-        if (fs.entryId(szLevel, stId) != WinError::Success)
-            continue;
-        note(szLevel, stId);
+        // Where its creation time tells it from a folder made again on its inode,
+        // that proves it, and nothing is held: a held folder keeps its disk from
+        // being unmounted.
+        if (stMade.id.birthTellsNewEntries())
+            stMade.held = CHeldFolder();
+        note(stMade);
         if (lpMade)
-            lpMade->append(szLevel);
+            lpMade->prepend(stMade);
     }
     return fs.makePath(szClean);
 }
 
-void removeWhileEmpty(const QString &szFolder)
+CMadeFolders madeFrom(const QString &szFolder)
 {
     IFileSystem &fs = fileSystem();
-    for (QString szLevel = QDir::cleanPath(szFolder); !szLevel.isEmpty(); szLevel = parentOf(szLevel)) {
-        CEntryId stId;
-        if (fs.entryId(szLevel, stId) != WinError::Success || !isMade(szLevel, stId)
-            || fs.removeDir(szLevel) != WinError::Success)
+    CMadeFolders stChain;
+    CMadeFolder stMade;
+    for (QString szLevel = QDir::cleanPath(szFolder); !szLevel.isEmpty() && findNoted(szLevel, stMade)
+                                                      && isStill(fs, stMade);
+         szLevel = parentOf(szLevel))
+        stChain.append(stMade);
+    return stChain;
+}
+
+void removeWhileEmpty(const CMadeFolders &stMade)
+{
+    IFileSystem &fs = fileSystem();
+    for (const CMadeFolder &stLevel : stMade) {
+        if (removeOne(fs, stLevel) != WinError::Success)
             return;
-        forget(szLevel);
+        forget(stLevel);
     }
 }
 

@@ -35,6 +35,11 @@ public:
 
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 
+    // Folders held open (CLinuxFileSystemHeld.cpp).
+    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) override;
+    int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
+    int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
+
     // What of an identity read from the disk the file system keeps: all of it here.
     // Tests stand in file systems that keep no creation time or inode generation.
     virtual CEntryId keptIdentity(const CEntryId &stId) const { return stId; }

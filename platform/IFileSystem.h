@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CHeldFolder.h"
 #include "EntryId.h"
 
 #include <QDateTime>
@@ -137,4 +138,17 @@ public:
     // whatever entry is there goes (a link itself, never its target). Never for
     // an entry of the user's: the renames of a run use moveFile.
     virtual int replaceEntry(const QString &szNew, const QString &szPath) = 0;
+
+    // Folders the program made, held (CHeldFolder) so that one made again at the
+    // same path later is never taken for them.
+    // Makes one folder whose parent exists, as makeDir does, and holds it, opened
+    // through the same parent right after it was made; stHeld stays null where it
+    // cannot be held (the folder is made all the same).
+    virtual int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) = 0;
+    // Whether szPath, a link not followed, is the folder stHeld holds.
+    virtual int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) = 0;
+    // Removes the folder at szPath only while it is the one stHeld holds
+    // (EntryReplaced otherwise) and empty, looked at and removed through one
+    // opened parent.
+    virtual int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) = 0;
 };

@@ -5,6 +5,7 @@
 #include "IFileSystem.h"
 #include "IMainWindowFrame.h"
 #include "IVolumeInfo.h"
+#include "MadeFolders.h"
 #include "OperParamStore.h"
 #include "ProductFolder.h"
 #include "WinError.h"
@@ -75,16 +76,14 @@ QString nearestFolder(const QString &szPath)
 }
 
 // Whether szFolder could serve as the output folder: it exists or can be made,
-// and we can write into it. Folders made for the test are removed again.
+// and we can write into it. The folders made for the test are removed again,
+// and only those: a level another program made meanwhile is theirs.
 bool folderCanServe(const QString &szFolder)
 {
-    IFileSystem &fs = fileSystem();
-    const QStringList stMissing = missingFolders(szFolder);
-    if (!stMissing.isEmpty() && fs.makePath(szFolder) != 0)
-        return false;
-    const bool blWritable = canWriteInto(QDir::cleanPath(szFolder));
-    for (int i = stMissing.size() - 1; i >= 0; --i)
-        fs.removeDir(stMissing.at(i));
+    CMadeFolders stMade;
+    const bool blWritable = MadeFolders::makePath(szFolder, &stMade) == WinError::Success
+        && canWriteInto(QDir::cleanPath(szFolder));
+    MadeFolders::removeWhileEmpty(stMade);
     return blWritable;
 }
 
@@ -147,7 +146,8 @@ QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QStrin
     const QString szCleaned = QDir::cleanPath(szDir);
     // A missing folder is not made here but by the run, when its first entry goes
     // in: only then does the run know the automatic sub-folder for its own, which
-    // its undo removes again once empty. Its nearest existing parent is checked.
+    // its undo removes again once empty. Its nearest existing parent is checked;
+    // only a recommended folder is made, to test it, and removed again.
     const QString szNearest = nearestFolder(szCleaned);
     const bool blWritable = !szNearest.isEmpty() && canWriteInto(szNearest);
     const quint64 nFree = szNearest.isEmpty() ? 0 : volumeInfo().bytesAvailable(szNearest);

@@ -342,7 +342,7 @@ void TestFileCreator::noCreationRecordMakesNothing()
     // land in "/"). The fake refuses every call that makes something, so a
     // failing run cannot make it either.
     CFakeFileSystem fake;
-    for (const char *szCall : {"makePath", "makeDir", "createNewFile", "copyFile", "moveFile", "makeLink"})
+    for (const char *szCall : {"makePath", "makeDir", "makeHeldDir", "createNewFile", "copyFile", "moveFile", "makeLink"})
         fake.failWith(szCall, QString(), 5);
     operParamStore().autoCreateDir = true;
     const auto cleanup = qScopeGuard([&]() { operParamStore().autoCreateDir = false; });

@@ -424,7 +424,8 @@ void TestRename::folderCopyPathTooLongInside()
     CFakeFileSystem fake; // sees what is tried
     QCOMPARE(runRows({"src/d>e"}), QStringList{"3:File path is too long"});
     for (const QString &szCall : fake.calls())
-        QVERIFY2(!szCall.startsWith("makeDir") && !szCall.startsWith("copyFile"), qPrintable(szCall));
+        QVERIFY2(!szCall.startsWith("makeDir") && !szCall.startsWith("makeHeldDir") && !szCall.startsWith("copyFile"),
+                 qPrintable(szCall));
     QVERIFY(QDir(szOut).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QCOMPARE(TestFiles::read(szInner + "/f.txt"), QByteArray("F"));
     QVERIFY(renameFileParam().undoStack.isEmpty());

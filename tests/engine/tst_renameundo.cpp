@@ -7,12 +7,14 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
 #include "support/CNoBirthTimeFileSystem.h"
+#include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include <QDir>
 #include <QProcess>
@@ -132,6 +134,7 @@ private:
     bool m_blExt4 = false;
     bool m_blOverlay = false;
 };
+
 } // namespace
 
 class TestRenameUndo : public QObject
@@ -155,6 +158,8 @@ private slots:
     void madeSubFolderGoesWithUndo();
     void madeLevelsGoWithUndo_data();
     void madeLevelsGoWithUndo();
+    void foldersMadeAgainByTheUserStay_data();
+    void foldersMadeAgainByTheUserStay();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -611,6 +616,71 @@ void TestRenameUndo::madeLevelsGoWithUndo()
     QFETCH(QStringList, after);
     after.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
+}
+
+void TestRenameUndo::foldersMadeAgainByTheUserStay_data()
+{
+    QTest::addColumn<QString>("system"); // "ext4" (128-byte inodes), "overlay" on it, or "fake"
+    QTest::addColumn<bool>("madeAgain");     // by the user, after removing those the run made
+
+    const QList<QPair<QString, QByteArray>> stSystems{{"ext4", " (ext4, 128-byte inodes)"},
+                                                      {"overlay", " (overlay on ext4, 128-byte inodes)"},
+                                                      {"fake", " (no creation times nor generations)"}};
+    for (const auto &stSystem : stSystems) {
+        QTest::newRow("made again by the user" + stSystem.second) << stSystem.first << true;
+        QTest::newRow("left to the undo" + stSystem.second) << stSystem.first << false;
+    }
+}
+
+void TestRenameUndo::foldersMadeAgainByTheUserStay()
+{
+    // The run made P/x/y/out for its copy; the user removed them and made the
+    // same path again (rm -r P/x; mkdir -p P/x/y/out), where the freed inodes come
+    // back and no stamp tells the folders apart: the undo leaves the user's.
+    QFETCH(QString, system);
+    QFETCH(bool, madeAgain);
+    const bool blOverlay = system == QLatin1String("overlay");
+    std::unique_ptr<CSmallInodeMount> mount;
+    std::unique_ptr<CReusedInodeFileSystem> fake;
+    QString szHere = m_dir->path();
+    if (system == QLatin1String("fake")) {
+        fake = std::make_unique<CReusedInodeFileSystem>();
+    } else {
+        mount = std::make_unique<CSmallInodeMount>(blOverlay);
+        if (!mount->isMounted(blOverlay))
+            QSKIP("No loop or overlay mount possible here (it takes root)");
+        szHere = mount->path() + QStringLiteral("/t");
+    }
+    // The undo record holds what the run made: let go before the mount goes.
+    const auto release = qScopeGuard([]() { renameFileParam().undoStack.clear(); });
+    const QDir here(szHere);
+    QVERIFY(TestFiles::makeTree(szHere, {"a=A", "P/"}));
+    listEntry(*m_table, here.filePath("a"), "c");
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = EmSaveAsType::Copy;
+    rec.saveToDir = here.filePath("P/x/y/out");
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(m_worker->failedCount(), 0);
+    QCOMPARE(TestFiles::read(here.filePath("P/x/y/out/c")), QByteArray("A"));
+
+    if (madeAgain) {
+        const QStringList stLevels{"P/x", "P/x/y", "P/x/y/out"};
+        QList<CEntryId> stRemoved;
+        for (const QString &szLevel : stLevels) {
+            CEntryId id;
+            QCOMPARE(fileSystem().entryId(here.filePath(szLevel), id), 0);
+            stRemoved.append(id);
+        }
+        QVERIFY(QDir(here.filePath("P/x")).removeRecursively());
+        QVERIFY(QDir().mkpath(here.filePath("P/x/y/out")));
+        for (int i = 0; fake && i < stLevels.size(); ++i)
+            QVERIFY(fake->giveInode(here.filePath(stLevels.at(i)), stRemoved.at(i)));
+    }
+    QVERIFY(undo());
+    const QStringList stAfter = madeAgain ? QStringList{"P/", "P/x/", "P/x/y/", "P/x/y/out/", "a=A"}
+                                          : QStringList{"P/", "a=A"};
+    QCOMPARE(TestFiles::tree(szHere), stAfter);
 }
 
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()

@@ -1,5 +1,8 @@
 #include "CWorkerProgress.h"
+#include "FileSystem.h"
+#include "IFileSystem.h"
 #include "OperParamStore.h"
+#include "support/CReusedInodeFileSystem.h"
 #include "support/ComboChoice.h"
 #include "support/FormTestSupport.h"
 #include "support/TestFiles.h"
@@ -173,18 +176,29 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
 
 void TestSubFolderUndo::missingDesktopGoesWithTheUndo_data()
 {
-    subFolderGoesWithTheUndo_data();
+    QTest::addColumn<int>("mode"); // the item of the save-as combo box
+    QTest::addColumn<bool>("copy");
+    // The user removes both folders after the run and makes them again (rm -r
+    // ~/Desktop; mkdir -p ~/Desktop/Tolvane), where the freed inodes come back
+    // and no creation time tells the folders apart.
+    QTest::addColumn<bool>("madeAgain");
+    QTest::newRow("另存至") << 2 << true << false;
+    QTest::newRow("移动至") << 1 << false << false;
+    QTest::newRow("另存至, both made again by the user") << 2 << true << true;
 }
 
 void TestSubFolderUndo::missingDesktopGoesWithTheUndo()
 {
     // The output folder the program starts with is ~/Desktop, which a new home
     // may not have: the run makes it and the sub-folder in it, and the undo takes
-    // both away again.
+    // both away again, but never the user's own made again in their place.
     QFETCH(int, mode);
     QFETCH(bool, copy);
+    QFETCH(bool, madeAgain);
+    std::unique_ptr<CReusedInodeFileSystem> fs(madeAgain ? new CReusedInodeFileSystem : nullptr);
     const QString szDesktop = m_fixture->home() + QStringLiteral("/Desktop");
     QVERIFY(!QFileInfo::exists(szDesktop));
+    const auto cleanup = qScopeGuard([&]() { QDir(szDesktop).removeRecursively(); });
     {
         // As at the first start (the test before chose another folder).
         OperParam &stRec = renameFileParam();
@@ -201,9 +215,20 @@ void TestSubFolderUndo::missingDesktopGoesWithTheUndo()
     const QString szSub = QDir(szDesktop).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
     QCOMPARE(QDir(szSub).entryList(QDir::Files).size(), 2);
     QCOMPARE(QFileInfo::exists(stPaths.at(0)), copy);
+    if (madeAgain) {
+        CEntryId idDesktop, idSub;
+        QCOMPARE(fileSystem().entryId(szDesktop, idDesktop), 0);
+        QCOMPARE(fileSystem().entryId(szSub, idSub), 0);
+        QVERIFY(QDir(szDesktop).removeRecursively());
+        QVERIFY(QDir().mkpath(szSub));
+        QVERIFY(fs->giveInode(szDesktop, idDesktop) && fs->giveInode(szSub, idSub));
+    }
 
     undoByClicks();
-    QVERIFY(!QFileInfo::exists(szDesktop));
+    if (madeAgain)
+        QVERIFY(QFileInfo(szSub).isDir());
+    else
+        QVERIFY(!QFileInfo::exists(szDesktop));
     verifyFilesBack(stPaths);
 }
 

@@ -29,6 +29,8 @@ class TestFileSystem : public QObject
     Q_OBJECT
 
 private slots:
+    void heldFolder_data();
+    void heldFolder();
     void errnoCodes_data();
     void errnoCodes();
     void move_data();
@@ -645,6 +647,50 @@ void TestFileSystem::folderAndFileMaking()
         nCode = m_fs.writeFile(szPath, "new");
     QCOMPARE(nCode, code);
     QCOMPARE(TestFiles::tree(tmp.path()), after);
+}
+
+void TestFileSystem::heldFolder_data()
+{
+    QTest::addColumn<QString>("between"); // what happens to the folder d once made and held
+    QTest::addColumn<bool>("same");       // d is still the held folder
+    QTest::addColumn<int>("removed");     // what removeHeldDir answers
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("left as made") << "" << true << 0 << QStringList{};
+    QTest::newRow("removed and made again") << "again" << false << int(WinError::EntryReplaced) << QStringList{"d/"};
+    QTest::newRow("holding an entry") << "entry" << true << 183 << QStringList{"d/", "d/x="};
+    QTest::newRow("a link to it in its place") << "link" << false << int(WinError::EntryReplaced)
+                                               << QStringList{"d->e", "e/"};
+    QTest::newRow("moved away") << "moved" << false << 2 << QStringList{"e/"};
+}
+
+void TestFileSystem::heldFolder()
+{
+    // A folder held from its making is told from anything at its path later, by
+    // its inode, which nothing else gets while it is held.
+    QFETCH(QString, between);
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("d");
+    CHeldFolder held;
+    QCOMPARE(m_fs.makeHeldDir(szPath, held), 0);
+    QVERIFY(!held.isNull());
+    CHeldFolder none;
+    QCOMPARE(m_fs.makeHeldDir(szPath, none), 183);
+    QVERIFY(none.isNull());
+    if (between == "again")
+        QVERIFY(QDir().rmdir(szPath) && QDir().mkdir(szPath));
+    else if (between == "entry")
+        QVERIFY(TestFiles::write(szPath + "/x", ""));
+    else if (between == "link" || between == "moved")
+        QVERIFY(QDir().rename(szPath, tmp.filePath("e")));
+    if (between == "link")
+        QVERIFY(QFile::link("e", szPath));
+    bool blSame = !held.isNull();
+    m_fs.isHeldFolder(szPath, held, blSame);
+    QTEST(blSame, "same");
+    QTEST(m_fs.removeHeldDir(szPath, held), "removed");
+    QTEST(TestFiles::tree(tmp.path()), "after");
+    QCOMPARE(m_fs.removeHeldDir(tmp.filePath("e"), CHeldFolder()), int(WinError::EntryReplaced));
 }
 
 void TestFileSystem::times_data()

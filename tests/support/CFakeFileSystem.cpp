@@ -221,3 +221,24 @@ int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
     return answer(QStringLiteral("replaceEntry"), szNew, szPath, nCode)
         ? nCode : nativeFileSystem().replaceEntry(szNew, szPath);
 }
+
+int CFakeFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("makeHeldDir"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().makeHeldDir(szPath, stHeld);
+}
+
+int CFakeFileSystem::isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("isHeldFolder"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().isHeldFolder(szPath, stHeld, blSame);
+}
+
+int CFakeFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &stHeld)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("removeHeldDir"), szPath, QString(), nCode)
+        ? nCode : nativeFileSystem().removeHeldDir(szPath, stHeld);
+}

@@ -55,6 +55,11 @@ public:
 
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 
+    // Folders held open: recorded and answered as the calls above.
+    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) override;
+    int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
+    int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
+
 private:
     struct Rule
     {

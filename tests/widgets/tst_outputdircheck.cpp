@@ -40,6 +40,7 @@ private slots:
     void checkedSubFolderGoesWithTheUndo();
     void existingProbeNameIsNeverTouched();
     void candidateOrderAndSkips();
+    void levelMadeMeanwhileByAnotherStays();
     void shownPathWithSubFolder();
     void homeFolderOfferedOnFixedVolumeOnly_data();
     void homeFolderOfferedOnFixedVolumeOnly();
@@ -320,8 +321,61 @@ void TestOutputDirCheck::candidateOrderAndSkips()
     fs.failWith(QStringLiteral("makePath"), path("blocked/"), 5);
     answerNextDialog(QStringLiteral("right"));
     QCOMPARE(checkOutputDir(szGiven, kMiB100, QStringLiteral("sub/dir")), path("large/sub/dir"));
-    // The recommended folder was only made to test it.
+    // The recommended folder was only made to test it, and so was the one refused.
     QVERIFY(!QFileInfo::exists(path("large/sub")));
+    QVERIFY(!QFileInfo::exists(path("blocked/sub")));
+}
+
+namespace {
+
+// Another program makes szMade just after the check has looked at szLooked, once.
+class CMakesMeanwhileFileSystem : public CFakeFileSystem
+{
+public:
+    CMakesMeanwhileFileSystem(const QString &szLooked, const QString &szMade)
+        : m_looked(szLooked)
+        , m_made(szMade)
+    {
+    }
+    int entryKind(const QString &szPath, EmEntryKind &emKind) override
+    {
+        return looked(szPath, CFakeFileSystem::entryKind(szPath, emKind));
+    }
+    int entryStatus(const QString &szPath, CEntryStatus &stStatus) override
+    {
+        return looked(szPath, CFakeFileSystem::entryStatus(szPath, stStatus));
+    }
+
+private:
+    int looked(const QString &szPath, int nCode)
+    {
+        if (QDir::cleanPath(szPath) == m_looked && !m_done)
+            m_done = QDir().mkdir(m_made);
+        return nCode;
+    }
+
+    QString m_looked;
+    QString m_made;
+    bool m_done = false;
+};
+
+} // namespace
+
+void TestOutputDirCheck::levelMadeMeanwhileByAnotherStays()
+{
+    // The recommended folder large/sub/dir is made to test it and removed again,
+    // only as far as the check made it: large/sub, which another program made
+    // just after the check looked, is theirs and stays.
+    const QString szGiven = path(QStringLiteral("out"));
+    QDir().mkpath(szGiven);
+    m_volumes->home.clear();
+    m_volumes->addVolume(szGiven, DriveFixed, 1);
+    QDir().mkpath(path("large"));
+    m_volumes->addVolume(path("large/"), DriveFixed, 9 * kMiB100);
+    CMakesMeanwhileFileSystem fs(path("large"), path("large/sub"));
+    answerNextDialog(QStringLiteral("right"));
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QStringLiteral("sub/dir")), path("large/sub/dir"));
+    QCOMPARE(TestFiles::tree(path("large")), QStringList{"sub/"});
 }
 
 void TestOutputDirCheck::shownPathWithSubFolder()

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+// A folder the program holds open from the moment it made it (an O_PATH
+// descriptor on Linux). While it is held its inode cannot go to another entry, so
+// the folder at a path is told from one made again there later even where no
+// stamp can tell them apart (no creation time, no inode generation). Copies share
+// the one hold, as undo records are copied; the last copy to go closes it. A null
+// one holds nothing.
+class CHeldFolder
+{
+public:
+    // What an implementation of IFileSystem keeps open; counted while it lives.
+    class Hold
+    {
+    public:
+        Hold();
+        virtual ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+    };
+
+    // Refers to a hold without keeping it: null once every CHeldFolder of it is gone.
+    class Weak
+    {
+    public:
+        Weak() = default;
+        explicit Weak(const CHeldFolder &stHeld)
+            : m_hold(stHeld.m_hold)
+        {
+        }
+        CHeldFolder lock() const { return CHeldFolder(m_hold.lock()); }
+
+    private:
+        std::weak_ptr<const Hold> m_hold;
+    };
+
+    CHeldFolder() = default;
+    explicit CHeldFolder(std::shared_ptr<const Hold> lpHold)
+        : m_hold(std::move(lpHold))
+    {
+    }
+
+    bool isNull() const { return !m_hold; }
+    const Hold *hold() const { return m_hold.get(); }
+
+    // How many folders this process holds now: each costs a descriptor.
+    static int heldCount();
+
+private:
+    std::shared_ptr<const Hold> m_hold;
+};
