@@ -15,6 +15,7 @@
 #include "ProductName.h"
 #include "RecordRelease.h"
 #include "RuleFileInfoParser.h"
+#include "WebProfileNotice.h"
 #include "mainwindowpart2.h"
 #include "ui_CFramelessWindow.h"
 
@@ -165,6 +166,7 @@ void CFramelessWindow::setStartUpFinished()
 {
     startUpFinished = true;
     tellIfLaterStartsCannotReach();
+    tellIfWebProfileSetAside(this);
     if (commonSettingPending) {
         commonSettingPending = false;
         showCommonSettingDialog();

@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "OwnFolderTree.h"
 #include "WinError.h"
 
 #include <QDateTime>
@@ -84,22 +85,6 @@ bool appendToPrivateFile(const QString &strPath, const QByteArray &data)
 }
 
 namespace {
-// Why the entry is not this user's own file; null when it is.
-const char *foreignReason(const struct stat &stInfo)
-{
-    if (S_ISLNK(stInfo.st_mode))
-        return "a link";
-    if (!S_ISREG(stInfo.st_mode))
-        return "not a regular file";
-    if (stInfo.st_uid != ::geteuid())
-        return "another user's file";
-    if ((stInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "writable by others";
-    if (stInfo.st_nlink != 1)
-        return "a file with another name too";
-    return nullptr;
-}
-
 // Renames strPath aside without replacing anything (the system's own move,
 // never a test's stand-in); its new path, empty when it stays.
 QString setAside(const QString &strPath)
@@ -118,16 +103,20 @@ QString setAside(const QString &strPath)
 }
 
 // Sets strPath aside for the reason, with a warning; false when it stays.
-bool setAsideWithWarning(const QString &strPath, const char *lpReason)
+// lpAside, when given, receives where it went.
+bool setAsideWithWarning(const QString &strPath, const QString &strReason, QString *lpAside = nullptr)
 {
     const QString strAside = setAside(strPath);
     if (strAside.isEmpty()) {
-        qWarning("%s not used: %s, and it could not be set aside", qPrintable(QDir::toNativeSeparators(strPath)), lpReason);
+        qWarning("%s not used: %s, and it could not be set aside", qPrintable(QDir::toNativeSeparators(strPath)),
+                 qPrintable(strReason));
         return false;
     }
     // Nobody else can put anything in the private folder: the name stays free.
-    qWarning("%s not used: %s; set aside as %s", qPrintable(QDir::toNativeSeparators(strPath)), lpReason,
+    qWarning("%s not used: %s; set aside as %s", qPrintable(QDir::toNativeSeparators(strPath)), qPrintable(strReason),
              qPrintable(QDir::toNativeSeparators(strAside)));
+    if (lpAside)
+        *lpAside = strAside;
     return true;
 }
 
@@ -163,7 +152,70 @@ bool keepOnlyOwnFolder(const QString &strPath)
         : !S_ISDIR(stInfo.st_mode)                 ? "not a folder"
         : stInfo.st_uid != ::geteuid()             ? "another user's folder"
                                                    : "not to be made private";
-    return setAsideWithWarning(strPath, lpReason) && makePrivateFolder(strPath);
+    return setAsideWithWarning(strPath, QLatin1String(lpReason)) && makePrivateFolder(strPath);
+}
+
+namespace {
+// Why the entry lpName of the folder fdParent is not a folder tree of this
+// user's own (notOwnFolderTreeReason); empty when it is, and then closed to
+// others. Only in a folder nobody else may change: the name keeps leading to
+// what was looked at.
+QString notOwnFolderTreeAt(int fdParent, const char *lpName)
+{
+    const int fd = ::openat(fdParent, lpName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        struct stat stInfo{};
+        if (::fstatat(fdParent, lpName, &stInfo, AT_SYMLINK_NOFOLLOW) != 0)
+            return QStringLiteral("not to be looked at");
+        const char *lpReason = S_ISLNK(stInfo.st_mode) ? "a link"
+            : !S_ISDIR(stInfo.st_mode)                 ? "not a folder"
+                                                       : notOwnEntryReason(stInfo, true);
+        return QLatin1String(lpReason ? lpReason : "not to be opened");
+    }
+    QString strReason = notOwnFolderTreeReason(fd);
+    struct stat stInfo{};
+    // Readable by others only: nothing of theirs can be inside.
+    if (strReason.isEmpty() && (::fstat(fd, &stInfo) != 0 || ((stInfo.st_mode & 077) != 0 && ::fchmod(fd, S_IRWXU) != 0)))
+        strReason = QStringLiteral("not to be closed to others");
+    ::close(fd);
+    return strReason;
+}
+} // namespace
+
+bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs)
+{
+    if (lpSetAsideAs)
+        lpSetAsideAs->clear();
+    if (strPath.isEmpty())
+        return false;
+    const QFileInfo stPath(strPath);
+    QDir().mkpath(stPath.absolutePath());
+    // Where nobody else may put, rename or remove entries.
+    const int fdParent = ::open(QFile::encodeName(stPath.absolutePath()).constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    struct stat stParent{};
+    if (fdParent < 0 || ::fstat(fdParent, &stParent) != 0 || stParent.st_uid != ::geteuid()
+        || (stParent.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        if (fdParent >= 0)
+            ::close(fdParent);
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(stPath.fileName());
+    bool blOwn = false;
+    // A folder set aside is made anew once; one found wrong again stays unused.
+    for (int nTry = 0; nTry < 2 && !blOwn; ++nTry) {
+        // Made with its final mode, never open to others for a moment.
+        if (::mkdirat(fdParent, name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            break;
+        const QString strReason = notOwnFolderTreeAt(fdParent, name.constData());
+        blOwn = strReason.isEmpty();
+        // Set aside only where keepOnlyOwnFolder would: in a folder of this user's alone.
+        if (!blOwn
+            && (nTry > 0 || (stParent.st_mode & 077) != 0 || !setAsideWithWarning(strPath, strReason, lpSetAsideAs)))
+            break;
+    }
+    ::close(fdParent);
+    return blOwn;
 }
 
 bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside)
@@ -185,10 +237,10 @@ bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside)
     ::close(fd);
     if (!blStat)
         return false;
-    const char *lpReason = foreignReason(stInfo);
+    const char *lpReason = notOwnEntryReason(stInfo, false);
     if (!lpReason)
         return true;
-    const bool blSetAside = setAsideWithWarning(strPath, lpReason);
+    const bool blSetAside = setAsideWithWarning(strPath, QLatin1String(lpReason));
     if (lpSetAside)
         *lpSetAside = blSetAside;
     return blSetAside;

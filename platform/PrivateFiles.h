@@ -43,3 +43,14 @@ bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside = nullptr);
 // (another user's folder, a link, a file) is first set aside as
 // keepOnlyOwnFile does. False when it cannot be had.
 bool keepOnlyOwnFolder(const QString &strPath);
+
+// Makes strPath a folder only this user may enter, for what the program can
+// make again (the web pages' cache, cookies and storage), in a folder of this
+// user's that nobody else may write. Where it is not this user's own, or
+// anything at any depth inside it is not (a link, another user's entry, a
+// folder or file others may write, a file with a second name), nothing in it
+// is trusted: inside a folder of this user's alone it is set aside whole as
+// keepOnlyOwnFile does, with a warning, and made anew, empty; elsewhere it is
+// not used. lpSetAsideAs, when given, receives where it went (empty when
+// nothing was set aside). False when it cannot be had.
+bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs = nullptr);

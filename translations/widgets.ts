@@ -315,6 +315,17 @@
     </message>
 </context>
 <context>
+    <name>WebProfileNotice</name>
+    <message>
+        <source>The web pages&apos; cache folder could be changed by other users: it was renamed %1 and made anew; nothing in it was deleted.</source>
+        <translation>网页的缓存文件夹曾可被其他用户改动，已改名为 %1 并重新建立，其中的内容均未删除。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>myToolTips</name>
     <message>
         <source>Dialog</source>

@@ -11,6 +11,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
+#include <utility>
+
 namespace {
 
 // Path of "config.ini" in the per-user data folder, from the service
@@ -37,6 +39,12 @@ QWebEngineProfile *offTheRecordProfile()
     return s_lpProfile;
 }
 
+QString &setAsideProfile()
+{
+    static QString s_szAside;
+    return s_szAside;
+}
+
 } // namespace
 
 QUIWebEngineView::QUIWebEngineView(QWidget *parent)
@@ -45,8 +53,15 @@ QUIWebEngineView::QUIWebEngineView(QWidget *parent)
     const QString szFolder = profileFolderFromConfigPath(configFilePath());
     const QString szProfile = szFolder.isEmpty() ? QString() : QDir(szFolder).filePath(QStringLiteral("QtWebEngine"));
     // The profile folder is the user's own, or the pages keep nothing on disk.
+    // One that others could reach is not closed and trusted: they may have
+    // left links or folders of theirs inside, and the engine would write its
+    // cache into them; it is set aside whole and made anew.
     // Every page the view shows keeps to the origin it was asked to load.
-    if (szProfile.isEmpty() || !keepOnlyOwnFolder(szProfile)) {
+    QString szAside;
+    const bool blOwn = !szProfile.isEmpty() && keepOnlyOwnFolderTree(szProfile, &szAside);
+    if (!szAside.isEmpty())
+        setAsideProfile() = szAside;
+    if (!blOwn) {
         setPage(new CQWebPage(offTheRecordProfile(), this));
         return;
     }
@@ -63,6 +78,11 @@ QUIWebEngineView::QUIWebEngineView(QWidget *parent)
 }
 
 QUIWebEngineView::~QUIWebEngineView() = default;
+
+QString QUIWebEngineView::takeSetAsideProfile()
+{
+    return std::exchange(setAsideProfile(), QString());
+}
 
 QString QUIWebEngineView::profileFolderFromConfigPath(const QString &szConfigPath)
 {

@@ -17,6 +17,9 @@ public:
     // The data folder named by the path of "config.ini" in it: the path with
     // every "config.ini" taken out (case-sensitive), ending in its separator.
     static QString profileFolderFromConfigPath(const QString &szConfigPath);
+    // Where a profile folder that was not the user's own alone was set aside
+    // in this process, to be told once: empty when none was, or once taken.
+    static QString takeSetAsideProfile();
 
     // The view's page when it is one of the program's (it is unless replaced by another kind).
     CQWebPage *webPage() const;

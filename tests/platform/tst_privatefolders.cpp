@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,8 @@ private slots:
     void settingsFileStaysPrivate();
     void blockedEntryHasAStandIn_data();
     void blockedEntryHasAStandIn();
+    void remakeableFolderIsOwnThroughout_data();
+    void remakeableFolderIsOwnThroughout();
 
 private:
     static QFile::Permissions others()
@@ -196,6 +200,139 @@ void TestPrivateFolders::blockedEntryHasAStandIn()
     QCOMPARE(szAgain, szFirst);
     for (const QString &szBlocked : blocked)
         QVERIFY(QFileInfo::exists(szRuntime + '/' + szBlocked + "/inside"));
+}
+
+void TestPrivateFolders::remakeableFolderIsOwnThroughout_data()
+{
+    // What an older version (or another user, while it was open) left at the
+    // folder and inside it; "entry" is the path below the folder, "kind" what
+    // stands there, "reason" what the warning says, empty where the folder is
+    // the user's own and kept.
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "" << "missing" << "";
+    QTest::newRow("own and closed") << "Default/Cache" << "private" << "";
+    QTest::newRow("own, readable by others") << "" << "readable" << "";
+    QTest::newRow("open to others") << "" << "open" << "writable by others";
+    QTest::newRow("its group may write") << "" << "group" << "writable by others";
+    QTest::newRow("another user's") << "" << "foreign" << "another user's folder";
+    QTest::newRow("a link to a folder") << "" << "link" << "a link";
+    QTest::newRow("a file") << "" << "file" << "not a folder";
+    // Not set aside where others may look in, as in keepOnlyOwnFolder: not used.
+    QTest::newRow("a link, in a folder others may look into") << "" << "link-in-readable" << "";
+    QTest::newRow("a link inside") << "Cache" << "link" << "Cache inside it is a link";
+    QTest::newRow("a link deep inside") << "Default/GPUCache" << "link" << "Default/GPUCache inside it is a link";
+    QTest::newRow("a folder inside open to others") << "Default" << "open" << "Default inside it is writable by others";
+    QTest::newRow("another user's folder inside")
+        << "Default/GPUCache" << "foreign" << "Default/GPUCache inside it is another user's folder";
+    QTest::newRow("another user's file inside")
+        << "Default/Cookies" << "foreign-file" << "Default/Cookies inside it is another user's file";
+    QTest::newRow("a file inside others may write")
+        << "Default/Cookies" << "open-file" << "Default/Cookies inside it is writable by others";
+    QTest::newRow("a file inside its group may write")
+        << "Default/Visited Links" << "group-file" << "Default/Visited Links inside it is writable by others";
+    // The engine makes its files under the user's umask.
+    QTest::newRow("a file inside its group may write, as the umask lets it")
+        << "Default/Visited Links" << "group-file-umask" << "";
+    QTest::newRow("a file inside with another name")
+        << "Default/Cookies" << "hard-link" << "Default/Cookies inside it is a file with another name too";
+    QTest::newRow("a pipe inside") << "Default/Cookies" << "fifo" << "Default/Cookies inside it is neither a file nor a folder";
+}
+
+void TestPrivateFolders::remakeableFolderIsOwnThroughout()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind.startsWith("foreign") && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    QTemporaryDir stRoot;
+    const ForeignOwner::TakeBackAtEnd stTakeBack(stRoot.path());
+    const QString szData = stRoot.filePath("data");
+    QVERIFY(QDir().mkpath(szData));
+    QVERIFY(QFile::setPermissions(szData, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // What a link leads to: another user's folder, open to them.
+    const QString szElsewhere = stRoot.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(szElsewhere));
+    QVERIFY(QFile::setPermissions(szElsewhere, QFile::Permissions(0x7777)));
+    const QString szFolder = szData + "/QtWebEngine";
+    const QString szPlanted = entry.isEmpty() ? szFolder : szFolder + '/' + entry;
+    const QString szKept = szFolder + "/Default/Local Storage/kept.log";
+    const bool blFolder = kind != "missing" && !kind.startsWith("link") && kind != "file";
+    if (blFolder) {
+        QVERIFY(QDir().mkpath(QFileInfo(szKept).absolutePath()));
+        QFile stKept(szKept);
+        QVERIFY(stKept.open(QIODevice::WriteOnly) && stKept.write("kept") == 4);
+    }
+    const QFile::Permissions stOwn = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (kind == "private" || kind == "readable" || kind == "open" || kind == "group" || kind == "foreign") {
+        QVERIFY(QDir().mkpath(szPlanted));
+        QVERIFY(QFile::setPermissions(szPlanted, kind == "private"    ? stOwn
+                                                 : kind == "readable" ? QFile::Permissions(0x7755)
+                                                 : kind == "group"    ? QFile::Permissions(0x7770)
+                                                                      : QFile::Permissions(0x7777)));
+    } else if (kind.startsWith("link")) {
+        QVERIFY(QDir().mkpath(QFileInfo(szPlanted).absolutePath()));
+        QVERIFY(QFile::link(szElsewhere, szPlanted));
+    } else if (kind == "file" || kind.endsWith("-file") || kind.startsWith("group-file") || kind == "hard-link") {
+        QFile stFile(szPlanted);
+        QVERIFY(stFile.open(QIODevice::WriteOnly));
+        if (kind == "open-file")
+            QVERIFY(stFile.setPermissions(QFile::Permissions(0x6666)));
+        if (kind.startsWith("group-file"))
+            QVERIFY(stFile.setPermissions(QFile::Permissions(0x6664)));
+        if (kind == "hard-link")
+            QCOMPARE(::link(QFile::encodeName(szPlanted).constData(), QFile::encodeName(szElsewhere + "/other").constData()), 0);
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(szPlanted).constData(), 0600), 0);
+    }
+    if (kind.startsWith("foreign"))
+        QVERIFY(ForeignOwner::give({szPlanted}));
+    // An older version closed the folder and then trusted all in it.
+    if (!entry.isEmpty())
+        QVERIFY(QFile::setPermissions(szFolder, stOwn));
+
+    if (!reason.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^%1 not used: %2; set aside as %1\\.set-aside-")
+                                                                  .arg(QRegularExpression::escape(szFolder),
+                                                                       QRegularExpression::escape(reason))));
+    }
+    QString szAside = "unset";
+    const mode_t nUmask = ::umask(kind.endsWith("-umask") ? 002 : 022);
+    if (kind == "link-in-readable")
+        QVERIFY(QFile::setPermissions(szData, QFile::Permissions(0x7755)));
+    const bool blKept = keepOnlyOwnFolderTree(szFolder, &szAside);
+    ::umask(nUmask);
+    if (kind == "link-in-readable") {
+        QVERIFY(!blKept);
+        QVERIFY(szAside.isEmpty());
+        QVERIFY(QFileInfo(szFolder).isSymLink());
+        QVERIFY(QDir(szElsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        return;
+    }
+    QVERIFY(blKept);
+
+    // Only the user's own folder, closed to others, stands there.
+    struct stat stInfo{};
+    QCOMPARE(::lstat(QFile::encodeName(szFolder).constData(), &stInfo), 0);
+    QVERIFY(S_ISDIR(stInfo.st_mode));
+    QCOMPARE(stInfo.st_uid, ::geteuid());
+    QCOMPARE(stInfo.st_mode & 077, mode_t(0));
+    const QStringList stAside = QDir(szData).entryList({"QtWebEngine.set-aside-*"}, QDir::AllEntries | QDir::System);
+    QCOMPARE(szAside.isEmpty(), reason.isEmpty());
+    QCOMPARE(stAside.size(), reason.isEmpty() ? 0 : 1);
+    // Set aside whole, nothing in it deleted nor followed; the new one is empty.
+    if (!reason.isEmpty()) {
+        QCOMPARE(szAside, szData + '/' + stAside.first());
+        QVERIFY(QDir(szFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        const QString szMoved = szAside + szPlanted.mid(szFolder.size());
+        QVERIFY(QFileInfo(szMoved).exists() || QFileInfo(szMoved).isSymLink());
+    }
+    if (blFolder)
+        QVERIFY(QFileInfo::exists(reason.isEmpty() ? szKept : szAside + szKept.mid(szFolder.size())));
+    QVERIFY(QDir(szElsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                == (kind == "hard-link" ? QStringList{"other"} : QStringList()));
 }
 
 QTEST_GUILESS_MAIN(TestPrivateFolders)

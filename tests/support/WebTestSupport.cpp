@@ -1,9 +1,12 @@
 #include "WebTestSupport.h"
 
 #include "CQDlgWebViewTARV.h"
+#include "LocalHttpServer.h"
 #include "QUIWebEngineView.h"
 
 #include <QDesktopServices>
+#include <QDirIterator>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QWebEnginePage>
@@ -72,4 +75,24 @@ QVariant runDialogScript(CQDlgWebViewTARV *lpDialog, const QString &szCode)
 bool waitDialogBridge(CQDlgWebViewTARV *lpDialog)
 {
     return waitPageBridge(lpDialog->getUi().webEngineView->page(), 10000);
+}
+
+bool anyFileHolds(const QString &szFolder, const QByteArray &stNeedle)
+{
+    QDirIterator it(szFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile stFile(it.next());
+        if (stFile.open(QIODevice::ReadOnly) && stFile.readAll().contains(stNeedle))
+            return true;
+    }
+    return false;
+}
+
+bool showCacheablePage(QUIWebEngineView *lpView, LocalHttpServer &stServer, const QByteArray &stMarker)
+{
+    stServer.setResponse("/page", 200, "<html><body>" + stMarker + "</body></html>", "text/html");
+    stServer.setExtraHeaders("/page", "Cache-Control: max-age=3600\r\n");
+    QSignalSpy stLoaded(lpView, &QWebEngineView::loadFinished);
+    lpView->loadHome(QUrl(stServer.url("/page")));
+    return QTest::qWaitFor([&] { return !stLoaded.isEmpty(); }, 30000) && stLoaded.first().first().toBool();
 }

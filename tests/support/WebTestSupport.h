@@ -62,6 +62,17 @@ bool waitWebDialogShown(CQDlgWebViewTARV *lpDialog);
 QVariant runDialogScript(CQDlgWebViewTARV *lpDialog, const QString &szCode);
 bool waitDialogBridge(CQDlgWebViewTARV *lpDialog);
 
+// Whether a file below szFolder holds stNeedle (links are not followed): where
+// the engine's disk cache keeps a page it was shown.
+bool anyFileHolds(const QString &szFolder, const QByteArray &stNeedle);
+
+// Serves a page holding stMarker that a cache may keep for an hour from
+// stServer (listening), shows it in lpView and waits until it has loaded;
+// false when it does not.
+class LocalHttpServer;
+class QUIWebEngineView;
+bool showCacheablePage(QUIWebEngineView *lpView, LocalHttpServer &stServer, const QByteArray &stMarker);
+
 // main() of a web-dialog test: a device pixel ratio of 1.5 for the whole process.
 #define VELMO_WEB_DIALOG_TEST_MAIN(TestObject) \
     VELMO_FORM_TEST_MAIN_AFTER(TestObject, qputenv("QT_SCALE_FACTOR", "1.5"))

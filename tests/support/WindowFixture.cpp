@@ -30,7 +30,7 @@ QString testHomeTemplate()
     return s_root.path() + QStringLiteral("/home-XXXXXX");
 }
 
-CWindowFixture::CWindowFixture()
+CWindowFixture::CWindowFixture(const std::function<void(const QString &)> &fnBeforeWindow)
     : m_home(testHomeTemplate())
 {
     for (const char *szFolder : {"config", "data", "cache", "runtime"})
@@ -47,6 +47,8 @@ CWindowFixture::CWindowFixture()
         return pickerAnswers.isEmpty() ? QStringList() : pickerAnswers.dequeue();
     });
     m_product = std::make_unique<CQSrvProduct>();
+    if (fnBeforeWindow)
+        fnBeforeWindow(m_home.path());
     m_window = std::make_unique<CFramelessWindow>();
     takeSnapshot();
 }

@@ -25,7 +25,9 @@ class QWidget;
 class CWindowFixture
 {
 public:
-    CWindowFixture();
+    // fnBeforeWindow, when given, runs once the home and its XDG folders are
+    // made and before the window is built: what a start finds there.
+    explicit CWindowFixture(const std::function<void(const QString &szHome)> &fnBeforeWindow = nullptr);
     ~CWindowFixture();
     CWindowFixture(const CWindowFixture &) = delete;
     CWindowFixture &operator=(const CWindowFixture &) = delete;

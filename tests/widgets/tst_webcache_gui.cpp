@@ -1,9 +1,9 @@
 #include "QUIWebEngineView.h"
 #include "support/FormTestSupport.h"
 #include "support/LocalHttpServer.h"
+#include "support/WebTestSupport.h"
 #include "support/WindowFixture.h"
 
-#include <QDirIterator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
@@ -19,20 +19,6 @@ class TestWebCache : public QObject
 private slots:
     void cacheStaysInTheCheckedFolder();
 };
-
-namespace {
-// Whether a file below szFolder holds stNeedle.
-bool anyFileHolds(const QString &szFolder, const QByteArray &stNeedle)
-{
-    QDirIterator it(szFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile stFile(it.next());
-        if (stFile.open(QIODevice::ReadOnly) && stFile.readAll().contains(stNeedle))
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 void TestWebCache::cacheStaysInTheCheckedFolder()
 {
@@ -55,14 +41,9 @@ void TestWebCache::cacheStaysInTheCheckedFolder()
     const QByteArray stMarker = "cached-page-7f3a";
     LocalHttpServer stServer;
     QVERIFY(stServer.listen());
-    stServer.setResponse("/page", 200, "<html><body>" + stMarker + "</body></html>", "text/html");
-    stServer.setExtraHeaders("/page", "Cache-Control: max-age=3600\r\n");
     QUIWebEngineView stView;
     QVERIFY(!stView.page()->profile()->isOffTheRecord());
-    QSignalSpy stLoaded(&stView, &QWebEngineView::loadFinished);
-    stView.loadHome(QUrl(stServer.url("/page")));
-    QTRY_VERIFY_WITH_TIMEOUT(!stLoaded.isEmpty(), 30000);
-    QVERIFY(stLoaded.first().first().toBool());
+    QVERIFY(showCacheablePage(&stView, stServer, stMarker));
 
     // The page arrives in the cache inside the checked profile folder, and
     // nothing goes through the link.
