@@ -32,6 +32,11 @@ public:
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
+    // Files held open from their making (CLinuxHeldFile.cpp).
+    int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
+    // madeEntryId of the entry fd is open on.
+    int madeEntryIdOfOpen(int fd, CEntryId &stId) const;
+
     // What of an identity read from the disk the file system keeps: all of it here.
     // Tests stand in file systems that keep no creation time or inode generation.
     virtual CEntryId keptIdentity(const CEntryId &stId) const { return stId; }

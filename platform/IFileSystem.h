@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EntryId.h"
+#include "IHeldFile.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <memory>
 
 // What an entry is in itself, links not followed.
 enum class EmEntryKind { None, File, Folder, Link, Special };
@@ -127,4 +129,9 @@ public:
 
     // What szPath leads to and its times, in one look; 2 or 3 when nothing is there.
     virtual int entryStatus(const QString &szPath, CEntryStatus &stStatus) = 0;
+
+    // Files held open from their making (the export's reserved file).
+    // Creates a new empty file as createNewFile does (80 when the path is taken, a
+    // link there never followed) and keeps it open in lpHeld: see IHeldFile.
+    virtual int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) = 0;
 };

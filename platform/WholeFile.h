@@ -1,16 +1,12 @@
 #pragma once
 
-#include "EntryId.h"
-
 #include <QByteArray>
 #include <QString>
 
 // Writes szData as the whole content of the file at szPath through the installed
-// file system, never through a link at the path. With a non-null stReserved, only
-// into the file createNewFile made with that identity: another entry put in its
-// place meanwhile is left untouched (EntryReplaced). Without, into a new file or
-// the regular file there. 0 or the failure code.
-int saveWholeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stReserved = CEntryId());
+// file system, never through a link at the path: into a new file or the regular
+// file there. 0 or the failure code.
+int saveWholeFile(const QString &szPath, const QByteArray &szData);
 
 // Replaces the file at szPath by one holding szData at once: a reader finds the old
 // content or the new, never a part. The new file is written beside it under a name
