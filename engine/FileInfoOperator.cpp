@@ -161,12 +161,12 @@ void FileInfoOperator::extractNameImpl()
     // that appears meanwhile is overwritten.
     const bool blWrites = emFormat == EmExportFormat::Word || emFormat == EmExportFormat::Excel
                           || emFormat == EmExportFormat::Text;
-    m_export.reserved = CEntryId();
+    m_export.reserved.reset();
     m_export.failed = false;
-    QString szPath = freeExportPath(szDir, szName, szExt, blWrites, &m_export.reserved);
+    QString szPath = freeExportPath(szDir, szName, szExt, blWrites ? &m_export.reserved : nullptr);
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
-        szPath = freeExportPath(szDir, szName, szExt, false);
+        szPath = freeExportPath(szDir, szName, szExt);
         markAllExtractFailed();
     } else if (emFormat == EmExportFormat::Excel)
         extractNameToExcel(szPath);
@@ -175,8 +175,10 @@ void FileInfoOperator::extractNameImpl()
     else if (emFormat == EmExportFormat::Text)
         extractNameToText(szPath);
     // No cut-short file is left under the name the rows report as failed.
-    if (m_export.failed)
-        dropReservedExport(szPath, m_export.reserved);
+    if (m_export.failed && m_export.reserved)
+        dropReservedExport(szPath, *m_export.reserved);
+    // Closed before the result is out: written and closed is done.
+    m_export.reserved.reset();
     m_export.job = nullptr;
     {
         const CRecordLock lock(*lpRec);
@@ -227,10 +229,21 @@ void FileInfoOperator::markAllExtractFailed()
     m_export.failed = true;
 }
 
+bool FileInfoOperator::writeExport(const QString &szDstPath, const QByteArray &szData)
+{
+    return writeReservedExport(szDstPath, *m_export.reserved, szData) == WinError::Success;
+}
+
+bool FileInfoOperator::writeExport(const QString &szDstPath, IExcelBook &stBook)
+{
+    QByteArray szBook;
+    return stBook.pack(szBook) && writeExport(szDstPath, szBook);
+}
+
 void FileInfoOperator::extractNameToExcel(QString szDstPath)
 {
     auto *lpBook = static_cast<IExcelBook *>(createXmlBook());
-    if (!lpBook || !lpBook->save(szDstPath, m_export.reserved)) {
+    if (!lpBook || !writeExport(szDstPath, *lpBook)) {
         if (lpBook)
             lpBook->release();
         markAllExtractFailed();
@@ -276,7 +289,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
         };
         forBlocksAhead(counter(m_totalCount), 2048, fnMake, fnTake);
     }
-    const bool blSaved = lpBook->save(szDstPath, m_export.reserved);
+    const bool blSaved = writeExport(szDstPath, *lpBook);
     // Freeing a large book takes a while: it goes after the result is out.
     m_export.spentBook = lpBook;
     if (!blSaved)
@@ -298,7 +311,8 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
         }
     }
     // Unlike the rows' first marks, a document that was not written is a failure.
-    if (!lpDoc->save(szDstPath, m_export.reserved))
+    QByteArray szDoc;
+    if (!lpDoc->pack(szDoc) || !writeExport(szDstPath, szDoc))
         markAllExtractFailed();
 }
 
@@ -314,7 +328,7 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
                       .toUtf8();
         szText += "\r\n";
     }
-    if (fileSystem().writeFile(szDstPath, szText, m_export.reserved) != WinError::Success) {
+    if (!writeExport(szDstPath, szText)) {
         markAllExtractFailed();
         return;
     }

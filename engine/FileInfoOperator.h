@@ -77,6 +77,10 @@ private:
     QStringList extractRowCells(int nViewRow) const;
     void markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk);
     void markAllExtractFailed();
+    // Writes the data, or the book made into bytes, into the export's reserved
+    // file: true only when it is written whole and still under its name.
+    bool writeExport(const QString &szDstPath, const QByteArray &szData);
+    bool writeExport(const QString &szDstPath, IExcelBook &stBook);
 
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
@@ -93,7 +97,7 @@ private:
         QString successText; // translated once per run
         QString failureText;
         IExcelBook *spentBook = nullptr; // saved, freed once the result is out
-        CEntryId reserved; // the file made for the export: only it is written
+        std::unique_ptr<IHeldFile> reserved; // the file made for the export, held open: only it is written
         bool failed = false;
     } m_export;
 };

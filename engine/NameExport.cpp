@@ -46,13 +46,13 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
     return szLine;
 }
 
-QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve,
-                       CEntryId *lpReserved)
+QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt,
+                       std::unique_ptr<IHeldFile> *lpReserved)
 {
-    const auto fnProbe = [blReserve, lpReserved](const QString &szPath) {
-        if (!blReserve)
+    const auto fnProbe = [lpReserved](const QString &szPath) {
+        if (!lpReserved)
             return probeExisting(szPath);
-        const int nCode = fileSystem().createNewFile(szPath, lpReserved);
+        const int nCode = fileSystem().createHeldFile(szPath, *lpReserved);
         if (nCode == WinError::Success)
             return EmPathProbe::Free;
         return nCode == WinError::FileExists || nCode == WinError::AlreadyExists ? EmPathProbe::Taken
@@ -71,18 +71,28 @@ QString freeExportPath(const QString &szDir, const QString &szName, const QStrin
     return findNumberedTarget(szFolder, szName, szExt, 1, fnProbe).path;
 }
 
-void dropReservedExport(const QString &szPath, const CEntryId &stReserved)
+int writeReservedExport(const QString &szPath, IHeldFile &stReserved, const QByteArray &szData)
 {
-    if (stReserved.isNull())
-        return;
-    // Another entry there now (a link, someone's file) is not even set aside; the
-    // file's generation tells one made on the freed inode within the same tick.
-    IFileSystem &fs = fileSystem();
-    EmEntryKind emKind = EmEntryKind::None;
-    CEntryId stNow;
-    if (fs.entryKind(szPath, emKind) != WinError::Success || emKind != EmEntryKind::File
-        || fs.madeEntryId(szPath, stNow) != WinError::Success || stNow != stReserved)
+    const int nCode = stReserved.write(szData);
+    if (nCode != WinError::Success)
+        return nCode;
+    bool blAt = false;
+    const int nLook = stReserved.isAt(szPath, blAt);
+    return nLook != WinError::Success ? nLook : blAt ? WinError::Success : WinError::EntryReplaced;
+}
+
+void dropReservedExport(const QString &szPath, IHeldFile &stReserved)
+{
+    // Emptied first: where it cannot be removed, an empty file stays, never a cut-short one.
+    stReserved.empty();
+    // Another entry there now (a link, the user's own file) is not even set aside.
+    // The held file's inode is given to no other entry, so the identity tells it
+    // on any file system, also as deleteIfStill looks at it once set aside.
+    bool blAt = false;
+    CEntryId stHeld;
+    if (stReserved.isAt(szPath, blAt) != WinError::Success || !blAt
+        || stReserved.identity(stHeld) != WinError::Success)
         return;
     CNameLimits stLimits;
-    deleteIfStill(szPath, stReserved, QString(), stLimits);
+    deleteIfStill(szPath, stHeld, QString(), stLimits);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "RuleCodes.h"
-#include "platform/EntryId.h"
+#include "platform/IHeldFile.h"
 
 #include <QString>
+#include <memory>
 
 // Pieces of the export of name lists (business types 5 and 6).
 
@@ -29,15 +30,21 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
                    const QString &szCreated, const QString &szModified);
 
 // The export path "dir/name.ext", or the first free "dir/name(n).ext" (no dot
-// when the extension is empty). With blReserve the path is created as a new
-// empty file, exclusively, so nothing existing is ever overwritten, and lpReserved
-// (when given) gets that file's identity, the only entry the export may write
-// into; an empty result means no path could be taken.
-QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt, bool blReserve,
-                       CEntryId *lpReserved = nullptr);
+// when the extension is empty). Given lpReserved, the path is created as a new
+// empty file, exclusively, so nothing existing is ever overwritten, and that file
+// is held open in *lpReserved until the export is written: the only file the
+// export writes. An empty result means no path could be taken.
+QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt,
+                       std::unique_ptr<IHeldFile> *lpReserved = nullptr);
 
-// After a failed export into the file freeExportPath reserved at szPath (stReserved):
-// removes that file, only while it is still the entry made for the export, so that
-// no cut-short file is left under the export's name; whatever has taken its place
-// stays.
-void dropReservedExport(const QString &szPath, const CEntryId &stReserved);
+// Writes szData as the whole content of the export's file, held since it was
+// reserved at szPath: 0 only when it was written whole and szPath still leads to
+// it. A user who removed or replaced it meanwhile gets EntryReplaced, and what is
+// at szPath now is neither written nor opened.
+int writeReservedExport(const QString &szPath, IHeldFile &stReserved, const QByteArray &szData);
+
+// After a failed export into the file reserved at szPath: empties it through the
+// held descriptor, so that no cut-short file is ever left under the export's name,
+// and removes it only while szPath still leads to it; whatever has taken its place
+// stays as it is.
+void dropReservedExport(const QString &szPath, IHeldFile &stReserved);

@@ -1,6 +1,5 @@
 #include "CDocxDocument.h"
 
-#include "WholeFile.h"
 #include "ZipWriter.h"
 
 
@@ -50,16 +49,9 @@ void CDocxDocument::addParagraph(const QString &szText)
     m_body += "</w:t></w:r></w:p>";
 }
 
-bool CDocxDocument::save(const QString &szPath, const CEntryId &stReserved)
+bool CDocxDocument::pack(QByteArray &szOut)
 {
-    // Made in memory and written in one go through the file system, which never
-    // follows a link at the path.
-    QByteArray szPackage;
-    return pack(szPackage) && saveWholeFile(szPath, szPackage, stReserved) == 0;
-}
-
-bool CDocxDocument::pack(QByteArray &szOut) const
-{
+    szOut.clear();
     QVector<ZipWriter::Entry> stEntries = {
         ZipWriter::wholeEntry("[Content_Types].xml", kContentTypes),
         ZipWriter::wholeEntry("_rels/.rels", kRootRels),

@@ -12,11 +12,9 @@ public:
     CDocxDocument();
 
     void addParagraph(const QString &szText) override;
-    bool save(const QString &szPath, const CEntryId &stReserved = CEntryId()) override;
+    bool pack(QByteArray &szOut) override;
 
 private:
-    // The whole package into szOut; false when it could not be made.
-    bool pack(QByteArray &szOut) const;
 
     QByteArray m_body; // the <w:p> elements written so far
 };

@@ -1,10 +1,23 @@
 #include "CExcelBook.h"
 
+#include "WholeFile.h"
 #include "XlsxWriter.h"
 
 #include <QRegularExpression>
 
-bool CExcelBook::save(const QString &szPath, const CEntryId &stReserved)
+bool CExcelBook::save(const QString &szPath)
+{
+    // Written in one go through the file system, which never follows a link at the path.
+    QByteArray szBook;
+    if (!pack(szBook))
+        return false;
+    if (saveWholeFile(szPath, szBook) == 0)
+        return true;
+    m_emError = BookWriteFailed;
+    return false;
+}
+
+bool CExcelBook::pack(QByteArray &szOut)
 {
     const std::lock_guard<std::recursive_mutex> lock(mutex());
     QVector<const CExcelSheet *> stSheets;
@@ -15,7 +28,7 @@ bool CExcelBook::save(const QString &szPath, const CEntryId &stReserved)
             return false;
         stSheets.append(m_sheets[size_t(i)].sheet.get());
     }
-    const bool blOk = XlsxWriter::writeBook(szPath, stSheets, stReserved);
+    const bool blOk = XlsxWriter::packBook(szOut, stSheets);
     if (!blOk)
         m_emError = BookWriteFailed;
     return blOk;

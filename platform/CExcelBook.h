@@ -11,7 +11,8 @@
 class CExcelBook : public IExcelBook
 {
 public:
-    bool save(const QString &szPath, const CEntryId &stReserved = CEntryId()) override;
+    bool save(const QString &szPath) override;
+    bool pack(QByteArray &szOut) override;
     int sheetCount() const override;
     int sheetType(int nIndex) const override;
     QString sheetName(int nIndex) const override;

@@ -632,6 +632,7 @@ int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
     if (lpMade) {
         *lpMade = idOf(stx);
         addGeneration(fd, *lpMade);
+        *lpMade = keptIdentity(*lpMade);
     }
     return ::close(fd) == 0 ? 0 : lastCode();
 }
@@ -658,7 +659,7 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0
         || !S_ISREG(stx.stx_mode))
         nCode = WinError::AccessDenied;
-    else if (!stOnlyIf.isNull() && openedId(fd, stx, stOnlyIf.generationKnown) != stOnlyIf)
+    else if (!stOnlyIf.isNull() && keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)) != stOnlyIf)
         nCode = WinError::EntryReplaced;
     else if (::ftruncate(fd, 0) != 0)
         nCode = lastCode();
@@ -760,6 +761,15 @@ int CLinuxFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
         }
     }
     stId = keptIdentity(madeIdOf(stx, -1));
+    return WinError::Success;
+}
+
+int CLinuxFileSystem::madeEntryIdOfOpen(int fd, CEntryId &stId) const
+{
+    stId = CEntryId();
+    if (!madeIdOfOpen(fd, stId))
+        return lastCode();
+    stId = keptIdentity(stId);
     return WinError::Success;
 }
 

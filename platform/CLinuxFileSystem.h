@@ -40,6 +40,11 @@ public:
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
 
+    // Files held open from their making (CLinuxHeldFile.cpp).
+    int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
+    // madeEntryId of the entry fd is open on.
+    int madeEntryIdOfOpen(int fd, CEntryId &stId) const;
+
     // What of an identity read from the disk the file system keeps: all of it here.
     // Tests stand in file systems that keep no creation time or inode generation.
     virtual CEntryId keptIdentity(const CEntryId &stId) const { return stId; }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "EntryId.h"
-
+#include <QByteArray>
 #include <QString>
 
 // A word-processing document built paragraph by paragraph and saved as .docx.
@@ -12,8 +11,7 @@ public:
 
     // Appends one paragraph holding the text.
     virtual void addParagraph(const QString &szText) = 0;
-    // Writes the whole document to the path (replacing its content, never through
-    // a link); with stReserved, only into the file made under that identity
-    // (IFileSystem::createNewFile). False when it could not.
-    virtual bool save(const QString &szPath, const CEntryId &stReserved = CEntryId()) = 0;
+    // The whole document as the bytes of a .docx file, made in memory; false when
+    // it cannot be made.
+    virtual bool pack(QByteArray &szOut) = 0;
 };

@@ -54,9 +54,11 @@ public:
 
     virtual bool load(const QString &szPath) = 0;
     // Writes the whole book to the path (replacing its content, never through a
-    // link); with stReserved, only into the file made under that identity
-    // (IFileSystem::createNewFile). False when nothing usable was written.
-    virtual bool save(const QString &szPath, const CEntryId &stReserved = CEntryId()) = 0;
+    // link). False when nothing usable was written.
+    virtual bool save(const QString &szPath) = 0;
+    // The whole book as the bytes of an .xlsx file, made in memory; false when it
+    // cannot be made.
+    virtual bool pack(QByteArray &szOut) = 0;
     virtual int sheetCount() const = 0;
     virtual int sheetType(int nIndex) const = 0;
     // Cheap: never reads the sheet's cells.

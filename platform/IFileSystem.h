@@ -2,11 +2,13 @@
 
 #include "CHeldFolder.h"
 #include "EntryId.h"
+#include "IHeldFile.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // What an entry is in itself, links not followed.
 enum class EmEntryKind { None, File, Folder, Link, Special };
@@ -151,4 +153,9 @@ public:
     // (EntryReplaced otherwise) and empty, looked at and removed through one
     // opened parent.
     virtual int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) = 0;
+
+    // Files held open from their making (the export's reserved file).
+    // Creates a new empty file as createNewFile does (80 when the path is taken, a
+    // link there never followed) and keeps it open in lpHeld: see IHeldFile.
+    virtual int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) = 0;
 };

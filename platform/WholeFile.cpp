@@ -6,15 +6,13 @@
 
 #include <QRandomGenerator>
 
-int saveWholeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stReserved)
+int saveWholeFile(const QString &szPath, const QByteArray &szData)
 {
     IFileSystem &fs = fileSystem();
-    if (stReserved.isNull()) {
-        const int nCode = fs.createNewFile(szPath);
-        if (nCode != WinError::Success && nCode != WinError::FileExists)
-            return nCode;
-    }
-    return fs.writeFile(szPath, szData, stReserved);
+    const int nCode = fs.createNewFile(szPath);
+    if (nCode != WinError::Success && nCode != WinError::FileExists)
+        return nCode;
+    return fs.writeFile(szPath, szData);
 }
 
 int replaceWholeFile(const QString &szPath, const QByteArray &szData)

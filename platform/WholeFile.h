@@ -8,11 +8,9 @@
 #include <functional>
 
 // Writes szData as the whole content of the file at szPath through the installed
-// file system, never through a link at the path. With a non-null stReserved, only
-// into the file createNewFile made with that identity: another entry put in its
-// place meanwhile is left untouched (EntryReplaced). Without, into a new file or
-// the regular file there. 0 or the failure code.
-int saveWholeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stReserved = CEntryId());
+// file system, never through a link at the path: into a new file or the regular
+// file there. 0 or the failure code.
+int saveWholeFile(const QString &szPath, const QByteArray &szData);
 
 // Replaces the file at szPath by one holding szData at once (replaceWholeFileBy,
 // the new file written with writeFile).

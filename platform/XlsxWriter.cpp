@@ -2,7 +2,6 @@
 
 #include "BlocksAhead.h"
 #include "CExcelSheet.h"
-#include "WholeFile.h"
 #include "XlsxParts.h"
 #include "ZipWriter.h"
 
@@ -253,13 +252,11 @@ QVector<Entry> packageEntries(const QVector<const CExcelSheet *> &stSheets)
 
 } // namespace
 
-bool writeBook(const QString &szPath, const QVector<const CExcelSheet *> &stSheets, const CEntryId &stReserved)
+bool packBook(QByteArray &szOut, const QVector<const CExcelSheet *> &stSheets)
 {
-    // Made whole in memory (the parts are, compressed, anyway), then written in
-    // one go through the file system, which never follows a link at the path.
     QVector<Entry> stEntries = packageEntries(stSheets);
-    QByteArray szZip;
-    return writeZip(szZip, stEntries) && saveWholeFile(szPath, szZip, stReserved) == 0;
+    szOut.clear();
+    return writeZip(szOut, stEntries);
 }
 
 } // namespace XlsxWriter

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "EntryId.h"
-
-#include <QString>
+#include <QByteArray>
 #include <QVector>
 
 class CExcelSheet;
@@ -10,10 +8,9 @@ class CExcelSheet;
 // Writes worksheets as an .xlsx package of our own making (inline texts, zlib).
 namespace XlsxWriter {
 
-// Replaces the content of the file at the path, as saveWholeFile writes it (into
-// the reserved file only, with stReserved); false when it could not be written
-// whole. A book without sheets is still written as a valid workbook.
-bool writeBook(const QString &szPath, const QVector<const CExcelSheet *> &stSheets,
-               const CEntryId &stReserved = CEntryId());
+// The whole package of the worksheets, made in memory (the parts are, compressed,
+// anyway); false when it could not be made. A book without sheets is still a
+// valid workbook.
+bool packBook(QByteArray &szOut, const QVector<const CExcelSheet *> &stSheets);
 
 } // namespace XlsxWriter

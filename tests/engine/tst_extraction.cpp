@@ -9,7 +9,9 @@
 #include "platform/ExcelBooks.h"
 #include "platform/IDocxDocument.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CNoBirthTimeFileSystem.h"
 #include "support/SheetFixtures.h"
+#include "support/SmallInodeMount.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
 
@@ -31,7 +33,12 @@ class CFailingBook : public IExcelBook
 public:
     explicit CFailingBook(int nFailingSave) : m_nFailingSave(nFailingSave) {}
     bool load(const QString &) override { return false; }
-    bool save(const QString &, const CEntryId &) override { return ++m_nSaves != m_nFailingSave; }
+    bool save(const QString &) override { return false; }
+    bool pack(QByteArray &szOut) override
+    {
+        szOut = "PK";
+        return ++m_nSaves != m_nFailingSave;
+    }
     int sheetCount() const override { return m_sheet ? 1 : 0; }
     int sheetType(int) const override { return SheetWorksheet; }
     QString sheetName(int) const override { return QStringLiteral("Sheet1"); }
@@ -53,7 +60,7 @@ class CFailingDocument : public IDocxDocument
 {
 public:
     void addParagraph(const QString &) override {}
-    bool save(const QString &, const CEntryId &) override { return false; }
+    bool pack(QByteArray &) override { return false; }
 };
 
 } // namespace
@@ -81,6 +88,8 @@ private slots:
     void folderRefusesTheFile();
     void swappedFileLeftAlone_data();
     void swappedFileLeftAlone();
+    void swapDuringExport_data();
+    void swapDuringExport();
     void fullDiskLeavesNoPartialFile_data();
     void fullDiskLeavesNoPartialFile();
     void otherFormatWritesNothing();
@@ -378,7 +387,7 @@ void TestExtraction::failedSaves()
     DocxDocuments::setDocumentMaker([] { return std::make_unique<CFailingDocument>(); });
     // A full disk.
     CFakeFileSystem fake;
-    fake.failWith(QStringLiteral("writeFile"), QString(), 112);
+    fake.failWith(QStringLiteral("writeHeldFile"), QString(), 112);
     const QString szPath = runExtraction();
     QVERIFY(!szPath.isEmpty());
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
@@ -394,7 +403,7 @@ void TestExtraction::failedSaves()
 void TestExtraction::folderRefusesTheFile()
 {
     CFakeFileSystem fake;
-    fake.failWith(QStringLiteral("createNewFile"), m_out, 5);
+    fake.failWith(QStringLiteral("createHeldFile"), m_out, 5);
     extractFileNameParam().exportFormat = EmExportFormat::Text;
     QCOMPARE(runExtraction(), m_out + "/list.xlsx");
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
@@ -412,13 +421,13 @@ void TestExtraction::swappedFileLeftAlone_data()
                                  qMakePair(6, QStringLiteral("txt"))}) {
         for (const QString &szSwap : {QStringLiteral("link"), QStringLiteral("hard link"), QStringLiteral("new file")})
             QTest::addRow("%s %s", qPrintable(stFormat.second), qPrintable(szSwap))
-                << stFormat.first << stFormat.second << szSwap << QStringLiteral("createNewFile");
+                << stFormat.first << stFormat.second << szSwap << QStringLiteral("createHeldFile");
     }
     // The book is written twice: empty at first, then whole.
     QTest::newRow("xlsx link before the last save")
-        << 3 << QStringLiteral("xlsx") << QStringLiteral("link") << QStringLiteral("writeFile");
+        << 3 << QStringLiteral("xlsx") << QStringLiteral("link") << QStringLiteral("writeHeldFile");
     QTest::newRow("xlsx new file before the last save")
-        << 3 << QStringLiteral("xlsx") << QStringLiteral("new file") << QStringLiteral("writeFile");
+        << 3 << QStringLiteral("xlsx") << QStringLiteral("new file") << QStringLiteral("writeHeldFile");
 }
 
 void TestExtraction::swappedFileLeftAlone()
@@ -454,6 +463,72 @@ void TestExtraction::swappedFileLeftAlone()
     QCOMPARE(m_operator->failedCount(), 4);
 }
 
+void TestExtraction::swapDuringExport_data()
+{
+    QTest::addColumn<bool>("overlay"); // else the stand-in of a file system without those stamps
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<bool>("writeFails");
+    for (const bool blOverlay : {true, false}) {
+        for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
+                                     qMakePair(6, QStringLiteral("txt"))}) {
+            for (const bool blFails : {false, true})
+                QTest::addRow("%s, %s%s",
+                              blOverlay ? "overlay on ext4 of 128-byte inodes" : "no generations nor creation times",
+                              qPrintable(stFormat.second), blFails ? ", the write fails" : "")
+                    << blOverlay << stFormat.first << stFormat.second << blFails;
+        }
+    }
+}
+
+// While the export is built, the user removes its reserved empty file and saves
+// their own under its name, which gets the freed inode number wherever the file
+// system can give it, and neither a generation nor a creation time tells the two
+// apart. The export never writes into the user's file, and a failed write empties
+// or removes nothing of theirs: the rows say it was not written.
+void TestExtraction::swapDuringExport()
+{
+    QFETCH(bool, overlay);
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(bool, writeFails);
+    std::unique_ptr<CSmallInodeMount> lpMount;
+    std::unique_ptr<CNoBirthTimeFileSystem> lpNoStamps;
+    if (overlay) {
+        lpMount = std::make_unique<CSmallInodeMount>(true);
+        if (!lpMount->isMounted(true))
+            QSKIP("No loop or overlay mount possible here (it takes root)");
+        m_out = lpMount->path() + "/out";
+        extractFileNameParam().exportDir = m_out;
+    } else {
+        lpNoStamps = std::make_unique<CNoBirthTimeFileSystem>(false);
+    }
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    CFakeFileSystem fake(lpNoStamps.get());
+    if (writeFails)
+        fake.failWith(QStringLiteral("writeHeldFile"), QString(), 112);
+    bool blSwapped = false;
+    fake.afterNext(QStringLiteral("createHeldFile"), [&](const QString &szPath) {
+        TestFiles::OwnTimes stReserved, stMine;
+        bool blReused = false;
+        blSwapped = TestFiles::ownTimes(szPath, stReserved)
+            && TestFiles::remakeOnItsInode(szPath, QFileInfo(szPath).fileName() + "=mine", blReused)
+            && TestFiles::ownTimes(szPath, stMine);
+        // The stand-in gives the freed number where the disk under it did not.
+        if (blSwapped && lpNoStamps && !blReused)
+            lpNoStamps->giveFreedInode(stReserved.inode, stMine.inode);
+    });
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + "/list." + ext);
+    QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
+    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"list." + ext});
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->failedCount(), 4);
+}
+
 namespace {
 // A tmpfs of 64 KiB (root only), unmounted when it goes.
 class CSmallTmpfs
@@ -482,21 +557,26 @@ void TestExtraction::fullDiskLeavesNoPartialFile_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("ext");
     QTest::addColumn<bool>("userFile"); // a file of the user's under the export's name
+    QTest::addColumn<bool>("removalRefused");
     for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
                                  qMakePair(6, QStringLiteral("txt"))}) {
         for (const bool blUserFile : {false, true})
             QTest::addRow("%s%s", qPrintable(stFormat.second), blUserFile ? " beside the user's file" : "")
-                << stFormat.first << stFormat.second << blUserFile;
+                << stFormat.first << stFormat.second << blUserFile << false;
+        QTest::addRow("%s, its removal refused", qPrintable(stFormat.second))
+            << stFormat.first << stFormat.second << false << true;
     }
 }
 
-// The disk fills up while the export is written: the rows fail, and no file cut
-// short is left under the export's name; the user's own files stay.
+// The disk fills up while the export is written, after the first page of it: the
+// rows fail, and no file cut short is left under the export's name, even where it
+// cannot be removed; the user's own files stay.
 void TestExtraction::fullDiskLeavesNoPartialFile()
 {
     QFETCH(int, format);
     QFETCH(QString, ext);
     QFETCH(bool, userFile);
+    QFETCH(bool, removalRefused);
     CSmallTmpfs disk(m_out);
     if (!disk.isMounted())
         QSKIP("no tmpfs can be mounted here (needs root)");
@@ -525,11 +605,18 @@ void TestExtraction::fullDiskLeavesNoPartialFile()
         QVERIFY(stFiller.resize(stFiller.size() / 4096 * 4096 - 4096));
     }
 
+    CFakeFileSystem fake;
+    if (removalRefused)
+        fake.failWith(QStringLiteral("deleteFile"), m_out, 5);
     const QString szPath = runExtraction();
     QCOMPARE(szPath, userFile ? m_out + "/list(1)." + ext : szUserFile);
     QCOMPARE(statuses(), QVector<int>(stPaths.size(), 3).toList());
-    QVERIFY(!QFileInfo::exists(szPath));
-    const QStringList stLeft = userFile ? QStringList{"filler", "list." + ext} : QStringList{"filler"};
+    // Empty where it could not be removed, never part of a workbook.
+    QCOMPARE(QFileInfo::exists(szPath), removalRefused);
+    QCOMPARE(QFileInfo(szPath).size(), 0);
+    QStringList stLeft{"filler"};
+    if (userFile || removalRefused)
+        stLeft.append("list." + ext);
     QCOMPARE(QDir(m_out).entryList(QDir::Files), stLeft);
     if (userFile)
         QCOMPARE(TestFiles::read(szUserFile), QByteArray("mine"));

@@ -9,6 +9,7 @@
 #include "support/CNoBirthTimeFileSystem.h"
 #include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
+#include "support/SmallInodeMount.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 #include <cerrno>
@@ -89,52 +90,6 @@ private:
     CFakeVolumeInfo m_volumes;
     IFileSystem *m_lpPrevious;
 };
-// An ext4 of 128-byte inodes, which keeps whole seconds and no creation times,
-// in a loop image mounted while it lives and, when asked, an overlay on it,
-// which keeps no inode generations either. Mounting takes root.
-class CSmallInodeMount
-{
-public:
-    explicit CSmallInodeMount(bool blOverlay)
-    {
-        const QString szImage = m_work.filePath("ext4.img");
-        const QString szExt4 = m_work.filePath("ext4");
-        QFile image(szImage);
-        m_blExt4 = m_work.isValid() && QDir().mkpath(szExt4) && image.open(QIODevice::WriteOnly) && image.resize(8 << 20)
-            && run("mkfs.ext4", {"-q", "-F", "-I", "128", szImage}) && run("mount", {"-o", "loop", szImage, szExt4});
-        m_path = szExt4;
-        if (!m_blExt4 || !blOverlay)
-            return;
-        for (const char *szPart : {"lower", "upper", "work", "merged"})
-            QDir().mkpath(szExt4 + "/" + szPart);
-        const QString szOptions = QStringLiteral("lowerdir=%1/lower,upperdir=%1/upper,workdir=%1/work").arg(szExt4);
-        m_blOverlay = run("mount", {"-t", "overlay", "overlay", "-o", szOptions, szExt4 + "/merged"});
-        m_path = szExt4 + "/merged";
-    }
-    ~CSmallInodeMount()
-    {
-        if (m_blOverlay)
-            run("umount", {m_path});
-        if (m_blExt4)
-            run("umount", {m_work.filePath("ext4")});
-    }
-    bool isMounted(bool blOverlay) const { return m_blExt4 && (!blOverlay || m_blOverlay); }
-    QString path() const { return m_path; }
-
-private:
-    static bool run(const QString &szProgram, const QStringList &stArguments)
-    {
-        QProcess process;
-        process.start(szProgram, stArguments);
-        return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-
-    QTemporaryDir m_work;
-    QString m_path;
-    bool m_blExt4 = false;
-    bool m_blOverlay = false;
-};
-
 } // namespace
 
 class TestRenameUndo : public QObject

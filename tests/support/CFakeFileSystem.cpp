@@ -2,8 +2,9 @@
 
 #include "FileSystem.h"
 
-CFakeFileSystem::CFakeFileSystem()
-    : m_lpPrevious(setFileSystem(this))
+CFakeFileSystem::CFakeFileSystem(IFileSystem *lpBelow)
+    : m_lpBelow(lpBelow)
+    , m_lpPrevious(setFileSystem(this))
 {
 }
 
@@ -13,6 +14,11 @@ CFakeFileSystem::~CFakeFileSystem()
     // The workers' last calls wrote the rules and calls under the lock: taking
     // it orders them before the members go.
     const std::lock_guard<std::mutex> lock(m_mutex);
+}
+
+IFileSystem &CFakeFileSystem::below() const
+{
+    return m_lpBelow ? *m_lpBelow : nativeFileSystem();
 }
 
 void CFakeFileSystem::failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes)
@@ -76,28 +82,28 @@ int CFakeFileSystem::moveFile(const QString &szExisting, const QString &szNew)
 {
     int nCode = 0;
     return answer(QStringLiteral("moveFile"), szExisting, szNew, nCode)
-        ? nCode : nativeFileSystem().moveFile(szExisting, szNew);
+        ? nCode : below().moveFile(szExisting, szNew);
 }
 
 int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
     int nCode = 0;
     return answer(QStringLiteral("copyFile"), szExisting, szNew, nCode)
-        ? nCode : nativeFileSystem().copyFile(szExisting, szNew, lpMade);
+        ? nCode : below().copyFile(szExisting, szNew, lpMade);
 }
 
 int CFakeFileSystem::deleteFile(const QString &szPath)
 {
     int nCode = 0;
     return answer(QStringLiteral("deleteFile"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().deleteFile(szPath);
+        ? nCode : below().deleteFile(szPath);
 }
 
 int CFakeFileSystem::ownerWritable(const QString &szPath, bool &blWritable)
 {
     int nCode = 0;
     return answer(QStringLiteral("ownerWritable"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().ownerWritable(szPath, blWritable);
+        ? nCode : below().ownerWritable(szPath, blWritable);
 }
 
 int CFakeFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
@@ -105,7 +111,7 @@ int CFakeFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
     int nCode = 0;
     const QString szOperation = blWritable ? QStringLiteral("setOwnerWritable") : QStringLiteral("clearOwnerWritable");
     return answer(szOperation, szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().setOwnerWritable(szPath, blWritable);
+        ? nCode : below().setOwnerWritable(szPath, blWritable);
 }
 
 int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
@@ -115,61 +121,61 @@ int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCrea
     int nCode = 0;
     return answer(QStringLiteral("setFileTimes"), szPath, QString(), nCode)
         ? nCode
-        : nativeFileSystem().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf,
+        : below().setFileTimes(szPath, dtCreation, dtLastWrite, dtLastAccess, stSubMillis, stOnlyIf,
                                           lpChange);
 }
 
 int CFakeFileSystem::makeDir(const QString &szPath)
 {
     int nCode = 0;
-    return answer(QStringLiteral("makeDir"), szPath, QString(), nCode) ? nCode : nativeFileSystem().makeDir(szPath);
+    return answer(QStringLiteral("makeDir"), szPath, QString(), nCode) ? nCode : below().makeDir(szPath);
 }
 
 int CFakeFileSystem::makePath(const QString &szPath)
 {
     int nCode = 0;
-    return answer(QStringLiteral("makePath"), szPath, QString(), nCode) ? nCode : nativeFileSystem().makePath(szPath);
+    return answer(QStringLiteral("makePath"), szPath, QString(), nCode) ? nCode : below().makePath(szPath);
 }
 
 int CFakeFileSystem::removeDir(const QString &szPath)
 {
     int nCode = 0;
-    return answer(QStringLiteral("removeDir"), szPath, QString(), nCode) ? nCode : nativeFileSystem().removeDir(szPath);
+    return answer(QStringLiteral("removeDir"), szPath, QString(), nCode) ? nCode : below().removeDir(szPath);
 }
 
 int CFakeFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
     int nCode = 0;
     return answer(QStringLiteral("createNewFile"), szPath, QString(), nCode)
-        ? nCode : after(QStringLiteral("createNewFile"), szPath, nativeFileSystem().createNewFile(szPath, lpMade));
+        ? nCode : after(QStringLiteral("createNewFile"), szPath, below().createNewFile(szPath, lpMade));
 }
 
 int CFakeFileSystem::writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf)
 {
     int nCode = 0;
     return answer(QStringLiteral("writeFile"), szPath, QString(), nCode)
-        ? nCode : after(QStringLiteral("writeFile"), szPath, nativeFileSystem().writeFile(szPath, szData, stOnlyIf));
+        ? nCode : after(QStringLiteral("writeFile"), szPath, below().writeFile(szPath, szData, stOnlyIf));
 }
 
 int CFakeFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
 {
     int nCode = 0;
     return answer(QStringLiteral("entryKind"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().entryKind(szPath, emKind);
+        ? nCode : below().entryKind(szPath, emKind);
 }
 
 int CFakeFileSystem::entryId(const QString &szPath, CEntryId &stId)
 {
     int nCode = 0;
     return answer(QStringLiteral("entryId"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().entryId(szPath, stId);
+        ? nCode : below().entryId(szPath, stId);
 }
 
 int CFakeFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
 {
     int nCode = 0;
     return answer(QStringLiteral("madeEntryId"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().madeEntryId(szPath, stId);
+        ? nCode : below().madeEntryId(szPath, stId);
 }
 
 int CFakeFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame,
@@ -177,68 +183,108 @@ int CFakeFileSystem::sameContents(const QString &szPath, const QString &szOther,
 {
     int nCode = 0;
     return answer(QStringLiteral("sameContents"), szPath, szOther, nCode)
-        ? nCode : nativeFileSystem().sameContents(szPath, szOther, blSame, fnKeepGoing);
+        ? nCode : below().sameContents(szPath, szOther, blSame, fnKeepGoing);
 }
 
 int CFakeFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
 {
     int nCode = 0;
     return answer(QStringLiteral("listDir"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().listDir(szPath, stEntries);
+        ? nCode : below().listDir(szPath, stEntries);
 }
 
 int CFakeFileSystem::readLink(const QString &szPath, QString &szTarget)
 {
     int nCode = 0;
     return answer(QStringLiteral("readLink"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().readLink(szPath, szTarget);
+        ? nCode : below().readLink(szPath, szTarget);
 }
 
 int CFakeFileSystem::makeLink(const QString &szTarget, const QString &szPath)
 {
     int nCode = 0;
     return answer(QStringLiteral("makeLink"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().makeLink(szTarget, szPath);
+        ? nCode : below().makeLink(szTarget, szPath);
 }
 
 int CFakeFileSystem::realPath(const QString &szPath, QString &szReal)
 {
     int nCode = 0;
     return answer(QStringLiteral("realPath"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().realPath(szPath, szReal);
+        ? nCode : below().realPath(szPath, szReal);
 }
 
 int CFakeFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
 {
     int nCode = 0;
     return answer(QStringLiteral("entryStatus"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().entryStatus(szPath, stStatus);
+        ? nCode : below().entryStatus(szPath, stStatus);
+}
+
+// A held file whose writes the fake answers and hooks; the rest goes to the real one.
+class CFakeHeldFile : public IHeldFile
+{
+public:
+    CFakeHeldFile(CFakeFileSystem &stFake, const QString &szPath, std::unique_ptr<IHeldFile> lpHeld)
+        : m_fake(stFake)
+        , m_path(szPath)
+        , m_held(std::move(lpHeld))
+    {
+    }
+
+    int write(const QByteArray &szData) override
+    {
+        int nCode = 0;
+        return m_fake.answer(QStringLiteral("writeHeldFile"), m_path, QString(), nCode)
+            ? nCode : m_fake.after(QStringLiteral("writeHeldFile"), m_path, m_held->write(szData));
+    }
+    int empty() override { return m_held->empty(); }
+    int isAt(const QString &szPath, bool &blAt) override { return m_held->isAt(szPath, blAt); }
+    int identity(CEntryId &stId) override { return m_held->identity(stId); }
+
+private:
+    CFakeFileSystem &m_fake;
+    QString m_path;
+    std::unique_ptr<IHeldFile> m_held;
+};
+
+int CFakeFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld)
+{
+    lpHeld.reset();
+    int nCode = 0;
+    if (answer(QStringLiteral("createHeldFile"), szPath, QString(), nCode))
+        return nCode;
+    std::unique_ptr<IHeldFile> lpReal;
+    nCode = below().createHeldFile(szPath, lpReal);
+    if (lpReal)
+        lpHeld = std::make_unique<CFakeHeldFile>(*this, szPath, std::move(lpReal));
+    return after(QStringLiteral("createHeldFile"), szPath, nCode);
 }
 
 int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
 {
     int nCode = 0;
     return answer(QStringLiteral("replaceEntry"), szNew, szPath, nCode)
-        ? nCode : nativeFileSystem().replaceEntry(szNew, szPath);
+        ? nCode : below().replaceEntry(szNew, szPath);
 }
 
 int CFakeFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld)
 {
     int nCode = 0;
     return answer(QStringLiteral("makeHeldDir"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().makeHeldDir(szPath, stHeld);
+        ? nCode : below().makeHeldDir(szPath, stHeld);
 }
 
 int CFakeFileSystem::isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame)
 {
     int nCode = 0;
     return answer(QStringLiteral("isHeldFolder"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().isHeldFolder(szPath, stHeld, blSame);
+        ? nCode : below().isHeldFolder(szPath, stHeld, blSame);
 }
 
 int CFakeFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &stHeld)
 {
     int nCode = 0;
     return answer(QStringLiteral("removeHeldDir"), szPath, QString(), nCode)
-        ? nCode : nativeFileSystem().removeHeldDir(szPath, stHeld);
+        ? nCode : below().removeHeldDir(szPath, stHeld);
 }

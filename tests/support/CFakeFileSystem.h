@@ -10,18 +10,20 @@
 
 // A file system for tests: installs itself while it lives, records every call, and
 // answers chosen calls with chosen Windows codes. Calls without a chosen answer
-// go to the native file system, so the tests still work on real folders.
+// go to the native file system (or lpBelow, another stand-in), so the tests still
+// work on real folders.
 class CFakeFileSystem : public IFileSystem
 {
 public:
-    CFakeFileSystem();
+    explicit CFakeFileSystem(IFileSystem *lpBelow = nullptr);
     ~CFakeFileSystem() override;
 
     // The next nTimes calls of szOperation ("moveFile", "copyFile", ...) whose first
     // path contains szPathPart (empty: any) return nCode without touching the disk;
     // nTimes -1: every such call.
     void failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes = -1);
-    // After the next call of szOperation ("createNewFile" or "writeFile"), fnHook is
+    // After the next call of szOperation ("createNewFile", "writeFile", "createHeldFile"
+    // or "writeHeldFile", a held file's write, with the path it was made at), fnHook is
     // called once with its path: to change the disk between two calls, as another
     // process might.
     void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
@@ -60,7 +62,12 @@ public:
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
 
+    // Held files: their writes are answered and hooked as "writeHeldFile".
+    int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
+
 private:
+    friend class CFakeHeldFile;
+
     struct Rule
     {
         QString szOperation;
@@ -74,6 +81,10 @@ private:
     // Runs the hook waiting for a call of szOperation that has just ended; passes nCode on.
     int after(const QString &szOperation, const QString &szPath, int nCode);
 
+    // Where calls without a chosen answer go.
+    IFileSystem &below() const;
+
+    IFileSystem *m_lpBelow;
     IFileSystem *m_lpPrevious;
     // A standard mutex, whose hand-over the thread checker sees.
     mutable std::mutex m_mutex;

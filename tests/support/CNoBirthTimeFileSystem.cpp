@@ -1,6 +1,7 @@
 #include "CNoBirthTimeFileSystem.h"
 
 #include "FileSystem.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 
@@ -27,6 +28,10 @@ qint64 CNoBirthTimeFileSystem::ticked(qint64 nNs) const
 CEntryId CNoBirthTimeFileSystem::keptIdentity(const CEntryId &stId) const
 {
     CEntryId id = stId;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        id.inode = m_given.value(id.inode, id.inode);
+    }
     id.birthNs = 0;
     if (!m_generations) {
         id.generation = 0;
@@ -42,4 +47,13 @@ CEntryId CNoBirthTimeFileSystem::keptIdentity(const CEntryId &stId) const
         }
     }
     return id;
+}
+
+bool CNoBirthTimeFileSystem::giveFreedInode(quint64 nFreed, quint64 nNew)
+{
+    if (TestFiles::openHere(nFreed))
+        return false;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_given.insert(nNew, nFreed);
+    return true;
 }

@@ -2,6 +2,9 @@
 
 #include "CLinuxFileSystem.h"
 
+#include <QHash>
+#include <mutex>
+
 // Stands in, while it lives, a file system that keeps no creation times (an ext4
 // with small inodes) nor, when asked, inode generations (an overlay over such an
 // ext4, many FUSE and network file systems): the real one underneath, with those
@@ -21,6 +24,13 @@ public:
 
     CEntryId keptIdentity(const CEntryId &stId) const override;
 
+    // Gives the inode number of a file that is gone to the entry of inode nNew, as
+    // ext4 gives a freed number to the next new file, whatever the real one under
+    // it did: identities read of it hold nFreed from then on. False, and nothing
+    // given, while a descriptor of this process is still open on nFreed (a number
+    // in use is never given again).
+    bool giveFreedInode(quint64 nFreed, quint64 nNew);
+
     static constexpr qint64 kSecondNs = 1000000000;
     // Longer than any test runs.
     static constexpr qint64 kHourNs = 3600 * kSecondNs;
@@ -33,4 +43,7 @@ private:
     qint64 m_tickNs;
     qint64 m_originNs; // where the ticks are counted from
     IFileSystem *m_lpPrevious;
+    // Real inode number -> the freed one it was given; a standard mutex for the thread checker.
+    mutable std::mutex m_mutex;
+    QHash<quint64, quint64> m_given;
 };

@@ -89,6 +89,17 @@ bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReu
     return true;
 }
 
+bool openHere(quint64 nInode)
+{
+    const QDir stFds(QStringLiteral("/proc/self/fd"));
+    for (const QString &szFd : stFds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        struct stat st;
+        if (::stat(QFile::encodeName(stFds.filePath(szFd)).constData(), &st) == 0 && quint64(st.st_ino) == nInode)
+            return true;
+    }
+    return false;
+}
+
 bool writeRawName(const QString &szFolder, const QByteArray &szName, const QByteArray &szData)
 {
     const QByteArray szPath = QFile::encodeName(szFolder) + '/' + szName;

@@ -38,6 +38,8 @@ bool changeTimePassed(const QString &szPath);
 // as szPath) in its place, again until it gets the freed inode, at most 100 times;
 // blReused tells whether it did. False when an entry could not be deleted or made.
 bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReused);
+// Whether a descriptor of this process is open on an entry of that inode number.
+bool openHere(quint64 nInode);
 
 // Writes a file whose name is the bytes szName (which need not be UTF-8) into
 // szFolder, and reads it back; reading gives a null array when it is not there.

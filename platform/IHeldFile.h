@@ -1,0 +1,27 @@
+#pragma once
+
+#include "EntryId.h"
+
+#include <QByteArray>
+#include <QString>
+
+// A file the program made and keeps open from its making until it is written and
+// closed (IFileSystem::createHeldFile): what it writes goes into that very file,
+// wherever its name has gone meanwhile. While it is open its inode cannot be given
+// to another entry, so a path leads to it exactly when the path's device and inode
+// are its own, whatever stamps the file system keeps. Closed when it goes.
+class IHeldFile
+{
+public:
+    virtual ~IHeldFile() = default;
+
+    // Replaces its whole content by szData; a failure may leave part written.
+    virtual int write(const QByteArray &szData) = 0;
+    // Empties it (a full disk gets the space back).
+    virtual int empty() = 0;
+    // Whether szPath, a link not followed, leads to this file now (false for
+    // nothing there). Looked at, never opened.
+    virtual int isAt(const QString &szPath, bool &blAt) = 0;
+    // Its identity as IFileSystem::madeEntryId gives it, read from the open file.
+    virtual int identity(CEntryId &stId) = 0;
+};
