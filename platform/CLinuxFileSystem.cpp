@@ -1,284 +1,29 @@
 #include "CLinuxFileSystem.h"
 
-#include "EntryStamps.h"
+#include "ContentCompare.h"
+#include "EntryCopy.h"
+#include "EntryIdentity.h"
+#include "LinuxPaths.h"
 #include "WinError.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
-#include <acl/libacl.h>
-#include <attr/error_context.h>
-#include <attr/libattr.h>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <stdio.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace LinuxPaths;
+using namespace EntryIdentity;
+
 namespace {
-
-using Path = QByteArray;
-
-// How often a link rewritten while it is read is read again.
-constexpr int kLinkReadTries = 8;
-
-Path encode(const QString &szPath)
-{
-    return QFile::encodeName(szPath);
-}
-
-int lastCode()
-{
-    return WinError::fromErrno(errno);
-}
-
-// Nanoseconds since 1970, counted modulo 2^64: a last-write time past 2262 (ext4
-// keeps them up to 2446, and a time run may set one) has more than a signed count
-// holds, and what is asked of it is only whether it equals another.
-qint64 nanosOf(const struct statx_timestamp &stTime)
-{
-    return qint64(quint64(stTime.tv_sec) * 1000000000ULL + stTime.tv_nsec);
-}
-
-CEntryId idOf(const struct statx &stx)
-{
-    CEntryId id;
-    id.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
-    id.inode = quint64(stx.stx_ino);
-    if (stx.stx_mask & STATX_BTIME)
-        id.birthNs = nanosOf(stx.stx_btime);
-    if (stx.stx_mask & STATX_TYPE)
-        id.type = quint8((stx.stx_mode & S_IFMT) >> 12);
-    return id;
-}
-
-// Whether a change after this moment gets another change time than stChange.
-bool stampsTellLaterChanges(const struct statx_timestamp &stChange)
-{
-    struct timespec stNow;
-    ::clock_gettime(CLOCK_REALTIME, &stNow);
-    return stampsTellChangesAfter(nanosOf(stChange), qint64(stNow.tv_sec) * 1000000000 + stNow.tv_nsec);
-}
-
-// Adds to stId the inode generation of the entry fd is open on, where the file
-// system gives one.
-void addGeneration(int fd, CEntryId &stId)
-{
-    long nGeneration = 0; // the kernel writes an int into it
-    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &nGeneration) == 0) {
-        stId.generation = quint32(nGeneration);
-        stId.generationKnown = true;
-    }
-}
-
-constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME | STATX_CTIME;
-
-// The identity of an entry a run made, from a look (kMadeIdMask) at it and, where
-// fd is open on it, the inode generation: ext4 gives every new inode a generation
-// of its own, where a new entry on a freed inode may well get the old one's
-// creation time, to the tick. Read after the program's own last change of it.
-CEntryId madeIdOf(const struct statx &stx, int fd)
-{
-    CEntryId id = idOf(stx);
-    addGeneration(fd, id);
-    // A folder's size and times change with what is put in it: only files and links
-    // keep what the run wrote.
-    if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_SIZE) && (stx.stx_mask & STATX_MTIME)) {
-        id.size = qint64(stx.stx_size);
-        id.writeNs = nanosOf(stx.stx_mtime);
-        id.writtenKnown = true;
-    }
-    // Nor can the change time be set back: a write that keeps size and last-write
-    // time (a touch -r after it, a copy keeping times) or an entry made anew on the
-    // freed inode moves it, where the file system's clock has ticked since.
-    if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_CTIME)) {
-        id.changeNs = nanosOf(stx.stx_ctime);
-        id.stampsFine = stampsTellLaterChanges(stx.stx_ctime);
-    }
-    return id;
-}
-
-// madeIdOf of the entry fd is open on.
-bool madeIdOfOpen(int fd, CEntryId &stId)
-{
-    struct statx stx;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0)
-        return false;
-    stId = madeIdOf(stx, fd);
-    return true;
-}
-
-// Copies the bytes of one open file into another; false with errno set on failure.
-bool copyData(int fdIn, int fdOut)
-{
-    bool blKernelCopy = true;
-    for (;;) {
-        if (blKernelCopy) {
-            const ssize_t n = ::copy_file_range(fdIn, nullptr, fdOut, nullptr, 1 << 30, 0);
-            if (n > 0)
-                continue;
-            if (n == 0)
-                return true;
-            if (errno == EINTR)
-                continue;
-            // Not offered for this pair of files: copy through a buffer from here.
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-                return false;
-            blKernelCopy = false;
-        }
-        char stBuffer[1 << 16];
-        const ssize_t nRead = ::read(fdIn, stBuffer, sizeof stBuffer);
-        if (nRead == 0)
-            return true;
-        if (nRead < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t nDone = 0; nDone < nRead;) {
-            const ssize_t nWritten = ::write(fdOut, stBuffer + nDone, size_t(nRead - nDone));
-            if (nWritten < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            nDone += nWritten;
-        }
-    }
-}
-
-// A failure to keep an extended attribute or access list that loses nothing the
-// move could keep: the target takes none, or not from this user (as the owner).
-bool isNotKept(int nErrno)
-{
-    return nErrno == ENOTSUP || nErrno == EOPNOTSUPP || nErrno == ENOSYS || nErrno == EPERM || nErrno == EACCES;
-}
-
-// Collects the first failure the attribute and access-list copies report that
-// is more than isNotKept.
-struct CKeepFailure : error_context
-{
-    int nErrno = 0;
-
-    CKeepFailure() : error_context{&CKeepFailure::note, nullptr, nullptr} {}
-    static void note(error_context *lpContext, const char *, ...)
-    {
-        auto *lpThis = static_cast<CKeepFailure *>(lpContext);
-        if (lpThis->nErrno == 0 && !isNotKept(errno))
-            lpThis->nErrno = errno;
-    }
-    // After a copy that returned nResult: true, or false with errno set.
-    bool passed(int nResult)
-    {
-        if (nResult != 0 && nErrno == 0 && errno != 0 && !isNotKept(errno))
-            nErrno = errno;
-        errno = nErrno;
-        return nErrno == 0;
-    }
-};
-
-// What a move keeps besides data, owner, mode and times, as mv keeps it: the
-// extended attributes and the access list, after the owner and mode (a change of
-// owner drops some attributes). True, or false with errno set.
-bool keepAttributes(const Path &szSrc, int fdIn, const Path &szDst, int fdOut)
-{
-    CKeepFailure stFailure;
-    if (!stFailure.passed(attr_copy_fd(szSrc.constData(), fdIn, szDst.constData(), fdOut, nullptr, &stFailure)))
-        return false;
-    return stFailure.passed(perm_copy_fd(szSrc.constData(), fdIn, szDst.constData(), fdOut, &stFailure));
-}
-
-// What a move keeps of a link (stSrc its look) besides its target, as mv keeps
-// it: owner, extended attributes and times. A link has no mode nor access list
-// and cannot be opened. True, or false with errno set.
-bool keepLinkAttributes(const Path &szSrc, const struct stat &stSrc, const Path &szDst)
-{
-    if (::lchown(szDst.constData(), stSrc.st_uid, stSrc.st_gid) != 0)
-        errno = 0;
-    CKeepFailure stFailure;
-    if (!stFailure.passed(attr_copy_file(szSrc.constData(), szDst.constData(), nullptr, &stFailure)))
-        return false;
-    const struct timespec stTimes[2] = {stSrc.st_atim, stSrc.st_mtim};
-    return ::utimensat(AT_FDCWD, szDst.constData(), stTimes, AT_SYMLINK_NOFOLLOW) == 0 || isNotKept(errno);
-}
-
-// What copyRegular keeps besides the data, owner, mode and times.
-enum class EmKeep { Basics, AsMoved };
-
-// Copies a regular file to a new path: the target is made exclusively and removed
-// again on any failure. Pipes, sockets and devices are refused unopened (5).
-int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade = nullptr, EmKeep emKeep = EmKeep::Basics)
-{
-    struct stat stSrc;
-    if (::stat(szSrc.constData(), &stSrc) != 0)
-        return lastCode();
-    if (!S_ISREG(stSrc.st_mode))
-        return WinError::AccessDenied;
-    const int fdIn = ::open(szSrc.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fdIn < 0)
-        return lastCode();
-    struct stat stOpened;
-    if (::fstat(fdIn, &stOpened) != 0 || !S_ISREG(stOpened.st_mode)
-        || stOpened.st_ino != stSrc.st_ino || stOpened.st_dev != stSrc.st_dev) {
-        ::close(fdIn);
-        return WinError::AccessDenied;
-    }
-    // Owner-only until the copy is complete, so nobody reads a partial file.
-    const int fdOut = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fdOut < 0) {
-        const int nCode = lastCode();
-        ::close(fdIn);
-        return nCode;
-    }
-    const struct timespec stTimes[2] = {stOpened.st_atim, stOpened.st_mtim};
-    bool blOk = copyData(fdIn, fdOut);
-    if (blOk) {
-        // Ownership can only be kept with the right to change it; that is no failure.
-        if (::fchown(fdOut, stOpened.st_uid, stOpened.st_gid) != 0)
-            errno = 0;
-        // Nor can a mode be kept where the file system stores modes of its own (FAT, exFAT).
-        if (::fchmod(fdOut, stOpened.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
-            blOk = false;
-        blOk = blOk && (emKeep == EmKeep::Basics || keepAttributes(szSrc, fdIn, szDst, fdOut));
-        blOk = blOk && ::futimens(fdOut, stTimes) == 0;
-        // Read from the copy still open, after the last change made to it here (its
-        // change time with it): nobody else's entry can be taken for it.
-        blOk = blOk && (!lpMade || madeIdOfOpen(fdOut, *lpMade));
-    }
-    const int nSaved = errno;
-    ::close(fdIn);
-    if (::close(fdOut) != 0 && blOk) {
-        blOk = false;
-    } else {
-        errno = nSaved;
-    }
-    if (blOk)
-        return WinError::Success;
-    const int nCode = lastCode();
-    ::unlink(szDst.constData());
-    return nCode == WinError::Success ? WinError::AccessDenied : nCode;
-}
-
-bool sameEntry(const struct stat &stA, const struct stat &stB)
-{
-    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
-}
-
-// The same entry, unchanged between the two looks.
-bool sameLook(const struct stat &stA, const struct stat &stB)
-{
-    return sameEntry(stA, stB) && stA.st_size == stB.st_size && stA.st_ctim.tv_sec == stB.st_ctim.tv_sec
-        && stA.st_ctim.tv_nsec == stB.st_ctim.tv_nsec;
-}
 
 // A target that "exists" only because the file system ignores case: the same entry
 // under a name that differs in case alone. Hard links are not taken for that.
@@ -294,79 +39,6 @@ bool isCaseOnlyRename(const QString &szExisting, const QString &szNew)
 }
 
 } // namespace
-
-int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink)
-{
-    for (int nTry = 0; nTry < kLinkReadTries; ++nTry) {
-        if (nTry > 0 && ::lstat(szPath.constData(), &stLink) != 0)
-            return lastCode();
-        if (!S_ISLNK(stLink.st_mode))
-            return WinError::SharingViolation;
-        // Some file systems give links no size; their targets still end within a path.
-        const qint64 nSize = stLink.st_size > 0 ? qint64(stLink.st_size) : qint64(PATH_MAX);
-        szTarget.resize(int(nSize) + 1);
-        const qint64 nRead = readLinkInto(szPath, szTarget.data(), nSize + 1);
-        if (nRead < 0)
-            return lastCode();
-        // Whole (the byte beyond the size stayed free), and of the link looked at:
-        // a link is never rewritten in place, so the same entry with the same change
-        // time still holds the target read.
-        struct stat stAfter;
-        if (nRead <= nSize && ::lstat(szPath.constData(), &stAfter) == 0 && sameLook(stAfter, stLink)
-            && (stLink.st_size <= 0 || nRead == qint64(stLink.st_size))) {
-            szTarget.truncate(int(nRead));
-            return WinError::Success;
-        }
-    }
-    // Rewritten on every read: nothing that is not the link itself is copied.
-    return WinError::SharingViolation;
-}
-
-qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize)
-{
-    return qint64(::readlink(szPath.constData(), lpBuffer, size_t(nSize)));
-}
-
-// Moves to another file system: a file or link is recreated without replacing
-// anything, then its source is removed (or the copy, when the source stays).
-int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst)
-{
-    struct stat st;
-    if (::lstat(szSrc.constData(), &st) != 0)
-        return lastCode();
-    int nCode = WinError::Success;
-    if (S_ISDIR(st.st_mode)) {
-        return WinError::NotSameDevice;
-    } else if (S_ISLNK(st.st_mode)) {
-        QByteArray szTarget;
-        nCode = readWholeLink(szSrc, szTarget, st);
-        if (nCode != WinError::Success)
-            return nCode;
-        nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
-        if (nCode == WinError::Success && !keepLinkAttributes(szSrc, st, szDst)) {
-            nCode = lastCode();
-            ::unlink(szDst.constData());
-        }
-    } else if (S_ISREG(st.st_mode)) {
-        nCode = copyRegular(szSrc, szDst, nullptr, EmKeep::AsMoved);
-    } else {
-        return WinError::AccessDenied;
-    }
-    if (nCode != WinError::Success)
-        return nCode;
-    // Written, rewritten or replaced since it was read: the copy is not what
-    // would be deleted, so the source stays and the copy goes.
-    struct stat stNow;
-    if (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st)) {
-        ::unlink(szDst.constData());
-        return WinError::SharingViolation;
-    }
-    if (::unlink(szSrc.constData()) != 0) {
-        nCode = lastCode();
-        ::unlink(szDst.constData());
-    }
-    return nCode;
-}
 
 // For file systems without an atomic no-replace rename: a hard link cannot replace
 // anything; where links are not offered either, an exclusively made placeholder of
@@ -460,7 +132,7 @@ int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray 
 
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
-    const int nCode = copyRegular(encode(szExisting), encode(szNew), lpMade);
+    const int nCode = EntryCopy::copyRegular(encode(szExisting), encode(szNew), lpMade);
     if (nCode == WinError::Success && lpMade)
         *lpMade = keptIdentity(*lpMade);
     return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
@@ -521,17 +193,6 @@ static int setTimesOfOpen(int fd, const struct timespec stTimes[2])
     // to the same entry.
     const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fd);
     return ::utimensat(AT_FDCWD, szOwn.constData(), stTimes, 0);
-}
-
-// An open descriptor that can be asked for the inode generation, on the file or
-// folder fdPath (opened with O_PATH) leads to; -1 for other kinds, which are not
-// opened (opening a device may act on it), and where it cannot be read.
-static int reopenForGeneration(int fdPath, const struct statx &stx)
-{
-    if (!S_ISREG(stx.stx_mode) && !S_ISDIR(stx.stx_mode))
-        return -1;
-    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fdPath);
-    return ::open(szOwn.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
@@ -635,15 +296,6 @@ int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
         *lpMade = keptIdentity(*lpMade);
     }
     return ::close(fd) == 0 ? 0 : lastCode();
-}
-
-// The identity of the entry fd is open on (stx a look at it), with its generation when asked.
-static CEntryId openedId(int fd, const struct statx &stx, bool blGeneration)
-{
-    CEntryId stId = idOf(stx);
-    if (blGeneration)
-        addGeneration(fd, stId);
-    return stId;
 }
 
 int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf)
@@ -773,67 +425,6 @@ int CLinuxFileSystem::madeEntryIdOfOpen(int fd, CEntryId &stId) const
     return WinError::Success;
 }
 
-namespace {
-
-// Opens the regular file at szPath for reading, a link not followed; -1 with errno
-// set, EINVAL for another kind.
-int openRegular(const Path &szPath, struct stat &st)
-{
-    const int fd = ::open(szPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
-// Reads up to nSize bytes, fewer only at the end; -1 with errno set.
-ssize_t readFully(int fd, char *lpBuffer, size_t nSize)
-{
-    size_t nDone = 0;
-    while (nDone < nSize) {
-        const ssize_t n = ::read(fd, lpBuffer + nDone, nSize - nDone);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        nDone += size_t(n);
-    }
-    return ssize_t(nDone);
-}
-
-// Whether two open regular files hold the same bytes, fnKeepGoing (when given)
-// asked before each piece: 0, 1223 when it said no, or the code of a failed read.
-int sameBytes(int fdA, int fdB, bool &blSame, const std::function<bool()> &fnKeepGoing)
-{
-    constexpr size_t kPiece = 1 << 16;
-    QByteArray stA(int(kPiece), Qt::Uninitialized);
-    QByteArray stB(int(kPiece), Qt::Uninitialized);
-    blSame = false;
-    for (;;) {
-        if (fnKeepGoing && !fnKeepGoing())
-            return WinError::Cancelled;
-        const ssize_t nA = readFully(fdA, stA.data(), kPiece);
-        const ssize_t nB = readFully(fdB, stB.data(), kPiece);
-        if (nA < 0 || nB < 0)
-            return lastCode();
-        if (nA != nB || std::memcmp(stA.constData(), stB.constData(), size_t(nA)) != 0)
-            return WinError::Success;
-        // Fewer than a piece: both files ended.
-        if (size_t(nA) < kPiece) {
-            blSame = true;
-            return WinError::Success;
-        }
-    }
-}
-
-} // namespace
-
 int CLinuxFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                                    const std::function<bool()> &fnKeepGoing)
 {
@@ -855,16 +446,16 @@ int CLinuxFileSystem::sameContents(const QString &szPath, const QString &szOther
     }
     if (!S_ISREG(stA.st_mode) || !S_ISREG(stB.st_mode) || stA.st_size != stB.st_size)
         return WinError::Success;
-    const int fdA = openRegular(szA, stA);
+    const int fdA = ContentCompare::openRegular(szA, stA);
     if (fdA < 0)
         return errno == EINVAL ? int(WinError::Success) : lastCode();
-    const int fdB = openRegular(szB, stB);
+    const int fdB = ContentCompare::openRegular(szB, stB);
     if (fdB < 0) {
         const int nCode = errno == EINVAL ? int(WinError::Success) : lastCode();
         ::close(fdA);
         return nCode;
     }
-    const int nCode = sameBytes(fdA, fdB, blSame, fnKeepGoing);
+    const int nCode = ContentCompare::sameBytes(fdA, fdB, blSame, fnKeepGoing);
     ::close(fdA);
     ::close(fdB);
     return nCode;
