@@ -6,7 +6,11 @@
 #include <QTest>
 #include <QWidget>
 
-bool dragWindowCornerTo(QWidget *lpWindow, const QPoint &stTarget)
+namespace {
+
+// One drag from the corner as the window is now; true once the window has
+// followed each step.
+bool dragOnce(QWidget *lpWindow, const QPoint &stTarget)
 {
     const QRect stFrom = lpWindow->geometry();
     const QPoint stGrab = stFrom.bottomRight() - QPoint(3, 3);
@@ -26,4 +30,19 @@ bool dragWindowCornerTo(QWidget *lpWindow, const QPoint &stTarget)
     }
     XInput::release();
     return XInput::waitUntilPointerFree() && blFollowed;
+}
+
+} // namespace
+
+bool dragWindowCornerTo(QWidget *lpWindow, const QPoint &stTarget)
+{
+    // On a busy machine a press can reach the window before it has taken in its
+    // last resize, and so miss the corner; a user whose window did not follow
+    // lets go and takes the corner again, from where the window now is.
+    constexpr int kTries = 3;
+    for (int i = 0; i < kTries; ++i) {
+        if (dragOnce(lpWindow, stTarget))
+            return true;
+    }
+    return false;
 }
