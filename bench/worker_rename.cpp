@@ -2,7 +2,10 @@
 // table, results applied on the GUI thread, undo batch kept) and through a bare
 // rename(2) loop over the same number of files, in the same folder and run; then
 // undoes the worker's run and compares that with the same bare loop.
-//   bench_worker_rename [N]   (default 100000)
+// Both wall times swing with the machine's other load, so the rounds alternate
+// bare loop, worker run and undo on the same folder, and the figures are the
+// medians of the rounds.
+//   bench_worker_rename [N] [ROUNDS]   (default 100000 files, 3 rounds)
 #include "CFileTable.h"
 #include "CFramelessWindow.h"
 #include "FileInfoOperator.h"
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,6 +61,12 @@ void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char
     lpProxy->setSourceModel(lpModel);
 }
 
+double median(QVector<double> stValues)
+{
+    std::sort(stValues.begin(), stValues.end());
+    return stValues.at(stValues.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -66,7 +76,8 @@ int main(int argc, char *argv[])
     prepareWindowProcess();
     QApplication app(argc, argv);
     const int nCount = countArgument(argc, argv);
-    if (nCount == 0)
+    const int nRounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (nCount == 0 || nRounds < 1)
         return 2;
     QTemporaryDir tmp;
     if (!tmp.isValid())
@@ -76,35 +87,46 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    // The bare loop there and back, so the worker starts from the same names.
-    const double dRaw = rawRenamePass(tmp.path(), nCount, 'a', 'b');
-    if (dRaw < 0 || rawRenamePass(tmp.path(), nCount, 'b', 'a') < 0)
-        return 1;
-
     registerFileInfoMetaTypes();
     CFramelessWindow window;
     operParamStore().businessType = BusinessRenameFile;
     OperParam &rec = renameFileParam();
     rec.ruleFlags = EmRuleFlag::NameRule;
-    listRows(window, tmp.path(), nCount, 'a', 'c');
     FileInfoOperator worker;
-
-    ++rec.runId;
     CFileTable &stTable = *operParamStore().table(BusinessRenameFile);
-    const double dWorker = timedJob(worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished);
-    const int nFailed = worker.failedCount();
-    const int nBatch = rec.undoStack.isEmpty() ? 0 : rec.undoStack.top().size();
-    const int nLastStatus = window.fileModel(BusinessRenameFile)->item(nCount - 1, 3)->data(Qt::UserRole).toInt();
-    ++rec.runId;
-    const double dUndo = timedJob(worker, &FileInfoOperator::undo, stTable, &FileInfoOperator::undoFinished);
-    const bool blBack = QFileInfo::exists(benchEntryPath(tmp.path(), 'a', nCount - 1));
-    if (nFailed != 0 || nBatch != nCount || nLastStatus != 2 || !rec.undoStack.isEmpty() || !blBack) {
-        std::fprintf(stderr, "worker run incomplete: failed=%d batch=%d last_status=%d back=%d\n", nFailed, nBatch,
-                     nLastStatus, int(blBack));
-        return 1;
+
+    QVector<double> stRaw, stWorker, stUndo;
+    for (int nRound = 0; nRound < nRounds; ++nRound) {
+        // The bare loop there and back, so the worker starts from the same names.
+        const double dRaw = rawRenamePass(tmp.path(), nCount, 'a', 'b');
+        if (dRaw < 0 || rawRenamePass(tmp.path(), nCount, 'b', 'a') < 0)
+            return 1;
+        rec.files.clear();
+        listRows(window, tmp.path(), nCount, 'a', 'c');
+
+        ++rec.runId;
+        const double dWorker = timedJob(worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished);
+        const int nFailed = worker.failedCount();
+        const int nBatch = rec.undoStack.isEmpty() ? 0 : rec.undoStack.top().size();
+        const int nLastStatus = window.fileModel(BusinessRenameFile)->item(nCount - 1, 3)->data(Qt::UserRole).toInt();
+        ++rec.runId;
+        const double dUndo = timedJob(worker, &FileInfoOperator::undo, stTable, &FileInfoOperator::undoFinished);
+        const bool blBack = QFileInfo::exists(benchEntryPath(tmp.path(), 'a', nCount - 1));
+        if (nFailed != 0 || nBatch != nCount || nLastStatus != 2 || !rec.undoStack.isEmpty() || !blBack) {
+            std::fprintf(stderr, "worker run incomplete: failed=%d batch=%d last_status=%d back=%d\n", nFailed,
+                         nBatch, nLastStatus, int(blBack));
+            return 1;
+        }
+        std::printf("round %d: raw_rename_s=%.3f worker_rename_s=%.3f worker_undo_s=%.3f\n", nRound + 1, dRaw,
+                    dWorker, dUndo);
+        stRaw.append(dRaw);
+        stWorker.append(dWorker);
+        stUndo.append(dUndo);
     }
 
-    std::printf("files=%d raw_rename_s=%.3f worker_rename_s=%.3f worker_undo_s=%.3f\n", nCount, dRaw, dWorker, dUndo);
+    const double dRaw = median(stRaw), dWorker = median(stWorker), dUndo = median(stUndo);
+    std::printf("files=%d rounds=%d raw_rename_s=%.3f worker_rename_s=%.3f worker_undo_s=%.3f (medians)\n", nCount,
+                nRounds, dRaw, dWorker, dUndo);
     std::printf("raw_per_s=%.0f worker_per_s=%.0f undo_per_s=%.0f\n", nCount / dRaw, nCount / dWorker, nCount / dUndo);
     std::printf("worker_rename_vs_raw=%.2f undo_vs_raw=%.2f\n", dRaw / dWorker, dRaw / dUndo);
     return 0;
