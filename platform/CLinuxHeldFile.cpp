@@ -44,6 +44,12 @@ int CLinuxHeldFile::write(const QByteArray &szData)
         nAt += n;
         nLeft -= n;
     }
+    // Network and FUSE file systems may tell of a failed write only when a
+    // descriptor of the file is closed: a duplicate is closed here, so that such a
+    // failure reaches the rows while the file itself stays held.
+    const int fdCheck = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fdCheck < 0 || ::close(fdCheck) != 0)
+        return WinError::fromErrno(errno);
     return WinError::Success;
 }
 

@@ -15,7 +15,8 @@ class IHeldFile
 public:
     virtual ~IHeldFile() = default;
 
-    // Replaces its whole content by szData; a failure may leave part written.
+    // Replaces its whole content by szData, a failure told only when a descriptor
+    // of the file is closed included; a failure may leave part written.
     virtual int write(const QByteArray &szData) = 0;
     // Empties it (a full disk gets the space back).
     virtual int empty() = 0;
