@@ -77,8 +77,7 @@ void showOutputFolder(QLabel *lpLabel, const QString &szFolder)
     // A folder nobody chose shows as an empty label.
     const QString szText =
         szFolder.isEmpty() ? QString() : OutputFolderText::shownText(OutputFolderText::runFolder(szFolder));
-    lpLabel->setToolTip(szText);
-    showElided(lpLabel, szText, lpLabel->width() - 12);
+    OutputFolderText::showIn(lpLabel, szText);
 }
 
 QString nativeAbsolutePath(const QString &szPath)

@@ -15,6 +15,5 @@ public:
     bool pack(QByteArray &szOut) override;
 
 private:
-
     QByteArray m_body; // the <w:p> elements written so far
 };

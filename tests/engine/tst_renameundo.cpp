@@ -597,45 +597,38 @@ void TestRenameUndo::foldersMadeAgainByTheUserStay()
     const bool blOverlay = system == QLatin1String("overlay");
     std::unique_ptr<CSmallInodeMount> mount;
     std::unique_ptr<CReusedInodeFileSystem> fake;
-    QString szHere = m_dir->path();
     if (system == QLatin1String("fake")) {
         fake = std::make_unique<CReusedInodeFileSystem>();
     } else {
         mount = std::make_unique<CSmallInodeMount>(blOverlay);
         if (!mount->isMounted(blOverlay))
             QSKIP("No loop or overlay mount possible here (it takes root)");
-        szHere = mount->path() + QStringLiteral("/t");
+        m_dir.reset(new QTemporaryDir(mount->path() + QStringLiteral("/velmo-undo-XXXXXX")));
+        QVERIFY(m_dir->isValid());
     }
     // The undo record holds what the run made: let go before the mount goes.
     const auto release = qScopeGuard([]() { renameFileParam().undoStack.clear(); });
-    const QDir here(szHere);
-    QVERIFY(TestFiles::makeTree(szHere, {"a=A", "P/"}));
-    listEntry(*m_table, here.filePath("a"), "c");
-    OperParam &rec = renameFileParam();
-    rec.saveAsType = EmSaveAsType::Copy;
-    rec.saveToDir = here.filePath("P/x/y/out");
-    ++rec.runId;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
-    QCOMPARE(m_worker->failedCount(), 0);
-    QCOMPARE(TestFiles::read(here.filePath("P/x/y/out/c")), QByteArray("A"));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "P/"}));
+    QVERIFY(renameRows({"a>c"}, 2, QStringLiteral("P/x/y/out")));
+    QCOMPARE(TestFiles::read(path("P/x/y/out/c")), QByteArray("A"));
 
     if (madeAgain) {
         const QStringList stLevels{"P/x", "P/x/y", "P/x/y/out"};
         QList<CEntryId> stRemoved;
         for (const QString &szLevel : stLevels) {
             CEntryId id;
-            QCOMPARE(fileSystem().entryId(here.filePath(szLevel), id), 0);
+            QCOMPARE(fileSystem().entryId(path(szLevel), id), 0);
             stRemoved.append(id);
         }
-        QVERIFY(QDir(here.filePath("P/x")).removeRecursively());
-        QVERIFY(QDir().mkpath(here.filePath("P/x/y/out")));
+        QVERIFY(QDir(path("P/x")).removeRecursively());
+        QVERIFY(QDir().mkpath(path("P/x/y/out")));
         for (int i = 0; fake && i < stLevels.size(); ++i)
-            QVERIFY(fake->giveInode(here.filePath(stLevels.at(i)), stRemoved.at(i)));
+            QVERIFY(fake->giveInode(path(stLevels.at(i)), stRemoved.at(i)));
     }
     QVERIFY(undo());
     const QStringList stAfter = madeAgain ? QStringList{"P/", "P/x/", "P/x/y/", "P/x/y/out/", "a=A"}
                                           : QStringList{"P/", "a=A"};
-    QCOMPARE(TestFiles::tree(szHere), stAfter);
+    QCOMPARE(TestFiles::tree(m_dir->path()), stAfter);
 }
 
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()
@@ -1018,24 +1011,18 @@ void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept()
     const CSmallInodeMount mount(overlay);
     if (!mount.isMounted(overlay))
         QSKIP("No loop or overlay mount possible here (it takes root)");
-    const QDir here(mount.path());
-    QVERIFY(TestFiles::makeTree(here.path(), {"a=A", "out/"}));
-    listEntry(*m_table, here.filePath("a"), "c");
-    OperParam &rec = renameFileParam();
-    rec.saveAsType = EmSaveAsType::Copy;
-    rec.saveToDir = here.filePath("out");
-    ++rec.runId;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
-    QCOMPARE(m_worker->failedCount(), 0);
+    m_dir.reset(new QTemporaryDir(mount.path() + QStringLiteral("/velmo-undo-XXXXXX")));
+    QVERIFY(m_dir->isValid());
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
+    QVERIFY(renameRows({"a>c"}, 2));
     if (written)
-        QVERIFY(TestFiles::writeInPlace(here.filePath("out/c"), "Z"));
+        QVERIFY(TestFiles::writeInPlace(path("out/c"), "Z"));
 
     QVERIFY(undo());
-    const UndoResult stResult = rec.undoResults.top().value(here.filePath("a"));
-    QTEST(QStringLiteral("%1:%2").arg(stResult.status).arg(stResult.texts.value(0)), "result");
-    QCOMPARE(TestFiles::read(here.filePath("a")), QByteArray("A"));
-    QCOMPARE(TestFiles::read(here.filePath("out/c")), written ? QByteArray("Z") : QByteArray());
-    QCOMPARE(QFileInfo::exists(here.filePath("out/c")), written);
+    QTEST(result("a"), "result");
+    QCOMPARE(TestFiles::read(path("a")), QByteArray("A"));
+    QCOMPARE(TestFiles::read(path("out/c")), written ? QByteArray("Z") : QByteArray());
+    QCOMPARE(QFileInfo::exists(path("out/c")), written);
 }
 
 void TestRenameUndo::copyOfTheLongestNameIsUndone()
