@@ -17,7 +17,7 @@ packages=(
   openbox xfwm4
   bindfs
   uidmap
-  python3
+  python3 python3-fusepy
   gdb
 )
 if [[ "${1:-}" == "--bench" ]]; then
