@@ -1,4 +1,5 @@
 #include "CWorkerProgress.h"
+#include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
 #include "OperParamStore.h"
@@ -107,9 +108,13 @@ void TestSubFolderUndo::undoByClicks()
         blConfirmed = clickOn(lpOk);
     });
     watch.start();
+    // The undo's own end, which also orders all it did before what the test does
+    // next (a stand-in file system may go away right after).
+    WorkerTestSupport::CWorkerSignal stFinished(window()->fileOperator(), &FileInfoOperator::undoFinished);
     QVERIFY(clickOn(lpUndo));
     QTRY_VERIFY(blConfirmed);
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(stFinished.waitFor(1, 30000));
     QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
     QTRY_VERIFY(renameFileParam().undoStack.isEmpty());
 }

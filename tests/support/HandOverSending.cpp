@@ -7,7 +7,9 @@
 
 CPathsReceiver::CPathsReceiver()
 {
-    QObject::connect(&receiver, &CommandLineArgParser::sig_openPaths,
+    // Taken on the receiver's own thread, as the window takes them: the paths are
+    // sent from the thread that serves the later start, while the test reads them here.
+    QObject::connect(&receiver, &CommandLineArgParser::sig_openPaths, &receiver,
                      [this](const QStringList &stPaths) { opened.append(stPaths); });
 }
 
