@@ -1,8 +1,10 @@
 #include "CFramelessWindow.h"
 
+#include "CHelpTipBubble.h"
 #include "CQEventStartUpMgr.h"
 #include "CQEventTarvMgr.h"
 #include "CStartupLoading.h"
+#include "HelpTipPlacement.h"
 #include "KeyRouting.h"
 #include "OperParamStore.h"
 #include "ReadingOrder.h"
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 
 // The application-wide event filter, keys and drops.
@@ -127,9 +130,13 @@ bool CFramelessWindow::handleHelpTip(QObject *watched, QEvent *event)
                 if (lpLabel && nType >= BusinessRenameFile && nType <= BusinessDirTime)
                     lpLabel->setText(tr(kTexts[codeOf(nType) - 1]));
             }
-            const QPoint stTop = stTip.lpButton->parentWidget()->mapToGlobal(stTip.lpButton->pos());
-            stTip.lpTip->move(stTop.x() + stTip.lpButton->width() / 2 - stTip.lpTip->width() / 2,
-                              stTop.y() - stTip.lpTip->height() - 2);
+            const QRect stButton(stTip.lpButton->mapToGlobal(QPoint(0, 0)), stTip.lpButton->size());
+            const QScreen *lpScreen = QGuiApplication::screenAt(stButton.center());
+            const HelpTipPlacement::Placement stPlace = HelpTipPlacement::place(
+                stButton, stTip.lpTip->size(), (lpScreen ? lpScreen : stTip.lpButton->screen())->availableGeometry());
+            if (auto *lpBubble = stTip.lpTip->findChild<CHelpTipBubble *>())
+                lpBubble->setPointsUp(stPlace.below);
+            stTip.lpTip->move(stPlace.pos);
             stTip.lpTip->show();
             event->accept();
             return true;

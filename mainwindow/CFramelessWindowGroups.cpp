@@ -1,6 +1,7 @@
 #include "CFramelessWindow.h"
 
 #include "CFileTable.h"
+#include "CHelpTipBubble.h"
 #include "OperParamStore.h"
 #include "SpinBoxStyle.h"
 #include "myToolTips.h"
@@ -101,18 +102,17 @@ QDialog *CFramelessWindow::makeHelpTip(QPushButton *lpButton, const QString &szI
     lpLayout->setSizeConstraint(QLayout::SetNoConstraint);
     lpLayout->setContentsMargins(0, 0, 0, 0);
     lpLayout->setSpacing(0);
-    auto *lpFrame = new QWidget(lpTip);
+    auto *lpFrame = new CHelpTipBubble(QStringLiteral(":/theme_default/imgs/index/") + szImage, stMargins, lpTip);
     lpFrame->setObjectName(QStringLiteral("frame"));
     lpLayout->addWidget(lpFrame);
     auto *lpFrameLayout = new QVBoxLayout(lpFrame);
     lpFrameLayout->setSpacing(0);
-    lpFrameLayout->setContentsMargins(stMargins);
+    lpFrame->setPointsUp(false);
     auto *lpLabel = new QLabel(szText, lpFrame);
     lpLabel->setWordWrap(true);
     lpLabel->setStyleSheet(
         QStringLiteral("font-family: 'Microsoft YaHei';font-weight: 400;font-size: 14px;color: #FFFFFF;"));
     lpFrameLayout->addWidget(lpLabel);
-    lpTip->setStyleSheet(QStringLiteral("#frame{    border-image:url(:/theme_default/imgs/index/%1);}").arg(szImage));
     lpTip->resize(stSize);
     return lpTip;
 }

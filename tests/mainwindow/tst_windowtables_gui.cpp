@@ -1,4 +1,5 @@
 #include "CFileTable.h"
+#include "CHelpTipBubble.h"
 #include "CQFileTableItemDelegate.h"
 #include "CQFileTableView.h"
 #include "FileTableLayout.h"
@@ -277,7 +278,10 @@ void TestWindowTables::helpTips()
     QCOMPARE(stShown.size(), 1);
     QDialog *lpTip = stShown.first();
     QCOMPARE(lpTip->size(), size);
-    QVERIFY(lpTip->styleSheet().contains(":/theme_default/imgs/index/" + image));
+    auto *lpBubble = lpTip->findChild<CHelpTipBubble *>();
+    QVERIFY(lpBubble);
+    QCOMPARE(lpBubble->picture(), ":/theme_default/imgs/index/" + image);
+    QVERIFY(!lpBubble->pointsUp());
     QVERIFY(QFile::exists(":/theme_default/imgs/index/" + image));
     QCOMPARE(lpTip->findChild<QLabel *>()->text(), text);
     QVERIFY(lpTip->findChild<QLabel *>()->wordWrap());
