@@ -45,6 +45,23 @@ QString &setAsideProfile()
     return s_szAside;
 }
 
+// Whether szProfile is this user's own folder, walked once a process: every view
+// shares the default profile, whose folder the engine holds from the first view
+// on, so a later view gains nothing from walking its cache again on the GUI thread.
+bool isOwnProfileFolder(const QString &szProfile)
+{
+    static QString s_szChecked;
+    static bool s_blOwn = false;
+    if (szProfile != s_szChecked) {
+        QString szAside;
+        s_blOwn = keepOnlyOwnFolderTree(szProfile, &szAside);
+        if (!szAside.isEmpty())
+            setAsideProfile() = szAside;
+        s_szChecked = szProfile;
+    }
+    return s_blOwn;
+}
+
 } // namespace
 
 QUIWebEngineView::QUIWebEngineView(QWidget *parent)
@@ -57,10 +74,7 @@ QUIWebEngineView::QUIWebEngineView(QWidget *parent)
     // left links or folders of theirs inside, and the engine would write its
     // cache into them; it is set aside whole and made anew.
     // Every page the view shows keeps to the origin it was asked to load.
-    QString szAside;
-    const bool blOwn = !szProfile.isEmpty() && keepOnlyOwnFolderTree(szProfile, &szAside);
-    if (!szAside.isEmpty())
-        setAsideProfile() = szAside;
+    const bool blOwn = !szProfile.isEmpty() && isOwnProfileFolder(szProfile);
     if (!blOwn) {
         setPage(new CQWebPage(offTheRecordProfile(), this));
         return;
