@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTextCodec>
 
 #include <cerrno>
 
@@ -14,9 +15,16 @@ namespace LinuxPaths {
 
 using Path = QByteArray;
 
+// QFile::encodeName goes through the locale's codec object, several times the
+// work of Qt's own UTF-8 encoder, and a run encodes three paths for every entry.
+// Where the locale's codec is UTF-8 (as it nearly always is) both give the same
+// bytes, but for a text ending in half a surrogate pair, which the codec leaves out.
 inline Path encode(const QString &szPath)
 {
-    return QFile::encodeName(szPath);
+    static QTextCodec *const s_lpUtf8 = QTextCodec::codecForMib(106);
+    if (QTextCodec::codecForLocale() != s_lpUtf8 || (!szPath.isEmpty() && szPath.back().isSurrogate()))
+        return QFile::encodeName(szPath);
+    return szPath.toUtf8();
 }
 
 inline int lastCode()

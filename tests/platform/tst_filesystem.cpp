@@ -1,5 +1,6 @@
 #include "CLinuxFileSystem.h"
 #include "FileSystem.h"
+#include "LinuxPaths.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/TestFiles.h"
@@ -63,6 +64,8 @@ private slots:
     void sameContentsStopsWithinAPiece_data();
     void sameContentsStopsWithinAPiece();
     void undecodableNames();
+    void pathsEncodedAsTheLocaleDoes_data();
+    void pathsEncodedAsTheLocaleDoes();
     void swapAndFake();
 
 private:
@@ -992,6 +995,24 @@ void TestFileSystem::undecodableNames()
         nUndecodable += entry.undecodable ? 1 : 0;
     QCOMPARE(nUndecodable, 1);
     QVERIFY(TestFiles::clearRaw(tmp.path()));
+}
+
+void TestFileSystem::pathsEncodedAsTheLocaleDoes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("ASCII") << "/tmp/report.txt";
+    QTest::newRow("Chinese") << "/home/用户/员工名单.xlsx";
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("/tmp/\xf0\x9f\x98\x80\xf0\xa0\x80\x80.txt");
+    QTest::newRow("read from bytes that are not UTF-8") << QFile::decodeName("/tmp/\xb0\xa1.txt");
+    QTest::newRow("half pairs within") << QString("/tmp/a") + QChar(0xD800) + "b" + QChar(0xDC00) + "c";
+    QTest::newRow("half pairs at the end") << QString("/tmp/a") + QChar(0xDC00) + QChar(0xDC00);
+}
+
+void TestFileSystem::pathsEncodedAsTheLocaleDoes()
+{
+    // The paths given to the system are the bytes Qt's own file classes would give it.
+    QFETCH(QString, path);
+    QCOMPARE(LinuxPaths::encode(path), QFile::encodeName(path));
 }
 
 void TestFileSystem::swapAndFake()
