@@ -21,7 +21,8 @@ int utf8Length(const QString &szText)
     for (const QChar ch : szText) {
         const ushort nUnit = ch.unicode();
         // A surrogate pair is one character of four bytes, two for each half.
-        nBytes += nUnit < 0x80 ? 1 : nUnit < 0x800 ? 2 : ch.isSurrogate() ? 2 : 3;
+        // Without branches the loop is vectorised: names are measured for every row.
+        nBytes += 1 + int(nUnit >= 0x80) + int(nUnit >= 0x800) - int((nUnit & 0xF800) == 0xD800);
     }
     return nBytes;
 }
@@ -38,14 +39,27 @@ int CNameLimits::maxNameBytes(const QString &szFolder)
     return nMax;
 }
 
+const CNameLimits::CFolderFigures &CNameLimits::figures(const QString &szFolder, const QString &szFileSystemOf)
+{
+    // The rows of a table mostly share their folder with the row before.
+    if (!m_last.known || szFolder != m_last.folder || szFileSystemOf != m_last.fileSystemOf) {
+        m_last.known = true;
+        m_last.folder = szFolder;
+        m_last.fileSystemOf = szFileSystemOf;
+        m_last.maxNameBytes = maxNameBytes(szFileSystemOf.isEmpty() ? szFolder : szFileSystemOf);
+        m_last.pathBytes = utf8Length(szFolder) + (szFolder.endsWith(QLatin1Char('/')) ? 0 : 1);
+    }
+    return m_last;
+}
+
 EmNameLimit CNameLimits::check(const QString &szFolder, const QString &szName, const QString &szFileSystemOf)
 {
+    const CFolderFigures &stFolder = figures(szFolder, szFileSystemOf);
     const int nNameBytes = utf8Length(szName);
-    const int nMaxBytes = maxNameBytes(szFileSystemOf.isEmpty() ? szFolder : szFileSystemOf);
+    const int nMaxBytes = stFolder.maxNameBytes;
     if (nNameBytes > nMaxBytes || (nMaxBytes > kMostNameUnits && szName.size() > kMostNameUnits))
         return EmNameLimit::NameTooLong;
-    const int nSeparator = szFolder.endsWith(QLatin1Char('/')) ? 0 : 1;
-    if (utf8Length(szFolder) + nSeparator + nNameBytes > maxPathBytes())
+    if (stFolder.pathBytes + nNameBytes > maxPathBytes())
         return EmNameLimit::PathTooLong;
     return EmNameLimit::Fits;
 }

@@ -33,9 +33,21 @@ public:
     EmNameLimit checkPath(const QString &szPath);
 
 private:
+    // What a new name in a folder is measured against.
+    struct CFolderFigures
+    {
+        QString folder;
+        QString fileSystemOf;
+        int maxNameBytes = 0;
+        int pathBytes = 0; // of the folder and the separator after it
+        bool known = false;
+    };
+
     int maxNameBytes(const QString &szFolder);
+    const CFolderFigures &figures(const QString &szFolder, const QString &szFileSystemOf);
 
     QHash<QString, int> m_maxNameBytes; // by folder
+    CFolderFigures m_last;
 };
 
 // Why a new name is refused before anything is tried.

@@ -25,6 +25,7 @@ private slots:
     void limits();
     void refusals_data();
     void refusals();
+    void rowsGoingFromFolderToFolder();
     void reportedLimitAboveUnits_data();
     void reportedLimitAboveUnits();
     void systemTooLongTellsNameFromPath_data();
@@ -154,6 +155,29 @@ void TestNameLimits::refusals()
     QFETCH(bool, dir);
     CNameLimits stLimits;
     QTEST(nameRefusalText(newNameRefusal(stLimits, m_dir.path(), oldName, newName, dir)), "text");
+}
+
+void TestNameLimits::rowsGoingFromFolderToFolder()
+{
+    // One job's limits over rows of several folders, each asked again after
+    // another: every row is measured against its own folder.
+    const QString szDeep = TestFiles::makeDeepFolder(m_dir.path(), 3995);
+    const QString szOther = m_dir.path() + "/other";
+    QVERIFY(!szDeep.isEmpty() && QDir().mkpath(szOther));
+    CFakeVolumeInfo stVolumes;
+    stVolumes.setNameLimit(m_dir.path(), 255);
+    stVolumes.setNameLimit(szDeep, 255);
+    stVolumes.setNameLimit(szOther, 200);
+    const QString szName(201, 'n');
+    CNameLimits stLimits;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        QCOMPARE(stLimits.check(szDeep, szName), EmNameLimit::PathTooLong);
+        QCOMPARE(stLimits.check(m_dir.path(), szName), EmNameLimit::Fits);
+        QCOMPARE(stLimits.check(szOther, szName), EmNameLimit::NameTooLong);
+        // A tree yet to be made is held to the name limit of the folder it goes into.
+        QCOMPARE(stLimits.check(m_dir.path(), szName, szOther), EmNameLimit::NameTooLong);
+        QCOMPARE(stLimits.check(m_dir.path(), szName), EmNameLimit::Fits);
+    }
 }
 
 void TestNameLimits::reportedLimitAboveUnits_data()
