@@ -1,5 +1,7 @@
 #include "RawRename.h"
 
+#include "ThreadTimes.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QVector>
@@ -18,6 +20,7 @@ double rawRenamePass(const QString &szDir, int nCount, char chFrom, char chTo)
         stFrom[i] = QFile::encodeName(benchEntryPath(szDir, chFrom, i));
         stTo[i] = QFile::encodeName(benchEntryPath(szDir, chTo, i));
     }
+    const ThreadTimesById stBefore = threadTimes();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < nCount; ++i) {
@@ -26,5 +29,6 @@ double rawRenamePass(const QString &szDir, int nCount, char chFrom, char chTo)
             return -1;
         }
     }
+    printThreadTimes(stBefore, threadTimes());
     return double(timer.nsecsElapsed()) / 1e9;
 }

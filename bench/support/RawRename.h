@@ -8,5 +8,5 @@ QString benchEntryPath(const QString &szDir, char chRound, int i);
 
 // Seconds for one pass of bare rename(2) calls from round chFrom to round chTo on
 // already encoded paths, the physical peer the benchmarks compare with; -1 when a
-// rename fails.
+// rename fails. Prints the processor time of the pass's threads.
 double rawRenamePass(const QString &szDir, int nCount, char chFrom, char chTo);
