@@ -25,11 +25,19 @@ double timedJob(FileInfoOperator &stWorker, void (FileInfoOperator::*lpRequest)(
     stWorker.enableOperation();
     (stWorker.*lpRequest)(stTable);
     qint64 nWorkerDone = -1;
+    // The counts still hold the last job's until this one starts counting: its
+    // end is told only once it has been seen under way.
+    bool blUnderWay = false;
     while (!blDone) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (nWorkerDone < 0 && stWorker.processedCount() == stWorker.totalCount() && stWorker.totalCount() > 0)
+        const int nProcessed = stWorker.processedCount();
+        const int nTotal = stWorker.totalCount();
+        blUnderWay = blUnderWay || nProcessed < nTotal;
+        if (nWorkerDone < 0 && blUnderWay && nProcessed == nTotal)
             nWorkerDone = timer.nsecsElapsed();
     }
+    if (nWorkerDone < 0) // over before it was seen under way
+        nWorkerDone = timer.nsecsElapsed();
     printThreadTimes(stBefore, threadTimes());
     std::printf("  worker thread done after %.3f s, table applied after %.3f s\n", double(nWorkerDone) / 1e9,
                 double(timer.nsecsElapsed()) / 1e9);
