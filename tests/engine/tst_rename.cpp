@@ -59,6 +59,7 @@ private slots:
     void undecodableNames();
     void undecodableOutputFolder();
     void failedRunKeepsUndoStack();
+    void rowOntoAListedEntryGoneFromTheDisk();
 
 private:
     // Lists "old>new" rows under the temporary folder, runs the rename and
@@ -125,6 +126,21 @@ bool TestRename::runParked(const std::function<void()> &fnWhileParked)
     fnWhileParked();
     rec.mutex.unlock();
     return blBusy && finished.waitFor();
+}
+
+void TestRename::rowOntoAListedEntryGoneFromTheDisk()
+{
+    // b is listed, then gone from the disk: a takes its name, and b's row, which
+    // comes after, must find a's record there (its name already given), not b's,
+    // and leave a's file where it went.
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B"}));
+    listEntry(*m_table, path("a"), "b");
+    listEntry(*m_table, path("b"), "c");
+    QVERIFY(QFile::remove(path("b")));
+    QVERIFY(runRows({}).at(0).startsWith(QLatin1Char('2')));
+    QVERIFY(!QFileInfo::exists(path("c")));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});
+    QCOMPARE(renameFileParam().files.value(path("b")).fileName, QStringLiteral("b"));
 }
 
 void TestRename::inPlace_data()

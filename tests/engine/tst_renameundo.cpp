@@ -134,6 +134,7 @@ private slots:
     void copyUndoneWithinTheFolderNameLimit_data();
     void copyUndoneWithinTheFolderNameLimit();
     void secondUndoAfterCopyBack();
+    void entryMovedAcrossTwiceIsUndoneToTheStart();
     void stoppedUndoKeepsTheRest();
     void stopWithinAComparisonPutsTheCopyBack_data();
     void stopWithinAComparisonPutsTheCopyBack();
@@ -151,6 +152,8 @@ private:
     // "status:text" of the top result hash under szRelative, "" when absent.
     QString result(const QString &szRelative) const;
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
+    // A temporary folder on another file system than the test's folder; null when there is none.
+    std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem() const;
 
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<CTestTables> m_tables;
@@ -1063,15 +1066,24 @@ void TestRenameUndo::copyUndoneWithinTheFolderNameLimit()
     QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/"}));
 }
 
+std::unique_ptr<QTemporaryDir> TestRenameUndo::folderOnAnotherFileSystem() const
+{
+    auto lpOther = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/velmo-undo-XXXXXX"));
+    CEntryId idHere, idOther;
+    if (!lpOther->isValid() || fileSystem().entryId(m_dir->path(), idHere) != 0
+        || fileSystem().entryId(lpOther->path(), idOther) != 0 || idHere.device == idOther.device)
+        return nullptr;
+    return lpOther;
+}
+
 void TestRenameUndo::secondUndoAfterCopyBack()
 {
     // a -> b in place, then b moved to another file system as e: the undo copies
     // e back as b, a new entry, and the undo before it must still take b for its own.
-    QTemporaryDir other(QStringLiteral("/dev/shm/velmo-undo-XXXXXX"));
-    CEntryId idHere, idOther;
-    if (!other.isValid() || fileSystem().entryId(m_dir->path(), idHere) != 0
-        || fileSystem().entryId(other.path(), idOther) != 0 || idHere.device == idOther.device)
+    const std::unique_ptr<QTemporaryDir> lpOther = folderOnAnotherFileSystem();
+    if (!lpOther)
         QSKIP("No second file system at /dev/shm");
+    const QTemporaryDir &other = *lpOther;
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
     QVERIFY(renameRows({"a>b"}, 0));
 
@@ -1093,6 +1105,38 @@ void TestRenameUndo::secondUndoAfterCopyBack()
     QCOMPARE(result("b"), QString("1:"));
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a=A"});
     QVERIFY(rec.undoStack.isEmpty());
+}
+
+void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart()
+{
+    // z -> a in place; then a moved to another file system and back by the undo,
+    // twice: a new entry each time, which the first run's undo must still take for
+    // its own. The second move finds the record without an identity (the first
+    // undo forgot it) and reads it; its undo must tell the runs below from that.
+    const std::unique_ptr<QTemporaryDir> lpOther = folderOnAnotherFileSystem();
+    if (!lpOther)
+        QSKIP("No second file system at /dev/shm");
+    const QTemporaryDir &other = *lpOther;
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"z=Z"}));
+    QVERIFY(renameRows({"z>a"}, 0));
+
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = EmSaveAsType::Move;
+    rec.saveToDir = other.path();
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        rec.files[path("a")].newName = QStringLiteral("e");
+        m_tables->model(BusinessRenameFile).item(0, 0)->setData(path("a"), FileTableLayout::PathRole);
+        ++rec.runId;
+        QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+        QCOMPARE(TestFiles::tree(other.path()), QStringList{"e=Z"});
+        QVERIFY(undo());
+        QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a=Z"});
+        // The undo leaves the record under the moved path; the window re-keys it.
+        rec.files.insert(path("a"), rec.files.take(other.filePath("e")));
+    }
+    QVERIFY(undo());
+    QCOMPARE(result("a"), QString("1:"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"z=Z"});
 }
 
 void TestRenameUndo::stoppedUndoKeepsTheRest()
