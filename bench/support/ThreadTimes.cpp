@@ -17,8 +17,9 @@ ThreadTimesById threadTimes()
         // The thread's name, in parentheses, may hold spaces: fields are counted after it.
         const QByteArray szLine = stStat.readAll();
         const QList<QByteArray> stFields = szLine.mid(szLine.lastIndexOf(')') + 2).split(' ');
-        // utime and stime, the 14th and 15th fields of the whole line.
-        stTimes.insert(szId, {stFields.value(11).toLongLong(), stFields.value(12).toLongLong()});
+        // utime and stime, the 14th and 15th fields of the whole line; minflt the 10th.
+        stTimes.insert(szId, {stFields.value(11).toLongLong(), stFields.value(12).toLongLong(),
+                              stFields.value(7).toLongLong()});
     }
     return stTimes;
 }
@@ -33,7 +34,7 @@ void printThreadTimes(const ThreadTimesById &stBefore, const ThreadTimesById &st
         const double dSystem = double(it->system - stWas.system) / dTick;
         if (dUser + dSystem < 0.05)
             continue;
-        std::printf("    %s thread: user %.2f s, system %.2f s\n", it.key() == szMain ? "GUI" : "other", dUser,
-                    dSystem);
+        std::printf("    %s thread: user %.2f s, system %.2f s, %lld minor faults\n",
+                    it.key() == szMain ? "GUI" : "other", dUser, dSystem, it->minorFaults - stWas.minorFaults);
     }
 }
