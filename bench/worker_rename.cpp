@@ -1,7 +1,8 @@
 // Renames N files in place through FileInfoOperator (rows in the real window's
 // table, results applied on the GUI thread, undo batch kept) and through a bare
-// rename(2) loop over the same number of files, in the same folder and run; then
-// undoes the worker's run and compares that with the same bare loop.
+// rename(2) loop over the same number of files, in the same folder and run (and a
+// loop that also reads each renamed entry, as the worker must to prove later what
+// it left there); then undoes the worker's run and compares that with the bare loop.
 // Both wall times swing with the machine's other load, so the rounds alternate
 // bare loop, worker run and undo on the same folder, and the figures are the
 // medians of the rounds.
@@ -95,11 +96,13 @@ int main(int argc, char *argv[])
     FileInfoOperator worker;
     CFileTable &stTable = *operParamStore().table(BusinessRenameFile);
 
-    QVector<double> stRaw, stWorker, stUndo;
+    QVector<double> stRaw, stRawStat, stWorker, stUndo;
     for (int nRound = 0; nRound < nRounds; ++nRound) {
-        // The bare loop there and back, so the worker starts from the same names.
+        // The bare loop there and back, so the worker starts from the same names;
+        // the way back also reads each renamed entry, as the worker does.
         const double dRaw = rawRenamePass(tmp.path(), nCount, 'a', 'b');
-        if (dRaw < 0 || rawRenamePass(tmp.path(), nCount, 'b', 'a') < 0)
+        const double dRawStat = rawRenamePass(tmp.path(), nCount, 'b', 'a', RawPass::RenameThenStat);
+        if (dRaw < 0 || dRawStat < 0)
             return 1;
         rec.files.clear();
         listRows(window, tmp.path(), nCount, 'a', 'c');
@@ -117,17 +120,21 @@ int main(int argc, char *argv[])
                          nBatch, nLastStatus, int(blBack));
             return 1;
         }
-        std::printf("round %d: raw_rename_s=%.3f worker_rename_s=%.3f worker_undo_s=%.3f\n", nRound + 1, dRaw,
-                    dWorker, dUndo);
+        std::printf("round %d: raw_rename_s=%.3f raw_rename_stat_s=%.3f worker_rename_s=%.3f worker_undo_s=%.3f\n",
+                    nRound + 1, dRaw, dRawStat, dWorker, dUndo);
         stRaw.append(dRaw);
+        stRawStat.append(dRawStat);
         stWorker.append(dWorker);
         stUndo.append(dUndo);
     }
 
-    const double dRaw = median(stRaw), dWorker = median(stWorker), dUndo = median(stUndo);
-    std::printf("files=%d rounds=%d raw_rename_s=%.3f worker_rename_s=%.3f worker_undo_s=%.3f (medians)\n", nCount,
-                nRounds, dRaw, dWorker, dUndo);
+    const double dRaw = median(stRaw), dRawStat = median(stRawStat), dWorker = median(stWorker),
+                 dUndo = median(stUndo);
+    std::printf("files=%d rounds=%d raw_rename_s=%.3f raw_rename_stat_s=%.3f worker_rename_s=%.3f "
+                "worker_undo_s=%.3f (medians)\n",
+                nCount, nRounds, dRaw, dRawStat, dWorker, dUndo);
     std::printf("raw_per_s=%.0f worker_per_s=%.0f undo_per_s=%.0f\n", nCount / dRaw, nCount / dWorker, nCount / dUndo);
-    std::printf("worker_rename_vs_raw=%.2f undo_vs_raw=%.2f\n", dRaw / dWorker, dRaw / dUndo);
+    std::printf("worker_rename_vs_raw=%.2f undo_vs_raw=%.2f raw_stat_vs_raw=%.2f worker_rename_vs_raw_stat=%.2f\n",
+                dRaw / dWorker, dRaw / dUndo, dRaw / dRawStat, dRawStat / dWorker);
     return 0;
 }

@@ -8,12 +8,15 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 QString benchEntryPath(const QString &szDir, char chRound, int i)
 {
     return QStringLiteral("%1/%2%3.txt").arg(szDir).arg(QLatin1Char(chRound)).arg(i, 6, 10, QLatin1Char('0'));
 }
 
-double rawRenamePass(const QString &szDir, int nCount, char chFrom, char chTo)
+double rawRenamePass(const QString &szDir, int nCount, char chFrom, char chTo, RawPass emPass)
 {
     QVector<QByteArray> stFrom(nCount), stTo(nCount);
     for (int i = 0; i < nCount; ++i) {
@@ -26,6 +29,13 @@ double rawRenamePass(const QString &szDir, int nCount, char chFrom, char chTo)
     for (int i = 0; i < nCount; ++i) {
         if (std::rename(stFrom[i].constData(), stTo[i].constData()) != 0) {
             std::fprintf(stderr, "rename failed at %d\n", i);
+            return -1;
+        }
+        struct statx stx;
+        if (emPass == RawPass::RenameThenStat
+            && ::statx(AT_FDCWD, stTo[i].constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                       STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0) {
+            std::fprintf(stderr, "statx failed at %d\n", i);
             return -1;
         }
     }
