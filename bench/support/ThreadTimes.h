@@ -16,6 +16,7 @@ using ThreadTimesById = QMap<QString, CThreadTimes>;
 
 ThreadTimesById threadTimes();
 
-// Prints, indented, the user and system seconds and the minor page faults of
-// each thread between two readings, for the threads that used a noticeable share (a twentieth of a second).
+// Prints, indented, the user and system seconds and the minor page faults of each
+// thread between two readings, for the threads that used a noticeable share (a
+// twentieth of a second).
 void printThreadTimes(const ThreadTimesById &stBefore, const ThreadTimesById &stAfter);
