@@ -41,6 +41,9 @@ void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char
     // The sort proxy would remap on every single new item: it meets the full table at once.
     QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
     lpProxy->setSourceModel(nullptr);
+    // The last round's rows go first in one removal: replacing each item in place
+    // makes the model look for it among all its siblings, a wait of minutes.
+    lpModel->setRowCount(0);
     lpModel->setRowCount(nCount);
     lpModel->setColumnCount(5);
     for (int i = 0; i < nCount; ++i) {
