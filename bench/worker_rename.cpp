@@ -6,7 +6,7 @@
 // Both wall times swing with the machine's other load, so the rounds alternate
 // bare loop, worker run and undo on the same folder, and the figures are the
 // medians of the rounds.
-//   bench_worker_rename [N] [ROUNDS]   (default 100000 files, 3 rounds)
+//   bench_worker_rename [N] [ROUNDS]   (default 100000 files, 5 rounds)
 #include "CFileTable.h"
 #include "CFramelessWindow.h"
 #include "FileInfoOperator.h"
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     prepareWindowProcess();
     QApplication app(argc, argv);
     const int nCount = countArgument(argc, argv);
-    const int nRounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int nRounds = argc > 2 ? std::atoi(argv[2]) : 5;
     if (nCount == 0 || nRounds < 1)
         return 2;
     QTemporaryDir tmp;
