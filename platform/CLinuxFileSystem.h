@@ -35,8 +35,10 @@ public:
 
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 
-    // Folders held open (CLinuxFileSystemHeld.cpp).
+    // Folders held open and marked (CLinuxFileSystemHeld.cpp).
     int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) override;
+    int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) override;
+    int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
 

@@ -1,4 +1,4 @@
-// CLinuxFileSystem: the folders the program made, held open with O_PATH.
+// CLinuxFileSystem: the folders the program made, held open and marked.
 #include "CLinuxFileSystem.h"
 
 #include "WinError.h"
@@ -7,11 +7,18 @@
 #include <QFile>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
+
+// The user extended attribute a made folder carries its run's mark in.
+constexpr char kMarkName[] = "user.velmo.made";
+// Longer than any mark the program sets: a longer value is none of its own.
+constexpr int kMarkRoom = 256;
 
 class CLinuxFolderHold : public CHeldFolder::Hold
 {
@@ -44,6 +51,39 @@ int openParent(const QString &szPath, QByteArray &szName)
                                 : nSlash == 0 ? QByteArray("/")
                                               : QByteArray(".");
     return ::open(szParent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The folder szName of fdParent itself, never through a link, opened so that its
+// entries and attributes can be read: the descriptor, or -1 with errno set.
+int openFolderIn(int fdParent, const QByteArray &szName)
+{
+    return ::openat(fdParent, szName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Whether the folder fd is open on belongs to this user and holds nothing.
+bool isOwnEmptyFolder(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())
+        return false;
+    // Read through a descriptor of its own: closing the listing closes that one.
+    const int fdList = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *lpDir = fdList >= 0 ? ::fdopendir(fdList) : nullptr;
+    if (!lpDir) {
+        if (fdList >= 0)
+            ::close(fdList);
+        return false;
+    }
+    bool blEmpty = true;
+    while (const dirent *lpEntry = ::readdir(lpDir)) {
+        const char *szName = lpEntry->d_name;
+        if (qstrcmp(szName, ".") != 0 && qstrcmp(szName, "..") != 0) {
+            blEmpty = false;
+            break;
+        }
+    }
+    ::closedir(lpDir);
+    return blEmpty;
 }
 
 // Whether szPath, a link not followed, is the folder held by fdHeld (the same
@@ -84,12 +124,55 @@ int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld)
     if (::mkdirat(fdParent, szName.constData(), 0777) != 0) {
         nCode = WinError::fromErrno(errno);
     } else {
-        const int fd = ::openat(fdParent, szName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0)
+        // No call makes a folder and opens it in one: it is opened by its name right
+        // after. Only a folder itself (never a link) of this user's, and empty, is
+        // taken for the one made: at worst one this user made again there in the
+        // meantime, which a removal while empty loses nothing of. Anything else is
+        // someone else's, as though they had made it first.
+        const int fd = openFolderIn(fdParent, szName);
+        if (fd >= 0 && isOwnEmptyFolder(fd)) {
             stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+        } else if (fd >= 0 || errno == ENOTDIR || errno == ELOOP) {
+            if (fd >= 0)
+                ::close(fd);
+            nCode = WinError::AlreadyExists;
+        }
     }
     ::close(fdParent);
     return nCode;
+}
+
+int CLinuxFileSystem::markHeldDir(const QString &, const CHeldFolder &stHeld, const QByteArray &szMark)
+{
+    const int fdHeld = heldDescriptor(stHeld);
+    if (fdHeld < 0)
+        return WinError::NotSupported;
+    // Through the held folder itself: the mark lands on no other.
+    return ::fsetxattr(fdHeld, kMarkName, szMark.constData(), size_t(szMark.size()), XATTR_CREATE) == 0
+        ? int(WinError::Success)
+        : WinError::fromErrno(errno);
+}
+
+int CLinuxFileSystem::holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark)
+{
+    stHeld = CHeldFolder();
+    stId = CEntryId();
+    szMark.clear();
+    QByteArray szName;
+    const int fdParent = openParent(szPath, szName);
+    if (fdParent < 0)
+        return WinError::fromErrno(errno);
+    const int fd = openFolderIn(fdParent, szName);
+    const int nErrno = errno;
+    ::close(fdParent);
+    if (fd < 0)
+        return WinError::fromErrno(nErrno);
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+    char szValue[kMarkRoom];
+    const ssize_t nSize = ::fgetxattr(fd, kMarkName, szValue, sizeof szValue);
+    if (nSize > 0)
+        szMark = QByteArray(szValue, int(nSize));
+    return madeEntryIdOfOpen(fd, stId);
 }
 
 int CLinuxFileSystem::isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame)

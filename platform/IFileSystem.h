@@ -141,12 +141,22 @@ public:
     // an entry of the user's: the renames of a run use moveFile.
     virtual int replaceEntry(const QString &szNew, const QString &szPath) = 0;
 
-    // Folders the program made, held (CHeldFolder) so that one made again at the
-    // same path later is never taken for them.
+    // Folders the program made, held (CHeldFolder) while their run lasts and
+    // marked where the file system keeps marks, so that one made again at the same
+    // path later is never taken for them.
     // Makes one folder whose parent exists, as makeDir does, and holds it, opened
-    // through the same parent right after it was made; stHeld stays null where it
+    // through the same parent right after it was made: 183 when what is there by
+    // then is not an empty folder of this user's. stHeld stays null where it
     // cannot be held (the folder is made all the same).
     virtual int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) = 0;
+    // Marks the folder stHeld holds (made at szPath) with szMark, through the held
+    // folder itself; the code where the file system keeps no such mark (a user
+    // extended attribute: FAT, exFAT and many FUSE file systems).
+    virtual int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) = 0;
+    // Holds the folder at szPath itself (a link not followed), opened through its
+    // parent, and reads its identity and its mark (empty when it carries none)
+    // through that hold: what removeHeldDir may then remove.
+    virtual int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) = 0;
     // Whether szPath, a link not followed, is the folder stHeld holds.
     virtual int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) = 0;
     // Removes the folder at szPath only while it is the one stHeld holds

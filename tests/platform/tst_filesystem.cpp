@@ -656,27 +656,32 @@ void TestFileSystem::heldFolder_data()
 {
     QTest::addColumn<QString>("between"); // what happens to the folder d once made and held
     QTest::addColumn<bool>("same");       // d is still the held folder
+    QTest::addColumn<bool>("marked");     // the folder at d, held again, carries the mark of the one made
     QTest::addColumn<int>("removed");     // what removeHeldDir answers
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("left as made") << "" << true << 0 << QStringList{};
-    QTest::newRow("removed and made again") << "again" << false << int(WinError::EntryReplaced) << QStringList{"d/"};
-    QTest::newRow("holding an entry") << "entry" << true << 183 << QStringList{"d/", "d/x="};
-    QTest::newRow("a link to it in its place") << "link" << false << int(WinError::EntryReplaced)
+    QTest::newRow("left as made") << "" << true << true << 0 << QStringList{};
+    QTest::newRow("removed and made again") << "again" << false << false << int(WinError::EntryReplaced)
+                                            << QStringList{"d/"};
+    QTest::newRow("holding an entry") << "entry" << true << true << 183 << QStringList{"d/", "d/x="};
+    QTest::newRow("a link to it in its place") << "link" << false << false << int(WinError::EntryReplaced)
                                                << QStringList{"d->e", "e/"};
-    QTest::newRow("moved away") << "moved" << false << 2 << QStringList{"e/"};
+    QTest::newRow("moved away") << "moved" << false << false << 2 << QStringList{"e/"};
 }
 
 void TestFileSystem::heldFolder()
 {
     // A folder held from its making is told from anything at its path later, by
-    // its inode, which nothing else gets while it is held.
+    // its inode, which nothing else gets while it is held, and, held no longer,
+    // by the mark set on it through its hold.
     QFETCH(QString, between);
     QTemporaryDir tmp;
     const QString szPath = tmp.filePath("d");
     CHeldFolder held;
     QCOMPARE(m_fs.makeHeldDir(szPath, held), 0);
     QVERIFY(!held.isNull());
+    const QByteArray szMark("0123456789abcdef0123456789abcdef");
+    QCOMPARE(m_fs.markHeldDir(szPath, held, szMark), 0);
     CHeldFolder none;
     QCOMPARE(m_fs.makeHeldDir(szPath, none), 183);
     QVERIFY(none.isNull());
@@ -691,6 +696,12 @@ void TestFileSystem::heldFolder()
     bool blSame = !held.isNull();
     m_fs.isHeldFolder(szPath, held, blSame);
     QTEST(blSame, "same");
+    CHeldFolder again;
+    CEntryId stAgain;
+    QByteArray szFound;
+    m_fs.holdDir(szPath, again, stAgain, szFound);
+    QTEST(szFound == szMark, "marked");
+    QCOMPARE(again.isNull(), between == "link" || between == "moved");
     QTEST(m_fs.removeHeldDir(szPath, held), "removed");
     QTEST(TestFiles::tree(tmp.path()), "after");
     QCOMPARE(m_fs.removeHeldDir(tmp.filePath("e"), CHeldFolder()), int(WinError::EntryReplaced));

@@ -275,6 +275,20 @@ int CFakeFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld)
         ? nCode : below().makeHeldDir(szPath, stHeld);
 }
 
+int CFakeFileSystem::markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("markHeldDir"), szPath, QString(), nCode)
+        ? nCode : below().markHeldDir(szPath, stHeld, szMark);
+}
+
+int CFakeFileSystem::holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("holdDir"), szPath, QString(), nCode)
+        ? nCode : below().holdDir(szPath, stHeld, stId, szMark);
+}
+
 int CFakeFileSystem::isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame)
 {
     int nCode = 0;

@@ -59,6 +59,8 @@ public:
 
     // Folders held open: recorded and answered as the calls above.
     int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) override;
+    int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) override;
+    int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
 
