@@ -19,6 +19,8 @@ struct COperatorJobContext
     std::atomic<int> &failedCount;
     // Rows the run left as they were: neither a success nor a failure.
     std::atomic<int> &unchangedCount;
+    // Empty output folders an undo left: nothing proved them the ones its run made.
+    std::atomic<int> &keptFolderCount;
 
     void count(std::atomic<int> &nCounter) const { nCounter.fetch_add(1, std::memory_order_relaxed); }
     void setTotal(int nTotal) const { totalCount.store(nTotal, std::memory_order_relaxed); }

@@ -48,8 +48,8 @@ void CRenameUndoJob::removeMadeOutputFolders()
         // Only the folders the program made, and only empty (removing a folder never
         // takes anything with it): what is left in one keeps it, and those above
         // it, for the next undo.
-        if (isSameOutputFolder(it.key(), it->first))
-            MadeFolders::removeWhileEmpty(it->second);
+        if (isSameOutputFolder(it.key(), it->first) && !MadeFolders::removeWhileEmpty(it->second))
+            m_context.count(m_context.keptFolderCount);
     }
 }
 
@@ -60,7 +60,7 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     const QString szBase = stInfo.saveAsType != EmSaveAsType::InPlace ? stInfo.saveToDir : stInfo.absolutePath;
     const QString szNow = szBase + QLatin1Char('/') + stInfo.newName;
 
-    // The holds go with the job: the record of the item may go before the folders do.
+    // The folders go with the job: the record of the item may go before they do.
     if (!stInfo.madeFolders.isEmpty() && stInfo.saveAsType != EmSaveAsType::InPlace)
         m_madeOutputs.insert(stInfo.saveToDir, {stInfo.madeInFolder, stInfo.madeFolders});
     if (!blCopy && !isListed(*m_rec, szNow))
@@ -89,6 +89,8 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
         FileInfo stRestored = stInfo;
         if (stInfo.saveAsType == EmSaveAsType::Move)
             stRestored.id = CEntryId();
+        // Back where it was, it is in no folder the program made.
+        stRestored.madeFolders.clear();
         storeListed(*m_rec, szNow, std::move(stRestored));
     }
     m_context.count(m_context.processedCount);

@@ -55,6 +55,7 @@ CWorkerJob FileInfoOperator::beginCountedJob()
     setCounter(m_processedCount, 0);
     setCounter(m_failedCount, 0);
     setCounter(m_unchangedCount, 0);
+    setCounter(m_keptFolderCount, 0);
     CWorkerJob job = beginJob();
     setCounter(m_totalCount, 0);
     return job;
@@ -128,7 +129,7 @@ void FileInfoOperator::undoChangeFileAttrImpl()
 COperatorJobContext FileInfoOperator::jobContext(const CWorkerJob &stJob, CFileRowBatcher &stBatcher)
 {
     return {stJob, stBatcher, [this]() { return keepGoing(); }, m_processedCount, m_totalCount, m_failedCount,
-            m_unchangedCount};
+            m_unchangedCount, m_keptFolderCount};
 }
 
 void FileInfoOperator::extractNameImpl()

@@ -26,6 +26,8 @@ public:
     int failedCount() const { return counter(m_failedCount); }
     // Rows of the last rename left as they were (their new name was their name).
     int unchangedCount() const { return counter(m_unchangedCount); }
+    // Empty output folders the last undo left, as nothing proved them the ones its run made.
+    int keptFolderCount() const { return counter(m_keptFolderCount); }
 
 signals:
     void sig_rename();
@@ -86,6 +88,7 @@ private:
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};
     std::atomic<int> m_unchangedCount{0};
+    std::atomic<int> m_keptFolderCount{0};
     // Clashing target path -> last clash number used.
     CClashNumbers m_clashNumbers;
     // The export running on the worker's thread.

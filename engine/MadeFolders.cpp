@@ -6,16 +6,18 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRandomGenerator>
 #include <mutex>
 
 namespace MadeFolders {
 
 namespace {
 
-// A made folder as the list keeps it: its hold only while someone else keeps it.
+// A made folder as the list keeps it: its hold only while its run keeps it.
 struct CNoted
 {
     CEntryId id;
+    QByteArray mark;
     CHeldFolder::Weak held;
 };
 
@@ -35,7 +37,7 @@ void note(const CMadeFolder &stMade)
 {
     CMadeList &stList = madeList();
     const std::lock_guard<std::mutex> locker(stList.mutex);
-    stList.folders.insert(stMade.path, {stMade.id, CHeldFolder::Weak(stMade.held)});
+    stList.folders.insert(stMade.path, {stMade.id, stMade.mark, CHeldFolder::Weak(stMade.held)});
 }
 
 bool findNoted(const QString &szPath, CMadeFolder &stMade)
@@ -45,7 +47,7 @@ bool findNoted(const QString &szPath, CMadeFolder &stMade)
     const auto it = stList.folders.constFind(szPath);
     if (it == stList.folders.constEnd())
         return false;
-    stMade = {szPath, it->id, it->held.lock()};
+    stMade = {szPath, it->id, it->mark, it->held.lock()};
     return true;
 }
 
@@ -55,29 +57,52 @@ void forget(const CMadeFolder &stMade)
     CMadeList &stList = madeList();
     const std::lock_guard<std::mutex> locker(stList.mutex);
     const auto it = stList.folders.find(stMade.path);
-    if (it != stList.folders.end() && it->held.lock().hold() == stMade.held.hold() && it->id == stMade.id)
+    if (it != stList.folders.end() && it->id == stMade.id && it->mark == stMade.mark)
         stList.folders.erase(it);
 }
 
-// Whether the path of stMade leads to that very folder now: held, the path leads
-// to what is held; held no longer, only a creation time can tell it from a folder
-// made again on its freed inode.
-bool isStill(IFileSystem &fs, const CMadeFolder &stMade)
+// A mark of one run: 128 bits from the system's own source, which nobody guesses.
+QByteArray newMark()
+{
+    quint32 nWords[4];
+    QRandomGenerator::system()->fillRange(nWords);
+    return QByteArray(reinterpret_cast<const char *>(nWords), int(sizeof nWords)).toHex();
+}
+
+// Whether anything but its run's hold can prove stMade the folder made: its mark,
+// or a creation time that tells a folder made again on its freed inode.
+bool isProvable(const CMadeFolder &stMade)
+{
+    return !stMade.mark.isEmpty() || stMade.id.birthTellsNewEntries();
+}
+
+// A hold on the folder at the path of stMade while it is proven that very folder,
+// else a null one: held by its run, the path leads to what is held; later, the
+// folder there has the identity it had and carries its mark (or, unmarked, the
+// same fine creation time).
+CHeldFolder provenHold(IFileSystem &fs, const CMadeFolder &stMade)
 {
     if (!stMade.held.isNull()) {
         bool blSame = false;
-        return fs.isHeldFolder(stMade.path, stMade.held, blSame) == WinError::Success && blSame;
+        return fs.isHeldFolder(stMade.path, stMade.held, blSame) == WinError::Success && blSame ? stMade.held
+                                                                                                 : CHeldFolder();
     }
+    CHeldFolder held;
     CEntryId stNow;
-    return stMade.id.birthTellsNewEntries() && fs.entryId(stMade.path, stNow) == WinError::Success
-        && stNow == stMade.id;
+    QByteArray szMark;
+    if (!isProvable(stMade) || fs.holdDir(stMade.path, held, stNow, szMark) != WinError::Success
+        || stNow != stMade.id || szMark != stMade.mark)
+        return CHeldFolder();
+    return held;
 }
 
-int removeOne(IFileSystem &fs, const CMadeFolder &stMade)
+// Whether szPath is an empty folder now (a link not followed).
+bool isEmptyFolder(IFileSystem &fs, const QString &szPath)
 {
-    if (!stMade.held.isNull())
-        return fs.removeHeldDir(stMade.path, stMade.held);
-    return isStill(fs, stMade) ? fs.removeDir(stMade.path) : WinError::EntryReplaced;
+    EmEntryKind emKind = EmEntryKind::None;
+    QList<CDirEntry> stEntries;
+    return fs.entryKind(szPath, emKind) == WinError::Success && emKind == EmEntryKind::Folder
+        && fs.listDir(szPath, stEntries) == WinError::Success && stEntries.isEmpty();
 }
 
 // The parent of a clean absolute path; empty for the root.
@@ -100,22 +125,19 @@ int makePath(const QString &szPath, CMadeFolders *lpMade)
             break;
         stMissing.append(szLevel);
     }
+    const QByteArray szMark = newMark();
     for (int i = stMissing.size() - 1; i >= 0; --i) {
         CMadeFolder stMade;
         stMade.path = stMissing.at(i);
-        // Past the cap a folder is made unheld: its undo leaves it unless its
-        // creation time proves it the same.
-        const int nCode = CHeldFolder::heldCount() < kMaxHeld ? fs.makeHeldDir(stMade.path, stMade.held)
-                                                               : fs.makeDir(stMade.path);
         // Taken (183) is someone else's folder, made since the look, or no folder:
         // the last look below tells.
-        if (nCode != WinError::Success || fs.entryId(stMade.path, stMade.id) != WinError::Success)
+        if (fs.makeHeldDir(stMade.path, stMade.held) != WinError::Success
+            || fs.entryId(stMade.path, stMade.id) != WinError::Success)
             continue;
-        // Where its creation time tells it from a folder made again on its inode,
-        // that proves it, and nothing is held: a held folder keeps its disk from
-        // being unmounted.
-        if (stMade.id.birthTellsNewEntries())
-            stMade.held = CHeldFolder();
+        // The hold proves it only while the run lasts; the mark, where the file
+        // system keeps it, for as long as the folder is there.
+        if (!stMade.held.isNull() && fs.markHeldDir(stMade.path, stMade.held, szMark) == WinError::Success)
+            stMade.mark = szMark;
         note(stMade);
         if (lpMade)
             lpMade->prepend(stMade);
@@ -128,21 +150,25 @@ CMadeFolders madeFrom(const QString &szFolder)
     IFileSystem &fs = fileSystem();
     CMadeFolders stChain;
     CMadeFolder stMade;
-    for (QString szLevel = QDir::cleanPath(szFolder); !szLevel.isEmpty() && findNoted(szLevel, stMade)
-                                                      && isStill(fs, stMade);
-         szLevel = parentOf(szLevel))
+    for (QString szLevel = QDir::cleanPath(szFolder);
+         !szLevel.isEmpty() && findNoted(szLevel, stMade) && !provenHold(fs, stMade).isNull();
+         szLevel = parentOf(szLevel)) {
+        stMade.held = CHeldFolder();
         stChain.append(stMade);
+    }
     return stChain;
 }
 
-void removeWhileEmpty(const CMadeFolders &stMade)
+bool removeWhileEmpty(const CMadeFolders &stMade)
 {
     IFileSystem &fs = fileSystem();
     for (const CMadeFolder &stLevel : stMade) {
-        if (removeOne(fs, stLevel) != WinError::Success)
-            return;
+        const CHeldFolder held = provenHold(fs, stLevel);
+        if (held.isNull() || fs.removeHeldDir(stLevel.path, held) != WinError::Success)
+            return !held.isNull() || isProvable(stLevel) || !isEmptyFolder(fs, stLevel.path);
         forget(stLevel);
     }
+    return true;
 }
 
 } // namespace MadeFolders

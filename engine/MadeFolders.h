@@ -3,16 +3,20 @@
 #include "CHeldFolder.h"
 #include "EntryId.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
 // A folder this program made for its output: where, the identity it had when
-// made, and a hold on it (IFileSystem::makeHeldDir) for as long as anyone may
-// still remove it again.
+// made, the mark of its run it carries (empty where the file system keeps none,
+// IFileSystem::markHeldDir) and, only while the run that made it lasts, a hold on
+// it (IFileSystem::makeHeldDir). Undo records keep it without the hold: a held
+// folder keeps its disk from being unmounted.
 struct CMadeFolder
 {
     QString path;
     CEntryId id;
+    QByteArray mark;
     CHeldFolder held;
 };
 using CMadeFolders = QVector<CMadeFolder>;
@@ -20,31 +24,31 @@ using CMadeFolders = QVector<CMadeFolder>;
 // The folders this program made for its output. A run that finds one still there
 // (the same folder) may leave it to its undo to remove once empty, as the run that
 // made it would: which of the two runs is undone first must not decide whether an
-// empty folder stays. A folder is the one made only while it is held and the path
-// leads to it, or, not held, where its creation time tells a folder made again on
-// the freed inode (it is held only where no such time does); else it is left, as
-// one whose identity is not proven.
+// empty folder stays. A folder is the one made while its run holds it and the path
+// leads to it; later, where the folder at the path has the identity it had and
+// carries its mark, or, where none could be set, a creation time that tells a
+// folder made again on the freed inode. Else it is left, as one whose identity is
+// not proven.
 namespace MadeFolders {
 
-// At most this many made folders are held at once (each costs a descriptor).
-constexpr int kMaxHeld = 64;
-
 // Makes szPath a folder: each missing level on its own, exclusively, from the
-// nearest one there down, noting and holding each made here; a level someone else
-// makes meanwhile is theirs. lpMade, when given, gets the folders made here,
-// innermost first, as removeWhileEmpty takes them: the only holds kept on them.
-// 0 when szPath is a folder afterwards, else the failure code.
+// nearest one there down, noting, holding and marking each made here; a level
+// someone else makes meanwhile is theirs. lpMade, when given, gets the folders made
+// here, innermost first, as removeWhileEmpty takes them: the only holds kept on
+// them, gone with lpMade. 0 when szPath is a folder afterwards, else the failure code.
 int makePath(const QString &szPath, CMadeFolders *lpMade = nullptr);
 
 // szFolder and each folder above it, while each is a folder the program made and
-// still that folder, innermost first, with their holds: what an undo record keeps
-// to remove them again. Empty when szFolder itself is not one.
+// still that folder, innermost first, without holds: what an undo record keeps to
+// remove them again. Empty when szFolder itself is not one.
 CMadeFolders madeFrom(const QString &szFolder);
 
 // Removes the folders of stMade, innermost first, each only while it is still
 // the folder made and empty, stopping at the first that stays: removing never
 // takes anything with it, so a folder holding anything, the user's or another
-// run's, stays and so do those above it.
-void removeWhileEmpty(const CMadeFolders &stMade);
+// run's, stays and so do those above it. False when it stopped at an empty folder
+// that nothing could prove the one made or another (no hold, no mark, no fine
+// creation time): the user is told it was kept.
+bool removeWhileEmpty(const CMadeFolders &stMade);
 
 } // namespace MadeFolders

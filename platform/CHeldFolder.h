@@ -2,12 +2,13 @@
 
 #include <memory>
 
-// A folder the program holds open from the moment it made it (an O_PATH
-// descriptor on Linux). While it is held its inode cannot go to another entry, so
-// the folder at a path is told from one made again there later even where no
-// stamp can tell them apart (no creation time, no inode generation). Copies share
-// the one hold, as undo records are copied; the last copy to go closes it. A null
-// one holds nothing.
+// A folder the program holds open (a descriptor on Linux): from the moment it
+// made it while the run that made it lasts, or while a removal proves and removes
+// it. While it is held its inode cannot go to another entry, so the folder at a
+// path is told from one made again there later even where no stamp can tell them
+// apart (no creation time, no inode generation); but a held folder also keeps its
+// disk from being unmounted, so nothing holds one once a run has ended. Copies
+// share the one hold; the last copy to go closes it. A null one holds nothing.
 class CHeldFolder
 {
 public:

@@ -1,9 +1,11 @@
 #include "CFileTable.h"
+#include "CHeldFolder.h"
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "FileTableLayout.h"
 #include "IFileSystem.h"
 #include "OperParamStore.h"
+#include "WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
 #include "support/CNoBirthTimeFileSystem.h"
@@ -115,6 +117,10 @@ private slots:
     void madeLevelsGoWithUndo();
     void foldersMadeAgainByTheUserStay_data();
     void foldersMadeAgainByTheUserStay();
+    void diskUnmountsOnceTheRunEnds_data();
+    void diskUnmountsOnceTheRunEnds();
+    void unprovenFoldersStayAndAreSaid_data();
+    void unprovenFoldersStayAndAreSaid();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -152,6 +158,9 @@ private:
     // "status:text" of the top result hash under szRelative, "" when absent.
     QString result(const QString &szRelative) const;
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
+    // An ext4 of 128-byte inodes (an overlay on it when asked), the test's folder
+    // moved onto it; not mounted where mounting is not possible (it takes root).
+    std::unique_ptr<CSmallInodeMount> mountSmallInodes(bool blOverlay);
     // A temporary folder on another file system than the test's folder; null when there is none.
     std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem() const;
 
@@ -195,6 +204,14 @@ bool TestRenameUndo::undo()
 {
     ++renameFileParam().runId;
     return runJob(*m_worker, &FileInfoOperator::undo, *m_table, &FileInfoOperator::undoFinished);
+}
+
+std::unique_ptr<CSmallInodeMount> TestRenameUndo::mountSmallInodes(bool blOverlay)
+{
+    auto mount = std::make_unique<CSmallInodeMount>(blOverlay);
+    if (mount->isMounted(blOverlay))
+        m_dir.reset(new QTemporaryDir(mount->path() + QStringLiteral("/velmo-undo-XXXXXX")));
+    return mount;
 }
 
 QString TestRenameUndo::result(const QString &szRelative) const
@@ -603,10 +620,9 @@ void TestRenameUndo::foldersMadeAgainByTheUserStay()
     if (system == QLatin1String("fake")) {
         fake = std::make_unique<CReusedInodeFileSystem>();
     } else {
-        mount = std::make_unique<CSmallInodeMount>(blOverlay);
+        mount = mountSmallInodes(blOverlay);
         if (!mount->isMounted(blOverlay))
             QSKIP("No loop or overlay mount possible here (it takes root)");
-        m_dir.reset(new QTemporaryDir(mount->path() + QStringLiteral("/velmo-undo-XXXXXX")));
         QVERIFY(m_dir->isValid());
     }
     // The undo record holds what the run made: let go before the mount goes.
@@ -614,6 +630,8 @@ void TestRenameUndo::foldersMadeAgainByTheUserStay()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "P/"}));
     QVERIFY(renameRows({"a>c"}, 2, QStringLiteral("P/x/y/out")));
     QCOMPARE(TestFiles::read(path("P/x/y/out/c")), QByteArray("A"));
+    // Told apart without holding them: their disk could be unmounted meanwhile.
+    QCOMPARE(CHeldFolder::heldCount(), 0);
 
     if (madeAgain) {
         const QStringList stLevels{"P/x", "P/x/y", "P/x/y/out"};
@@ -632,6 +650,84 @@ void TestRenameUndo::foldersMadeAgainByTheUserStay()
     const QStringList stAfter = madeAgain ? QStringList{"P/", "P/x/", "P/x/y/", "P/x/y/out/", "a=A"}
                                           : QStringList{"P/", "a=A"};
     QCOMPARE(TestFiles::tree(m_dir->path()), stAfter);
+}
+
+void TestRenameUndo::diskUnmountsOnceTheRunEnds_data()
+{
+    QTest::addColumn<QString>("system"); // "ext4" (128-byte inodes) or "fake"
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("undone");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList stCopied{"P/", "P/x/", "P/x/out/", "P/x/out/c=A", "P/x/out/d=B", "a=A", "b=B"};
+    const QList<QPair<QString, QByteArray>> stSystems{{"ext4", " (ext4, 128-byte inodes)"},
+                                                      {"fake", " (no creation times nor generations)"}};
+    for (const auto &stSystem : stSystems) {
+        QTest::newRow("copied, its undo still to come" + stSystem.second) << stSystem.first << 2 << false << stCopied;
+        QTest::newRow("moved and undone" + stSystem.second) << stSystem.first << 1 << true << QStringList{"a=A", "b=B"};
+    }
+}
+
+void TestRenameUndo::diskUnmountsOnceTheRunEnds()
+{
+    // A user copies into new folders on a USB stick and ejects it with the window
+    // open: nothing of the program keeps the disk busy once the run has ended,
+    // even where only a hold could tell the folders from ones made again.
+    QFETCH(QString, system);
+    QFETCH(int, mode);
+    QFETCH(bool, undone);
+    std::unique_ptr<CSmallInodeMount> mount;
+    std::unique_ptr<CNoBirthTimeFileSystem> fake;
+    if (system == QLatin1String("fake")) {
+        fake = std::make_unique<CNoBirthTimeFileSystem>(false);
+    } else {
+        mount = mountSmallInodes(false);
+        if (!mount->isMounted(false))
+            QSKIP("No loop mount possible here (it takes root)");
+        QVERIFY(m_dir->isValid());
+    }
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B"}));
+    QVERIFY(renameRows({"a>c", "b>d"}, mode, QStringLiteral("P/x/out")));
+    if (undone)
+        QVERIFY(undo());
+    QFETCH(QStringList, after);
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    QCOMPARE(CHeldFolder::heldCount(), 0);
+    if (mount)
+        QVERIFY(mount->unmount());
+}
+
+void TestRenameUndo::unprovenFoldersStayAndAreSaid_data()
+{
+    QTest::addColumn<bool>("birthTimes"); // the file system keeps creation times
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("kept");        // folders the undo says it kept
+
+    QTest::newRow("neither marks nor creation times") << false << QStringList{"P/", "P/x/", "P/x/out/", "a=A"} << 1;
+    QTest::newRow("creation times, no marks") << true << QStringList{"P/", "a=A"} << 0;
+}
+
+void TestRenameUndo::unprovenFoldersStayAndAreSaid()
+{
+    // A disk that takes no mark of the run on its folders and keeps no creation
+    // times (FAT or exFAT through FUSE): once the run has ended nothing tells its
+    // empty folders from ones the user made again there, so its undo leaves them
+    // and says so.
+    QFETCH(bool, birthTimes);
+    std::unique_ptr<CNoBirthTimeFileSystem> noBirthTimes(birthTimes ? nullptr : new CNoBirthTimeFileSystem(false));
+    CFakeFileSystem noMarks(noBirthTimes.get());
+    noMarks.failWith(QStringLiteral("markHeldDir"), QString(), WinError::NotSupported);
+    CEntryId stHere;
+    QCOMPARE(fileSystem().entryId(m_dir->path(), stHere), 0);
+    if (birthTimes && !stHere.birthTellsNewEntries())
+        QSKIP("The test folder's file system keeps no fine creation times");
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "P/"}));
+    QVERIFY(renameRows({"a>c"}, 2, QStringLiteral("P/x/out")));
+    QVERIFY(undo());
+    QFETCH(QStringList, after);
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    QCOMPARE(result("a"), QString("1:"));
+    QTEST(m_worker->keptFolderCount(), "kept");
 }
 
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()

@@ -23,10 +23,16 @@ CSmallInodeMount::CSmallInodeMount(bool blOverlay)
 
 CSmallInodeMount::~CSmallInodeMount()
 {
+    unmount();
+}
+
+bool CSmallInodeMount::unmount()
+{
     if (m_blOverlay)
-        run("umount", {m_path});
-    if (m_blExt4)
-        run("umount", {m_work.filePath("ext4")});
+        m_blOverlay = !run("umount", {m_path});
+    if (m_blExt4 && !m_blOverlay)
+        m_blExt4 = !run("umount", {m_work.filePath("ext4")});
+    return !m_blExt4 && !m_blOverlay;
 }
 
 bool CSmallInodeMount::run(const QString &szProgram, const QStringList &stArguments)

@@ -17,6 +17,9 @@ public:
 
     bool isMounted(bool blOverlay) const { return m_blExt4 && (!blOverlay || m_blOverlay); }
     QString path() const { return m_path; }
+    // Unmounts it now, as a user ejecting the disk does: false while anything
+    // keeps it busy (it then stays mounted until this goes).
+    bool unmount();
 
 private:
     static bool run(const QString &szProgram, const QStringList &stArguments);
