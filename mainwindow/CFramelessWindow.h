@@ -463,8 +463,10 @@ private:
     // The counts of a complete rename or time run.
     void showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
                       const QString &szAllDone);
-    // How many entries a stopped run did and that it left the rest; nothing after a run that went through.
-    void showStoppedToast(const RunCounts &stCounts);
+    // How many entries a stopped run did and that it left the rest; nothing after a
+    // run that went through. stNotes, lines said after a run of either kind, go in
+    // the same toast.
+    void showStoppedToast(const RunCounts &stCounts, const QStringList &stNotes = {});
 
     // Adding files and folders.
     void startGathering(bool blNothing, const std::function<void()> &fnRetry,

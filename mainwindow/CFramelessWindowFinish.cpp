@@ -50,11 +50,15 @@ void CFramelessWindow::endRun(CWorkerProgress *lpProgress, const RunCounts &stCo
                                                stCounts.failed);
 }
 
-void CFramelessWindow::showStoppedToast(const RunCounts &stCounts)
+void CFramelessWindow::showStoppedToast(const RunCounts &stCounts, const QStringList &stNotes)
 {
+    QStringList stLines;
     const QString szStopped = RunResultDialog::stoppedText(stCounts.processed, stCounts.total);
     if (!szStopped.isEmpty())
-        OverFileList::showToast(this, ui->divFileList, {szStopped}, true);
+        stLines << szStopped;
+    stLines << stNotes;
+    if (!stLines.isEmpty())
+        OverFileList::showToast(this, ui->divFileList, stLines, true);
 }
 
 void CFramelessWindow::showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,

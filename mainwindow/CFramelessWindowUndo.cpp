@@ -51,11 +51,15 @@ void CFramelessWindow::undoOperationFinished()
 {
     const int nProcessed = fileInfoOperator->processedCount();
     OperParam &stRec = *currentOperParam();
-    // A stopped undo says how far it went; the rest waits for the next undo.
+    // A stopped undo says how far it went; the rest waits for the next undo. An
+    // empty output folder it left, as nothing showed it the run's own, is said too.
     RunCounts stCounts;
     stCounts.processed = nProcessed;
     stCounts.total = fileInfoOperator->totalCount();
-    showStoppedToast(stCounts);
+    QStringList stNotes;
+    if (const int nKept = fileInfoOperator->keptFolderCount())
+        stNotes << tr("%1 empty output folders were kept: nothing showed they were the ones the run made").arg(nKept);
+    showStoppedToast(stCounts, stNotes);
     if (nProcessed == 0 && nProcessed < stCounts.total) {
         stepRunId(stRec, -1);
         operationProgress()->finish();

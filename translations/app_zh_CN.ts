@@ -6,6 +6,10 @@
 <context>
     <name>CFramelessWindow</name>
     <message>
+        <source>%1 empty output folders were kept: nothing showed they were the ones the run made</source>
+        <translation>%1个空的输出文件夹已保留：无法确认是本次处理新建的</translation>
+    </message>
+    <message>
         <source>%1 files left as they were</source>
         <translation>%1个文件保持原名</translation>
     </message>

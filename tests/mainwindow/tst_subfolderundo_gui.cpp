@@ -1,8 +1,12 @@
+#include "CQToast.h"
 #include "CWorkerProgress.h"
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
 #include "OperParamStore.h"
+#include "WinError.h"
+#include "support/CFakeFileSystem.h"
+#include "support/CNoBirthTimeFileSystem.h"
 #include "support/CReusedInodeFileSystem.h"
 #include "support/ComboChoice.h"
 #include "support/FormTestSupport.h"
@@ -15,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
@@ -52,6 +57,8 @@ private:
     static void verifyFilesBack(const QStringList &stPaths);
     // Clicks 开始处理 and waits until the run has ended.
     void runByClick();
+    // Chooses szFolder as the output folder through its chooser.
+    void chooseOutputFolder(const QString &szFolder);
 
     QTranslator m_translator;
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -143,29 +150,46 @@ void TestSubFolderUndo::runByClick()
     QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 30000);
 }
 
+void TestSubFolderUndo::chooseOutputFolder(const QString &szFolder)
+{
+    m_fixture->pickerAnswers.enqueue({szFolder});
+    auto *lpChooser = m_fixture->widget<QWidget>(QStringLiteral("divChangeSaveToDir"));
+    QTRY_VERIFY(lpChooser->isVisible());
+    QVERIFY(clickOn(lpChooser));
+    QTRY_COMPARE(renameFileParam().saveToDir, szFolder);
+}
+
 void TestSubFolderUndo::subFolderGoesWithTheUndo_data()
 {
     QTest::addColumn<int>("mode"); // the item of the save-as combo box
     QTest::addColumn<bool>("copy");
-    QTest::newRow("另存至") << 2 << true;
-    QTest::newRow("移动至") << 1 << false;
+    // The disk keeps marks on folders or creation times (else as FAT through FUSE).
+    QTest::addColumn<bool>("provable");
+    QTest::newRow("另存至") << 2 << true << true;
+    QTest::newRow("移动至") << 1 << false << true;
+    QTest::newRow("另存至, neither marks nor creation times") << 2 << true << false;
 }
 
 void TestSubFolderUndo::subFolderGoesWithTheUndo()
 {
     QFETCH(int, mode);
     QFETCH(bool, copy);
+    QFETCH(bool, provable);
+    // Where nothing tells the emptied sub-folder from one the user made again
+    // there once the run has ended, the undo leaves it and the window says so.
+    std::unique_ptr<CNoBirthTimeFileSystem> noBirthTimes(provable ? nullptr : new CNoBirthTimeFileSystem(false));
+    std::unique_ptr<CFakeFileSystem> noMarks(provable ? nullptr : new CFakeFileSystem(noBirthTimes.get()));
+    if (noMarks)
+        noMarks->failWith(QStringLiteral("markHeldDir"), QString(), WinError::NotSupported);
     QTemporaryDir files, out;
     operParamStore().autoCreateDir = true;
     QStringList stPaths;
     listTwoFiles(files, mode, stPaths);
     if (QTest::currentTestFailed())
         return;
-    m_fixture->pickerAnswers.enqueue({out.path()});
-    auto *lpChooser = m_fixture->widget<QWidget>(QStringLiteral("divChangeSaveToDir"));
-    QTRY_VERIFY(lpChooser->isVisible());
-    QVERIFY(clickOn(lpChooser));
-    QTRY_COMPARE(renameFileParam().saveToDir, out.path());
+    chooseOutputFolder(out.path());
+    if (QTest::currentTestFailed())
+        return;
 
     runByClick();
     const QString szSub = QDir(out.path()).filePath(QCoreApplication::translate("CFramelessWindow", "Tolvane"));
@@ -174,9 +198,15 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
     QCOMPARE(QFileInfo::exists(stPaths.at(0)), copy);
 
     undoByClicks();
-    QVERIFY(!QFileInfo::exists(szSub));
-    QVERIFY(QDir(out.path()).isEmpty());
     verifyFilesBack(stPaths);
+    QStringList stToast;
+    for (const CQToast *lpToast : window()->findChildren<CQToast *>()) {
+        for (const QLabel *lpLabel : lpToast->findChildren<QLabel *>())
+            stToast << lpLabel->text();
+    }
+    QCOMPARE(stToast.contains(QStringLiteral("1个空的输出文件夹已保留：无法确认是本次处理新建的")), !provable);
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), provable ? 0 : 1);
+    QVERIFY(!QFileInfo::exists(szSub) || QDir(szSub).isEmpty());
 }
 
 void TestSubFolderUndo::missingDesktopGoesWithTheUndo_data()
