@@ -457,7 +457,11 @@ void TestRenameUndo::failureCodes()
 class CStoppingFileSystem : public CFakeFileSystem
 {
 public:
-    explicit CStoppingFileSystem(FileInfoOperator &stWorker) : m_worker(stWorker) {}
+    explicit CStoppingFileSystem(FileInfoOperator &stWorker, IFileSystem *lpBelow = nullptr)
+        : CFakeFileSystem(lpBelow)
+        , m_worker(stWorker)
+    {
+    }
     int moveFile(const QString &szExisting, const QString &szNew) override
     {
         m_worker.disableOperation();
@@ -656,15 +660,21 @@ void TestRenameUndo::diskUnmountsOnceTheRunEnds_data()
 {
     QTest::addColumn<QString>("system"); // "ext4" (128-byte inodes) or "fake"
     QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("stopped"); // the run is stopped within its first entry
     QTest::addColumn<bool>("undone");
     QTest::addColumn<QStringList>("after");
 
     const QStringList stCopied{"P/", "P/x/", "P/x/out/", "P/x/out/c=A", "P/x/out/d=B", "a=A", "b=B"};
+    const QStringList stMovedOne{"P/", "P/x/", "P/x/out/", "P/x/out/c=A", "b=B"};
     const QList<QPair<QString, QByteArray>> stSystems{{"ext4", " (ext4, 128-byte inodes)"},
                                                       {"fake", " (no creation times nor generations)"}};
     for (const auto &stSystem : stSystems) {
-        QTest::newRow("copied, its undo still to come" + stSystem.second) << stSystem.first << 2 << false << stCopied;
-        QTest::newRow("moved and undone" + stSystem.second) << stSystem.first << 1 << true << QStringList{"a=A", "b=B"};
+        QTest::newRow("copied, its undo still to come" + stSystem.second)
+            << stSystem.first << 2 << false << false << stCopied;
+        QTest::newRow("moved and undone" + stSystem.second)
+            << stSystem.first << 1 << false << true << QStringList{"a=A", "b=B"};
+        QTest::newRow("move stopped, its undo still to come" + stSystem.second)
+            << stSystem.first << 1 << true << false << stMovedOne;
     }
 }
 
@@ -675,6 +685,7 @@ void TestRenameUndo::diskUnmountsOnceTheRunEnds()
     // even where only a hold could tell the folders from ones made again.
     QFETCH(QString, system);
     QFETCH(int, mode);
+    QFETCH(bool, stopped);
     QFETCH(bool, undone);
     std::unique_ptr<CSmallInodeMount> mount;
     std::unique_ptr<CNoBirthTimeFileSystem> fake;
@@ -687,7 +698,11 @@ void TestRenameUndo::diskUnmountsOnceTheRunEnds()
         QVERIFY(m_dir->isValid());
     }
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B"}));
-    QVERIFY(renameRows({"a>c", "b>d"}, mode, QStringLiteral("P/x/out")));
+    {
+        std::unique_ptr<CStoppingFileSystem> stopping(stopped ? new CStoppingFileSystem(*m_worker, fake.get())
+                                                              : nullptr);
+        QCOMPARE(renameRows({"a>c", "b>d"}, mode, QStringLiteral("P/x/out")), !stopped);
+    }
     if (undone)
         QVERIFY(undo());
     QFETCH(QStringList, after);
