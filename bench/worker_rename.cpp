@@ -7,6 +7,9 @@
 // bare loop, worker run and undo on the same folder, and the figures are the
 // medians of the rounds.
 //   bench_worker_rename [N] [ROUNDS]   (default 100000 files, 5 rounds)
+// Last line: worker_rename_vs_raw=R undo_vs_raw=U raw_stat_vs_raw=S
+// worker_rename_vs_raw_stat=W; W, the worker against the loop that makes the same
+// two system calls per file, is held at 0.7 or more.
 #include "CFileTable.h"
 #include "CFramelessWindow.h"
 #include "FileInfoOperator.h"

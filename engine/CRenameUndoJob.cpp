@@ -39,6 +39,7 @@ void CRenameUndoJob::run()
         return;
     runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return undoItem(stInfo); });
     m_renewals.apply(*m_rec);
+    m_putBack.renewStack(*m_rec);
     removeMadeOutputFolders();
 }
 
@@ -121,7 +122,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     if (blCopy && !isSameOutputFolder(stInfo.saveToDir, stInfo.madeInFolder))
         return kReplacedSince;
     if (blCopy && stInfo.isDir)
-        return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing, stInfo.absoluteFilePath);
+        return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing, stInfo.absoluteFilePath, &m_putBack);
     CEntryId id;
     if (blCopy) {
         // Deleted only while it holds what the copy wrote and nobody changed it since:
@@ -131,7 +132,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
             return nCode;
         if (id.isUnchanged(stInfo.madeEntry))
             return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : copiedFrom(stInfo),
-                                 m_limits, m_context.keepGoing);
+                                 m_limits, m_context.keepGoing, &m_putBack);
         return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
     }
     const int nCode = fileSystem().entryId(szNow, id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileInfo.h"
+#include "FileTimes.h"
 #include "NameLimits.h"
 #include "OperParamStore.h"
 #include "RecordAccess.h"
@@ -43,4 +44,7 @@ private:
     CNameLimits m_limits;
     // Entries moved back by copying, applied to the stack once the undo ends.
     CMadeEntryRenewals m_renewals;
+    // Copies put back under their names, kept for the next undo (a stop): the
+    // change time the renames gave them, renewed on the stack once the undo ends.
+    CTimesRenewals m_putBack;
 };

@@ -2,6 +2,7 @@
 
 #include "EntryId.h"
 #include "FileSystem.h"
+#include "FileTimes.h"
 #include "IFileSystem.h"
 #include "NameLimits.h"
 #include "WinError.h"
@@ -73,10 +74,25 @@ int checkAside(const QString &szAside, const CEntryId &stChecked, const QString 
     return nCompared == WinError::Success && blSame ? int(WinError::Success) : int(WinError::EntryChanged);
 }
 
+// Notes the change time that the renames aside and back gave the entry put back at
+// szPath, while it is still stChecked (the same entry) holding what it held. What
+// happened to it between its look under the other name and its way back no stamp
+// tells: the identity noted never proves it unchanged alone, so where the stamps
+// were not enough before, its bytes are compared again.
+void notePutBack(const QString &szPath, const CEntryId &stChecked, CTimesRenewals &stRenewals)
+{
+    CEntryId stBack;
+    if (fileSystem().madeEntryId(szPath, stBack) != WinError::Success || stBack != stChecked
+        || !stBack.holdsWrite(stChecked))
+        return;
+    stBack.stampsFine = false;
+    stRenewals.note({stChecked, stBack});
+}
+
 } // namespace
 
 int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits,
-                  const std::function<bool()> &fnKeepGoing)
+                  const std::function<bool()> &fnKeepGoing, CTimesRenewals *lpPutBack)
 {
     IFileSystem &fs = fileSystem();
     QString szAside;
@@ -95,7 +111,11 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
     const int nDeleted = nChecked != WinError::Success ? nChecked
                          : blPlain                     ? fs.deleteFile(szAside)
                                                        : deleteFileForce(szAside);
-    if (nDeleted != WinError::Success)
-        fs.moveFile(szAside, szPath); // back under its name; taken meanwhile, it keeps the other
+    if (nDeleted == WinError::Success)
+        return nDeleted;
+    // Back under its name; taken meanwhile, it keeps the other.
+    const bool blBack = fs.moveFile(szAside, szPath) == WinError::Success;
+    if (blBack && lpPutBack && (nChecked == WinError::Success || nChecked == WinError::Cancelled))
+        notePutBack(szPath, stChecked, *lpPutBack);
     return nDeleted;
 }

@@ -9,6 +9,7 @@ int deleteFileForce(const QString &szPath);
 
 struct CEntryId;
 class CNameLimits;
+class CTimesRenewals;
 // Deletes the file at szPath as deleteFileForce does (a link as it is), only while it is the
 // entry stChecked (the same entry, CEntryId ==) that the caller found there, holding
 // the size and last-write time it had then and, given szSameAs, the bytes (a link's
@@ -18,6 +19,8 @@ class CNameLimits;
 // since the caller looked is never deleted, but put back (WinError::EntryReplaced),
 // and so is one written to since (WinError::EntryChanged). The comparison of the
 // bytes asks fnKeepGoing (when given) before each piece it reads: stopped, the entry
-// is put back as well (WinError::Cancelled).
+// is put back as well (WinError::Cancelled). The renames aside and back move the
+// change time of an entry put back as it was found: lpPutBack, when given, notes
+// that move, so records of the entry can follow it.
 int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits,
-                  const std::function<bool()> &fnKeepGoing = {});
+                  const std::function<bool()> &fnKeepGoing = {}, CTimesRenewals *lpPutBack = nullptr);

@@ -74,6 +74,12 @@ void CTimesRenewals::renew(QList<FileInfo> &stItems) const
     for (FileInfo &stItem : stItems) {
         if (stItem.madeEntry.changeNs != 0)
             stItem.madeEntry = renewed(stItem.madeEntry);
+        if (stItem.madeInside.isEmpty())
+            continue; // a walk that may write would give even an empty hash storage of its own
+        for (CEntryId &stInside : stItem.madeInside) {
+            if (stInside.changeNs != 0)
+                stInside = renewed(stInside);
+        }
     }
 }
 

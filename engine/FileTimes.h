@@ -26,19 +26,20 @@ int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDate
 int restoreFileTimes(const QString &szPath, const FileInfo &stWas, const CEntryId &stMade,
                      CTimesChange *lpChange = nullptr);
 
-// The change times that time changes and their undo moved themselves. A record
-// of an entry holds its change time where nothing else tells a reused inode
-// apart; every record of an entry the program changed again since is renewed
-// from here, so that its undo still finds the entry.
+// The change times that the program's own changes moved: time changes and their
+// undo, and an undo's renames of a copy aside and back when it kept the copy. A
+// record of an entry holds its change time where nothing else tells a reused
+// inode apart; every record of an entry the program changed again since is
+// renewed from here, so that its undo still finds the entry.
 class CTimesRenewals
 {
 public:
-    // The program changed the entry's times: stChange.before became stChange.after.
+    // The program changed the entry: stChange.before became stChange.after.
     void note(const CTimesChange &stChange);
     // stMade as the changes noted since left it.
     CEntryId renewed(const CEntryId &stMade) const;
-    // Renews the entries that the items hold, and those of every batch on the
-    // record's undo stack (under its lock).
+    // Renews the entries that the items hold (those a folder copy made inside
+    // included), and those of every batch on the record's undo stack (under its lock).
     void renew(QList<FileInfo> &stItems) const;
     void renewStack(OperParam &stRec) const;
 

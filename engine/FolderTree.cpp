@@ -141,6 +141,7 @@ struct CMadeRemoval
     const CMadeEntries &made;
     const std::function<bool()> &keepGoing;
     const QString &source; // the folder copied
+    CTimesRenewals *putBack;
     CNameLimits limits;
     bool foreignKept = false;
     bool failed = false;
@@ -189,7 +190,7 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
         // At the top, the listed link to a folder copied as a link: its source is the link itself.
         const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
         const QString szSameAs = it->provesUnchanged() ? QString() : szFrom;
-        const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.limits, stRun.keepGoing);
+        const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.limits, stRun.keepGoing, stRun.putBack);
         const bool blKept = nDeleted == kReplacedSince || nDeleted == kChangedSince;
         stRun.stopped = stRun.stopped || nDeleted == WinError::Cancelled;
         stRun.foreignKept = stRun.foreignKept || blKept;
@@ -272,7 +273,7 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
 }
 
 int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
-                   const QString &szSource)
+                   const QString &szSource, CTimesRenewals *lpPutBack)
 {
     CEntryId id;
     const int nCode = fileSystem().madeEntryId(szDir, id);
@@ -282,7 +283,7 @@ int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::
         return nCode;
     if (!id.isUnchanged(stMade.value(QString())))
         return kReplacedSince;
-    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, {}};
+    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, lpPutBack, {}};
     removeMadeEntry(stRun, szDir, QString(), kindOf(szDir));
     if (kindOf(szDir) == EmEntryKind::None)
         return WinError::Success;

@@ -12,6 +12,8 @@
 // never followed: they are copied and deleted as links. Both stop before the
 // next entry once fnKeepGoing turns false.
 
+class CTimesRenewals;
+
 // The entries a folder copy made, by path relative to the copy ("" the copy itself),
 // each as IFileSystem::madeEntryId gives it.
 using CMadeEntries = QHash<QString, CEntryId>;
@@ -40,9 +42,10 @@ int removeFolderTree(const QString &szDir, const std::function<bool()> &fnKeepGo
 // there, kReplacedSince when szDir is not the copy made, kForeignKept when
 // entries the copy did not make were kept (with the folders holding them), -1
 // when a deletion failed and szDir is still there, 1223 when stopped (also within
-// the comparison of a file's bytes, the file then kept under its name).
+// the comparison of a file's bytes, the file then kept under its name, and the
+// change time that gave it noted in lpPutBack when given: deleteIfStill).
 int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
-                   const QString &szSource);
+                   const QString &szSource, CTimesRenewals *lpPutBack = nullptr);
 
 // Whether szPath is szFolder or lies inside it, links resolved as far as
 // the paths exist.

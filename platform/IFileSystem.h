@@ -45,7 +45,7 @@ struct CEntryStatus
 };
 
 // An entry's identity (as IFileSystem::madeEntryId gives it) just before and just
-// after the program changed its times, which moves its change time.
+// after the program changed its times (or renamed it), which moves its change time.
 struct CTimesChange
 {
     CEntryId before;

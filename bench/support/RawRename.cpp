@@ -39,6 +39,8 @@ double rawRenamePass(const QString &szDir, int nCount, char chFrom, char chTo, R
             return -1;
         }
     }
+    // Read before the threads' times: only the calls are timed, not the reading and printing.
+    const qint64 nElapsed = timer.nsecsElapsed();
     printThreadTimes(stBefore, threadTimes());
-    return double(timer.nsecsElapsed()) / 1e9;
+    return double(nElapsed) / 1e9;
 }

@@ -36,10 +36,12 @@ double timedJob(FileInfoOperator &stWorker, void (FileInfoOperator::*lpRequest)(
         if (nWorkerDone < 0 && blUnderWay && nProcessed == nTotal)
             nWorkerDone = timer.nsecsElapsed();
     }
+    // Read before the threads' times: only the job is timed, not the reading and printing.
+    const qint64 nApplied = timer.nsecsElapsed();
     if (nWorkerDone < 0) // over before it was seen under way
-        nWorkerDone = timer.nsecsElapsed();
+        nWorkerDone = nApplied;
     printThreadTimes(stBefore, threadTimes());
     std::printf("  worker thread done after %.3f s, table applied after %.3f s\n", double(nWorkerDone) / 1e9,
-                double(timer.nsecsElapsed()) / 1e9);
-    return double(timer.nsecsElapsed()) / 1e9;
+                double(nApplied) / 1e9);
+    return double(nApplied) / 1e9;
 }

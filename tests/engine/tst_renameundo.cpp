@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <QDir>
 #include <QProcess>
@@ -144,6 +145,8 @@ private slots:
     void stoppedUndoKeepsTheRest();
     void stopWithinAComparisonPutsTheCopyBack_data();
     void stopWithinAComparisonPutsTheCopyBack();
+    void copyPutBackByAStopGoesWithTheNextUndo_data();
+    void copyPutBackByAStopGoesWithTheNextUndo();
     void emptyStackAndRedo();
     void folderTable();
     void timeRestoreLeavesRenameBatch();
@@ -1273,18 +1276,41 @@ void TestRenameUndo::stoppedUndoKeepsTheRest()
 }
 
 // Stands in a file system whose stamps cannot tell a later write (they tick by
-// the hour), so every copy is compared with its source before it goes, and stops
-// the undo as the cancel button pressed during the comparison of a copy of a
-// file named szSource would: when the comparison asks the nth time whether to go
-// on, that is once n - 1 of its pieces are read.
+// the hour, or as nTickNs gives), so every copy is compared with its source before
+// it goes, and stops the undo as the cancel button pressed during the comparison
+// of a copy of a file named szSource would: when the comparison asks the nth time
+// whether to go on, that is once n - 1 of its pieces are read. Given
+// blRenamesMove, every rename moves the change time of what it renamed a second
+// on, as a file system keeping whole seconds does once a second has passed: the
+// program's own renames are then all that moves it.
 class CStopInComparisonFileSystem : public CNoBirthTimeFileSystem
 {
 public:
-    CStopInComparisonFileSystem(FileInfoOperator &stWorker, const QString &szSource)
-        : CNoBirthTimeFileSystem(true, kHourNs)
+    CStopInComparisonFileSystem(FileInfoOperator &stWorker, const QString &szSource, qint64 nTickNs = kHourNs,
+                                bool blRenamesMove = false)
+        : CNoBirthTimeFileSystem(true, nTickNs)
         , m_worker(stWorker)
         , m_source(szSource)
+        , m_renamesMove(blRenamesMove)
     {
+    }
+    int moveFile(const QString &szExisting, const QString &szNew) override
+    {
+        const int nCode = CNoBirthTimeFileSystem::moveFile(szExisting, szNew);
+        CEntryId id;
+        if (nCode == 0 && m_renamesMove && entryId(szNew, id) == 0) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_renames[id.inode];
+        }
+        return nCode;
+    }
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        CEntryId id = CNoBirthTimeFileSystem::keptIdentity(stId);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (id.changeNs != 0)
+            id.changeNs += m_renames.value(id.inode) * kSecondNs;
+        return id;
     }
     int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                      const std::function<bool()> &fnKeepGoing) override
@@ -1304,6 +1330,9 @@ public:
 private:
     FileInfoOperator &m_worker;
     QString m_source;
+    bool m_renamesMove;
+    mutable std::mutex m_mutex; // the worker renames, the test looks
+    QHash<quint64, int> m_renames; // by inode
 };
 
 void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack_data()
@@ -1351,6 +1380,82 @@ void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack()
     QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("1:"));
     QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
     QVERIFY(rec.undoStack.isEmpty());
+}
+
+void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo_data()
+{
+    QTest::addColumn<QString>("where"); // "renames move the change time", or a small-inode mount ("ext4", "overlay")
+    QTest::addColumn<QString>("row");   // of the large copy, run first and so undone last
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<bool>("edited"); // by the user between the two undos
+    QTest::addColumn<QString>("result");
+
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    for (const char *szWhere : {"renames move the change time", "ext4", "overlay"}) {
+        const QByteArray szOn = QByteArray(" (") + szWhere + ")";
+        QTest::newRow("file" + szOn) << szWhere << "a>c" << "a" << "out/c" << false << "1:";
+        QTest::newRow("file in a copied folder" + szOn) << szWhere << "f>g" << "f/x" << "out/g/x" << false << "1:";
+        QTest::newRow("file written after the stop" + szOn) << szWhere << "a>c" << "a" << "out/c" << true << changed;
+        QTest::newRow("file in a copied folder written after the stop" + szOn)
+            << szWhere << "f>g" << "f/x" << "out/g/x" << true << kept;
+    }
+}
+
+void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
+{
+    // A stopped undo puts the copy it was comparing back under its name: the
+    // renames aside and back move its change time, and the next undo must still
+    // take it for the copy the run made, but not once the user wrote to it.
+    QFETCH(QString, where);
+    QFETCH(QString, row);
+    QFETCH(QString, source);
+    QFETCH(QString, copy);
+    QFETCH(bool, edited);
+    const bool blStandIn = where == "renames move the change time";
+    std::unique_ptr<CSmallInodeMount> lpMount;
+    if (!blStandIn) {
+        lpMount = std::make_unique<CSmallInodeMount>(where == "overlay");
+        if (!lpMount->isMounted(where == "overlay"))
+            QSKIP("No loop or overlay mount possible here (it takes root)");
+        m_dir.reset(new QTemporaryDir(lpMount->path() + QStringLiteral("/velmo-undo-XXXXXX")));
+        QVERIFY(m_dir->isValid());
+    }
+    const QByteArray big(1 << 20, 'L'); // sixteen pieces
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"b=B", "f/"}));
+    QVERIFY(TestFiles::write(path(source), big));
+    const QStringList stBefore = TestFiles::tree(m_dir->path());
+    // On the mounts the stamps are the real ones, in whole seconds.
+    CStopInComparisonFileSystem fs(*m_worker, QFileInfo(source).fileName(),
+                                   blStandIn ? CNoBirthTimeFileSystem::kHourNs : 0, blStandIn);
+    QVERIFY(renameRows({row, "b>d"}, 2));
+    // A second on, the undo's renames stamp the copy with a later change time.
+    if (!blStandIn)
+        QTRY_VERIFY(TestFiles::changeTimePassed(path(copy)));
+
+    fs.stopAt = 3;
+    QVERIFY(undo());
+    const QString szRow = row.section('>', 0, 0);
+    QCOMPARE(result(szRow), QStringLiteral("3:用户取消"));
+    QCOMPARE(TestFiles::read(path(copy)), big);
+    QByteArray szNow = big;
+    if (edited) {
+        szNow[0] = 'Z';
+        QVERIFY(TestFiles::writeInPlace(path(copy), "Z"));
+    }
+
+    fs.stopAt = 0;
+    QVERIFY(undo());
+    QTEST(result(szRow), "result");
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+    if (!edited) {
+        QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
+        return;
+    }
+    QCOMPARE(TestFiles::read(path(copy)), szNow);
+    QCOMPARE(TestFiles::tree(path("out")).size(), row.startsWith("f") ? 2 : 1);
+    QCOMPARE(TestFiles::read(path(source)), big);
 }
 
 void TestRenameUndo::emptyStackAndRedo()

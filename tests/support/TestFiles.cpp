@@ -71,6 +71,10 @@ bool changeTimePassed(const QString &szPath)
     if (::lstat(QFile::encodeName(szPath).constData(), &stEntry) != 0
         || ::clock_gettime(CLOCK_REALTIME_COARSE, &stNow) != 0)
         return false;
+    // A stamp on a whole second may come from a file system keeping whole seconds,
+    // which stamps a change within that second with that second again.
+    if (stEntry.st_ctim.tv_nsec == 0)
+        return stNow.tv_sec > stEntry.st_ctim.tv_sec;
     return stNow.tv_sec > stEntry.st_ctim.tv_sec
         || (stNow.tv_sec == stEntry.st_ctim.tv_sec && stNow.tv_nsec > stEntry.st_ctim.tv_nsec);
 }

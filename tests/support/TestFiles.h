@@ -31,8 +31,9 @@ bool putOwnTimes(const QString &szPath, const OwnTimes &stTimes);
 bool writeInPlace(const QString &szPath, const QByteArray &szData);
 // Whether an entry changed now gets a later change time than szPath has. Kernels
 // before 6.13 stamp from a clock that ticks every few milliseconds (the coarse
-// real-time clock); poll it (QTRY_VERIFY) before a change that must show in the
-// change time.
+// real-time clock), and a file system keeping whole seconds (ext4 with 128-byte
+// inodes) only from the next second on; poll it (QTRY_VERIFY) before a change that
+// must show in the change time.
 bool changeTimePassed(const QString &szPath);
 // Deletes the file or link at szPath and makes szEntry (makeTree's notation, named
 // as szPath) in its place, again until it gets the freed inode, at most 100 times;
