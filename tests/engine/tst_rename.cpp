@@ -698,6 +698,10 @@ void TestRename::failureCodes_data()
     QTest::newRow("other system error") << 0 << "moveFile" << "/a" << (WinError::kForeignErrorBit | EBADMSG)
                                         << QString("3:System error %1").arg(EBADMSG);
     QTest::newRow("copy denied") << 2 << "copyFile" << "/a" << 5 << "3:Access is denied";
+    // Somebody removed the copy being written and saved a file of theirs in its place.
+    const QString replaced = QStringLiteral("3:The target was replaced by another file while being written; both were kept");
+    QTest::newRow("copy's target replaced") << 2 << "copyFile" << "/a" << int(WinError::TargetReplaced) << replaced;
+    QTest::newRow("move's target replaced") << 1 << "moveFile" << "/a" << int(WinError::TargetReplaced) << replaced;
     // As an overlay file system refuses a folder of a lower layer, or another volume a folder.
     const QString notMovable = QStringLiteral("3:The file system does not let this folder be renamed or moved here");
     QTest::newRow("folder refused in place") << 0 << "moveFile" << "/d" << 17 << notMovable;
