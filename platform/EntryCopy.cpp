@@ -62,10 +62,11 @@ bool copyData(int fdIn, int fdOut)
 }
 
 // A mode the target cannot keep, which is no failure: the file system stores
-// modes of its own (FAT, exFAT).
+// modes of its own (FAT, exFAT), or offers no change of mode at all (FUSE
+// mounts of FAT volumes, phones and cameras answer "not implemented").
 bool isModeNotKept(int nErrno)
 {
-    return nErrno == EPERM || nErrno == EOPNOTSUPP;
+    return nErrno == EPERM || nErrno == EOPNOTSUPP || nErrno == ENOSYS;
 }
 
 // Network and FUSE file systems may tell of a failed write only when a

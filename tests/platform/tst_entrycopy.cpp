@@ -170,9 +170,11 @@ void TestEntryCopy::modesRefused_data()
 
     for (const bool blMove : {false, true}) {
         const QByteArray szHow = blMove ? "move, " : "copy, ";
-        // A mode the target cannot keep is no failure: FAT and exFAT refuse it.
+        // A mode the target cannot keep is no failure: FAT and exFAT refuse it,
+        // FUSE mounts of them (phones, cameras) do not implement it.
         QTest::newRow(szHow + "EPERM") << blMove << EPERM << 0;
         QTest::newRow(szHow + "EOPNOTSUPP") << blMove << EOPNOTSUPP << 0;
+        QTest::newRow(szHow + "ENOSYS") << blMove << ENOSYS << 0;
         QTest::newRow(szHow + "EIO") << blMove << EIO << (WinError::kForeignErrorBit | EIO);
     }
 }
