@@ -3,6 +3,7 @@
 #include "EntryId.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "IHeldFile.h"
 #include "NameLimits.h"
 #include "WinError.h"
 
@@ -98,4 +99,14 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
     if (nDeleted != WinError::Success)
         fs.moveFile(szAside, szPath); // back under its name; taken meanwhile, it keeps the other
     return nDeleted;
+}
+
+void deleteHeldIfAt(const QString &szPath, IHeldFile &stHeld)
+{
+    bool blAt = false;
+    CEntryId stId;
+    if (stHeld.isAt(szPath, blAt) != WinError::Success || !blAt || stHeld.identity(stId) != WinError::Success)
+        return;
+    CNameLimits stLimits;
+    deleteIfStill(szPath, stId, QString(), stLimits);
 }
