@@ -1,4 +1,5 @@
 #include "CFileTable.h"
+#include "CLinuxFileSystem.h"
 #include "FileInfoOperator.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
@@ -52,6 +53,7 @@ private slots:
     void subFolderOfARunStoppedAtOnce();
     void failureCodes_data();
     void failureCodes();
+    void moveWhoseCopyIsReplacedFails();
     void cancelInsideFolderCopy();
     void folderCopyFailingInside_data();
     void folderCopyFailingInside();
@@ -735,6 +737,48 @@ void TestRename::failureCodes()
     QCOMPARE(TestFiles::read(mode == 0 ? path("f") : path("out/f")), QByteArray("B"));
     QCOMPARE(renameFileParam().undoStack.top().size(), 1);
     QCOMPARE(m_worker->failedCount(), 1);
+}
+
+namespace {
+// Another file system for every move (as EXDEV gives it), where somebody removes
+// the first copy being written and saves a file of their own under its name.
+class CReplacedCopyFileSystem : public CLinuxFileSystem
+{
+public:
+    QString replaced;
+
+protected:
+    int renameNoReplace(const QByteArray &, const QByteArray &) override
+    {
+        errno = EXDEV;
+        return -1;
+    }
+    bool copyBytes(int fdIn, int fdOut) override
+    {
+        if (!replaced.isEmpty()) {
+            QFile::remove(replaced);
+            TestFiles::write(std::exchange(replaced, QString()), "theirs");
+        }
+        return CLinuxFileSystem::copyBytes(fdIn, fdOut);
+    }
+};
+} // namespace
+
+// The row of a move whose copy was replaced fails: the source stays, theirs stays,
+// and the undo holds nothing that would move theirs away.
+void TestRename::moveWhoseCopyIsReplacedFails()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "out/"}));
+    renameFileParam().saveAsType = EmSaveAsType::Move;
+    renameFileParam().saveToDir = path("out");
+    CReplacedCopyFileSystem below;
+    below.replaced = path("out/c");
+    CFakeFileSystem fake(&below);
+    const QStringList stStatus = runRows({"a>c", "b>f"});
+    QCOMPARE(stStatus, (QStringList{"3:The target was replaced by another file while being written; both were kept", "2"}));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/", "out/c=theirs", "out/f=B"}));
+    QCOMPARE(renameFileParam().undoStack.top().size(), 1);
+    QCOMPARE(renameFileParam().undoStack.top().value(0).absoluteFilePath, path("b"));
 }
 
 // Stops the run from inside the first file copy, as the cancel button would.
