@@ -85,7 +85,7 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
         return lastCode();
     CMadeEntry stLink;
     stLink.hold(szDst, fdSrc);
-    if (::link(szSrc.constData(), szDst.constData()) != 0) {
+    if (linkEntry(szSrc, szDst) != 0) {
         // Another file system after all: moved the way every cross-device move is.
         if (errno == EXDEV)
             return moveAcrossDevices(szSrc, szDst);
@@ -154,6 +154,11 @@ int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)
 int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
 {
     return ::renameat2(AT_FDCWD, szSrc.constData(), AT_FDCWD, szDst.constData(), RENAME_NOREPLACE);
+}
+
+int CLinuxFileSystem::linkEntry(const QByteArray &szSrc, const QByteArray &szDst)
+{
+    return ::link(szSrc.constData(), szDst.constData());
 }
 
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)

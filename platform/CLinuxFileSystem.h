@@ -60,6 +60,9 @@ protected:
     // Copies the bytes of one open file into another (false with errno set):
     // tests replace the target meanwhile and fail the write.
     virtual bool copyBytes(int fdIn, int fdOut);
+    // Makes szDst a hard link of szSrc as link does (0, or -1 with errno set):
+    // tests replace the new link before the source goes.
+    virtual int linkEntry(const QByteArray &szSrc, const QByteArray &szDst);
     // Sets the mode of the open file fd as fchmod does (0, or -1 with errno
     // set): tests stand in file systems that refuse it.
     virtual int changeModeOfOpen(int fd, unsigned nMode);

@@ -56,6 +56,28 @@ protected:
     }
 };
 
+// A file system without the no-replace rename (EINVAL), where a hard link stands
+// in for it: somebody removes the new link at once and saves a file of their own
+// under its name.
+class CReplacedLinkFileSystem : public CLinuxFileSystem
+{
+protected:
+    int renameNoReplace(const QByteArray &, const QByteArray &) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        const int nResult = CLinuxFileSystem::linkEntry(szSrc, szDst);
+        if (nResult == 0) {
+            QFile::remove(QFile::decodeName(szDst));
+            TestFiles::write(QFile::decodeName(szDst), "theirs");
+        }
+        return nResult;
+    }
+};
+
 QByteArray hashOf(const QString &szPath)
 {
     QFile stFile(szPath);
@@ -79,6 +101,7 @@ private slots:
     void targetReplacedDuringALargeCopy();
     void modesRefused_data();
     void modesRefused();
+    void hardLinkReplacedBeforeTheSourceGoes();
 };
 
 void TestEntryCopy::targetReplacedWhileWritten_data()
@@ -195,6 +218,17 @@ void TestEntryCopy::modesRefused()
                               : move      ? QStringList{"x=data"}
                                           : QStringList{"a=data", "x=data"};
     QCOMPARE(TestFiles::tree(tmp.path()), stAfter);
+}
+
+// Where a hard link stands in for the no-replace rename, the source goes only
+// while the new name is still that link.
+void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
+{
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CReplacedLinkFileSystem fs;
+    QCOMPARE(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), int(WinError::TargetReplaced));
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
 }
 
 QTEST_GUILESS_MAIN(TestEntryCopy)
