@@ -251,12 +251,13 @@ int CLinuxFileSystem::copyLink(const QByteArray &szSrc, struct stat &stLink, con
     if (::symlink(szTarget.constData(), szDst.constData()) != 0)
         return lastCode();
     // Held at once; what is held is the link made only while it is a link to
-    // the target written (another put in its place would have another).
+    // the target written (another put in its place would have another). Its
+    // extended attributes go by the path, so only while the path leads to it.
     const int fd = ::open(szDst.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return lastCode();
     stMade.hold(szDst, fd);
-    if (!isLinkTo(fd, szTarget)) {
+    if (!isLinkTo(fd, szTarget) || !stMade.isAt()) {
         stMade.close();
         return WinError::TargetReplaced;
     }
