@@ -1,11 +1,11 @@
 #include "CFileTable.h"
-#include "CLinuxFileSystem.h"
 #include "FileInfoOperator.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "WinError.h"
 #include "platform/PathLimits.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CInterferedCopyFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
@@ -739,31 +739,6 @@ void TestRename::failureCodes()
     QCOMPARE(m_worker->failedCount(), 1);
 }
 
-namespace {
-// Another file system for every move (as EXDEV gives it), where somebody removes
-// the first copy being written and saves a file of their own under its name.
-class CReplacedCopyFileSystem : public CLinuxFileSystem
-{
-public:
-    QString replaced;
-
-protected:
-    int renameNoReplace(const QByteArray &, const QByteArray &) override
-    {
-        errno = EXDEV;
-        return -1;
-    }
-    bool copyBytes(int fdIn, int fdOut) override
-    {
-        if (!replaced.isEmpty()) {
-            QFile::remove(replaced);
-            TestFiles::write(std::exchange(replaced, QString()), "theirs");
-        }
-        return CLinuxFileSystem::copyBytes(fdIn, fdOut);
-    }
-};
-} // namespace
-
 // The row of a move whose copy was replaced fails: the source stays, theirs stays,
 // and the undo holds nothing that would move theirs away.
 void TestRename::moveWhoseCopyIsReplacedFails()
@@ -771,7 +746,7 @@ void TestRename::moveWhoseCopyIsReplacedFails()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "out/"}));
     renameFileParam().saveAsType = EmSaveAsType::Move;
     renameFileParam().saveToDir = path("out");
-    CReplacedCopyFileSystem below;
+    CInterferedCopyFileSystem below;
     below.replaced = path("out/c");
     CFakeFileSystem fake(&below);
     const QStringList stStatus = runRows({"a>c", "b>f"});

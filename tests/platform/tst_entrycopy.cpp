@@ -1,5 +1,6 @@
 #include "CLinuxFileSystem.h"
 #include "WinError.h"
+#include "support/CInterferedCopyFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -16,45 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Another file system for every move (as EXDEV gives it), whose copies are got
-// in the way of: another program removes the copy just made and saves a file of
-// its own under its name, and the write or the change of mode fails with a
-// chosen error.
-class CInterferedCopyFileSystem : public CLinuxFileSystem
-{
-public:
-    QString replaced;  // the target, replaced just before its bytes are written
-    int writeErrno = 0; // of the write, after the replacement
-    int modeErrno = 0;  // of the change of mode
-
-protected:
-    int renameNoReplace(const QByteArray &, const QByteArray &) override
-    {
-        errno = EXDEV;
-        return -1;
-    }
-    bool copyBytes(int fdIn, int fdOut) override
-    {
-        if (!replaced.isEmpty()) {
-            QFile::remove(replaced);
-            TestFiles::write(replaced, "theirs");
-        }
-        if (writeErrno != 0) {
-            errno = writeErrno;
-            return false;
-        }
-        return CLinuxFileSystem::copyBytes(fdIn, fdOut);
-    }
-    int changeModeOfOpen(int fd, unsigned nMode) override
-    {
-        if (modeErrno != 0) {
-            errno = modeErrno;
-            return -1;
-        }
-        return CLinuxFileSystem::changeModeOfOpen(fd, nMode);
-    }
-};
 
 // A file system without the no-replace rename (EINVAL), where a hard link stands
 // in for it: somebody removes the new link at once and saves a file of their own
@@ -129,7 +91,8 @@ void TestEntryCopy::targetReplacedWhileWritten()
     fs.replaced = tmp.filePath("x");
     fs.writeErrno = writeErrno;
     const QString szSrc = tmp.filePath("a");
-    QTEST(move ? fs.moveFile(szSrc, fs.replaced) : fs.copyFile(szSrc, fs.replaced), "code");
+    const QString szDst = fs.replaced;
+    QTEST(move ? fs.moveFile(szSrc, szDst) : fs.copyFile(szSrc, szDst), "code");
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
 }
 
