@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "FileTimes.h"
 #include "IFileSystem.h"
+#include "IHeldFile.h"
 #include "NameLimits.h"
 #include "WinError.h"
 
@@ -118,4 +119,14 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
     if (blBack && lpPutBack && (nChecked == WinError::Success || nChecked == WinError::Cancelled))
         notePutBack(szPath, stChecked, *lpPutBack);
     return nDeleted;
+}
+
+void deleteHeldIfAt(const QString &szPath, IHeldFile &stHeld)
+{
+    bool blAt = false;
+    CEntryId stId;
+    if (stHeld.isAt(szPath, blAt) != WinError::Success || !blAt || stHeld.identity(stId) != WinError::Success)
+        return;
+    CNameLimits stLimits;
+    deleteIfStill(szPath, stId, QString(), stLimits);
 }

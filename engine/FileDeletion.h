@@ -24,3 +24,10 @@ class CTimesRenewals;
 // that move, so records of the entry can follow it.
 int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs, CNameLimits &stLimits,
                   const std::function<bool()> &fnKeepGoing = {}, CTimesRenewals *lpPutBack = nullptr);
+
+class IHeldFile;
+// Deletes the file the program made and still holds (IFileSystem::createHeldFile)
+// while szPath leads to it, through deleteIfStill; another entry there now (a link,
+// the user's own file) is not even set aside. The held file's inode is given to
+// no other entry, so its identity tells it on any file system.
+void deleteHeldIfAt(const QString &szPath, IHeldFile &stHeld);

@@ -2,7 +2,6 @@
 
 #include "ClashNames.h"
 #include "FileDeletion.h"
-#include "NameLimits.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 #include "platform/WinError.h"
@@ -85,14 +84,5 @@ void dropReservedExport(const QString &szPath, IHeldFile &stReserved)
 {
     // Emptied first: where it cannot be removed, an empty file stays, never a cut-short one.
     stReserved.empty();
-    // Another entry there now (a link, the user's own file) is not even set aside.
-    // The held file's inode is given to no other entry, so the identity tells it
-    // on any file system, also as deleteIfStill looks at it once set aside.
-    bool blAt = false;
-    CEntryId stHeld;
-    if (stReserved.isAt(szPath, blAt) != WinError::Success || !blAt
-        || stReserved.identity(stHeld) != WinError::Success)
-        return;
-    CNameLimits stLimits;
-    deleteIfStill(szPath, stHeld, QString(), stLimits);
+    deleteHeldIfAt(szPath, stReserved);
 }

@@ -138,6 +138,9 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         return changedSinceText();
     case kForeignKept:
         return foreignKeptText();
+    case WinError::TargetReplaced:
+        // The source, and whatever took the target's place, are left as they are.
+        return OperatorTr::tr("The target was replaced by another file while being written; both were kept");
     default:
         break;
     }

@@ -1,7 +1,7 @@
 #include "CLinuxFileSystem.h"
 
+#include "CMadeEntry.h"
 #include "ContentCompare.h"
-#include "EntryCopy.h"
 #include "EntryIdentity.h"
 #include "LinuxPaths.h"
 #include "WinError.h"
@@ -42,39 +42,65 @@ bool isCaseOnlyRename(const QString &szExisting, const QString &szNew)
 
 // For file systems without an atomic no-replace rename: a hard link cannot replace
 // anything; where links are not offered either, an exclusively made placeholder of
-// our own is what the plain rename replaces.
+// our own is what the plain rename replaces, while it is still there.
 int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
 {
     struct stat st;
     if (::lstat(szSrc.constData(), &st) != 0)
         return lastCode();
+    CMadeEntry stPlaceholder;
     if (!S_ISDIR(st.st_mode)) {
-        if (::link(szSrc.constData(), szDst.constData()) == 0) {
-            if (::unlink(szSrc.constData()) == 0)
-                return WinError::Success;
-            const int nCode = lastCode();
-            ::unlink(szDst.constData());
+        const int nCode = moveByHardLink(szSrc, szDst);
+        if (nCode != WinError::NotSupported)
             return nCode;
-        }
-        // Another file system after all: moved the way every cross-device move is.
-        if (errno == EXDEV)
-            return moveAcrossDevices(szSrc, szDst);
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-            return lastCode();
         const int fd = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)
             return lastCode();
-        ::close(fd);
-    } else if (::mkdir(szDst.constData(), 0700) != 0) {
-        return lastCode();
+        stPlaceholder.hold(szDst, fd);
+    } else {
+        if (::mkdir(szDst.constData(), 0700) != 0)
+            return lastCode();
+        const int fd = ::open(szDst.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return lastCode();
+        stPlaceholder.hold(szDst, fd);
     }
+    // Whoever removed the placeholder and put an entry in its place keeps it.
+    if (!stPlaceholder.isAt())
+        return WinError::TargetReplaced;
     if (::rename(szSrc.constData(), szDst.constData()) == 0)
         return WinError::Success;
     const int nCode = lastCode();
-    if (S_ISDIR(st.st_mode))
-        ::rmdir(szDst.constData());
-    else
-        ::unlink(szDst.constData());
+    stPlaceholder.removeIfAt();
+    return nCode;
+}
+
+// NotSupported where the file system offers no hard links.
+int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &szDst)
+{
+    // The entry is held before it is linked: both names are then told to be
+    // its own by that descriptor, never by the paths alone.
+    const int fdSrc = ::open(szSrc.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fdSrc < 0)
+        return lastCode();
+    CMadeEntry stLink;
+    stLink.hold(szDst, fdSrc);
+    if (linkEntry(szSrc, szDst) != 0) {
+        // Another file system after all: moved the way every cross-device move is.
+        if (errno == EXDEV)
+            return moveAcrossDevices(szSrc, szDst);
+        return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS ? int(WinError::NotSupported) : lastCode();
+    }
+    // Another entry at either name meanwhile: the new name is all the file may
+    // have left, or not the file at all, so nothing is removed.
+    if (!stLink.isAt())
+        return WinError::TargetReplaced;
+    if (!stLink.leadsTo(szSrc))
+        return WinError::SharingViolation;
+    if (::unlink(szSrc.constData()) == 0)
+        return WinError::Success;
+    const int nCode = lastCode();
+    stLink.removeIfAt();
     return nCode;
 }
 
@@ -130,9 +156,15 @@ int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray 
     return ::renameat2(AT_FDCWD, szSrc.constData(), AT_FDCWD, szDst.constData(), RENAME_NOREPLACE);
 }
 
+int CLinuxFileSystem::linkEntry(const QByteArray &szSrc, const QByteArray &szDst)
+{
+    return ::link(szSrc.constData(), szDst.constData());
+}
+
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
-    const int nCode = EntryCopy::copyRegular(encode(szExisting), encode(szNew), lpMade);
+    CMadeEntry stCopy;
+    const int nCode = copyRegular(encode(szExisting), encode(szNew), stCopy, lpMade, EmKeep::Basics);
     if (nCode == WinError::Success && lpMade)
         *lpMade = keptIdentity(*lpMade);
     return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;

@@ -2,6 +2,7 @@
 
 #include "IFileSystem.h"
 
+class CMadeEntry;
 struct stat;
 
 // IFileSystem on Linux: no-clobber renames and copies (renameat2, O_EXCL), never a
@@ -58,10 +59,34 @@ protected:
     // Reads a link's target into lpBuffer as readlink does (the bytes read, at most
     // nSize, or -1 with errno set): tests rewrite the link just before.
     virtual qint64 readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize);
+    // Copies the bytes of one open file into another (false with errno set):
+    // tests replace the target meanwhile and fail the write.
+    virtual bool copyBytes(int fdIn, int fdOut);
+    // Makes szDst a hard link of szSrc as link does (0, or -1 with errno set):
+    // tests replace the new link before the source goes.
+    virtual int linkEntry(const QByteArray &szSrc, const QByteArray &szDst);
+    // Sets the mode of the open file fd as fchmod does (0, or -1 with errno
+    // set): tests stand in file systems that refuse it.
+    virtual int changeModeOfOpen(int fd, unsigned nMode);
 
 private:
+    // What copyRegular keeps besides the data, owner, mode and times.
+    enum class EmKeep { Basics, AsMoved };
+
+    // Copies a regular file to a new path, made exclusively and held in stCopy
+    // (EntryCopy.cpp): done only while the path still leads to the copy
+    // (TargetReplaced otherwise, both left as they are); on any other failure the
+    // copy is removed again while the path leads to it. Pipes, sockets and
+    // devices are refused unopened (5).
+    int copyRegular(const QByteArray &szSrc, const QByteArray &szDst, CMadeEntry &stCopy, CEntryId *lpMade,
+                    EmKeep emKeep);
     int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
+    // Recreates the link szSrc (stLink its look) at szDst, held in stMade.
+    int copyLink(const QByteArray &szSrc, struct stat &stLink, const QByteArray &szDst, CMadeEntry &stMade);
     int moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
+    // Moves by a hard link, which replaces nothing, then removes the source;
+    // NotSupported (which no move gives otherwise) where links are not offered.
+    int moveByHardLink(const QByteArray &szSrc, const QByteArray &szDst);
     // The whole target of the link stLink was looked at, as it still is after the
     // read: 0, or the code (32 when it was rewritten on every read).
     int readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink);

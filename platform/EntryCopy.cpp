@@ -1,6 +1,9 @@
-#include "EntryCopy.h"
-
+// CLinuxFileSystem: copies (the data, and for a move what mv keeps besides it:
+// owner, mode, times, extended attributes, access list) and the move to another
+// file system.
 #include "CLinuxFileSystem.h"
+
+#include "CMadeEntry.h"
 #include "EntryIdentity.h"
 
 #include <acl/libacl.h>
@@ -58,6 +61,31 @@ bool copyData(int fdIn, int fdOut)
     }
 }
 
+// A mode the target cannot keep, which is no failure: the file system stores
+// modes of its own (FAT, exFAT), or offers no change of mode at all (FUSE
+// mounts of FAT volumes, phones and cameras answer "not implemented").
+bool isModeNotKept(int nErrno)
+{
+    return nErrno == EPERM || nErrno == EOPNOTSUPP || nErrno == ENOSYS;
+}
+
+// Network and FUSE file systems may tell of a failed write only when a
+// descriptor of the file is closed: a duplicate is closed, so that the file
+// itself stays held. True, or false with errno set.
+bool closeDuplicate(int fd)
+{
+    const int fdCheck = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return fdCheck >= 0 && ::close(fdCheck) == 0;
+}
+
+// Whether fd, opened with O_PATH, is a link to szTarget.
+bool isLinkTo(int fd, const QByteArray &szTarget)
+{
+    QByteArray szRead(szTarget.size() + 1, '\0');
+    return ::readlinkat(fd, "", szRead.data(), size_t(szRead.size())) == qint64(szTarget.size())
+        && szRead.startsWith(szTarget);
+}
+
 // A failure to keep an extended attribute or access list that loses nothing the
 // move could keep: the target takes none, or not from this user (as the owner).
 bool isNotKept(int nErrno)
@@ -100,24 +128,39 @@ bool keepAttributes(const Path &szSrc, int fdIn, const Path &szDst, int fdOut)
 }
 
 // What a move keeps of a link (stSrc its look) besides its target, as mv keeps
-// it: owner, extended attributes and times. A link has no mode nor access list
-// and cannot be opened. True, or false with errno set.
-bool keepLinkAttributes(const Path &szSrc, const struct stat &stSrc, const Path &szDst)
+// it: owner, extended attributes and times; fdMade holds the new link (O_PATH).
+// A link has no mode nor access list and cannot be opened for writing. True, or
+// false with errno set.
+bool keepLinkAttributes(const Path &szSrc, const struct stat &stSrc, const Path &szDst, int fdMade)
 {
-    if (::lchown(szDst.constData(), stSrc.st_uid, stSrc.st_gid) != 0)
+    if (::fchownat(fdMade, "", stSrc.st_uid, stSrc.st_gid, AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW) != 0)
         errno = 0;
     CKeepFailure stFailure;
     if (!stFailure.passed(attr_copy_file(szSrc.constData(), szDst.constData(), nullptr, &stFailure)))
         return false;
     const struct timespec stTimes[2] = {stSrc.st_atim, stSrc.st_mtim};
-    return ::utimensat(AT_FDCWD, szDst.constData(), stTimes, AT_SYMLINK_NOFOLLOW) == 0 || isNotKept(errno);
+    // Kernels before 5.8 take no empty path here: the path, a link not followed.
+    if (::utimensat(fdMade, "", stTimes, AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EINVAL && ::utimensat(AT_FDCWD, szDst.constData(), stTimes, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    return isNotKept(errno);
 }
 
 } // namespace
 
-namespace EntryCopy {
+bool CLinuxFileSystem::copyBytes(int fdIn, int fdOut)
+{
+    return copyData(fdIn, fdOut);
+}
 
-int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade, EmKeep emKeep)
+int CLinuxFileSystem::changeModeOfOpen(int fd, unsigned nMode)
+{
+    return ::fchmod(fd, mode_t(nMode));
+}
+
+int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEntry &stCopy, CEntryId *lpMade,
+                                  EmKeep emKeep)
 {
     struct stat stSrc;
     if (::stat(szSrc.constData(), &stSrc) != 0)
@@ -140,38 +183,31 @@ int copyRegular(const Path &szSrc, const Path &szDst, CEntryId *lpMade, EmKeep e
         ::close(fdIn);
         return nCode;
     }
+    stCopy.hold(szDst, fdOut);
     const struct timespec stTimes[2] = {stOpened.st_atim, stOpened.st_mtim};
-    bool blOk = copyData(fdIn, fdOut);
+    bool blOk = copyBytes(fdIn, fdOut);
     if (blOk) {
         // Ownership can only be kept with the right to change it; that is no failure.
         if (::fchown(fdOut, stOpened.st_uid, stOpened.st_gid) != 0)
             errno = 0;
-        // Nor can a mode be kept where the file system stores modes of its own (FAT, exFAT).
-        if (::fchmod(fdOut, stOpened.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
+        if (changeModeOfOpen(fdOut, stOpened.st_mode & 07777) != 0 && !isModeNotKept(errno))
             blOk = false;
         blOk = blOk && (emKeep == EmKeep::Basics || keepAttributes(szSrc, fdIn, szDst, fdOut));
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;
         // Read from the copy still open, after the last change made to it here (its
         // change time with it): nobody else's entry can be taken for it.
         blOk = blOk && (!lpMade || madeIdOfOpen(fdOut, *lpMade));
+        blOk = blOk && closeDuplicate(fdOut);
     }
-    const int nSaved = errno;
+    const int nCode = blOk ? int(WinError::Success) : lastCode();
     ::close(fdIn);
-    if (::close(fdOut) != 0 && blOk) {
-        blOk = false;
-    } else {
-        errno = nSaved;
-    }
+    // Whoever removed the copy meanwhile and put an entry of their own in its
+    // place keeps it: the copy is done only while its path leads to it.
     if (blOk)
-        return WinError::Success;
-    const int nCode = lastCode();
-    ::unlink(szDst.constData());
-    return nCode == WinError::Success ? WinError::AccessDenied : nCode;
+        return stCopy.isAt() ? int(WinError::Success) : int(WinError::TargetReplaced);
+    stCopy.removeIfAt();
+    return nCode == WinError::Success ? int(WinError::AccessDenied) : nCode;
 }
-
-} // namespace EntryCopy
-
-using EntryCopy::EmKeep;
 
 int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink)
 {
@@ -205,6 +241,33 @@ qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, 
     return qint64(::readlink(szPath.constData(), lpBuffer, size_t(nSize)));
 }
 
+int CLinuxFileSystem::copyLink(const QByteArray &szSrc, struct stat &stLink, const QByteArray &szDst,
+                               CMadeEntry &stMade)
+{
+    QByteArray szTarget;
+    const int nCode = readWholeLink(szSrc, szTarget, stLink);
+    if (nCode != WinError::Success)
+        return nCode;
+    if (::symlink(szTarget.constData(), szDst.constData()) != 0)
+        return lastCode();
+    // Held at once; what is held is the link made only while it is a link to
+    // the target written (another put in its place would have another). Its
+    // extended attributes go by the path, so only while the path leads to it.
+    const int fd = ::open(szDst.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return lastCode();
+    stMade.hold(szDst, fd);
+    if (!isLinkTo(fd, szTarget) || !stMade.isAt()) {
+        stMade.close();
+        return WinError::TargetReplaced;
+    }
+    if (keepLinkAttributes(szSrc, stLink, szDst, fd))
+        return WinError::Success;
+    const int nFailed = lastCode();
+    stMade.removeIfAt();
+    return nFailed;
+}
+
 // Moves to another file system: a file or link is recreated without replacing
 // anything, then its source is removed (or the copy, when the source stays).
 int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst)
@@ -212,36 +275,32 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     struct stat st;
     if (::lstat(szSrc.constData(), &st) != 0)
         return lastCode();
+    CMadeEntry stMade;
     int nCode = WinError::Success;
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(st.st_mode))
         return WinError::NotSameDevice;
-    } else if (S_ISLNK(st.st_mode)) {
-        QByteArray szTarget;
-        nCode = readWholeLink(szSrc, szTarget, st);
-        if (nCode != WinError::Success)
-            return nCode;
-        nCode = ::symlink(szTarget.constData(), szDst.constData()) == 0 ? 0 : lastCode();
-        if (nCode == WinError::Success && !keepLinkAttributes(szSrc, st, szDst)) {
-            nCode = lastCode();
-            ::unlink(szDst.constData());
-        }
-    } else if (S_ISREG(st.st_mode)) {
-        nCode = EntryCopy::copyRegular(szSrc, szDst, nullptr, EmKeep::AsMoved);
-    } else {
+    if (S_ISLNK(st.st_mode))
+        nCode = copyLink(szSrc, st, szDst, stMade);
+    else if (S_ISREG(st.st_mode))
+        nCode = copyRegular(szSrc, szDst, stMade, nullptr, EmKeep::AsMoved);
+    else
         return WinError::AccessDenied;
-    }
     if (nCode != WinError::Success)
         return nCode;
     // Written, rewritten or replaced since it was read: the copy is not what
     // would be deleted, so the source stays and the copy goes.
     struct stat stNow;
     if (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st)) {
-        ::unlink(szDst.constData());
+        stMade.removeIfAt();
         return WinError::SharingViolation;
     }
+    // Another entry in the copy's place: the source is all that is left of the
+    // file, so it stays, and so does theirs.
+    if (!stMade.isAt())
+        return WinError::TargetReplaced;
     if (::unlink(szSrc.constData()) != 0) {
         nCode = lastCode();
-        ::unlink(szDst.constData());
+        stMade.removeIfAt();
     }
     return nCode;
 }

@@ -60,14 +60,14 @@ bool takeOwnedFile(const QString &strFolder, const QString &strName, qint64 nMax
     if (fd < 0)
         return false;
     const bool blOk = stInfo.st_size <= nMaxBytes && readAll(fd, stInfo.st_size, lpData);
-    ::close(fd);
-    if (!blOk)
-        return false;
-    // Removed only while the name still holds the file that was read.
+    // Removed only while the name still holds the file that was read, which is
+    // still open: its inode cannot have gone to another file meanwhile.
     struct stat stNow{};
-    if (::lstat(path.constData(), &stNow) == 0 && stNow.st_dev == stInfo.st_dev && stNow.st_ino == stInfo.st_ino)
+    if (blOk && ::lstat(path.constData(), &stNow) == 0 && stNow.st_dev == stInfo.st_dev
+        && stNow.st_ino == stInfo.st_ino)
         ::unlink(path.constData());
-    return true;
+    ::close(fd);
+    return blOk;
 }
 
 bool readOwnedFile(const QString &strPath, qint64 nMaxBytes, QByteArray *lpData)

@@ -19,6 +19,7 @@ enum : int {
     PathTooLong = -1,       // the program's own: "File path is too long"
     EntryReplaced = -5,     // the program's own: another entry is now where the run left one
     EntryChanged = -7,      // the program's own: the entry the run left was changed since
+    TargetReplaced = -8,    // the program's own: another entry took the place of the copy being made; both stay
 };
 
 // System errors without a Windows counterpart keep their number behind this

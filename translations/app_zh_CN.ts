@@ -968,6 +968,10 @@
         <translation>新文件名不能只有扩展名</translation>
     </message>
     <message>
+        <source>The target was replaced by another file while being written; both were kept</source>
+        <translation>写入期间目标已被其他文件替换，两者均已保留</translation>
+    </message>
+    <message>
         <source>Unknow error</source>
         <translation>未知错误</translation>
     </message>

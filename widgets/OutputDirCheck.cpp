@@ -1,6 +1,7 @@
 #include "OutputDirCheck.h"
 
 #include "CQDlgDiskCheck.h"
+#include "FileDeletion.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
 #include "IMainWindowFrame.h"
@@ -24,17 +25,19 @@ EmEntryKind kindAt(const QString &szPath)
     return fileSystem().entryStatus(szPath, stStatus) == WinError::Success ? stStatus.kind : EmEntryKind::None;
 }
 
-// Writes into szDir through a probe file that only this call creates, so an
-// entry of the same name that was there before is never opened or removed.
+// Writes into szDir through a probe file that only this call creates, held from
+// its making, so that neither an entry of the same name that was there before nor
+// one put in the probe's place meanwhile is ever opened or removed.
 bool canWriteInto(const QString &szDir)
 {
     IFileSystem &fs = fileSystem();
     const QString szBase = szDir + QLatin1Char('/') + outputProbeFileName();
     for (int i = 0; i < 8; ++i) {
         const QString szProbe = i == 0 ? szBase : szBase + QLatin1Char('.') + QString::number(i);
-        const int nCode = fs.createNewFile(szProbe);
+        std::unique_ptr<IHeldFile> lpProbe;
+        const int nCode = fs.createHeldFile(szProbe, lpProbe);
         if (nCode == 0) {
-            fs.deleteFile(szProbe);
+            deleteHeldIfAt(szProbe, *lpProbe);
             return true;
         }
         if (nCode != 80) // anything but "taken" means we cannot write here

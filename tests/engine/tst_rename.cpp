@@ -5,6 +5,7 @@
 #include "WinError.h"
 #include "platform/PathLimits.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CInterferedCopyFileSystem.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
@@ -52,6 +53,7 @@ private slots:
     void subFolderOfARunStoppedAtOnce();
     void failureCodes_data();
     void failureCodes();
+    void moveWhoseCopyIsReplacedFails();
     void cancelInsideFolderCopy();
     void folderCopyFailingInside_data();
     void folderCopyFailingInside();
@@ -698,6 +700,10 @@ void TestRename::failureCodes_data()
     QTest::newRow("other system error") << 0 << "moveFile" << "/a" << (WinError::kForeignErrorBit | EBADMSG)
                                         << QString("3:System error %1").arg(EBADMSG);
     QTest::newRow("copy denied") << 2 << "copyFile" << "/a" << 5 << "3:Access is denied";
+    // Somebody removed the copy being written and saved a file of theirs in its place.
+    const QString replaced = QStringLiteral("3:The target was replaced by another file while being written; both were kept");
+    QTest::newRow("copy's target replaced") << 2 << "copyFile" << "/a" << int(WinError::TargetReplaced) << replaced;
+    QTest::newRow("move's target replaced") << 1 << "moveFile" << "/a" << int(WinError::TargetReplaced) << replaced;
     // As an overlay file system refuses a folder of a lower layer, or another volume a folder.
     const QString notMovable = QStringLiteral("3:The file system does not let this folder be renamed or moved here");
     QTest::newRow("folder refused in place") << 0 << "moveFile" << "/d" << 17 << notMovable;
@@ -731,6 +737,23 @@ void TestRename::failureCodes()
     QCOMPARE(TestFiles::read(mode == 0 ? path("f") : path("out/f")), QByteArray("B"));
     QCOMPARE(renameFileParam().undoStack.top().size(), 1);
     QCOMPARE(m_worker->failedCount(), 1);
+}
+
+// The row of a move whose copy was replaced fails: the source stays, theirs stays,
+// and the undo holds nothing that would move theirs away.
+void TestRename::moveWhoseCopyIsReplacedFails()
+{
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "out/"}));
+    renameFileParam().saveAsType = EmSaveAsType::Move;
+    renameFileParam().saveToDir = path("out");
+    CInterferedCopyFileSystem below;
+    below.replaced = path("out/c");
+    CFakeFileSystem fake(&below);
+    const QStringList stStatus = runRows({"a>c", "b>f"});
+    QCOMPARE(stStatus, (QStringList{"3:The target was replaced by another file while being written; both were kept", "2"}));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/", "out/c=theirs", "out/f=B"}));
+    QCOMPARE(renameFileParam().undoStack.top().size(), 1);
+    QCOMPARE(renameFileParam().undoStack.top().value(0).absoluteFilePath, path("b"));
 }
 
 // Stops the run from inside the first file copy, as the cancel button would.

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -172,15 +171,6 @@ void TestFileSystem::move()
     runTwoPathCase([](IFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.moveFile(szFrom, szTo); });
 }
 
-// A second file system for moves across devices: shared memory is a tmpfs on Linux.
-static QString otherFileSystemRoot(const QString &szHere)
-{
-    const QString szShm = QStringLiteral("/dev/shm");
-    if (!QFileInfo(szShm).isDir() || QStorageInfo(szShm).device() == QStorageInfo(szHere).device())
-        return QString();
-    return szShm;
-}
-
 void TestFileSystem::moveAcrossFileSystems_data()
 {
     QTest::addColumn<QStringList>("before");
@@ -231,7 +221,7 @@ void TestFileSystem::moveAcrossFileSystems()
     CNoReplaceRefusedFileSystem refused;
     IFileSystem &fs = noReplaceRefused ? static_cast<IFileSystem &>(refused) : m_fs;
     QTemporaryDir here;
-    const QString szOther = otherFileSystemRoot(here.path());
+    const QString szOther = TestFiles::otherFileSystemRoot(here.path());
     if (szOther.isEmpty())
         QSKIP("no second file system");
     QTemporaryDir there(szOther + "/velmo-XXXXXX");
@@ -325,7 +315,7 @@ void TestFileSystem::linkRewrittenWhileMovedAcross()
 void TestFileSystem::fileWrittenWhileMovedAcross()
 {
     QTemporaryDir tmp;
-    const QString szOther = otherFileSystemRoot(tmp.path());
+    const QString szOther = TestFiles::otherFileSystemRoot(tmp.path());
     if (szOther.isEmpty())
         QSKIP("no second file system at /dev/shm");
     QTemporaryDir other(szOther + QStringLiteral("/velmo-test-XXXXXX"));
@@ -456,7 +446,7 @@ void TestFileSystem::moveKeepsAttributes()
     std::unique_ptr<CBindMount> lpPlain;
     QString szThere;
     if (targetTakesThem) {
-        const QString szOther = otherFileSystemRoot(here.path());
+        const QString szOther = TestFiles::otherFileSystemRoot(here.path());
         if (szOther.isEmpty())
             QSKIP("no second file system at /dev/shm");
         lpTmpfs = std::make_unique<QTemporaryDir>(szOther + "/velmo-XXXXXX");

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTest>
 
 #include <dirent.h>
@@ -14,6 +15,14 @@
 #include <unistd.h>
 
 namespace TestFiles {
+
+QString otherFileSystemRoot(const QString &szHere)
+{
+    const QString szShm = QStringLiteral("/dev/shm");
+    if (!QFileInfo(szShm).isDir() || QStorageInfo(szShm).device() == QStorageInfo(szHere).device())
+        return QString();
+    return szShm;
+}
 
 bool write(const QString &szPath, const QByteArray &szData)
 {

@@ -51,6 +51,10 @@ bool makeRawFolder(const QString &szFolder, const QByteArray &szName);
 // UTF-8; links are removed, not followed.
 bool clearRaw(const QString &szRoot);
 
+// A second file system for moves across devices (shared memory is a tmpfs on
+// Linux); empty when there is none other than szHere's.
+QString otherFileSystemRoot(const QString &szHere);
+
 // Builds entries under szRoot: "d/" a folder, "f=text" a file holding text,
 // "l->target" a symbolic link, "p|" a named pipe; parents are made as needed.
 bool makeTree(const QString &szRoot, const QStringList &stEntries);

@@ -39,6 +39,7 @@ private slots:
     void checkedSubFolderGoesWithTheUndo_data();
     void checkedSubFolderGoesWithTheUndo();
     void existingProbeNameIsNeverTouched();
+    void probeReplacedMeanwhileStays();
     void candidateOrderAndSkips();
     void levelMadeMeanwhileByAnotherStays();
     void shownPathWithSubFolder();
@@ -185,7 +186,7 @@ void TestOutputDirCheck::forms()
     m_volumes->home.clear();
     CFakeFileSystem fs;
     if (!writable)
-        fs.failWith(QStringLiteral("createNewFile"), szGiven, 5);
+        fs.failWith(QStringLiteral("createHeldFile"), szGiven, 5);
 
     answerNextDialog(button);
     const QString szResult = checkOutputDir(szGiven, kMiB100, QString());
@@ -297,6 +298,28 @@ void TestOutputDirCheck::existingProbeNameIsNeverTouched()
         QVERIFY2(!szCall.startsWith(QLatin1String("deleteFile ") + szProbe + QLatin1Char(' '))
                      && szCall != QLatin1String("deleteFile ") + szProbe,
                  qPrintable(szCall));
+}
+
+// Somebody removes the probe just made and saves a file of theirs under its name:
+// theirs is what stays.
+void TestOutputDirCheck::probeReplacedMeanwhileStays()
+{
+    const QString szGiven = path(QStringLiteral("out"));
+    QDir().mkpath(szGiven);
+    m_volumes->defaultFree = kMiB100 * 2;
+    CFakeFileSystem fs;
+    fs.afterNext(QStringLiteral("createHeldFile"), [](const QString &szProbe) {
+        QFile::remove(szProbe);
+        QFile file(szProbe);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("their data");
+    });
+    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), szGiven);
+    const QStringList stLeft = QDir(szGiven).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(stLeft, QStringList{outputProbeFileName()});
+    QFile file(szGiven + QLatin1Char('/') + stLeft.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("their data"));
 }
 
 void TestOutputDirCheck::candidateOrderAndSkips()

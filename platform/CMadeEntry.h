@@ -1,0 +1,35 @@
+#pragma once
+
+#include "LinuxPaths.h"
+
+// An entry CLinuxFileSystem has just made (a copy, a link, a placeholder), held
+// open from its making until what it was made for is decided. Its path leads to
+// it only while a look at the path, a link not followed, finds the held device
+// and inode, which no other entry can be given while it is held: every step
+// that removes it, or takes it for done, goes by that look, so an entry put in
+// its place meanwhile stays as it was left. Closed when it goes.
+class CMadeEntry
+{
+public:
+    CMadeEntry() = default;
+    ~CMadeEntry() { close(); }
+    CMadeEntry(const CMadeEntry &) = delete;
+    CMadeEntry &operator=(const CMadeEntry &) = delete;
+
+    // Holds fd, open on what was made at szPath (or, for a hard link, on the
+    // entry linked); closes what was held before.
+    void hold(const LinuxPaths::Path &szPath, int fd);
+    bool isHeld() const { return m_fd >= 0; }
+    // Whether its path still leads to it.
+    bool isAt() const { return leadsTo(m_szPath); }
+    // Whether szPath, a link not followed, leads to it.
+    bool leadsTo(const LinuxPaths::Path &szPath) const;
+    // Removes it by its name, looked at and removed through one opened parent,
+    // only while the name leads to it; whatever another put there stays.
+    void removeIfAt();
+    void close();
+
+private:
+    LinuxPaths::Path m_szPath;
+    int m_fd = -1;
+};

@@ -1,0 +1,198 @@
+#include "CLinuxFileSystem.h"
+#include "WinError.h"
+#include "support/CInterferedCopyFileSystem.h"
+#include "support/TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A file system without the no-replace rename (EINVAL), where a hard link stands
+// in for it: somebody removes the new link at once and saves a file of their own
+// under its name.
+class CReplacedLinkFileSystem : public CLinuxFileSystem
+{
+protected:
+    int renameNoReplace(const QByteArray &, const QByteArray &) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        const int nResult = CLinuxFileSystem::linkEntry(szSrc, szDst);
+        if (nResult == 0) {
+            QFile::remove(QFile::decodeName(szDst));
+            TestFiles::write(QFile::decodeName(szDst), "theirs");
+        }
+        return nResult;
+    }
+};
+
+QByteArray hashOf(const QString &szPath)
+{
+    QFile stFile(szPath);
+    QCryptographicHash stHash(QCryptographicHash::Sha1);
+    return stFile.open(QIODevice::ReadOnly) && stHash.addData(&stFile) ? stHash.result() : QByteArray();
+}
+
+} // namespace
+
+// Copies and moves to another file system act only on the copy they made: one
+// removed and replaced by somebody else meanwhile is never taken for it, and
+// neither the source nor the replacement goes.
+class TestEntryCopy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void targetReplacedWhileWritten_data();
+    void targetReplacedWhileWritten();
+    void targetReplacedDuringALargeCopy_data();
+    void targetReplacedDuringALargeCopy();
+    void modesRefused_data();
+    void modesRefused();
+    void hardLinkReplacedBeforeTheSourceGoes();
+};
+
+void TestEntryCopy::targetReplacedWhileWritten_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<int>("writeErrno");
+    QTest::addColumn<int>("code");
+
+    const int nReplaced = WinError::TargetReplaced;
+    const int nDiskFull = WinError::kForeignErrorBit | ENOSPC;
+    QTest::newRow("copy written whole") << false << 0 << nReplaced;
+    QTest::newRow("move written whole") << true << 0 << nReplaced;
+    // The clean-up of a failed copy takes only the copy.
+    QTest::newRow("copy, disk full") << false << ENOSPC << nDiskFull;
+    QTest::newRow("move, disk full") << true << ENOSPC << nDiskFull;
+}
+
+void TestEntryCopy::targetReplacedWhileWritten()
+{
+    QFETCH(bool, move);
+    QFETCH(int, writeErrno);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CInterferedCopyFileSystem fs;
+    fs.replaced = tmp.filePath("x");
+    fs.writeErrno = writeErrno;
+    const QString szSrc = tmp.filePath("a");
+    const QString szDst = fs.replaced;
+    QTEST(move ? fs.moveFile(szSrc, szDst) : fs.copyFile(szSrc, szDst), "code");
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
+}
+
+void TestEntryCopy::targetReplacedDuringALargeCopy_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("copy") << false;
+    QTest::newRow("move") << true;
+}
+
+// No stand-in: another thread removes the copy as soon as it appears and saves
+// its own file under the name, while the copy of a large file goes on.
+void TestEntryCopy::targetReplacedDuringALargeCopy()
+{
+    QFETCH(bool, move);
+    QTemporaryDir here;
+    const QString szOther = TestFiles::otherFileSystemRoot(here.path());
+    if (szOther.isEmpty())
+        QSKIP("no second file system at /dev/shm");
+    QTemporaryDir there(szOther + QStringLiteral("/velmo-test-XXXXXX"));
+    QVERIFY(there.isValid());
+    const QString szSrc = there.filePath("a");
+    {
+        QFile stFile(szSrc);
+        QVERIFY(stFile.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 256; ++i)
+            QVERIFY(stFile.write(QByteArray(1 << 20, char('a' + i % 26))) == 1 << 20);
+    }
+    const QByteArray szHash = hashOf(szSrc);
+    const QString szDst = here.filePath("x");
+    const QByteArray szDstName = QFile::encodeName(szDst);
+
+    std::atomic<bool> blStop{false};
+    std::atomic<bool> blReplaced{false};
+    std::thread stOther([&] {
+        struct stat st;
+        while (!blStop && ::lstat(szDstName.constData(), &st) != 0) {
+        }
+        if (blStop || ::unlink(szDstName.constData()) != 0)
+            return;
+        const int fd = ::open(szDstName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        blReplaced = fd >= 0 && ::write(fd, "theirs", 6) == 6;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    CLinuxFileSystem fs;
+    const int nCode = move ? fs.moveFile(szSrc, szDst) : fs.copyFile(szSrc, szDst);
+    blStop = true;
+    stOther.join();
+    QVERIFY(blReplaced);
+    QCOMPARE(nCode, int(WinError::TargetReplaced));
+    QCOMPARE(TestFiles::read(szDst), QByteArray("theirs"));
+    QCOMPARE(hashOf(szSrc), szHash);
+}
+
+void TestEntryCopy::modesRefused_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<int>("modeErrno");
+    QTest::addColumn<int>("code");
+
+    for (const bool blMove : {false, true}) {
+        const QByteArray szHow = blMove ? "move, " : "copy, ";
+        // A mode the target cannot keep is no failure: FAT and exFAT refuse it,
+        // FUSE mounts of them (phones, cameras) do not implement it.
+        QTest::newRow(szHow + "EPERM") << blMove << EPERM << 0;
+        QTest::newRow(szHow + "EOPNOTSUPP") << blMove << EOPNOTSUPP << 0;
+        QTest::newRow(szHow + "ENOSYS") << blMove << ENOSYS << 0;
+        QTest::newRow(szHow + "EIO") << blMove << EIO << (WinError::kForeignErrorBit | EIO);
+    }
+}
+
+void TestEntryCopy::modesRefused()
+{
+    QFETCH(bool, move);
+    QFETCH(int, modeErrno);
+    QFETCH(int, code);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CInterferedCopyFileSystem fs;
+    fs.modeErrno = modeErrno;
+    const QString szSrc = tmp.filePath("a");
+    const QString szDst = tmp.filePath("x");
+    QCOMPARE(move ? fs.moveFile(szSrc, szDst) : fs.copyFile(szSrc, szDst), code);
+    const QStringList stAfter = code != 0 ? QStringList{"a=data"}
+                              : move      ? QStringList{"x=data"}
+                                          : QStringList{"a=data", "x=data"};
+    QCOMPARE(TestFiles::tree(tmp.path()), stAfter);
+}
+
+// Where a hard link stands in for the no-replace rename, the source goes only
+// while the new name is still that link.
+void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
+{
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CReplacedLinkFileSystem fs;
+    QCOMPARE(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), int(WinError::TargetReplaced));
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
+}
+
+QTEST_GUILESS_MAIN(TestEntryCopy)
+#include "tst_entrycopy.moc"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CLinuxFileSystem.h"
+
+#include <QString>
+
+// The real file system, where every move goes to another file system (as EXDEV
+// gives it) and its copies are got in the way of: somebody removes the next copy
+// as it is made and saves a file of their own ("theirs") under its name, and the
+// write or the change of mode fails with a chosen error.
+class CInterferedCopyFileSystem : public CLinuxFileSystem
+{
+public:
+    QString replaced;   // the next copy's target, replaced just before its bytes are written
+    int writeErrno = 0; // of every write, after the replacement
+    int modeErrno = 0;  // of every change of mode
+
+protected:
+    int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override;
+    bool copyBytes(int fdIn, int fdOut) override;
+    int changeModeOfOpen(int fd, unsigned nMode) override;
+};
