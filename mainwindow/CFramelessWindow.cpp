@@ -166,7 +166,7 @@ void CFramelessWindow::setStartUpFinished()
 {
     startUpFinished = true;
     tellIfLaterStartsCannotReach();
-    tellIfWebProfileSetAside(this);
+    tellIfWebProfileNotOwn(this);
     if (commonSettingPending) {
         commonSettingPending = false;
         showCommonSettingDialog();

@@ -3,6 +3,7 @@
 #include "CBLLAppMenu.h"
 #include "CBusyGate.h"
 #include "CFrameLessBottom.h"
+#include "CLaterStartsReach.h"
 #include "CQFileTableItemModel.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQWidgetEx.h"
@@ -80,7 +81,7 @@ public:
     bool isStartUpFinished() const { return startUpFinished; }
     // Later starts cannot find this instance (its single-instance lock could
     // not be taken): the window says so once start-up has finished.
-    void noteLaterStartsCannotReach() { instanceLockMissing = true; }
+    void noteLaterStartsCannotReach() { laterStartsReach.noteInstanceLockMissing(); }
 
     // The table objects of the current business type; they live in the
     // store's tables (CFileTable), which the window fills with its models.
@@ -427,11 +428,8 @@ private:
     QTimer *createTimer = nullptr;
     QHash<QString, FileInfo> undoRebuildHash;
     CommandLineArgParser *argParser = nullptr;
-    // No later start can find this instance: each opens its own window. Two
-    // causes, learnt in either order: no single-instance lock (noted from
-    // outside), and no address published by the receiver.
-    bool instanceLockMissing = false;
-    bool handOverUnpublished = false;
+    // No later start can find this instance: each opens its own window.
+    CLaterStartsReach laterStartsReach;
     bool previewSuspended = false;
     // A preview of the rename table was asked for while its rows were being
     // gathered (rules changed meanwhile): the gathering's names are stale.

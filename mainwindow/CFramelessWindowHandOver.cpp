@@ -43,7 +43,7 @@ void CFramelessWindow::startArgumentReceiver()
     });
     // Without a runtime folder of this user's own (another user holds every
     // name for it) no address can be published.
-    handOverUnpublished = !argParser->start() || !publishHandOverAddress(argParser->address());
+    laterStartsReach.noteHandOverPublished(argParser->start() && publishHandOverAddress(argParser->address()));
     // A first start from the context menu, or with paths, is carried out like a
     // forwarded one, and before any.
     argParser->takeOwnArguments(startArguments());
@@ -51,11 +51,8 @@ void CFramelessWindow::startArgumentReceiver()
 
 void CFramelessWindow::tellIfLaterStartsCannotReach()
 {
-    if (!instanceLockMissing && !handOverUnpublished)
+    if (!laterStartsReach.takeCannotReach())
         return;
-    // Said once, whichever of the two it was.
-    instanceLockMissing = false;
-    handOverUnpublished = false;
     auto *lpTip = new CQDlgTipSimple(this);
     lpTip->setObjectName(QStringLiteral("laterStartsCannotReachTip"));
     lpTip->setSingleButton();

@@ -33,7 +33,7 @@ const struct {
 
 CSettingKey textKey(const QString &szKey, QLineEdit *lpEdit)
 {
-    return {szKey, [=](QSettings &s) { s.setValue(szKey, lpEdit->text()); },
+    return {szKey, [=](QVariantMap &s) { s.insert(szKey, lpEdit->text()); },
             [=](const QSettings &s) {
                 const QString szText = s.value(szKey).toString();
                 if (!szText.isEmpty())
@@ -43,7 +43,7 @@ CSettingKey textKey(const QString &szKey, QLineEdit *lpEdit)
 
 CSettingKey plainTextKey(const QString &szKey, QTextEdit *lpEdit)
 {
-    return {szKey, [=](QSettings &s) { s.setValue(szKey, lpEdit->toPlainText()); },
+    return {szKey, [=](QVariantMap &s) { s.insert(szKey, lpEdit->toPlainText()); },
             [=](const QSettings &s) {
                 const QString szText = s.value(szKey).toString();
                 if (!szText.isEmpty())
@@ -53,7 +53,7 @@ CSettingKey plainTextKey(const QString &szKey, QTextEdit *lpEdit)
 
 CSettingKey indexKey(const QString &szKey, QComboBox *lpCombo)
 {
-    return {szKey, [=](QSettings &s) { s.setValue(szKey, lpCombo->currentIndex()); },
+    return {szKey, [=](QVariantMap &s) { s.insert(szKey, lpCombo->currentIndex()); },
             [=](const QSettings &s) {
                 const std::optional<int> nIndex = storedInt(s.value(szKey));
                 if (nIndex && *nIndex >= 0 && *nIndex < lpCombo->count())
@@ -63,7 +63,7 @@ CSettingKey indexKey(const QString &szKey, QComboBox *lpCombo)
 
 CSettingKey switchKey(const QString &szKey, QAbstractButton *lpCheck)
 {
-    return {szKey, [=](QSettings &s) { s.setValue(szKey, lpCheck->isChecked() ? 1 : 0); },
+    return {szKey, [=](QVariantMap &s) { s.insert(szKey, lpCheck->isChecked() ? 1 : 0); },
             [=](const QSettings &s) {
                 if (s.contains(szKey))
                     lpCheck->setChecked(storedSwitch(s.value(szKey)));
@@ -72,7 +72,7 @@ CSettingKey switchKey(const QString &szKey, QAbstractButton *lpCheck)
 
 CSettingKey numberKey(const QString &szKey, QSpinBox *lpSpin)
 {
-    return {szKey, [=](QSettings &s) { s.setValue(szKey, lpSpin->value()); },
+    return {szKey, [=](QVariantMap &s) { s.insert(szKey, lpSpin->value()); },
             [=](const QSettings &s) {
                 if (const std::optional<int> nValue = storedInt(s.value(szKey)))
                     lpSpin->setValue(*nValue);
@@ -83,7 +83,7 @@ CSettingKey numberKey(const QString &szKey, QSpinBox *lpSpin)
 // which checking a button by code does not reach.
 CSettingKey groupKey(const QString &szKey, QButtonGroup *lpGroup, const std::function<void(int)> &fnChosen = {})
 {
-    return {szKey, [=](QSettings &s) { s.setValue(szKey, lpGroup->checkedId()); },
+    return {szKey, [=](QVariantMap &s) { s.insert(szKey, lpGroup->checkedId()); },
             [=](const QSettings &s) {
                 const std::optional<int> nId = storedInt(s.value(szKey));
                 if (!nId || !lpGroup->button(*nId))
@@ -100,9 +100,9 @@ CSettingKey codeKey(const QString &szKey, OperParam &stRecord, Enum OperParam::*
 {
     OperParam *lpRecord = &stRecord;
     return {szKey,
-            [=](QSettings &s) {
+            [=](QVariantMap &s) {
                 const CRecordLock lock(*lpRecord);
-                s.setValue(szKey, codeOf(lpRecord->*pField));
+                s.insert(szKey, codeOf(lpRecord->*pField));
             },
             [=](const QSettings &s) {
                 const std::optional<int> nCode = storedInt(s.value(szKey));
@@ -119,9 +119,9 @@ CSettingKey folderKey(const QString &szKey, OperParam &stRecord, QString &szFold
     OperParam *lpRecord = &stRecord;
     QString *lpFolder = &szFolder;
     return {szKey,
-            [=](QSettings &s) {
+            [=](QVariantMap &s) {
                 const CRecordLock lock(*lpRecord);
-                s.setValue(szKey, *lpFolder);
+                s.insert(szKey, *lpFolder);
             },
             [=](const QSettings &s) {
                 const QString szStored = s.value(szKey).toString();
@@ -136,9 +136,9 @@ CSettingKey templateKey(const QString &szKey, CreateOperParam &stRecord)
 {
     CreateOperParam *lpRecord = &stRecord;
     return {szKey,
-            [=](QSettings &s) {
+            [=](QVariantMap &s) {
                 const CRecordLock lock(*lpRecord);
-                s.setValue(szKey, lpRecord->createTemplates.value(lpRecord->createType));
+                s.insert(szKey, lpRecord->createTemplates.value(lpRecord->createType));
             },
             [=](const QSettings &s) {
                 // The create type was restored just before, through its combo box.
@@ -159,10 +159,10 @@ CSettingKey CFramelessWindow::ruleFileKey(EmBusinessType emBusinessType, EmRuleT
     QStandardItemModel *lpErrors = operParamStore().table(emBusinessType)->ruleCheckModel(emRuleType);
     const QString szSheetKey = szKey + QStringLiteral("selectedsheet");
     return {szKey,
-            [=](QSettings &s) {
+            [=](QVariantMap &s) {
                 const CRecordLock lock(*lpRecord);
-                s.setValue(szKey, lpRecord->ruleFilePaths.value(emRuleType));
-                s.setValue(szSheetKey, lpRecord->ruleFileSheets.value(emRuleType));
+                s.insert(szKey, lpRecord->ruleFilePaths.value(emRuleType));
+                s.insert(szSheetKey, lpRecord->ruleFileSheets.value(emRuleType));
             },
             [=](const QSettings &s) {
                 const QString szPath = s.value(szKey).toString();
@@ -275,9 +275,9 @@ void CFramelessWindow::saveCommonSettings()
     if (settingsFilePath.isEmpty())
         return;
     // Holds folders and search texts: the file is the user's alone.
-    savePrivateSettings(settingsFilePath, [this](QSettings &stSettings) {
+    savePrivateSettings(settingsFilePath, [this](QVariantMap &stSettings) {
         for (const auto &stKey : kCommonKeys)
-            stSettings.setValue(QLatin1String(stKey.szKey), operParamStore().*stKey.pSwitch ? 1 : 0);
+            stSettings.insert(QLatin1String(stKey.szKey), operParamStore().*stKey.pSwitch ? 1 : 0);
     });
 }
 
@@ -285,8 +285,8 @@ void CFramelessWindow::saveOperationParams()
 {
     if (settingsFilePath.isEmpty() || !ui)
         return;
-    savePrivateSettings(settingsFilePath, [this](QSettings &stSettings) {
-        stSettings.setValue(QStringLiteral("lsetting"), businessTypeGroup->checkedId());
+    savePrivateSettings(settingsFilePath, [this](QVariantMap &stSettings) {
+        stSettings.insert(QStringLiteral("lsetting"), businessTypeGroup->checkedId());
         for (const CSettingKey &stKey : operationKeys())
             stKey.store(stSettings);
     });

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char *notOwnEntryReason(const struct stat &stInfo, bool blFolderToo, unsigned nFileWriteBits)
+const char *notOwnEntryReason(const struct stat &stInfo, bool blFolderToo, unsigned nFileBits)
 {
     const bool blFolder = S_ISDIR(stInfo.st_mode);
     if (S_ISLNK(stInfo.st_mode))
@@ -18,8 +18,13 @@ const char *notOwnEntryReason(const struct stat &stInfo, bool blFolderToo, unsig
         return blFolderToo ? "neither a file nor a folder" : "not a regular file";
     if (stInfo.st_uid != ::geteuid())
         return blFolder ? "another user's folder" : "another user's file";
-    if ((stInfo.st_mode & (blFolder ? mode_t(S_IWGRP | S_IWOTH) : mode_t(nFileWriteBits))) != 0)
+    // A folder others may read or enter keeps them in once it is closed: a
+    // working folder or a descriptor held inside outlives the change.
+    const mode_t nOthers = stInfo.st_mode & (blFolder ? mode_t(S_IRWXG | S_IRWXO) : mode_t(nFileBits));
+    if ((nOthers & (S_IWGRP | S_IWOTH)) != 0)
         return "writable by others";
+    if (nOthers != 0)
+        return "readable by others";
     // A second name would be written through from elsewhere.
     if (!blFolder && stInfo.st_nlink != 1)
         return "a file with another name too";
@@ -29,11 +34,13 @@ const char *notOwnEntryReason(const struct stat &stInfo, bool blFolderToo, unsig
 namespace {
 // Deeper than the web engine's own folders go; each level holds a descriptor.
 constexpr int kMaxDepth = 32;
+// Group and others' read and write bits of a file.
+constexpr mode_t kFileBits = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 
-// The write bits of group and others that this process's umask takes away:
-// no file it makes has them. Read, never set: setting it to read it back
-// would race with the engine's threads making files.
-mode_t writeBitsMaskedOff()
+// The read and write bits of group and others that this process's umask
+// takes away: no file it makes has them. Read, never set: setting it to read
+// it back would race with the engine's threads making files.
+mode_t bitsMaskedOff()
 {
     QFile stStatus(QStringLiteral("/proc/self/status"));
     if (stStatus.open(QIODevice::ReadOnly)) {
@@ -41,10 +48,10 @@ mode_t writeBitsMaskedOff()
             bool blOk = false;
             const uint nMask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&blOk, 8) : 0;
             if (blOk)
-                return mode_t(nMask) & (S_IWGRP | S_IWOTH);
+                return mode_t(nMask) & kFileBits;
         }
     }
-    return S_IWGRP | S_IWOTH;
+    return kFileBits;
 }
 
 QString inside(const QString &strWhere, const char *lpReason)
@@ -54,7 +61,7 @@ QString inside(const QString &strWhere, const char *lpReason)
 }
 
 // The reason for the folder fdOwned (closed here) or for anything below it.
-QString folderReason(int fdOwned, const QString &strWhere, int nDepth, mode_t nFileWriteBits)
+QString folderReason(int fdOwned, const QString &strWhere, int nDepth, mode_t nFileBits)
 {
     struct stat stInfo{};
     if (::fstat(fdOwned, &stInfo) != 0) {
@@ -91,7 +98,7 @@ QString folderReason(int fdOwned, const QString &strWhere, int nDepth, mode_t nF
             continue;
         }
         if (!S_ISDIR(stEntry.st_mode)) {
-            if (const char *lpReason = notOwnEntryReason(stEntry, true, nFileWriteBits))
+            if (const char *lpReason = notOwnEntryReason(stEntry, true, nFileBits))
                 strReason = inside(strEntry, lpReason);
             continue;
         }
@@ -106,7 +113,7 @@ QString folderReason(int fdOwned, const QString &strWhere, int nDepth, mode_t nF
                 strReason = inside(strEntry, errno == ELOOP ? "a link" : "not to be opened");
             continue;
         }
-        strReason = folderReason(fdChild, strEntry, nDepth + 1, nFileWriteBits);
+        strReason = folderReason(fdChild, strEntry, nDepth + 1, nFileBits);
     }
     ::closedir(lpList);
     return strReason;
@@ -117,5 +124,5 @@ QString notOwnFolderTreeReason(int fdFolder)
 {
     // A description of its own: the caller's descriptor and its offset stay as they are.
     const int fdOwned = ::openat(fdFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
-    return fdOwned < 0 ? QStringLiteral("not to be read") : folderReason(fdOwned, QString(), 0, writeBitsMaskedOff());
+    return fdOwned < 0 ? QStringLiteral("not to be read") : folderReason(fdOwned, QString(), 0, bitsMaskedOff());
 }

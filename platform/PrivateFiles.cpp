@@ -157,9 +157,8 @@ bool keepOnlyOwnFolder(const QString &strPath)
 
 namespace {
 // Why the entry lpName of the folder fdParent is not a folder tree of this
-// user's own (notOwnFolderTreeReason); empty when it is, and then closed to
-// others. Only in a folder nobody else may change: the name keeps leading to
-// what was looked at.
+// user's own (notOwnFolderTreeReason); empty when it is. Only in a folder
+// nobody else may change: the name keeps leading to what was looked at.
 QString notOwnFolderTreeAt(int fdParent, const char *lpName)
 {
     const int fd = ::openat(fdParent, lpName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
@@ -172,20 +171,18 @@ QString notOwnFolderTreeAt(int fdParent, const char *lpName)
                                                        : notOwnEntryReason(stInfo, true);
         return QLatin1String(lpReason ? lpReason : "not to be opened");
     }
-    QString strReason = notOwnFolderTreeReason(fd);
-    struct stat stInfo{};
-    // Readable by others only: nothing of theirs can be inside.
-    if (strReason.isEmpty() && (::fstat(fd, &stInfo) != 0 || ((stInfo.st_mode & 077) != 0 && ::fchmod(fd, S_IRWXU) != 0)))
-        strReason = QStringLiteral("not to be closed to others");
+    const QString strReason = notOwnFolderTreeReason(fd);
     ::close(fd);
     return strReason;
 }
 } // namespace
 
-bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs)
+bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs, bool *lpStuck)
 {
     if (lpSetAsideAs)
         lpSetAsideAs->clear();
+    if (lpStuck)
+        *lpStuck = false;
     if (strPath.isEmpty())
         return false;
     const QFileInfo stPath(strPath);
@@ -210,9 +207,13 @@ bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs)
         const QString strReason = notOwnFolderTreeAt(fdParent, name.constData());
         blOwn = strReason.isEmpty();
         // Set aside only where keepOnlyOwnFolder would: in a folder of this user's alone.
-        if (!blOwn
-            && (nTry > 0 || (stParent.st_mode & 077) != 0 || !setAsideWithWarning(strPath, strReason, lpSetAsideAs)))
+        if (blOwn || nTry > 0 || (stParent.st_mode & 077) != 0)
             break;
+        if (!setAsideWithWarning(strPath, strReason, lpSetAsideAs)) {
+            if (lpStuck)
+                *lpStuck = true;
+            break;
+        }
     }
     ::close(fdParent);
     return blOwn;

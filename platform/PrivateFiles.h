@@ -48,9 +48,12 @@ bool keepOnlyOwnFolder(const QString &strPath);
 // make again (the web pages' cache, cookies and storage), in a folder of this
 // user's that nobody else may write. Where it is not this user's own, or
 // anything at any depth inside it is not (a link, another user's entry, a
-// folder or file others may write, a file with a second name), nothing in it
-// is trusted: inside a folder of this user's alone it is set aside whole as
-// keepOnlyOwnFile does, with a warning, and made anew, empty; elsewhere it is
-// not used. lpSetAsideAs, when given, receives where it went (empty when
-// nothing was set aside). False when it cannot be had.
-bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs = nullptr);
+// folder others may write, read or enter, a file others may write or read
+// that this process would not have made so, a file with a second name),
+// nothing in it is trusted: inside a folder of this user's alone it is set
+// aside whole as keepOnlyOwnFile does, with a warning, and made anew, empty;
+// elsewhere it is not used. lpSetAsideAs, when given, receives where it went
+// (empty when nothing was set aside); lpStuck, when given, whether it had to
+// be set aside and could not be (every name for it taken). False when it
+// cannot be had.
+bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs = nullptr, bool *lpStuck = nullptr);

@@ -1,14 +1,38 @@
 #include "PrivateSettings.h"
 
+#include "FileSystem.h"
+#include "IFileSystem.h"
+#include "IniText.h"
 #include "PrivateFiles.h"
 #include "WholeFile.h"
 #include "WinError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
-bool savePrivateSettings(const QString &strPath, const std::function<void(QSettings &)> &fnWrite)
+#include <cerrno>
+
+namespace {
+// QSettings keeps what it last read of a file and reads it again only once its
+// size or its modification time (to the millisecond) has changed: a new file
+// written within the millisecond of the one it replaces is given a later time,
+// or a read in this process after the save would find the old keys.
+int keepApartForSettingsReaders(const QString &strPath, const QString &strNew)
+{
+    IFileSystem &fs = fileSystem();
+    CEntryStatus stOld, stNew;
+    if (fs.entryStatus(strPath, stOld) != WinError::Success || stOld.lastWrite.isNull())
+        return WinError::Success;
+    const int nCode = fs.entryStatus(strNew, stNew);
+    if (nCode != WinError::Success || stNew.lastWrite > stOld.lastWrite)
+        return nCode;
+    return fs.setFileTimes(strNew, QDateTime(), stOld.lastWrite.addMSecs(1), QDateTime(), CSubMillis());
+}
+} // namespace
+
+bool savePrivateSettings(const QString &strPath, const std::function<void(QVariantMap &)> &fnWrite)
 {
     const QFileInfo stInfo(strPath);
     const QString strFolder = stInfo.absolutePath();
@@ -18,29 +42,23 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QSetti
         qWarning("Settings not saved: %s cannot be made a folder of this user alone", qPrintable(QDir::toNativeSeparators(strFolder)));
         return false;
     }
+    QVariantMap stKeys;
+    readPrivateSettings(strPath, [&stKeys](const QSettings &stOld) {
+        const QStringList keys = stOld.allKeys();
+        for (const QString &strKey : keys)
+            stKeys.insert(strKey, stOld.value(strKey));
+    });
+    fnWrite(stKeys);
+    const QByteArray text = iniText(stKeys);
     // The new file is made beside it in the private folder: no one else can
-    // put anything in its place.
-    const int nCode = replaceWholeFileBy(strPath, [&strPath, &fnWrite](const QString &strStage, const CEntryId &) {
-        {
-            QSettings stNew(strStage, QSettings::IniFormat);
-            readPrivateSettings(strPath, [&stNew](const QSettings &stOld) {
-                const QStringList keys = stOld.allKeys();
-                for (const QString &strKey : keys)
-                    stNew.setValue(strKey, stOld.value(strKey));
-            });
-            fnWrite(stNew);
-            stNew.sync();
-            if (stNew.status() != QSettings::NoError) {
-                qWarning("Settings not saved: %s could not be written", qPrintable(QDir::toNativeSeparators(strStage)));
-                return int(WinError::AccessDenied);
-            }
-        }
-        // The rewrite above may have made the file anew: closed to others again.
-        if (!makePrivateFile(strStage)) {
-            qWarning("Settings not saved: %s is not a private file", qPrintable(QDir::toNativeSeparators(strStage)));
-            return int(WinError::AccessDenied);
-        }
-        return int(WinError::Success);
+    // put anything in its place. It is closed to others before anything is in it.
+    const int nCode = replaceWholeFileBy(strPath, [&strPath, &text](const QString &strNew, const CEntryId &stMade) {
+        errno = 0;
+        if (!makePrivateFile(strNew))
+            return errno != 0 ? WinError::fromErrno(errno) : int(WinError::AccessDenied);
+        IFileSystem &fs = fileSystem();
+        const int nWritten = fs.writeFile(strNew, text, stMade);
+        return nWritten != WinError::Success ? nWritten : keepApartForSettingsReaders(strPath, strNew);
     });
     if (nCode != WinError::Success) {
         qWarning("Settings not saved: %s: error %d", qPrintable(QDir::toNativeSeparators(strPath)), nCode);

@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
 class QSettings;
 
 // Saves the INI settings file strPath, kept in a folder only this user may
-// enter: the keys it holds now, changed by fnWrite, go into a new private file
-// beside it, which is then renamed over strPath (replaceWholeFileBy, through the
-// installed file system). A link at strPath is replaced
-// by the file and its target left as it was; nothing is ever written through
-// a link. False, with a warning logged and strPath as it was, when the folder
-// cannot be made private or a step fails.
-bool savePrivateSettings(const QString &strPath, const std::function<void(QSettings &)> &fnWrite);
+// enter: the keys it holds now, changed by fnWrite, are made into the file's
+// text in memory (iniText), written into a new private file beside it and
+// renamed over strPath (replaceWholeFile, through the installed file system).
+// A link at strPath is replaced by the file and its target left as it was;
+// nothing is ever written through a link. False, with a warning logged that
+// names the system's reason and strPath as it was, when the folder cannot be
+// made private or a step fails.
+bool savePrivateSettings(const QString &strPath, const std::function<void(QVariantMap &)> &fnWrite);
 
 // Hands fnRead the settings of the INI file strPath when keepOnlyOwnFile
 // admits it (this user's own file in a folder of this user alone; anything

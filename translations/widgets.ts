@@ -317,8 +317,12 @@
 <context>
     <name>WebProfileNotice</name>
     <message>
-        <source>The web pages&apos; cache folder could be changed by other users: it was renamed %1 and made anew; nothing in it was deleted.</source>
-        <translation>网页的缓存文件夹曾可被其他用户改动，已改名为 %1 并重新建立，其中的内容均未删除。</translation>
+        <source>The web pages&apos; cache folder %1 could be reached by other users and could not be renamed: the web pages keep nothing on disk for now.</source>
+        <translation>网页的缓存文件夹 %1 可被其他用户访问，且无法改名：网页暂不在磁盘上保存任何内容。</translation>
+    </message>
+    <message>
+        <source>The web pages&apos; cache folder could be reached by other users: it was renamed %1 and made anew; nothing in it was deleted.</source>
+        <translation>网页的缓存文件夹曾可被其他用户访问，已改名为 %1 并重新建立，其中的内容均未删除。</translation>
     </message>
     <message>
         <source>Tip</source>

@@ -45,6 +45,12 @@ QString &setAsideProfile()
     return s_szAside;
 }
 
+QString &stuckProfile()
+{
+    static QString s_szStuck;
+    return s_szStuck;
+}
+
 // Whether szProfile is this user's own folder, walked once a process: every view
 // shares the default profile, whose folder the engine holds from the first view
 // on, so a later view gains nothing from walking its cache again on the GUI thread.
@@ -54,9 +60,12 @@ bool isOwnProfileFolder(const QString &szProfile)
     static bool s_blOwn = false;
     if (szProfile != s_szChecked) {
         QString szAside;
-        s_blOwn = keepOnlyOwnFolderTree(szProfile, &szAside);
+        bool blStuck = false;
+        s_blOwn = keepOnlyOwnFolderTree(szProfile, &szAside, &blStuck);
         if (!szAside.isEmpty())
             setAsideProfile() = szAside;
+        if (blStuck)
+            stuckProfile() = szProfile;
         s_szChecked = szProfile;
     }
     return s_blOwn;
@@ -96,6 +105,11 @@ QUIWebEngineView::~QUIWebEngineView() = default;
 QString QUIWebEngineView::takeSetAsideProfile()
 {
     return std::exchange(setAsideProfile(), QString());
+}
+
+QString QUIWebEngineView::takeStuckProfile()
+{
+    return std::exchange(stuckProfile(), QString());
 }
 
 QString QUIWebEngineView::profileFolderFromConfigPath(const QString &szConfigPath)

@@ -20,6 +20,10 @@ public:
     // Where a profile folder that was not the user's own alone was set aside
     // in this process, to be told once: empty when none was, or once taken.
     static QString takeSetAsideProfile();
+    // A profile folder that was not the user's own alone and could not be set
+    // aside in this process (the pages keep nothing on disk), to be told once:
+    // empty when there was none, or once taken.
+    static QString takeStuckProfile();
 
     // The view's page when it is one of the program's (it is unless replaced by another kind).
     CQWebPage *webPage() const;

@@ -2,7 +2,8 @@
 
 class QWidget;
 
-// Tells the user, over lpWindow, under what name the web pages' folder was set aside
-// because other users could reach it (QUIWebEngineView::takeSetAsideProfile),
-// once; nothing when it was not.
-void tellIfWebProfileSetAside(QWidget *lpWindow);
+// Tells the user, over lpWindow, what became of the web pages' folder when
+// other users could reach it (QUIWebEngineView::takeSetAsideProfile and
+// takeStuckProfile): under what name it was set aside, or that it could not
+// be and the pages keep nothing on disk; once, and nothing when neither.
+void tellIfWebProfileNotOwn(QWidget *lpWindow);

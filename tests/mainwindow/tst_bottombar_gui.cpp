@@ -58,7 +58,8 @@ QRect TestBottomBar::inWindow(const QWidget *lpWidget) const
 
 void TestBottomBar::initTestCase()
 {
-    DesktopWindow::start(m_fixture);
+    const QString szNotStarted = DesktopWindow::start(m_fixture);
+    QVERIFY2(szNotStarted.isEmpty(), qPrintable(szNotStarted));
     // The start size of this screen is the window's smallest.
     QTRY_COMPARE(window()->size(), window()->minimumSize());
     qInfo("window %dx%d", window()->width(), window()->height());

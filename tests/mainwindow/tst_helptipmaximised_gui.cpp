@@ -85,7 +85,8 @@ QDialog *TestHelpTipMaximised::shownTip() const
 
 void TestHelpTipMaximised::initTestCase()
 {
-    DesktopWindow::start(m_fixture);
+    const QString szNotStarted = DesktopWindow::start(m_fixture);
+    QVERIFY2(szNotStarted.isEmpty(), qPrintable(szNotStarted));
     // The "?" shows once the list has files.
     QVERIFY(m_files.isValid());
     const QString szPath = m_files.filePath(QString::fromUtf8("会议记录.docx"));

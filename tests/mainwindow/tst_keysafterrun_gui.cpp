@@ -51,7 +51,8 @@ QString fileName(const QString &szStem, int nIndex)
 
 void TestKeysAfterRun::initTestCase()
 {
-    DesktopWindow::start(m_fixture);
+    const QString szNotStarted = DesktopWindow::start(m_fixture);
+    QVERIFY2(szNotStarted.isEmpty(), qPrintable(szNotStarted));
 }
 
 void TestKeysAfterRun::cleanupTestCase()

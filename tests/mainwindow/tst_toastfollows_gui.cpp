@@ -60,7 +60,8 @@ double shareOfColour(const QImage &stShown, const QColor &stColour)
 
 void TestToastFollows::initTestCase()
 {
-    DesktopWindow::start(m_fixture);
+    const QString szNotStarted = DesktopWindow::start(m_fixture);
+    QVERIFY2(szNotStarted.isEmpty(), qPrintable(szNotStarted));
 }
 
 void TestToastFollows::cleanupTestCase()

@@ -1007,6 +1007,7 @@ void TestFileSystem::pathsEncodedAsTheLocaleDoes_data()
     QTest::newRow("read from bytes that are not UTF-8") << QFile::decodeName("/tmp/\xb0\xa1.txt");
     QTest::newRow("half pairs within") << QString("/tmp/a") + QChar(0xD800) + "b" + QChar(0xDC00) + "c";
     QTest::newRow("half pairs at the end") << QString("/tmp/a") + QChar(0xDC00) + QChar(0xDC00);
+    QTest::newRow("a first half at the end") << QString("/tmp/a") + QChar(0xD800);
 }
 
 void TestFileSystem::pathsEncodedAsTheLocaleDoes()

@@ -10,6 +10,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+// This process's umask while it lives.
+class CUmask
+{
+public:
+    explicit CUmask(mode_t nMask) : m_nOld(::umask(nMask)) {}
+    ~CUmask() { ::umask(m_nOld); }
+    CUmask(const CUmask &) = delete;
+    CUmask &operator=(const CUmask &) = delete;
+
+private:
+    mode_t m_nOld;
+};
+} // namespace
+
 // The folders where the program keeps what only its user may see: the runtime
 // folder (locks, sockets, the hand-over block) and the data folder with its
 // settings file.
@@ -25,6 +40,7 @@ private slots:
     void blockedEntryHasAStandIn();
     void remakeableFolderIsOwnThroughout_data();
     void remakeableFolderIsOwnThroughout();
+    void remakeableFolderWithEveryNameAsideTaken();
 
 private:
     static QFile::Permissions others()
@@ -213,7 +229,7 @@ void TestPrivateFolders::remakeableFolderIsOwnThroughout_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << "" << "missing" << "";
     QTest::newRow("own and closed") << "Default/Cache" << "private" << "";
-    QTest::newRow("own, readable by others") << "" << "readable" << "";
+    QTest::newRow("own, readable by others") << "" << "readable" << "readable by others";
     QTest::newRow("open to others") << "" << "open" << "writable by others";
     QTest::newRow("its group may write") << "" << "group" << "writable by others";
     QTest::newRow("another user's") << "" << "foreign" << "another user's folder";
@@ -224,6 +240,12 @@ void TestPrivateFolders::remakeableFolderIsOwnThroughout_data()
     QTest::newRow("a link inside") << "Cache" << "link" << "Cache inside it is a link";
     QTest::newRow("a link deep inside") << "Default/GPUCache" << "link" << "Default/GPUCache inside it is a link";
     QTest::newRow("a folder inside open to others") << "Default" << "open" << "Default inside it is writable by others";
+    // Closing the top would not keep out whoever holds a working folder or a
+    // descriptor inside.
+    QTest::newRow("a folder inside others may read")
+        << "Default" << "readable" << "Default inside it is readable by others";
+    QTest::newRow("a folder inside others may enter")
+        << "Default/GPUCache" << "enterable" << "Default/GPUCache inside it is readable by others";
     QTest::newRow("another user's folder inside")
         << "Default/GPUCache" << "foreign" << "Default/GPUCache inside it is another user's folder";
     QTest::newRow("another user's file inside")
@@ -235,6 +257,10 @@ void TestPrivateFolders::remakeableFolderIsOwnThroughout_data()
     // The engine makes its files under the user's umask.
     QTest::newRow("a file inside its group may write, as the umask lets it")
         << "Default/Visited Links" << "group-file-umask" << "";
+    QTest::newRow("a file inside others may read, though the umask forbids it")
+        << "Default/Visited Links" << "read-file-closed-umask" << "Default/Visited Links inside it is readable by others";
+    QTest::newRow("a file inside others may read, as the umask lets it")
+        << "Default/Visited Links" << "read-file" << "";
     QTest::newRow("a file inside with another name")
         << "Default/Cookies" << "hard-link" << "Default/Cookies inside it is a file with another name too";
     QTest::newRow("a pipe inside") << "Default/Cookies" << "fifo" << "Default/Cookies inside it is neither a file nor a folder";
@@ -249,6 +275,8 @@ void TestPrivateFolders::remakeableFolderIsOwnThroughout()
         QSKIP(qPrintable(ForeignOwner::unavailable()));
     QTemporaryDir stRoot;
     const ForeignOwner::TakeBackAtEnd stTakeBack(stRoot.path());
+    // Made closed, as the engine makes its folders; what is open is opened below.
+    const CUmask stClosed(077);
     const QString szData = stRoot.filePath("data");
     QVERIFY(QDir().mkpath(szData));
     QVERIFY(QFile::setPermissions(szData, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -266,20 +294,25 @@ void TestPrivateFolders::remakeableFolderIsOwnThroughout()
         QVERIFY(stKept.open(QIODevice::WriteOnly) && stKept.write("kept") == 4);
     }
     const QFile::Permissions stOwn = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    if (kind == "private" || kind == "readable" || kind == "open" || kind == "group" || kind == "foreign") {
+    if (kind == "private" || kind == "readable" || kind == "enterable" || kind == "open" || kind == "group"
+        || kind == "foreign") {
         QVERIFY(QDir().mkpath(szPlanted));
-        QVERIFY(QFile::setPermissions(szPlanted, kind == "private"    ? stOwn
-                                                 : kind == "readable" ? QFile::Permissions(0x7755)
-                                                 : kind == "group"    ? QFile::Permissions(0x7770)
-                                                                      : QFile::Permissions(0x7777)));
+        QVERIFY(QFile::setPermissions(szPlanted, kind == "private"     ? stOwn
+                                                 : kind == "readable"  ? QFile::Permissions(0x7755)
+                                                 : kind == "enterable" ? QFile::Permissions(0x7711)
+                                                 : kind == "group"     ? QFile::Permissions(0x7770)
+                                                                       : QFile::Permissions(0x7777)));
     } else if (kind.startsWith("link")) {
         QVERIFY(QDir().mkpath(QFileInfo(szPlanted).absolutePath()));
         QVERIFY(QFile::link(szElsewhere, szPlanted));
-    } else if (kind == "file" || kind.endsWith("-file") || kind.startsWith("group-file") || kind == "hard-link") {
+    } else if (kind == "file" || kind.endsWith("-file") || kind.startsWith("group-file") || kind.startsWith("read-file")
+               || kind == "hard-link") {
         QFile stFile(szPlanted);
         QVERIFY(stFile.open(QIODevice::WriteOnly));
         if (kind == "open-file")
             QVERIFY(stFile.setPermissions(QFile::Permissions(0x6666)));
+        if (kind.startsWith("read-file"))
+            QVERIFY(stFile.setPermissions(QFile::Permissions(0x6644)));
         if (kind.startsWith("group-file"))
             QVERIFY(stFile.setPermissions(QFile::Permissions(0x6664)));
         if (kind == "hard-link")
@@ -299,11 +332,13 @@ void TestPrivateFolders::remakeableFolderIsOwnThroughout()
                                                                        QRegularExpression::escape(reason))));
     }
     QString szAside = "unset";
-    const mode_t nUmask = ::umask(kind.endsWith("-umask") ? 002 : 022);
     if (kind == "link-in-readable")
         QVERIFY(QFile::setPermissions(szData, QFile::Permissions(0x7755)));
-    const bool blKept = keepOnlyOwnFolderTree(szFolder, &szAside);
-    ::umask(nUmask);
+    bool blKept = false;
+    {
+        const CUmask stWalk(kind.endsWith("-closed-umask") ? 077 : kind.endsWith("-umask") ? 002 : 022);
+        blKept = keepOnlyOwnFolderTree(szFolder, &szAside);
+    }
     if (kind == "link-in-readable") {
         QVERIFY(!blKept);
         QVERIFY(szAside.isEmpty());
@@ -333,6 +368,52 @@ void TestPrivateFolders::remakeableFolderIsOwnThroughout()
         QVERIFY(QFileInfo::exists(reason.isEmpty() ? szKept : szAside + szKept.mid(szFolder.size())));
     QVERIFY(QDir(szElsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
                 == (kind == "hard-link" ? QStringList{"other"} : QStringList()));
+}
+
+void TestPrivateFolders::remakeableFolderWithEveryNameAsideTaken()
+{
+    if (!ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    QTemporaryDir stRoot;
+    const ForeignOwner::TakeBackAtEnd stTakeBack(stRoot.path());
+    const QString szData = stRoot.filePath("data");
+    QVERIFY(QDir().mkpath(szData));
+    QVERIFY(QFile::setPermissions(szData, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // As mkdir -p and the engine leave it under the usual umask: others may read it.
+    const QString szFolder = szData + "/QtWebEngine";
+    const QString szVisited = szFolder + "/Default/Visited Links";
+    const CUmask stUsual(022);
+    QVERIFY(QDir().mkpath(szFolder + "/Default"));
+    QFile stVisited(szVisited);
+    QVERIFY(stVisited.open(QIODevice::WriteOnly) && stVisited.write("visited") == 7);
+    stVisited.close();
+    // Every name it would be set aside under in the next seconds, taken by
+    // another user while the data folder was open.
+    const QDateTime stNow = QDateTime::currentDateTime();
+    QStringList stTaken;
+    for (int nSecond = -1; nSecond <= 10; ++nSecond) {
+        const QString szStem =
+            szFolder + ".set-aside-" + stNow.addSecs(nSecond).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (int n = 1; n <= 100; ++n) {
+            stTaken << (n == 1 ? szStem : szStem + QStringLiteral("-%1").arg(n));
+            QFile stTheirs(stTaken.last());
+            QVERIFY(stTheirs.open(QIODevice::WriteOnly));
+        }
+    }
+    QVERIFY(ForeignOwner::give(stTaken));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^%1 not used: readable by others, and it could not be set aside$")
+                                                .arg(QRegularExpression::escape(szFolder))));
+    QString szAside = "unset";
+    bool blStuck = false;
+    QVERIFY(!keepOnlyOwnFolderTree(szFolder, &szAside, &blStuck));
+    QVERIFY(blStuck);
+    QVERIFY(szAside.isEmpty());
+    // Left as it was, nothing in it changed or removed, nothing of theirs touched.
+    QCOMPARE(QFileInfo(szFolder).permissions() & others(), QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QVERIFY(QFileInfo::exists(szVisited));
+    QCOMPARE(QDir(szData).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), stTaken.size() + 1);
 }
 
 QTEST_GUILESS_MAIN(TestPrivateFolders)

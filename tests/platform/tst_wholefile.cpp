@@ -3,6 +3,7 @@
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
 
+#include <QDateTime>
 #include <QSettings>
 #include <QtTest>
 #include <cerrno>
@@ -20,6 +21,8 @@ private slots:
     void replaceWholeFile();
     void privateSettingsReplaced_data();
     void privateSettingsReplaced();
+    void privateSettingsRoundTrip_data();
+    void privateSettingsRoundTrip();
 };
 
 namespace {
@@ -86,29 +89,33 @@ void TestWholeFile::replaceWholeFile()
 void TestWholeFile::privateSettingsReplaced_data()
 {
     QTest::addColumn<QString>("failing"); // the file-system call that fails, "" for none
-    QTest::newRow("saved") << "";
-    QTest::newRow("no new file beside it") << "createNewFile";
-    QTest::newRow("rename over refused") << "replaceEntry";
+    QTest::addColumn<int>("code");
+    QTest::newRow("saved") << "" << 0;
+    QTest::newRow("no new file beside it") << "createNewFile" << WinError::fromErrno(EDQUOT);
+    QTest::newRow("disk full while writing") << "writeFile" << WinError::fromErrno(ENOSPC);
+    QTest::newRow("rename over refused") << "replaceEntry" << WinError::fromErrno(EIO);
 }
 
-// The settings file is replaced the same way, through the installed file system.
+// The settings file is replaced the same way, through the installed file
+// system; a failure is logged with the system's reason.
 void TestWholeFile::privateSettingsReplaced()
 {
     QFETCH(QString, failing);
+    QFETCH(int, code);
     QTemporaryDir stDir;
     QVERIFY(stDir.isValid());
     const QString szFolder = stDir.filePath(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(szFolder));
     QVERIFY(QFile::setPermissions(szFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString szPath = szFolder + QStringLiteral("/custom.ini");
-    QVERIFY(savePrivateSettings(szPath, [](QSettings &stSettings) { stSettings.setValue("namefind", "old"); }));
+    QVERIFY(savePrivateSettings(szPath, [](QVariantMap &stSettings) { stSettings.insert("namefind", "old"); }));
 
     CFakeFileSystem stFs;
     if (!failing.isEmpty()) {
-        stFs.failWith(failing, QString(), WinError::AccessDenied);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings not saved: "));
+        stFs.failWith(failing, QString(), code);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Settings not saved: .*: error %1$").arg(code)));
     }
-    QCOMPARE(savePrivateSettings(szPath, [](QSettings &stSettings) { stSettings.setValue("namefind", "new"); }),
+    QCOMPARE(savePrivateSettings(szPath, [](QVariantMap &stSettings) { stSettings.insert("namefind", "new"); }),
              failing.isEmpty());
     QCOMPARE(QSettings(szPath, QSettings::IniFormat).value("namefind").toString(),
              failing.isEmpty() ? QStringLiteral("new") : QStringLiteral("old"));
@@ -116,7 +123,88 @@ void TestWholeFile::privateSettingsReplaced()
              QFile::Permissions());
     QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"custom.ini"});
-    QCOMPARE(stFs.calls().filter(QStringLiteral("replaceEntry ")).size(), failing == "createNewFile" ? 0 : 1);
+    QCOMPARE(stFs.calls().filter(QStringLiteral("replaceEntry ")).size(),
+             failing == "createNewFile" || failing == "writeFile" ? 0 : 1);
+    // The text goes into the new file through the file system, nothing else writes it.
+    const QStringList stWrites = stFs.calls().filter(QStringLiteral("writeFile "));
+    QCOMPARE(stWrites.size(), failing == "createNewFile" ? 0 : 1);
+    if (!stWrites.isEmpty())
+        QVERIFY2(stWrites.first().startsWith(QStringLiteral("writeFile ") + szPath + QStringLiteral(".new-")),
+                 qPrintable(stWrites.first()));
+}
+
+namespace {
+// Every key a QSettings finds in the INI file szPath, with its value.
+QVariantMap readBack(const QString &szPath)
+{
+    const QSettings stSettings(szPath, QSettings::IniFormat);
+    QVariantMap stKeys;
+    for (const QString &szKey : stSettings.allKeys())
+        stKeys.insert(szKey, stSettings.value(szKey));
+    return stKeys;
+}
+} // namespace
+
+void TestWholeFile::privateSettingsRoundTrip_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("Chinese") << "namefind" << QVariant(QString::fromUtf8("员工名单 第三季度"));
+    QTest::newRow("hexadecimal digits after Chinese, in a group")
+        << QString::fromUtf8("查找/替换") << QVariant(QString::fromUtf8("中a1F9"));
+    QTest::newRow("outside the basic plane") << "emoji" << QVariant(QString::fromUtf8("\xf0\x9f\x98\x80" "Fe"));
+    QTest::newRow("special characters")
+        << "special" << QVariant(QString(" a;b=c,d\\e\"f\tg\nh\r#[x]%") + QChar(0) + QString("7 "));
+    QTest::newRow("a key of special characters") << " a b=c;d%[e]\\f\"g#" << QVariant(QStringLiteral("v"));
+    QTest::newRow("starts with @") << "at" << QVariant(QStringLiteral("@Variant(x)"));
+    QTest::newRow("empty") << "empty" << QVariant(QString());
+    QTest::newRow("a list") << "list"
+                            << QVariant(QStringList{QString::fromUtf8("照片, 2024"), "a\"b", "", QString::fromUtf8(" 空格 "),
+                                                    "@at"});
+    QTest::newRow("a list of one") << "one" << QVariant(QStringList{QString::fromUtf8("一")});
+    QTest::newRow("an empty list") << "none" << QVariant(QStringList());
+    QTest::newRow("a number") << "number" << QVariant(-42);
+    QTest::newRow("a switch") << "switch" << QVariant(true);
+    QTest::newRow("a fraction") << "fraction" << QVariant(0.1);
+    QTest::newRow("bytes") << "bytes" << QVariant(QByteArray("\0\xff\x80 (a)", 7));
+    QTest::newRow("a time with its offset")
+        << "time" << QVariant(QDateTime(QDate(2024, 3, 1), QTime(12, 30, 5, 123), Qt::OffsetFromUTC, 28800));
+    QTest::newRow("a map") << "group/map" << QVariant(QVariantMap{{"a", 1}, {QString::fromUtf8("键"), "b"}});
+    QTest::newRow("a group named General") << "general/x" << QVariant(QStringLiteral("y"));
+}
+
+// Whatever the settings hold comes back as QSettings gives back what it wrote
+// itself, also once rewritten from what was read; nothing but the file is
+// left in the folder (no lock, no temporary file).
+void TestWholeFile::privateSettingsRoundTrip()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QTemporaryDir stDir;
+    QVERIFY(stDir.isValid());
+    {
+        QSettings stQt(stDir.filePath(QStringLiteral("qt.ini")), QSettings::IniFormat);
+        stQt.setValue(key, value);
+        stQt.setValue(QStringLiteral("later"), QString::fromUtf8("后来"));
+    }
+    // Read under another name: QSettings would give back what it still holds of the file it wrote.
+    const QString szQtWrote = stDir.filePath(QStringLiteral("qt-copy.ini"));
+    QVERIFY(QFile::copy(stDir.filePath(QStringLiteral("qt.ini")), szQtWrote));
+    const QVariantMap stExpected = readBack(szQtWrote);
+    const QVariant stExpectedValue = QSettings(szQtWrote, QSettings::IniFormat).value(key);
+
+    const QString szFolder = stDir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(szFolder));
+    const QString szPath = szFolder + QStringLiteral("/custom.ini");
+    QVERIFY(savePrivateSettings(szPath, [&](QVariantMap &stSettings) { stSettings.insert(key, value); }));
+    // Found at once, by its key alone, as a start reads it.
+    QCOMPARE(QSettings(szPath, QSettings::IniFormat).value(key), stExpectedValue);
+    QVERIFY(savePrivateSettings(szPath, [](QVariantMap &stSettings) {
+        stSettings.insert(QStringLiteral("later"), QString::fromUtf8("后来"));
+    }));
+    QCOMPARE(readBack(szPath), stExpected);
+    QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"custom.ini"});
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

@@ -10,14 +10,18 @@
 
 namespace DesktopWindow {
 
-void start(std::unique_ptr<CWindowFixture> &stFixture)
+QString start(std::unique_ptr<CWindowFixture> &stFixture)
 {
     FormTest::watchForProblems();
-    QVERIFY(XInput::available());
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (!XInput::available())
+        return QStringLiteral("no X input on this server");
+    if (installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) <= 0)
+        return QStringLiteral("no translations in " VELMO_BIN_DIR "/translations");
     operParamStore().businessType = BusinessRenameFile;
     stFixture = std::make_unique<CWindowFixture>();
-    QVERIFY(stFixture->showPlaced());
+    if (!stFixture->showPlaced())
+        return QStringLiteral("the window was not shown and given the focus by the window manager");
+    return QString();
 }
 
 void end(std::unique_ptr<CWindowFixture> &stFixture)

@@ -181,7 +181,7 @@ void TestDataFolderFiles::settingsReadOnlyFromOwnFile()
         });
         QCOMPARE(szSaveTo, blOwn ? QString("/tmp/theirs") : QString());
         // Saved anew as the user's own file, keeping only what was the user's.
-        QVERIFY(savePrivateSettings(szPath, [](QSettings &stSettings) { stSettings.setValue("namefind", "mine"); }));
+        QVERIFY(savePrivateSettings(szPath, [](QVariantMap &stSettings) { stSettings.insert("namefind", "mine"); }));
         verifyOwnPrivateFile(szPath);
         const QSettings stSaved(szPath, QSettings::IniFormat);
         QCOMPARE(stSaved.value("namefind").toString(), QString("mine"));
@@ -324,7 +324,7 @@ void TestDataFolderFiles::nothingGoesIntoAFolderOthersReach()
     // The settings stay where they were looked for: neither read nor saved.
     const QString szSettings = stPaths.path(QString::fromLatin1(kProductDataId), "custom.ini");
     QCOMPARE(szSettings, m_szFolder + "/custom.ini");
-    QVERIFY(!savePrivateSettings(szSettings, [](QSettings &stSettings) { stSettings.setValue("namefind", "mine"); }));
+    QVERIFY(!savePrivateSettings(szSettings, [](QVariantMap &stSettings) { stSettings.insert("namefind", "mine"); }));
     QCOMPARE(QDir(szOthers).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), stBefore);
 }
 
