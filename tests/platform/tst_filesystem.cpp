@@ -655,16 +655,18 @@ void TestFileSystem::folderAndFileMaking()
 void TestFileSystem::heldFolder_data()
 {
     QTest::addColumn<QString>("between"); // what happens to the folder d once made and held
+    QTest::addColumn<int>("looked");      // what isHeldFolder answers
     QTest::addColumn<bool>("same");       // d is still the held folder
     QTest::addColumn<int>("removed");     // what removeHeldDir answers
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("left as made") << "" << true << 0 << QStringList{};
-    QTest::newRow("removed and made again") << "again" << false << int(WinError::EntryReplaced) << QStringList{"d/"};
-    QTest::newRow("holding an entry") << "entry" << true << 183 << QStringList{"d/", "d/x="};
-    QTest::newRow("a link to it in its place") << "link" << false << int(WinError::EntryReplaced)
+    QTest::newRow("left as made") << "" << 0 << true << 0 << QStringList{};
+    QTest::newRow("removed and made again") << "again" << 0 << false << int(WinError::EntryReplaced)
+                                            << QStringList{"d/"};
+    QTest::newRow("holding an entry") << "entry" << 0 << true << 183 << QStringList{"d/", "d/x="};
+    QTest::newRow("a link to it in its place") << "link" << 0 << false << int(WinError::EntryReplaced)
                                                << QStringList{"d->e", "e/"};
-    QTest::newRow("moved away") << "moved" << false << 2 << QStringList{"e/"};
+    QTest::newRow("moved away") << "moved" << 2 << false << 2 << QStringList{"e/"};
 }
 
 void TestFileSystem::heldFolder()
@@ -688,9 +690,10 @@ void TestFileSystem::heldFolder()
         QVERIFY(QDir().rename(szPath, tmp.filePath("e")));
     if (between == "link")
         QVERIFY(QFile::link("e", szPath));
-    bool blSame = !held.isNull();
-    m_fs.isHeldFolder(szPath, held, blSame);
-    QTEST(blSame, "same");
+    QFETCH(bool, same);
+    bool blSame = !same;
+    QTEST(m_fs.isHeldFolder(szPath, held, blSame), "looked");
+    QCOMPARE(blSame, same);
     QTEST(m_fs.removeHeldDir(szPath, held), "removed");
     QTEST(TestFiles::tree(tmp.path()), "after");
     QCOMPARE(m_fs.removeHeldDir(tmp.filePath("e"), CHeldFolder()), int(WinError::EntryReplaced));

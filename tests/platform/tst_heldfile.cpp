@@ -83,6 +83,7 @@ void TestHeldFile::toldAtItsPath()
     bool blAt = !atPath;
     QCOMPARE(lpHeld->isAt(szPath, blAt), 0);
     QCOMPARE(blAt, atPath);
+    blAt = !atNewName;
     QCOMPARE(lpHeld->isAt(szMoved, blAt), 0);
     QCOMPARE(blAt, atNewName);
 }
