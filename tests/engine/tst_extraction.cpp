@@ -33,7 +33,6 @@ class CFailingBook : public IExcelBook
 public:
     explicit CFailingBook(int nFailingSave) : m_nFailingSave(nFailingSave) {}
     bool load(const QString &) override { return false; }
-    bool save(const QString &) override { return false; }
     bool pack(QByteArray &szOut) override
     {
         szOut = "PK";
