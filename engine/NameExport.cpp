@@ -83,8 +83,10 @@ int writeReservedExport(const QString &szPath, IHeldFile &stReserved, const QByt
 
 void dropReservedExport(const QString &szPath, IHeldFile &stReserved)
 {
-    // Emptied first: where it cannot be removed, an empty file stays, never a cut-short one.
-    stReserved.empty();
+    // Emptied first: where it cannot be removed, an empty file stays, never a
+    // cut-short one. Written into by someone else since, it is theirs now.
+    if (stReserved.empty() == WinError::EntryChanged)
+        return;
     // Another entry there now (a link, the user's own file) is not even set aside.
     // The held file's inode is given to no other entry, so the identity tells it
     // on any file system, also as deleteIfStill looks at it once set aside.

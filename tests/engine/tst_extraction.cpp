@@ -8,6 +8,7 @@
 #include "platform/DocxDocuments.h"
 #include "platform/ExcelBooks.h"
 #include "platform/IDocxDocument.h"
+#include "platform/WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CNoBirthTimeFileSystem.h"
 #include "support/SheetFixtures.h"
@@ -20,12 +21,17 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 using namespace WorkerTestSupport;
 
 namespace {
 
 constexpr int kStatusColumn = FileTableLayout::Extract::Status;
+
+// The three written formats, as rows of a table: code and extension.
+const QList<QPair<int, QString>> kWrittenFormats{
+    {3, QStringLiteral("xlsx")}, {2, QStringLiteral("docx")}, {6, QStringLiteral("txt")}};
 
 // A book whose n-th save fails (1 the probe, 2 the final save).
 class CFailingBook : public IExcelBook
@@ -93,6 +99,10 @@ private slots:
     void fullDiskLeavesNoPartialFile();
     void failureToldAtClose_data();
     void failureToldAtClose();
+    void failedExportEmptiedBeforeRemoval_data();
+    void failedExportEmptiedBeforeRemoval();
+    void userWritesIntoReservedFile_data();
+    void userWritesIntoReservedFile();
     void otherFormatWritesNothing();
     void productSubFolder();
 
@@ -418,8 +428,7 @@ void TestExtraction::swappedFileLeftAlone_data()
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QString>("swap");
     QTest::addColumn<QString>("after"); // the call after which the swap comes
-    for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
-                                 qMakePair(6, QStringLiteral("txt"))}) {
+    for (const auto &stFormat : kWrittenFormats) {
         for (const QString &szSwap : {QStringLiteral("link"), QStringLiteral("hard link"), QStringLiteral("new file")})
             QTest::addRow("%s %s", qPrintable(stFormat.second), qPrintable(szSwap))
                 << stFormat.first << stFormat.second << szSwap << QStringLiteral("createHeldFile");
@@ -471,8 +480,7 @@ void TestExtraction::swapDuringExport_data()
     QTest::addColumn<QString>("ext");
     QTest::addColumn<bool>("writeFails");
     for (const bool blOverlay : {true, false}) {
-        for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
-                                     qMakePair(6, QStringLiteral("txt"))}) {
+        for (const auto &stFormat : kWrittenFormats) {
             for (const bool blFails : {false, true})
                 QTest::addRow("%s, %s%s",
                               blOverlay ? "overlay on ext4 of 128-byte inodes" : "no generations nor creation times",
@@ -625,8 +633,7 @@ void TestExtraction::fullDiskLeavesNoPartialFile_data()
     QTest::addColumn<QString>("ext");
     QTest::addColumn<bool>("userFile"); // a file of the user's under the export's name
     QTest::addColumn<bool>("removalRefused");
-    for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
-                                 qMakePair(6, QStringLiteral("txt"))}) {
+    for (const auto &stFormat : kWrittenFormats) {
         for (const bool blUserFile : {false, true})
             QTest::addRow("%s%s", qPrintable(stFormat.second), blUserFile ? " beside the user's file" : "")
                 << stFormat.first << stFormat.second << blUserFile << false;
@@ -719,6 +726,103 @@ void TestExtraction::failureToldAtClose()
     QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"list." + ext});
     QCOMPARE(TestFiles::read(szUserFile), QByteArray("mine"));
+}
+
+void TestExtraction::failedExportEmptiedBeforeRemoval_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("failing");  // the held file's call that fails
+    QTest::addColumn<bool>("removalRefused");
+    for (const auto &stFormat : kWrittenFormats) {
+        const QByteArray szExt = stFormat.second.toLatin1();
+        const char *lpExt = szExt.constData();
+        QTest::addRow("%s, the close after the write fails", lpExt)
+            << stFormat.first << stFormat.second << "closeHeldFileCopy" << false;
+        QTest::addRow("%s, the close after the write fails, the removal refused", lpExt)
+            << stFormat.first << stFormat.second << "closeHeldFileCopy" << true;
+        QTest::addRow("%s, the write fails, the removal refused", lpExt)
+            << stFormat.first << stFormat.second << "writeHeldFile" << true;
+    }
+}
+
+// A write lost as a network or FUSE file system tells it, at the close of a
+// descriptor after the bytes went in, or one that fails outright: the rows fail,
+// and the file is emptied through its descriptor before its removal is tried, so
+// that where the removal is refused the name holds nothing cut short.
+void TestExtraction::failedExportEmptiedBeforeRemoval()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(QString, failing);
+    QFETCH(bool, removalRefused);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    CFakeFileSystem fake;
+    fake.failWith(failing, QString(), WinError::fromErrno(EIO));
+    if (removalRefused)
+        fake.failWith(QStringLiteral("deleteFile"), m_out, WinError::AccessDenied);
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + "/list." + ext);
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->processedCount(), 4);
+    QCOMPARE(m_operator->failedCount(), 4);
+    QCOMPARE(QFileInfo::exists(szPath), removalRefused);
+    QCOMPARE(QFileInfo(szPath).size(), 0);
+    const QStringList stCalls = fake.calls();
+    const int nEmptied = stCalls.indexOf("emptyHeldFile " + szPath);
+    // The removal sets it aside first; a whole call matches.
+    const int nRemoval =
+        stCalls.indexOf(QRegularExpression("(moveFile|deleteFile) " + QRegularExpression::escape(szPath) + ".*"));
+    QVERIFY2(nEmptied >= 0 && nRemoval > nEmptied, qPrintable(stCalls.join('\n')));
+}
+
+void TestExtraction::userWritesIntoReservedFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("when");
+    for (const auto &stFormat : kWrittenFormats) {
+        for (const char *lpWhen : {"once reserved", "as the export writes", "as a failed export is dropped"})
+            QTest::addRow("%s, %s", qPrintable(stFormat.second), lpWhen) << stFormat.first << stFormat.second
+                                                                         << QString::fromLatin1(lpWhen);
+    }
+}
+
+// The user writes into the reserved file in place (as "echo ... > list.xlsx"
+// does, keeping its inode): their bytes stay, neither written over nor emptied
+// nor removed, and the rows say the export was not written.
+void TestExtraction::userWritesIntoReservedFile()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(QString, when);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    bool blWritten = false;
+    const auto fnWrite = [&](const QString &szPath) {
+        TestFiles::OwnTimes stBefore, stAfter;
+        blWritten = TestFiles::ownTimes(szPath, stBefore) && TestFiles::write(szPath, "mine")
+            && TestFiles::ownTimes(szPath, stAfter) && stAfter.inode == stBefore.inode;
+    };
+    CFakeFileSystem fake;
+    if (when == "once reserved") {
+        fake.afterNext(QStringLiteral("createHeldFile"), fnWrite);
+    } else if (when == "as the export writes") {
+        fake.beforeNext(QStringLiteral("writeHeldFile"), fnWrite);
+    } else {
+        // The list went in, and the close after it tells it was lost.
+        fake.failWith(QStringLiteral("closeHeldFileCopy"), QString(), WinError::fromErrno(EIO));
+        fake.beforeNext(QStringLiteral("emptyHeldFile"), fnWrite);
+    }
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + "/list." + ext);
+    QVERIFY(blWritten);
+    QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
+    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"list." + ext});
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->failedCount(), 4);
 }
 
 void TestExtraction::otherFormatWritesNothing()
