@@ -103,6 +103,8 @@ private slots:
     void failedExportEmptiedBeforeRemoval();
     void userWritesIntoReservedFile_data();
     void userWritesIntoReservedFile();
+    void emptyUntilTheListGoesIn_data();
+    void emptyUntilTheListGoesIn();
     void otherFormatWritesNothing();
     void productSubFolder();
 
@@ -433,10 +435,10 @@ void TestExtraction::swappedFileLeftAlone_data()
             QTest::addRow("%s %s", qPrintable(stFormat.second), qPrintable(szSwap))
                 << stFormat.first << stFormat.second << szSwap << QStringLiteral("createHeldFile");
     }
-    // The book is written twice: empty at first, then whole.
-    QTest::newRow("xlsx link before the last save")
+    // Swapped between the write and the look at the path that confirms it.
+    QTest::newRow("xlsx link after the write")
         << 3 << QStringLiteral("xlsx") << QStringLiteral("link") << QStringLiteral("writeHeldFile");
-    QTest::newRow("xlsx new file before the last save")
+    QTest::newRow("xlsx new file after the write")
         << 3 << QStringLiteral("xlsx") << QStringLiteral("new file") << QStringLiteral("writeHeldFile");
 }
 
@@ -823,6 +825,38 @@ void TestExtraction::userWritesIntoReservedFile()
              QStringList{"list." + ext});
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
     QCOMPARE(m_operator->failedCount(), 4);
+}
+
+void TestExtraction::emptyUntilTheListGoesIn_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    for (const auto &stFormat : kWrittenFormats)
+        QTest::newRow(qPrintable(stFormat.second)) << stFormat.first << stFormat.second;
+}
+
+// Until the list goes in whole, nothing but an empty file is at the export's name:
+// an export killed on the way leaves nothing that passes for a finished, empty list.
+void TestExtraction::emptyUntilTheListGoesIn()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    CFakeFileSystem fake;
+    // Before each write of the held file, what is at the name.
+    QList<qint64> stSizes;
+    std::function<void(const QString &)> fnLook = [&](const QString &szPath) {
+        stSizes.append(QFileInfo(szPath).size());
+        fake.beforeNext(QStringLiteral("writeHeldFile"), fnLook);
+    };
+    fake.beforeNext(QStringLiteral("writeHeldFile"), fnLook);
+    const QString szPath = runExtraction();
+    QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
+    QVERIFY(QFileInfo(szPath).size() > 0);
+    QVERIFY(!stSizes.isEmpty());
+    for (const qint64 nSize : stSizes)
+        QCOMPARE(nSize, 0);
 }
 
 void TestExtraction::otherFormatWritesNothing()
