@@ -115,6 +115,9 @@ private:
     // Runs one extraction and waits until its rows are in the table.
     QString runExtraction();
     QList<int> statuses() const;
+    // After a run that must not write: the user's "mine" alone at the export's path
+    // in m_out, and every row failed.
+    void checkOnlyTheirsLeft(const QString &szPath);
 
     QTemporaryDir m_dir;
     QString m_out;
@@ -200,6 +203,15 @@ QString TestExtraction::runExtraction()
 QList<int> TestExtraction::statuses() const
 {
     return rowStatuses(model(), kStatusColumn, extractFileNameParam().runId);
+}
+
+void TestExtraction::checkOnlyTheirsLeft(const QString &szPath)
+{
+    QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
+    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(szPath).fileName()});
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->failedCount(), 4);
 }
 
 void TestExtraction::names_data()
@@ -533,11 +545,7 @@ void TestExtraction::swapDuringExport()
     const QString szPath = runExtraction();
     QCOMPARE(szPath, m_out + "/list." + ext);
     QVERIFY(blSwapped);
-    QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
-    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{"list." + ext});
-    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
-    QCOMPARE(m_operator->failedCount(), 4);
+    checkOnlyTheirsLeft(szPath);
 }
 
 namespace {
@@ -820,11 +828,7 @@ void TestExtraction::userWritesIntoReservedFile()
     const QString szPath = runExtraction();
     QCOMPARE(szPath, m_out + "/list." + ext);
     QVERIFY(blWritten);
-    QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
-    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{"list." + ext});
-    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
-    QCOMPARE(m_operator->failedCount(), 4);
+    checkOnlyTheirsLeft(szPath);
 }
 
 void TestExtraction::emptyUntilTheListGoesIn_data()
