@@ -244,7 +244,10 @@ bool FileInfoOperator::writeExport(const QString &szDstPath, IExcelBook &stBook)
 void FileInfoOperator::extractNameToExcel(QString szDstPath)
 {
     auto *lpBook = static_cast<IExcelBook *>(createXmlBook());
-    if (!lpBook || !writeExport(szDstPath, *lpBook)) {
+    // The empty book is packed, not written: until the list goes in whole, the
+    // reserved file holds nothing that could pass for a finished, empty list.
+    QByteArray szEmptyBook;
+    if (!lpBook || !lpBook->pack(szEmptyBook)) {
         if (lpBook)
             lpBook->release();
         markAllExtractFailed();

@@ -82,7 +82,9 @@ int writeReservedExport(const QString &szPath, IHeldFile &stReserved, const QByt
 
 void dropReservedExport(const QString &szPath, IHeldFile &stReserved)
 {
-    // Emptied first: where it cannot be removed, an empty file stays, never a cut-short one.
-    stReserved.empty();
+    // Emptied first: where it cannot be removed, an empty file stays, never a
+    // cut-short one. Written into by someone else since, it is theirs now.
+    if (stReserved.empty() == WinError::EntryChanged)
+        return;
     deleteHeldIfAt(szPath, stReserved);
 }

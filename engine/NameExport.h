@@ -40,11 +40,12 @@ QString freeExportPath(const QString &szDir, const QString &szName, const QStrin
 // Writes szData as the whole content of the export's file, held since it was
 // reserved at szPath: 0 only when it was written whole and szPath still leads to
 // it. A user who removed or replaced it meanwhile gets EntryReplaced, and what is
-// at szPath now is neither written nor opened.
+// at szPath now is neither written nor opened; one who wrote into it in place
+// gets EntryChanged, and their bytes stay.
 int writeReservedExport(const QString &szPath, IHeldFile &stReserved, const QByteArray &szData);
 
 // After a failed export into the file reserved at szPath: empties it through the
 // held descriptor, so that no cut-short file is ever left under the export's name,
 // and removes it only while szPath still leads to it; whatever has taken its place
-// stays as it is.
+// stays as it is, and so does the file once a user wrote into it.
 void dropReservedExport(const QString &szPath, IHeldFile &stReserved);

@@ -1,21 +1,8 @@
 #include "CExcelBook.h"
 
-#include "WholeFile.h"
 #include "XlsxWriter.h"
 
 #include <QRegularExpression>
-
-bool CExcelBook::save(const QString &szPath)
-{
-    // Written in one go through the file system, which never follows a link at the path.
-    QByteArray szBook;
-    if (!pack(szBook))
-        return false;
-    if (saveWholeFile(szPath, szBook) == 0)
-        return true;
-    m_emError = BookWriteFailed;
-    return false;
-}
 
 bool CExcelBook::pack(QByteArray &szOut)
 {

@@ -7,11 +7,10 @@
 #include <memory>
 
 // What our two book kinds share: the sheet list, sheets read on first use,
-// sheets added for writing, and saving as an .xlsx file.
+// sheets added for writing, and packing as an .xlsx file.
 class CExcelBook : public IExcelBook
 {
 public:
-    bool save(const QString &szPath) override;
     bool pack(QByteArray &szOut) override;
     int sheetCount() const override;
     int sheetType(int nIndex) const override;

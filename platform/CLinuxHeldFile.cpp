@@ -23,39 +23,78 @@ int CLinuxFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHel
     return WinError::Success;
 }
 
+CLinuxHeldFile::CLinuxHeldFile(int fd, CLinuxFileSystem &stFs) : m_fd(fd), m_fs(stFs)
+{
+    noteLeft();
+}
+
 CLinuxHeldFile::~CLinuxHeldFile()
 {
     ::close(m_fd);
 }
 
-int CLinuxHeldFile::write(const QByteArray &szData)
+void CLinuxHeldFile::noteLeft()
 {
-    if (::ftruncate(m_fd, 0) != 0)
+    struct stat st;
+    m_left.known = ::fstat(m_fd, &st) == 0;
+    if (!m_left.known)
+        return;
+    m_left.size = qint64(st.st_size);
+    m_left.changeSec = qint64(st.st_ctim.tv_sec);
+    m_left.changeNsec = st.st_ctim.tv_nsec;
+}
+
+int CLinuxHeldFile::checkLeft() const
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
         return WinError::fromErrno(errno);
+    const bool blAsLeft = m_left.known && qint64(st.st_size) == m_left.size
+        && qint64(st.st_ctim.tv_sec) == m_left.changeSec && st.st_ctim.tv_nsec == m_left.changeNsec;
+    return blAsLeft ? WinError::Success : WinError::EntryChanged;
+}
+
+int CLinuxHeldFile::writeBytes(const QByteArray &szData)
+{
+    int nCode = checkLeft();
+    if (nCode != WinError::Success)
+        return nCode;
+    if (::ftruncate(m_fd, 0) != 0)
+        nCode = WinError::fromErrno(errno);
     const char *lpData = szData.constData();
     off_t nAt = 0;
-    for (qint64 nLeft = szData.size(); nLeft > 0;) {
+    for (qint64 nLeft = szData.size(); nCode == WinError::Success && nLeft > 0;) {
         const ssize_t n = ::pwrite(m_fd, lpData + nAt, size_t(nLeft), nAt);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return WinError::fromErrno(errno);
+        if (n >= 0) {
+            nAt += n;
+            nLeft -= n;
+        } else if (errno != EINTR) {
+            nCode = WinError::fromErrno(errno);
         }
-        nAt += n;
-        nLeft -= n;
     }
-    // Network and FUSE file systems may tell of a failed write only when a
-    // descriptor of the file is closed: a duplicate is closed here, so that such a
-    // failure reaches the rows while the file itself stays held.
+    // What is in it now, whole or cut short, is the program's own.
+    noteLeft();
+    return nCode;
+}
+
+int CLinuxHeldFile::closeCopy()
+{
     const int fdCheck = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-    if (fdCheck < 0 || ::close(fdCheck) != 0)
-        return WinError::fromErrno(errno);
-    return WinError::Success;
+    const int nCode = fdCheck < 0 || ::close(fdCheck) != 0 ? WinError::fromErrno(errno) : WinError::Success;
+    // Writes kept back until the close may move the change time.
+    noteLeft();
+    return nCode;
 }
 
 int CLinuxHeldFile::empty()
 {
-    return ::ftruncate(m_fd, 0) == 0 ? WinError::Success : WinError::fromErrno(errno);
+    int nCode = checkLeft();
+    if (nCode != WinError::Success)
+        return nCode;
+    if (::ftruncate(m_fd, 0) != 0)
+        nCode = WinError::fromErrno(errno);
+    noteLeft();
+    return nCode;
 }
 
 int CLinuxHeldFile::isAt(const QString &szPath, bool &blAt)

@@ -26,7 +26,7 @@ enum EmBookError {
     BookCorrupt,        // damaged, truncated or inconsistent content
     BookEncrypted,      // protected by a password
     BookTooLarge,       // past the format's limits or a sane inflation bound
-    BookWriteFailed,    // a save could not write the file
+    BookWriteFailed,    // the book could not be packed
 };
 
 // One sheet of a workbook. Rows and columns count from 0.
@@ -46,16 +46,13 @@ public:
     virtual bool writeStr(int nRow, int nCol, const QString &szText) = 0;
 };
 
-// A workbook, either loaded from a file or built up and saved.
+// A workbook, either loaded from a file or built up and packed.
 class IExcelBook
 {
 public:
     virtual ~IExcelBook() = default;
 
     virtual bool load(const QString &szPath) = 0;
-    // Writes the whole book to the path (replacing its content, never through a
-    // link). False when nothing usable was written.
-    virtual bool save(const QString &szPath) = 0;
     // The whole book as the bytes of an .xlsx file, made in memory; false when it
     // cannot be made.
     virtual bool pack(QByteArray &szOut) = 0;

@@ -6,15 +6,6 @@
 
 #include <QRandomGenerator>
 
-int saveWholeFile(const QString &szPath, const QByteArray &szData)
-{
-    IFileSystem &fs = fileSystem();
-    const int nCode = fs.createNewFile(szPath);
-    if (nCode != WinError::Success && nCode != WinError::FileExists)
-        return nCode;
-    return fs.writeFile(szPath, szData);
-}
-
 int replaceWholeFile(const QString &szPath, const QByteArray &szData)
 {
     return replaceWholeFileBy(szPath, [&szData](const QString &szNew, const CEntryId &stMade) {

@@ -7,11 +7,6 @@
 
 #include <functional>
 
-// Writes szData as the whole content of the file at szPath through the installed
-// file system, never through a link at the path: into a new file or the regular
-// file there. 0 or the failure code.
-int saveWholeFile(const QString &szPath, const QByteArray &szData);
-
 // Replaces the file at szPath by one holding szData at once (replaceWholeFileBy,
 // the new file written with writeFile).
 int replaceWholeFile(const QString &szPath, const QByteArray &szData);

@@ -8,6 +8,7 @@
 #include "platform/DocxDocuments.h"
 #include "platform/ExcelBooks.h"
 #include "platform/IDocxDocument.h"
+#include "platform/WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CNoBirthTimeFileSystem.h"
 #include "support/SheetFixtures.h"
@@ -20,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 using namespace WorkerTestSupport;
 
@@ -27,13 +29,16 @@ namespace {
 
 constexpr int kStatusColumn = FileTableLayout::Extract::Status;
 
+// The three written formats, as rows of a table: code and extension.
+const QList<QPair<int, QString>> kWrittenFormats{
+    {3, QStringLiteral("xlsx")}, {2, QStringLiteral("docx")}, {6, QStringLiteral("txt")}};
+
 // A book whose n-th save fails (1 the probe, 2 the final save).
 class CFailingBook : public IExcelBook
 {
 public:
     explicit CFailingBook(int nFailingSave) : m_nFailingSave(nFailingSave) {}
     bool load(const QString &) override { return false; }
-    bool save(const QString &) override { return false; }
     bool pack(QByteArray &szOut) override
     {
         szOut = "PK";
@@ -94,6 +99,12 @@ private slots:
     void fullDiskLeavesNoPartialFile();
     void failureToldAtClose_data();
     void failureToldAtClose();
+    void failedExportEmptiedBeforeRemoval_data();
+    void failedExportEmptiedBeforeRemoval();
+    void userWritesIntoReservedFile_data();
+    void userWritesIntoReservedFile();
+    void emptyUntilTheListGoesIn_data();
+    void emptyUntilTheListGoesIn();
     void otherFormatWritesNothing();
     void productSubFolder();
 
@@ -104,6 +115,9 @@ private:
     // Runs one extraction and waits until its rows are in the table.
     QString runExtraction();
     QList<int> statuses() const;
+    // After a run that must not write: the user's "mine" alone at the export's path
+    // in m_out, and every row failed.
+    void checkOnlyTheirsLeft(const QString &szPath);
 
     QTemporaryDir m_dir;
     QString m_out;
@@ -189,6 +203,15 @@ QString TestExtraction::runExtraction()
 QList<int> TestExtraction::statuses() const
 {
     return rowStatuses(model(), kStatusColumn, extractFileNameParam().runId);
+}
+
+void TestExtraction::checkOnlyTheirsLeft(const QString &szPath)
+{
+    QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
+    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(szPath).fileName()});
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->failedCount(), 4);
 }
 
 void TestExtraction::names_data()
@@ -419,16 +442,15 @@ void TestExtraction::swappedFileLeftAlone_data()
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QString>("swap");
     QTest::addColumn<QString>("after"); // the call after which the swap comes
-    for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
-                                 qMakePair(6, QStringLiteral("txt"))}) {
+    for (const auto &stFormat : kWrittenFormats) {
         for (const QString &szSwap : {QStringLiteral("link"), QStringLiteral("hard link"), QStringLiteral("new file")})
             QTest::addRow("%s %s", qPrintable(stFormat.second), qPrintable(szSwap))
                 << stFormat.first << stFormat.second << szSwap << QStringLiteral("createHeldFile");
     }
-    // The book is written twice: empty at first, then whole.
-    QTest::newRow("xlsx link before the last save")
+    // Swapped between the write and the look at the path that confirms it.
+    QTest::newRow("xlsx link after the write")
         << 3 << QStringLiteral("xlsx") << QStringLiteral("link") << QStringLiteral("writeHeldFile");
-    QTest::newRow("xlsx new file before the last save")
+    QTest::newRow("xlsx new file after the write")
         << 3 << QStringLiteral("xlsx") << QStringLiteral("new file") << QStringLiteral("writeHeldFile");
 }
 
@@ -472,8 +494,7 @@ void TestExtraction::swapDuringExport_data()
     QTest::addColumn<QString>("ext");
     QTest::addColumn<bool>("writeFails");
     for (const bool blOverlay : {true, false}) {
-        for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
-                                     qMakePair(6, QStringLiteral("txt"))}) {
+        for (const auto &stFormat : kWrittenFormats) {
             for (const bool blFails : {false, true})
                 QTest::addRow("%s, %s%s",
                               blOverlay ? "overlay on ext4 of 128-byte inodes" : "no generations nor creation times",
@@ -524,11 +545,7 @@ void TestExtraction::swapDuringExport()
     const QString szPath = runExtraction();
     QCOMPARE(szPath, m_out + "/list." + ext);
     QVERIFY(blSwapped);
-    QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
-    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{"list." + ext});
-    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
-    QCOMPARE(m_operator->failedCount(), 4);
+    checkOnlyTheirsLeft(szPath);
 }
 
 namespace {
@@ -626,8 +643,7 @@ void TestExtraction::fullDiskLeavesNoPartialFile_data()
     QTest::addColumn<QString>("ext");
     QTest::addColumn<bool>("userFile"); // a file of the user's under the export's name
     QTest::addColumn<bool>("removalRefused");
-    for (const auto &stFormat : {qMakePair(3, QStringLiteral("xlsx")), qMakePair(2, QStringLiteral("docx")),
-                                 qMakePair(6, QStringLiteral("txt"))}) {
+    for (const auto &stFormat : kWrittenFormats) {
         for (const bool blUserFile : {false, true})
             QTest::addRow("%s%s", qPrintable(stFormat.second), blUserFile ? " beside the user's file" : "")
                 << stFormat.first << stFormat.second << blUserFile << false;
@@ -720,6 +736,131 @@ void TestExtraction::failureToldAtClose()
     QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"list." + ext});
     QCOMPARE(TestFiles::read(szUserFile), QByteArray("mine"));
+}
+
+void TestExtraction::failedExportEmptiedBeforeRemoval_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("failing");  // the held file's call that fails
+    QTest::addColumn<bool>("removalRefused");
+    for (const auto &stFormat : kWrittenFormats) {
+        const QByteArray szExt = stFormat.second.toLatin1();
+        const char *lpExt = szExt.constData();
+        QTest::addRow("%s, the close after the write fails", lpExt)
+            << stFormat.first << stFormat.second << "closeHeldFileCopy" << false;
+        QTest::addRow("%s, the close after the write fails, the removal refused", lpExt)
+            << stFormat.first << stFormat.second << "closeHeldFileCopy" << true;
+        QTest::addRow("%s, the write fails, the removal refused", lpExt)
+            << stFormat.first << stFormat.second << "writeHeldFile" << true;
+    }
+}
+
+// A write lost as a network or FUSE file system tells it, at the close of a
+// descriptor after the bytes went in, or one that fails outright: the rows fail,
+// and the file is emptied through its descriptor before its removal is tried, so
+// that where the removal is refused the name holds nothing cut short.
+void TestExtraction::failedExportEmptiedBeforeRemoval()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(QString, failing);
+    QFETCH(bool, removalRefused);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    CFakeFileSystem fake;
+    fake.failWith(failing, QString(), WinError::fromErrno(EIO));
+    if (removalRefused)
+        fake.failWith(QStringLiteral("deleteFile"), m_out, WinError::AccessDenied);
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + "/list." + ext);
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(m_operator->processedCount(), 4);
+    QCOMPARE(m_operator->failedCount(), 4);
+    QCOMPARE(QFileInfo::exists(szPath), removalRefused);
+    QCOMPARE(QFileInfo(szPath).size(), 0);
+    const QStringList stCalls = fake.calls();
+    const int nEmptied = stCalls.indexOf("emptyHeldFile " + szPath);
+    // The removal sets it aside first; a whole call matches.
+    const int nRemoval =
+        stCalls.indexOf(QRegularExpression("(moveFile|deleteFile) " + QRegularExpression::escape(szPath) + ".*"));
+    QVERIFY2(nEmptied >= 0 && nRemoval > nEmptied, qPrintable(stCalls.join('\n')));
+}
+
+void TestExtraction::userWritesIntoReservedFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("when");
+    for (const auto &stFormat : kWrittenFormats) {
+        for (const char *lpWhen : {"once reserved", "as the export writes", "as a failed export is dropped"})
+            QTest::addRow("%s, %s", qPrintable(stFormat.second), lpWhen) << stFormat.first << stFormat.second
+                                                                         << QString::fromLatin1(lpWhen);
+    }
+}
+
+// The user writes into the reserved file in place (as "echo ... > list.xlsx"
+// does, keeping its inode): their bytes stay, neither written over nor emptied
+// nor removed, and the rows say the export was not written.
+void TestExtraction::userWritesIntoReservedFile()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(QString, when);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    bool blWritten = false;
+    const auto fnWrite = [&](const QString &szPath) {
+        TestFiles::OwnTimes stBefore, stAfter;
+        blWritten = TestFiles::ownTimes(szPath, stBefore) && TestFiles::write(szPath, "mine")
+            && TestFiles::ownTimes(szPath, stAfter) && stAfter.inode == stBefore.inode;
+    };
+    CFakeFileSystem fake;
+    if (when == "once reserved") {
+        fake.afterNext(QStringLiteral("createHeldFile"), fnWrite);
+    } else if (when == "as the export writes") {
+        fake.beforeNext(QStringLiteral("writeHeldFile"), fnWrite);
+    } else {
+        // The list went in, and the close after it tells it was lost.
+        fake.failWith(QStringLiteral("closeHeldFileCopy"), QString(), WinError::fromErrno(EIO));
+        fake.beforeNext(QStringLiteral("emptyHeldFile"), fnWrite);
+    }
+    const QString szPath = runExtraction();
+    QCOMPARE(szPath, m_out + "/list." + ext);
+    QVERIFY(blWritten);
+    checkOnlyTheirsLeft(szPath);
+}
+
+void TestExtraction::emptyUntilTheListGoesIn_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    for (const auto &stFormat : kWrittenFormats)
+        QTest::newRow(qPrintable(stFormat.second)) << stFormat.first << stFormat.second;
+}
+
+// Until the list goes in whole, nothing but an empty file is at the export's name:
+// an export killed on the way leaves nothing that passes for a finished, empty list.
+void TestExtraction::emptyUntilTheListGoesIn()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    CFakeFileSystem fake;
+    // Before each write of the held file, what is at the name.
+    QList<qint64> stSizes;
+    std::function<void(const QString &)> fnLook = [&](const QString &szPath) {
+        stSizes.append(QFileInfo(szPath).size());
+        fake.beforeNext(QStringLiteral("writeHeldFile"), fnLook);
+    };
+    fake.beforeNext(QStringLiteral("writeHeldFile"), fnLook);
+    const QString szPath = runExtraction();
+    QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
+    QVERIFY(QFileInfo(szPath).size() > 0);
+    QVERIFY(!stSizes.isEmpty());
+    for (const qint64 nSize : stSizes)
+        QCOMPARE(nSize, 0);
 }
 
 void TestExtraction::otherFormatWritesNothing()

@@ -26,6 +26,13 @@ QByteArray ruleRow(int nRow)
            + "\" t=\"inlineStr\"><is><t>new" + r + "</t></is></c></row>";
 }
 
+// The book packed and written to szPath, as the export writes it.
+bool packInto(IExcelBook &stBook, const QString &szPath)
+{
+    QByteArray szBook;
+    return stBook.pack(szBook) && TestFiles::write(szPath, szBook);
+}
+
 // An inline text cell at A2 made of the given runs.
 QByteArray richTextRow(int nRuns, int nRunChars)
 {
@@ -63,7 +70,6 @@ private slots:
     void writeAndReadBack();
     void manyRowsWritten();
     void readCellsSavedWithWrites();
-    void saveFails();
 
 private:
     QTemporaryDir m_dir;
@@ -515,7 +521,7 @@ void TestExcelBook::writeAndReadBack()
 {
     const QString szPath = m_dir.filePath("written.xlsx");
     CXlsxBook book;
-    QVERIFY(book.save(szPath)); // an empty book is still a workbook
+    QVERIFY(packInto(book, szPath)); // an empty book is still a workbook
     QCOMPARE(book.sheetCount(), 0);
     IExcelSheet *lpSheet = book.addSheet(QStringLiteral("Sheet1"));
     QVERIFY(lpSheet);
@@ -530,7 +536,7 @@ void TestExcelBook::writeAndReadBack()
     QVERIFY(lpSheet->writeStr(3, 0, szOdd));
     QVERIFY(!lpSheet->writeStr(1048576, 0, QStringLiteral("x")));
     QVERIFY(!lpSheet->writeStr(0, 0, QString(32768, 'x')));
-    QVERIFY(book.save(szPath));
+    QVERIFY(packInto(book, szPath));
 
     CXlsxBook back;
     QVERIFY(back.load(szPath));
@@ -560,7 +566,7 @@ void TestExcelBook::manyRowsWritten()
         QVERIFY(lpSheet->writeStr(i, 0, QStringLiteral("名%1").arg(i)));
         QVERIFY(lpSheet->writeStr(i, 2, QStringLiteral("_x%1_").arg(i)));
     }
-    QVERIFY(book.save(szPath));
+    QVERIFY(packInto(book, szPath));
 
     CXlsxBook back;
     QVERIFY(back.load(szPath));
@@ -579,7 +585,7 @@ void TestExcelBook::manyRowsWritten()
 
 void TestExcelBook::readCellsSavedWithWrites()
 {
-    // A loaded book saved again keeps its read cells beside the texts written since.
+    // A loaded book packed again keeps its read cells beside the texts written since.
     const QString szIn = m_dir.filePath("read.xlsx");
     const QString szOut = m_dir.filePath("read-saved.xlsx");
     const QString szBlanks = QStringLiteral("x\r\ty\n ");
@@ -593,7 +599,7 @@ void TestExcelBook::readCellsSavedWithWrites()
     QVERIFY(lpSheet);
     QVERIFY(lpSheet->writeStr(0, 1, QStringLiteral("new")));
     QVERIFY(lpSheet->writeStr(3, 27, QStringLiteral("added")));
-    QVERIFY(book.save(szOut));
+    QVERIFY(packInto(book, szOut));
 
     CXlsxBook back;
     QVERIFY(back.load(szOut));
@@ -610,16 +616,6 @@ void TestExcelBook::readCellsSavedWithWrites()
     QCOMPARE(lpBack->readStr(3, 27), QStringLiteral("added")); // column AB
     QCOMPARE(lpBack->lastRow(), 4);
     QCOMPARE(back.getSheet(1)->readStr(0, 0), QStringLiteral("<&>"));
-}
-
-void TestExcelBook::saveFails()
-{
-    CXlsxBook book;
-    QVERIFY(book.addSheet(QStringLiteral("Sheet1"))->writeStr(0, 0, QStringLiteral("x")));
-    QVERIFY(!book.save(m_dir.filePath("no/such/folder/out.xlsx")));
-    QCOMPARE(int(book.lastError()), int(BookWriteFailed));
-    QVERIFY(QDir(m_dir.path()).mkpath("taken.xlsx"));
-    QVERIFY(!book.save(m_dir.filePath("taken.xlsx")));
 }
 
 QTEST_GUILESS_MAIN(TestExcelBook)

@@ -645,18 +645,19 @@ void TestFileSystem::folderAndFileMaking()
 void TestFileSystem::heldFolder_data()
 {
     QTest::addColumn<QString>("between"); // what happens to the folder d once made and held
+    QTest::addColumn<int>("looked");      // what isHeldFolder answers
     QTest::addColumn<bool>("same");       // d is still the held folder
     QTest::addColumn<bool>("marked");     // the folder at d, held again, carries the mark of the one made
     QTest::addColumn<int>("removed");     // what removeHeldDir answers
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("left as made") << "" << true << true << 0 << QStringList{};
-    QTest::newRow("removed and made again") << "again" << false << false << int(WinError::EntryReplaced)
+    QTest::newRow("left as made") << "" << 0 << true << true << 0 << QStringList{};
+    QTest::newRow("removed and made again") << "again" << 0 << false << false << int(WinError::EntryReplaced)
                                             << QStringList{"d/"};
-    QTest::newRow("holding an entry") << "entry" << true << true << 183 << QStringList{"d/", "d/x="};
-    QTest::newRow("a link to it in its place") << "link" << false << false << int(WinError::EntryReplaced)
+    QTest::newRow("holding an entry") << "entry" << 0 << true << true << 183 << QStringList{"d/", "d/x="};
+    QTest::newRow("a link to it in its place") << "link" << 0 << false << false << int(WinError::EntryReplaced)
                                                << QStringList{"d->e", "e/"};
-    QTest::newRow("moved away") << "moved" << false << false << 2 << QStringList{"e/"};
+    QTest::newRow("moved away") << "moved" << 2 << false << false << 2 << QStringList{"e/"};
 }
 
 void TestFileSystem::heldFolder()
@@ -683,9 +684,10 @@ void TestFileSystem::heldFolder()
         QVERIFY(QDir().rename(szPath, tmp.filePath("e")));
     if (between == "link")
         QVERIFY(QFile::link("e", szPath));
-    bool blSame = !held.isNull();
-    m_fs.isHeldFolder(szPath, held, blSame);
-    QTEST(blSame, "same");
+    QFETCH(bool, same);
+    bool blSame = !same;
+    QTEST(m_fs.isHeldFolder(szPath, held, blSame), "looked");
+    QCOMPARE(blSame, same);
     CHeldFolder again;
     CEntryId stAgain;
     QByteArray szFound;

@@ -8,7 +8,8 @@
 #include <memory>
 
 // A file held open from its making: made only where nothing is, written only
-// through its descriptor, and known at its path only while the path leads to it.
+// through its descriptor and only while as the program left it, and known at its
+// path only while the path leads to it.
 class TestHeldFile : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ private slots:
     void toldAtItsPath_data();
     void toldAtItsPath();
     void writtenAndEmptied();
+    void leftAloneOnceChanged_data();
+    void leftAloneOnceChanged();
 
 private:
     CLinuxFileSystem m_fs;
@@ -83,30 +86,84 @@ void TestHeldFile::toldAtItsPath()
     bool blAt = !atPath;
     QCOMPARE(lpHeld->isAt(szPath, blAt), 0);
     QCOMPARE(blAt, atPath);
+    blAt = !atNewName;
     QCOMPARE(lpHeld->isAt(szMoved, blAt), 0);
     QCOMPARE(blAt, atNewName);
 }
 
 void TestHeldFile::writtenAndEmptied()
 {
-    // Written where the file is now, though its name went; the user's file under
-    // the old name is not touched.
+    // Each write replaces the whole content. The file is known wherever its name
+    // went, and the user's file under the old name is not touched.
     QTemporaryDir dir;
     const QString szPath = dir.filePath("f");
     std::unique_ptr<IHeldFile> lpHeld;
     QCOMPARE(m_fs.createHeldFile(szPath, lpHeld), 0);
     QCOMPARE(lpHeld->write("a longer first text"), 0);
-    QVERIFY(QFile::rename(szPath, dir.filePath("moved")) && TestFiles::write(szPath, "mine"));
     QCOMPARE(lpHeld->write("second"), 0);
-    QCOMPARE(TestFiles::read(dir.filePath("moved")), QByteArray("second"));
-    QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
+    QCOMPARE(TestFiles::read(szPath), QByteArray("second"));
+    QCOMPARE(lpHeld->empty(), 0);
+    QCOMPARE(QFileInfo(szPath).size(), 0);
+    QCOMPARE(lpHeld->write("third"), 0);
+    QVERIFY(QFile::rename(szPath, dir.filePath("moved")) && TestFiles::write(szPath, "mine"));
     CEntryId stHeld, stMoved;
     QCOMPARE(lpHeld->identity(stHeld), 0);
     QCOMPARE(m_fs.madeEntryId(dir.filePath("moved"), stMoved), 0);
     QVERIFY(stHeld == stMoved && stHeld.holdsWrite(stMoved));
-    QCOMPARE(lpHeld->empty(), 0);
-    QCOMPARE(QFileInfo(dir.filePath("moved")).size(), 0);
+    QCOMPARE(TestFiles::read(dir.filePath("moved")), QByteArray("third"));
     QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
+}
+
+void TestHeldFile::leftAloneOnceChanged_data()
+{
+    QTest::addColumn<QByteArray>("ours");  // what the program wrote into it first, if anything
+    QTest::addColumn<QString>("change");   // what another process does to it then
+    QTest::addColumn<QString>("call");     // what the program asks next: "write" or "empty"
+    const QByteArray szList("the program's list");
+    for (const char *lpCall : {"write", "empty"}) {
+        QTest::addRow("%s after it was written into in place", lpCall) << QByteArray() << "in place" << lpCall;
+        QTest::addRow("%s after the program's text was written over", lpCall) << szList << "in place" << lpCall;
+        QTest::addRow("%s after its text was written over at the same size", lpCall)
+            << szList << "same size" << lpCall;
+        QTest::addRow("%s after its mode changed", lpCall) << QByteArray() << "mode" << lpCall;
+        QTest::addRow("%s after it was renamed away and back", lpCall) << szList << "renamed" << lpCall;
+    }
+}
+
+// Someone else changed the held file since the program made or last wrote it,
+// keeping its inode: what they left is neither written over nor emptied.
+void TestHeldFile::leftAloneOnceChanged()
+{
+    QFETCH(QByteArray, ours);
+    QFETCH(QString, change);
+    QFETCH(QString, call);
+    QTemporaryDir dir;
+    const QString szPath = dir.filePath("f");
+    std::unique_ptr<IHeldFile> lpHeld;
+    QCOMPARE(m_fs.createHeldFile(szPath, lpHeld), 0);
+    if (!ours.isEmpty())
+        QCOMPARE(lpHeld->write(ours), 0);
+    // Changes that keep the size show only in the change time.
+    if (change != "in place")
+        QTRY_VERIFY(TestFiles::changeTimePassed(szPath));
+    TestFiles::OwnTimes stBefore, stAfter;
+    QVERIFY(TestFiles::ownTimes(szPath, stBefore));
+    if (change == "in place")
+        QVERIFY(TestFiles::write(szPath, "mine"));
+    else if (change == "same size")
+        QVERIFY(TestFiles::write(szPath, QByteArray(ours.size(), 'm')));
+    else if (change == "mode")
+        QVERIFY(QFile::setPermissions(szPath, QFile::ReadOwner | QFile::WriteOwner));
+    else if (change == "renamed")
+        QVERIFY(QFile::rename(szPath, dir.filePath("g")) && QFile::rename(dir.filePath("g"), szPath));
+    QVERIFY(TestFiles::ownTimes(szPath, stAfter));
+    QCOMPARE(stAfter.inode, stBefore.inode);
+    const QByteArray szTheirs = TestFiles::read(szPath);
+    QCOMPARE(call == "write" ? lpHeld->write("the export") : lpHeld->empty(), int(WinError::EntryChanged));
+    QCOMPARE(TestFiles::read(szPath), szTheirs);
+    // Nor later: what they left is never taken for the program's own.
+    QCOMPARE(lpHeld->empty(), int(WinError::EntryChanged));
+    QCOMPARE(TestFiles::read(szPath), szTheirs);
 }
 
 QTEST_GUILESS_MAIN(TestHeldFile)

@@ -30,22 +30,38 @@ void CFakeFileSystem::failWith(const QString &szOperation, const QString &szPath
 void CFakeFileSystem::afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_stHooks.append({szOperation, std::move(fnHook)});
+    m_stHooks.append({szOperation, false, std::move(fnHook)});
 }
 
-int CFakeFileSystem::after(const QString &szOperation, const QString &szPath, int nCode)
+void CFakeFileSystem::beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_stHooks.append({szOperation, true, std::move(fnHook)});
+}
+
+void CFakeFileSystem::runHook(const QString &szOperation, bool blBefore, const QString &szPath)
 {
     std::function<void(const QString &)> fnHook;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         for (int i = 0; i < m_stHooks.size() && !fnHook; ++i) {
-            if (m_stHooks.at(i).first == szOperation)
-                fnHook = m_stHooks.takeAt(i).second;
+            if (m_stHooks.at(i).szOperation == szOperation && m_stHooks.at(i).blBefore == blBefore)
+                fnHook = m_stHooks.takeAt(i).fn;
         }
     }
     if (fnHook)
         fnHook(szPath);
+}
+
+int CFakeFileSystem::after(const QString &szOperation, const QString &szPath, int nCode)
+{
+    runHook(szOperation, false, szPath);
     return nCode;
+}
+
+void CFakeFileSystem::before(const QString &szOperation, const QString &szPath)
+{
+    runHook(szOperation, true, szPath);
 }
 
 QStringList CFakeFileSystem::calls() const
@@ -221,7 +237,7 @@ int CFakeFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
         ? nCode : below().entryStatus(szPath, stStatus);
 }
 
-// A held file whose writes the fake answers and hooks; the rest goes to the real one.
+// A held file whose writes and emptying the fake answers and hooks; the rest goes to the real one.
 class CFakeHeldFile : public IHeldFile
 {
 public:
@@ -232,17 +248,31 @@ public:
     {
     }
 
-    int write(const QByteArray &szData) override
+    int writeBytes(const QByteArray &szData) override
     {
-        int nCode = 0;
-        return m_fake.answer(QStringLiteral("writeHeldFile"), m_path, QString(), nCode)
-            ? nCode : m_fake.after(QStringLiteral("writeHeldFile"), m_path, m_held->write(szData));
+        return hooked(QStringLiteral("writeHeldFile"), [&] { return m_held->writeBytes(szData); });
     }
-    int empty() override { return m_held->empty(); }
+    int closeCopy() override
+    {
+        return hooked(QStringLiteral("closeHeldFileCopy"), [&] { return m_held->closeCopy(); });
+    }
+    int empty() override
+    {
+        return hooked(QStringLiteral("emptyHeldFile"), [&] { return m_held->empty(); });
+    }
     int isAt(const QString &szPath, bool &blAt) override { return m_held->isAt(szPath, blAt); }
     int identity(CEntryId &stId) override { return m_held->identity(stId); }
 
 private:
+    // szOperation's hooks around the real call fnCall, unless a rule answers it.
+    int hooked(const QString &szOperation, const std::function<int()> &fnCall)
+    {
+        m_fake.before(szOperation, m_path);
+        int nCode = 0;
+        return m_fake.answer(szOperation, m_path, QString(), nCode) ? nCode
+                                                                    : m_fake.after(szOperation, m_path, fnCall());
+    }
+
     CFakeFileSystem &m_fake;
     QString m_path;
     std::unique_ptr<IHeldFile> m_held;

@@ -3,7 +3,6 @@
 #include "IFileSystem.h"
 
 #include <QList>
-#include <QPair>
 #include <QStringList>
 #include <functional>
 #include <mutex>
@@ -23,10 +22,13 @@ public:
     // nTimes -1: every such call.
     void failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes = -1);
     // After the next call of szOperation ("createNewFile", "writeFile", "createHeldFile"
-    // or "writeHeldFile", a held file's write, with the path it was made at), fnHook is
-    // called once with its path: to change the disk between two calls, as another
-    // process might.
+    // or a held file's "writeHeldFile", "closeHeldFileCopy" or "emptyHeldFile", with the
+    // path it was made at), fnHook is called once with its path: to change the disk
+    // between two calls, as another process might.
     void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
+    // The same, just before the next call of a held file's operation: as another process
+    // might at the moment the program is about to write.
+    void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
     void clearCalls();
@@ -64,7 +66,9 @@ public:
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
 
-    // Held files: their writes are answered and hooked as "writeHeldFile".
+    // Held files: their writes are answered and hooked as "writeHeldFile" (the bytes)
+    // and "closeHeldFileCopy" (the close that tells a lost write), their emptying
+    // as "emptyHeldFile".
     int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
 
 private:
@@ -82,6 +86,9 @@ private:
     bool answer(const QString &szOperation, const QString &szPath, const QString &szPath2, int &nCode);
     // Runs the hook waiting for a call of szOperation that has just ended; passes nCode on.
     int after(const QString &szOperation, const QString &szPath, int nCode);
+    // Runs the hook waiting for a call of szOperation about to start.
+    void before(const QString &szOperation, const QString &szPath);
+    void runHook(const QString &szOperation, bool blBefore, const QString &szPath);
 
     // Where calls without a chosen answer go.
     IFileSystem &below() const;
@@ -91,6 +98,12 @@ private:
     // A standard mutex, whose hand-over the thread checker sees.
     mutable std::mutex m_mutex;
     QList<Rule> m_stRules;
-    QList<QPair<QString, std::function<void(const QString &)>>> m_stHooks;
+    struct Hook
+    {
+        QString szOperation;
+        bool blBefore;
+        std::function<void(const QString &)> fn;
+    };
+    QList<Hook> m_stHooks;
     QStringList m_stCalls;
 };
