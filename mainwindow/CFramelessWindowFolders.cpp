@@ -1,6 +1,7 @@
 #include "CFramelessWindow.h"
 
 #include "FilePickers.h"
+#include "FileTableLayout.h"
 #include "IFileRevealer.h"
 #include "OperParamStore.h"
 #include "OutputFolders.h"
@@ -116,4 +117,6 @@ void CFramelessWindow::selectCreateFileTemplateFile()
     }
     refreshPanels();
     updateCreatePreview(false);
+    // The same names made from another template are other files.
+    NextRunRows::makeAllPending(*fileModel(BusinessCreateFile), FileTableLayout::Create::Status);
 }
