@@ -345,6 +345,9 @@ private:
     void hideRuleTextTip();
     // Times typed into cells before now no longer apply; the panel's times are collected.
     void raiseTimeEditStamp(bool blCreated);
+    // Every row of the current time table reads as pending: the times its next run
+    // writes changed. Not while previewSuspended is set.
+    void pendTimeRows();
     QHash<QObject *, CRuleTextFilter> ruleTextFilters;
     QHash<QByteArray, int> lastPanelValues;
 

@@ -12,6 +12,7 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 // Finishing a run: the worker's counts reported, the rows and the operation bar
@@ -121,9 +122,13 @@ void CFramelessWindow::changeFileAttrFinished()
     const bool blUndo = hasUndo(*currentOperParam());
     ui->btnUndo->setEnabled(blUndo);
     ui->btnUndo->setVisible(blUndo);
-    // The times just written are not offered for the next run.
-    ui->checkFileAttrCreateTime->setChecked(false);
-    ui->checkFileAttrModificationTime->setChecked(false);
+    // The times just written are not offered for the next run; the rows keep
+    // this run's outcome.
+    {
+        const QScopedValueRollback<bool> stRowsKept(previewSuspended, true);
+        ui->checkFileAttrCreateTime->setChecked(false);
+        ui->checkFileAttrModificationTime->setChecked(false);
+    }
     refreshOperationBar();
     endRun(operationProgress(), stCounts);
 }

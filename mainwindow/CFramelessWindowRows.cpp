@@ -178,6 +178,8 @@ void CFramelessWindow::editDateTimeAttrFinished(QDateTime stDateTime, int iRow, 
         const QModelIndex stCell = stEntry.siblingAtColumn(iColumn);
         currentFileModel()->setData(stCell, stDateTime, TypedTimeRole);
         currentFileModel()->setData(stCell, nStamp, EditStampRole);
+        // The row's last outcome was for other times.
+        NextRunRows::makePending(*currentFileModel(), stEntry.row(), Time::Status);
     }
     hideTip(illegalNameTip);
 }

@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +52,8 @@ private slots:
     void createdTwiceShowsTheRunsClash();
     void creationRuleAfterRunShowsTheNextRun_data();
     void creationRuleAfterRunShowsTheNextRun();
+    void timesAfterRunShowTheNextRun_data();
+    void timesAfterRunShowTheNextRun();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -497,6 +501,56 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun()
         stTree << "out/";
     stTree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
+}
+
+void TestNextRun::timesAfterRunShowTheNextRun_data()
+{
+    QTest::addColumn<QString>("box");          // the time ticked after the first run
+    QTest::addColumn<QString>("next");         // what the rows say then, and after the second run
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QDateTime>("modified");   // the files' last-write time after the second run
+    const QDateTime dtFirst(QDate(2001, 2, 3), QTime(4, 5, 6));
+    const QDateTime dtSecond(QDate(2002, 3, 4), QTime(5, 6, 7));
+    // This system keeps the creation time it gave an entry: the run refuses
+    // another one before it writes any time, and the rows say so beforehand.
+    const QString szFixed = QString::fromUtf8("无法修改创建时间");
+    QTest::newRow("创建时间") << "checkFileAttrCreateTime" << szFixed << szFixed << dtFirst;
+    QTest::newRow("修改时间") << "checkFileAttrModificationTime" << QString::fromUtf8("待处理")
+                          << QString::fromUtf8("修改成功") << dtSecond;
+}
+
+void TestNextRun::timesAfterRunShowTheNextRun()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, next);
+    QFETCH(QString, after);
+    QFETCH(QDateTime, modified);
+    widget<QPushButton>("btnPageChangeFileAttr")->click();
+    QCOMPARE(operParamStore().businessType, BusinessFileTime);
+    QVERIFY(TestFiles::write(path("a.txt"), "a") && TestFiles::write(path("b.txt"), "b"));
+    addAndWait({path("a.txt"), path("b.txt")});
+    // Times far from the files' own, so that no creation time asked for is the present one.
+    auto *lpCreated = widget<QDateTimeEdit>("editFileAttrCreateTime");
+    auto *lpModified = widget<QDateTimeEdit>("editFileAttrModificationTime");
+    lpCreated->setDateTime(QDateTime(QDate(2000, 1, 2), QTime(3, 4, 5)));
+    lpModified->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
+    startAndWait();
+    const QString szDone = QString::fromUtf8("修改成功");
+    QCOMPARE(paintedStatuses(Time::Status), (QStringList{szDone, szDone}));
+    // The run unticks the time it wrote; its outcome stays beside the rows.
+    QVERIFY(!widget<QCheckBox>("checkFileAttrModificationTime")->isChecked());
+
+    lpModified->setDateTime(QDateTime(QDate(2002, 3, 4), QTime(5, 6, 7)));
+    QCOMPARE(paintedStatuses(Time::Status), (QStringList{szDone, szDone}));
+    setChecked(qPrintable(box), true);
+    QTRY_COMPARE(paintedStatuses(Time::Status), (QStringList{next, next}));
+    shot(QStringLiteral("times_then_") + box);
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(Time::Status), (QStringList{after, after}));
+    for (const QString &szName : {QStringLiteral("a.txt"), QStringLiteral("b.txt")})
+        QCOMPARE(QFileInfo(path(szName)).lastModified(), modified);
 }
 
 VELMO_FORM_TEST_MAIN(TestNextRun)
