@@ -9,6 +9,7 @@
 #include "CQWindowAdaptor.h"
 #include "CRuleTextFilter.h"
 #include "FileInfo.h"
+#include "IFileRevealer.h"
 #include "RuleCodes.h"
 #include "IMainWindowFrame.h"
 #include "NextRunRows.h"
@@ -468,6 +469,9 @@ private:
                       const QString &szAllDone);
     // How many entries a stopped run did and that it left the rest; nothing after a run that went through.
     void showStoppedToast(const RunCounts &stCounts);
+    // What the file revealer calls when it could not show a folder: a tip in this
+    // window says so and where the folder is.
+    IFileRevealer::NotShown folderNotShownTip();
 
     // Adding files and folders.
     void startGathering(bool blNothing, const std::function<void()> &fnRetry,

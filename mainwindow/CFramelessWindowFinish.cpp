@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CQDlgTipSimple.h"
 #include "CWorkerProgress.h"
 #include "DataUpload.h"
 #include "FileCreator.h"
@@ -12,6 +13,7 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -140,7 +142,8 @@ void CFramelessWindow::extractNameFinished(QString szDstFilePath)
         return;
     endRun(operationProgress(), stCounts);
     RunResultDialog::show(RunResultDialog::EmRun::ExtractNames, this, stCounts.processed, stCounts.total,
-                          stCounts.failed, szDstFilePath, [this]() { bottomBar.sltOnlineKeFu(); });
+                          stCounts.failed, szDstFilePath, [this]() { bottomBar.sltOnlineKeFu(); },
+                          folderNotShownTip());
 }
 
 void CFramelessWindow::createFileFinished(QString szDstDir)
@@ -150,5 +153,22 @@ void CFramelessWindow::createFileFinished(QString szDstDir)
         return;
     endRun(createProgress(), stCounts);
     RunResultDialog::show(RunResultDialog::EmRun::CreateFiles, this, stCounts.processed, stCounts.total,
-                          stCounts.failed, szDstDir, [this]() { bottomBar.sltOnlineKeFu(); });
+                          stCounts.failed, szDstDir, [this]() { bottomBar.sltOnlineKeFu(); },
+                          folderNotShownTip());
+}
+
+IFileRevealer::NotShown CFramelessWindow::folderNotShownTip()
+{
+    // Told later, maybe after the window went.
+    return [lpWindow = QPointer<CFramelessWindow>(this)](const QString &szFolder) {
+        if (!lpWindow)
+            return;
+        auto *lpTip = new CQDlgTipSimple(lpWindow);
+        lpTip->setObjectName(QStringLiteral("folderNotShownTip"));
+        lpTip->setSingleButton();
+        lpTip->setTitle(tr("Tip"));
+        lpTip->setText(tr("The folder could not be opened: %1").arg(QDir::toNativeSeparators(szFolder)));
+        lpTip->setAttribute(Qt::WA_DeleteOnClose);
+        lpTip->show();
+    };
 }

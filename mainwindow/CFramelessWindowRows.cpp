@@ -312,7 +312,7 @@ void CFramelessWindow::revealOrReportMissing(const QString &szPath)
 {
     EmEntryKind emKind = EmEntryKind::None;
     if (fileSystem().entryKind(szPath, emKind) == 0 && emKind != EmEntryKind::None) {
-        IFileRevealer::current()->revealFile(QDir::toNativeSeparators(szPath));
+        IFileRevealer::current()->revealFile(QDir::toNativeSeparators(szPath), folderNotShownTip());
         return;
     }
     QMessageBox stBox(QMessageBox::Critical, productDisplayName(),
