@@ -35,6 +35,11 @@ int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDate
                                      localWholeSeconds(dtLastAccess), CSubMillis(), CEntryId(), lpChange);
 }
 
+bool creationTimeSettable(const QDateTime &dtPresent, const QDateTime &dtWanted)
+{
+    return fileSystem().canSetCreationTime(dtPresent, localWholeSeconds(dtWanted));
+}
+
 int restoreFileTimes(const QString &szPath, const FileInfo &stWas, const CEntryId &stMade, CTimesChange *lpChange)
 {
     // Times read from the disk name their moment exactly: no rounding, no fields.

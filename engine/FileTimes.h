@@ -17,6 +17,9 @@ struct OperParam;
 // lpChange, when given, gets the entry's identity just before and after the change.
 int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                  const QDateTime &dtLastAccess, CTimesChange *lpChange = nullptr);
+// Whether setFileTimes can give an entry whose creation time is dtPresent (null where
+// none is kept) the creation time dtWanted, taken as setFileTimes takes it.
+bool creationTimeSettable(const QDateTime &dtPresent, const QDateTime &dtWanted);
 
 // Writes back the last-write and last-access times that stWas holds, as they were
 // read from the disk, to the nanosecond, while szPath leads to the entry the change

@@ -10,6 +10,7 @@
 #include "CQWindowAdaptor.h"
 #include "CRuleTextFilter.h"
 #include "FileInfo.h"
+#include "IFileRevealer.h"
 #include "RuleCodes.h"
 #include "IMainWindowFrame.h"
 #include "NextRunRows.h"
@@ -346,6 +347,9 @@ private:
     void hideRuleTextTip();
     // Times typed into cells before now no longer apply; the panel's times are collected.
     void raiseTimeEditStamp(bool blCreated);
+    // Every row of the current time table reads as pending: the times its next run
+    // writes changed. Not while previewSuspended is set.
+    void pendTimeRows();
     QHash<QObject *, CRuleTextFilter> ruleTextFilters;
     QHash<QByteArray, int> lastPanelValues;
 
@@ -465,6 +469,9 @@ private:
     // run that went through. stNotes, lines said after a run of either kind, go in
     // the same toast.
     void showStoppedToast(const RunCounts &stCounts, const QStringList &stNotes = {});
+    // What the file revealer calls when it could not show a folder: a tip in this
+    // window says so and where the folder is.
+    IFileRevealer::NotShown folderNotShownTip();
 
     // Adding files and folders.
     void startGathering(bool blNothing, const std::function<void()> &fnRetry,

@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CQDlgTipSimple.h"
 #include "CWorkerProgress.h"
 #include "DataUpload.h"
 #include "FileCreator.h"
@@ -12,6 +13,8 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 // Finishing a run: the worker's counts reported, the rows and the operation bar
@@ -125,9 +128,13 @@ void CFramelessWindow::changeFileAttrFinished()
     const bool blUndo = hasUndo(*currentOperParam());
     ui->btnUndo->setEnabled(blUndo);
     ui->btnUndo->setVisible(blUndo);
-    // The times just written are not offered for the next run.
-    ui->checkFileAttrCreateTime->setChecked(false);
-    ui->checkFileAttrModificationTime->setChecked(false);
+    // The times just written are not offered for the next run; the rows keep
+    // this run's outcome.
+    {
+        const QScopedValueRollback<bool> stRowsKept(previewSuspended, true);
+        ui->checkFileAttrCreateTime->setChecked(false);
+        ui->checkFileAttrModificationTime->setChecked(false);
+    }
     refreshOperationBar();
     endRun(operationProgress(), stCounts);
 }
@@ -139,7 +146,8 @@ void CFramelessWindow::extractNameFinished(QString szDstFilePath)
         return;
     endRun(operationProgress(), stCounts);
     RunResultDialog::show(RunResultDialog::EmRun::ExtractNames, this, stCounts.processed, stCounts.total,
-                          stCounts.failed, szDstFilePath, [this]() { bottomBar.sltOnlineKeFu(); });
+                          stCounts.failed, szDstFilePath, [this]() { bottomBar.sltOnlineKeFu(); },
+                          folderNotShownTip());
 }
 
 void CFramelessWindow::createFileFinished(QString szDstDir)
@@ -149,5 +157,22 @@ void CFramelessWindow::createFileFinished(QString szDstDir)
         return;
     endRun(createProgress(), stCounts);
     RunResultDialog::show(RunResultDialog::EmRun::CreateFiles, this, stCounts.processed, stCounts.total,
-                          stCounts.failed, szDstDir, [this]() { bottomBar.sltOnlineKeFu(); });
+                          stCounts.failed, szDstDir, [this]() { bottomBar.sltOnlineKeFu(); },
+                          folderNotShownTip());
+}
+
+IFileRevealer::NotShown CFramelessWindow::folderNotShownTip()
+{
+    // Told later, maybe after the window went.
+    return [lpWindow = QPointer<CFramelessWindow>(this)](const QString &szFolder) {
+        if (!lpWindow)
+            return;
+        auto *lpTip = new CQDlgTipSimple(lpWindow);
+        lpTip->setObjectName(QStringLiteral("folderNotShownTip"));
+        lpTip->setSingleButton();
+        lpTip->setTitle(tr("Tip"));
+        lpTip->setText(tr("The folder could not be opened: %1").arg(QDir::toNativeSeparators(szFolder)));
+        lpTip->setAttribute(Qt::WA_DeleteOnClose);
+        lpTip->show();
+    };
 }

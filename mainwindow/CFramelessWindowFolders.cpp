@@ -1,6 +1,7 @@
 #include "CFramelessWindow.h"
 
 #include "FilePickers.h"
+#include "FileTableLayout.h"
 #include "IFileRevealer.h"
 #include "OperParamStore.h"
 #include "OutputFolders.h"
@@ -37,13 +38,13 @@ void CFramelessWindow::initOutputFolderButtons()
                      {ui->btnOpenCreateFileOutputDir, ui->labelCreateFileOutputDir}};
     for (const auto &stButton : stButtons) {
         QLabel *lpLabel = stButton.lpLabel;
-        connect(stButton.lpButton, &QPushButton::clicked, this, [lpLabel] {
+        connect(stButton.lpButton, &QPushButton::clicked, this, [this, lpLabel] {
             const QString szPath = lpLabel->toolTip();
             if (szPath.isEmpty())
                 return;
             // The folder is made again when it went since it was chosen.
             fileSystem().makePath(szPath);
-            IFileRevealer::current()->openFolder(szPath);
+            IFileRevealer::current()->openFolder(szPath, folderNotShownTip());
         });
     }
 }
@@ -116,4 +117,6 @@ void CFramelessWindow::selectCreateFileTemplateFile()
     }
     refreshPanels();
     updateCreatePreview(false);
+    // The same names made from another template are other files.
+    NextRunRows::makeAllPending(*fileModel(BusinessCreateFile), FileTableLayout::Create::Status);
 }

@@ -1,6 +1,7 @@
 #include "CFramelessWindow.h"
 
 #include "CRuleTextFilter.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RecordRelease.h"
 #include "myToolTips.h"
@@ -434,26 +435,40 @@ void CFramelessWindow::raiseTimeEditStamp(bool blCreated)
     refreshTimePreview();
 }
 
+void CFramelessWindow::pendTimeRows()
+{
+    const EmBusinessType nType = operParamStore().businessType;
+    if (!previewSuspended && isTimeBusiness(nType))
+        NextRunRows::makeAllPending(*fileModel(nType), FileTableLayout::Time::Status);
+}
+
 void CFramelessWindow::onCheckFileAttrCreateTimeStateChanged(int)
 {
     raiseTimeEditStamp(true);
+    // Another set of times to write: no row's last outcome tells the next run's.
+    pendTimeRows();
     refreshPanels();
 }
 
 void CFramelessWindow::onCheckFileAttrModificationTimeStateChanged(int)
 {
     raiseTimeEditStamp(false);
+    pendTimeRows();
     refreshPanels();
 }
 
 void CFramelessWindow::on_editFileAttrCreateTime_dateTimeChanged(QDateTime)
 {
     raiseTimeEditStamp(true);
+    if (ui->checkFileAttrCreateTime->isChecked())
+        pendTimeRows();
 }
 
 void CFramelessWindow::on_editFileAttrModificationTime_dateTimeChanged(QDateTime)
 {
     raiseTimeEditStamp(false);
+    if (ui->checkFileAttrModificationTime->isChecked())
+        pendTimeRows();
 }
 
 void CFramelessWindow::onSpinBoxValueChanged(int iVal)

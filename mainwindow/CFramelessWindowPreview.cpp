@@ -132,6 +132,7 @@ void CFramelessWindow::updateCreatePreview(bool blRecount)
     CreateOperParam &rec = createFileParam();
     const QString szDir = createFolderText(rec);
     const int nRows = lpModel->rowCount();
+    const QStringList stWas = createTargets(*lpModel);
     CFileRowBatch stBatch;
     stBatch.reserve(nRows * 6);
     {
@@ -157,6 +158,7 @@ void CFramelessWindow::updateCreatePreview(bool blRecount)
     CQFileTableApplier::of(lpModel)->apply(stBatch);
     // Rows given one name show what the run will do with the second.
     showCreateNextRun(*operParamStore().table(BusinessCreateFile));
+    pendMovedCreateRows(*lpModel, stWas);
 }
 
 void CFramelessWindow::setCreateRowCount(int nCount, bool blRebuild)

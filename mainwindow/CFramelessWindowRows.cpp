@@ -178,6 +178,8 @@ void CFramelessWindow::editDateTimeAttrFinished(QDateTime stDateTime, int iRow, 
         const QModelIndex stCell = stEntry.siblingAtColumn(iColumn);
         currentFileModel()->setData(stCell, stDateTime, TypedTimeRole);
         currentFileModel()->setData(stCell, nStamp, EditStampRole);
+        // The row's last outcome was for other times.
+        NextRunRows::makePending(*currentFileModel(), stEntry.row(), Time::Status);
     }
     hideTip(illegalNameTip);
 }
@@ -310,7 +312,7 @@ void CFramelessWindow::revealOrReportMissing(const QString &szPath)
 {
     EmEntryKind emKind = EmEntryKind::None;
     if (fileSystem().entryKind(szPath, emKind) == 0 && emKind != EmEntryKind::None) {
-        IFileRevealer::current()->revealFile(QDir::toNativeSeparators(szPath));
+        IFileRevealer::current()->revealFile(QDir::toNativeSeparators(szPath), folderNotShownTip());
         return;
     }
     QMessageBox stBox(QMessageBox::Critical, productDisplayName(),

@@ -79,6 +79,21 @@ QString targetFolder(EmBusinessType nType, const QModelIndex &nameIndex)
     return QFileInfo(nameIndex.data(Layout::PathRole).toString()).path();
 }
 
+// The time the cell of column nColumn (Created or Modified) of a time table's row
+// shows: with blOwn, the entry's own time where the next run leaves it, else null there.
+QDateTime timeOf(const QModelIndex &rowIndex, int nColumn, bool blOwn)
+{
+    const auto *lpTimes = dynamic_cast<const TimeAttrOperParam *>(currentOperParam());
+    const bool blCreated = nColumn == Layout::Time::Created;
+    const EmTimeAttr emAttr = blCreated ? EmTimeAttr::Created : EmTimeAttr::Modified;
+    const QModelIndex cell = rowIndex.siblingAtColumn(nColumn);
+    return shownTime(cell.data(Layout::TypedTimeRole).toDateTime(), cell.data(Layout::EditStampRole),
+                     lpTimes ? (blCreated ? lpTimes->createdEditStamp : lpTimes->modifiedEditStamp) : -1,
+                     lpTimes && lpTimes->timeAttrFlags.testFlag(emAttr),
+                     lpTimes ? (blCreated ? lpTimes->createdTime : lpTimes->modifiedTime) : QDateTime(),
+                     blOwn ? cell.data(Layout::ShownTimeRole).toDateTime() : QDateTime());
+}
+
 // How the next run will fail the row of a status cell for the new name its table shows.
 QString expectedFailure(EmBusinessType nType, const QModelIndex &statusIndex, CNameLimits &stLimits)
 {
@@ -93,8 +108,11 @@ QString expectedFailure(EmBusinessType nType, const QModelIndex &statusIndex, CN
     if (nType == BusinessCreateFile)
         return expectedCreateFailure(nameIndex.data().toString(), blDir, targetFolder(nType, nameIndex), &stLimits,
                                      statusIndex.data(Layout::NextRunRole).toString());
-    if (isTimeBusiness(nType))
-        return expectedTimeFailure(szPath);
+    if (isTimeBusiness(nType)) {
+        const QModelIndex createdIndex = statusIndex.siblingAtColumn(Layout::Time::Created);
+        return expectedTimeFailure(szPath, timeOf(statusIndex, Layout::Time::Created, false),
+                                   createdIndex.data(Layout::ShownTimeRole).toDateTime());
+    }
     return QString();
 }
 
@@ -243,16 +261,7 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
             blDrawItem = false;
         }
     } else if (isTimeBusiness(nType) && (nColumn == Layout::Time::Created || nColumn == Layout::Time::Modified)) {
-        const auto *lpTimes = dynamic_cast<const TimeAttrOperParam *>(lpRecord);
-        const bool blCreated = nColumn == Layout::Time::Created;
-        const EmTimeAttr emAttr = blCreated ? EmTimeAttr::Created : EmTimeAttr::Modified;
-        const QDateTime time = shownTime(
-            index.data(Layout::TypedTimeRole).toDateTime(), index.data(Layout::EditStampRole),
-            lpTimes ? (blCreated ? lpTimes->createdEditStamp : lpTimes->modifiedEditStamp) : -1,
-            lpTimes && lpTimes->timeAttrFlags.testFlag(emAttr),
-            lpTimes ? (blCreated ? lpTimes->createdTime : lpTimes->modifiedTime) : QDateTime(),
-            index.data(Layout::ShownTimeRole).toDateTime());
-        opt.text = timeText(time);
+        opt.text = timeText(timeOf(index, nColumn, true));
     }
 
     if (nAvail > 5)

@@ -8,6 +8,7 @@
 #include "FileCreator.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
+#include "NextRunRows.h"
 #include "OperParamStore.h"
 #include "ProductFolder.h"
 
@@ -69,4 +70,30 @@ void showCreateNextRun(const CFileTable &stTable)
             stBatch.append({i, Create::Status, NextRunRole, stNext.text});
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);
+}
+
+QStringList createTargets(const QStandardItemModel &stModel)
+{
+    using namespace FileTableLayout;
+    QStringList stTargets;
+    stTargets.reserve(stModel.rowCount());
+    for (int i = 0; i < stModel.rowCount(); ++i) {
+        const QStandardItem *lpName = stModel.item(i, Create::Name);
+        const bool blDir = lpName && lpName->data(FolderRole).toBool();
+        stTargets << (lpName ? lpName->data(PathRole).toString() + (blDir ? "/" : "") : QString());
+    }
+    return stTargets;
+}
+
+void pendMovedCreateRows(QStandardItemModel &stModel, const QStringList &stWas)
+{
+    using namespace FileTableLayout;
+    const QStringList stNow = createTargets(stModel);
+    CFileRowBatch stBatch;
+    for (int i = 0; i < stNow.size(); ++i) {
+        const QStandardItem *lpStatus = stModel.item(i, Create::Status);
+        if (lpStatus && lpStatus->data(StatusRole).toInt() != StatusPending && stNow.at(i) != stWas.value(i))
+            NextRunRows::appendPending(stBatch, i, Create::Status);
+    }
+    CQFileTableApplier::of(&stModel)->apply(stBatch);
 }

@@ -3,8 +3,10 @@
 #include "FileInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 class CFileTable;
+class QStandardItemModel;
 struct CreateOperParam;
 
 // What the creation table's preview builds its rows from.
@@ -27,3 +29,12 @@ FileInfo createScratchEntry(const CreateOperParam &stRec);
 // name, from which the run numbers a target that is taken on the disk. Only
 // the rows are known: the disk is not asked.
 void showCreateNextRun(const CFileTable &stTable);
+
+// What each creation row makes, in model order: its path, a folder's with a
+// trailing '/', so that a row given another name, folder or type tells apart.
+QStringList createTargets(const QStandardItemModel &stModel);
+
+// An earlier run's outcome stands beside the target it was for: each row whose
+// target is no longer its entry of stWas (createTargets before a change; every
+// row past its end) reads as pending.
+void pendMovedCreateRows(QStandardItemModel &stModel, const QStringList &stWas);

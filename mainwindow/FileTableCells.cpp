@@ -2,10 +2,12 @@
 
 #include "ClashNames.h"
 #include "FileTableLayout.h"
+#include "FileTimes.h"
 #include "NameLimits.h"
 #include "OperatorTexts.h"
 #include "OperParamStore.h"
 #include "RecordAccess.h"
+#include "WinError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -79,9 +81,14 @@ QString expectedCreateFailure(const QString &szNewName, bool blDir, const QStrin
     return szRefused.isEmpty() ? szAtTarget : szRefused;
 }
 
-QString expectedTimeFailure(const QString &szPath)
+QString expectedTimeFailure(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtPresentCreation)
 {
-    return pathFits(szPath) ? QString() : pathTooLongText();
+    if (!pathFits(szPath))
+        return pathTooLongText();
+    // The run asks before it writes any time of the row, as this does.
+    if (dtCreation.isValid() && !creationTimeSettable(dtPresentCreation, dtCreation))
+        return operatorErrorText(WinError::NotSupported, TextSetTime);
+    return QString();
 }
 
 QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int nCurrentStamp,

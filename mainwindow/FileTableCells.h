@@ -51,12 +51,15 @@ QString expectedRenameFailure(EmBusinessType emBusinessType, EmSaveAsType emMode
 QString expectedCreateFailure(const QString &szNewName, bool blDir, const QString &szFolder,
                               CNameLimits *lpLimits = nullptr, const QString &szAtTarget = QString());
 // How the next run will fail a time row of the entry at szPath: a path longer than
-// the system takes.
-QString expectedTimeFailure(const QString &szPath);
+// the system takes, or a creation time dtCreation (null: none is set) that the entry,
+// whose creation time is dtPresentCreation, cannot be given on this system.
+QString expectedTimeFailure(const QString &szPath, const QDateTime &dtCreation = QDateTime(),
+                            const QDateTime &dtPresentCreation = QDateTime());
 
 // The time a time cell shows: the typed time while its edit stamp is the
 // record's current one, else the rule's time when the rule sets it, else the
-// file's own time (null when there is none).
+// file's own time (null when there is none; the time the next run gives, null
+// when it leaves that time, for a null fileTime).
 QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int nCurrentStamp,
                     bool blRuleSetsTime, const QDateTime &ruleTime, const QDateTime &fileTime);
 // The text of a time cell.

@@ -16,16 +16,6 @@ using namespace FileTableLayout;
 
 namespace NextRunRows {
 
-namespace {
-
-void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn)
-{
-    stBatch.append({nRow, nStatusColumn, StatusRole, int(StatusPending)});
-    stBatch.append({nRow, nStatusColumn, Qt::DisplayRole, QString()});
-}
-
-} // namespace
-
 void show(const CFileTable &stTable, EmChange emChange)
 {
     QStandardItemModel *lpModel = stTable.model();
@@ -116,10 +106,27 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, E
     return stBatch;
 }
 
+void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn)
+{
+    stBatch.append({nRow, nStatusColumn, StatusRole, int(StatusPending)});
+    stBatch.append({nRow, nStatusColumn, Qt::DisplayRole, QString()});
+}
+
 void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn)
 {
     CFileRowBatch stBatch;
     appendPending(stBatch, nRow, nStatusColumn);
+    CQFileTableApplier::of(&stModel)->apply(stBatch);
+}
+
+void makeAllPending(QStandardItemModel &stModel, int nStatusColumn)
+{
+    CFileRowBatch stBatch;
+    for (int i = 0; i < stModel.rowCount(); ++i) {
+        const QStandardItem *lpStatus = stModel.item(i, nStatusColumn);
+        if (lpStatus && lpStatus->data(StatusRole).toInt() != StatusPending)
+            appendPending(stBatch, i, nStatusColumn);
+    }
     CQFileTableApplier::of(&stModel)->apply(stBatch);
 }
 

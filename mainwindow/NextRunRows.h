@@ -46,7 +46,11 @@ struct Row
 CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange);
 
 // The status of model row nRow made pending: an earlier run's outcome no longer
-// tells what the next run will do with the row.
+// tells what the next run will do with the row. appendPending adds those writes
+// to a batch; makeAllPending makes every row of a table pending, after a change
+// of a rule that every row's next run follows.
 void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn);
+void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn);
+void makeAllPending(QStandardItemModel &stModel, int nStatusColumn);
 
 } // namespace NextRunRows

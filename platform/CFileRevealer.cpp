@@ -2,9 +2,11 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -12,30 +14,41 @@ const char *const kService = "org.freedesktop.FileManager1";
 const char *const kObjectPath = "/org/freedesktop/FileManager1";
 // The file manager may have to start first; past this the folder is opened instead.
 const int kCallTimeoutMs = 5000;
+
+// Tells fnNotShown, from the event loop, that szFolder could not be shown.
+void tellNotShown(const IFileRevealer::NotShown &fnNotShown, const QString &szFolder)
+{
+    if (fnNotShown)
+        QTimer::singleShot(0, [fnNotShown, szFolder]() { fnNotShown(szFolder); });
 }
+} // namespace
 
 CFileRevealer::CFileRevealer()
-    : m_bus(QDBusConnection::sessionBus())
+    : CFileRevealer(QDBusConnection::sessionBus(), QStandardPaths::findExecutable(QStringLiteral("xdg-open")))
 {
 }
 
-CFileRevealer::CFileRevealer(const QDBusConnection &bus)
+CFileRevealer::CFileRevealer(const QDBusConnection &bus, const QString &szOpener)
     : m_bus(bus)
+    , m_opener(szOpener)
 {
 }
 
-bool CFileRevealer::revealFile(const QString &szPath)
+bool CFileRevealer::revealFile(const QString &szPath, const NotShown &fnNotShown)
 {
     const QString szFolder = QFileInfo(szPath).absolutePath();
-    return callFileManager(QStringLiteral("ShowItems"), szPath, szFolder) || openWithDesktop(szFolder);
+    return callFileManager(QStringLiteral("ShowItems"), szPath, szFolder, fnNotShown)
+           || openWithDesktop(m_opener, szFolder, fnNotShown);
 }
 
-bool CFileRevealer::openFolder(const QString &szPath)
+bool CFileRevealer::openFolder(const QString &szPath, const NotShown &fnNotShown)
 {
-    return callFileManager(QStringLiteral("ShowFolders"), szPath, szPath) || openWithDesktop(szPath);
+    return callFileManager(QStringLiteral("ShowFolders"), szPath, szPath, fnNotShown)
+           || openWithDesktop(m_opener, szPath, fnNotShown);
 }
 
-bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPath, const QString &szFallbackFolder)
+bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPath, const QString &szFallbackFolder,
+                                    const NotShown &fnNotShown)
 {
     if (!m_bus.isConnected())
         return false;
@@ -47,15 +60,42 @@ bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPa
     // (which may have to start first); a failed call opens the folder instead.
     auto *lpWatcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs));
     QObject::connect(lpWatcher, &QDBusPendingCallWatcher::finished, lpWatcher,
-                     [szFallbackFolder](QDBusPendingCallWatcher *lpDone) {
+                     [szOpener = m_opener, szFallbackFolder, fnNotShown](QDBusPendingCallWatcher *lpDone) {
                          if (lpDone->isError())
-                             openWithDesktop(szFallbackFolder);
+                             openWithDesktop(szOpener, szFallbackFolder, fnNotShown);
                          lpDone->deleteLater();
                      });
     return true;
 }
 
-bool CFileRevealer::openWithDesktop(const QString &szFolder)
+bool CFileRevealer::openWithDesktop(const QString &szOpener, const QString &szFolder, const NotShown &fnNotShown)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(szFolder)));
+    if (szOpener.isEmpty()) {
+        tellNotShown(fnNotShown, szFolder);
+        return false;
+    }
+    // Not waited for: the opener may stay until the file manager it started ends.
+    // Its object goes once it has ended, and is left, with the opener running,
+    // when the program ends first.
+    auto *lpOpener = new QProcess;
+    lpOpener->setProgram(szOpener);
+    lpOpener->setArguments({QDir::fromNativeSeparators(szFolder)});
+    lpOpener->setStandardOutputFile(QProcess::nullDevice());
+    lpOpener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(lpOpener, &QProcess::errorOccurred, lpOpener,
+                     [lpOpener, szFolder, fnNotShown](QProcess::ProcessError emError) {
+                         if (emError != QProcess::FailedToStart)
+                             return;
+                         tellNotShown(fnNotShown, szFolder);
+                         lpOpener->deleteLater();
+                     });
+    QObject::connect(lpOpener, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), lpOpener,
+                     [lpOpener, szFolder, fnNotShown](int nExitCode, QProcess::ExitStatus emStatus) {
+                         // xdg-open ends with 3 or 4 where nothing can open a folder.
+                         if (emStatus != QProcess::NormalExit || nExitCode != 0)
+                             tellNotShown(fnNotShown, szFolder);
+                         lpOpener->deleteLater();
+                     });
+    lpOpener->start();
+    return lpOpener->error() != QProcess::FailedToStart;
 }

@@ -254,10 +254,10 @@ int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCre
         if (!stOnlyIf.isNull() && !idBefore.isStill(stOnlyIf)) {
             nCode = idBefore == stOnlyIf ? WinError::EntryChanged : WinError::EntryReplaced;
         } else if (dtCreation.isValid()
-                   && (!(stx.stx_mask & STATX_BTIME)
-                       || qint64(stx.stx_btime.tv_sec) != toTimespec(dtCreation).tv_sec)) {
-            // The creation time cannot be written here: asking for the one the entry
-            // already has is done, any other fails before anything is changed.
+                   && !canSetCreationTime((stx.stx_mask & STATX_BTIME)
+                                              ? QDateTime::fromSecsSinceEpoch(stx.stx_btime.tv_sec)
+                                              : QDateTime(),
+                                          dtCreation)) {
             nCode = WinError::NotSupported;
         } else if ((stTimes[0].tv_nsec != UTIME_OMIT || stTimes[1].tv_nsec != UTIME_OMIT)
                    && setTimesOfOpen(fd, stTimes) != 0) {
@@ -275,6 +275,13 @@ int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCre
         ::close(fdGeneration);
     ::close(fd);
     return nCode;
+}
+
+bool CLinuxFileSystem::canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const
+{
+    // The creation time cannot be written here: asking for the one the entry
+    // already has (to the second) is done, any other fails before anything is changed.
+    return dtPresent.isValid() && dtWanted.isValid() && toTimespec(dtPresent).tv_sec == toTimespec(dtWanted).tv_sec;
 }
 
 int CLinuxFileSystem::makeDir(const QString &szPath)

@@ -2,18 +2,27 @@
 
 #include <QString>
 
+#include <functional>
+
 // Shows files and folders in the desktop's file manager, as Explorer does with
 // "/select," (the folder opened with the file selected) and "/e," (the folder).
 // Tests install a recorder, so no program is ever started by them.
 class IFileRevealer
 {
 public:
+    // Told the folder that could not be shown.
+    using NotShown = std::function<void(const QString &szFolder)>;
+
     virtual ~IFileRevealer() = default;
 
     // Opens the folder that holds szPath with the entry selected.
-    virtual bool revealFile(const QString &szPath) = 0;
+    virtual bool revealFile(const QString &szPath, const NotShown &fnNotShown = {}) = 0;
     // Opens the folder szPath.
-    virtual bool openFolder(const QString &szPath) = 0;
+    virtual bool openFolder(const QString &szPath, const NotShown &fnNotShown = {}) = 0;
+    // Both return false when the request failed at once. fnNotShown, when given,
+    // is called once, later, on this thread, when the folder could not be shown:
+    // no file manager took the request and the desktop's opener could not be
+    // started or ended with a failure.
 
     // The installed revealer, or the desktop one when none is installed.
     static IFileRevealer *current();

@@ -76,8 +76,8 @@ public:
     virtual int setOwnerWritable(const QString &szPath, bool blWritable) = 0;
     // Sets the given times of a file or folder; a null time is left as it is. The
     // last-write and last-access times are written to the millisecond, with the
-    // nanoseconds of stSubMillis added. A creation time only succeeds when it equals
-    // the present one to the second (50 otherwise); nothing is changed when any
+    // nanoseconds of stSubMillis added. A creation time only succeeds where
+    // canSetCreationTime says so (50 otherwise); nothing is changed when any
     // given time cannot be set. A link is followed. Given a non-null stOnlyIf, the
     // times are set only while szPath leads to that entry (CEntryId::isStill; as
     // CEntryStatus::targetId or lpChange gives it), EntryReplaced otherwise
@@ -88,6 +88,10 @@ public:
     virtual int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                              const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
                              const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) = 0;
+    // Whether setFileTimes can give an entry whose creation time is dtPresent (null
+    // where none is kept) the creation time dtWanted. On Linux only the present one,
+    // to the second: no call writes a creation time there.
+    virtual bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const = 0;
     // Makes one folder whose parent exists (183 when the path is taken).
     virtual int makeDir(const QString &szPath) = 0;
     // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.

@@ -487,6 +487,10 @@
         <translation>文件名不能包含下列任何字符：</translation>
     </message>
     <message>
+        <source>The folder could not be opened: %1</source>
+        <translation>无法打开文件夹：%1</translation>
+    </message>
+    <message>
         <source>Tip</source>
         <translation>提示</translation>
     </message>

@@ -45,7 +45,8 @@ QString detailText(int nProcessed, int nFailed)
 }
 
 CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal, int nFailed,
-                     const QString &szTarget, const std::function<void()> &fnOnlineService)
+                     const QString &szTarget, const std::function<void()> &fnOnlineService,
+                     const IFileRevealer::NotShown &fnNotShown)
 {
     const bool blExtract = emRun == EmRun::ExtractNames;
     CQDlgRunResult *lpDialog = nullptr;
@@ -70,13 +71,14 @@ CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal,
                                  + (blExtract ? "bg_extract_file_name_success.png" : "bg_create_file_success.png"));
         lpDialog->setTitle(blExtract ? WindowTr::tr("Extracted successfully") : WindowTr::tr("Created successfully"));
         lpDialog->setContent(detailText(nProcessed, nFailed));
-        QObject::connect(lpDialog, &QDialog::finished, lpDialog, [lpDialog, blExtract, szTarget](int nResult) {
+        QObject::connect(lpDialog, &QDialog::finished, lpDialog,
+                         [lpDialog, blExtract, szTarget, fnNotShown](int nResult) {
             if (nResult != 0) {
                 const QString szNative = QDir::toNativeSeparators(szTarget);
                 if (blExtract)
-                    IFileRevealer::current()->revealFile(szNative);
+                    IFileRevealer::current()->revealFile(szNative, fnNotShown);
                 else
-                    IFileRevealer::current()->openFolder(szNative);
+                    IFileRevealer::current()->openFolder(szNative, fnNotShown);
             }
             lpDialog->deleteLater();
         });

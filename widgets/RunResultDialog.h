@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IFileRevealer.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,9 +30,10 @@ QString stoppedText(int nProcessed, int nTotal);
 // Shows the dialog without blocking and returns it, or null when nothing was
 // processed. szTarget is the written export file (extraction) or the folder of
 // the new files (creation). Result 1 of the success dialog shows szTarget in the
-// file manager, of the failure dialog calls fnOnlineService; the dialog deletes
-// itself once finished.
+// file manager (fnNotShown is told the folder when that fails), of the failure
+// dialog calls fnOnlineService; the dialog deletes itself once finished.
 CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal, int nFailed,
-                     const QString &szTarget, const std::function<void()> &fnOnlineService);
+                     const QString &szTarget, const std::function<void()> &fnOnlineService,
+                     const IFileRevealer::NotShown &fnNotShown = {});
 
 } // namespace RunResultDialog

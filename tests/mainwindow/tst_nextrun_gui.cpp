@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +50,10 @@ private slots:
     void newTargetsAfterRunShowTheNextRun();
     void createdTwiceShowsTheRunsClash_data();
     void createdTwiceShowsTheRunsClash();
+    void creationRuleAfterRunShowsTheNextRun_data();
+    void creationRuleAfterRunShowsTheNextRun();
+    void timesAfterRunShowTheNextRun_data();
+    void timesAfterRunShowTheNextRun();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -64,6 +70,12 @@ private:
     void startAndWait();
     // Chooses item nMode of 保存方式 through X.
     void chooseSaveMode(int nMode);
+    // The creation page, custom setting: nCount text files named szName (typed
+    // over the old name) into the test's folder, numbered at the end or not.
+    void setUpCreation(int nCount, bool blNumbered, const QString &szName);
+    void enterCreateName(const QString &szName);
+    // Clicks the check box szName through X and waits until it is checked or not.
+    void setChecked(const char *szName, bool blChecked);
     // Chooses szFolder as the output folder: a click on its field, then the picker's answer.
     void chooseOutputFolder(const QString &szFolder);
     QStringList column(int nColumn) const;
@@ -189,6 +201,44 @@ void TestNextRun::chooseSaveMode(int nMode)
     window()->activateWindow();
     QTRY_VERIFY(window()->isActiveWindow());
     QVERIFY(XInput::chooseItem(widget<QComboBox>("comboSaveAsTypeSwitch"), nMode));
+}
+
+void TestNextRun::setUpCreation(int nCount, bool blNumbered, const QString &szName)
+{
+    clickOn(widget<QPushButton>("btnPageCreateFile"));
+    QTRY_COMPARE(operParamStore().businessType, BusinessCreateFile);
+    clickOn(widget<QPushButton>("btnCreateFileSettingCustom"));
+    QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Txt) - 1));
+    m_fixture->pickerAnswers.enqueue({m_dir->path()});
+    clickOn(widget<QWidget>("divChangeCreateFileOutputDir"));
+    QTRY_COMPARE(createFileParam().createDir, m_dir->path());
+    auto *lpCount = widget<QSpinBox>("spinCreateFileNum");
+    clickOn(lpCount);
+    QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(XInput::typeText(QString::number(nCount)));
+    QTRY_COMPARE(lpCount->value(), nCount);
+    setChecked("checkSeqNum", blNumbered);
+    if (blNumbered)
+        clickOn(widget<QRadioButton>("radioSeqNumPosEnd"));
+    enterCreateName(szName);
+}
+
+void TestNextRun::enterCreateName(const QString &szName)
+{
+    auto *lpName = widget<QLineEdit>("editCreateFileOutputFileName");
+    clickOn(lpName);
+    QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
+    QApplication::clipboard()->setText(szName);
+    QVERIFY(XInput::keyClick(Qt::Key_V, Qt::ControlModifier));
+    QTRY_COMPARE(lpName->text(), szName);
+}
+
+void TestNextRun::setChecked(const char *szName, bool blChecked)
+{
+    auto *lpBox = widget<QCheckBox>(szName);
+    if (lpBox->isChecked() != blChecked)
+        clickOn(lpBox);
+    QTRY_COMPARE(lpBox->isChecked(), blChecked);
 }
 
 void TestNextRun::chooseOutputFolder(const QString &szFolder)
@@ -376,27 +426,7 @@ void TestNextRun::createdTwiceShowsTheRunsClash()
     // what the run will do with it, as a rename row does.
     QFETCH(bool, autoRename);
     operParamStore().autoRename = autoRename;
-    clickOn(widget<QPushButton>("btnPageCreateFile"));
-    QTRY_COMPARE(operParamStore().businessType, BusinessCreateFile);
-    clickOn(widget<QPushButton>("btnCreateFileSettingCustom"));
-    QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Txt) - 1));
-    m_fixture->pickerAnswers.enqueue({m_dir->path()});
-    clickOn(widget<QWidget>("divChangeCreateFileOutputDir"));
-    QTRY_COMPARE(createFileParam().createDir, m_dir->path());
-    auto *lpCount = widget<QSpinBox>("spinCreateFileNum");
-    clickOn(lpCount);
-    QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(XInput::typeText(QStringLiteral("2")));
-    QTRY_COMPARE(lpCount->value(), 2);
-    if (widget<QCheckBox>("checkSeqNum")->isChecked())
-        clickOn(widget<QCheckBox>("checkSeqNum"));
-    QTRY_VERIFY(!widget<QCheckBox>("checkSeqNum")->isChecked());
-    auto *lpName = widget<QLineEdit>("editCreateFileOutputFileName");
-    clickOn(lpName);
-    QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
-    QApplication::clipboard()->setText(QString::fromUtf8("一月"));
-    QVERIFY(XInput::keyClick(Qt::Key_V, Qt::ControlModifier));
-    QTRY_COMPARE(lpName->text(), QString::fromUtf8("一月"));
+    setUpCreation(2, false, QString::fromUtf8("一月"));
 
     const QString szName = QString::fromUtf8("一月.txt");
     const QString szSecond = autoRename ? QString::fromUtf8("一月(1).txt") : szName;
@@ -413,6 +443,114 @@ void TestNextRun::createdTwiceShowsTheRunsClash()
         stTree << szSecond + '=';
     stTree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
+}
+
+void TestNextRun::creationRuleAfterRunShowsTheNextRun_data()
+{
+    QTest::addColumn<QString>("rule");      // what the user changes after the first run
+    QTest::addColumn<QStringList>("names"); // the rows' names then
+    QTest::addColumn<QStringList>("made");  // what the second run adds to the test's folder
+    const QString a = QString::fromUtf8("一月1"), b = QString::fromUtf8("一月2");
+    QTest::newRow("创建名称") << "name" << QStringList{QString::fromUtf8("二月1.txt"), QString::fromUtf8("二月2.txt")}
+                          << QStringList{QString::fromUtf8("二月1.txt="), QString::fromUtf8("二月2.txt=")};
+    QTest::newRow("序号位置") << "position"
+                          << QStringList{QString::fromUtf8("1一月.txt"), QString::fromUtf8("2一月.txt")}
+                          << QStringList{QString::fromUtf8("1一月.txt="), QString::fromUtf8("2一月.txt=")};
+    QTest::newRow("文件类型") << "type" << QStringList{a, b} << QStringList{a + "/", b + "/"};
+    QTest::newRow("保存位置") << "folder" << QStringList{a + ".txt", b + ".txt"}
+                          << QStringList{"out/", "out/" + a + ".txt=", "out/" + b + ".txt="};
+}
+
+void TestNextRun::creationRuleAfterRunShowsTheNextRun()
+{
+    // After a creation run, any rule that changes what a row makes (its name,
+    // kind or folder) gives the row a run still to come.
+    QFETCH(QString, rule);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, made);
+    operParamStore().autoCreateDir = false;
+    QVERIFY(QDir().mkpath(path("out")));
+    setUpCreation(2, true, QString::fromUtf8("一月"));
+    const QStringList stFirst{QString::fromUtf8("一月1.txt"), QString::fromUtf8("一月2.txt")};
+    QTRY_COMPARE(column(Create::Name), stFirst);
+    startAndWait();
+    const QString szMade = QString::fromUtf8("创建成功");
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
+
+    if (rule == QLatin1String("name")) {
+        enterCreateName(QString::fromUtf8("二月"));
+    } else if (rule == QLatin1String("position")) {
+        clickOn(widget<QRadioButton>("radioSeqNumPosBegin"));
+    } else if (rule == QLatin1String("type")) {
+        window()->activateWindow();
+        QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Folder) - 1));
+    } else {
+        m_fixture->pickerAnswers.enqueue({path("out")});
+        clickOn(widget<QWidget>("divChangeCreateFileOutputDir"));
+        QTRY_COMPARE(createFileParam().createDir, path("out"));
+    }
+    QTRY_COMPARE(column(Create::Name), names);
+    const QString szPending = QString::fromUtf8("待处理");
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szPending, szPending}));
+    shot(QStringLiteral("created_then_") + rule);
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
+    QStringList stTree = made + QStringList{stFirst.at(0) + '=', stFirst.at(1) + '='};
+    if (rule != QLatin1String("folder"))
+        stTree << "out/";
+    stTree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
+}
+
+void TestNextRun::timesAfterRunShowTheNextRun_data()
+{
+    QTest::addColumn<QString>("box");          // the time ticked after the first run
+    QTest::addColumn<QString>("next");         // what the rows say then, and after the second run
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QDateTime>("modified");   // the files' last-write time after the second run
+    const QDateTime dtFirst(QDate(2001, 2, 3), QTime(4, 5, 6));
+    const QDateTime dtSecond(QDate(2002, 3, 4), QTime(5, 6, 7));
+    // This system keeps the creation time it gave an entry: the run refuses
+    // another one before it writes any time, and the rows say so beforehand.
+    const QString szFixed = QString::fromUtf8("无法修改创建时间");
+    QTest::newRow("创建时间") << "checkFileAttrCreateTime" << szFixed << szFixed << dtFirst;
+    QTest::newRow("修改时间") << "checkFileAttrModificationTime" << QString::fromUtf8("待处理")
+                          << QString::fromUtf8("修改成功") << dtSecond;
+}
+
+void TestNextRun::timesAfterRunShowTheNextRun()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, next);
+    QFETCH(QString, after);
+    QFETCH(QDateTime, modified);
+    widget<QPushButton>("btnPageChangeFileAttr")->click();
+    QCOMPARE(operParamStore().businessType, BusinessFileTime);
+    QVERIFY(TestFiles::write(path("a.txt"), "a") && TestFiles::write(path("b.txt"), "b"));
+    addAndWait({path("a.txt"), path("b.txt")});
+    // Times far from the files' own, so that no creation time asked for is the present one.
+    auto *lpCreated = widget<QDateTimeEdit>("editFileAttrCreateTime");
+    auto *lpModified = widget<QDateTimeEdit>("editFileAttrModificationTime");
+    lpCreated->setDateTime(QDateTime(QDate(2000, 1, 2), QTime(3, 4, 5)));
+    lpModified->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
+    startAndWait();
+    const QString szDone = QString::fromUtf8("修改成功");
+    QCOMPARE(paintedStatuses(Time::Status), (QStringList{szDone, szDone}));
+    // The run unticks the time it wrote; its outcome stays beside the rows.
+    QVERIFY(!widget<QCheckBox>("checkFileAttrModificationTime")->isChecked());
+
+    lpModified->setDateTime(QDateTime(QDate(2002, 3, 4), QTime(5, 6, 7)));
+    QCOMPARE(paintedStatuses(Time::Status), (QStringList{szDone, szDone}));
+    setChecked(qPrintable(box), true);
+    QTRY_COMPARE(paintedStatuses(Time::Status), (QStringList{next, next}));
+    shot(QStringLiteral("times_then_") + box);
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(Time::Status), (QStringList{after, after}));
+    for (const QString &szName : {QStringLiteral("a.txt"), QStringLiteral("b.txt")})
+        QCOMPARE(QFileInfo(path(szName)).lastModified(), modified);
 }
 
 VELMO_FORM_TEST_MAIN(TestNextRun)

@@ -1,28 +1,15 @@
 #include "CFileRevealer.h"
 #include "IFileRevealer.h"
+#include "support/FakeOpener.h"
 #include "support/RecordingFileRevealer.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
-
-// Catches what would be handed to the desktop's default handler.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public slots:
-    void handle(const QUrl &url) { urls << url; }
-
-public:
-    QList<QUrl> urls;
-};
 
 // A file manager on a private bus: records what it is asked to show.
 class FakeFileManager : public QObject
@@ -79,10 +66,11 @@ class TestFileRevealer : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
     void withoutFileManagerOpensTheFolder_data();
     void withoutFileManagerOpensTheFolder();
+    void folderNotOpenedIsTold_data();
+    void folderNotOpenedIsTold();
     void installedRecorderReplacesDesktop();
     void fileManagerOnTheBus_data();
     void fileManagerOnTheBus();
@@ -91,17 +79,12 @@ private:
     void checkOnBus(QDBusConnection client, QDBusConnection service, bool running, bool select, const QString &path,
                     const QString &asked, const QString &opened);
 
-    UrlCatcher m_catcher;
+    FakeOpener m_opener;
 };
 
-void TestFileRevealer::initTestCase()
+void TestFileRevealer::init()
 {
-    QDesktopServices::setUrlHandler("file", &m_catcher, "handle");
-}
-
-void TestFileRevealer::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler("file");
+    m_opener.clear();
 }
 
 void TestFileRevealer::withoutFileManagerOpensTheFolder_data()
@@ -118,10 +101,46 @@ void TestFileRevealer::withoutFileManagerOpensTheFolder()
     QFETCH(bool, select);
     QFETCH(QString, path);
     QFETCH(QString, opened);
-    m_catcher.urls.clear();
-    IFileRevealer *lpDesktop = IFileRevealer::current();
-    QVERIFY(select ? lpDesktop->revealFile(path) : lpDesktop->openFolder(path));
-    QCOMPARE(m_catcher.urls, QList<QUrl>{QUrl::fromLocalFile(opened)});
+    // The session bus leads nowhere here.
+    CFileRevealer revealer(QDBusConnection::sessionBus(), m_opener.program(0));
+    QVERIFY(select ? revealer.revealFile(path) : revealer.openFolder(path));
+    QTRY_COMPARE(m_opener.opened(), QStringList{opened});
+}
+
+void TestFileRevealer::folderNotOpenedIsTold_data()
+{
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<int>("opener"); // its exit code; -1 none installed, -2 a path with no program
+    QTest::addColumn<bool>("started");
+    QTest::newRow("no opener: select") << true << -1 << false;
+    QTest::newRow("no opener: folder") << false << -1 << false;
+    QTest::newRow("opener gone: select") << true << -2 << false;
+    QTest::newRow("opener gone: folder") << false << -2 << false;
+    QTest::newRow("opener fails: select") << true << 3 << true;
+    QTest::newRow("opener fails: folder") << false << 4 << true;
+}
+
+// Without a file manager, an opener that cannot start or ends with a failure
+// shows nothing: the caller is told which folder could not be shown.
+void TestFileRevealer::folderNotOpenedIsTold()
+{
+    QFETCH(bool, select);
+    QFETCH(int, opener);
+    QFETCH(bool, started);
+    const QString szFolder = QString::fromUtf8("/tmp/velmo 导出");
+    const QString szPath = select ? szFolder + QStringLiteral("/names.txt") : szFolder;
+    const QString szOpener = opener == -1 ? QString()
+                             : opener == -2 ? m_opener.program(0) + QStringLiteral(".gone")
+                                            : m_opener.program(opener);
+    CFileRevealer revealer(QDBusConnection::sessionBus(), szOpener);
+    QStringList stNotShown;
+    const auto fnNotShown = [&stNotShown](const QString &szNotShown) { stNotShown << szNotShown; };
+    const bool blSent = select ? revealer.revealFile(szPath, fnNotShown) : revealer.openFolder(szPath, fnNotShown);
+    QVERIFY(stNotShown.isEmpty()); // told later, never inside the call
+    QTRY_COMPARE(stNotShown, QStringList{szFolder});
+    if (opener == -1)
+        QVERIFY(!blSent);
+    QCOMPARE(m_opener.opened(), started ? QStringList{szFolder} : QStringList());
 }
 
 void TestFileRevealer::installedRecorderReplacesDesktop()
@@ -184,8 +203,7 @@ void TestFileRevealer::checkOnBus(QDBusConnection client, QDBusConnection servic
                                        QDBusConnection::ExportAllSlots));
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
     }
-    m_catcher.urls.clear();
-    CFileRevealer revealer(client);
+    CFileRevealer revealer(client, m_opener.program(0));
     QVERIFY(select ? revealer.revealFile(path) : revealer.openFolder(path));
     if (running) {
         QTRY_COMPARE(manager.calls, QStringList{asked});
@@ -194,9 +212,9 @@ void TestFileRevealer::checkOnBus(QDBusConnection client, QDBusConnection servic
                                                    QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QVERIFY(m_catcher.urls.isEmpty());
+        QVERIFY(m_opener.opened().isEmpty());
     } else {
-        QTRY_COMPARE(m_catcher.urls, QList<QUrl>{QUrl::fromLocalFile(opened)});
+        QTRY_COMPARE(m_opener.opened(), QStringList{opened});
     }
 }
 

@@ -736,6 +736,9 @@ void TestFileSystem::times()
                                  : creation == 1 ? dtBirth.addMSecs(-dtBirth.time().msec())
                                                  : QDateTime::fromString("2000-01-01T00:00:00", Qt::ISODate);
 
+    // What the rows foresee is what the call does.
+    if (dtCreation.isValid())
+        QCOMPARE(m_fs.canSetCreationTime(dtBirth, dtCreation), code == 0);
     QCOMPARE(m_fs.setFileTimes(szPath, dtCreation, write ? dtWrite : QDateTime(), access ? dtAccess : QDateTime(), {}), code);
     const QFileInfo fiAfter(szPath);
     const bool blChanged = code == 0;

@@ -141,6 +141,11 @@ int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCrea
                                           lpChange);
 }
 
+bool CFakeFileSystem::canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const
+{
+    return below().canSetCreationTime(dtPresent, dtWanted);
+}
+
 int CFakeFileSystem::makeDir(const QString &szPath)
 {
     int nCode = 0;

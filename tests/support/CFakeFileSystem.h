@@ -41,6 +41,7 @@ public:
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                      const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
                      const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) override;
+    bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int removeDir(const QString &szPath) override;

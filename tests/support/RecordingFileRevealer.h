@@ -11,12 +11,12 @@ public:
     RecordingFileRevealer() { IFileRevealer::setCurrent(this); }
     ~RecordingFileRevealer() override { IFileRevealer::setCurrent(nullptr); }
 
-    bool revealFile(const QString &szPath) override
+    bool revealFile(const QString &szPath, const NotShown & = {}) override
     {
         calls << QStringLiteral("select:") + szPath;
         return true;
     }
-    bool openFolder(const QString &szPath) override
+    bool openFolder(const QString &szPath, const NotShown & = {}) override
     {
         calls << QStringLiteral("open:") + szPath;
         return true;
