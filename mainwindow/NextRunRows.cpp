@@ -5,6 +5,7 @@
 #include "CQFileTableApplier.h"
 #include "ClashForecast.h"
 #include "ClashNames.h"
+#include "FileTableCells.h"
 #include "FileTableLayout.h"
 #include "NameLimits.h"
 #include "OperParamStore.h"
@@ -89,7 +90,9 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, E
             stForecast.row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo), stInfo.newName,
                            stInfo.newBaseName, stInfo.newSuffix);
         const QString &szShown = stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
-        const bool blRenamed = lpNewName->text() != szShown;
+        // The name the run just gave the row (or tried) stands beside its outcome.
+        const bool blRunShown = emChange == EmChange::Run && holdsRunOutcome(*lpStatus, stRec.runId);
+        const bool blRenamed = !blRunShown && lpNewName->text() != szShown;
         if (blRenamed)
             stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, szShown});
         // An earlier outcome stands beside the name and target it was for.
@@ -105,7 +108,8 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, E
                             || ((emChange == EmChange::SaveMode || emMode != EmSaveAsType::InPlace)
                                 && !staysInPlace(emMode, stInfo.absoluteFilePath, joinFolder(folderOf(stInfo), szShown)));
             break;
-        case EmChange::RunOrUndo:
+        case EmChange::Run:
+        case EmChange::Undo:
             break;
         }
         if (blMadePending && lpStatus->data(StatusRole).toInt() != StatusPending)
@@ -114,6 +118,11 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, E
             stBatch.append({nRow, Rename::Status, NextRunRole, stNext.text});
     }
     return stBatch;
+}
+
+bool holdsRunOutcome(const QStandardItem &stStatus, quint32 nRunId)
+{
+    return !FileTableCells::isPending(stStatus.data(StatusRole).toInt(), stStatus.data(RunIdRole).toUInt(), nRunId);
 }
 
 void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn)

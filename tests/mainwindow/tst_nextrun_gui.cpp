@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -48,6 +49,8 @@ private slots:
     void newTargetsAfterRunShowTheNextRun();
     void createdTwiceShowsTheRunsClash_data();
     void createdTwiceShowsTheRunsClash();
+    void runShowsTheNameItGave_data();
+    void runShowsTheNameItGave();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -59,9 +62,12 @@ private:
     // typed, or pasted when it cannot be typed.
     void enterName(const QString &szName);
     // Edits the new name of view row nRow in its cell: a click on the cell, the
-    // base name typed over the selected one, then Return.
+    // base name typed over the selected one (nothing typed when empty), then
+    // Return; waits until the editor has gone.
     void editNewName(int nRow, const QString &szBase);
     void startAndWait();
+    // Numbering off and szName as the custom name, as a user sets them.
+    void nameWithoutNumbers(const QString &szName);
     // Chooses item nMode of 保存方式 through X.
     void chooseSaveMode(int nMode);
     // Chooses szFolder as the output folder: a click on its field, then the picker's answer.
@@ -165,9 +171,13 @@ void TestNextRun::editNewName(int nRow, const QString &szBase)
     QVERIFY(XInput::click(lpView->viewport()->mapToGlobal(stCell.center())));
     QLineEdit *lpField = nullptr;
     QTRY_VERIFY((lpField = lpView->viewport()->findChild<QLineEdit *>("editBaseName")) && lpField->hasFocus());
-    QVERIFY(XInput::typeText(szBase));
-    QTRY_COMPARE(lpField->text(), szBase);
+    if (!szBase.isEmpty()) {
+        QVERIFY(XInput::typeText(szBase));
+        QTRY_COMPARE(lpField->text(), szBase);
+    }
+    const QPointer<QLineEdit> lpOpen = lpField;
     QVERIFY(XInput::keyClick(Qt::Key_Return));
+    QTRY_VERIFY(!lpOpen || !lpOpen->isVisible());
 }
 
 void TestNextRun::startAndWait()
@@ -182,6 +192,14 @@ void TestNextRun::startAndWait()
         if (lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
             lpWidget->close();
     }
+}
+
+void TestNextRun::nameWithoutNumbers(const QString &szName)
+{
+    if (widget<QCheckBox>("checkSeqNum")->isChecked())
+        clickOn(widget<QCheckBox>("checkSeqNum"));
+    QTRY_VERIFY(!widget<QCheckBox>("checkSeqNum")->isChecked());
+    enterName(szName);
 }
 
 void TestNextRun::chooseSaveMode(int nMode)
@@ -413,6 +431,49 @@ void TestNextRun::createdTwiceShowsTheRunsClash()
         stTree << szSecond + '=';
     stTree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
+}
+
+void TestNextRun::runShowsTheNameItGave_data()
+{
+    QTest::addColumn<int>("mode");       // item of 保存方式
+    QTest::addColumn<QString>("folder"); // where the entry goes, under the test's folder
+    QTest::addColumn<QStringList>("tree");
+    const QString a = QString::fromUtf8("占.jpg"), b = QString::fromUtf8("占(1).jpg");
+    QTest::newRow("覆盖原文件") << 0 << "" << QStringList{"out/", a + "=other", b + "=x"};
+    QTest::newRow("移动至") << 1 << "out/" << QStringList{"out/", "out/" + a + "=other", "out/" + b + "=x"};
+    QTest::newRow("另存至") << 2 << "out/" << QStringList{"out/", "out/" + a + "=other", "out/" + b + "=x", "x.jpg=x"};
+}
+
+void TestNextRun::runShowsTheNameItGave()
+{
+    // Another program takes the name after the row has shown it: the run gives
+    // the entry a number, and the row then shows the name the entry got.
+    QFETCH(int, mode);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = true;
+    operParamStore().autoCreateDir = false;
+    QVERIFY(QDir().mkpath(path("out")));
+    QVERIFY(TestFiles::write(path("x.jpg"), "x"));
+    addAndWait({path("x.jpg")});
+    nameWithoutNumbers(QString::fromUtf8("占"));
+    if (mode != 0) {
+        chooseSaveMode(mode);
+        chooseOutputFolder(path("out"));
+    }
+    QTRY_COMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("占.jpg")});
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    QVERIFY(TestFiles::write(path(folder + QString::fromUtf8("占.jpg")), "other"));
+
+    startAndWait();
+    QCOMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("占(1).jpg")});
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    // Its cell opened and left as it was, the row shows the same again.
+    editNewName(0, QString());
+    QTRY_COMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("占(1).jpg")});
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
 }
 
 VELMO_FORM_TEST_MAIN(TestNextRun)
