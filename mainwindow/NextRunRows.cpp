@@ -68,6 +68,8 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, E
         return emMode != EmSaveAsType::InPlace ? szOutput : stInfo.absolutePath;
     };
     CClashForecast stForecast(emMode, stSettings.autoRename, stRows.size());
+    if (emMode != EmSaveAsType::InPlace)
+        stForecast.addFolderEntries(szOutput);
     // The rows with a new name to show: an entry, a new-name and a status cell.
     QVector<int> stShown;
     stShown.reserve(stRows.size());

@@ -15,12 +15,12 @@ struct FileInfo;
 // what decides the run's targets (the way to rename, the output folder, the
 // automatic renumbering): each row's new-name cell shows the name the run will
 // give (numbered on a clash when renumbering is on), its status cell what the
-// run will meet at the target (CClashForecast). A row a run has just reached
-// shows what that run did: the name it gave, or tried. The outcome of an
-// earlier run stays beside a name that has not changed since; a row whose name
-// changes reads as pending again, and so shows what the next run will do. A
-// new way to rename or output folder moves the targets: every row the next run
-// takes reads as pending.
+// run will meet at the target (CClashForecast, which reads the output folder of
+// a move or copy). A row a run has just reached shows what that run did: the
+// name it gave, or tried. The outcome of an earlier run stays beside a name
+// that has not changed since; a row whose name changes reads as pending again,
+// and so shows what the next run will do. A new way to rename or output folder
+// moves the targets: every row the next run takes reads as pending.
 namespace NextRunRows {
 
 // What changed since the rows were last shown.
