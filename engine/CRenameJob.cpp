@@ -236,6 +236,8 @@ void CRenameJob::runRow(int nViewRow)
             m_context.batcher.setCell(row.modelRow, Rename::OldName, Qt::DisplayRole, info.newName);
             m_context.batcher.setCell(row.modelRow, Rename::OldName, PathRole, szTarget);
         }
+        // The name given, clash number included: the preview only foresaw it.
+        m_context.batcher.setCell(row.modelRow, Rename::NewName, Qt::DisplayRole, info.newName);
         m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusSuccess);
         if (szPath != szTarget)
             recordSuccess(row.modelRow, info, szPath, szTarget);

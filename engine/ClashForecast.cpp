@@ -1,5 +1,7 @@
 #include "ClashForecast.h"
 
+#include "FileSystem.h"
+#include "IFileSystem.h"
 #include "OperatorTexts.h"
 #include "WinError.h"
 
@@ -106,6 +108,17 @@ void CClashForecast::addListed(const QString &szPath)
 {
     m_listed.append(szPath);
     m_listedHashes.append(feedHash(kHashSeed, szPath));
+}
+
+void CClashForecast::addFolderEntries(const QString &szFolder)
+{
+    QList<CDirEntry> stEntries;
+    fileSystem().listDir(szFolder, stEntries);
+    for (const CDirEntry &stEntry : qAsConst(stEntries)) {
+        // Its text leads to no entry: a target of that text is another name.
+        if (!stEntry.undecodable)
+            addListed(joinFolder(szFolder, stEntry.name));
+    }
 }
 
 void CClashForecast::addTarget(const QString &szPath, const QString &szFolder, const QString &szNewName)

@@ -11,8 +11,9 @@
 // preview. The rows go through in view order, as the run takes them: a target
 // is taken while a listed entry is still there or an earlier row has gone to
 // it, and free once its entry has moved away. A clash is numbered by the run's
-// own numbering (CClashNumbers). Only the listed entries are known: the disk is
-// not asked, which would cost a look-up per row on every change of the rules.
+// own numbering (CClashNumbers). Only the listed entries, and those of a folder
+// given whole, are known: the disk is not asked per row, which would cost a
+// look-up per row on every change of the rules.
 class CClashForecast
 {
 public:
@@ -33,6 +34,10 @@ public:
 
     // Every listed entry before the first row: its path is taken until its row moves it.
     void addListed(const QString &szPath);
+    // Every entry now in szFolder, read at once, before the first row: the output
+    // folder of a move or copy holds what earlier runs and others put there. Each
+    // is taken as a listed path is. A folder that cannot be read adds nothing.
+    void addFolderEntries(const QString &szFolder);
     // Every row's target before the first row (the arguments of row()), optional:
     // when no target can meet another or a listed path, every row is free and
     // row() skips its work. Given for some rows, it must be given for all.

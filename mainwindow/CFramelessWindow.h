@@ -508,6 +508,7 @@ private:
     void revealOrReportMissing(const QString &szPath);
     QPersistentModelIndex cellEditRow; // source index (column 0) of the entry being edited
     QPointer<QWidget> cellEditor;
+    QString cellEditShownName; // the text of the new-name cell under the editor
 
     // Rule-file import.
     void importRuleFile(const QString &szPath);

@@ -143,6 +143,10 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
     if (lpRec && lpProxy && (blRulesChanged || !viewFollowsRows(lpProxy))) {
         restartNumbering(lpRec, true);
         updatePreview(true);
+    } else {
+        // The gathering gave the rules' names alone: the new rows may clash with
+        // one another, with the rows listed before and with the output folder.
+        refreshNextRun();
     }
 }
 

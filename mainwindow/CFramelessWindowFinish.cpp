@@ -113,7 +113,7 @@ void CFramelessWindow::refreshRenamedRows(int nFrom, const RunCounts &stCounts)
     }
     collectBaseNameParams();
     collectExtNameParams();
-    refreshNextRun(NextRunRows::EmChange::RunOrUndo);
+    refreshNextRun(NextRunRows::EmChange::Run);
     refreshPanels();
     endRun(operationProgress(), stCounts);
 }

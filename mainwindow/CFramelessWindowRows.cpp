@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 // Row actions and in-cell editing of the file tables. Row slots take view
 // rows; an open editor is tied to its entry, so a sort or a row move while it
@@ -91,7 +92,8 @@ void CFramelessWindow::onFileViewClicked(QModelIndex index)
         connect(lpEditor, SIGNAL(cursorPositionChanged(int, int)), this, SLOT(closeIllegalNameTip()));
         connect(lpEditor, SIGNAL(enterIllegalName(QPoint)), this, SLOT(showIllegalNameTip(QPoint)));
         connect(lpEditor, SIGNAL(editFinished(QString, int, bool)), this, SLOT(editBaseNameFinished(QString, int, bool)));
-        // Nothing of the old text shows through the editor.
+        // Nothing of the old text shows through the editor; it comes back when the edit changes nothing.
+        cellEditShownName = stSource0.siblingAtColumn(Rename::NewName).data().toString();
         currentFileModel()->setData(stSource0.siblingAtColumn(Rename::NewName), QString(), Qt::DisplayRole);
         openCellEditor(lpEditor, index);
         lpEditor->setData(stInfo.newBaseName, stInfo.newSuffix, nRow, stInfo.isDir);
@@ -149,13 +151,19 @@ void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChan
         szShown = it->newName;
         blRenamed = szShown != szBefore;
     }
-    currentFileModel()->setData(stEntry.siblingAtColumn(Rename::NewName), szShown, Qt::DisplayRole);
-    // An earlier run's outcome belongs to the name it was for: the row's own,
-    // and any other row's whose name changes with it (a clash it makes or
-    // ends). A name left as it was is only shown again (the editor cleared it).
-    if (blRenamed)
+    const QModelIndex stNewName = stEntry.siblingAtColumn(Rename::NewName);
+    const QString szBeforeEdit = std::exchange(cellEditShownName, QString());
+    if (blRenamed) {
+        currentFileModel()->setData(stNewName, szShown, Qt::DisplayRole);
+        // An earlier run's outcome belongs to the name it was for: the row's own,
+        // and any other row's whose name changes with it (a clash it makes or ends).
         NextRunRows::makePending(*currentFileModel(), stEntry.row(), Rename::Status);
-    refreshNextRun(blRenamed ? NextRunRows::EmChange::Names : NextRunRows::EmChange::RunOrUndo);
+        refreshNextRun(NextRunRows::EmChange::Names);
+    } else if (stNewName.data().toString().isEmpty()) {
+        // A name left as it was shows again what the editor covered: the numbered
+        // name foreseen, or the name a run gave, beside that run's outcome.
+        currentFileModel()->setData(stNewName, szBeforeEdit, Qt::DisplayRole);
+    }
     hideTip(illegalNameTip);
 }
 

@@ -79,7 +79,7 @@ void CFramelessWindow::undoOperationFinished()
     if (blRename) {
         collectBaseNameParams();
         collectExtNameParams();
-        refreshNextRun(NextRunRows::EmChange::RunOrUndo);
+        refreshNextRun(NextRunRows::EmChange::Undo);
     } else {
         collectFileAttrParams();
     }

@@ -24,12 +24,17 @@ struct StatusTr
 };
 }
 
+bool isPending(int nStatus, quint32 nRunId, quint32 nCurrentRunId)
+{
+    return nRunId != nCurrentRunId || nStatus == FileTableLayout::StatusPending;
+}
+
 StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusinessType emBusinessType,
                       const QString &szOwnText, const QString &szExpectedFailure)
 {
     using namespace FileTableLayout;
     StatusCell stCell;
-    const bool blPending = nRunId != nCurrentRunId || nStatus == StatusPending;
+    const bool blPending = isPending(nStatus, nRunId, nCurrentRunId);
     if (blPending && !szExpectedFailure.isEmpty()) {
         stCell.text = szExpectedFailure;
         stCell.icon = EmStatusIcon::Notice;

@@ -25,6 +25,10 @@ struct StatusCell
     bool pending = false; // shown as "Pending" (a rename row may show its match pill instead)
 };
 
+// Whether a row's status reads as pending: status 1, or a status an earlier run
+// set (nRunId is not the record's nCurrentRunId).
+bool isPending(int nStatus, quint32 nRunId, quint32 nCurrentRunId);
+
 // The status cell of a row: a status set by an earlier run, or status 1, reads
 // as pending, unless szExpectedFailure tells how the next run will fail the row;
 // szOwnText is the worker's own text of the cell.

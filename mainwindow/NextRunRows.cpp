@@ -5,6 +5,7 @@
 #include "CQFileTableApplier.h"
 #include "ClashForecast.h"
 #include "ClashNames.h"
+#include "FileTableCells.h"
 #include "FileTableLayout.h"
 #include "NameLimits.h"
 #include "OperParamStore.h"
@@ -57,6 +58,8 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, E
         return emMode != EmSaveAsType::InPlace ? szOutput : stInfo.absolutePath;
     };
     CClashForecast stForecast(emMode, stSettings.autoRename, stRows.size());
+    if (emMode != EmSaveAsType::InPlace)
+        stForecast.addFolderEntries(szOutput);
     // The rows with a new name to show: an entry, a new-name and a status cell.
     QVector<int> stShown;
     stShown.reserve(stRows.size());
@@ -79,7 +82,9 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, E
             stForecast.row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo), stInfo.newName,
                            stInfo.newBaseName, stInfo.newSuffix);
         const QString &szShown = stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
-        const bool blRenamed = lpNewName->text() != szShown;
+        // The name the run just gave the row (or tried) stands beside its outcome.
+        const bool blRunShown = emChange == EmChange::Run && holdsRunOutcome(*lpStatus, stRec.runId);
+        const bool blRenamed = !blRunShown && lpNewName->text() != szShown;
         if (blRenamed)
             stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, szShown});
         // An earlier outcome stands beside the name and target it was for.
@@ -95,7 +100,8 @@ CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, E
                             || ((emChange == EmChange::SaveMode || emMode != EmSaveAsType::InPlace)
                                 && !staysInPlace(emMode, stInfo.absoluteFilePath, joinFolder(folderOf(stInfo), szShown)));
             break;
-        case EmChange::RunOrUndo:
+        case EmChange::Run:
+        case EmChange::Undo:
             break;
         }
         if (blMadePending && lpStatus->data(StatusRole).toInt() != StatusPending)
@@ -110,6 +116,11 @@ void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn)
 {
     stBatch.append({nRow, nStatusColumn, StatusRole, int(StatusPending)});
     stBatch.append({nRow, nStatusColumn, Qt::DisplayRole, QString()});
+}
+
+bool holdsRunOutcome(const QStandardItem &stStatus, quint32 nRunId)
+{
+    return !FileTableCells::isPending(stStatus.data(StatusRole).toInt(), stStatus.data(RunIdRole).toUInt(), nRunId);
 }
 
 void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn)

@@ -6,6 +6,7 @@
 #include <QVector>
 
 class CFileTable;
+class QStandardItem;
 class QStandardItemModel;
 struct FileInfo;
 
@@ -14,17 +15,20 @@ struct FileInfo;
 // what decides the run's targets (the way to rename, the output folder, the
 // automatic renumbering): each row's new-name cell shows the name the run will
 // give (numbered on a clash when renumbering is on), its status cell what the
-// run will meet at the target (CClashForecast). The outcome of an earlier run
-// stays beside a name that has not changed since; a row whose name changes
-// reads as pending again, and so shows what the next run will do. A new way to
-// rename or output folder leaves the names but moves the targets: every row
-// the next run takes reads as pending.
+// run will meet at the target (CClashForecast, which reads the output folder of
+// a move or copy). A row a run has just reached shows what that run did: the
+// name it gave, or tried. The outcome of an earlier run stays beside a name
+// that has not changed since; a row whose name changes reads as pending again,
+// and so shows what the next run will do. A new way to rename or output folder
+// moves the targets: every row the next run takes reads as pending.
 namespace NextRunRows {
 
 // What changed since the rows were last shown.
 enum class EmChange {
     Names,        // the rules or an edit: a row whose shown name changes is made pending
-    RunOrUndo,    // the run or undo that set the statuses: no row is made pending
+    Run,          // the run that set the statuses: no row is made pending, and a row it
+                  // reached keeps the name it was given
+    Undo,         // the undo that set the statuses: no row is made pending
     SaveMode,     // the way to rename: every row the next run takes is made pending
     OutputFolder, // every row the next run moves or copies into the output folder is made pending
 };
@@ -44,6 +48,10 @@ struct Row
 // itself: stRows are every listed row in view order, read with the table's
 // record locked, which it still is.
 CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange);
+
+// Whether the row of status cell stStatus holds the outcome of the current run
+// nRunId: it shows the name that run gave it, or tried.
+bool holdsRunOutcome(const QStandardItem &stStatus, quint32 nRunId);
 
 // The status of model row nRow made pending: an earlier run's outcome no longer
 // tells what the next run will do with the row. appendPending adds those writes

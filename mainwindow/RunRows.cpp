@@ -6,6 +6,7 @@
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
 #include "NewName.h"
+#include "NextRunRows.h"
 #include "OperParamStore.h"
 
 #include <QSortFilterProxyModel>
@@ -94,7 +95,10 @@ void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, 
             if (it == stRec.files.end())
                 continue;
             noteAndRenumber(stRec, *it);
-            stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, it->newName});
+            // A row the run reached shows the name the run gave it, beside its outcome.
+            const QStandardItem *lpStatus = lpModel->item(nRow, Rename::Status);
+            if (!lpStatus || !NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId))
+                stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, it->newName});
         }
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);

@@ -19,7 +19,8 @@ namespace RunRows {
 
 // Rename tables after a run: bookkeeping of unmatched and longest names started
 // anew, each listed row's remembered undo path cleared and its new name
-// renumbered from the first number.
+// renumbered from the first number; a row the run reached keeps showing the
+// name the run gave it.
 void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec);
 // The same for view rows nFrom to nTo - 1 only, so that a long table can be done
 // in slices; the bookkeeping starts anew with row 0.

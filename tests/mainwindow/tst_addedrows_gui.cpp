@@ -4,8 +4,10 @@
 #include "CQFileTableView.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
+#include "HandOverPort.h"
 #include "OperParamStore.h"
 #include "support/FormTestSupport.h"
+#include "support/HandOverSending.h"
 #include "support/PaintedCells.h"
 #include "support/Shots.h"
 #include "support/TestFiles.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -52,12 +55,17 @@ private slots:
     void longAndHiddenNamesShownFailing();
     void typedReservedNameShownFailing();
     void creationRowShowsTheNameMade();
+    void addedRowsShowTheRunsClash_data();
+    void addedRowsShowTheRunsClash();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     template <typename T> T *widget(const char *szName) const { return m_fixture->requiredWidget<T>(szName); }
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
     void waitForGathering();
+    // Adds stPaths the way named: the add button and its picker, a drop on the
+    // list, or a later start handing them over; then waits for the rows.
+    void addBy(const QString &szWay, const QStringList &stPaths);
     void startAndWait();
     void waitForRun();
     // The extension rule "new extension" with szExt, as typed into its panel.
@@ -65,6 +73,7 @@ private:
     QStringList columnTexts(int nColumn) const;
     // The status text the window's table paints for a row now.
     QString paintedStatus(int nRow) const;
+    QStringList paintedStatuses() const;
     void shot(const QString &szName) const;
 
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -109,6 +118,43 @@ void TestAddedRows::waitForGathering()
     QCOMPARE(window()->currentProxyModel()->sourceModel(), window()->currentFileModel());
 }
 
+void TestAddedRows::addBy(const QString &szWay, const QStringList &stPaths)
+{
+    if (szWay == QLatin1String("button")) {
+        if (!XInput::available())
+            QSKIP("The display takes no XTest input");
+        // The empty list offers its own button; a list with rows, the bar's.
+        auto *lpButton = widget<QPushButton>("btnDragFile");
+        if (!lpButton->isVisible())
+            lpButton = widget<QPushButton>("btnAddFile");
+        m_fixture->pickerAnswers.enqueue(stPaths);
+        window()->activateWindow();
+        QTRY_VERIFY(window()->isActiveWindow());
+        QVERIFY(XInput::clickWidget(lpButton));
+    } else if (szWay == QLatin1String("drop")) {
+        QMimeData stData;
+        QList<QUrl> stUrls;
+        for (const QString &szPath : stPaths)
+            stUrls << QUrl::fromLocalFile(szPath);
+        stData.setUrls(stUrls);
+        auto *lpList = widget<QStackedWidget>("divFileList");
+        const QPoint stAt = lpList->mapTo(window(), lpList->rect().center());
+        QDragEnterEvent stEnter(stAt, Qt::CopyAction, &stData, Qt::LeftButton, {});
+        QApplication::sendEvent(window(), &stEnter);
+        QVERIFY(stEnter.isAccepted());
+        QDragMoveEvent stMove(stAt, Qt::CopyAction, &stData, Qt::LeftButton, {});
+        QApplication::sendEvent(window(), &stMove);
+        QVERIFY(stMove.isAccepted());
+        QDropEvent stDrop(stAt, Qt::CopyAction, &stData, Qt::LeftButton, {});
+        QApplication::sendEvent(window(), &stDrop);
+    } else {
+        QCOMPARE(sendWhileServing(readHandOverAddress(), QStringList{"/usr/bin/Velmo"} + stPaths),
+                 EmHandOverResult::Taken);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window()->currentFileModel()->rowCount(), stPaths.size(), 30000);
+    waitForGathering();
+}
+
 void TestAddedRows::startAndWait()
 {
     QTest::mouseClick(widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
@@ -142,6 +188,14 @@ QStringList TestAddedRows::columnTexts(int nColumn) const
 QString TestAddedRows::paintedStatus(int nRow) const
 {
     return paintedText(*window()->currentFileView(), nRow, Rename::Status);
+}
+
+QStringList TestAddedRows::paintedStatuses() const
+{
+    QStringList stTexts;
+    for (int i = 0; i < window()->currentProxyModel()->rowCount(); ++i)
+        stTexts << paintedStatus(i);
+    return stTexts;
 }
 
 void TestAddedRows::shot(const QString &szName) const
@@ -380,6 +434,50 @@ void TestAddedRows::creationRowShowsTheNameMade()
     QCOMPARE(columnTexts(Create::Name), (QStringList{"note1.txt", "note2(1).txt", "note3.txt"}));
     QCOMPARE(window()->currentProxyModel()->index(1, Create::Name).data(PathRole).toString(), path("note2(1).txt"));
     shot(QStringLiteral("creation_renumbered"));
+}
+
+void TestAddedRows::addedRowsShowTheRunsClash_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("autoRename");
+    for (const char *szWay : {"button", "drop", "hand-over"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, renumbering off").arg(szWay))) << szWay << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, renumbering on").arg(szWay))) << szWay << true;
+    }
+}
+
+void TestAddedRows::addedRowsShowTheRunsClash()
+{
+    // Five files added under one name without numbers: the rows say at once
+    // what the run will give each, as after a change of the rules.
+    QFETCH(QString, way);
+    QFETCH(bool, autoRename);
+    operParamStore().autoRename = autoRename;
+    widget<QCheckBox>("checkSeqNum")->setChecked(false);
+    widget<QTextEdit>("editBaseNameNew")->setPlainText(QString::fromUtf8("图"));
+    QStringList stPaths, stNames, stBefore, stAfter, stTree;
+    const QString szTaken = QString::fromUtf8("文件已存在");
+    for (int i = 0; i < 5; ++i) {
+        const QString szOld = QChar('a' + i) + QStringLiteral(".jpg");
+        stPaths << path(szOld);
+        QVERIFY(TestFiles::write(stPaths.last(), szOld.toUtf8()));
+        const bool blGiven = i == 0 || autoRename;
+        const QString szName = i == 0 || !autoRename ? QString::fromUtf8("图.jpg") : QString::fromUtf8("图(%1).jpg").arg(i);
+        stNames << szName;
+        stBefore << (blGiven ? QString::fromUtf8("待处理") : szTaken);
+        stAfter << (blGiven ? QString::fromUtf8("重命名成功") : szTaken);
+        stTree << (blGiven ? szName : szOld) + '=' + szOld;
+    }
+    addBy(way, stPaths);
+    QCOMPARE(columnTexts(Rename::NewName), stNames);
+    QCOMPARE(paintedStatuses(), stBefore);
+    shot(QStringLiteral("added_clash_%1%2").arg(way, autoRename ? "_renumbered" : ""));
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(), stAfter);
+    QCOMPARE(columnTexts(Rename::NewName), stNames);
+    stTree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
 }
 
 VELMO_FORM_TEST_MAIN(TestAddedRows)

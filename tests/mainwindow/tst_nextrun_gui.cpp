@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -54,6 +55,12 @@ private slots:
     void creationRuleAfterRunShowsTheNextRun();
     void timesAfterRunShowTheNextRun_data();
     void timesAfterRunShowTheNextRun();
+    void ownCopiesShowInTheNextRun_data();
+    void ownCopiesShowInTheNextRun();
+    void runShowsTheNameItGave_data();
+    void runShowsTheNameItGave();
+    void folderRowsFollowAChangeForFiles_data();
+    void folderRowsFollowAChangeForFiles();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -65,9 +72,14 @@ private:
     // typed, or pasted when it cannot be typed.
     void enterName(const QString &szName);
     // Edits the new name of view row nRow in its cell: a click on the cell, the
-    // base name typed over the selected one, then Return.
+    // base name typed over the selected one (nothing typed when empty), then
+    // Return; waits until the editor has gone.
     void editNewName(int nRow, const QString &szBase);
     void startAndWait();
+    // Switches to the page of nType by a click on its button.
+    void choosePage(const char *szButton, EmBusinessType nType);
+    // Numbering off and szName as the custom name, as a user sets them.
+    void nameWithoutNumbers(const QString &szName);
     // Chooses item nMode of 保存方式 through X.
     void chooseSaveMode(int nMode);
     // The creation page, custom setting: nCount text files named szName (typed
@@ -177,9 +189,13 @@ void TestNextRun::editNewName(int nRow, const QString &szBase)
     QVERIFY(XInput::click(lpView->viewport()->mapToGlobal(stCell.center())));
     QLineEdit *lpField = nullptr;
     QTRY_VERIFY((lpField = lpView->viewport()->findChild<QLineEdit *>("editBaseName")) && lpField->hasFocus());
-    QVERIFY(XInput::typeText(szBase));
-    QTRY_COMPARE(lpField->text(), szBase);
+    if (!szBase.isEmpty()) {
+        QVERIFY(XInput::typeText(szBase));
+        QTRY_COMPARE(lpField->text(), szBase);
+    }
+    const QPointer<QLineEdit> lpOpen = lpField;
     QVERIFY(XInput::keyClick(Qt::Key_Return));
+    QTRY_VERIFY(!lpOpen || !lpOpen->isVisible());
 }
 
 void TestNextRun::startAndWait()
@@ -194,6 +210,20 @@ void TestNextRun::startAndWait()
         if (lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
             lpWidget->close();
     }
+}
+
+void TestNextRun::choosePage(const char *szButton, EmBusinessType nType)
+{
+    clickOn(widget<QPushButton>(szButton));
+    QTRY_COMPARE(operParamStore().businessType, nType);
+}
+
+void TestNextRun::nameWithoutNumbers(const QString &szName)
+{
+    if (widget<QCheckBox>("checkSeqNum")->isChecked())
+        clickOn(widget<QCheckBox>("checkSeqNum"));
+    QTRY_VERIFY(!widget<QCheckBox>("checkSeqNum")->isChecked());
+    enterName(szName);
 }
 
 void TestNextRun::chooseSaveMode(int nMode)
@@ -366,12 +396,16 @@ void TestNextRun::newTargetsAfterRunShowTheNextRun_data()
 {
     QTest::addColumn<int>("mode");         // 保存方式 after the copies into "out": its item, -1 for 另存至 kept
     QTest::addColumn<QString>("folder");   // the output folder then, under the test's folder
+    QTest::addColumn<QString>("modeStatus"); // painted once 保存方式 is chosen
     QTest::addColumn<QStringList>("tree"); // after the second run
     const QString a = QString::fromUtf8("旅行1.txt"), b = QString::fromUtf8("旅行2.txt");
+    const QString szPending = QString::fromUtf8("待处理");
     const QStringList stCopies{"out/", "out/" + a + "=x", "out/" + b + "=y", "out2/"};
-    QTest::newRow("覆盖原文件") << 0 << "out" << stCopies + QStringList{a + "=x", b + "=y"};
-    QTest::newRow("移动至") << 1 << "out2" << stCopies + QStringList{"out2/" + a + "=x", "out2/" + b + "=y"};
-    QTest::newRow("another folder") << -1 << "out2"
+    QTest::newRow("覆盖原文件") << 0 << "out" << szPending << stCopies + QStringList{a + "=x", b + "=y"};
+    // Moved into "out", the files would meet the copies there.
+    QTest::newRow("移动至") << 1 << "out2" << QString::fromUtf8("文件已存在")
+                         << stCopies + QStringList{"out2/" + a + "=x", "out2/" + b + "=y"};
+    QTest::newRow("another folder") << -1 << "out2" << QString()
                                     << stCopies + QStringList{"out2/" + a + "=x", "out2/" + b + "=y", "x.txt=x",
                                                               "y.txt=y"};
 }
@@ -382,6 +416,7 @@ void TestNextRun::newTargetsAfterRunShowTheNextRun()
     // or a new output folder, gives every row a run still to come.
     QFETCH(int, mode);
     QFETCH(QString, folder);
+    QFETCH(QString, modeStatus);
     QFETCH(QStringList, tree);
     QVERIFY(QDir().mkpath(path("out")) && QDir().mkpath(path("out2")));
     operParamStore().autoCreateDir = false;
@@ -398,7 +433,7 @@ void TestNextRun::newTargetsAfterRunShowTheNextRun()
     const QString szPending = QString::fromUtf8("待处理");
     if (mode >= 0) {
         chooseSaveMode(mode);
-        QTRY_COMPARE(paintedStatuses(), (QStringList{szPending, szPending}));
+        QTRY_COMPARE(paintedStatuses(), (QStringList{modeStatus, modeStatus}));
         shot(QStringLiteral("new_save_mode_%1").arg(mode));
     }
     if (folder != QLatin1String("out")) {
@@ -551,6 +586,159 @@ void TestNextRun::timesAfterRunShowTheNextRun()
     QCOMPARE(paintedStatuses(Time::Status), (QStringList{after, after}));
     for (const QString &szName : {QStringLiteral("a.txt"), QStringLiteral("b.txt")})
         QCOMPARE(QFileInfo(path(szName)).lastModified(), modified);
+}
+
+void TestNextRun::ownCopiesShowInTheNextRun_data()
+{
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QString>("name");    // the row's, once "out2" is chosen again, and after the run
+    QTest::addColumn<QString>("status");  // painted then
+    QTest::addColumn<QString>("outcome"); // painted after the run
+    QTest::addColumn<QStringList>("tree");
+    const QString a = QString::fromUtf8("占.jpg"), b = QString::fromUtf8("占(1).jpg");
+    QTest::newRow("renumbering on") << true << b << QString::fromUtf8("待处理") << QString::fromUtf8("重命名成功")
+                                    << QStringList{"out1/", "out2/", "out2/" + a + "=x", "out2/" + b + "=x", "x.jpg=x"};
+    QTest::newRow("renumbering off") << false << a << QString::fromUtf8("文件已存在")
+                                     << QString::fromUtf8("文件已存在")
+                                     << QStringList{"out1/", "out2/", "out2/" + a + "=x", "x.jpg=x"};
+}
+
+void TestNextRun::ownCopiesShowInTheNextRun()
+{
+    // The copy a run made takes its name in the output folder: chosen again
+    // after another folder, the folder shows it to the next run.
+    QFETCH(bool, autoRename);
+    QFETCH(QString, name);
+    QFETCH(QString, status);
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = autoRename;
+    operParamStore().autoCreateDir = false;
+    QVERIFY(QDir().mkpath(path("out1")) && QDir().mkpath(path("out2")));
+    QVERIFY(TestFiles::write(path("x.jpg"), "x"));
+    addAndWait({path("x.jpg")});
+    nameWithoutNumbers(QString::fromUtf8("占"));
+    chooseSaveMode(2);
+    chooseOutputFolder(path("out2"));
+    const QString szName = QString::fromUtf8("占.jpg");
+    QTRY_COMPARE(column(Rename::NewName), QStringList{szName});
+    startAndWait();
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+
+    chooseOutputFolder(path("out1"));
+    QTRY_COMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    QCOMPARE(column(Rename::NewName), QStringList{szName});
+    chooseOutputFolder(path("out2"));
+    QTRY_COMPARE(column(Rename::NewName), QStringList{name});
+    QTRY_COMPARE(paintedStatuses(), QStringList{status});
+    shot(autoRename ? QStringLiteral("own_copy_renumbered") : QStringLiteral("own_copy"));
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(), QStringList{outcome});
+    QCOMPARE(column(Rename::NewName), QStringList{name});
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::runShowsTheNameItGave_data()
+{
+    QTest::addColumn<int>("mode");       // item of 保存方式
+    QTest::addColumn<QString>("folder"); // where the entry goes, under the test's folder
+    QTest::addColumn<QStringList>("tree");
+    const QString a = QString::fromUtf8("占.jpg"), b = QString::fromUtf8("占(1).jpg");
+    QTest::newRow("覆盖原文件") << 0 << "" << QStringList{"out/", a + "=other", b + "=x"};
+    QTest::newRow("移动至") << 1 << "out/" << QStringList{"out/", "out/" + a + "=other", "out/" + b + "=x"};
+    QTest::newRow("另存至") << 2 << "out/" << QStringList{"out/", "out/" + a + "=other", "out/" + b + "=x", "x.jpg=x"};
+}
+
+void TestNextRun::runShowsTheNameItGave()
+{
+    // Another program takes the name after the row has shown it: the run gives
+    // the entry a number, and the row then shows the name the entry got.
+    QFETCH(int, mode);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = true;
+    operParamStore().autoCreateDir = false;
+    QVERIFY(QDir().mkpath(path("out")));
+    QVERIFY(TestFiles::write(path("x.jpg"), "x"));
+    addAndWait({path("x.jpg")});
+    nameWithoutNumbers(QString::fromUtf8("占"));
+    if (mode != 0) {
+        chooseSaveMode(mode);
+        chooseOutputFolder(path("out"));
+    }
+    QTRY_COMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("占.jpg")});
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    QVERIFY(TestFiles::write(path(folder + QString::fromUtf8("占.jpg")), "other"));
+
+    startAndWait();
+    QCOMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("占(1).jpg")});
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    // Its cell opened and left as it was, the row shows the same again.
+    editNewName(0, QString());
+    QTRY_COMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("占(1).jpg")});
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::folderRowsFollowAChangeForFiles_data()
+{
+    QTest::addColumn<bool>("moveMode"); // 移动至 chosen, else "out1" and then "out2" again
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QString>("name"); // the folder row's, back on its page
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("tree"); // after the folders' second run
+    const QString a = QString::fromUtf8("夹"), b = QString::fromUtf8("夹(1)");
+    const QStringList stFirst{"f.txt=f", "out1/", "out2/", "out2/" + a + "/", "out2/" + a + "/in.txt=i"};
+    const QStringList stSource{"d/", "d/in.txt=i"};
+    const QStringList stSecond{"out2/" + b + "/", "out2/" + b + "/in.txt=i"};
+    const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在");
+    QTest::newRow("移动至, renumbering on") << true << true << b << szPending << stFirst + stSecond;
+    QTest::newRow("移动至, renumbering off") << true << false << a << szTaken << stFirst + stSource;
+    QTest::newRow("output folder, renumbering on") << false << true << b << szPending << stFirst + stSource + stSecond;
+    QTest::newRow("output folder, renumbering off") << false << false << a << szTaken << stFirst + stSource;
+}
+
+void TestNextRun::folderRowsFollowAChangeForFiles()
+{
+    // Both rename tables share 保存方式 and the output folder: changed while
+    // renaming files, they decide what the folder rows say next.
+    QFETCH(bool, moveMode);
+    QFETCH(bool, autoRename);
+    QFETCH(QString, name);
+    QFETCH(QString, status);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = autoRename;
+    operParamStore().autoCreateDir = false;
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"out1/", "out2/", "d/in.txt=i", "f.txt=f"}));
+    // A file listed, so that the bar under the file list shows.
+    addAndWait({path("f.txt")});
+    choosePage("btnPageDirRename", BusinessRenameDir);
+    addAndWait({path("d")});
+    nameWithoutNumbers(QString::fromUtf8("夹"));
+    chooseSaveMode(2);
+    chooseOutputFolder(path("out2"));
+    QTRY_COMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("夹")});
+    startAndWait();
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+
+    choosePage("btnPageFileRename", BusinessRenameFile);
+    if (moveMode) {
+        chooseSaveMode(1);
+    } else {
+        chooseOutputFolder(path("out1"));
+        chooseOutputFolder(path("out2"));
+    }
+    choosePage("btnPageDirRename", BusinessRenameDir);
+    QTRY_COMPARE(column(Rename::NewName), QStringList{name});
+    QTRY_COMPARE(paintedStatuses(), QStringList{status});
+    shot(QStringLiteral("folders_after_change_%1%2").arg(moveMode ? "mode" : "folder", autoRename ? "_renumbered" : ""));
+
+    startAndWait();
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
 }
 
 VELMO_FORM_TEST_MAIN(TestNextRun)
