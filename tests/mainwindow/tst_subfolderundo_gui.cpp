@@ -10,6 +10,7 @@
 #include "support/CReusedInodeFileSystem.h"
 #include "support/ComboChoice.h"
 #include "support/FormTestSupport.h"
+#include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WorkerTestSupport.h"
@@ -205,6 +206,10 @@ void TestSubFolderUndo::subFolderGoesWithTheUndo()
             stToast << lpLabel->text();
     }
     QCOMPARE(stToast.contains(QStringLiteral("1个空的输出文件夹已保留：无法确认是本次处理新建的")), !provable);
+    if (!provable) {
+        const QImage stShot = shownScreen(window()->frameGeometry());
+        QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("undokept"))).filePath(QStringLiteral("folder_kept.png"))));
+    }
     QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), provable ? 0 : 1);
     QVERIFY(!QFileInfo::exists(szSub) || QDir(szSub).isEmpty());
 }
