@@ -96,6 +96,9 @@ void TestExportFolder::folderNotOpenedIsSaid()
     QCOMPARE(operParamStore().businessType, BusinessExtractFile);
     WorkerTestSupport::resetTable(*operParamStore().currentTable());
     auto *lpName = widget<QLineEdit>("editExtractOutputFileName");
+    // The last case's tip has just gone; the window takes the click's focus once
+    // it knows whether it holds the keyboard.
+    QTRY_VERIFY(XInput::holdsInputFocus(window()) == window()->isActiveWindow());
     QVERIFY(XInput::clickWidget(lpName));
     QTRY_VERIFY(lpName->hasFocus());
     QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));

@@ -125,6 +125,17 @@ bool clickWidget(QWidget *lpWidget)
     return blTaken;
 }
 
+bool holdsInputFocus(const QWidget *lpWindow)
+{
+    Display *lpDisplay = display();
+    if (!lpDisplay || !lpWindow)
+        return false;
+    Window nFocus = None;
+    int nRevert = 0;
+    XGetInputFocus(lpDisplay, &nFocus, &nRevert);
+    return nFocus == static_cast<Window>(lpWindow->window()->winId());
+}
+
 bool press(const QPoint &stGlobal, Qt::MouseButton emButton)
 {
     if (!moveTo(stGlobal))

@@ -22,6 +22,11 @@ bool click(const QPoint &stGlobal, Qt::MouseButton emButton = Qt::LeftButton);
 // window) and, while busy, loses input that comes before it has let the press
 // go: the next click is sent only once this one is through.
 bool clickWidget(QWidget *lpWidget);
+// Whether the server gives the keyboard to lpWindow's own X window. Without a
+// window manager, a closed window's keyboard goes back to the root, and the
+// application may for a moment still take its parent for active: a click then
+// does not activate the parent, as it does once the application knows.
+bool holdsInputFocus(const QWidget *lpWindow);
 // Only moves the pointer there.
 bool moveTo(const QPoint &stGlobal);
 // Moves the pointer to a global point and presses the button there, keeping it
