@@ -1,6 +1,7 @@
 #include "CLinuxHeldFile.h"
 
 #include "CLinuxFileSystem.h"
+#include "LinuxPaths.h"
 #include "WinError.h"
 
 #include <QFile>
@@ -79,8 +80,7 @@ int CLinuxHeldFile::writeBytes(const QByteArray &szData)
 
 int CLinuxHeldFile::closeCopy()
 {
-    const int fdCheck = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-    const int nCode = fdCheck < 0 || ::close(fdCheck) != 0 ? WinError::fromErrno(errno) : WinError::Success;
+    const int nCode = LinuxPaths::closeDuplicate(m_fd) ? int(WinError::Success) : WinError::fromErrno(errno);
     // Writes kept back until the close may move the change time.
     noteLeft();
     return nCode;

@@ -69,15 +69,6 @@ bool isModeNotKept(int nErrno)
     return nErrno == EPERM || nErrno == EOPNOTSUPP || nErrno == ENOSYS;
 }
 
-// Network and FUSE file systems may tell of a failed write only when a
-// descriptor of the file is closed: a duplicate is closed, so that the file
-// itself stays held. True, or false with errno set.
-bool closeDuplicate(int fd)
-{
-    const int fdCheck = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    return fdCheck >= 0 && ::close(fdCheck) == 0;
-}
-
 // Whether fd, opened with O_PATH, is a link to szTarget.
 bool isLinkTo(int fd, const QByteArray &szTarget)
 {

@@ -8,9 +8,11 @@
 #include <QTextCodec>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
-// What the parts of CLinuxFileSystem share: paths as the kernel takes them and
-// the code of the last failed call.
+// What the parts of CLinuxFileSystem share: paths as the kernel takes them, the
+// code of the last failed call, and the check of what was written.
 namespace LinuxPaths {
 
 using Path = QByteArray;
@@ -30,6 +32,15 @@ inline Path encode(const QString &szPath)
 inline int lastCode()
 {
     return WinError::fromErrno(errno);
+}
+
+// Network and FUSE file systems may tell of a failed write only when a
+// descriptor of the file is closed: a duplicate is closed, so that the file
+// itself stays held. True, or false with errno set.
+inline bool closeDuplicate(int fd)
+{
+    const int fdCheck = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return fdCheck >= 0 && ::close(fdCheck) == 0;
 }
 
 } // namespace LinuxPaths
