@@ -66,6 +66,10 @@ protected:
     // Makes szDst a hard link of szSrc as link does (0, or -1 with errno set):
     // tests replace the new link before the source goes.
     virtual int linkEntry(const QByteArray &szSrc, const QByteArray &szDst);
+    // Renames szName in the folder fdDir to szAside there, replacing nothing, as
+    // renameat2 does (0, or -1 with errno set): tests replace the source of a
+    // move just before it goes.
+    virtual int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside);
     // Sets the mode of the open file fd as fchmod does (0, or -1 with errno
     // set): tests stand in file systems that refuse it.
     virtual int changeModeOfOpen(int fd, unsigned nMode);
@@ -82,6 +86,9 @@ private:
     int copyRegular(const QByteArray &szSrc, const QByteArray &szDst, CMadeEntry &stCopy, CEntryId *lpMade,
                     EmKeep emKeep);
     int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
+    // Removes the source of a move to another file system (stLook its look as it
+    // was copied), or, where it stays, the copy held in stMade.
+    int removeMovedSource(const QByteArray &szSrc, const struct stat &stLook, CMadeEntry &stMade);
     // Recreates the link szSrc (stLink its look) at szDst, held in stMade.
     int copyLink(const QByteArray &szSrc, struct stat &stLink, const QByteArray &szDst, CMadeEntry &stMade);
     int moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst);

@@ -1,6 +1,7 @@
 // CLinuxFileSystem: the folders the program made, held open and marked.
 #include "CLinuxFileSystem.h"
 
+#include "LinuxPaths.h"
 #include "WinError.h"
 
 #include <QDir>
@@ -40,17 +41,11 @@ int heldDescriptor(const CHeldFolder &stHeld)
     return lpHold ? lpHold->fd() : -1;
 }
 
-// The folder holding szPath, opened only to reach names through (the descriptor,
-// or -1 with errno set), and the last name of szPath.
+// The folder holding szPath, as LinuxPaths::openParent opens it, once the path is cleaned:
+// a trailing separator or "." names no entry of its own.
 int openParent(const QString &szPath, QByteArray &szName)
 {
-    const QString szClean = QDir::cleanPath(szPath);
-    const int nSlash = szClean.lastIndexOf(QLatin1Char('/'));
-    szName = QFile::encodeName(szClean.mid(nSlash + 1));
-    const QByteArray szParent = nSlash > 0 ? QFile::encodeName(szClean.left(nSlash))
-                                : nSlash == 0 ? QByteArray("/")
-                                              : QByteArray(".");
-    return ::open(szParent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return LinuxPaths::openParent(LinuxPaths::encode(QDir::cleanPath(szPath)), szName);
 }
 
 // The folder szName of fdParent itself, never through a link, opened so that its

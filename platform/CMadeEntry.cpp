@@ -6,16 +6,6 @@
 
 namespace {
 
-// The folder holding szPath, opened only to reach names through (-1 with errno
-// set), and the last name of szPath.
-int openParentOf(const QByteArray &szPath, QByteArray &szName)
-{
-    const int nSlash = szPath.lastIndexOf('/');
-    szName = szPath.mid(nSlash + 1);
-    const QByteArray szParent = nSlash > 0 ? szPath.left(nSlash) : nSlash == 0 ? QByteArray("/") : QByteArray(".");
-    return ::open(szParent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
 bool sameInode(const struct stat &stA, const struct stat &stB)
 {
     return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
@@ -44,7 +34,7 @@ void CMadeEntry::removeIfAt()
         return;
     const int nSaved = errno;
     QByteArray szName;
-    const int fdParent = openParentOf(m_szPath, szName);
+    const int fdParent = LinuxPaths::openParent(m_szPath, szName);
     struct stat stHeld;
     struct stat stThere;
     if (fdParent >= 0 && ::fstat(m_fd, &stHeld) == 0

@@ -6,6 +6,8 @@
 #include "CMadeEntry.h"
 #include "EntryIdentity.h"
 
+#include <QRandomGenerator>
+
 #include <acl/libacl.h>
 #include <attr/error_context.h>
 #include <attr/libattr.h>
@@ -21,6 +23,8 @@ namespace {
 
 // How often a link rewritten while it is read is read again.
 constexpr int kLinkReadTries = 8;
+// How many random names a source is tried under before it goes.
+constexpr int kAsideTries = 8;
 
 // Copies the bytes of one open file into another; false with errno set on failure.
 bool copyData(int fdIn, int fdOut)
@@ -289,9 +293,61 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     // file, so it stays, and so does theirs.
     if (!stMade.isAt())
         return WinError::TargetReplaced;
-    if (::unlink(szSrc.constData()) != 0) {
-        nCode = lastCode();
+    return removeMovedSource(szSrc, st, stMade);
+}
+
+int CLinuxFileSystem::renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside)
+{
+    return ::renameat2(fdDir, szName.constData(), fdDir, szAside.constData(), RENAME_NOREPLACE);
+}
+
+// A look then an unlink by name would take whatever was put under the name
+// between the two. So the source is first renamed aside, in one step that
+// replaces nothing, to a name of the program's own in the same folder: what is
+// then there was under the source's name, and goes only while it is the entry
+// copied, unwritten since (same size and last write). Anything else goes back
+// under its name, and the copy goes. File systems without such a rename take
+// the look just made for proof.
+int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const struct stat &stLook, CMadeEntry &stMade)
+{
+    QByteArray szName;
+    const int fdDir = openParent(szSrc, szName);
+    if (fdDir < 0) {
+        const int nCode = lastCode();
         stMade.removeIfAt();
+        return nCode;
     }
+    QByteArray szAside;
+    int nRenamed = -1;
+    for (int nTry = 0; nTry < kAsideTries && nRenamed != 0; ++nTry) {
+        szAside = ".velmo-moved-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        nRenamed = renameInFolder(fdDir, szName, szAside);
+        if (nRenamed != 0 && errno != EEXIST)
+            break;
+    }
+    int nCode = WinError::Success;
+    bool blSourceBack = true;
+    if (nRenamed != 0) {
+        if (errno == EINVAL || errno == ENOSYS)
+            nCode = ::unlinkat(fdDir, szName.constData(), 0) == 0 ? int(WinError::Success) : lastCode();
+        else
+            nCode = lastCode();
+    } else {
+        struct stat stAside;
+        const bool blCopied = ::fstatat(fdDir, szAside.constData(), &stAside, AT_SYMLINK_NOFOLLOW) == 0
+            && sameEntry(stAside, stLook) && stAside.st_size == stLook.st_size
+            && stAside.st_mtim.tv_sec == stLook.st_mtim.tv_sec && stAside.st_mtim.tv_nsec == stLook.st_mtim.tv_nsec;
+        if (!blCopied)
+            nCode = WinError::SharingViolation;
+        else if (::unlinkat(fdDir, szAside.constData(), 0) != 0)
+            nCode = lastCode();
+        // Back under its name; where that was taken meanwhile it stays aside, and
+        // so does the copy: nothing of the file's goes.
+        if (nCode != WinError::Success)
+            blSourceBack = renameInFolder(fdDir, szAside, szName) == 0;
+    }
+    ::close(fdDir);
+    if (nCode != WinError::Success && blSourceBack)
+        stMade.removeIfAt();
     return nCode;
 }

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 // What the parts of CLinuxFileSystem share: paths as the kernel takes them, the
-// code of the last failed call, and the check of what was written.
+// code of the last failed call, a path's folder, and the check of what was written.
 namespace LinuxPaths {
 
 using Path = QByteArray;
@@ -32,6 +32,18 @@ inline Path encode(const QString &szPath)
 inline int lastCode()
 {
     return WinError::fromErrno(errno);
+}
+
+// The folder holding szPath, opened only to reach names through (the
+// descriptor, or -1 with errno set), and the last name of szPath in szName:
+// names looked at and acted on through it are in that one folder, whatever
+// happens to the path meanwhile.
+inline int openParent(const Path &szPath, QByteArray &szName)
+{
+    const int nSlash = szPath.lastIndexOf('/');
+    szName = szPath.mid(nSlash + 1);
+    const Path szParent = nSlash > 0 ? szPath.left(nSlash) : nSlash == 0 ? Path("/") : Path(".");
+    return ::open(szParent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Network and FUSE file systems may tell of a failed write only when a

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -38,6 +39,48 @@ protected:
         }
         return nResult;
     }
+};
+
+// Every move goes to another file system; around the moment its source goes,
+// somebody saves a file of their own ("theirs") under the source's name, or
+// writes into the source, or the file system has no no-replace rename.
+class CRacedSourceFileSystem : public CInterferedCopyFileSystem
+{
+public:
+    enum class EmRace { Replaced, WrittenInto, NamedAgainOnceAside, NoSuchRename };
+    EmRace race = EmRace::Replaced;
+    QString source;
+
+protected:
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        if (std::exchange(m_blDone, true))
+            return CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
+        switch (race) {
+        case EmRace::Replaced:
+            TestFiles::write(source + ".new", "theirs");
+            ::rename(QFile::encodeName(source + ".new").constData(), QFile::encodeName(source).constData());
+            break;
+        case EmRace::WrittenInto: {
+            QFile stFile(source);
+            if (stFile.open(QIODevice::Append))
+                stFile.write(" and more");
+            break;
+        }
+        case EmRace::NamedAgainOnceAside: {
+            const int nResult = CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
+            TestFiles::write(source, "theirs");
+            return nResult;
+        }
+        case EmRace::NoSuchRename:
+            errno = EINVAL;
+            return -1;
+        }
+        return CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
+    }
+
+private:
+    bool m_blDone = false;
 };
 
 QByteArray hashOf(const QString &szPath)
@@ -64,6 +107,8 @@ private slots:
     void modesRefused_data();
     void modesRefused();
     void hardLinkReplacedBeforeTheSourceGoes();
+    void sourceChangedAsItGoes_data();
+    void sourceChangedAsItGoes();
 };
 
 void TestEntryCopy::targetReplacedWhileWritten_data()
@@ -196,3 +241,34 @@ void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
 
 QTEST_GUILESS_MAIN(TestEntryCopy)
 #include "tst_entrycopy.moc"
+
+void TestEntryCopy::sourceChangedAsItGoes_data()
+{
+    using EmRace = CRacedSourceFileSystem::EmRace;
+    QTest::addColumn<int>("race");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+
+    const int nChanged = WinError::SharingViolation;
+    // Whatever is under the source's name when it goes is not the file copied:
+    // it stays, and the copy goes.
+    QTest::newRow("replaced") << int(EmRace::Replaced) << nChanged << QStringList{"a=theirs"};
+    QTest::newRow("written into") << int(EmRace::WrittenInto) << nChanged << QStringList{"a=data and more"};
+    // The file copied is already aside: it goes, and the new file stays.
+    QTest::newRow("named again once aside") << int(EmRace::NamedAgainOnceAside) << int(WinError::Success)
+                                            << QStringList{"a=theirs", "x=data"};
+    QTest::newRow("no no-replace rename") << int(EmRace::NoSuchRename) << int(WinError::Success)
+                                          << QStringList{"x=data"};
+}
+
+void TestEntryCopy::sourceChangedAsItGoes()
+{
+    QFETCH(int, race);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CRacedSourceFileSystem fs;
+    fs.race = CRacedSourceFileSystem::EmRace(race);
+    fs.source = tmp.filePath("a");
+    QTEST(fs.moveFile(fs.source, tmp.filePath("x")), "code");
+    QTEST(TestFiles::tree(tmp.path()), "left");
+}
