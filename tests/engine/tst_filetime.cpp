@@ -315,7 +315,8 @@ void TestFileTime::undoRestoresToTheNanosecond()
     QVERIFY(touch(path("a"), "-m", "2020-01-01 10:00:00.123456789"));
     QVERIFY(touch(path("a"), "-a", "2020-01-02 11:00:00.987654321"));
     const QString szBefore = exactTimes(path("a"));
-    QVERIFY(szBefore.contains(QLatin1String(".123456789")));
+    if (!szBefore.contains(QLatin1String(".123456789")))
+        QSKIP("The test folder's file system keeps no nanoseconds (an ext4 with small inodes)");
     TimeAttrOperParam &rec = fileTimeAttrParam();
     rec.timeAttrFlags = EmTimeAttr::Modified | EmTimeAttr::Accessed;
     rec.modifiedTime = kOption;

@@ -8,7 +8,10 @@
 CNoBirthTimeFileSystem::CNoBirthTimeFileSystem(bool blGenerations, qint64 nTickNs)
     : m_generations(blGenerations)
     , m_tickNs(nTickNs)
-    , m_originNs(QDateTime::currentMSecsSinceEpoch() * 1000000)
+    // From the start of the second: on a disk that itself keeps whole seconds
+    // (a test folder on such an ext4), what is made from now on is never
+    // stamped before the first tick.
+    , m_originNs(QDateTime::currentMSecsSinceEpoch() / 1000 * kSecondNs)
     , m_lpPrevious(setFileSystem(this))
 {
 }
