@@ -2,6 +2,25 @@
 
 set(VELMO_WARNINGS -Wall -Wextra -Wpedantic -Wno-deprecated-declarations)
 
+# The program's own libraries are shared: the program and some 150 test
+# programs link them, and a static link copied every library with its debug
+# information into each of them (gigabytes, and a third of the build's time).
+option(VELMO_SHARED_LIBS "Build the program's own libraries as shared libraries" ON)
+if(VELMO_SHARED_LIBS)
+  set(VELMO_LIBRARY_KIND SHARED)
+else()
+  set(VELMO_LIBRARY_KIND STATIC)
+endif()
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+# A library whose code changed but whose headers did not needs no relink of the
+# programs on top of it: they find it at run time.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+# Debug information stays in .dwo files beside the objects: the linker does not
+# copy it into every library and program.
+if(CMAKE_BUILD_TYPE MATCHES "Deb" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-gsplit-dwarf)
+endif()
+
 # Autogen only rescans the files it saw last time, so a header or form added to
 # an existing build folder would get no moc/uic output. When the globbed file
 # list changes (which re-runs CMake), drop the autogen stamp so it runs again.
@@ -74,7 +93,7 @@ function(velmo_library target)
   set(cpp ${sources})
   list(FILTER cpp INCLUDE REGEX "\\.(cpp|c)$")
   if(cpp)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${VELMO_LIBRARY_KIND} ${sources})
     target_compile_options(${target} PRIVATE ${VELMO_WARNINGS})
     velmo_public_headers(${target} PUBLIC)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
