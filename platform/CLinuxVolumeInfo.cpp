@@ -7,10 +7,16 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <QVector>
 
+#include <condition_variable>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -112,10 +118,72 @@ bool lookAt(const QString &szRoot, bool blHome, VolumeEntry &stEntry)
     return true;
 }
 
+// The looks of one call, shared with their threads, which may outlive it.
+struct CLooks
+{
+    std::mutex mutex;
+    std::condition_variable answered;
+    QVector<bool> done;
+    QVector<bool> found;
+    QVector<VolumeEntry> entries;
+};
+
+// Places whose look has not answered yet, from any call: not looked at again
+// until it does, so a stuck mount holds one thread, not one per check. Never
+// freed: a stuck look may end after the program's statics are gone.
+std::mutex &stuckMutex()
+{
+    static auto *const s_lpMutex = new std::mutex;
+    return *s_lpMutex;
+}
+
+QSet<QString> &stuckPlaces()
+{
+    static auto *const s_lpPlaces = new QSet<QString>;
+    return *s_lpPlaces;
+}
+
+// Starts looking at szRoot, the place nIndex of lpLooks, on a thread of its
+// own; false when it is still stuck from before or no thread could be had.
+bool startLook(const std::shared_ptr<CLooks> &lpLooks, int nIndex, const QString &szRoot)
+{
+    {
+        std::lock_guard<std::mutex> lock(stuckMutex());
+        if (stuckPlaces().contains(szRoot))
+            return false;
+        stuckPlaces().insert(szRoot);
+    }
+    try {
+        std::thread([lpLooks, nIndex, szRoot]() {
+            VolumeEntry stEntry;
+            {
+                std::lock_guard<std::mutex> lock(lpLooks->mutex);
+                stEntry = lpLooks->entries.at(nIndex);
+            }
+            const bool blFound = lookAt(szRoot, nIndex == 0, stEntry);
+            {
+                std::lock_guard<std::mutex> lock(stuckMutex());
+                stuckPlaces().remove(szRoot);
+            }
+            std::lock_guard<std::mutex> lock(lpLooks->mutex);
+            lpLooks->entries[nIndex] = stEntry;
+            lpLooks->found[nIndex] = blFound;
+            lpLooks->done[nIndex] = true;
+            lpLooks->answered.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        std::lock_guard<std::mutex> lock(stuckMutex());
+        stuckPlaces().remove(szRoot);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-CLinuxVolumeInfo::CLinuxVolumeInfo(const QStringList &szMountFolders)
+CLinuxVolumeInfo::CLinuxVolumeInfo(const QStringList &szMountFolders, int nTimeLimitMs)
     : m_mountFolders(szMountFolders)
+    , m_nTimeLimitMs(nTimeLimitMs)
 {
 }
 
@@ -138,10 +206,11 @@ bool CLinuxVolumeInfo::volumeOfLine(const QString &szMountInfoLine, const QStrin
 
 QList<VolumeEntry> CLinuxVolumeInfo::userVolumes() const
 {
-    QList<VolumeEntry> stPlaces;
+    // The list itself comes from the kernel and never waits on a mount.
+    auto lpLooks = std::make_shared<CLooks>();
     VolumeEntry stHome;
     stHome.rootPath = withSlash(QDir::homePath());
-    stPlaces.append(stHome);
+    lpLooks->entries.append(stHome);
     QFile file(QStringLiteral("/proc/self/mountinfo"));
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QSet<QString> stSeenDevices;
@@ -154,14 +223,31 @@ QList<VolumeEntry> CLinuxVolumeInfo::userVolumes() const
                 || stSeenDevices.contains(stLine.device) || stEntry.rootPath == stHome.rootPath)
                 continue;
             stSeenDevices.insert(stLine.device);
-            stPlaces.append(stEntry);
+            lpLooks->entries.append(stEntry);
         }
     }
+    const int nPlaces = lpLooks->entries.size();
+    lpLooks->done.fill(false, nPlaces);
+    lpLooks->found.fill(false, nPlaces);
+    QStringList stRoots;
+    for (const VolumeEntry &stEntry : qAsConst(lpLooks->entries))
+        stRoots << stEntry.rootPath;
+    QVector<bool> stStarted(nPlaces, false);
+    for (int i = 0; i < nPlaces; ++i)
+        stStarted[i] = startLook(lpLooks, i, stRoots.at(i));
+
     QList<VolumeEntry> stVolumes;
-    for (int i = 0; i < stPlaces.size(); ++i) {
-        VolumeEntry stEntry = stPlaces.at(i);
-        if (lookAt(stEntry.rootPath, i == 0, stEntry))
-            stVolumes.append(stEntry);
+    std::unique_lock<std::mutex> lock(lpLooks->mutex);
+    lpLooks->answered.wait_for(lock, std::chrono::milliseconds(m_nTimeLimitMs), [&]() {
+        for (int i = 0; i < nPlaces; ++i) {
+            if (stStarted.at(i) && !lpLooks->done.at(i))
+                return false;
+        }
+        return true;
+    });
+    for (int i = 0; i < nPlaces; ++i) {
+        if (lpLooks->done.at(i) && lpLooks->found.at(i))
+            stVolumes.append(lpLooks->entries.at(i));
     }
     return stVolumes;
 }

@@ -7,13 +7,15 @@
 // The home folder and the disks mounted for the user, from
 // /proc/self/mountinfo (mount points under the folders where disks are
 // mounted for the user; temporary and pseudo file systems left out), each
-// looked at (drive types from driveType(), free space and read-only flag
-// from statvfs, writability from access); free space of a path from statvfs.
+// looked at on a thread of its own (drive types from driveType(), free space
+// and read-only flag from statvfs, writability from access); free space of a
+// path from statvfs.
 class CLinuxVolumeInfo : public IVolumeInfo
 {
 public:
-    // Disks mounted under szMountFolders count as the user's.
-    explicit CLinuxVolumeInfo(const QStringList &szMountFolders = defaultMountFolders());
+    // Disks mounted under szMountFolders count as the user's; a place is
+    // waited for at most nTimeLimitMs.
+    explicit CLinuxVolumeInfo(const QStringList &szMountFolders = defaultMountFolders(), int nTimeLimitMs = 2000);
 
     QList<VolumeEntry> userVolumes() const override;
     quint64 bytesAvailable(const QString &szPath) const override;
@@ -31,4 +33,5 @@ public:
 
 private:
     QStringList m_mountFolders;
+    int m_nTimeLimitMs;
 };

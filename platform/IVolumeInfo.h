@@ -25,7 +25,10 @@ public:
     // The places a user keeps files: the home folder first, then the disks
     // mounted for the user (under /media, /run/media and /mnt) in the order
     // the system lists them; never temporary or system mounts. Whether each is
-    // writable is asked without writing there.
+    // writable is asked without writing there. Looked at off the calling
+    // thread: a place that has not answered within a time limit (a network or
+    // FUSE mount whose server went away) is left out, and never holds the
+    // caller longer.
     virtual QList<VolumeEntry> userVolumes() const = 0;
     // Bytes free to the calling user on the volume holding szPath; 0 when it
     // cannot be read (such as a path that does not exist).

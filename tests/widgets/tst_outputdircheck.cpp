@@ -1,5 +1,6 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
+#include "support/FuseMount.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
 #include "CFileTable.h"
@@ -18,6 +19,13 @@
 #include <QTimer>
 #include <QStorageInfo>
 #include <QtTest>
+
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <memory>
 
@@ -48,6 +56,7 @@ private slots:
     void mountInfoLines_data();
     void mountInfoLines();
     void readOnlyVolumeNotOffered();
+    void unansweringMountNeverHoldsTheCheck();
     void nativeVolumes();
     void uncreatableFolderGivesForm2();
     void dialogDragsByTitleOnly_data();
@@ -503,6 +512,67 @@ void TestOutputDirCheck::readOnlyVolumeNotOffered()
     m_volumes->addVolume(path("rw/"), DriveFixed, 2 * kMiB100);
     answerNextDialog(QStringLiteral("right"));
     QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("rw/"));
+}
+
+// A disk mounted for the user whose server went away (an sshfs, a FUSE mount)
+// answers no look at it: the check recommends the disk that answers and comes
+// back, rather than waiting on it. Should the check wait after all, the mount
+// is let go after a minute so the test can end, and the test fails.
+void TestOutputDirCheck::unansweringMountNeverHoldsTheCheck()
+{
+    const QString szMedia = path(QStringLiteral("media"));
+    const QString szScript = QStringLiteral(VELMO_SOURCE_DIR "/tests/support/unanswering_fs.py");
+    const QString szGate = path(QStringLiteral("gate"));
+    QCOMPARE(::mkfifo(QFile::encodeName(szGate).constData(), 0600), 0);
+    const quint64 nLots = quint64(1) << 50;
+    CFuseMount disk(szScript, szMedia + QStringLiteral("/disk"), {QStringLiteral("-"), QString::number(nLots)});
+    if (!disk.isMounted())
+        QSKIP(qPrintable("No FUSE mount here (it takes /dev/fuse, root and python3-fusepy): " + disk.why()));
+    CFuseMount stuck(szScript, szMedia + QStringLiteral("/stuck"), {szGate, QString::number(nLots)});
+    QVERIFY2(stuck.isMounted(), qPrintable(stuck.why()));
+
+    std::mutex stMutex;
+    std::condition_variable stReturned;
+    bool blReturned = false;
+    bool blLetGo = false;
+    const auto letGo = [&szGate] {
+        // The file system waits for a writer to come and go.
+        const int fd = ::open(QFile::encodeName(szGate).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    std::thread stWatch([&] {
+        std::unique_lock<std::mutex> lock(stMutex);
+        if (!stReturned.wait_for(lock, std::chrono::seconds(60), [&] { return blReturned; })) {
+            blLetGo = true;
+            letGo();
+        }
+    });
+    // Whatever happens, the look still waiting on it ends, and it can be unmounted.
+    const auto cleanUp = qScopeGuard([&] {
+        {
+            std::lock_guard<std::mutex> lock(stMutex);
+            blReturned = true;
+        }
+        stReturned.notify_all();
+        stWatch.join();
+        letGo();
+    });
+
+    CLinuxVolumeInfo native({szMedia});
+    IVolumeInfo *lpFake = setVolumeInfo(&native);
+    const auto restore = qScopeGuard([lpFake] { setVolumeInfo(lpFake); });
+    const QString szGiven = path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(szGiven));
+    answerNextDialog(QStringLiteral("right"));
+    const QString szChosen = checkOutputDir(szGiven, nLots / 2, QString());
+    {
+        std::lock_guard<std::mutex> lock(stMutex);
+        blReturned = true;
+        QVERIFY2(!blLetGo, "the check waited on a mount that does not answer");
+    }
+    QVERIFY(m_seen.shown);
+    QCOMPARE(szChosen, disk.path() + QLatin1Char('/'));
 }
 
 void TestOutputDirCheck::nativeVolumes()
