@@ -113,8 +113,13 @@ bool lookAt(const QString &szRoot, bool blHome, VolumeEntry &stEntry)
         return false;
     stEntry.bytesAvailable = quint64(stVolume.f_bavail) * quint64(stVolume.f_frsize);
     stEntry.writable = stEntry.writable && mayWriteOn(path, stVolume);
+    if (!blHome) {
+        stEntry.driveType = driveType(szRoot);
+        return true;
+    }
+    // The home folder is seldom a mount of its own: the type of the disk holding it.
     const QStorageInfo stStorage(szRoot);
-    stEntry.driveType = !blHome ? driveType(szRoot) : stStorage.isValid() ? driveType(stStorage.rootPath()) : DriveNoRootDir;
+    stEntry.driveType = stStorage.isValid() ? driveType(stStorage.rootPath()) : DriveNoRootDir;
     return true;
 }
 
