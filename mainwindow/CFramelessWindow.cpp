@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "AppendFileNotice.h"
 #include "CBLLAppUpdate.h"
 #include "CQAdvMgr.h"
 #include "CQEventStartUpMgr.h"
@@ -167,6 +168,7 @@ void CFramelessWindow::setStartUpFinished()
     startUpFinished = true;
     tellIfLaterStartsCannotReach();
     tellIfWebProfileNotOwn(this);
+    tellIfAppendFilesSetAside(this);
     if (commonSettingPending) {
         commonSettingPending = false;
         showCommonSettingDialog();

@@ -24,7 +24,8 @@ void tellNotShown(const IFileRevealer::NotShown &fnNotShown, const QString &szFo
 } // namespace
 
 CFileRevealer::CFileRevealer()
-    : CFileRevealer(QDBusConnection::sessionBus(), QStandardPaths::findExecutable(QStringLiteral("xdg-open")))
+    : m_bus(QDBusConnection::sessionBus())
+    , m_blLookUpOpener(true)
 {
 }
 
@@ -38,13 +39,18 @@ bool CFileRevealer::revealFile(const QString &szPath, const NotShown &fnNotShown
 {
     const QString szFolder = QFileInfo(szPath).absolutePath();
     return callFileManager(QStringLiteral("ShowItems"), szPath, szFolder, fnNotShown)
-           || openWithDesktop(m_opener, szFolder, fnNotShown);
+           || openWithDesktop(opener(), szFolder, fnNotShown);
 }
 
 bool CFileRevealer::openFolder(const QString &szPath, const NotShown &fnNotShown)
 {
     return callFileManager(QStringLiteral("ShowFolders"), szPath, szPath, fnNotShown)
-           || openWithDesktop(m_opener, szPath, fnNotShown);
+           || openWithDesktop(opener(), szPath, fnNotShown);
+}
+
+QString CFileRevealer::opener() const
+{
+    return m_blLookUpOpener ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : m_opener;
 }
 
 bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPath, const QString &szFallbackFolder,
@@ -60,7 +66,7 @@ bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPa
     // (which may have to start first); a failed call opens the folder instead.
     auto *lpWatcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs));
     QObject::connect(lpWatcher, &QDBusPendingCallWatcher::finished, lpWatcher,
-                     [szOpener = m_opener, szFallbackFolder, fnNotShown](QDBusPendingCallWatcher *lpDone) {
+                     [szOpener = opener(), szFallbackFolder, fnNotShown](QDBusPendingCallWatcher *lpDone) {
                          if (lpDone->isError())
                              openWithDesktop(szOpener, szFallbackFolder, fnNotShown);
                          lpDone->deleteLater();

@@ -10,7 +10,8 @@
 class CFileRevealer : public IFileRevealer
 {
 public:
-    // On the session bus, with xdg-open found on the search path.
+    // On the session bus, with xdg-open looked up on the search path at each
+    // request: one installed while the program runs serves the next click.
     CFileRevealer();
     // On the given bus with the given opener, a program that takes the folder as
     // its one argument (tests use a private bus and an opener of their own; an
@@ -26,7 +27,10 @@ private:
                          const NotShown &fnNotShown);
     // Starts szOpener on szFolder without waiting for it; false when there is none.
     static bool openWithDesktop(const QString &szOpener, const QString &szFolder, const NotShown &fnNotShown);
+    // The opener to start now: the one given, or xdg-open as the search path finds it.
+    QString opener() const;
 
     QDBusConnection m_bus;
     QString m_opener;
+    bool m_blLookUpOpener = false;
 };

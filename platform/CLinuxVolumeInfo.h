@@ -2,20 +2,36 @@
 
 #include "IVolumeInfo.h"
 
-// Volumes from /proc/self/mountinfo (system mounts such as /proc, /sys, /boot
-// and files bind-mounted into containers left out), drive types from
-// driveType(), free space from statvfs.
+#include <QStringList>
+
+// The home folder and the disks mounted for the user, from
+// /proc/self/mountinfo (mount points under the folders where disks are
+// mounted for the user; temporary and pseudo file systems left out), each
+// looked at on a thread of its own (drive types from driveType(), free space
+// and read-only flag from statvfs, writability from access); free space of a
+// path from statvfs.
 class CLinuxVolumeInfo : public IVolumeInfo
 {
 public:
-    QList<VolumeEntry> mountedVolumes() const override;
+    // Disks mounted under szMountFolders count as the user's; a place is
+    // waited for at most nTimeLimitMs.
+    explicit CLinuxVolumeInfo(const QStringList &szMountFolders = defaultMountFolders(), int nTimeLimitMs = 2000);
+
+    QList<VolumeEntry> userVolumes() const override;
     quint64 bytesAvailable(const QString &szPath) const override;
-    QString homePath() const override;
-    EmDriveType driveTypeOf(const QString &szPath) const override;
+    bool mayWriteInto(const QString &szFolder) const override;
     int maxNameBytes(const QString &szFolder) const override;
 
-    // The volume of one mountinfo line: its root path (unescaped, ending in '/')
-    // and whether it is mounted writable; false for lines that are no volume
-    // to offer (unreadable, system or pseudo mounts).
-    static bool volumeOfLine(const QString &szMountInfoLine, VolumeEntry &stVolume);
+    // Where desktops and users mount disks: /media, /run/media, /mnt.
+    static QStringList defaultMountFolders();
+    // The mount point of one mountinfo line (unescaped, ending in '/') when it
+    // is a disk mounted for the user, in or under one of szMountFolders, and
+    // whether it is mounted writable; false for any other line (unreadable,
+    // elsewhere, temporary or pseudo file systems).
+    static bool volumeOfLine(const QString &szMountInfoLine, const QStringList &szMountFolders,
+                             VolumeEntry &stVolume);
+
+private:
+    QStringList m_mountFolders;
+    int m_nTimeLimitMs;
 };

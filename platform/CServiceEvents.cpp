@@ -38,7 +38,7 @@ bool CServiceEvents::report(const char *lpKind, const QString &strJson)
     else
         line.insert(QStringLiteral("event"), strJson);
     // Written as the kept feedback is: never through a link or into another's file.
-    const QString strFile = m_strFolder + QStringLiteral("/events.jsonl");
+    const QString strFile = m_strFolder + QLatin1Char('/') + QLatin1String(kFileName);
     return appendToOwnFile(strFile, QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 

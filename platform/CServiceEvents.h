@@ -10,6 +10,9 @@
 class CServiceEvents : public IServiceEventReporter
 {
 public:
+    // The file of the data folder the events go to.
+    static constexpr char kFileName[] = "events.jsonl";
+
     void setDataFolder(const QString &strFolder);
 
     void start() override;

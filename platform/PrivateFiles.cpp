@@ -9,12 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 bool makePrivateFolder(const QString &strPath)
 {
@@ -32,9 +36,15 @@ bool makePrivateFolder(const QString &strPath)
 }
 
 namespace {
+// Group and others' read and write bits: a file to be added to has none, since
+// one they could once read may still be open to them.
+constexpr unsigned kAppendFileBits = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+
 // Opens strPath for writing without following a link, as this user's regular
-// file closed to others; -1 for anything else.
-int openPrivateFile(const QString &strPath, int nFlags)
+// file closed to others; -1 for anything else. With blRefuseOpened, a file
+// group or others may read or write is refused rather than closed: closing it
+// would not reach a descriptor they opened before.
+int openPrivateFile(const QString &strPath, int nFlags, bool blRefuseOpened = false)
 {
     if (strPath.isEmpty())
         return -1;
@@ -46,7 +56,7 @@ int openPrivateFile(const QString &strPath, int nFlags)
     struct stat stInfo{};
     // A second name would be written through, and closed to others with it.
     bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISREG(stInfo.st_mode) && stInfo.st_uid == ::geteuid()
-        && stInfo.st_nlink == 1;
+        && stInfo.st_nlink == 1 && !(blRefuseOpened && (stInfo.st_mode & kAppendFileBits) != 0);
     if (blOk && (stInfo.st_mode & 077) != 0)
         blOk = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     if (!blOk) {
@@ -68,7 +78,7 @@ bool makePrivateFile(const QString &strPath)
 
 bool appendToPrivateFile(const QString &strPath, const QByteArray &data)
 {
-    const int fd = openPrivateFile(strPath, O_APPEND);
+    const int fd = openPrivateFile(strPath, O_APPEND, true);
     if (fd < 0)
         return false;
     const qint64 nSize = data.size();
@@ -219,10 +229,13 @@ bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs, bool *
     return blOwn;
 }
 
-bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside)
+namespace {
+// keepOnlyOwnFile, where a file with any of nFileBits is not the user's own
+// either; lpAside, when given, receives where it went (empty when it stayed).
+bool keepOnlyOwnFileWith(const QString &strPath, unsigned nFileBits, QString *lpAside)
 {
-    if (lpSetAside)
-        *lpSetAside = false;
+    if (lpAside)
+        lpAside->clear();
     bool blMissing = false;
     if (strPath.isEmpty() || !closeFolderOf(strPath, &blMissing))
         return false;
@@ -238,16 +251,41 @@ bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside)
     ::close(fd);
     if (!blStat)
         return false;
-    const char *lpReason = notOwnEntryReason(stInfo, false);
-    if (!lpReason)
-        return true;
-    const bool blSetAside = setAsideWithWarning(strPath, QLatin1String(lpReason));
+    const char *lpReason = notOwnEntryReason(stInfo, false, nFileBits);
+    return !lpReason || setAsideWithWarning(strPath, QLatin1String(lpReason), lpAside);
+}
+
+QMutex g_setAsideMutex;
+QStringList g_setAsideAppendFiles;
+} // namespace
+
+bool keepOnlyOwnFile(const QString &strPath, bool *lpSetAside)
+{
+    QString strAside;
+    const bool blKept = keepOnlyOwnFileWith(strPath, 022, &strAside);
     if (lpSetAside)
-        *lpSetAside = blSetAside;
-    return blSetAside;
+        *lpSetAside = !strAside.isEmpty();
+    return blKept;
+}
+
+bool keepOnlyOwnAppendFile(const QString &strPath)
+{
+    QString strAside;
+    const bool blKept = keepOnlyOwnFileWith(strPath, kAppendFileBits, &strAside);
+    if (!strAside.isEmpty()) {
+        QMutexLocker lock(&g_setAsideMutex);
+        g_setAsideAppendFiles.append(strAside);
+    }
+    return blKept;
+}
+
+QStringList takeSetAsideAppendFiles()
+{
+    QMutexLocker lock(&g_setAsideMutex);
+    return std::exchange(g_setAsideAppendFiles, QStringList());
 }
 
 bool appendToOwnFile(const QString &strPath, const QByteArray &data)
 {
-    return keepOnlyOwnFile(strPath) && appendToPrivateFile(strPath, data);
+    return keepOnlyOwnAppendFile(strPath) && appendToPrivateFile(strPath, data);
 }

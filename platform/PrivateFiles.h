@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Folders and files of this user that others must not read: folders 0700,
 // files 0600.
@@ -18,11 +19,22 @@ bool makePrivateFile(const QString &strPath);
 
 // Appends data to strPath, a file only this user may read and write: created
 // 0600 when missing; no link is followed, and anything but this user's regular
-// file with no other name is refused. False when nothing or not all of it was written.
+// file with no other name that neither group nor others may read or write is
+// refused (one they could read once may still be open to them: closing it
+// would not keep later entries from them). False when nothing or not all of it
+// was written.
 bool appendToPrivateFile(const QString &strPath, const QByteArray &data);
-// Appends data to strPath, a file of the data folder, once keepOnlyOwnFile has set
-// aside anything there that is not the user's own; false when nothing was written.
+// Appends data to strPath, a file of the data folder, once keepOnlyOwnAppendFile
+// has set aside anything there that is not the user's own; false when nothing
+// was written.
 bool appendToOwnFile(const QString &strPath, const QByteArray &data);
+// keepOnlyOwnFile for a file the program adds to: a file group or others may
+// read is set aside too, and a new one begun, since a descriptor they opened
+// while they could would read every later entry. Where it went is kept for
+// takeSetAsideAppendFiles.
+bool keepOnlyOwnAppendFile(const QString &strPath);
+// Where keepOnlyOwnAppendFile has set files aside since the last call, once.
+QStringList takeSetAsideAppendFiles();
 
 // Whether strPath, a file in a folder of this user alone, may be read or
 // added to: true when it is this user's regular file with no other name that

@@ -72,7 +72,10 @@ int main(int argc, char *argv[])
     // The HTTP library is set up once, here, never first on a crash path.
     CCurlHttpGlobal::init();
     appFilePath();
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-pinch");
+    // No shader disk cache for the pages: the engine keeps it beside the
+    // profile, and off the record that is a folder of the application's data
+    // location nobody checks ("QtWebEngine/OffTheRecord/GPUCache").
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-pinch --disable-gpu-shader-disk-cache");
     setScreenScaling();
     // The window's web views need contexts shared before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -4,6 +4,21 @@
      One <context> per class, contexts sorted by name, messages sorted by source. -->
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AppendFileNotice</name>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>Files of the program could be read by other users: they were renamed %1 and begun anew; nothing in them was deleted.</source>
+        <translation>程序的文件曾可被其他用户读取，已改名为 %1 并重新建立，其中的内容均未删除。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>CBLLAppMenu</name>
     <message>
         <source>AboutUs</source>

@@ -15,8 +15,6 @@ FeedbackPoster &poster()
     return fnPoster;
 }
 
-const QString kFeedbackFile = QStringLiteral("feedback.txt");
-
 QString productVersion()
 {
     const CQServiceMgr *lpServices = CQServiceMgr::instance();
@@ -71,7 +69,7 @@ CFeedbackAnswer keepFeedback(const QString &strText)
     const QString strFolder = privateProductFolder(QString::fromLatin1(kProductDataId));
     if (strFolder.isEmpty())
         return stAnswer;
-    const QString strFile = strFolder + QLatin1Char('/') + kFeedbackFile;
+    const QString strFile = strFolder + QLatin1Char('/') + QLatin1String(kFeedbackFileName);
     const QString strEntry = QStringLiteral("==== %1  v%2 ====\n%3\n\n")
                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                 productVersion(), strText);

@@ -10,6 +10,8 @@
 // set, and otherwise, or when the post fails, appended to "feedback.txt" in
 // the product's per-user data folder, so that nothing the user wrote is lost.
 
+// The file of the data folder the feedback is kept in.
+inline constexpr char kFeedbackFileName[] = "feedback.txt";
 // The key of the upload address in the service settings.
 inline constexpr char kFeedbackUploadKey[] = "addresses/feedbackUpload";
 

@@ -6,7 +6,6 @@
 #include "IFileSystem.h"
 #include "IMainWindowFrame.h"
 #include "IVolumeInfo.h"
-#include "MadeFolders.h"
 #include "OperParamStore.h"
 #include "ProductFolder.h"
 #include "WinError.h"
@@ -78,16 +77,14 @@ QString nearestFolder(const QString &szPath)
     return kindAt(szNearest) == EmEntryKind::Folder ? szNearest : QString();
 }
 
-// Whether szFolder could serve as the output folder: it exists or can be made,
-// and we can write into it. The folders made for the test are removed again,
-// and only those: a level another program made meanwhile is theirs.
+// Whether szFolder, on a place the user keeps files, could serve as the
+// output folder: it exists or its nearest existing level is a folder this
+// user may write into. Asked, never tried: nothing is written or made on a
+// disk the user did not choose.
 bool folderCanServe(const QString &szFolder)
 {
-    CMadeFolders stMade;
-    const bool blWritable = MadeFolders::makePath(szFolder, &stMade) == WinError::Success
-        && canWriteInto(QDir::cleanPath(szFolder));
-    MadeFolders::removeWhileEmpty(stMade);
-    return blWritable;
+    const QString szNearest = nearestFolder(szFolder);
+    return !szNearest.isEmpty() && volumeInfo().mayWriteInto(szNearest);
 }
 
 struct Candidate
@@ -96,23 +93,16 @@ struct Candidate
     quint64 bytesFree = 0;
 };
 
+// The places a user keeps files (the home folder, disks mounted for the user)
+// on fixed disks that this user may write into and that have more room than
+// nMinFreeBytes, most room first; never a network share or a removable disk.
 QList<Candidate> candidates(quint64 nMinFreeBytes)
 {
-    IVolumeInfo &volumes = volumeInfo();
     QList<Candidate> stList;
-    for (const VolumeEntry &stVolume : volumes.mountedVolumes()) {
+    for (const VolumeEntry &stVolume : volumeInfo().userVolumes()) {
         if (stVolume.driveType == DriveFixed && stVolume.writable && stVolume.bytesAvailable > nMinFreeBytes)
             stList.append({stVolume.rootPath, stVolume.bytesAvailable});
     }
-    // The user's own folder is where a user can surely write on Linux; like the
-    // volumes, only when it lies on a fixed one (never a network share or a
-    // removable disk).
-    const QString szHome = volumes.homePath();
-    const quint64 nHomeFree = volumes.bytesAvailable(szHome);
-    const bool blListed = std::any_of(stList.cbegin(), stList.cend(),
-                                      [&](const Candidate &stEntry) { return stEntry.rootPath == szHome; });
-    if (!szHome.isEmpty() && !blListed && nHomeFree > nMinFreeBytes && volumes.driveTypeOf(szHome) == DriveFixed)
-        stList.append({szHome, nHomeFree});
     std::stable_sort(stList.begin(), stList.end(),
                      [](const Candidate &a, const Candidate &b) { return a.bytesFree > b.bytesFree; });
     return stList;
@@ -150,7 +140,7 @@ QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QStrin
     // A missing folder is not made here but by the run, when its first entry goes
     // in: only then does the run know the automatic sub-folder for its own, which
     // its undo removes again once empty. Its nearest existing parent is checked;
-    // only a recommended folder is made, to test it, and removed again.
+    // a recommended folder is only asked about, never written into.
     const QString szNearest = nearestFolder(szCleaned);
     const bool blWritable = !szNearest.isEmpty() && canWriteInto(szNearest);
     const quint64 nFree = szNearest.isEmpty() ? 0 : volumeInfo().bytesAvailable(szNearest);
@@ -160,7 +150,8 @@ QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QStrin
     QString szRecommended;
     for (const Candidate &stCandidate : candidates(nMinFreeBytes)) {
         const QString szFolder = stCandidate.rootPath + szSuffix;
-        if (folderCanServe(szFolder)) {
+        // The place itself was looked at off this thread; only a folder below it is asked about here.
+        if (szSuffix.isEmpty() || folderCanServe(szFolder)) {
             szRecommended = szFolder;
             break;
         }

@@ -11,6 +11,7 @@
 #include "platform/WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CNoBirthTimeFileSystem.h"
+#include "support/FuseMount.h"
 #include "support/SheetFixtures.h"
 #include "support/SmallInodeMount.h"
 #include "support/TestFiles.h"
@@ -570,71 +571,6 @@ private:
     bool m_blMounted = false;
 };
 
-// szFolder seen through FUSE over a folder beside it, whose writes are taken and
-// lost, the loss told only when the file is closed (tests/support/late_failing_fs.py);
-// unmounted when it goes.
-class CLateFailingMount
-{
-public:
-    explicit CLateFailingMount(const QString &szFolder) : m_szBacking(szFolder + ".backing")
-    {
-        if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
-            m_szWhy = QStringLiteral("no /dev/fuse");
-            return;
-        }
-        if (!QDir().mkpath(szFolder) || !QDir().mkpath(m_szBacking))
-            return;
-        m_szPath = QFileInfo(szFolder).canonicalFilePath();
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(VELMO_SOURCE_DIR "/tests/support/late_failing_fs.py"), m_szBacking, m_szPath});
-        // A mount that cannot be made ends the process.
-        m_blMounted = QTest::qWaitFor([this] { return isListed() || m_process.state() == QProcess::NotRunning; },
-                                      60000)
-            && isListed();
-        if (!m_blMounted)
-            m_szWhy = m_process.error() == QProcess::FailedToStart
-                ? m_process.errorString()
-                : QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed().split('\n').last();
-    }
-    ~CLateFailingMount()
-    {
-        if (m_blMounted && QProcess::execute(QStringLiteral("fusermount"), {"-u", m_szPath}) != 0)
-            QProcess::execute(QStringLiteral("umount"), {"-l", m_szPath});
-        // The file system's process ends with its mount.
-        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(60000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    bool isMounted() const { return m_blMounted; }
-    // Why it is not mounted.
-    QString why() const { return m_szWhy; }
-    // The folder under the mount, where the user's own files are made.
-    QString backing() const { return m_szBacking; }
-
-private:
-    bool isListed() const
-    {
-        QFile stMounts(QStringLiteral("/proc/self/mountinfo"));
-        if (!stMounts.open(QIODevice::ReadOnly))
-            return false;
-        // The fifth field is where it is mounted; its type comes after " - ".
-        for (const QByteArray &szLine : stMounts.readAll().split('\n')) {
-            const QList<QByteArray> stFields = szLine.split(' ');
-            const int nDash = stFields.indexOf("-");
-            if (stFields.size() > 4 && nDash > 0 && nDash + 1 < stFields.size()
-                && stFields[4] == QFile::encodeName(m_szPath) && stFields[nDash + 1] == "fuse")
-                return true;
-        }
-        return false;
-    }
-
-    QString m_szPath;
-    QString m_szBacking;
-    QString m_szWhy;
-    QProcess m_process;
-    bool m_blMounted = false;
-};
 } // namespace
 
 void TestExtraction::fullDiskLeavesNoPartialFile_data()
@@ -722,7 +658,8 @@ void TestExtraction::failureToldAtClose()
 {
     QFETCH(int, format);
     QFETCH(QString, ext);
-    CLateFailingMount mount(m_out);
+    // Writes are taken and lost, the loss told only when the file is closed.
+    CFuseMount mount(QStringLiteral(VELMO_SOURCE_DIR "/tests/support/late_failing_fs.py"), m_out);
     if (!mount.isMounted())
         QSKIP(qPrintable("No FUSE mount here (it takes /dev/fuse, root and python3-fusepy): " + mount.why()));
     extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +72,7 @@ private slots:
     void withoutFileManagerOpensTheFolder();
     void folderNotOpenedIsTold_data();
     void folderNotOpenedIsTold();
+    void openerInstalledMeanwhileServesTheNextClick();
     void installedRecorderReplacesDesktop();
     void fileManagerOnTheBus_data();
     void fileManagerOnTheBus();
@@ -141,6 +143,28 @@ void TestFileRevealer::folderNotOpenedIsTold()
     if (opener == -1)
         QVERIFY(!blSent);
     QCOMPARE(m_opener.opened(), started ? QStringList{szFolder} : QStringList());
+}
+
+// A file manager installed while the program runs: the desktop revealer finds
+// xdg-open at the next click, with no restart.
+void TestFileRevealer::openerInstalledMeanwhileServesTheNextClick()
+{
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QByteArray savedPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&savedPath] { qputenv("PATH", savedPath); });
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    const QString szFolder = QString::fromUtf8("/tmp/velmo 导出");
+    CFileRevealer revealer;
+    QStringList stNotShown;
+    const auto fnNotShown = [&stNotShown](const QString &szNotShown) { stNotShown << szNotShown; };
+    QVERIFY(!revealer.openFolder(szFolder, fnNotShown));
+    QTRY_COMPARE(stNotShown, QStringList{szFolder});
+
+    QVERIFY(QFile::link(m_opener.program(0), bin.filePath(QStringLiteral("xdg-open"))));
+    QVERIFY(revealer.openFolder(szFolder, fnNotShown));
+    QTRY_COMPARE(m_opener.opened(), QStringList{szFolder});
+    QCOMPARE(stNotShown, QStringList{szFolder});
 }
 
 void TestFileRevealer::installedRecorderReplacesDesktop()

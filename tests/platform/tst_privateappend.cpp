@@ -31,11 +31,13 @@ void TestPrivateAppend::appendsToAPrivateFile()
     const QString path = dir.filePath("feedback.txt");
     QVERIFY(appendToPrivateFile(path, "一\n"));
     QCOMPARE(QFileInfo(path).permissions() & kOthers, QFile::Permissions());
-    // A file that was open to others is closed as it is added to.
-    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOther));
     QVERIFY(appendToPrivateFile(path, "二\n"));
     QCOMPARE(contentOf(path), QByteArray("一\n二\n"));
-    QCOMPARE(QFileInfo(path).permissions() & kOthers, QFile::Permissions());
+    // A file that was open to others is not added to: closing it would not
+    // reach a descriptor they opened while they could.
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOther));
+    QVERIFY(!appendToPrivateFile(path, "三\n"));
+    QCOMPARE(contentOf(path), QByteArray("一\n二\n"));
 }
 
 void TestPrivateAppend::refusesALink()

@@ -22,7 +22,7 @@ void CFakeVolumeInfo::addVolume(const QString &szRoot, EmDriveType emType, quint
     volumes.append(stEntry);
 }
 
-QList<VolumeEntry> CFakeVolumeInfo::mountedVolumes() const
+QList<VolumeEntry> CFakeVolumeInfo::userVolumes() const
 {
     return volumes;
 }
@@ -63,13 +63,8 @@ quint64 CFakeVolumeInfo::bytesAvailable(const QString &szPath) const
     return lpVolume ? lpVolume->bytesAvailable : defaultFree;
 }
 
-EmDriveType CFakeVolumeInfo::driveTypeOf(const QString &szPath) const
+bool CFakeVolumeInfo::mayWriteInto(const QString &szFolder) const
 {
-    const VolumeEntry *lpVolume = volumeOf(szPath);
-    return lpVolume ? lpVolume->driveType : defaultType;
-}
-
-QString CFakeVolumeInfo::homePath() const
-{
-    return home;
+    const VolumeEntry *lpVolume = volumeOf(szFolder);
+    return !lpVolume || lpVolume->writable;
 }

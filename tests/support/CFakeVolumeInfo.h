@@ -2,10 +2,10 @@
 
 #include "IVolumeInfo.h"
 
-// Volumes for tests: installs itself while it lives. Free space and drive type
-// of a path are those of the listed volume with the longest root that holds
-// it, else defaultFree and defaultType. A name limit is the one set for the
-// longest root that holds the folder, else the native file system's.
+// Places for tests: installs itself while it lives. Free space and
+// writability of a path are those of the listed volume with the longest root
+// that holds it, else defaultFree and writable. A name limit is the one set
+// for the longest root that holds the folder, else the native file system's.
 class CFakeVolumeInfo : public IVolumeInfo
 {
 public:
@@ -13,18 +13,15 @@ public:
     ~CFakeVolumeInfo() override;
 
     QList<VolumeEntry> volumes;
-    QString home;
     quint64 defaultFree = 0;
-    EmDriveType defaultType = DriveFixed;
 
     void addVolume(const QString &szRoot, EmDriveType emType, quint64 nFree, bool blWritable = true);
     // The file system under szRoot reports names of nBytes.
     void setNameLimit(const QString &szRoot, int nBytes);
 
-    QList<VolumeEntry> mountedVolumes() const override;
+    QList<VolumeEntry> userVolumes() const override;
     quint64 bytesAvailable(const QString &szPath) const override;
-    QString homePath() const override;
-    EmDriveType driveTypeOf(const QString &szPath) const override;
+    bool mayWriteInto(const QString &szFolder) const override;
     int maxNameBytes(const QString &szFolder) const override;
 
 private:

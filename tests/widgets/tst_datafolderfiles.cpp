@@ -1,6 +1,7 @@
 #include "CServiceEvents.h"
 #include "CServicePaths.h"
 #include "FeedbackDelivery.h"
+#include "PrivateFiles.h"
 #include "PrivateSettings.h"
 #include "ServiceSettings.h"
 #include "support/ForeignOwner.h"
@@ -103,6 +104,7 @@ void TestDataFolderFiles::init()
     // A folder once open to others: the program closes it, its files stay.
     QVERIFY(QFile::setPermissions(m_szFolder, QFile::Permissions(0x7777)));
     warnings().clear();
+    takeSetAsideAppendFiles();
 }
 
 void TestDataFolderFiles::plant(const QString &szPath, const QString &szKind, const QByteArray &stContent,
@@ -134,6 +136,8 @@ void TestDataFolderFiles::plant(const QString &szPath, const QString &szKind, co
         QVERIFY(QFile::setPermissions(szPath, QFile::permissions(szPath) | QFile::WriteGroup));
     else if (szKind == "other-writable")
         QVERIFY(QFile::setPermissions(szPath, QFile::permissions(szPath) | QFile::WriteOther));
+    else if (szKind == "group-readable")
+        QVERIFY(QFile::setPermissions(szPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     else if (szKind == "foreign")
         QVERIFY(ForeignOwner::give({szPath}));
 }
@@ -205,8 +209,8 @@ void TestDataFolderFiles::addedToOnlyAsOwnFile_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
     for (const char *lpFile : {"feedback.txt", "events.jsonl"}) {
-        for (const char *lpKind :
-             {"own", "foreign", "group-writable", "other-writable", "symlink", "hardlink", "fifo", "folder"})
+        for (const char *lpKind : {"own", "foreign", "group-writable", "other-writable", "group-readable",
+                                   "other-readable", "symlink", "hardlink", "fifo", "folder"})
             QTest::addRow("%s %s", lpFile, lpKind) << QString::fromLatin1(lpFile) << QString::fromLatin1(lpKind);
     }
 }
@@ -222,6 +226,11 @@ void TestDataFolderFiles::addedToOnlyAsOwnFile()
     const QByteArray stBefore("theirs\n");
     plant(szPath, kind, stBefore, szOther);
     const QFile::Permissions stOtherMode = QFile::permissions(szOther);
+    // Another user who could read the file opened it then, and keeps reading.
+    QFile stReader(szPath);
+    const bool blReadable = kind.endsWith("-readable");
+    if (blReadable)
+        QVERIFY(stReader.open(QIODevice::ReadOnly));
 
     if (file == "feedback.txt") {
         const CFeedbackAnswer stAnswer = keepFeedback(QStringLiteral("意见"));
@@ -238,6 +247,10 @@ void TestDataFolderFiles::addedToOnlyAsOwnFile()
     // Only the user's own file is added to; anything else starts a new one.
     QCOMPARE(stNow.startsWith(stBefore), kind == "own");
     QCOMPARE(setAside(file).size(), kind == "own" ? 0 : 1);
+    if (blReadable) {
+        QCOMPARE(stReader.readAll(), stBefore);
+        QCOMPARE(takeSetAsideAppendFiles(), QStringList{m_szFolder + '/' + setAside(file).value(0)});
+    }
     if (kind == "symlink" || kind == "hardlink") {
         QCOMPARE(contentOf(szOther), stBefore);
         QCOMPARE(QFile::permissions(szOther), stOtherMode);

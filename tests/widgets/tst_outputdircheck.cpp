@@ -1,5 +1,6 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
+#include "support/FuseMount.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
 #include "CFileTable.h"
@@ -18,6 +19,13 @@
 #include <QTimer>
 #include <QStorageInfo>
 #include <QtTest>
+
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <memory>
 
@@ -48,6 +56,7 @@ private slots:
     void mountInfoLines_data();
     void mountInfoLines();
     void readOnlyVolumeNotOffered();
+    void unansweringMountNeverHoldsTheCheck();
     void nativeVolumes();
     void uncreatableFolderGivesForm2();
     void dialogDragsByTitleOnly_data();
@@ -77,8 +86,7 @@ void TestOutputDirCheck::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_volumes = std::make_unique<CFakeVolumeInfo>();
-    m_volumes->home = path(QStringLiteral("home/"));
-    QDir().mkpath(m_volumes->home);
+    QDir().mkpath(path(QStringLiteral("home/")));
     m_registry = std::make_unique<CQDialogExMgr>();
     m_seen = Seen();
     operParamStore().autoCreateDir = false;
@@ -183,7 +191,6 @@ void TestOutputDirCheck::forms()
     QDir().mkpath(szRoot);
     if (candidate)
         m_volumes->addVolume(szRoot, DriveFixed, 5 * kMiB100);
-    m_volumes->home.clear();
     CFakeFileSystem fs;
     if (!writable)
         fs.failWith(QStringLiteral("createHeldFile"), szGiven, 5);
@@ -329,8 +336,7 @@ void TestOutputDirCheck::candidateOrderAndSkips()
     const QString szGiven = path(QStringLiteral("out"));
     QDir().mkpath(szGiven);
     m_volumes->defaultFree = 0;
-    m_volumes->home.clear();
-    const QStringList stRoots = {"usb/", "net/", "cd/", "exact/", "small/", "blocked/", "large/"};
+    const QStringList stRoots = {"usb/", "net/", "cd/", "exact/", "small/", "blocked/sub/", "large/"};
     for (const QString &szRoot : stRoots)
         QDir().mkpath(path(szRoot));
     m_volumes->addVolume(path("usb/"), DriveRemovable, 90 * kMiB100);
@@ -339,14 +345,19 @@ void TestOutputDirCheck::candidateOrderAndSkips()
     m_volumes->addVolume(path("exact/"), DriveFixed, kMiB100);
     m_volumes->addVolume(path("small/"), DriveFixed, 2 * kMiB100);
     m_volumes->addVolume(path("blocked/"), DriveFixed, 50 * kMiB100);
+    // A folder of the suffix is there already, and the user may not write into it.
+    m_volumes->addVolume(path("blocked/sub/"), DriveFixed, 0, false);
     m_volumes->addVolume(path("large/"), DriveFixed, 9 * kMiB100);
     CFakeFileSystem fs;
-    fs.failWith(QStringLiteral("makePath"), path("blocked/"), 5);
     answerNextDialog(QStringLiteral("right"));
     QCOMPARE(checkOutputDir(szGiven, kMiB100, QStringLiteral("sub/dir")), path("large/sub/dir"));
-    // The recommended folder was only made to test it, and so was the one refused.
+    // Asked, never tried: nothing was made or written on a disk the user did not choose.
     QVERIFY(!QFileInfo::exists(path("large/sub")));
-    QVERIFY(!QFileInfo::exists(path("blocked/sub")));
+    QCOMPARE(TestFiles::tree(path("blocked")), QStringList{"sub/"});
+    for (const QString &szCall : fs.calls()) {
+        const bool blWrites = !szCall.startsWith(QLatin1String("entryStatus ")) && !szCall.startsWith(QLatin1String("entryKind "));
+        QVERIFY2(!blWrites || szCall.contains(szGiven), qPrintable(szCall));
+    }
 }
 
 namespace {
@@ -391,7 +402,6 @@ void TestOutputDirCheck::levelMadeMeanwhileByAnotherStays()
     // just after the check looked, is theirs and stays.
     const QString szGiven = path(QStringLiteral("out"));
     QDir().mkpath(szGiven);
-    m_volumes->home.clear();
     m_volumes->addVolume(szGiven, DriveFixed, 1);
     QDir().mkpath(path("large"));
     m_volumes->addVolume(path("large/"), DriveFixed, 9 * kMiB100);
@@ -405,7 +415,6 @@ void TestOutputDirCheck::shownPathWithSubFolder()
 {
     const QString szGiven = path(QStringLiteral("out"));
     QDir().mkpath(szGiven);
-    m_volumes->home.clear();
     m_volumes->addVolume(path("out"), DriveFixed, 1);
     m_volumes->addVolume(path("d/"), DriveFixed, 3 * kMiB100);
     QDir().mkpath(path("d"));
@@ -433,17 +442,18 @@ void TestOutputDirCheck::homeFolderOfferedOnFixedVolumeOnly()
     QDir().mkpath(szGiven);
     m_volumes->addVolume(path("out"), DriveFixed, 1);
     // The home folder is the root of its own volume, with room to spare.
-    m_volumes->addVolume(path("home"), EmDriveType(homeType), 7 * kMiB100);
+    const QString szHome = path(QStringLiteral("home/"));
+    m_volumes->addVolume(szHome, EmDriveType(homeType), 7 * kMiB100);
     answerNextDialog(QStringLiteral("right"));
     const QString szChosen = checkOutputDir(szGiven, kMiB100, QString());
     QVERIFY(m_seen.shown);
     if (offered) {
-        QCOMPARE(szChosen, m_volumes->home);
-        QVERIFY(m_seen.text.contains(QDir::toNativeSeparators(m_volumes->home)));
+        QCOMPARE(szChosen, szHome);
+        QVERIFY(m_seen.text.contains(QDir::toNativeSeparators(szHome)));
     } else {
         // Nothing to recommend: only "continue" or "cancel"; the right button cancels.
         QCOMPARE(szChosen, QString());
-        QVERIFY(!m_seen.text.contains(QDir::toNativeSeparators(m_volumes->home)));
+        QVERIFY(!m_seen.text.contains(QDir::toNativeSeparators(szHome)));
         QCOMPARE(m_seen.right, QStringLiteral("取消处理"));
     }
 }
@@ -455,11 +465,22 @@ void TestOutputDirCheck::mountInfoLines_data()
     QTest::addColumn<QString>("rootPath");
     QTest::addColumn<bool>("writable");
     const QString szHead = QStringLiteral("36 35 98:0 / %1 %2 master:1 - %3 %4 rw");
-    QTest::newRow("ext4 data") << szHead.arg("/data", "rw,noatime", "ext4", "/dev/sdz1") << true << "/data/" << true;
-    QTest::newRow("read-only") << szHead.arg("/data", "ro,noatime", "ext4", "/dev/sdz1") << true << "/data/" << false;
-    QTest::newRow("root") << szHead.arg("/", "rw", "overlay", "overlay") << true << "/" << true;
+    QTest::newRow("disk under /media") << szHead.arg("/media/u/data", "rw,noatime", "ext4", "/dev/sdz1") << true
+                                       << "/media/u/data/" << true;
+    QTest::newRow("read-only") << szHead.arg("/mnt/backup", "ro,noatime", "ext4", "/dev/sdz1") << true
+                               << "/mnt/backup/" << false;
     QTest::newRow("escaped blank") << szHead.arg("/media/my\\040disk", "rw", "ext4", "/dev/sdz3") << true
                                    << "/media/my disk/" << true;
+    QTest::newRow("stick under /run/media") << szHead.arg("/run/media/u/STICK", "rw", "vfat", "/dev/sdy1") << true
+                                            << "/run/media/u/STICK/" << true;
+    QTest::newRow("/mnt itself") << szHead.arg("/mnt", "rw", "xfs", "/dev/sdz4") << true << "/mnt/" << true;
+    QTest::newRow("root") << szHead.arg("/", "rw", "overlay", "overlay") << false << "" << false;
+    QTest::newRow("system disk") << szHead.arg("/data", "rw,noatime", "ext4", "/dev/sdz1") << false << "" << false;
+    QTest::newRow("overlay under /tmp") << szHead.arg("/tmp/velmo", "rw", "overlay", "overlay") << false << ""
+                                        << false;
+    QTest::newRow("memory under /mnt") << szHead.arg("/mnt/ram", "rw", "tmpfs", "tmpfs") << false << "" << false;
+    QTest::newRow("a name that only starts so") << szHead.arg("/mediafiles", "rw", "ext4", "/dev/sdz5") << false
+                                                << "" << false;
     QTest::newRow("boot") << szHead.arg("/boot/efi", "rw", "vfat", "/dev/sdz2") << false << "" << false;
     QTest::newRow("proc") << szHead.arg("/proc", "rw", "proc", "proc") << false << "" << false;
     QTest::newRow("cgroup elsewhere") << szHead.arg("/mnt/cg", "rw", "cgroup2", "cgroup2") << false << "" << false;
@@ -473,7 +494,7 @@ void TestOutputDirCheck::mountInfoLines()
     QFETCH(QString, rootPath);
     QFETCH(bool, writable);
     VolumeEntry stVolume;
-    QCOMPARE(CLinuxVolumeInfo::volumeOfLine(line, stVolume), listed);
+    QCOMPARE(CLinuxVolumeInfo::volumeOfLine(line, CLinuxVolumeInfo::defaultMountFolders(), stVolume), listed);
     if (listed) {
         QCOMPARE(stVolume.rootPath, rootPath);
         QCOMPARE(stVolume.writable, writable);
@@ -484,7 +505,6 @@ void TestOutputDirCheck::readOnlyVolumeNotOffered()
 {
     const QString szGiven = path(QStringLiteral("out"));
     QDir().mkpath(szGiven);
-    m_volumes->home.clear();
     m_volumes->addVolume(path("out"), DriveFixed, 1);
     QDir().mkpath(path("ro"));
     QDir().mkpath(path("rw"));
@@ -494,23 +514,88 @@ void TestOutputDirCheck::readOnlyVolumeNotOffered()
     QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("rw/"));
 }
 
+// A disk mounted for the user whose server went away (an sshfs, a FUSE mount)
+// answers no look at it: the check recommends the disk that answers and comes
+// back, rather than waiting on it. Should the check wait after all, the mount
+// is let go after a minute so the test can end, and the test fails.
+void TestOutputDirCheck::unansweringMountNeverHoldsTheCheck()
+{
+    const QString szMedia = path(QStringLiteral("media"));
+    const QString szScript = QStringLiteral(VELMO_SOURCE_DIR "/tests/support/unanswering_fs.py");
+    const QString szGate = path(QStringLiteral("gate"));
+    QCOMPARE(::mkfifo(QFile::encodeName(szGate).constData(), 0600), 0);
+    const quint64 nLots = quint64(1) << 50;
+    CFuseMount disk(szScript, szMedia + QStringLiteral("/disk"), {QStringLiteral("-"), QString::number(nLots)});
+    if (!disk.isMounted())
+        QSKIP(qPrintable("No FUSE mount here (it takes /dev/fuse, root and python3-fusepy): " + disk.why()));
+    CFuseMount stuck(szScript, szMedia + QStringLiteral("/stuck"), {szGate, QString::number(nLots)});
+    QVERIFY2(stuck.isMounted(), qPrintable(stuck.why()));
+
+    std::mutex stMutex;
+    std::condition_variable stReturned;
+    bool blReturned = false;
+    bool blLetGo = false;
+    const auto letGo = [&szGate] {
+        // The file system waits for a writer to come and go.
+        const int fd = ::open(QFile::encodeName(szGate).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    std::thread stWatch([&] {
+        std::unique_lock<std::mutex> lock(stMutex);
+        if (!stReturned.wait_for(lock, std::chrono::seconds(60), [&] { return blReturned; })) {
+            blLetGo = true;
+            letGo();
+        }
+    });
+    // Whatever happens, the look still waiting on it ends, and it can be unmounted.
+    const auto cleanUp = qScopeGuard([&] {
+        {
+            std::lock_guard<std::mutex> lock(stMutex);
+            blReturned = true;
+        }
+        stReturned.notify_all();
+        stWatch.join();
+        letGo();
+    });
+
+    CLinuxVolumeInfo native({szMedia});
+    IVolumeInfo *lpFake = setVolumeInfo(&native);
+    const auto restore = qScopeGuard([lpFake] { setVolumeInfo(lpFake); });
+    const QString szGiven = path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(szGiven));
+    answerNextDialog(QStringLiteral("right"));
+    const QString szChosen = checkOutputDir(szGiven, nLots / 2, QString());
+    {
+        std::lock_guard<std::mutex> lock(stMutex);
+        blReturned = true;
+        QVERIFY2(!blLetGo, "the check waited on a mount that does not answer");
+    }
+    QVERIFY(m_seen.shown);
+    QCOMPARE(szChosen, disk.path() + QLatin1Char('/'));
+}
+
 void TestOutputDirCheck::nativeVolumes()
 {
     CLinuxVolumeInfo native;
-    const QList<VolumeEntry> stVolumes = native.mountedVolumes();
-    const QStorageInfo root(QStringLiteral("/"));
-    if (root.isValid() && root.rootPath() == QLatin1String("/"))
-        QVERIFY(!stVolumes.isEmpty());
+    const QList<VolumeEntry> stVolumes = native.userVolumes();
+    // The home folder first, then the disks mounted for the user.
+    QVERIFY(!stVolumes.isEmpty());
+    QCOMPARE(stVolumes.first().rootPath, QDir::homePath() + QLatin1Char('/'));
+    QVERIFY(stVolumes.first().driveType != DriveNoRootDir);
     for (const VolumeEntry &stVolume : stVolumes) {
         QVERIFY2(stVolume.rootPath.endsWith(QLatin1Char('/')), qPrintable(stVolume.rootPath));
         QVERIFY2(QFileInfo(stVolume.rootPath).isDir(), qPrintable(stVolume.rootPath));
-        QVERIFY(!stVolume.rootPath.startsWith(QLatin1String("/proc/")));
+    }
+    for (const VolumeEntry &stVolume : stVolumes.mid(1)) {
+        QVERIFY2(stVolume.rootPath.startsWith(QLatin1String("/media/")) || stVolume.rootPath.startsWith(QLatin1String("/run/media/"))
+                     || stVolume.rootPath.startsWith(QLatin1String("/mnt/")),
+                 qPrintable(stVolume.rootPath));
     }
     QVERIFY(native.bytesAvailable(m_dir->path()) > 0);
     QCOMPARE(native.bytesAvailable(path(QStringLiteral("no/such/folder"))), quint64(0));
-    QVERIFY(native.homePath().endsWith(QLatin1Char('/')));
-    QVERIFY(native.driveTypeOf(m_dir->path()) != DriveNoRootDir);
-    QVERIFY(native.driveTypeOf(native.homePath()) != DriveNoRootDir);
+    QVERIFY(native.mayWriteInto(m_dir->path()));
+    QVERIFY(!native.mayWriteInto(path(QStringLiteral("no/such/folder"))));
 }
 
 void TestOutputDirCheck::uncreatableFolderGivesForm2()
@@ -518,7 +603,6 @@ void TestOutputDirCheck::uncreatableFolderGivesForm2()
     // A file where a parent folder would have to be.
     const QString szGiven = path(QStringLiteral("cannot/make"));
     QVERIFY(TestFiles::write(path(QStringLiteral("cannot")), "a file"));
-    m_volumes->home.clear();
     QDir().mkpath(path("d"));
     m_volumes->addVolume(path("d/"), DriveFixed, 3 * kMiB100);
     answerNextDialog(QStringLiteral("right"));
