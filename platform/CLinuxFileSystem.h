@@ -70,6 +70,11 @@ protected:
     // renameat2 does (0, or -1 with errno set): tests replace the source of a
     // move just before it goes.
     virtual int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside);
+    // Makes an empty file of the owner's own at szPath, replacing nothing, as open
+    // with O_CREAT | O_EXCL does, and looks at it through the descriptor at once
+    // (the descriptor, or -1 with errno set and nothing made): tests save into it
+    // or put another in its place just after.
+    virtual int makePlaceholder(const QByteArray &szPath, struct stat &stMade);
     // Sets the mode of the open file fd as fchmod does (0, or -1 with errno
     // set): tests stand in file systems that refuse it.
     virtual int changeModeOfOpen(int fd, unsigned nMode);

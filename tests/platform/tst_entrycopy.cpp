@@ -83,6 +83,40 @@ private:
     bool m_blDone = false;
 };
 
+// A file system with neither the no-replace rename (EINVAL) nor hard links
+// (EPERM), as FAT and exFAT through FUSE: an empty placeholder of the program's
+// own is what the plain rename replaces. Just after it is made, somebody puts a
+// file of their own ("theirs") in its place, or saves it under the target's name
+// as editors do (opened with O_TRUNC, written), which goes into the placeholder.
+class CPlaceholderRacedFileSystem : public CLinuxFileSystem
+{
+public:
+    enum class EmRace { None, Replaced, SavedInto };
+    EmRace race = EmRace::None;
+
+protected:
+    int renameNoReplace(const QByteArray &, const QByteArray &) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    int linkEntry(const QByteArray &, const QByteArray &) override
+    {
+        errno = EPERM;
+        return -1;
+    }
+    int makePlaceholder(const QByteArray &szPath, struct stat &stMade) override
+    {
+        const int fd = CLinuxFileSystem::makePlaceholder(szPath, stMade);
+        const QString szName = QFile::decodeName(szPath);
+        if (fd >= 0 && race == EmRace::Replaced)
+            QFile::remove(szName);
+        if (fd >= 0 && race != EmRace::None)
+            TestFiles::write(szName, "theirs");
+        return fd;
+    }
+};
+
 QByteArray hashOf(const QString &szPath)
 {
     QFile stFile(szPath);
@@ -107,6 +141,8 @@ private slots:
     void modesRefused_data();
     void modesRefused();
     void hardLinkReplacedBeforeTheSourceGoes();
+    void placeholderTakenBeforeTheRename_data();
+    void placeholderTakenBeforeTheRename();
     void sourceChangedAsItGoes_data();
     void sourceChangedAsItGoes();
 };
@@ -237,6 +273,34 @@ void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
     CReplacedLinkFileSystem fs;
     QCOMPARE(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), int(WinError::TargetReplaced));
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
+}
+
+void TestEntryCopy::placeholderTakenBeforeTheRename_data()
+{
+    using EmRace = CPlaceholderRacedFileSystem::EmRace;
+    QTest::addColumn<int>("race");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("left alone") << int(EmRace::None) << 0 << QStringList{"x=data"};
+    const int nReplaced = WinError::TargetReplaced;
+    QTest::newRow("replaced") << int(EmRace::Replaced) << nReplaced << QStringList{"a=data", "x=theirs"};
+    // Their save keeps the placeholder's inode: only its content tells.
+    QTest::newRow("saved into") << int(EmRace::SavedInto) << nReplaced << QStringList{"a=data", "x=theirs"};
+}
+
+// Where the plain rename is all there is, it replaces only the empty placeholder
+// as it was made: whatever is under the target's name otherwise stays, and so
+// does the source.
+void TestEntryCopy::placeholderTakenBeforeTheRename()
+{
+    QFETCH(int, race);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CPlaceholderRacedFileSystem fs;
+    fs.race = CPlaceholderRacedFileSystem::EmRace(race);
+    QTEST(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), "code");
+    QTEST(TestFiles::tree(tmp.path()), "left");
 }
 
 QTEST_GUILESS_MAIN(TestEntryCopy)
