@@ -70,6 +70,9 @@ protected:
     // renameat2 does (0, or -1 with errno set): tests replace the source of a
     // move just before it goes.
     virtual int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside);
+    // Makes the link szPath to szTarget as symlink does (0, or -1 with errno
+    // set): tests put another link in its place just after.
+    virtual int makeSymlink(const QByteArray &szTarget, const QByteArray &szPath);
     // Makes an empty file of the owner's own at szPath, replacing nothing, as open
     // with O_CREAT | O_EXCL does, and looks at it through the descriptor at once
     // (the descriptor, or -1 with errno set and nothing made): tests save into it

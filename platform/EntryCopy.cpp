@@ -231,6 +231,11 @@ int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarg
     return WinError::SharingViolation;
 }
 
+int CLinuxFileSystem::makeSymlink(const QByteArray &szTarget, const QByteArray &szPath)
+{
+    return ::symlink(szTarget.constData(), szPath.constData());
+}
+
 qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize)
 {
     return qint64(::readlink(szPath.constData(), lpBuffer, size_t(nSize)));
@@ -243,7 +248,7 @@ int CLinuxFileSystem::copyLink(const QByteArray &szSrc, struct stat &stLink, con
     const int nCode = readWholeLink(szSrc, szTarget, stLink);
     if (nCode != WinError::Success)
         return nCode;
-    if (::symlink(szTarget.constData(), szDst.constData()) != 0)
+    if (makeSymlink(szTarget, szDst) != 0)
         return lastCode();
     // Held at once; what is held is the link made only while it is a link to
     // the target written (another put in its place would have another). Its
