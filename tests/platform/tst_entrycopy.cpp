@@ -6,12 +6,15 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -117,6 +120,46 @@ protected:
     }
 };
 
+// Notes what is in the target's folder while a copy's bytes are written, as a
+// kill at that moment would leave it, on a disk that makes unnamed files or on
+// one that does not, and has no no-replace rename or no hard links either.
+class CWatchedCopyFileSystem : public CLinuxFileSystem
+{
+public:
+    enum class EmDisk { Unnamed, Named, NoNoReplaceRename, NoLinks };
+    EmDisk disk = EmDisk::Unnamed;
+    QString folder;
+    QStringList whileWritten;
+
+protected:
+    bool copyBytes(int fdIn, int fdOut) override
+    {
+        whileWritten = TestFiles::tree(folder);
+        return CLinuxFileSystem::copyBytes(fdIn, fdOut);
+    }
+    int openUnnamed(int fdDir) override
+    {
+        if (disk == EmDisk::Unnamed)
+            return CLinuxFileSystem::openUnnamed(fdDir);
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        if (disk != EmDisk::NoNoReplaceRename && disk != EmDisk::NoLinks)
+            return CLinuxFileSystem::renameNoReplace(szSrc, szDst);
+        errno = EINVAL;
+        return -1;
+    }
+    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        if (disk != EmDisk::NoLinks)
+            return CLinuxFileSystem::linkEntry(szSrc, szDst);
+        errno = EPERM;
+        return -1;
+    }
+};
+
 QByteArray hashOf(const QString &szPath)
 {
     QFile stFile(szPath);
@@ -142,6 +185,8 @@ private slots:
     void modesRefused();
     void hardLinkReplacedBeforeTheSourceGoes();
     void placeholderTakenBeforeTheRename_data();
+    void unfinishedCopyNotUnderTheTargetName_data();
+    void unfinishedCopyNotUnderTheTargetName();
     void placeholderTakenBeforeTheRename();
     void sourceChangedAsItGoes_data();
     void sourceChangedAsItGoes();
@@ -184,8 +229,9 @@ void TestEntryCopy::targetReplacedDuringALargeCopy_data()
     QTest::newRow("move") << true;
 }
 
-// No stand-in: another thread removes the copy as soon as it appears and saves
-// its own file under the name, while the copy of a large file goes on.
+// No stand-in: as soon as the source is read, another thread removes whatever
+// is under the target's name and saves its own file there, while the copy of a
+// large file goes on.
 void TestEntryCopy::targetReplacedDuringALargeCopy()
 {
     QFETCH(bool, move);
@@ -206,14 +252,18 @@ void TestEntryCopy::targetReplacedDuringALargeCopy()
     const QString szDst = here.filePath("x");
     const QByteArray szDstName = QFile::encodeName(szDst);
 
+    const int fdWatch = ::inotify_init1(IN_CLOEXEC);
+    QVERIFY(fdWatch >= 0);
+    QVERIFY(::inotify_add_watch(fdWatch, QFile::encodeName(szSrc).constData(), IN_ACCESS) >= 0);
     std::atomic<bool> blStop{false};
     std::atomic<bool> blReplaced{false};
     std::thread stOther([&] {
-        struct stat st;
-        while (!blStop && ::lstat(szDstName.constData(), &st) != 0) {
+        struct pollfd stPoll = {fdWatch, POLLIN, 0};
+        while (!blStop && ::poll(&stPoll, 1, 10) <= 0) {
         }
-        if (blStop || ::unlink(szDstName.constData()) != 0)
+        if (blStop)
             return;
+        ::unlink(szDstName.constData());
         const int fd = ::open(szDstName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         blReplaced = fd >= 0 && ::write(fd, "theirs", 6) == 6;
         if (fd >= 0)
@@ -223,6 +273,7 @@ void TestEntryCopy::targetReplacedDuringALargeCopy()
     const int nCode = move ? fs.moveFile(szSrc, szDst) : fs.copyFile(szSrc, szDst);
     blStop = true;
     stOther.join();
+    ::close(fdWatch);
     QVERIFY(blReplaced);
     QCOMPARE(nCode, int(WinError::TargetReplaced));
     QCOMPARE(TestFiles::read(szDst), QByteArray("theirs"));
@@ -301,6 +352,37 @@ void TestEntryCopy::placeholderTakenBeforeTheRename()
     fs.race = CPlaceholderRacedFileSystem::EmRace(race);
     QTEST(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), "code");
     QTEST(TestFiles::tree(tmp.path()), "left");
+}
+
+void TestEntryCopy::unfinishedCopyNotUnderTheTargetName_data()
+{
+    using EmDisk = CWatchedCopyFileSystem::EmDisk;
+    QTest::addColumn<int>("disk");
+    QTest::addColumn<QStringList>("whileWritten");
+
+    QTest::newRow("unnamed file") << int(EmDisk::Unnamed) << QStringList{"a=data"};
+    // A name a user can tell from the finished copy's.
+    const QStringList stStaged{"a=data", "x~velmo-partial-*="};
+    QTest::newRow("no unnamed files") << int(EmDisk::Named) << stStaged;
+    QTest::newRow("nor the no-replace rename") << int(EmDisk::NoNoReplaceRename) << stStaged;
+    QTest::newRow("nor hard links") << int(EmDisk::NoLinks) << stStaged;
+}
+
+// A copy killed while it writes must leave nothing under the target's name that
+// could be taken for the finished copy (and the source deleted for it): the
+// name is given only once the copy is whole.
+void TestEntryCopy::unfinishedCopyNotUnderTheTargetName()
+{
+    QFETCH(int, disk);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CWatchedCopyFileSystem fs;
+    fs.disk = CWatchedCopyFileSystem::EmDisk(disk);
+    fs.folder = tmp.path();
+    QCOMPARE(fs.copyFile(tmp.filePath("a"), tmp.filePath("x")), 0);
+    fs.whileWritten.replaceInStrings(QRegularExpression("~velmo-partial-[0-9a-z]+"), "~velmo-partial-*");
+    QTEST(fs.whileWritten, "whileWritten");
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=data"}));
 }
 
 QTEST_GUILESS_MAIN(TestEntryCopy)
