@@ -22,20 +22,73 @@
 
 namespace {
 
-// A file system without the no-replace rename (EINVAL), where a hard link stands
-// in for it: somebody removes the new link at once and saves a file of their own
-// under its name.
-class CReplacedLinkFileSystem : public CLinuxFileSystem
+// The real file system standing in a disk that lacks, when asked, unnamed files
+// (O_TMPFILE), the no-replace rename (EINVAL) and hard links (EPERM), as FAT and
+// exFAT through FUSE lack all three. What is in the target's folder while a
+// copy's bytes are written is noted, as a kill at that moment would leave it.
+// Just after a move's placeholder is made, somebody may put a file of their own
+// ("theirs") in its place, or save it under the target's name as editors do
+// (opened with O_TRUNC, written), which goes into the placeholder itself.
+class CPoorDiskFileSystem : public CLinuxFileSystem
 {
+public:
+    enum class EmRace { None, Replaced, SavedInto };
+    bool unnamedFiles = true;
+    bool noReplaceRename = true;
+    bool hardLinks = true;
+    EmRace placeholderRace = EmRace::None;
+    QString folder;
+    QStringList whileWritten;
+
 protected:
-    int renameNoReplace(const QByteArray &, const QByteArray &) override
+    bool copyBytes(int fdIn, int fdOut) override
     {
-        errno = EINVAL;
-        return -1;
+        if (!folder.isEmpty())
+            whileWritten = TestFiles::tree(folder);
+        return CLinuxFileSystem::copyBytes(fdIn, fdOut);
+    }
+    int openUnnamed(int fdDir) override
+    {
+        return unnamedFiles ? CLinuxFileSystem::openUnnamed(fdDir) : refused(EOPNOTSUPP);
+    }
+    int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        return noReplaceRename ? CLinuxFileSystem::renameNoReplace(szSrc, szDst) : refused(EINVAL);
     }
     int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
     {
-        const int nResult = CLinuxFileSystem::linkEntry(szSrc, szDst);
+        return hardLinks ? CLinuxFileSystem::linkEntry(szSrc, szDst) : refused(EPERM);
+    }
+    int makePlaceholder(const QByteArray &szPath, struct stat &stMade) override
+    {
+        const int fd = CLinuxFileSystem::makePlaceholder(szPath, stMade);
+        const QString szName = QFile::decodeName(szPath);
+        if (fd >= 0 && placeholderRace == EmRace::Replaced)
+            QFile::remove(szName);
+        if (fd >= 0 && placeholderRace != EmRace::None)
+            TestFiles::write(szName, "theirs");
+        return fd;
+    }
+
+private:
+    static int refused(int nErrno)
+    {
+        errno = nErrno;
+        return -1;
+    }
+};
+
+// A disk without the no-replace rename, where a hard link stands in for it:
+// somebody removes the new link at once and saves a file of their own under its name.
+class CReplacedLinkFileSystem : public CPoorDiskFileSystem
+{
+public:
+    CReplacedLinkFileSystem() { noReplaceRename = false; }
+
+protected:
+    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        const int nResult = CPoorDiskFileSystem::linkEntry(szSrc, szDst);
         if (nResult == 0) {
             QFile::remove(QFile::decodeName(szDst));
             TestFiles::write(QFile::decodeName(szDst), "theirs");
@@ -84,80 +137,6 @@ protected:
 
 private:
     bool m_blDone = false;
-};
-
-// A file system with neither the no-replace rename (EINVAL) nor hard links
-// (EPERM), as FAT and exFAT through FUSE: an empty placeholder of the program's
-// own is what the plain rename replaces. Just after it is made, somebody puts a
-// file of their own ("theirs") in its place, or saves it under the target's name
-// as editors do (opened with O_TRUNC, written), which goes into the placeholder.
-class CPlaceholderRacedFileSystem : public CLinuxFileSystem
-{
-public:
-    enum class EmRace { None, Replaced, SavedInto };
-    EmRace race = EmRace::None;
-
-protected:
-    int renameNoReplace(const QByteArray &, const QByteArray &) override
-    {
-        errno = EINVAL;
-        return -1;
-    }
-    int linkEntry(const QByteArray &, const QByteArray &) override
-    {
-        errno = EPERM;
-        return -1;
-    }
-    int makePlaceholder(const QByteArray &szPath, struct stat &stMade) override
-    {
-        const int fd = CLinuxFileSystem::makePlaceholder(szPath, stMade);
-        const QString szName = QFile::decodeName(szPath);
-        if (fd >= 0 && race == EmRace::Replaced)
-            QFile::remove(szName);
-        if (fd >= 0 && race != EmRace::None)
-            TestFiles::write(szName, "theirs");
-        return fd;
-    }
-};
-
-// Notes what is in the target's folder while a copy's bytes are written, as a
-// kill at that moment would leave it, on a disk that makes unnamed files or on
-// one that does not, and has no no-replace rename or no hard links either.
-class CWatchedCopyFileSystem : public CLinuxFileSystem
-{
-public:
-    enum class EmDisk { Unnamed, Named, NoNoReplaceRename, NoLinks };
-    EmDisk disk = EmDisk::Unnamed;
-    QString folder;
-    QStringList whileWritten;
-
-protected:
-    bool copyBytes(int fdIn, int fdOut) override
-    {
-        whileWritten = TestFiles::tree(folder);
-        return CLinuxFileSystem::copyBytes(fdIn, fdOut);
-    }
-    int openUnnamed(int fdDir) override
-    {
-        if (disk == EmDisk::Unnamed)
-            return CLinuxFileSystem::openUnnamed(fdDir);
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override
-    {
-        if (disk != EmDisk::NoNoReplaceRename && disk != EmDisk::NoLinks)
-            return CLinuxFileSystem::renameNoReplace(szSrc, szDst);
-        errno = EINVAL;
-        return -1;
-    }
-    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
-    {
-        if (disk != EmDisk::NoLinks)
-            return CLinuxFileSystem::linkEntry(szSrc, szDst);
-        errno = EPERM;
-        return -1;
-    }
 };
 
 QByteArray hashOf(const QString &szPath)
@@ -328,7 +307,7 @@ void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
 
 void TestEntryCopy::placeholderTakenBeforeTheRename_data()
 {
-    using EmRace = CPlaceholderRacedFileSystem::EmRace;
+    using EmRace = CPoorDiskFileSystem::EmRace;
     QTest::addColumn<int>("race");
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("left");
@@ -348,24 +327,27 @@ void TestEntryCopy::placeholderTakenBeforeTheRename()
     QFETCH(int, race);
     QTemporaryDir tmp;
     QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
-    CPlaceholderRacedFileSystem fs;
-    fs.race = CPlaceholderRacedFileSystem::EmRace(race);
+    CPoorDiskFileSystem fs;
+    fs.noReplaceRename = false;
+    fs.hardLinks = false;
+    fs.placeholderRace = CPoorDiskFileSystem::EmRace(race);
     QTEST(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), "code");
     QTEST(TestFiles::tree(tmp.path()), "left");
 }
 
 void TestEntryCopy::unfinishedCopyNotUnderTheTargetName_data()
 {
-    using EmDisk = CWatchedCopyFileSystem::EmDisk;
-    QTest::addColumn<int>("disk");
+    QTest::addColumn<bool>("unnamedFiles");
+    QTest::addColumn<bool>("noReplaceRename");
+    QTest::addColumn<bool>("hardLinks");
     QTest::addColumn<QStringList>("whileWritten");
 
-    QTest::newRow("unnamed file") << int(EmDisk::Unnamed) << QStringList{"a=data"};
+    QTest::newRow("unnamed file") << true << true << true << QStringList{"a=data"};
     // A name a user can tell from the finished copy's.
     const QStringList stStaged{"a=data", "x~velmo-partial-*="};
-    QTest::newRow("no unnamed files") << int(EmDisk::Named) << stStaged;
-    QTest::newRow("nor the no-replace rename") << int(EmDisk::NoNoReplaceRename) << stStaged;
-    QTest::newRow("nor hard links") << int(EmDisk::NoLinks) << stStaged;
+    QTest::newRow("no unnamed files") << false << true << true << stStaged;
+    QTest::newRow("nor the no-replace rename") << false << false << true << stStaged;
+    QTest::newRow("nor hard links") << false << false << false << stStaged;
 }
 
 // A copy killed while it writes must leave nothing under the target's name that
@@ -373,11 +355,15 @@ void TestEntryCopy::unfinishedCopyNotUnderTheTargetName_data()
 // name is given only once the copy is whole.
 void TestEntryCopy::unfinishedCopyNotUnderTheTargetName()
 {
-    QFETCH(int, disk);
     QTemporaryDir tmp;
     QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
-    CWatchedCopyFileSystem fs;
-    fs.disk = CWatchedCopyFileSystem::EmDisk(disk);
+    CPoorDiskFileSystem fs;
+    QFETCH(bool, unnamedFiles);
+    QFETCH(bool, noReplaceRename);
+    QFETCH(bool, hardLinks);
+    fs.unnamedFiles = unnamedFiles;
+    fs.noReplaceRename = noReplaceRename;
+    fs.hardLinks = hardLinks;
     fs.folder = tmp.path();
     QCOMPARE(fs.copyFile(tmp.filePath("a"), tmp.filePath("x")), 0);
     fs.whileWritten.replaceInStrings(QRegularExpression("~velmo-partial-[0-9a-z]+"), "~velmo-partial-*");
