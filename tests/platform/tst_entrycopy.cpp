@@ -1,6 +1,7 @@
 #include "CLinuxFileSystem.h"
 #include "WinError.h"
 #include "support/CInterferedCopyFileSystem.h"
+#include "support/CPoorDiskFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -21,62 +22,6 @@
 #include <utility>
 
 namespace {
-
-// The real file system standing in a disk that lacks, when asked, unnamed files
-// (O_TMPFILE), the no-replace rename (EINVAL) and hard links (EPERM), as FAT and
-// exFAT through FUSE lack all three. What is in the target's folder while a
-// copy's bytes are written is noted, as a kill at that moment would leave it.
-// Just after a move's placeholder is made, somebody may put a file of their own
-// ("theirs") in its place, or save it under the target's name as editors do
-// (opened with O_TRUNC, written), which goes into the placeholder itself.
-class CPoorDiskFileSystem : public CLinuxFileSystem
-{
-public:
-    enum class EmRace { None, Replaced, SavedInto };
-    bool unnamedFiles = true;
-    bool noReplaceRename = true;
-    bool hardLinks = true;
-    EmRace placeholderRace = EmRace::None;
-    QString folder;
-    QStringList whileWritten;
-
-protected:
-    bool copyBytes(int fdIn, int fdOut) override
-    {
-        if (!folder.isEmpty())
-            whileWritten = TestFiles::tree(folder);
-        return CLinuxFileSystem::copyBytes(fdIn, fdOut);
-    }
-    int openUnnamed(int fdDir) override
-    {
-        return unnamedFiles ? CLinuxFileSystem::openUnnamed(fdDir) : refused(EOPNOTSUPP);
-    }
-    int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override
-    {
-        return noReplaceRename ? CLinuxFileSystem::renameNoReplace(szSrc, szDst) : refused(EINVAL);
-    }
-    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
-    {
-        return hardLinks ? CLinuxFileSystem::linkEntry(szSrc, szDst) : refused(EPERM);
-    }
-    int makePlaceholder(const QByteArray &szPath, struct stat &stMade) override
-    {
-        const int fd = CLinuxFileSystem::makePlaceholder(szPath, stMade);
-        const QString szName = QFile::decodeName(szPath);
-        if (fd >= 0 && placeholderRace == EmRace::Replaced)
-            QFile::remove(szName);
-        if (fd >= 0 && placeholderRace != EmRace::None)
-            TestFiles::write(szName, "theirs");
-        return fd;
-    }
-
-private:
-    static int refused(int nErrno)
-    {
-        errno = nErrno;
-        return -1;
-    }
-};
 
 // A disk without the no-replace rename, where a hard link stands in for it:
 // somebody removes the new link at once and saves a file of their own under its name.
