@@ -8,6 +8,7 @@
 #include "RuleFile.h"
 #include "SettingKey.h"
 #include "SettingsValues.h"
+#include "WholeFile.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QButtonGroup>
@@ -254,6 +255,8 @@ void CFramelessWindow::loadCommonSettings()
             stStore.*stKey.pSwitch = stKey.blDefault;
         return;
     }
+    // A save killed halfway left its new file beside the settings.
+    removeWholeFileLeftovers(settingsFilePath);
     // Only the user's own file is read; anything else in its place is set aside.
     readPrivateSettings(settingsFilePath, [&stStore](const QSettings &stSettings) {
         for (const auto &stKey : kCommonKeys) {

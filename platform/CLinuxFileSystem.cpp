@@ -38,26 +38,54 @@ bool isCaseOnlyRename(const QString &szExisting, const QString &szNew)
     return sameEntry(stA, stB) && (S_ISDIR(stA.st_mode) || stA.st_nlink == 1);
 }
 
+// Whether the file fd is open on is still empty, with the change time of stMade.
+bool isEmptyAsMade(int fd, const struct stat &stMade)
+{
+    struct stat stNow;
+    return ::fstat(fd, &stNow) == 0 && stNow.st_size == 0 && stNow.st_ctim.tv_sec == stMade.st_ctim.tv_sec
+        && stNow.st_ctim.tv_nsec == stMade.st_ctim.tv_nsec;
+}
+
 } // namespace
+
+int CLinuxFileSystem::makePlaceholder(const QByteArray &szPath, struct stat &stMade)
+{
+    const int fd = ::open(szPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fstat(fd, &stMade) == 0)
+        return fd;
+    const int nSaved = errno;
+    CMadeEntry stUnknown;
+    stUnknown.hold(szPath, fd);
+    stUnknown.removeIfAt();
+    stUnknown.close();
+    errno = nSaved;
+    return -1;
+}
 
 // For file systems without an atomic no-replace rename: a hard link cannot replace
 // anything; where links are not offered either, an exclusively made placeholder of
-// our own is what the plain rename replaces, while it is still there.
+// our own is what the plain rename replaces, while it is still there and still as
+// made. An ordinary save under the name (open with O_TRUNC, write) goes into the
+// placeholder itself, keeping its inode: what it wrote would go with the rename.
 int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
 {
     struct stat st;
     if (::lstat(szSrc.constData(), &st) != 0)
         return lastCode();
     CMadeEntry stPlaceholder;
+    struct stat stMade;
+    int fdFile = -1;
     if (!S_ISDIR(st.st_mode)) {
         const int nCode = moveByHardLink(szSrc, szDst);
         if (nCode != WinError::NotSupported)
             return nCode;
-        const int fd = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
+        fdFile = makePlaceholder(szDst, stMade);
+        if (fdFile < 0)
             return lastCode();
-        stPlaceholder.hold(szDst, fd);
+        stPlaceholder.hold(szDst, fdFile);
     } else {
+        // A folder is renamed only over an empty one: what is put into the
+        // placeholder makes the rename fail.
         if (::mkdir(szDst.constData(), 0700) != 0)
             return lastCode();
         const int fd = ::open(szDst.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -65,8 +93,12 @@ int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteA
             return lastCode();
         stPlaceholder.hold(szDst, fd);
     }
-    // Whoever removed the placeholder and put an entry in its place keeps it.
+    // Whoever removed the placeholder and put an entry in its place keeps it, and
+    // whoever wrote into it keeps what they wrote (its size, or its change time,
+    // which nobody can set back, moved): the source stays where it is.
     if (!stPlaceholder.isAt())
+        return WinError::TargetReplaced;
+    if (fdFile >= 0 && !isEmptyAsMade(fdFile, stMade))
         return WinError::TargetReplaced;
     if (::rename(szSrc.constData(), szDst.constData()) == 0)
         return WinError::Success;

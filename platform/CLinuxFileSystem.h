@@ -70,6 +70,18 @@ protected:
     // renameat2 does (0, or -1 with errno set): tests replace the source of a
     // move just before it goes.
     virtual int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside);
+    // Opens a new unnamed file in the folder fdDir, as openat with O_TMPFILE
+    // does (the descriptor, or -1 with errno set): tests stand in file systems
+    // that make none.
+    virtual int openUnnamed(int fdDir);
+    // Makes the link szPath to szTarget as symlink does (0, or -1 with errno
+    // set): tests put another link in its place just after.
+    virtual int makeSymlink(const QByteArray &szTarget, const QByteArray &szPath);
+    // Makes an empty file of the owner's own at szPath, replacing nothing, as open
+    // with O_CREAT | O_EXCL does, and looks at it through the descriptor at once
+    // (the descriptor, or -1 with errno set and nothing made): tests save into it
+    // or put another in its place just after.
+    virtual int makePlaceholder(const QByteArray &szPath, struct stat &stMade);
     // Sets the mode of the open file fd as fchmod does (0, or -1 with errno
     // set): tests stand in file systems that refuse it.
     virtual int changeModeOfOpen(int fd, unsigned nMode);
@@ -78,13 +90,24 @@ private:
     // What copyRegular keeps besides the data, owner, mode and times.
     enum class EmKeep { Basics, AsMoved };
 
-    // Copies a regular file to a new path, made exclusively and held in stCopy
-    // (EntryCopy.cpp): done only while the path still leads to the copy
-    // (TargetReplaced otherwise, both left as they are); on any other failure the
-    // copy is removed again while the path leads to it. Pipes, sockets and
-    // devices are refused unopened (5).
+    // Copies a regular file to a new path, held in stCopy (EntryCopy.cpp). The
+    // copy is written where nothing finds it under the target's name, even after
+    // a kill (openCopyTarget), and given that name once whole, replacing nothing
+    // (TargetReplaced where another took it meanwhile). Done only while the path
+    // still leads to the copy (TargetReplaced otherwise, both left as they are);
+    // on any other failure the copy is removed again while its path leads to it.
+    // Pipes, sockets and devices are refused unopened (5).
     int copyRegular(const QByteArray &szSrc, const QByteArray &szDst, CMadeEntry &stCopy, CEntryId *lpMade,
                     EmKeep emKeep);
+    // Opens, held in stCopy, the file a copy to szName in the folder fdDir (of
+    // szDst) is written into: unnamed where the file system makes such files,
+    // else under a name of the program's own beside it, given in szStage. The
+    // descriptor, or -1 with errno set.
+    int openCopyTarget(int fdDir, const QByteArray &szDst, const QByteArray &szName, CMadeEntry &stCopy,
+                       QByteArray &szStage);
+    // Gives the whole copy fdOut (at szStage where it has a name) the name
+    // szName in fdDir, replacing nothing: 0, or the code.
+    int nameCopy(int fdDir, const QByteArray &szDst, const QByteArray &szName, int fdOut, const QByteArray &szStage);
     int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
     // Removes the source of a move to another file system (stLook its look as it
     // was copied), or, where it stays, the copy held in stMade.

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ int CLinuxFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHel
 
 CLinuxHeldFile::CLinuxHeldFile(int fd, CLinuxFileSystem &stFs) : m_fd(fd), m_fs(stFs)
 {
-    noteLeft();
+    noteLeft(QByteArray());
 }
 
 CLinuxHeldFile::~CLinuxHeldFile()
@@ -34,25 +35,42 @@ CLinuxHeldFile::~CLinuxHeldFile()
     ::close(m_fd);
 }
 
-void CLinuxHeldFile::noteLeft()
+void CLinuxHeldFile::noteLeft(const QByteArray &szBytes)
 {
-    struct stat st;
-    m_left.known = ::fstat(m_fd, &st) == 0;
-    if (!m_left.known)
-        return;
-    m_left.size = qint64(st.st_size);
-    m_left.changeSec = qint64(st.st_ctim.tv_sec);
-    m_left.changeNsec = st.st_ctim.tv_nsec;
+    CEntryId stId;
+    m_left.known = m_fs.madeEntryIdOfOpen(m_fd, stId) == WinError::Success && stId.writtenKnown;
+    m_left.size = stId.size;
+    m_left.changeNs = stId.changeNs;
+    m_left.stampsFine = stId.stampsFine;
+    m_left.bytes = szBytes;
 }
 
 int CLinuxHeldFile::checkLeft() const
 {
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0)
-        return WinError::fromErrno(errno);
-    const bool blAsLeft = m_left.known && qint64(st.st_size) == m_left.size
-        && qint64(st.st_ctim.tv_sec) == m_left.changeSec && st.st_ctim.tv_nsec == m_left.changeNsec;
+    CEntryId stId;
+    const int nCode = m_fs.madeEntryIdOfOpen(m_fd, stId);
+    if (nCode != WinError::Success)
+        return nCode;
+    const bool blAsLeft = m_left.known && stId.writtenKnown && stId.size == m_left.size
+        && stId.changeNs == m_left.changeNs && (m_left.stampsFine || holdsLeftBytes());
     return blAsLeft ? WinError::Success : WinError::EntryChanged;
+}
+
+bool CLinuxHeldFile::holdsLeftBytes() const
+{
+    const QByteArray &szLeft = m_left.bytes;
+    if (szLeft.size() != m_left.size)
+        return false;
+    char stBuffer[1 << 16];
+    for (qint64 nAt = 0; nAt < szLeft.size();) {
+        const ssize_t n = ::pread(m_fd, stBuffer, size_t(qMin<qint64>(sizeof stBuffer, szLeft.size() - nAt)), off_t(nAt));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || std::memcmp(stBuffer, szLeft.constData() + nAt, size_t(n)) != 0)
+            return false;
+        nAt += n;
+    }
+    return true;
 }
 
 int CLinuxHeldFile::writeBytes(const QByteArray &szData)
@@ -60,7 +78,8 @@ int CLinuxHeldFile::writeBytes(const QByteArray &szData)
     int nCode = checkLeft();
     if (nCode != WinError::Success)
         return nCode;
-    if (::ftruncate(m_fd, 0) != 0)
+    const bool blEmptied = ::ftruncate(m_fd, 0) == 0;
+    if (!blEmptied)
         nCode = WinError::fromErrno(errno);
     const char *lpData = szData.constData();
     off_t nAt = 0;
@@ -74,7 +93,7 @@ int CLinuxHeldFile::writeBytes(const QByteArray &szData)
         }
     }
     // What is in it now, whole or cut short, is the program's own.
-    noteLeft();
+    noteLeft(blEmptied ? szData.left(int(nAt)) : m_left.bytes);
     return nCode;
 }
 
@@ -82,7 +101,7 @@ int CLinuxHeldFile::closeCopy()
 {
     const int nCode = LinuxPaths::closeDuplicate(m_fd) ? int(WinError::Success) : WinError::fromErrno(errno);
     // Writes kept back until the close may move the change time.
-    noteLeft();
+    noteLeft(m_left.bytes);
     return nCode;
 }
 
@@ -91,9 +110,10 @@ int CLinuxHeldFile::empty()
     int nCode = checkLeft();
     if (nCode != WinError::Success)
         return nCode;
-    if (::ftruncate(m_fd, 0) != 0)
+    const bool blEmptied = ::ftruncate(m_fd, 0) == 0;
+    if (!blEmptied)
         nCode = WinError::fromErrno(errno);
-    noteLeft();
+    noteLeft(blEmptied ? QByteArray() : m_left.bytes);
     return nCode;
 }
 

@@ -24,21 +24,26 @@ public:
     int identity(CEntryId &stId) override;
 
 private:
-    // Its size and change time as the program left it. Nobody can set a change
-    // time back, and within one tick of the file system's clock a write of
-    // anyone else's into the empty file still moves its size.
+    // Its size and change time as the program left it, read through the file
+    // system that made it (so a stand-in's clock counts), and the bytes it left in
+    // it. Nobody can set a change time back; but where the file system's clock
+    // ticks in whole seconds (or FAT's two), a write of the same size within the
+    // tick leaves size and change time as they were, so there the bytes tell.
     struct Left
     {
         bool known = false;
         qint64 size = 0;
-        qint64 changeSec = 0;
-        long changeNsec = 0;
+        qint64 changeNs = 0;
+        bool stampsFine = false;
+        QByteArray bytes;
     };
 
-    // Reads them after a change of the program's own.
-    void noteLeft();
+    // Reads them after a change of the program's own, which left szBytes in it.
+    void noteLeft(const QByteArray &szBytes);
     // 0 while it is as left, EntryChanged when not (or not known), or the failure code.
     int checkLeft() const;
+    // Whether it holds just the bytes left in it (its size already checked).
+    bool holdsLeftBytes() const;
 
     int m_fd;
     CLinuxFileSystem &m_fs;

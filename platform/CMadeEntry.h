@@ -20,6 +20,8 @@ public:
     // entry linked); closes what was held before.
     void hold(const LinuxPaths::Path &szPath, int fd);
     bool isHeld() const { return m_fd >= 0; }
+    // Its entry goes by szPath now: the caller gave it that name.
+    void nameAgain(const LinuxPaths::Path &szPath) { m_szPath = szPath; }
     // Whether its path still leads to it.
     bool isAt() const { return leadsTo(m_szPath); }
     // Whether szPath, a link not followed, leads to it.

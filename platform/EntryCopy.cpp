@@ -73,6 +73,29 @@ bool isModeNotKept(int nErrno)
     return nErrno == EPERM || nErrno == EOPNOTSUPP || nErrno == ENOSYS;
 }
 
+// What marks the name a copy is written under where it cannot be unnamed.
+constexpr char kStageMark[] = "~velmo-partial-";
+
+// Where a file system makes no unnamed files (O_TMPFILE): FAT, exFAT, FUSE and
+// network file systems, and kernels that do not know the flag.
+bool isUnnamedRefused(int nErrno)
+{
+    return nErrno == EOPNOTSUPP || nErrno == EISDIR || nErrno == EINVAL || nErrno == ENOSYS;
+}
+
+// A name of the program's own for a copy to szName written under a name: the
+// target's name kept visible, marked as not finished (its extension no longer
+// the file's), within the longest name a folder takes.
+QByteArray stageName(const QByteArray &szName)
+{
+    const QByteArray szMark = kStageMark + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    int nKeep = qMin(szName.size(), int(NAME_MAX) - szMark.size());
+    // Not within a character of several bytes.
+    while (nKeep > 0 && nKeep < szName.size() && (uchar(szName.at(nKeep)) & 0xC0) == 0x80)
+        --nKeep;
+    return szName.left(nKeep) + szMark;
+}
+
 // Whether fd, opened with O_PATH, is a link to szTarget.
 bool isLinkTo(int fd, const QByteArray &szTarget)
 {
@@ -154,6 +177,56 @@ int CLinuxFileSystem::changeModeOfOpen(int fd, unsigned nMode)
     return ::fchmod(fd, mode_t(nMode));
 }
 
+int CLinuxFileSystem::openUnnamed(int fdDir)
+{
+    return ::openat(fdDir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+int CLinuxFileSystem::openCopyTarget(int fdDir, const Path &szDst, const QByteArray &szName, CMadeEntry &stCopy,
+                                     Path &szStage)
+{
+    szStage.clear();
+    int fd = openUnnamed(fdDir);
+    if (fd >= 0) {
+        // No name yet: nothing to find, and nothing to remove, until it is whole.
+        stCopy.hold(Path(), fd);
+        return fd;
+    }
+    if (!isUnnamedRefused(errno))
+        return -1;
+    const Path szFolder = szDst.left(szDst.size() - szName.size());
+    for (int nTry = 0; nTry < kAsideTries; ++nTry) {
+        const QByteArray szTry = stageName(szName);
+        fd = ::openat(fdDir, szTry.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            szStage = szFolder + szTry;
+            stCopy.hold(szStage, fd);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+int CLinuxFileSystem::nameCopy(int fdDir, const Path &szDst, const QByteArray &szName, int fdOut,
+                               const Path &szStage)
+{
+    int nCode = WinError::Success;
+    if (szStage.isEmpty()) {
+        // The descriptor's own link names it; where /proc is not there, the
+        // descriptor itself does (which takes the right to reach files by it).
+        const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fdOut);
+        if (::linkat(AT_FDCWD, szOwn.constData(), fdDir, szName.constData(), AT_SYMLINK_FOLLOW) != 0
+            && (errno != ENOENT || ::linkat(fdOut, "", fdDir, szName.constData(), AT_EMPTY_PATH) != 0))
+            nCode = lastCode();
+    } else if (renameNoReplace(szStage, szDst) != 0) {
+        nCode = errno == EINVAL || errno == ENOSYS ? moveWithoutNoReplace(szStage, szDst) : lastCode();
+    }
+    // The name was free when the copy began: another took it meanwhile.
+    return nCode == WinError::AlreadyExists || nCode == WinError::FileExists ? int(WinError::TargetReplaced) : nCode;
+}
+
 int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEntry &stCopy, CEntryId *lpMade,
                                   EmKeep emKeep)
 {
@@ -162,6 +235,11 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         return lastCode();
     if (!S_ISREG(stSrc.st_mode))
         return WinError::AccessDenied;
+    // A name already taken fails before anything is copied; it is taken only
+    // once the copy is whole, by a step that replaces nothing.
+    struct stat stTaken;
+    if (::lstat(szDst.constData(), &stTaken) == 0)
+        return WinError::AlreadyExists;
     const int fdIn = ::open(szSrc.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fdIn < 0)
         return lastCode();
@@ -171,14 +249,18 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         ::close(fdIn);
         return WinError::AccessDenied;
     }
+    QByteArray szName;
+    Path szStage;
+    const int fdDir = openParent(szDst, szName);
     // Owner-only until the copy is complete, so nobody reads a partial file.
-    const int fdOut = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fdOut = fdDir < 0 ? -1 : openCopyTarget(fdDir, szDst, szName, stCopy, szStage);
     if (fdOut < 0) {
         const int nCode = lastCode();
         ::close(fdIn);
+        if (fdDir >= 0)
+            ::close(fdDir);
         return nCode;
     }
-    stCopy.hold(szDst, fdOut);
     const struct timespec stTimes[2] = {stOpened.st_atim, stOpened.st_mtim};
     bool blOk = copyBytes(fdIn, fdOut);
     if (blOk) {
@@ -189,18 +271,30 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
             blOk = false;
         blOk = blOk && (emKeep == EmKeep::Basics || keepAttributes(szSrc, fdIn, szDst, fdOut));
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;
-        // Read from the copy still open, after the last change made to it here (its
-        // change time with it): nobody else's entry can be taken for it.
-        blOk = blOk && (!lpMade || madeIdOfOpen(fdOut, *lpMade));
         blOk = blOk && closeDuplicate(fdOut);
     }
-    const int nCode = blOk ? int(WinError::Success) : lastCode();
+    int nCode = blOk ? int(WinError::Success) : lastCode();
     ::close(fdIn);
+    if (blOk)
+        nCode = nameCopy(fdDir, szDst, szName, fdOut, szStage);
+    ::close(fdDir);
+    if (blOk && nCode == WinError::Success) {
+        stCopy.nameAgain(szDst);
+        // Read from the copy still open, after the last change made to it here
+        // (its naming moved its change time): nobody else's entry can be taken for it.
+        if (lpMade && !madeIdOfOpen(fdOut, *lpMade)) {
+            nCode = lastCode();
+            blOk = false;
+        }
+    }
     // Whoever removed the copy meanwhile and put an entry of their own in its
     // place keeps it: the copy is done only while its path leads to it.
-    if (blOk)
+    if (blOk && nCode == WinError::Success)
         return stCopy.isAt() ? int(WinError::Success) : int(WinError::TargetReplaced);
+    // Under a name it goes only while that leads to it; unnamed (no path to
+    // lead to it), with its descriptor.
     stCopy.removeIfAt();
+    stCopy.close();
     return nCode == WinError::Success ? int(WinError::AccessDenied) : nCode;
 }
 
@@ -231,6 +325,11 @@ int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarg
     return WinError::SharingViolation;
 }
 
+int CLinuxFileSystem::makeSymlink(const QByteArray &szTarget, const QByteArray &szPath)
+{
+    return ::symlink(szTarget.constData(), szPath.constData());
+}
+
 qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize)
 {
     return qint64(::readlink(szPath.constData(), lpBuffer, size_t(nSize)));
@@ -243,7 +342,7 @@ int CLinuxFileSystem::copyLink(const QByteArray &szSrc, struct stat &stLink, con
     const int nCode = readWholeLink(szSrc, szTarget, stLink);
     if (nCode != WinError::Success)
         return nCode;
-    if (::symlink(szTarget.constData(), szDst.constData()) != 0)
+    if (makeSymlink(szTarget, szDst) != 0)
         return lastCode();
     // Held at once; what is held is the link made only while it is a link to
     // the target written (another put in its place would have another). Its

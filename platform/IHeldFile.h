@@ -14,7 +14,9 @@
 //
 // It is written and emptied only while it is as the program left it (its size and
 // change time, read through the descriptor, as after its making or its own last
-// write): a user who wrote into it in place keeps their bytes (EntryChanged).
+// write, and where the file system's clock cannot tell a later write by them, its
+// bytes as the program wrote them): a user who wrote into it in place keeps their
+// bytes (EntryChanged).
 class IHeldFile
 {
 public:

@@ -2,9 +2,24 @@
 
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "OwnedFileTake.h"
 #include "WinError.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What a new file's name adds to the name of the file it replaces, before a random number.
+const QString kNewMark = QStringLiteral(".new-");
+// How long a leftover is left alone: a replacement takes far less.
+constexpr qint64 kLeftoverAgeSecs = 60;
+
+} // namespace
 
 int replaceWholeFile(const QString &szPath, const QByteArray &szData)
 {
@@ -20,7 +35,7 @@ int replaceWholeFileBy(const QString &szPath, const WholeFileFill &fnFill)
     CEntryId stMade;
     int nCode = WinError::FileExists;
     for (int i = 0; i < 8 && nCode == WinError::FileExists; ++i) {
-        szStage = szPath + QStringLiteral(".new-") + QString::number(QRandomGenerator::global()->generate(), 36);
+        szStage = szPath + kNewMark + QString::number(QRandomGenerator::global()->generate(), 36);
         nCode = fs.createNewFile(szStage, &stMade);
     }
     if (nCode != WinError::Success)
@@ -31,4 +46,23 @@ int replaceWholeFileBy(const QString &szPath, const WholeFileFill &fnFill)
     if (nCode != WinError::Success)
         fs.deleteFile(szStage);
     return nCode;
+}
+
+int removeWholeFileLeftovers(const QString &szPath)
+{
+    const QFileInfo stInfo(szPath);
+    const QString szFolder = stInfo.absolutePath();
+    struct stat st;
+    if (::lstat(QFile::encodeName(szFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || (st.st_mode & 077) != 0)
+        return 0;
+    const QString szPrefix = stInfo.fileName() + kNewMark;
+    // The random number as replaceWholeFileBy writes it: 32 bits in base 36.
+    static const QRegularExpression kNumber(QStringLiteral("^[0-9a-z]{1,7}$"));
+    return removeStaleOwnedFiles(
+        szFolder,
+        [&szPrefix](const QString &szName) {
+            return szName.startsWith(szPrefix) && kNumber.match(szName.mid(szPrefix.size())).hasMatch();
+        },
+        kLeftoverAgeSecs);
 }

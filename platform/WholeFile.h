@@ -19,3 +19,10 @@ int replaceWholeFile(const QString &szPath, const QByteArray &szData);
 // failure code; after a failure szPath is as it was and nothing is left beside it.
 using WholeFileFill = std::function<int(const QString &szNew, const CEntryId &stMade)>;
 int replaceWholeFileBy(const QString &szPath, const WholeFileFill &fnFill);
+
+// Removes what replaceWholeFileBy of szPath left beside it when the program was
+// killed while it wrote: files named as it names its new files there, that are
+// this user's regular files, in a folder of this user alone (nobody else can have
+// put anything there), unchanged for a minute (another running instance may be
+// writing one). Links, folders and anything else stay. How many went.
+int removeWholeFileLeftovers(const QString &szPath);

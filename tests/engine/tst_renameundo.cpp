@@ -9,6 +9,7 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
 #include "support/CNoBirthTimeFileSystem.h"
+#include "support/CPoorDiskFileSystem.h"
 #include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
@@ -125,6 +126,8 @@ private slots:
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
+    void saveUnderTheOldNameKeptOnAPoorDisk_data();
+    void saveUnderTheOldNameKeptOnAPoorDisk();
     void copyReplacedAtOnceIsKept_data();
     void copyReplacedAtOnceIsKept();
     void editedCopyIsKept_data();
@@ -811,6 +814,35 @@ void TestRenameUndo::entryBackFromAMoveIsUndoneAgain()
     QVERIFY(undo());
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A"}));
     QCOMPARE(result("d"), QString("1:"));
+}
+
+void TestRenameUndo::saveUnderTheOldNameKeptOnAPoorDisk_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("moved"); // where the run left the entry
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("in place") << 0 << "b" << QStringList{"a=theirs", "b=A"};
+    QTest::newRow("move") << 1 << "out/b" << QStringList{"a=theirs", "out/", "out/b=A"};
+}
+
+// Where the disk has neither the no-replace rename nor hard links, the undo
+// moves an entry back over an empty placeholder of its own. A save under the
+// entry's old name meanwhile goes into that placeholder: it is kept, and so is
+// the entry where the run left it.
+void TestRenameUndo::saveUnderTheOldNameKeptOnAPoorDisk()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, moved);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    QVERIFY(renameRows({"a>b"}, mode));
+    CPoorDiskFileSystem fs;
+    fs.noReplaceRename = false;
+    fs.hardLinks = false;
+    fs.placeholderRace = CPoorDiskFileSystem::EmRace::SavedInto;
+    QVERIFY(undo());
+    QTEST(TestFiles::tree(m_dir->path()), "after");
+    QCOMPARE(result(moved), QString("3:The target was replaced by another file while being written; both were kept"));
 }
 
 void TestRenameUndo::copyReplacedAtOnceIsKept_data()

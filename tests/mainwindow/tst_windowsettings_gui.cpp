@@ -52,6 +52,7 @@ private slots:
     void savedAtQuit();
     void savedOverALinkNotThroughIt();
     void notSavedIntoAFolderNotPrivate();
+    void killedSaveLeftoverGoesAtStart();
 };
 
 namespace {
@@ -481,6 +482,24 @@ void TestWindowSettings::savedOverALinkNotThroughIt()
     // No staging file is left beside it.
     QCOMPARE(QDir(stSaved.absolutePath()).entryList({"custom.ini*"}, QDir::Files | QDir::Hidden | QDir::System),
              QStringList({"custom.ini", stAside[0]}));
+}
+
+// A save killed halfway leaves its new file beside the settings: the next
+// start removes it, and reads the settings as they were.
+void TestWindowSettings::killedSaveLeftoverGoesAtStart()
+{
+    CWindowFixture f;
+    f.widget<QSpinBox>("spinSeqNumStart")->setValue(7);
+    f.closeWindow();
+    const QString szLeft = f.settingsFile() + QStringLiteral(".new-k3x9");
+    writeSettingsKeys(szLeft, {{"numstart", "9"}});
+    QFile stLeft(szLeft);
+    QVERIFY(stLeft.open(QIODevice::ReadWrite)
+            && stLeft.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    stLeft.close();
+    f.openWindow();
+    QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 7);
+    QVERIFY(!QFileInfo::exists(szLeft));
 }
 
 // When the data folder cannot be made the user's alone (here it is a link to

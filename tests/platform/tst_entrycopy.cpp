@@ -1,17 +1,21 @@
 #include "CLinuxFileSystem.h"
 #include "WinError.h"
 #include "support/CInterferedCopyFileSystem.h"
+#include "support/CPoorDiskFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -19,20 +23,17 @@
 
 namespace {
 
-// A file system without the no-replace rename (EINVAL), where a hard link stands
-// in for it: somebody removes the new link at once and saves a file of their own
-// under its name.
-class CReplacedLinkFileSystem : public CLinuxFileSystem
+// A disk without the no-replace rename, where a hard link stands in for it:
+// somebody removes the new link at once and saves a file of their own under its name.
+class CReplacedLinkFileSystem : public CPoorDiskFileSystem
 {
+public:
+    CReplacedLinkFileSystem() { noReplaceRename = false; }
+
 protected:
-    int renameNoReplace(const QByteArray &, const QByteArray &) override
-    {
-        errno = EINVAL;
-        return -1;
-    }
     int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
     {
-        const int nResult = CLinuxFileSystem::linkEntry(szSrc, szDst);
+        const int nResult = CPoorDiskFileSystem::linkEntry(szSrc, szDst);
         if (nResult == 0) {
             QFile::remove(QFile::decodeName(szDst));
             TestFiles::write(QFile::decodeName(szDst), "theirs");
@@ -107,6 +108,10 @@ private slots:
     void modesRefused_data();
     void modesRefused();
     void hardLinkReplacedBeforeTheSourceGoes();
+    void placeholderTakenBeforeTheRename_data();
+    void unfinishedCopyNotUnderTheTargetName_data();
+    void unfinishedCopyNotUnderTheTargetName();
+    void placeholderTakenBeforeTheRename();
     void sourceChangedAsItGoes_data();
     void sourceChangedAsItGoes();
 };
@@ -148,8 +153,9 @@ void TestEntryCopy::targetReplacedDuringALargeCopy_data()
     QTest::newRow("move") << true;
 }
 
-// No stand-in: another thread removes the copy as soon as it appears and saves
-// its own file under the name, while the copy of a large file goes on.
+// No stand-in: as soon as the source is read, another thread removes whatever
+// is under the target's name and saves its own file there, while the copy of a
+// large file goes on.
 void TestEntryCopy::targetReplacedDuringALargeCopy()
 {
     QFETCH(bool, move);
@@ -170,14 +176,18 @@ void TestEntryCopy::targetReplacedDuringALargeCopy()
     const QString szDst = here.filePath("x");
     const QByteArray szDstName = QFile::encodeName(szDst);
 
+    const int fdWatch = ::inotify_init1(IN_CLOEXEC);
+    QVERIFY(fdWatch >= 0);
+    QVERIFY(::inotify_add_watch(fdWatch, QFile::encodeName(szSrc).constData(), IN_ACCESS) >= 0);
     std::atomic<bool> blStop{false};
     std::atomic<bool> blReplaced{false};
     std::thread stOther([&] {
-        struct stat st;
-        while (!blStop && ::lstat(szDstName.constData(), &st) != 0) {
+        struct pollfd stPoll = {fdWatch, POLLIN, 0};
+        while (!blStop && ::poll(&stPoll, 1, 10) <= 0) {
         }
-        if (blStop || ::unlink(szDstName.constData()) != 0)
+        if (blStop)
             return;
+        ::unlink(szDstName.constData());
         const int fd = ::open(szDstName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         blReplaced = fd >= 0 && ::write(fd, "theirs", 6) == 6;
         if (fd >= 0)
@@ -187,6 +197,7 @@ void TestEntryCopy::targetReplacedDuringALargeCopy()
     const int nCode = move ? fs.moveFile(szSrc, szDst) : fs.copyFile(szSrc, szDst);
     blStop = true;
     stOther.join();
+    ::close(fdWatch);
     QVERIFY(blReplaced);
     QCOMPARE(nCode, int(WinError::TargetReplaced));
     QCOMPARE(TestFiles::read(szDst), QByteArray("theirs"));
@@ -237,6 +248,72 @@ void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
     CReplacedLinkFileSystem fs;
     QCOMPARE(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), int(WinError::TargetReplaced));
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
+}
+
+void TestEntryCopy::placeholderTakenBeforeTheRename_data()
+{
+    using EmRace = CPoorDiskFileSystem::EmRace;
+    QTest::addColumn<int>("race");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("left alone") << int(EmRace::None) << 0 << QStringList{"x=data"};
+    const int nReplaced = WinError::TargetReplaced;
+    QTest::newRow("replaced") << int(EmRace::Replaced) << nReplaced << QStringList{"a=data", "x=theirs"};
+    // Their save keeps the placeholder's inode: only its content tells.
+    QTest::newRow("saved into") << int(EmRace::SavedInto) << nReplaced << QStringList{"a=data", "x=theirs"};
+}
+
+// Where the plain rename is all there is, it replaces only the empty placeholder
+// as it was made: whatever is under the target's name otherwise stays, and so
+// does the source.
+void TestEntryCopy::placeholderTakenBeforeTheRename()
+{
+    QFETCH(int, race);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CPoorDiskFileSystem fs;
+    fs.noReplaceRename = false;
+    fs.hardLinks = false;
+    fs.placeholderRace = CPoorDiskFileSystem::EmRace(race);
+    QTEST(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), "code");
+    QTEST(TestFiles::tree(tmp.path()), "left");
+}
+
+void TestEntryCopy::unfinishedCopyNotUnderTheTargetName_data()
+{
+    QTest::addColumn<bool>("unnamedFiles");
+    QTest::addColumn<bool>("noReplaceRename");
+    QTest::addColumn<bool>("hardLinks");
+    QTest::addColumn<QStringList>("whileWritten");
+
+    QTest::newRow("unnamed file") << true << true << true << QStringList{"a=data"};
+    // A name a user can tell from the finished copy's.
+    const QStringList stStaged{"a=data", "x~velmo-partial-*="};
+    QTest::newRow("no unnamed files") << false << true << true << stStaged;
+    QTest::newRow("nor the no-replace rename") << false << false << true << stStaged;
+    QTest::newRow("nor hard links") << false << false << false << stStaged;
+}
+
+// A copy killed while it writes must leave nothing under the target's name that
+// could be taken for the finished copy (and the source deleted for it): the
+// name is given only once the copy is whole.
+void TestEntryCopy::unfinishedCopyNotUnderTheTargetName()
+{
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CPoorDiskFileSystem fs;
+    QFETCH(bool, unnamedFiles);
+    QFETCH(bool, noReplaceRename);
+    QFETCH(bool, hardLinks);
+    fs.unnamedFiles = unnamedFiles;
+    fs.noReplaceRename = noReplaceRename;
+    fs.hardLinks = hardLinks;
+    fs.folder = tmp.path();
+    QCOMPARE(fs.copyFile(tmp.filePath("a"), tmp.filePath("x")), 0);
+    fs.whileWritten.replaceInStrings(QRegularExpression("~velmo-partial-[0-9a-z]+"), "~velmo-partial-*");
+    QTEST(fs.whileWritten, "whileWritten");
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=data"}));
 }
 
 QTEST_GUILESS_MAIN(TestEntryCopy)

@@ -237,12 +237,13 @@ void TestFileSystem::moveAcrossFileSystems()
 namespace {
 // Another file system for every move (as EXDEV gives it), where another program
 // rewrites the link being moved, with a longer target each time, just before
-// (or just after) it is read.
+// (or just after) it is read, or puts a link of its own in place of the new one.
 class CRewrittenLinkFileSystem : public CLinuxFileSystem
 {
 public:
     int rewritesBefore = 0; // reads that find the link rewritten just before; -1 every read
     int rewritesAfter = 0;  // reads after which the link is rewritten
+    bool copyReplaced = false; // the new link is replaced by one to "elsewhere" as soon as made
 
 protected:
     int renameNoReplace(const QByteArray &, const QByteArray &) override
@@ -263,6 +264,15 @@ protected:
         }
         return nRead;
     }
+    int makeSymlink(const QByteArray &szTarget, const QByteArray &szPath) override
+    {
+        const int nResult = CLinuxFileSystem::makeSymlink(szTarget, szPath);
+        if (nResult == 0 && copyReplaced) {
+            QFile::remove(QFile::decodeName(szPath));
+            QFile::link(QStringLiteral("elsewhere"), QFile::decodeName(szPath));
+        }
+        return nResult;
+    }
 
 private:
     static void rewrite(const QString &szPath)
@@ -278,15 +288,20 @@ void TestFileSystem::linkRewrittenWhileMovedAcross_data()
 {
     QTest::addColumn<int>("rewritesBefore");
     QTest::addColumn<int>("rewritesAfter");
+    QTest::addColumn<bool>("copyReplaced");
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("left alone") << 0 << 0 << 0 << QStringList{"x->t"};
+    QTest::newRow("left alone") << 0 << 0 << false << 0 << QStringList{"x->t"};
     // readlink cuts the grown target to the size looked at, without a word.
-    QTest::newRow("grown once just before the read") << 1 << 0 << 0 << QStringList{"x->t/longer"};
-    QTest::newRow("rewritten once just after the read") << 0 << 1 << 0 << QStringList{"x->t/longer"};
+    QTest::newRow("grown once just before the read") << 1 << 0 << false << 0 << QStringList{"x->t/longer"};
+    QTest::newRow("rewritten once just after the read") << 0 << 1 << false << 0 << QStringList{"x->t/longer"};
     // Never read whole: nothing is copied, and the link stays.
-    QTest::newRow("grown before every read") << -1 << 0 << 32 << QStringList{"l->*"};
+    QTest::newRow("grown before every read") << -1 << 0 << false << 32 << QStringList{"l->*"};
+    // What is held at the new name is another's link, not the one written:
+    // theirs stays, and so does the source.
+    QTest::newRow("new link replaced once made") << 0 << 0 << true << int(WinError::TargetReplaced)
+                                                << QStringList{"l->t", "x->elsewhere"};
 }
 
 void TestFileSystem::linkRewrittenWhileMovedAcross()
@@ -299,6 +314,8 @@ void TestFileSystem::linkRewrittenWhileMovedAcross()
     CRewrittenLinkFileSystem fs;
     fs.rewritesBefore = rewritesBefore;
     fs.rewritesAfter = rewritesAfter;
+    QFETCH(bool, copyReplaced);
+    fs.copyReplaced = copyReplaced;
     QTEST(fs.moveFile(tmp.filePath("l"), tmp.filePath("x")), "code");
     QStringList stTree = TestFiles::tree(tmp.path());
     if (after == QStringList{"l->*"}) {

@@ -1,6 +1,7 @@
 #include "CLinuxFileSystem.h"
 #include "IHeldFile.h"
 #include "WinError.h"
+#include "support/CNoBirthTimeFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@ private slots:
     void madeOnlyWhereNothingIs();
     void toldAtItsPath_data();
     void toldAtItsPath();
+    void writtenAndEmptied_data();
     void writtenAndEmptied();
     void leftAloneOnceChanged_data();
     void leftAloneOnceChanged();
@@ -91,14 +93,24 @@ void TestHeldFile::toldAtItsPath()
     QCOMPARE(blAt, atNewName);
 }
 
+void TestHeldFile::writtenAndEmptied_data()
+{
+    QTest::addColumn<bool>("coarse"); // on a file system whose times tick once an hour
+    QTest::newRow("fine times") << false;
+    QTest::newRow("coarse times") << true;
+}
+
 void TestHeldFile::writtenAndEmptied()
 {
     // Each write replaces the whole content. The file is known wherever its name
     // went, and the user's file under the old name is not touched.
+    QFETCH(bool, coarse);
+    CNoBirthTimeFileSystem stCoarse(true, CNoBirthTimeFileSystem::kHourNs);
+    CLinuxFileSystem &fs = coarse ? stCoarse : m_fs;
     QTemporaryDir dir;
     const QString szPath = dir.filePath("f");
     std::unique_ptr<IHeldFile> lpHeld;
-    QCOMPARE(m_fs.createHeldFile(szPath, lpHeld), 0);
+    QCOMPARE(fs.createHeldFile(szPath, lpHeld), 0);
     QCOMPARE(lpHeld->write("a longer first text"), 0);
     QCOMPARE(lpHeld->write("second"), 0);
     QCOMPARE(TestFiles::read(szPath), QByteArray("second"));
@@ -108,7 +120,7 @@ void TestHeldFile::writtenAndEmptied()
     QVERIFY(QFile::rename(szPath, dir.filePath("moved")) && TestFiles::write(szPath, "mine"));
     CEntryId stHeld, stMoved;
     QCOMPARE(lpHeld->identity(stHeld), 0);
-    QCOMPARE(m_fs.madeEntryId(dir.filePath("moved"), stMoved), 0);
+    QCOMPARE(fs.madeEntryId(dir.filePath("moved"), stMoved), 0);
     QVERIFY(stHeld == stMoved && stHeld.holdsWrite(stMoved));
     QCOMPARE(TestFiles::read(dir.filePath("moved")), QByteArray("third"));
     QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
@@ -119,14 +131,18 @@ void TestHeldFile::leftAloneOnceChanged_data()
     QTest::addColumn<QByteArray>("ours");  // what the program wrote into it first, if anything
     QTest::addColumn<QString>("change");   // what another process does to it then
     QTest::addColumn<QString>("call");     // what the program asks next: "write" or "empty"
+    QTest::addColumn<bool>("coarse");      // on a file system whose times tick once an hour
     const QByteArray szList("the program's list");
     for (const char *lpCall : {"write", "empty"}) {
-        QTest::addRow("%s after it was written into in place", lpCall) << QByteArray() << "in place" << lpCall;
-        QTest::addRow("%s after the program's text was written over", lpCall) << szList << "in place" << lpCall;
+        QTest::addRow("%s after it was written into in place", lpCall) << QByteArray() << "in place" << lpCall << false;
+        QTest::addRow("%s after the program's text was written over", lpCall) << szList << "in place" << lpCall << false;
         QTest::addRow("%s after its text was written over at the same size", lpCall)
-            << szList << "same size" << lpCall;
-        QTest::addRow("%s after its mode changed", lpCall) << QByteArray() << "mode" << lpCall;
-        QTest::addRow("%s after it was renamed away and back", lpCall) << szList << "renamed" << lpCall;
+            << szList << "same size" << lpCall << false;
+        QTest::addRow("%s after its mode changed", lpCall) << QByteArray() << "mode" << lpCall << false;
+        QTest::addRow("%s after it was renamed away and back", lpCall) << szList << "renamed" << lpCall << false;
+        // Within one tick of such a clock a write leaves every stamp as it was.
+        QTest::addRow("%s after its text was written over at the same size, coarse times", lpCall)
+            << szList << "same size" << lpCall << true;
     }
 }
 
@@ -137,10 +153,13 @@ void TestHeldFile::leftAloneOnceChanged()
     QFETCH(QByteArray, ours);
     QFETCH(QString, change);
     QFETCH(QString, call);
+    QFETCH(bool, coarse);
+    CNoBirthTimeFileSystem stCoarse(true, CNoBirthTimeFileSystem::kHourNs);
+    CLinuxFileSystem &fs = coarse ? stCoarse : m_fs;
     QTemporaryDir dir;
     const QString szPath = dir.filePath("f");
     std::unique_ptr<IHeldFile> lpHeld;
-    QCOMPARE(m_fs.createHeldFile(szPath, lpHeld), 0);
+    QCOMPARE(fs.createHeldFile(szPath, lpHeld), 0);
     if (!ours.isEmpty())
         QCOMPARE(lpHeld->write(ours), 0);
     // Changes that keep the size show only in the change time.

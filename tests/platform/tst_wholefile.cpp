@@ -2,6 +2,8 @@
 #include "WholeFile.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
+#include "support/ForeignOwner.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -23,6 +25,8 @@ private slots:
     void privateSettingsReplaced();
     void privateSettingsRoundTrip_data();
     void privateSettingsRoundTrip();
+    void leftoversRemoved_data();
+    void leftoversRemoved();
 };
 
 namespace {
@@ -205,6 +209,58 @@ void TestWholeFile::privateSettingsRoundTrip()
     QCOMPARE(readBack(szPath), stExpected);
     QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"custom.ini"});
+}
+
+void TestWholeFile::leftoversRemoved_data()
+{
+    QTest::addColumn<QStringList>("before"); // beside custom.ini in its folder, all an hour old
+    QTest::addColumn<QString>("change");     // "" or what is done to the entry "custom.ini.new-k3x9"
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList stKept{"custom.ini=keys", "custom.ini.new-k3x9=half"};
+    QTest::newRow("left by a kill") << stKept << "" << QStringList{"custom.ini=keys"};
+    QTest::newRow("folder open to others") << stKept << "folder 0755" << stKept;
+    QTest::newRow("another user's") << stKept << "foreign" << stKept;
+    QTest::newRow("being written") << stKept << "recent" << stKept;
+    QTest::newRow("a link") << QStringList{"custom.ini=keys", "custom.ini.new-k3x9->custom.ini"} << ""
+                            << QStringList{"custom.ini=keys", "custom.ini.new-k3x9->custom.ini"};
+    QTest::newRow("a folder") << QStringList{"custom.ini=keys", "custom.ini.new-k3x9/"} << ""
+                              << QStringList{"custom.ini=keys", "custom.ini.new-k3x9/"};
+    // Not names replaceWholeFileBy gives.
+    const QStringList stOthers{"custom.ini=keys", "custom.ini.new-K3X9=mine", "custom.ini.new-=mine",
+                               "custom.ini.new-k3x9.txt=mine", "other.ini.new-k3x9=mine"};
+    QTest::newRow("other names") << stOthers << "" << stOthers;
+}
+
+// What a save killed halfway left beside the settings goes at the next start,
+// and only what is surely the program's own.
+void TestWholeFile::leftoversRemoved()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, change);
+    QTemporaryDir tmp;
+    const QString szFolder = tmp.filePath("data");
+    ForeignOwner::TakeBackAtEnd stTakeBack(tmp.path());
+    QVERIFY(TestFiles::makeTree(szFolder, before));
+    QVERIFY(QFile::setPermissions(szFolder, change == "folder 0755" ? QFile::Permissions(0x7755) : QFile::Permissions(0x7700)));
+    const QDateTime dtOld = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &szName : QDir(szFolder).entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+        QFile stFile(szFolder + "/" + szName);
+        QVERIFY(stFile.open(QIODevice::ReadWrite));
+        QVERIFY(stFile.setFileTime(dtOld, QFileDevice::FileModificationTime));
+    }
+    const QString szLeft = szFolder + "/custom.ini.new-k3x9";
+    if (change == "recent")
+        QVERIFY(TestFiles::write(szLeft, "half"));
+    if (change == "foreign") {
+        if (!ForeignOwner::unavailable().isEmpty())
+            QSKIP(qPrintable(ForeignOwner::unavailable()));
+        QVERIFY(ForeignOwner::give({szLeft}));
+    }
+    removeWholeFileLeftovers(szFolder + "/custom.ini");
+    QFETCH(QStringList, after);
+    after.sort();
+    QCOMPARE(TestFiles::tree(szFolder), after);
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)
