@@ -1,5 +1,6 @@
 #include "CLinuxVolumeInfo.h"
 
+#include "MountLines.h"
 #include "PathLimits.h"
 
 #include <QDir>
@@ -11,51 +12,6 @@
 #include <sys/statvfs.h>
 
 namespace {
-
-// Fields of a mountinfo line: before " - " the mount fields, after it the
-// file-system type, the source and the super options.
-struct MountLine
-{
-    QString device; // major:minor
-    QString mountPoint;
-    QStringList options;
-    QString fsType;
-};
-
-QString unescapeOctal(const QString &szText)
-{
-    QString szOut;
-    for (int i = 0; i < szText.size(); ++i) {
-        if (szText.at(i) == QLatin1Char('\\') && i + 3 < szText.size()) {
-            bool blOk = false;
-            const int nCode = szText.mid(i + 1, 3).toInt(&blOk, 8);
-            if (blOk) {
-                szOut.append(QChar(nCode));
-                i += 3;
-                continue;
-            }
-        }
-        szOut.append(szText.at(i));
-    }
-    return szOut;
-}
-
-bool parseLine(const QString &szLine, MountLine &stOut)
-{
-    const int nDash = szLine.indexOf(QLatin1String(" - "));
-    if (nDash < 0)
-        return false;
-    const QStringList stHead = szLine.left(nDash).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QStringList stTail = szLine.mid(nDash + 3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (stHead.size() < 6 || stTail.size() < 2)
-        return false;
-    stOut.device = stHead.at(2);
-    // The kernel escapes blanks, tabs, newlines and backslashes as octal.
-    stOut.mountPoint = unescapeOctal(stHead.at(4));
-    stOut.options = stHead.at(5).split(QLatin1Char(','));
-    stOut.fsType = stTail.at(0);
-    return true;
-}
 
 bool isSystemMount(const QString &szMountPoint)
 {
@@ -79,8 +35,8 @@ bool CLinuxVolumeInfo::volumeOfLine(const QString &szMountInfoLine, VolumeEntry 
         QStringLiteral("tracefs"), QStringLiteral("pstore"),    QStringLiteral("bpf"),        QStringLiteral("mqueue"),
         QStringLiteral("hugetlbfs"), QStringLiteral("configfs"), QStringLiteral("fusectl"),   QStringLiteral("autofs"),
         QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"), QStringLiteral("nsfs")};
-    MountLine stLine;
-    if (!parseLine(szMountInfoLine, stLine) || s_pseudo.contains(stLine.fsType) || isSystemMount(stLine.mountPoint))
+    CMountLine stLine;
+    if (!MountLines::parse(szMountInfoLine, stLine) || s_pseudo.contains(stLine.fsType) || isSystemMount(stLine.mountPoint))
         return false;
     stVolume.rootPath = stLine.mountPoint.endsWith(QLatin1Char('/')) ? stLine.mountPoint
                                                                       : stLine.mountPoint + QLatin1Char('/');
@@ -91,15 +47,11 @@ bool CLinuxVolumeInfo::volumeOfLine(const QString &szMountInfoLine, VolumeEntry 
 QList<VolumeEntry> CLinuxVolumeInfo::mountedVolumes() const
 {
     QList<VolumeEntry> stVolumes;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return stVolumes;
     QSet<QString> stSeenDevices;
-    const QStringList stLines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &szLine : stLines) {
-        MountLine stLine;
+    for (const QString &szLine : MountLines::current()) {
+        CMountLine stLine;
         VolumeEntry stEntry;
-        if (!parseLine(szLine, stLine) || !volumeOfLine(szLine, stEntry))
+        if (!MountLines::parse(szLine, stLine) || !volumeOfLine(szLine, stEntry))
             continue;
         // Files bind-mounted into containers are no volumes to write into, and a
         // device mounted twice (bind mounts) is listed once, at its first mount.
