@@ -9,6 +9,7 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
 #include "support/CNoBirthTimeFileSystem.h"
+#include "support/CRemountedFileSystem.h"
 #include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
@@ -122,6 +123,8 @@ private slots:
     void diskUnmountsOnceTheRunEnds();
     void unprovenFoldersStayAndAreSaid_data();
     void unprovenFoldersStayAndAreSaid();
+    void undoneOnADiskMountedAgain_data();
+    void undoneOnADiskMountedAgain();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -746,6 +749,60 @@ void TestRenameUndo::unprovenFoldersStayAndAreSaid()
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
     QCOMPARE(result("a"), QString("1:"));
     QTEST(m_worker->keptFolderCount(), "kept");
+}
+
+void TestRenameUndo::undoneOnADiskMountedAgain_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("uuid");            // the disk's UUID can be read
+    QTest::addColumn<QStringList>("between"); // done on the disk mounted again, before the undo
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("waits"); // the undo of the row is still to come
+
+    const QString unknownDisk = QStringLiteral("3:The disk's device number changed and its identity cannot be read, "
+                                               "so nothing proves it is the disk of the run; left untouched, the "
+                                               "undo can be tried again");
+    const QString written = QStringLiteral("3:This disk does not keep entry numbers and the file's size or last "
+                                           "write time is no longer what the run left, so nothing proves it is "
+                                           "that file; left untouched, the undo can be tried again");
+    const QString replaced = QStringLiteral("3:Another entry is now at this path; left untouched");
+    QTest::newRow("in place") << 0 << true << QStringList{} << QStringList{"a=A", "out/"} << "c" << "1:" << false;
+    QTest::newRow("move") << 1 << true << QStringList{} << QStringList{"a=A", "out/"} << "out/c" << "1:" << false;
+    QTest::newRow("copy") << 2 << true << QStringList{} << QStringList{"a=A", "out/"} << "a" << "1:" << false;
+    QTest::newRow("in place, disk unknown") << 0 << false << QStringList{} << QStringList{"c=A", "out/"} << "c"
+                                            << unknownDisk << true;
+    QTest::newRow("copy, disk unknown") << 2 << false << QStringList{} << QStringList{"a=A", "out/", "out/c=A"}
+                                        << "a" << unknownDisk << true;
+    QTest::newRow("in place, written since") << 0 << true << QStringList{"+c=AB"} << QStringList{"c=AB", "out/"}
+                                             << "c" << written << true;
+    QTest::newRow("move, folder in its place") << 1 << true << QStringList{"-out/c", "+out/c/"}
+                                               << QStringList{"out/", "out/c/"} << "out/c" << replaced << false;
+}
+
+void TestRenameUndo::undoneOnADiskMountedAgain()
+{
+    // A FAT stick: the run renames, moves or copies, the stick is plugged in
+    // again (every entry numbered anew, another device number) and the undo
+    // proves each entry by the disk's UUID and what the entry holds.
+    QFETCH(int, mode);
+    QFETCH(bool, uuid);
+    CRemountedFileSystem fat(uuid);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
+    QVERIFY(renameRows({"a>c"}, mode));
+    fat.remount();
+    QFETCH(QStringList, between);
+    QVERIFY(applySteps(m_dir->path(), between));
+
+    QVERIFY(undo());
+    QFETCH(QStringList, after);
+    after.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    QFETCH(QString, key);
+    QTEST(result(key), "result");
+    QFETCH(bool, waits);
+    QCOMPARE(renameFileParam().undoStack.size(), waits ? 1 : 0);
 }
 
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()
