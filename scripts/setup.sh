@@ -15,7 +15,7 @@ packages=(
   libqt5x11extras5-dev libxtst-dev
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
   openbox xfwm4
-  bindfs
+  bindfs dosfstools exfatprogs exfat-fuse
   uidmap
   python3 python3-fusepy
   gdb

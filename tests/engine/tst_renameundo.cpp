@@ -10,6 +10,7 @@
 #include "support/CFakeVolumeInfo.h"
 #include "support/CNoBirthTimeFileSystem.h"
 #include "support/CRemountedFileSystem.h"
+#include "support/FatMount.h"
 #include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
@@ -125,6 +126,8 @@ private slots:
     void unprovenFoldersStayAndAreSaid();
     void undoneOnADiskMountedAgain_data();
     void undoneOnADiskMountedAgain();
+    void undoneOnARealStickPluggedInAgain_data();
+    void undoneOnARealStickPluggedInAgain();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -803,6 +806,42 @@ void TestRenameUndo::undoneOnADiskMountedAgain()
     QTEST(result(key), "result");
     QFETCH(bool, waits);
     QCOMPARE(renameFileParam().undoStack.size(), waits ? 1 : 0);
+}
+
+void TestRenameUndo::undoneOnARealStickPluggedInAgain_data()
+{
+    QTest::addColumn<bool>("exfat"); // else FAT
+    QTest::addColumn<int>("mode");
+    for (const bool blExFat : {true, false}) {
+        for (const int nMode : {0, 1, 2})
+            QTest::addRow("%s, mode %d", blExFat ? "exFAT" : "FAT", nMode) << blExFat << nMode;
+    }
+}
+
+void TestRenameUndo::undoneOnARealStickPluggedInAgain()
+{
+    // The run renames, moves or copies files and a folder on a stick; the stick is
+    // plugged in again (another loop device: another device number, every entry
+    // numbered anew) and the undo brings back everything as it was.
+    QFETCH(bool, exfat);
+    QFETCH(int, mode);
+    CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
+    if (!stick.isMounted())
+        QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
+    m_dir.reset(new QTemporaryDir(stick.path() + QStringLiteral("/velmo-undo-XXXXXX")));
+    QVERIFY(m_dir->isValid());
+    const QStringList before{"a=A", "b=BB", "d/", "d/x=X", "out/"};
+    QVERIFY(TestFiles::makeTree(m_dir->path(), before));
+    QVERIFY(renameRows({"a>c", "b>e", "d>f"}, mode));
+    QVERIFY(stick.mountAgain());
+
+    QVERIFY(undo());
+    QStringList after = before;
+    after.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+    QCOMPARE(m_worker->failedCount(), 0);
+    m_dir.reset(new QTemporaryDir);
 }
 
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()
