@@ -119,6 +119,8 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     const bool blStopped = blCopy && nCode == WinError::Cancelled && !m_context.keepGoing();
     // An entry nothing proves either way is left, and so is its undo, for later.
     const bool blWaits = nCode == kUnprovenDisk || nCode == kUnprovenEntry;
+    if (blWaits)
+        m_context.count(m_context.waitingCount);
     return {blCopy ? szOld : szNow,
             UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}, blStopped, blWaits}};
 }

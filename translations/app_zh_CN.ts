@@ -10,6 +10,10 @@
         <translation>%1个空的输出文件夹已保留：无法确认是本次处理新建的</translation>
     </message>
     <message>
+        <source>%1 entries were left as they are: nothing proved them the ones the run left; undo can be tried again for them</source>
+        <translation>%1个项目保持原样：无法证明是本次处理留下的，可对其再次撤销</translation>
+    </message>
+    <message>
         <source>%1 files left as they were</source>
         <translation>%1个文件保持原名</translation>
     </message>

@@ -806,6 +806,7 @@ void TestRenameUndo::undoneOnADiskMountedAgain()
     QTEST(result(key), "result");
     QFETCH(bool, waits);
     QCOMPARE(renameFileParam().undoStack.size(), waits ? 1 : 0);
+    QCOMPARE(m_worker->waitingCount(), waits ? 1 : 0);
 }
 
 void TestRenameUndo::undoneOnARealStickPluggedInAgain_data()
