@@ -68,9 +68,11 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
 
 namespace {
 
+// The disk by its UUID where known, as the identity compares it: a stick plugged
+// in again keeps it, not its device number.
 QPair<quint64, QPair<quint64, qint64>> renewalKey(const CEntryId &stId)
 {
-    return {stId.device, {stId.inode, stId.birthNs}};
+    return {stId.volume != 0 ? stId.volume : stId.device, {stId.inode, stId.birthNs}};
 }
 
 } // namespace

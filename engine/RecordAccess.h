@@ -43,7 +43,8 @@ public:
 
 private:
     // Keyed by what the identity compares always (the generation only where both
-    // sides know it): the first renewal of an entry wins, as when applied at once.
+    // sides know it, the disk by its UUID where known): the first renewal of an
+    // entry wins, as when applied at once.
     QMultiHash<QPair<quint64, QPair<quint64, qint64>>, QPair<CEntryId, CEntryId>> m_renewals;
 };
 // Pushes a run's undo batch unless it is empty.

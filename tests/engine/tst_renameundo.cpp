@@ -147,6 +147,7 @@ private slots:
     void copyUndoneWithinTheFolderNameLimit_data();
     void copyUndoneWithinTheFolderNameLimit();
     void secondUndoAfterCopyBack();
+    void entryMovedAcrossTwiceIsUndoneToTheStart_data();
     void entryMovedAcrossTwiceIsUndoneToTheStart();
     void stoppedUndoKeepsTheRest();
     void stopWithinAComparisonPutsTheCopyBack_data();
@@ -1318,6 +1319,15 @@ void TestRenameUndo::secondUndoAfterCopyBack()
     QVERIFY(rec.undoStack.isEmpty());
 }
 
+void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart_data()
+{
+    QTest::addColumn<bool>("pluggedInAgain");
+    QTest::newRow("disk stays") << false;
+    // An ext4 stick plugged in again before each move: another device number,
+    // the same UUID and inode numbers.
+    QTest::newRow("stick plugged in again") << true;
+}
+
 void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart()
 {
     // z -> a in place; then a moved to another file system and back by the undo,
@@ -1328,6 +1338,8 @@ void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart()
     if (!lpOther)
         QSKIP("No second file system at /dev/shm");
     const QTemporaryDir &other = *lpOther;
+    QFETCH(bool, pluggedInAgain);
+    std::unique_ptr<CRemountedFileSystem> stick(pluggedInAgain ? new CRemountedFileSystem(true, true) : nullptr);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"z=Z"}));
     QVERIFY(renameRows({"z>a"}, 0));
 
@@ -1335,6 +1347,8 @@ void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart()
     rec.saveAsType = EmSaveAsType::Move;
     rec.saveToDir = other.path();
     for (int nRound = 0; nRound < 2; ++nRound) {
+        if (stick)
+            stick->remount();
         rec.files[path("a")].newName = QStringLiteral("e");
         m_tables->model(BusinessRenameFile).item(0, 0)->setData(path("a"), FileTableLayout::PathRole);
         ++rec.runId;
