@@ -759,6 +759,7 @@ void TestRenameUndo::undoneOnADiskMountedAgain_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("uuid");            // the disk's UUID can be read
+    QTest::addColumn<bool>("numbersLast");     // an ext4 stick, not FAT
     QTest::addColumn<QStringList>("between"); // done on the disk mounted again, before the undo
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QString>("key");
@@ -772,16 +773,25 @@ void TestRenameUndo::undoneOnADiskMountedAgain_data()
                                            "write time is no longer what the run left, so nothing proves it is "
                                            "that file; left untouched, the undo can be tried again");
     const QString replaced = QStringLiteral("3:Another entry is now at this path; left untouched");
-    QTest::newRow("in place") << 0 << true << QStringList{} << QStringList{"a=A", "out/"} << "c" << "1:" << false;
-    QTest::newRow("move") << 1 << true << QStringList{} << QStringList{"a=A", "out/"} << "out/c" << "1:" << false;
-    QTest::newRow("copy") << 2 << true << QStringList{} << QStringList{"a=A", "out/"} << "a" << "1:" << false;
-    QTest::newRow("in place, disk unknown") << 0 << false << QStringList{} << QStringList{"c=A", "out/"} << "c"
-                                            << unknownDisk << true;
-    QTest::newRow("copy, disk unknown") << 2 << false << QStringList{} << QStringList{"a=A", "out/", "out/c=A"}
-                                        << "a" << unknownDisk << true;
-    QTest::newRow("in place, written since") << 0 << true << QStringList{"+c=AB"} << QStringList{"c=AB", "out/"}
-                                             << "c" << written << true;
-    QTest::newRow("move, folder in its place") << 1 << true << QStringList{"-out/c", "+out/c/"}
+    QTest::newRow("in place") << 0 << true << false << QStringList{} << QStringList{"a=A", "out/"} << "c" << "1:"
+                              << false;
+    QTest::newRow("move") << 1 << true << false << QStringList{} << QStringList{"a=A", "out/"} << "out/c" << "1:"
+                          << false;
+    QTest::newRow("copy") << 2 << true << false << QStringList{} << QStringList{"a=A", "out/"} << "a" << "1:"
+                          << false;
+    QTest::newRow("in place, disk unknown") << 0 << false << false << QStringList{} << QStringList{"c=A", "out/"}
+                                            << "c" << unknownDisk << true;
+    QTest::newRow("copy, disk unknown") << 2 << false << false << QStringList{}
+                                        << QStringList{"a=A", "out/", "out/c=A"} << "a" << unknownDisk << true;
+    QTest::newRow("in place, written since") << 0 << true << false << QStringList{"+c=AB"}
+                                             << QStringList{"c=AB", "out/"} << "c" << written << true;
+    QTest::newRow("ext4, in place") << 0 << true << true << QStringList{} << QStringList{"a=A", "out/"} << "c"
+                                    << "1:" << false;
+    QTest::newRow("ext4, copy") << 2 << true << true << QStringList{} << QStringList{"a=A", "out/"} << "a" << "1:"
+                                << false;
+    QTest::newRow("ext4, in place, disk unknown") << 0 << false << true << QStringList{}
+                                                  << QStringList{"c=A", "out/"} << "c" << unknownDisk << true;
+    QTest::newRow("move, folder in its place") << 1 << true << false << QStringList{"-out/c", "+out/c/"}
                                                << QStringList{"out/", "out/c/"} << "out/c" << replaced << false;
 }
 
@@ -792,7 +802,8 @@ void TestRenameUndo::undoneOnADiskMountedAgain()
     // proves each entry by the disk's UUID and what the entry holds.
     QFETCH(int, mode);
     QFETCH(bool, uuid);
-    CRemountedFileSystem fat(uuid);
+    QFETCH(bool, numbersLast);
+    CRemountedFileSystem fat(uuid, numbersLast);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
     QVERIFY(renameRows({"a>c"}, mode));
     fat.remount();
