@@ -21,6 +21,8 @@ struct COperatorJobContext
     std::atomic<int> &unchangedCount;
     // Empty output folders an undo left: nothing proved them the ones its run made.
     std::atomic<int> &keptFolderCount;
+    // Entries an undo left for the next: nothing proved them either way.
+    std::atomic<int> &waitingCount;
 
     void count(std::atomic<int> &nCounter) const { nCounter.fetch_add(1, std::memory_order_relaxed); }
     void setTotal(int nTotal) const { totalCount.store(nTotal, std::memory_order_relaxed); }

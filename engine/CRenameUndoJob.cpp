@@ -15,6 +15,23 @@
 
 namespace {
 
+// The code of an undo's proof that the entry at a path is the one the run left
+// there: 0 when it is.
+int proofCode(CEntryId::EmProof emProof)
+{
+    switch (emProof) {
+    case CEntryId::EmProof::Same:
+        return WinError::Success;
+    case CEntryId::EmProof::Other:
+        return kReplacedSince;
+    case CEntryId::EmProof::UnknownDisk:
+        return kUnprovenDisk;
+    case CEntryId::EmProof::Unproven:
+        break;
+    }
+    return kUnprovenEntry;
+}
+
 // What a file copy read: the copy of a listed link holds the bytes of the file it
 // leads to, so its bytes are compared with that file's.
 QString copiedFrom(const FileInfo &stInfo)
@@ -49,7 +66,8 @@ void CRenameUndoJob::removeMadeOutputFolders()
         // Only the folders the program made, and only empty (removing a folder never
         // takes anything with it): what is left in one keeps it, and those above
         // it, for the next undo.
-        if (isSameOutputFolder(it.key(), it->first) && !MadeFolders::removeWhileEmpty(it->second))
+        if (outputFolderProof(it.key(), it->first) == WinError::Success
+            && !MadeFolders::removeWhileEmpty(it->second))
             m_context.count(m_context.keptFolderCount);
     }
 }
@@ -99,11 +117,15 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     // as it was: its row says so, as a run's row stopped in its midst does, and the
     // next undo takes it up. (A system's own 1223 is no stop.)
     const bool blStopped = blCopy && nCode == WinError::Cancelled && !m_context.keepGoing();
+    // An entry nothing proves either way is left, and so is its undo, for later.
+    const bool blWaits = nCode == kUnprovenDisk || nCode == kUnprovenEntry;
+    if (blWaits)
+        m_context.count(m_context.waitingCount);
     return {blCopy ? szOld : szNow,
-            UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}, blStopped}};
+            UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}, blStopped, blWaits}};
 }
 
-bool CRenameUndoJob::isSameOutputFolder(const QString &szFolder, const CEntryId &stMade)
+int CRenameUndoJob::outputFolderProof(const QString &szFolder, const CEntryId &stMade)
 {
     auto it = m_outputIds.find(szFolder);
     if (it == m_outputIds.end()) {
@@ -111,7 +133,7 @@ bool CRenameUndoJob::isSameOutputFolder(const QString &szFolder, const CEntryId 
         fileSystem().entryId(szFolder, id);
         it = m_outputIds.insert(szFolder, id);
     }
-    return *it == stMade;
+    return proofCode(it->provenAs(stMade));
 }
 
 int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
@@ -119,8 +141,9 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     const bool blCopy = stInfo.saveAsType == EmSaveAsType::Copy;
     // A copy is reached from its output folder as the run found it, not through
     // a link or another folder put in its place since.
-    if (blCopy && !isSameOutputFolder(stInfo.saveToDir, stInfo.madeInFolder))
-        return kReplacedSince;
+    const int nFolder = blCopy ? outputFolderProof(stInfo.saveToDir, stInfo.madeInFolder) : int(WinError::Success);
+    if (nFolder != WinError::Success)
+        return nFolder;
     if (blCopy && stInfo.isDir)
         return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing, stInfo.absoluteFilePath, &m_putBack);
     CEntryId id;
@@ -130,16 +153,20 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         const int nCode = fileSystem().madeEntryId(szNow, id);
         if (nCode != WinError::Success)
             return nCode;
-        if (id.isUnchanged(stInfo.madeEntry))
-            return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : copiedFrom(stInfo),
-                                 m_limits, m_context.keepGoing, &m_putBack);
-        return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
+        const int nProof = proofCode(id.provenAs(stInfo.madeEntry));
+        if (nProof != WinError::Success)
+            return nProof;
+        if (!id.isUnchanged(stInfo.madeEntry))
+            return kChangedSince;
+        return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : copiedFrom(stInfo),
+                             m_limits, m_context.keepGoing, &m_putBack);
     }
     const int nCode = fileSystem().entryId(szNow, id);
     if (nCode != WinError::Success)
         return nCode;
-    if (id != stInfo.madeEntry)
-        return kReplacedSince;
+    const int nProof = proofCode(id.provenAs(stInfo.madeEntry));
+    if (nProof != WinError::Success)
+        return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)
         return fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
     fileSystem().makePath(stInfo.absolutePath);

@@ -28,8 +28,9 @@ private:
     QPair<QString, UndoResult> undoItem(const FileInfo &stInfo);
     // Moves back or deletes what the run left at szNow, and only that: 0 or the failure code.
     int undoEntry(const FileInfo &stInfo, const QString &szNow);
-    // Whether szFolder is still the output folder the run put its entries in.
-    bool isSameOutputFolder(const QString &szFolder, const CEntryId &stMade);
+    // 0 while szFolder is still the output folder the run put its entries in, else
+    // the failure code of an entry reached through it.
+    int outputFolderProof(const QString &szFolder, const CEntryId &stMade);
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;

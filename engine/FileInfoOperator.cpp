@@ -56,6 +56,7 @@ CWorkerJob FileInfoOperator::beginCountedJob()
     setCounter(m_failedCount, 0);
     setCounter(m_unchangedCount, 0);
     setCounter(m_keptFolderCount, 0);
+    setCounter(m_waitingCount, 0);
     CWorkerJob job = beginJob();
     setCounter(m_totalCount, 0);
     return job;
@@ -129,7 +130,7 @@ void FileInfoOperator::undoChangeFileAttrImpl()
 COperatorJobContext FileInfoOperator::jobContext(const CWorkerJob &stJob, CFileRowBatcher &stBatcher)
 {
     return {stJob, stBatcher, [this]() { return keepGoing(); }, m_processedCount, m_totalCount, m_failedCount,
-            m_unchangedCount, m_keptFolderCount};
+            m_unchangedCount, m_keptFolderCount, m_waitingCount};
 }
 
 void FileInfoOperator::extractNameImpl()

@@ -28,6 +28,8 @@ public:
     int unchangedCount() const { return counter(m_unchangedCount); }
     // Empty output folders the last undo left, as nothing proved them the ones its run made.
     int keptFolderCount() const { return counter(m_keptFolderCount); }
+    // Entries the last undo left for the next, as nothing proved them either way.
+    int waitingCount() const { return counter(m_waitingCount); }
 
 signals:
     void sig_rename();
@@ -89,6 +91,7 @@ private:
     std::atomic<int> m_failedCount{0};
     std::atomic<int> m_unchangedCount{0};
     std::atomic<int> m_keptFolderCount{0};
+    std::atomic<int> m_waitingCount{0};
     // Clashing target path -> last clash number used.
     CClashNumbers m_clashNumbers;
     // The export running on the worker's thread.

@@ -60,6 +60,9 @@ struct UndoResult
     QStringList texts; // status text, then the entry's old full path
     // Cut short by a stop and left as it was found (failed): its item waits for the next undo.
     bool stopped = false;
+    // Left because nothing proved it right (failed), the undo going on: its item
+    // waits for the next undo.
+    bool waits = false;
 };
 
 // Rule parameters of one business type.

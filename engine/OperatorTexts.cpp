@@ -33,6 +33,17 @@ QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder c
 QString undecodableNameText() { return OperatorTr::tr("File name is not UTF-8 encoded; left untouched"); }
 QString replacedSinceText() { return OperatorTr::tr("Another entry is now at this path; left untouched"); }
 QString changedSinceText() { return OperatorTr::tr("Changed since the run; left untouched"); }
+QString unprovenDiskText()
+{
+    return OperatorTr::tr("The disk's device number changed and its identity cannot be read, so nothing proves it is "
+                          "the disk of the run; left untouched, the undo can be tried again");
+}
+QString unprovenEntryText()
+{
+    return OperatorTr::tr("This disk does not keep entry numbers and the file's size or last write time is no longer "
+                          "what the run left, so nothing proves it is that file; left untouched, the undo can be "
+                          "tried again");
+}
 QString folderNotMovableText() { return OperatorTr::tr("The file system does not let this folder be renamed or moved here"); }
 QString unmatchedKeptText() { return OperatorTr::tr("Not matched; name kept"); }
 QString nameUnchangedText() { return OperatorTr::tr("Name unchanged; left as it was"); }
@@ -136,6 +147,10 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         return replacedSinceText();
     case kChangedSince:
         return changedSinceText();
+    case kUnprovenDisk:
+        return unprovenDiskText();
+    case kUnprovenEntry:
+        return unprovenEntryText();
     case kForeignKept:
         return foreignKeptText();
     case WinError::TargetReplaced:

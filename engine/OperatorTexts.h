@@ -40,6 +40,9 @@ QString nameClashInsideText();
 QString undecodableNameText();
 QString replacedSinceText();
 QString changedSinceText();
+// An undo that nothing proves right: the entry is left, and its undo waits for the next.
+QString unprovenDiskText();
+QString unprovenEntryText();
 QString foreignKeptText();
 QString folderNotMovableText();
 // A row the run left as it was: its name found no row of the matching rule file,

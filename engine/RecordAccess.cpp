@@ -42,6 +42,7 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
 
     QHash<QString, UndoResult> stResults;
     stResults.reserve(stBatch.size());
+    QList<int> stWaiting; // from the last item on
     int i = stBatch.size() - 1;
     for (; i >= 0 && stContext.keepGoing(); --i) {
         const QPair<QString, UndoResult> result = fnUndoItem(stBatch.at(i));
@@ -49,22 +50,29 @@ void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
         // Stopped in its midst, the item stays with those before it.
         if (result.second.stopped)
             break;
+        if (result.second.waits)
+            stWaiting.append(i);
     }
 
+    QList<FileInfo> stLeft = stBatch.mid(0, i + 1);
+    for (auto it = stWaiting.crbegin(); it != stWaiting.crend(); ++it)
+        stLeft.append(stBatch.at(*it));
     const CRecordLock locker(stRec);
-    if (i < 0)
+    if (stLeft.isEmpty())
         stRec.undoStack.pop();
     else
-        stRec.undoStack.top() = stBatch.mid(0, i + 1);
+        stRec.undoStack.top() = stLeft;
     if (!stResults.isEmpty())
         stRec.undoResults.push(stResults);
 }
 
 namespace {
 
+// The disk by its UUID where known, as the identity compares it: a stick plugged
+// in again keeps it, not its device number.
 QPair<quint64, QPair<quint64, qint64>> renewalKey(const CEntryId &stId)
 {
-    return {stId.device, {stId.inode, stId.birthNs}};
+    return {stId.volume != 0 ? stId.volume : stId.device, {stId.inode, stId.birthNs}};
 }
 
 } // namespace

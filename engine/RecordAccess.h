@@ -26,7 +26,8 @@ enum EmUndoStatus { UndoRestored = 1, UndoFailed = 3, UndoNotListed = 4 };
 // which gives the key and result of the item (a later result under the same key
 // overwrites an earlier one). Handled items leave the batch, failed or not, so a
 // stopped undo leaves the rest for the next, with the item it stopped in the midst
-// of (its result stopped); an empty batch leaves the stack, and
+// of (its result stopped); items whose result waits stay too, in their order; an
+// empty batch leaves the stack, and
 // the results are pushed as one hash unless there are none.
 void runUndoBatch(OperParam &stRec, const COperatorJobContext &stContext,
                   const std::function<QPair<QString, UndoResult>(const FileInfo &)> &fnUndoItem);
@@ -42,7 +43,8 @@ public:
 
 private:
     // Keyed by what the identity compares always (the generation only where both
-    // sides know it): the first renewal of an entry wins, as when applied at once.
+    // sides know it, the disk by its UUID where known): the first renewal of an
+    // entry wins, as when applied at once.
     QMultiHash<QPair<quint64, QPair<quint64, qint64>>, QPair<CEntryId, CEntryId>> m_renewals;
 };
 // Pushes a run's undo batch unless it is empty.

@@ -59,6 +59,10 @@ void CFramelessWindow::undoOperationFinished()
     QStringList stNotes;
     if (const int nKept = fileInfoOperator->keptFolderCount())
         stNotes << tr("%1 empty output folders were kept: nothing showed they were the ones the run made").arg(nKept);
+    if (const int nWaiting = fileInfoOperator->waitingCount())
+        stNotes << tr("%1 entries were left as they are: nothing proved them the ones the run left; undo can be "
+                      "tried again for them")
+                       .arg(nWaiting);
     showStoppedToast(stCounts, stNotes);
     if (nProcessed == 0 && nProcessed < stCounts.total) {
         stepRunId(stRec, -1);

@@ -273,7 +273,7 @@ int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCre
     const struct timespec stTimes[2] = {toTimespec(dtLastAccess, stSubMillis.lastAccess),
                                         toTimespec(dtLastWrite, stSubMillis.lastWrite)};
     int fdGeneration = -1;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0) {
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, madeIdMask(), &stx) != 0) {
         nCode = lastCode();
     } else {
         // The generation tells an entry made anew on the freed inode where the
@@ -300,7 +300,7 @@ int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCre
     if (lpChange) {
         lpChange->after = CEntryId();
         if (nCode == WinError::Success
-            && ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) == 0)
+            && ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, madeIdMask(), &stx) == 0)
             lpChange->after = keptIdentity(madeIdOf(stx, fdGeneration));
     }
     if (fdGeneration >= 0)
@@ -455,9 +455,9 @@ int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
     stId = CEntryId();
     struct statx stx;
     if (::statx(AT_FDCWD, encode(szPath).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
-                STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0)
+                lastingIdMask(), &stx) != 0)
         return lastCode();
-    stId = keptIdentity(idOf(stx));
+    stId = keptIdentity(lastingIdOf(stx));
     return WinError::Success;
 }
 
@@ -466,7 +466,7 @@ int CLinuxFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
     stId = CEntryId();
     const Path sz = encode(szPath);
     struct statx stx;
-    if (::statx(AT_FDCWD, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0)
+    if (::statx(AT_FDCWD, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, madeIdMask(), &stx) != 0)
         return lastCode();
     // Only files and folders are opened for their generation (links cannot be,
     // and opening a device may act on it); read once opened, the look and the
@@ -632,12 +632,12 @@ int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
 {
     stStatus = CEntryStatus();
     const Path sz = encode(szPath);
-    const unsigned nMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_MTIME | STATX_ATIME;
+    const unsigned nMask = lastingIdMask() | STATX_ATIME;
     struct statx stx;
     // The entry itself first: for all but a link that one look is the whole answer.
     if (::statx(AT_FDCWD, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
         return lastCode();
-    stStatus.id = keptIdentity(idOf(stx));
+    stStatus.id = keptIdentity(lastingIdOf(stx));
     if (S_ISLNK(stx.stx_mode) && ::statx(AT_FDCWD, sz.constData(), AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
         return lastCode();
     stStatus.targetId = keptIdentity(idOf(stx)); // a link's target, after the second look

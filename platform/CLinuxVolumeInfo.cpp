@@ -1,5 +1,6 @@
 #include "CLinuxVolumeInfo.h"
 
+#include "MountLines.h"
 #include "PathLimits.h"
 
 #include <QDir>
@@ -20,51 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Fields of a mountinfo line: before " - " the mount fields, after it the
-// file-system type, the source and the super options.
-struct MountLine
-{
-    QString device; // major:minor
-    QString mountPoint;
-    QStringList options;
-    QString fsType;
-};
-
-QString unescapeOctal(const QString &szText)
-{
-    QString szOut;
-    for (int i = 0; i < szText.size(); ++i) {
-        if (szText.at(i) == QLatin1Char('\\') && i + 3 < szText.size()) {
-            bool blOk = false;
-            const int nCode = szText.mid(i + 1, 3).toInt(&blOk, 8);
-            if (blOk) {
-                szOut.append(QChar(nCode));
-                i += 3;
-                continue;
-            }
-        }
-        szOut.append(szText.at(i));
-    }
-    return szOut;
-}
-
-bool parseLine(const QString &szLine, MountLine &stOut)
-{
-    const int nDash = szLine.indexOf(QLatin1String(" - "));
-    if (nDash < 0)
-        return false;
-    const QStringList stHead = szLine.left(nDash).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QStringList stTail = szLine.mid(nDash + 3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (stHead.size() < 6 || stTail.size() < 2)
-        return false;
-    stOut.device = stHead.at(2);
-    // The kernel escapes blanks, tabs, newlines and backslashes as octal.
-    stOut.mountPoint = unescapeOctal(stHead.at(4));
-    stOut.options = stHead.at(5).split(QLatin1Char(','));
-    stOut.fsType = stTail.at(0);
-    return true;
-}
 
 // Pseudo file systems, and those that live in memory and go with the next
 // start: no place to keep files.
@@ -200,8 +156,8 @@ QStringList CLinuxVolumeInfo::defaultMountFolders()
 bool CLinuxVolumeInfo::volumeOfLine(const QString &szMountInfoLine, const QStringList &szMountFolders,
                                     VolumeEntry &stVolume)
 {
-    MountLine stLine;
-    if (!parseLine(szMountInfoLine, stLine) || isNoPlaceForFiles(stLine.fsType)
+    CMountLine stLine;
+    if (!MountLines::parse(szMountInfoLine, stLine) || isNoPlaceForFiles(stLine.fsType)
         || !isInOrUnder(QDir::cleanPath(stLine.mountPoint), szMountFolders))
         return false;
     stVolume.rootPath = withSlash(stLine.mountPoint);
@@ -216,20 +172,16 @@ QList<VolumeEntry> CLinuxVolumeInfo::userVolumes() const
     VolumeEntry stHome;
     stHome.rootPath = withSlash(QDir::homePath());
     lpLooks->entries.append(stHome);
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QSet<QString> stSeenDevices;
-        const QStringList stLines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &szLine : stLines) {
-            MountLine stLine;
-            VolumeEntry stEntry;
-            // A device mounted twice (bind mounts) is listed once, at its first mount.
-            if (!parseLine(szLine, stLine) || !volumeOfLine(szLine, m_mountFolders, stEntry)
-                || stSeenDevices.contains(stLine.device) || stEntry.rootPath == stHome.rootPath)
-                continue;
-            stSeenDevices.insert(stLine.device);
-            lpLooks->entries.append(stEntry);
-        }
+    QSet<QString> stSeenDevices;
+    for (const QString &szLine : MountLines::current()) {
+        CMountLine stLine;
+        VolumeEntry stEntry;
+        // A device mounted twice (bind mounts) is listed once, at its first mount.
+        if (!MountLines::parse(szLine, stLine) || !volumeOfLine(szLine, m_mountFolders, stEntry)
+            || stSeenDevices.contains(stLine.device) || stEntry.rootPath == stHome.rootPath)
+            continue;
+        stSeenDevices.insert(stLine.device);
+        lpLooks->entries.append(stEntry);
     }
     const int nPlaces = lpLooks->entries.size();
     lpLooks->done.fill(false, nPlaces);

@@ -14,9 +14,22 @@
 // or mode change and which nobody can set back. These are read only where it
 // pays (IFileSystem::madeEntryId) and compared only where both sides hold
 // them. A null id stands for none.
+//
+// Device and inode numbers last only while the disk stays mounted: a disk
+// mounted again, or a stick plugged in again, gets another device number, and
+// FAT, exFAT, FUSE and network file systems number an entry anew once the kernel
+// forgets it. So the disk is known by its file system's UUID where one is read
+// (volume), and on a disk whose numbers do not last an entry read later is proven
+// by what it holds (provenAs).
 struct CEntryId
 {
+    // How far an entry read later proves itself the one read before: the same,
+    // another, on a disk that cannot be told the same, or nothing proves it.
+    enum class EmProof { Same, Other, UnknownDisk, Unproven };
+
     quint64 device = 0;
+    quint64 volume = 0; // from the disk's file system UUID; 0 when not known
+    bool inodeFleeting = false; // the disk numbers entries anew once it forgets them
     quint64 inode = 0;
     qint64 birthNs = 0; // nanoseconds since 1970, 0 when not kept
     // A file's or link's size and last-write time (nanoseconds since 1970), when writtenKnown.
@@ -37,10 +50,15 @@ struct CEntryId
     bool stampsFine = false;
 
     bool isNull() const { return inode == 0 && device == 0; }
+    // On the same disk: by its UUID where both know it, else by the device number.
+    bool sameDisk(const CEntryId &st) const
+    {
+        return volume != 0 && st.volume != 0 ? volume == st.volume : device == st.device;
+    }
     // The same entry: generations and kinds compared where both are known.
     bool operator==(const CEntryId &st) const
     {
-        return device == st.device && inode == st.inode && birthNs == st.birthNs
+        return sameDisk(st) && inode == st.inode && birthNs == st.birthNs
             && (!generationKnown || !st.generationKnown || generation == st.generation)
             && (type == 0 || st.type == 0 || type == st.type);
     }
@@ -65,8 +83,12 @@ struct CEntryId
     // The same entry, nothing written to it nor its status changed since stMade
     // was read: what a run made may be removed only then, not once another has
     // written over it (even keeping its size and last-write time).
+    // Where the disk's numbers do not last, what it holds is all there is to
+    // compare (provenAs), and only its bytes prove it unchanged.
     bool isUnchanged(const CEntryId &stMade) const
     {
+        if (inodeFleeting || stMade.inodeFleeting)
+            return provenAs(stMade) == EmProof::Same;
         return *this == stMade && holdsWrite(stMade)
             && (changeNs == 0 || stMade.changeNs == 0 || changeNs == stMade.changeNs);
     }
@@ -74,7 +96,20 @@ struct CEntryId
     // unchanged later (isUnchanged): it tells a new entry on the freed inode
     // (a generation or a creation time) and any later write moves its stamps.
     // Where not, only its bytes can.
-    bool provesUnchanged() const { return stampsFine && (generationKnown || birthTellsNewEntries()); }
+    bool provesUnchanged() const
+    {
+        return !inodeFleeting && stampsFine && (generationKnown || birthTellsNewEntries());
+    }
+    // Whether this entry, read now at the path where stThen was read (the disk
+    // perhaps mounted again since), is that entry: on another disk it is Other;
+    // where the disk is not known and its device number changed, UnknownDisk. Where
+    // the disk keeps its numbers, the identity tells (operator==). Where it does
+    // not, the name is all that leads to it: another kind or creation time is
+    // Other; a folder of the same kind is Same (a move back of it replaces
+    // nothing); a file is Same only while it holds the size and last-write time
+    // then read (at the disk's clock's tick), else Unproven, as a file written to
+    // since cannot be told from another put there.
+    EmProof provenAs(const CEntryId &stThen) const;
     // Whether its creation time tells an entry made anew on its inode: one kept
     // finely (stampTickNs; FAT and exFAT keep hundredths and give a freed inode
     // number to the next entry in the folder).

@@ -1,6 +1,7 @@
 #include "EntryIdentity.h"
 
 #include "EntryStamps.h"
+#include "VolumeIdentity.h"
 
 #include <QByteArray>
 
@@ -31,15 +32,52 @@ bool stampsTellLaterChanges(const struct statx_timestamp &stChange)
 
 namespace EntryIdentity {
 
+unsigned idMask()
+{
+    return STATX_TYPE | STATX_INO | STATX_BTIME | VolumeIdentity::mountMask();
+}
+
+unsigned lastingIdMask()
+{
+    return idMask() | STATX_SIZE | STATX_MTIME;
+}
+
+unsigned madeIdMask()
+{
+    return lastingIdMask() | STATX_CTIME;
+}
+
 CEntryId idOf(const struct statx &stx)
 {
     CEntryId id;
     id.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    const CVolumeOf stVolume = VolumeIdentity::volumeOf(stx);
+    id.volume = stVolume.volume;
+    id.inodeFleeting = stVolume.inodeFleeting;
     id.inode = quint64(stx.stx_ino);
     if (stx.stx_mask & STATX_BTIME)
         id.birthNs = nanosOf(stx.stx_btime);
     if (stx.stx_mask & STATX_TYPE)
         id.type = quint8((stx.stx_mode & S_IFMT) >> 12);
+    return id;
+}
+
+// The size and last-write time of a file or link, where the look holds them.
+static void addWritten(const struct statx &stx, CEntryId &stId)
+{
+    // A folder's size and times change with what is put in it: only files and links
+    // keep what the run wrote.
+    if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_SIZE) && (stx.stx_mask & STATX_MTIME)) {
+        stId.size = qint64(stx.stx_size);
+        stId.writeNs = nanosOf(stx.stx_mtime);
+        stId.writtenKnown = true;
+    }
+}
+
+CEntryId lastingIdOf(const struct statx &stx)
+{
+    CEntryId id = idOf(stx);
+    addWritten(stx, id);
     return id;
 }
 
@@ -56,13 +94,7 @@ CEntryId madeIdOf(const struct statx &stx, int fd)
 {
     CEntryId id = idOf(stx);
     addGeneration(fd, id);
-    // A folder's size and times change with what is put in it: only files and links
-    // keep what the run wrote.
-    if (!S_ISDIR(stx.stx_mode) && (stx.stx_mask & STATX_SIZE) && (stx.stx_mask & STATX_MTIME)) {
-        id.size = qint64(stx.stx_size);
-        id.writeNs = nanosOf(stx.stx_mtime);
-        id.writtenKnown = true;
-    }
+    addWritten(stx, id);
     // Nor can the change time be set back: a write that keeps size and last-write
     // time (a touch -r after it, a copy keeping times) or an entry made anew on the
     // freed inode moves it, where the file system's clock has ticked since.
@@ -76,7 +108,7 @@ CEntryId madeIdOf(const struct statx &stx, int fd)
 bool madeIdOfOpen(int fd, CEntryId &stId)
 {
     struct statx stx;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0)
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, madeIdMask(), &stx) != 0)
         return false;
     stId = madeIdOf(stx, fd);
     return true;

@@ -9,15 +9,27 @@
 // tell a later change (the one rule of EntryStamps.h).
 namespace EntryIdentity {
 
+// Read with idMask, it knows the disk by its UUID where it can (VolumeIdentity).
 CEntryId idOf(const struct statx &stx);
+
+// What statx is asked for an identity: the kind, inode, creation time and mount.
+unsigned idMask();
+
+// idOf with the size and last-write time of a file or link (stx read with
+// lastingIdMask): on a disk whose numbers do not last (CEntryId::inodeFleeting),
+// what proves it later, once its inode number no longer does. They come with the
+// same look.
+CEntryId lastingIdOf(const struct statx &stx);
+unsigned lastingIdMask();
 
 // Adds to stId the inode generation of the entry fd is open on, where the file
 // system gives one.
 void addGeneration(int fd, CEntryId &stId);
 
-constexpr unsigned kMadeIdMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+// What statx is asked for madeIdOf.
+unsigned madeIdMask();
 
-// The identity of an entry a run made, from a look (kMadeIdMask) at it and, where
+// The identity of an entry a run made, from a look (madeIdMask) at it and, where
 // fd is open on it, the inode generation: ext4 gives every new inode a generation
 // of its own, where a new entry on a freed inode may well get the old one's
 // creation time, to the tick. Read after the program's own last change of it.

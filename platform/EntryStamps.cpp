@@ -1,5 +1,6 @@
 #include "EntryStamps.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -31,4 +32,16 @@ bool stampsTellChangesAfter(qint64 nStampNs, qint64 nNowNs)
 {
     const qint64 nTick = stampTickNs(nStampNs);
     return nTick == 0 || nNowNs >= nStampNs + nTick + kStampLagNs;
+}
+
+bool sameStampAtTick(qint64 nStampNs, qint64 nOtherNs)
+{
+    if (nStampNs == nOtherNs)
+        return true;
+    const qint64 nTick = std::max(stampTickNs(nStampNs), stampTickNs(nOtherNs));
+    if (nTick == 0)
+        return false;
+    // The tick each falls in, also for times before 1970.
+    const auto tickOf = [nTick](qint64 nNs) { return nNs / nTick - (nNs % nTick < 0 ? 1 : 0); };
+    return tickOf(nStampNs) == tickOf(nOtherNs);
 }

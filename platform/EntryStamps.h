@@ -21,3 +21,8 @@ qint64 stampTickNs(qint64 nStampNs);
 // the stamp is fine, or the tick holding it (and the kernel's lag behind the
 // real-time clock) has ended by nNowNs.
 bool stampsTellChangesAfter(qint64 nStampNs, qint64 nNowNs);
+
+// Whether two stamps of one moment may differ only by the clock that gave them:
+// equal, or within one tick of the coarser one (a time kept finely while the
+// kernel remembered the entry reads on the disk's own tick once it forgot it).
+bool sameStampAtTick(qint64 nStampNs, qint64 nOtherNs);

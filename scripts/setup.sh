@@ -11,11 +11,11 @@ packages=(
   libboost-regex-dev libboost-locale-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev
   libopencc-dev libxlsxwriter-dev libzip-dev libfreexl-dev
-  libattr1-dev libacl1-dev acl
+  libattr1-dev libacl1-dev acl libblkid-dev
   libqt5x11extras5-dev libxtst-dev
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
   openbox xfwm4
-  bindfs
+  bindfs dosfstools exfatprogs exfat-fuse
   uidmap
   python3 python3-fusepy
   gdb

@@ -10,6 +10,10 @@
         <translation>%1个空的输出文件夹已保留：无法确认是本次处理新建的</translation>
     </message>
     <message>
+        <source>%1 entries were left as they are: nothing proved them the ones the run left; undo can be tried again for them</source>
+        <translation>%1个项目保持原样：无法证明是本次处理留下的，可对其再次撤销</translation>
+    </message>
+    <message>
         <source>%1 files left as they were</source>
         <translation>%1个文件保持原名</translation>
     </message>
@@ -898,6 +902,14 @@
     <message>
         <source>Changed since the run; left untouched</source>
         <translation>运行后已被修改，未做处理</translation>
+    </message>
+    <message>
+        <source>The disk&apos;s device number changed and its identity cannot be read, so nothing proves it is the disk of the run; left untouched, the undo can be tried again</source>
+        <translation>磁盘设备号已变且读不到磁盘标识，无法证明仍是运行时的磁盘，未做处理，可再次撤销</translation>
+    </message>
+    <message>
+        <source>This disk does not keep entry numbers and the file&apos;s size or last write time is no longer what the run left, so nothing proves it is that file; left untouched, the undo can be tried again</source>
+        <translation>此磁盘不保留文件编号，且文件大小或修改时间已与运行后不同，无法证明是原文件，未做处理，可再次撤销</translation>
     </message>
     <message>
         <source>Created unsuccessfully</source>

@@ -10,6 +10,8 @@
 #include "support/CFakeVolumeInfo.h"
 #include "support/CNoBirthTimeFileSystem.h"
 #include "support/CPoorDiskFileSystem.h"
+#include "support/CRemountedFileSystem.h"
+#include "support/FatMount.h"
 #include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
@@ -123,6 +125,10 @@ private slots:
     void diskUnmountsOnceTheRunEnds();
     void unprovenFoldersStayAndAreSaid_data();
     void unprovenFoldersStayAndAreSaid();
+    void undoneOnADiskMountedAgain_data();
+    void undoneOnADiskMountedAgain();
+    void undoneOnARealStickPluggedInAgain_data();
+    void undoneOnARealStickPluggedInAgain();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -144,6 +150,7 @@ private slots:
     void copyUndoneWithinTheFolderNameLimit_data();
     void copyUndoneWithinTheFolderNameLimit();
     void secondUndoAfterCopyBack();
+    void entryMovedAcrossTwiceIsUndoneToTheStart_data();
     void entryMovedAcrossTwiceIsUndoneToTheStart();
     void stoppedUndoKeepsTheRest();
     void stopWithinAComparisonPutsTheCopyBack_data();
@@ -751,6 +758,108 @@ void TestRenameUndo::unprovenFoldersStayAndAreSaid()
     QTEST(m_worker->keptFolderCount(), "kept");
 }
 
+void TestRenameUndo::undoneOnADiskMountedAgain_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("uuid");            // the disk's UUID can be read
+    QTest::addColumn<bool>("numbersLast");     // an ext4 stick, not FAT
+    QTest::addColumn<QStringList>("between"); // done on the disk mounted again, before the undo
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("waits"); // the undo of the row is still to come
+
+    const QString unknownDisk = QStringLiteral("3:The disk's device number changed and its identity cannot be read, "
+                                               "so nothing proves it is the disk of the run; left untouched, the "
+                                               "undo can be tried again");
+    const QString written = QStringLiteral("3:This disk does not keep entry numbers and the file's size or last "
+                                           "write time is no longer what the run left, so nothing proves it is "
+                                           "that file; left untouched, the undo can be tried again");
+    const QString replaced = QStringLiteral("3:Another entry is now at this path; left untouched");
+    QTest::newRow("in place") << 0 << true << false << QStringList{} << QStringList{"a=A", "out/"} << "c" << "1:"
+                              << false;
+    QTest::newRow("move") << 1 << true << false << QStringList{} << QStringList{"a=A", "out/"} << "out/c" << "1:"
+                          << false;
+    QTest::newRow("copy") << 2 << true << false << QStringList{} << QStringList{"a=A", "out/"} << "a" << "1:"
+                          << false;
+    QTest::newRow("in place, disk unknown") << 0 << false << false << QStringList{} << QStringList{"c=A", "out/"}
+                                            << "c" << unknownDisk << true;
+    QTest::newRow("copy, disk unknown") << 2 << false << false << QStringList{}
+                                        << QStringList{"a=A", "out/", "out/c=A"} << "a" << unknownDisk << true;
+    QTest::newRow("in place, written since") << 0 << true << false << QStringList{"+c=AB"}
+                                             << QStringList{"c=AB", "out/"} << "c" << written << true;
+    QTest::newRow("ext4, in place") << 0 << true << true << QStringList{} << QStringList{"a=A", "out/"} << "c"
+                                    << "1:" << false;
+    QTest::newRow("ext4, copy") << 2 << true << true << QStringList{} << QStringList{"a=A", "out/"} << "a" << "1:"
+                                << false;
+    QTest::newRow("ext4, in place, disk unknown") << 0 << false << true << QStringList{}
+                                                  << QStringList{"c=A", "out/"} << "c" << unknownDisk << true;
+    QTest::newRow("move, folder in its place") << 1 << true << false << QStringList{"-out/c", "+out/c/"}
+                                               << QStringList{"out/", "out/c/"} << "out/c" << replaced << false;
+}
+
+void TestRenameUndo::undoneOnADiskMountedAgain()
+{
+    // A FAT stick: the run renames, moves or copies, the stick is plugged in
+    // again (every entry numbered anew, another device number) and the undo
+    // proves each entry by the disk's UUID and what the entry holds.
+    QFETCH(int, mode);
+    QFETCH(bool, uuid);
+    QFETCH(bool, numbersLast);
+    CRemountedFileSystem fat(uuid, numbersLast);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
+    QVERIFY(renameRows({"a>c"}, mode));
+    fat.remount();
+    QFETCH(QStringList, between);
+    QVERIFY(applySteps(m_dir->path(), between));
+
+    QVERIFY(undo());
+    QFETCH(QStringList, after);
+    after.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    QFETCH(QString, key);
+    QTEST(result(key), "result");
+    QFETCH(bool, waits);
+    QCOMPARE(renameFileParam().undoStack.size(), waits ? 1 : 0);
+    QCOMPARE(m_worker->waitingCount(), waits ? 1 : 0);
+}
+
+void TestRenameUndo::undoneOnARealStickPluggedInAgain_data()
+{
+    QTest::addColumn<bool>("exfat"); // else FAT
+    QTest::addColumn<int>("mode");
+    for (const bool blExFat : {true, false}) {
+        for (const int nMode : {0, 1, 2})
+            QTest::addRow("%s, mode %d", blExFat ? "exFAT" : "FAT", nMode) << blExFat << nMode;
+    }
+}
+
+void TestRenameUndo::undoneOnARealStickPluggedInAgain()
+{
+    // The run renames, moves or copies files and a folder on a stick; the stick is
+    // plugged in again (another loop device: another device number, every entry
+    // numbered anew) and the undo brings back everything as it was.
+    QFETCH(bool, exfat);
+    QFETCH(int, mode);
+    CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
+    if (!stick.isMounted())
+        QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
+    m_dir.reset(new QTemporaryDir(stick.path() + QStringLiteral("/velmo-undo-XXXXXX")));
+    QVERIFY(m_dir->isValid());
+    const QStringList before{"a=A", "b=BB", "d/", "d/x=X", "out/"};
+    QVERIFY(TestFiles::makeTree(m_dir->path(), before));
+    QVERIFY(renameRows({"a>c", "b>e", "d>f"}, mode));
+    QVERIFY(stick.mountAgain());
+
+    QVERIFY(undo());
+    QStringList after = before;
+    after.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+    QCOMPARE(m_worker->failedCount(), 0);
+    m_dir.reset(new QTemporaryDir);
+}
+
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()
 {
     QTest::addColumn<bool>("fileTableFirst"); // the file table's run is undone first
@@ -1253,6 +1362,15 @@ void TestRenameUndo::secondUndoAfterCopyBack()
     QVERIFY(rec.undoStack.isEmpty());
 }
 
+void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart_data()
+{
+    QTest::addColumn<bool>("pluggedInAgain");
+    QTest::newRow("disk stays") << false;
+    // An ext4 stick plugged in again before each move: another device number,
+    // the same UUID and inode numbers.
+    QTest::newRow("stick plugged in again") << true;
+}
+
 void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart()
 {
     // z -> a in place; then a moved to another file system and back by the undo,
@@ -1263,6 +1381,8 @@ void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart()
     if (!lpOther)
         QSKIP("No second file system at /dev/shm");
     const QTemporaryDir &other = *lpOther;
+    QFETCH(bool, pluggedInAgain);
+    std::unique_ptr<CRemountedFileSystem> stick(pluggedInAgain ? new CRemountedFileSystem(true, true) : nullptr);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"z=Z"}));
     QVERIFY(renameRows({"z>a"}, 0));
 
@@ -1270,6 +1390,8 @@ void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart()
     rec.saveAsType = EmSaveAsType::Move;
     rec.saveToDir = other.path();
     for (int nRound = 0; nRound < 2; ++nRound) {
+        if (stick)
+            stick->remount();
         rec.files[path("a")].newName = QStringLiteral("e");
         m_tables->model(BusinessRenameFile).item(0, 0)->setData(path("a"), FileTableLayout::PathRole);
         ++rec.runId;

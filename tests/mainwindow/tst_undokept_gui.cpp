@@ -6,6 +6,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CNoBirthTimeFileSystem.h"
+#include "support/CRemountedFileSystem.h"
 #include "support/FormTestSupport.h"
 #include "support/Shots.h"
 #include "support/TestFiles.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +40,7 @@ private slots:
     void init();
     void copyWrittenToSinceTheRunIsKept_data();
     void copyWrittenToSinceTheRunIsKept();
+    void copiesOnAStickThatCannotBeToldWait();
     void timesOfAFileMadeAgainAreKept();
     void timesOfAFileWrittenToSinceAreKept();
 
@@ -52,7 +55,8 @@ private:
     // Presses a button of the window as a user does, through the X server.
     void press(const char *szButton);
     void startAndWait();
-    void undoAndWait();
+    // Confirms and waits for the undo; blUsedUp: its button is off once it is done.
+    void undoAndWait(bool blUsedUp = true);
     QString statusText(int nRow) const;
     void shot(const QString &szName) const;
 
@@ -106,12 +110,14 @@ void TestUndoKept::startAndWait()
     QTRY_VERIFY_WITH_TIMEOUT(rec.runId != nRunBefore && !window()->operationProgress()->isRunning(), 30000);
 }
 
-void TestUndoKept::undoAndWait()
+void TestUndoKept::undoAndWait(bool blUsedUp)
 {
+    const OperParam &rec = operParamStore().currentTable()->record();
+    const quint32 nRunBefore = rec.runId;
     const CModalWatch watch = answerNextModal("btnOK");
     press("btnUndo");
-    QTRY_VERIFY_WITH_TIMEOUT(watch.answered() && !window()->operationProgress()->isRunning()
-                                 && !m_fixture->widget<QPushButton>("btnUndo")->isEnabled(),
+    QTRY_VERIFY_WITH_TIMEOUT(watch.answered() && rec.runId != nRunBefore && !window()->operationProgress()->isRunning()
+                                 && m_fixture->widget<QPushButton>("btnUndo")->isEnabled() != blUsedUp,
                              30000);
 }
 
@@ -186,6 +192,36 @@ void TestUndoKept::copyWrittenToSinceTheRunIsKept()
     QCOMPARE(statusText(1), QString());
     if (!withinTheSecond)
         shot(QStringLiteral("copy_written_to_kept"));
+}
+
+void TestUndoKept::copiesOnAStickThatCannotBeToldWait()
+{
+    // 另存至 copies two files onto a FAT stick, which is plugged in again: it gets
+    // another device number and its UUID cannot be read here. The undo leaves the
+    // copies, every row and the toast say why, and the undo can be tried again.
+    CRemountedFileSystem stick(false);
+    QTemporaryDir stOut;
+    copyTwoFiles(stOut.path());
+    stick.remount();
+
+    undoAndWait(false);
+    QCOMPARE(QDir(stOut.path()).entryList(QDir::Files), (QStringList{"pic1.txt", "pic2.txt"}));
+    const QString szWhy = QStringLiteral("磁盘设备号已变且读不到磁盘标识，无法证明仍是运行时的磁盘，未做处理，可再次撤销");
+    QCOMPARE(statusText(0), szWhy);
+    QCOMPARE(statusText(1), szWhy);
+    QStringList stToast;
+    for (const CQToast *lpToast : window()->findChildren<CQToast *>()) {
+        for (const QLabel *lpLabel : lpToast->findChildren<QLabel *>())
+            stToast << lpLabel->text();
+    }
+    QVERIFY2(stToast.contains(QStringLiteral("2个项目保持原样：无法证明是本次处理留下的，可对其再次撤销")),
+             qPrintable(stToast.join('|')));
+    shot(QStringLiteral("stick_copies_wait"));
+
+    // Still unknown, the next undo finds the same and leaves them again.
+    undoAndWait(false);
+    QCOMPARE(QDir(stOut.path()).entryList(QDir::Files), (QStringList{"pic1.txt", "pic2.txt"}));
+    QCOMPARE(statusText(0), szWhy);
 }
 
 void TestUndoKept::changeTimeOfOneFile()

@@ -1,0 +1,20 @@
+#include "EntryId.h"
+
+#include <sys/stat.h>
+
+CEntryId::EmProof CEntryId::provenAs(const CEntryId &stThen) const
+{
+    if (!sameDisk(stThen))
+        return volume != 0 && stThen.volume != 0 ? EmProof::Other : EmProof::UnknownDisk;
+    if (!inodeFleeting && !stThen.inodeFleeting)
+        return *this == stThen ? EmProof::Same : EmProof::Other;
+    if (type != 0 && stThen.type != 0 && type != stThen.type)
+        return EmProof::Other;
+    if (birthNs != 0 && stThen.birthNs != 0 && !sameStampAtTick(birthNs, stThen.birthNs))
+        return EmProof::Other;
+    if (type == quint8(S_IFDIR >> 12) && stThen.type == type)
+        return EmProof::Same;
+    const bool blHolds = writtenKnown && stThen.writtenKnown && size == stThen.size
+                         && sameStampAtTick(writeNs, stThen.writeNs);
+    return blHolds ? EmProof::Same : EmProof::Unproven;
+}

@@ -1,0 +1,80 @@
+#include "FatMount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+bool kernelHas(const QString &szType)
+{
+    QFile file(QStringLiteral("/proc/filesystems"));
+    return file.open(QIODevice::ReadOnly | QIODevice::Text)
+        && QString::fromLatin1(file.readAll()).split(QLatin1Char('\n')).contains(QLatin1Char('\t') + szType);
+}
+
+} // namespace
+
+CFatMount::CFatMount(EmKind emKind)
+    : m_kind(emKind)
+    , m_image(m_work.filePath(QStringLiteral("disk.img")))
+{
+    QFile image(m_image);
+    const QString szMkfs = emKind == EmKind::Fat ? QStringLiteral("mkfs.vfat") : QStringLiteral("mkfs.exfat");
+    QString szLoop;
+    if (m_work.isValid() && QDir().mkpath(path()) && image.open(QIODevice::WriteOnly) && image.resize(32 << 20)
+        && run(szMkfs, {m_image}) && run("losetup", {"-f", "--show", m_image}, &szLoop))
+        m_mounted = mountLoop(szLoop);
+}
+
+CFatMount::~CFatMount()
+{
+    unmount();
+}
+
+bool CFatMount::mountLoop(const QString &szLoop)
+{
+    m_loop = szLoop;
+    const bool blFat = m_kind == EmKind::Fat;
+    if (kernelHas(blFat ? QStringLiteral("vfat") : QStringLiteral("exfat")))
+        return run("mount", {"-t", blFat ? "vfat" : "exfat", szLoop, path()});
+    // FAT through FUSE names no device for its mount: only exFAT's is the stick's.
+    return !blFat && run("mount.exfat-fuse", {szLoop, path()});
+}
+
+bool CFatMount::mountAgain()
+{
+    // Attached before the other one goes, the image's new loop device cannot be the old one.
+    QString szLoop;
+    if (!m_mounted || !run("losetup", {"-f", "--show", m_image}, &szLoop))
+        return false;
+    if (!unmount()) {
+        run("losetup", {"-d", szLoop});
+        return false;
+    }
+    m_mounted = mountLoop(szLoop);
+    return m_mounted;
+}
+
+bool CFatMount::unmount()
+{
+    const bool blUnmounted = !m_mounted || run("umount", {path()});
+    // Kept busy (the very fault a test may look for): gone once its last user lets go.
+    if (!blUnmounted)
+        run("umount", {"-l", path()});
+    m_mounted = false;
+    const bool blDetached = m_loop.isEmpty() || run("losetup", {"-d", m_loop});
+    m_loop.clear();
+    return blUnmounted && blDetached;
+}
+
+bool CFatMount::run(const QString &szProgram, const QStringList &stArguments, QString *lpOutput)
+{
+    QProcess process;
+    process.start(szProgram, stArguments);
+    const bool blOk =
+        process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (lpOutput)
+        *lpOutput = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return blOk;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A FAT or exFAT disk in a loop image, mounted while it lives through the
+// kernel's own driver where the kernel has one, else through FUSE (exFAT only:
+// exfat-fuse), and mounted again as a stick plugged in again is: through another
+// loop device, so with another device number, every entry numbered anew.
+// Mounting takes root.
+class CFatMount
+{
+public:
+    enum class EmKind { Fat, ExFat };
+
+    explicit CFatMount(EmKind emKind);
+    ~CFatMount();
+    CFatMount(const CFatMount &) = delete;
+    CFatMount &operator=(const CFatMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_work.filePath(QStringLiteral("disk")); }
+    // Unmounts it and mounts the same image again through another loop device.
+    bool mountAgain();
+
+private:
+    bool mountLoop(const QString &szLoop);
+    bool unmount();
+    static bool run(const QString &szProgram, const QStringList &stArguments, QString *lpOutput = nullptr);
+
+    EmKind m_kind;
+    QTemporaryDir m_work;
+    QString m_image;
+    QString m_loop; // the loop device it is mounted through
+    bool m_mounted = false;
+};
