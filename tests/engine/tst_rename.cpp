@@ -710,7 +710,7 @@ void TestRename::failureCodes_data()
     QTest::newRow("folder refused by a move") << 1 << "moveFile" << "/d" << 17 << notMovable;
     // A file that fails inside a folder copy fails the row.
     QTest::newRow("file in folder copy") << 2 << "copyFile" << "/d/" << 32 << "3:File is occupied";
-    QTest::newRow("sub-folder in folder copy") << 2 << "makeDir" << "/e/" << 5 << "3:Created unsuccessfully";
+    QTest::newRow("sub-folder in folder copy") << 2 << "makeHeldDir" << "/e/" << 5 << "3:Created unsuccessfully";
 }
 
 void TestRename::failureCodes()
@@ -801,7 +801,7 @@ void TestRename::folderCopyFailingInside_data()
     const QString clash = QStringLiteral("3:Names inside the folder clash in the target (case or encoding)");
     // As on FAT or exFAT when the folder holds "a" and "A".
     QTest::newRow("file name taken inside") << "copyFile" << "/d/sub/x" << 80 << clash;
-    QTest::newRow("folder name taken inside") << "makeDir" << "/e/sub" << 183 << clash;
+    QTest::newRow("folder name taken inside") << "makeHeldDir" << "/e/sub" << 183 << clash;
     QTest::newRow("file in use inside") << "copyFile" << "/d/sub/x" << 32 << "3:File is occupied";
     QTest::newRow("name not UTF-8 inside") << "" << "" << 0 << "3:File name is not UTF-8 encoded; left untouched";
 }
