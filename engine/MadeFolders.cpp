@@ -130,9 +130,10 @@ int makePath(const QString &szPath, CMadeFolders *lpMade)
         CMadeFolder stMade;
         stMade.path = stMissing.at(i);
         // Taken (183) is someone else's folder, made since the look, or no folder:
-        // the last look below tells.
-        if (fs.makeHeldDir(stMade.path, stMade.held) != WinError::Success
-            || fs.entryId(stMade.path, stMade.id) != WinError::Success)
+        // the last look below tells. Its identity is read through the hold, with
+        // the inode generation: a folder made again on the same inode number later
+        // (carrying a copy of the mark, as cp -a gives it) is told from it.
+        if (fs.makeHeldDir(stMade.path, stMade.held, &stMade.id) != WinError::Success || stMade.id.isNull())
             continue;
         // The hold proves it only while the run lasts; the mark, where the file
         // system keeps it, for as long as the folder is there.

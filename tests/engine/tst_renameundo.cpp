@@ -602,16 +602,22 @@ void TestRenameUndo::madeLevelsGoWithUndo()
 
 void TestRenameUndo::foldersMadeAgainByTheUserStay_data()
 {
-    QTest::addColumn<QString>("system"); // "ext4" (128-byte inodes), "overlay" on it, or "fake"
-    QTest::addColumn<bool>("madeAgain");     // by the user, after removing those the run made
+    // "ext4" (128-byte inodes), "overlay" on it, "fake" or "fake with generations"
+    QTest::addColumn<QString>("system");
+    // How the user made them again after removing those the run made: "mkdir -p",
+    // "cp -a" (from a copy taken before, marks and all), or "" (left to the undo).
+    QTest::addColumn<QString>("madeAgain");
 
     const QList<QPair<QString, QByteArray>> stSystems{{"ext4", " (ext4, 128-byte inodes)"},
                                                       {"overlay", " (overlay on ext4, 128-byte inodes)"},
                                                       {"fake", " (no creation times nor generations)"}};
     for (const auto &stSystem : stSystems) {
-        QTest::newRow("made again by the user" + stSystem.second) << stSystem.first << true;
-        QTest::newRow("left to the undo" + stSystem.second) << stSystem.first << false;
+        QTest::newRow("made again by the user" + stSystem.second) << stSystem.first << "mkdir -p";
+        QTest::newRow("left to the undo" + stSystem.second) << stSystem.first << "";
     }
+    // Only an inode generation tells these apart: the mark came along.
+    QTest::newRow("copied back by the user (ext4, 128-byte inodes)") << "ext4" << "cp -a";
+    QTest::newRow("copied back by the user (no creation times)") << "fake with generations" << "cp -a";
 }
 
 void TestRenameUndo::foldersMadeAgainByTheUserStay()
@@ -620,12 +626,12 @@ void TestRenameUndo::foldersMadeAgainByTheUserStay()
     // same path again (rm -r P/x; mkdir -p P/x/y/out), where the freed inodes come
     // back and no stamp tells the folders apart: the undo leaves the user's.
     QFETCH(QString, system);
-    QFETCH(bool, madeAgain);
+    QFETCH(QString, madeAgain);
     const bool blOverlay = system == QLatin1String("overlay");
     std::unique_ptr<CSmallInodeMount> mount;
     std::unique_ptr<CReusedInodeFileSystem> fake;
-    if (system == QLatin1String("fake")) {
-        fake = std::make_unique<CReusedInodeFileSystem>();
+    if (system.startsWith(QLatin1String("fake"))) {
+        fake = std::make_unique<CReusedInodeFileSystem>(system.endsWith(QLatin1String("generations")));
     } else {
         mount = mountSmallInodes(blOverlay);
         if (!mount->isMounted(blOverlay))
@@ -640,22 +646,40 @@ void TestRenameUndo::foldersMadeAgainByTheUserStay()
     // Told apart without holding them: their disk could be unmounted meanwhile.
     QCOMPARE(CHeldFolder::heldCount(), 0);
 
-    if (madeAgain) {
-        const QStringList stLevels{"P/x", "P/x/y", "P/x/y/out"};
-        QList<CEntryId> stRemoved;
-        for (const QString &szLevel : stLevels) {
-            CEntryId id;
-            QCOMPARE(fileSystem().entryId(path(szLevel), id), 0);
-            stRemoved.append(id);
-        }
+    const QStringList stLevels{"P/x", "P/x/y", "P/x/y/out"};
+    QList<CEntryId> stRemoved;
+    for (const QString &szLevel : stLevels) {
+        CEntryId id;
+        QCOMPARE(fileSystem().entryId(path(szLevel), id), 0);
+        stRemoved.append(id);
+    }
+    if (madeAgain == QLatin1String("mkdir -p")) {
         QVERIFY(QDir(path("P/x")).removeRecursively());
         QVERIFY(QDir().mkpath(path("P/x/y/out")));
-        for (int i = 0; fake && i < stLevels.size(); ++i)
+    } else if (madeAgain == QLatin1String("cp -a")) {
+        QVERIFY(QFile::remove(path("P/x/y/out/c")));
+        QCOMPARE(QProcess::execute("cp", {"-a", path("P/x"), path("kept")}), 0);
+        QVERIFY(QDir(path("P/x")).removeRecursively());
+        QCOMPARE(QProcess::execute("cp", {"-a", path("kept"), path("P/x")}), 0);
+    }
+    for (int i = 0; !madeAgain.isEmpty() && i < stLevels.size(); ++i) {
+        if (fake) {
             QVERIFY(fake->giveInode(path(stLevels.at(i)), stRemoved.at(i)));
+        } else if (madeAgain == QLatin1String("cp -a")) {
+            // Else nothing but the folder's mark is left to tell.
+            CEntryId id;
+            QCOMPARE(fileSystem().entryId(path(stLevels.at(i)), id), 0);
+            if (id.inode != stRemoved.at(i).inode)
+                QSKIP("The file system did not give the freed inodes to the folders copied back");
+        }
     }
     QVERIFY(undo());
-    const QStringList stAfter = madeAgain ? QStringList{"P/", "P/x/", "P/x/y/", "P/x/y/out/", "a=A"}
-                                          : QStringList{"P/", "a=A"};
+    QStringList stAfter{"P/", "a=A"};
+    if (!madeAgain.isEmpty())
+        stAfter += QStringList{"P/x/", "P/x/y/", "P/x/y/out/"};
+    if (madeAgain == QLatin1String("cp -a"))
+        stAfter += QStringList{"kept/", "kept/y/", "kept/y/out/"};
+    stAfter.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stAfter);
 }
 
