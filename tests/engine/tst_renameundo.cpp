@@ -59,6 +59,25 @@ private:
     std::function<bool()> m_act;
 };
 
+// Stands in a file system whose creation times tick in hundredths of a second, as
+// FAT's and exFAT's do, and that keeps no inode generations: a folder made again
+// on a freed inode within the tick gets the creation time the removed one had.
+class CCoarseBirthTimeFileSystem : public CNoBirthTimeFileSystem
+{
+public:
+    CCoarseBirthTimeFileSystem()
+        : CNoBirthTimeFileSystem(false)
+    {
+    }
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        constexpr qint64 kTickNs = 10 * 1000 * 1000;
+        CEntryId id = CNoBirthTimeFileSystem::keptIdentity(stId);
+        id.birthNs = stId.birthNs / kTickNs * kTickNs;
+        return id;
+    }
+};
+
 // Stands in a file system that takes names of at most nMaxBytes (as FUSE file
 // systems and eCryptfs do) and says so, under szRoot.
 class CShortNamesFileSystem : public CLinuxFileSystem
@@ -741,12 +760,14 @@ void TestRenameUndo::diskUnmountsOnceTheRunEnds()
 
 void TestRenameUndo::unprovenFoldersStayAndAreSaid_data()
 {
-    QTest::addColumn<bool>("birthTimes"); // the file system keeps creation times
+    QTest::addColumn<QString>("birthTimes"); // the creation times the file system keeps: "none", "fine", "10 ms"
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("kept");        // folders the undo says it kept
 
-    QTest::newRow("neither marks nor creation times") << false << QStringList{"P/", "P/x/", "P/x/out/", "a=A"} << 1;
-    QTest::newRow("creation times, no marks") << true << QStringList{"P/", "a=A"} << 0;
+    const QStringList stKept{"P/", "P/x/", "P/x/out/", "a=A"};
+    QTest::newRow("neither marks nor creation times") << "none" << stKept << 1;
+    QTest::newRow("creation times, no marks") << "fine" << QStringList{"P/", "a=A"} << 0;
+    QTest::newRow("creation times in hundredths, no marks") << "10 ms" << stKept << 1;
 }
 
 void TestRenameUndo::unprovenFoldersStayAndAreSaid()
@@ -755,13 +776,17 @@ void TestRenameUndo::unprovenFoldersStayAndAreSaid()
     // times (FAT or exFAT through FUSE): once the run has ended nothing tells its
     // empty folders from ones the user made again there, so its undo leaves them
     // and says so.
-    QFETCH(bool, birthTimes);
-    std::unique_ptr<CNoBirthTimeFileSystem> noBirthTimes(birthTimes ? nullptr : new CNoBirthTimeFileSystem(false));
-    CFakeFileSystem noMarks(noBirthTimes.get());
+    QFETCH(QString, birthTimes);
+    std::unique_ptr<CNoBirthTimeFileSystem> fewerTimes;
+    if (birthTimes == "none")
+        fewerTimes = std::make_unique<CNoBirthTimeFileSystem>(false);
+    else if (birthTimes == "10 ms")
+        fewerTimes = std::make_unique<CCoarseBirthTimeFileSystem>();
+    CFakeFileSystem noMarks(fewerTimes.get());
     noMarks.failWith(QStringLiteral("markHeldDir"), QString(), WinError::NotSupported);
     CEntryId stHere;
     QCOMPARE(fileSystem().entryId(m_dir->path(), stHere), 0);
-    if (birthTimes && !stHere.birthTellsNewEntries())
+    if ((birthTimes == "fine" && !stHere.birthTellsNewEntries()) || (birthTimes == "10 ms" && stHere.birthNs == 0))
         QSKIP("The test folder's file system keeps no fine creation times");
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "P/"}));
     QVERIFY(renameRows({"a>c"}, 2, QStringLiteral("P/x/out")));
