@@ -14,6 +14,7 @@
 #include "support/SmallInodeMount.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -1331,7 +1332,10 @@ void TestRenameUndo::stoppedUndoKeepsTheRest()
 // whether to go on, that is once n - 1 of its pieces are read. Given
 // blRenamesMove, every rename moves the change time of what it renamed a second
 // on, as a file system keeping whole seconds does once a second has passed: the
-// program's own renames are then all that moves it.
+// program's own renames are then all that moves it. Given writeAtStop, the user
+// writes into the copy as the stop comes, within the tick; from then on its
+// stamps read as fine, as they would once the tick has ended: only what the
+// undo knows of the copy's way back tells that write.
 class CStopInComparisonFileSystem : public CNoBirthTimeFileSystem
 {
 public:
@@ -1356,6 +1360,7 @@ public:
     CEntryId keptIdentity(const CEntryId &stId) const override
     {
         CEntryId id = CNoBirthTimeFileSystem::keptIdentity(stId);
+        id.stampsFine = id.stampsFine || m_fine;
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (id.changeNs != 0)
             id.changeNs += m_renames.value(id.inode) * kSecondNs;
@@ -1367,19 +1372,23 @@ public:
         if (QFileInfo(szOther).fileName() != m_source || stopAt == 0)
             return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, fnKeepGoing);
         return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, [&]() {
-            if (++asks == stopAt)
+            if (++asks == stopAt) {
                 m_worker.disableOperation();
+                m_fine = writeAtStop && TestFiles::writeInPlace(szPath, "Z");
+            }
             return !fnKeepGoing || fnKeepGoing();
         });
     }
 
     int stopAt = 0; // 0: no stop
     int asks = 0;
+    bool writeAtStop = false;
 
 private:
     FileInfoOperator &m_worker;
     QString m_source;
     bool m_renamesMove;
+    std::atomic<bool> m_fine{false};
     mutable std::mutex m_mutex; // the worker renames, the test looks
     QHash<quint64, int> m_renames; // by inode
 };
@@ -1437,19 +1446,26 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo_data()
     QTest::addColumn<QString>("row");   // of the large copy, run first and so undone last
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("copy");
-    QTest::addColumn<bool>("edited"); // by the user between the two undos
+    // By the user: "" not, "after the stop" between the two undos, "at the stop" as
+    // the first undo stops, within the tick (where stamps are stood in).
+    QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("result");
 
     const QString changed = QStringLiteral("3:Changed since the run; left untouched");
     const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
     for (const char *szWhere : {"renames move the change time", "ext4", "overlay"}) {
         const QByteArray szOn = QByteArray(" (") + szWhere + ")";
-        QTest::newRow("file" + szOn) << szWhere << "a>c" << "a" << "out/c" << false << "1:";
-        QTest::newRow("file in a copied folder" + szOn) << szWhere << "f>g" << "f/x" << "out/g/x" << false << "1:";
-        QTest::newRow("file written after the stop" + szOn) << szWhere << "a>c" << "a" << "out/c" << true << changed;
+        QTest::newRow("file" + szOn) << szWhere << "a>c" << "a" << "out/c" << "" << "1:";
+        QTest::newRow("file in a copied folder" + szOn) << szWhere << "f>g" << "f/x" << "out/g/x" << "" << "1:";
+        QTest::newRow("file written after the stop" + szOn)
+            << szWhere << "a>c" << "a" << "out/c" << "after the stop" << changed;
         QTest::newRow("file in a copied folder written after the stop" + szOn)
-            << szWhere << "f>g" << "f/x" << "out/g/x" << true << kept;
+            << szWhere << "f>g" << "f/x" << "out/g/x" << "after the stop" << kept;
     }
+    const QString szStandIn = QStringLiteral("renames move the change time");
+    QTest::newRow("file written at the stop") << szStandIn << "a>c" << "a" << "out/c" << "at the stop" << changed;
+    QTest::newRow("file in a copied folder written at the stop")
+        << szStandIn << "f>g" << "f/x" << "out/g/x" << "at the stop" << kept;
 }
 
 void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
@@ -1461,7 +1477,7 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
     QFETCH(QString, row);
     QFETCH(QString, source);
     QFETCH(QString, copy);
-    QFETCH(bool, edited);
+    QFETCH(QString, edited);
     const bool blStandIn = where == "renames move the change time";
     std::unique_ptr<CSmallInodeMount> lpMount;
     if (!blStandIn) {
@@ -1484,21 +1500,22 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
         QTRY_VERIFY(TestFiles::changeTimePassed(path(copy)));
 
     fs.stopAt = 3;
+    fs.writeAtStop = edited == "at the stop";
     QVERIFY(undo());
     const QString szRow = row.section('>', 0, 0);
     QCOMPARE(result(szRow), QStringLiteral("3:用户取消"));
-    QCOMPARE(TestFiles::read(path(copy)), big);
     QByteArray szNow = big;
-    if (edited) {
+    if (!edited.isEmpty())
         szNow[0] = 'Z';
+    if (edited == "after the stop")
         QVERIFY(TestFiles::writeInPlace(path(copy), "Z"));
-    }
+    QCOMPARE(TestFiles::read(path(copy)), szNow);
 
     fs.stopAt = 0;
     QVERIFY(undo());
     QTEST(result(szRow), "result");
     QVERIFY(renameFileParam().undoStack.isEmpty());
-    if (!edited) {
+    if (edited.isEmpty()) {
         QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
         return;
     }
