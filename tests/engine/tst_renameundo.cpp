@@ -612,12 +612,21 @@ void TestRenameUndo::madeLevelsGoWithUndo()
     operParamStore().autoCreateDir = subFolder;
     const QString szOut = subFolder ? QStringLiteral("home/Desktop") : QStringLiteral("home/Desktop/out");
     QVERIFY(renameRows({"src/a>c"}, mode, szOut));
-    QVERIFY(QFileInfo::exists(path(subFolder ? "home/Desktop/Tolvane/c" : "home/Desktop/out/c")));
+    const QString szMoved = path(subFolder ? "home/Desktop/Tolvane/c" : "home/Desktop/out/c");
+    QVERIFY(QFileInfo::exists(szMoved));
     QVERIFY(applySteps(m_dir->path(), between));
     QVERIFY(undo());
     QFETCH(QStringList, after);
     after.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    // Moved back, the entry is in no folder the program made: its record (left
+    // under the moved path for the window to re-key) names none for a later job.
+    if (mode == 1) {
+        const auto it = renameFileParam().files.constFind(szMoved);
+        QVERIFY(it != renameFileParam().files.constEnd());
+        QCOMPARE(it->absoluteFilePath, path("src/a"));
+        QVERIFY(it->madeFolders.isEmpty());
+    }
 }
 
 void TestRenameUndo::foldersMadeAgainByTheUserStay_data()
