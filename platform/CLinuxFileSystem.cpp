@@ -304,9 +304,22 @@ int CLinuxFileSystem::makePath(const QString &szPath)
     }
     if (::mkdir(sz.constData(), 0777) == 0)
         return WinError::Success;
-    // Made meanwhile by someone else: as good as made here.
+    // Made meanwhile: only a folder of this user's is as good as made here; in a
+    // folder others may write, anything else (their folder, a link) would receive
+    // what the run puts there.
     const int nCode = lastCode();
-    return ::stat(sz.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : nCode;
+    bool blOwn = false;
+    return isOwnFolder(szClean, blOwn) == WinError::Success && blOwn ? int(WinError::Success) : nCode;
+}
+
+int CLinuxFileSystem::isOwnFolder(const QString &szPath, bool &blOwn)
+{
+    blOwn = false;
+    struct stat st;
+    if (::lstat(encode(szPath).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? int(WinError::Success) : lastCode();
+    blOwn = S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    return WinError::Success;
 }
 
 int CLinuxFileSystem::removeDir(const QString &szPath)

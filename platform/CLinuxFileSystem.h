@@ -21,6 +21,7 @@ public:
     bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
+    int isOwnFolder(const QString &szPath, bool &blOwn) override;
     int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;

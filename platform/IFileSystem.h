@@ -95,7 +95,13 @@ public:
     // Makes one folder whose parent exists (183 when the path is taken).
     virtual int makeDir(const QString &szPath) = 0;
     // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.
+    // A missing level that someone else makes meanwhile is taken only while it is a
+    // folder of this user's (isOwnFolder); else 183 and nothing below it is made.
     virtual int makePath(const QString &szPath) = 0;
+    // Whether szPath itself (a link not followed) is a folder of this user's: the
+    // only kind of entry an output path the program makes may lead through, once
+    // it finds the name taken. blOwn false (and 0) when nothing is there.
+    virtual int isOwnFolder(const QString &szPath, bool &blOwn) = 0;
     // Removes an empty folder.
     virtual int removeDir(const QString &szPath) = 0;
     // Creates a new empty file, never opening an existing one (80 when the path is taken).

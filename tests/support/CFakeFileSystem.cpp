@@ -158,6 +158,12 @@ int CFakeFileSystem::makePath(const QString &szPath)
     return answer(QStringLiteral("makePath"), szPath, QString(), nCode) ? nCode : below().makePath(szPath);
 }
 
+int CFakeFileSystem::isOwnFolder(const QString &szPath, bool &blOwn)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("isOwnFolder"), szPath, QString(), nCode) ? nCode : below().isOwnFolder(szPath, blOwn);
+}
+
 int CFakeFileSystem::removeDir(const QString &szPath)
 {
     int nCode = 0;
@@ -306,8 +312,10 @@ int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
 int CFakeFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
 {
     int nCode = 0;
-    return answer(QStringLiteral("makeHeldDir"), szPath, QString(), nCode)
-        ? nCode : after(QStringLiteral("makeHeldDir"), szPath, below().makeHeldDir(szPath, stHeld, lpMade));
+    if (answer(QStringLiteral("makeHeldDir"), szPath, QString(), nCode))
+        return nCode;
+    before(QStringLiteral("makeHeldDir"), szPath);
+    return after(QStringLiteral("makeHeldDir"), szPath, below().makeHeldDir(szPath, stHeld, lpMade));
 }
 
 int CFakeFileSystem::markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark)

@@ -26,8 +26,8 @@ public:
     // "emptyHeldFile", with the path it was made at), fnHook is called once with its path: to change the disk
     // between two calls, as another process might.
     void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
-    // The same, just before the next call of a held file's operation: as another process
-    // might at the moment the program is about to write.
+    // The same, just before the next call of "makeHeldDir" or of a held file's operation:
+    // as another process might at the moment the program is about to make or write.
     void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
@@ -44,6 +44,7 @@ public:
     bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
+    int isOwnFolder(const QString &szPath, bool &blOwn) override;
     int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
