@@ -70,7 +70,9 @@ void FileCreator::createImpl()
         QString szFolder;
         m_foreseenDir = withSeparator(job.settings.outputFolder(szDir));
         const bool blMade = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &m_refusedDir) == WinError::Success;
-        szDir = blMade ? withSeparator(szFolder) : m_foreseenDir;
+        // The chosen folder itself is reported as it was given.
+        if (job.settings.autoCreateDir)
+            szDir = blMade ? withSeparator(szFolder) : m_foreseenDir;
     }
     // The setting type was read on the GUI thread when the run was requested.
     const bool blNumbering = numbersClashes(job.settings);
@@ -119,8 +121,9 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = foreignFolderText(m_refusedDir);
         return stRow;
     }
-    if (szDir != m_foreseenDir && stRow.path.startsWith(m_foreseenDir))
-        stRow.path = szDir + stRow.path.mid(m_foreseenDir.size());
+    const QString szMadeIn = withSeparator(szDir);
+    if (szMadeIn != m_foreseenDir && stRow.path.startsWith(m_foreseenDir))
+        stRow.path = szMadeIn + stRow.path.mid(m_foreseenDir.size());
     const EmNameRefusal emRefusal =
         newNameRefusal(stLimits, QFileInfo(stRow.path).path(), QString(), stRow.name, blFolder);
     if (emRefusal != EmNameRefusal::None) {
