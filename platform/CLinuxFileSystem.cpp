@@ -302,12 +302,18 @@ int CLinuxFileSystem::makePath(const QString &szPath)
         if (nCode != WinError::Success)
             return nCode;
     }
-    if (::mkdir(sz.constData(), 0777) == 0)
+    QByteArray szName;
+    const int fdParent = LinuxPaths::openParent(sz, szName);
+    if (fdParent < 0)
+        return lastCode();
+    const bool blMade = makeDirIn(fdParent, szName) == 0;
+    const int nCode = blMade ? int(WinError::Success) : lastCode();
+    ::close(fdParent);
+    if (blMade)
         return WinError::Success;
     // Made meanwhile: only a folder of this user's is as good as made here; in a
     // folder others may write, anything else (their folder, a link) would receive
     // what the run puts there.
-    const int nCode = lastCode();
     bool blOwn = false;
     return isOwnFolder(szClean, blOwn) == WinError::Success && blOwn ? int(WinError::Success) : nCode;
 }

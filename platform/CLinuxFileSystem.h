@@ -77,7 +77,7 @@ protected:
     // Makes the folder szName in the folder fdParent as mkdirat does, and the link
     // szName there to szTarget as symlinkat does (0, or -1 with errno set): no call
     // makes an entry and opens it in one, and tests put another in its place
-    // before it is opened.
+    // before it is opened (or, for makePath, before the folder is made).
     virtual int makeDirIn(int fdParent, const QByteArray &szName);
     virtual int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName);
 

@@ -28,11 +28,13 @@ namespace {
 
 // Calls fnPut once, right after the next folder or link is made and before it is
 // opened, with its path: as another process might put an entry in its place then.
+// Given blFirst, just before the next folder is made: as another might make it first.
 class CPutInPlaceFileSystem : public CLinuxFileSystem
 {
 public:
-    explicit CPutInPlaceFileSystem(std::function<bool(const QString &)> fnPut)
+    explicit CPutInPlaceFileSystem(std::function<bool(const QString &)> fnPut, bool blFirst = false)
         : m_put(std::move(fnPut))
+        , m_first(blFirst)
     {
     }
     bool put = false; // what fnPut answered
@@ -40,7 +42,10 @@ public:
 protected:
     int makeDirIn(int fdParent, const QByteArray &szName) override
     {
-        return acted(CLinuxFileSystem::makeDirIn(fdParent, szName), fdParent, szName);
+        if (m_first && !m_done)
+            acted(0, fdParent, szName);
+        return m_first ? CLinuxFileSystem::makeDirIn(fdParent, szName)
+                       : acted(CLinuxFileSystem::makeDirIn(fdParent, szName), fdParent, szName);
     }
     int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName) override
     {
@@ -52,12 +57,15 @@ private:
     {
         const int nSaved = errno;
         const QString szParent = QFile::symLinkTarget("/proc/self/fd/" + QString::number(fdParent));
-        put = nResult == 0 && m_put(szParent + '/' + QFile::decodeName(szName));
+        put = !m_done && nResult == 0 && m_put(szParent + '/' + QFile::decodeName(szName));
+        m_done = true;
         errno = nSaved;
         return nResult;
     }
 
     std::function<bool(const QString &)> m_put;
+    bool m_first;
+    bool m_done = false;
 };
 
 } // namespace
@@ -72,6 +80,8 @@ private slots:
     void heldFolder();
     void madeEntryReplacedBeforeItsHold_data();
     void madeEntryReplacedBeforeItsHold();
+    void pathThroughALevelMadeMeanwhile_data();
+    void pathThroughALevelMadeMeanwhile();
     void errnoCodes_data();
     void errnoCodes();
     void move_data();
@@ -177,6 +187,39 @@ void TestFileSystem::madeEntryReplacedBeforeItsHold()
     QCOMPARE(held.isNull(), nCode != 0 || made == "link");
     if (nCode == 0)
         QVERIFY(stThere.isUnchanged(stMade));
+    QTEST(TestFiles::tree(tmp.path()), "after");
+}
+
+void TestFileSystem::pathThroughALevelMadeMeanwhile_data()
+{
+    QTest::addColumn<QString>("made"); // at "a" just before makePath makes it (TestFiles notation)
+    QTest::addColumn<bool>("foreign"); // it goes to another user
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("the user's own folder") << "a/" << false << 0 << QStringList{"a/", "a/b/", "a/b/c/", "t/"};
+    QTest::newRow("another user's folder") << "a/" << true << 183 << QStringList{"a/", "t/"};
+    QTest::newRow("a link to a folder") << "a->t" << false << 183 << QStringList{"a->t", "t/"};
+}
+
+void TestFileSystem::pathThroughALevelMadeMeanwhile()
+{
+    // A level missing at the look that someone makes before makePath does serves
+    // only while it is a folder of this user's: what is made below would be theirs.
+    QFETCH(QString, made);
+    QFETCH(bool, foreign);
+    if (foreign && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    QTemporaryDir tmp;
+    const ForeignOwner::TakeBackAtEnd takeBack(tmp.path());
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"t/"}));
+    CPutInPlaceFileSystem fs(
+        [&](const QString &szPath) {
+            return TestFiles::makeTree(tmp.path(), {made}) && (!foreign || ForeignOwner::give({szPath}));
+        },
+        true);
+    QTEST(fs.makePath(tmp.filePath("a/b/c")), "code");
+    QVERIFY(fs.put);
     QTEST(TestFiles::tree(tmp.path()), "after");
 }
 
