@@ -702,6 +702,19 @@ void TestRename::outputFolderOfAnotherUser()
     QFETCH(QString, shown);
     QCOMPARE(cell(*m_table->model(), 0, 0, FileTableLayout::PathRole).toString(), path(shown));
     QTEST(TestFiles::tree(m_dir->path()), "after");
+    if (status != "2")
+        return;
+    // Its undo takes the entry back and the folder made for it, never theirs.
+    ++renameFileParam().runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::undo, *m_table, &FileInfoOperator::undoFinished));
+    QStringList stUndone;
+    for (const QString &szEntry : before)
+        stUndone << szEntry.mid(szEntry.startsWith('!') ? 1 : 0).replace("->../", "->");
+    if (!meanwhile.isEmpty())
+        stUndone << meanwhile + '/';
+    stUndone << "a=A";
+    stUndone.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stUndone);
 }
 
 void TestRename::subFolderMadeOnlyForAnEntry_data()
