@@ -4,6 +4,7 @@
 #include "OperParamStore.h"
 #include "ProductFolder.h"
 
+#include <QDir>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -69,4 +70,18 @@ CJobSettings CFileTable::jobSettings() const
 QString CJobSettings::outputFolder(const QString &szDir) const
 {
     return autoCreateDir ? productSubFolder(szDir, productFolder) : szDir;
+}
+
+int CJobSettings::makeOutputFolder(const QString &szDir, QString &szFolder, CMadeFolders *lpMade,
+                                   QString *lpRefused) const
+{
+    if (!autoCreateDir) {
+        szFolder = QDir::cleanPath(szDir);
+        return MadeFolders::makePath(szFolder, lpMade, lpRefused);
+    }
+    // The folder chosen stays the user's to choose; the sub-folder is the program's.
+    const QString szSub = productSubFolder(szDir, productFolder);
+    const int nSlash = szSub.lastIndexOf(QLatin1Char('/'));
+    return MadeFolders::makeOwnSubFolder(nSlash > 0 ? szSub.left(nSlash) : QStringLiteral("/"), szSub.mid(nSlash + 1),
+                                         szFolder, lpMade, lpRefused);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MadeFolders.h"
 #include "RuleCodes.h"
 
 #include <QPointer>
@@ -22,6 +23,12 @@ struct CJobSettings
     // The folder a job writes into for the chosen szDir: szDir, or its product
     // sub-folder (absolute and clean) when the automatic sub-folder is on.
     QString outputFolder(const QString &szDir) const;
+    // Makes that folder for a job (MadeFolders::makePath, and for the product
+    // sub-folder MadeFolders::makeOwnSubFolder): szFolder gets the one to write
+    // into, which may be a numbered other of the sub-folder; the code, lpMade and
+    // lpRefused as those give them.
+    int makeOutputFolder(const QString &szDir, QString &szFolder, CMadeFolders *lpMade = nullptr,
+                         QString *lpRefused = nullptr) const;
 };
 
 // The file table of one business type, held by the store: its record, the

@@ -60,6 +60,7 @@ void CRenameJob::run()
     // An output folder that is not spelled out would be taken from the process's
     // current folder: entries must never land where nobody chose.
     const bool blOutputGiven = QDir::isAbsolutePath(m_outputDir);
+    m_chosenDir = QDir::cleanPath(m_outputDir);
     m_outputDir = QDir::cleanPath(m_context.job.settings.outputFolder(m_outputDir));
     m_autoRename = m_context.job.settings.autoRename;
 
@@ -94,7 +95,9 @@ bool CRenameJob::makeOutputFolder()
     // Every missing level of the output folder is made exclusively, so the run
     // knows which it made: its undo removes those again once empty (the automatic
     // sub-folder and, say, a missing ~/Desktop above it), never one that was there.
-    if (MadeFolders::makePath(m_outputDir, &m_outputMadeHere) != WinError::Success)
+    // The sub-folder may be a numbered other where its name is someone else's.
+    if (m_context.job.settings.makeOutputFolder(m_chosenDir, m_outputDir, &m_outputMadeHere, &m_outputRefused)
+        != WinError::Success)
         return false;
     if (fileSystem().entryId(m_outputDir, m_outputId) != WinError::Success)
         return false;
@@ -130,13 +133,18 @@ int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QS
     return copyFolderTree(szPath, szTarget, m_context.keepGoing, &m_madeInside);
 }
 
-CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QString &szPath,
-                                              const QString &szTarget)
+CRenameJob::Outcome CRenameJob::outputFailure() const
+{
+    return {WinError::CannotMake,
+            m_outputRefused.isEmpty() ? createdUnsuccessfullyText() : foreignFolderText(m_outputRefused)};
+}
+
+CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QString &szPath, QString &szTarget)
 {
     if (m_outputUndecodable)
         return {kUndecodableName, undecodableNameText()};
     if (!m_outputUsable)
-        return {WinError::CannotMake, createdUnsuccessfullyText()};
+        return outputFailure();
     // An entry that stays where it is needs nothing done, even when its name is one
     // we would refuse to create (such names exist on this system).
     // It is not a success either: the row says it was left as it was.
@@ -148,8 +156,11 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
     const EmNameRefusal emRefusal = refusal(stInfo, stInfo.newName);
     if (emRefusal != EmNameRefusal::None)
         return {kRefused, nameRefusalText(emRefusal)};
-    if (m_mode != EmSaveAsType::InPlace && !readyOutputFolder())
-        return {WinError::CannotMake, createdUnsuccessfullyText()};
+    if (m_mode != EmSaveAsType::InPlace) {
+        if (!readyOutputFolder())
+            return outputFailure();
+        szTarget = joinFolder(m_outputDir, stInfo.newName);
+    }
     const int nCode = transfer(stInfo, szPath, szTarget);
     if (nCode == WinError::Success) {
         takeTarget(szTarget);

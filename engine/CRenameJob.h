@@ -33,7 +33,9 @@ private:
 
     void runRow(int nViewRow);
     // The first attempt onto szTarget, and the renumbered ones after a clash.
-    Outcome attemptFirst(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
+    // szTarget is set anew once the output folder is made: it may be another of
+    // the product sub-folder than foreseen.
+    Outcome attemptFirst(const FileInfo &stInfo, const QString &szPath, QString &szTarget);
     Outcome retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget);
     // Why the entry may not be given szNewName where it goes (checked before any attempt).
     EmNameRefusal refusal(const FileInfo &stInfo, const QString &szNewName);
@@ -48,6 +50,8 @@ private:
     // Makes the output folder unless it is there, noting which folders the program
     // made; false when the folder cannot be had.
     bool makeOutputFolder();
+    // The outcome of a row whose output folder cannot be had.
+    Outcome outputFailure() const;
     // Removes the folders this run made again when nothing went into them.
     void dropUnusedOutputFolder();
     // Record bookkeeping of a row that succeeded; stInfo is used up.
@@ -57,7 +61,9 @@ private:
     CClashNumbers &m_clashNumbers;
     OperParam *m_rec = nullptr;
     EmSaveAsType m_mode = EmSaveAsType::InPlace;
+    QString m_chosenDir; // the output folder the user chose, clean
     QString m_outputDir;
+    QString m_outputRefused; // a level of it that is someone else's or a link
     bool m_outputUsable = true;
     bool m_outputTried = false;
     // The output folder and those above it made by the program: the undo may remove them.

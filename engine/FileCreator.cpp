@@ -17,6 +17,13 @@
 namespace {
 // Cells a creation reads of each row, in the order captured by create().
 enum CreateKey { KeyName, KeyTarget, KeyFolder, KeyBaseName };
+
+// szFolder, clean, ending in a separator.
+QString withSeparator(const QString &szFolder)
+{
+    const QString szClean = QDir::cleanPath(szFolder);
+    return szClean.endsWith(QLatin1Char('/')) ? szClean : szClean + QLatin1Char('/');
+}
 } // namespace
 
 FileCreator::FileCreator()
@@ -54,10 +61,19 @@ void FileCreator::createImpl()
         szExt = lpRec->createExtensions.value(lpRec->createType);
         nRunId = lpRec->runId;
     }
-    if (job.settings.autoCreateDir)
-        szDir = job.settings.outputFolder(szDir) + QLatin1Char('/');
-    if (!szDir.isEmpty())
-        fileSystem().makePath(szDir);
+    // The rows foresaw their paths in the folder of the settings; the one made may
+    // be a numbered other of the product sub-folder, or none where a level of it
+    // is someone else's.
+    m_foreseenDir.clear();
+    m_refusedDir.clear();
+    if (!szDir.isEmpty()) {
+        QString szFolder;
+        m_foreseenDir = withSeparator(job.settings.outputFolder(szDir));
+        const bool blMade = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &m_refusedDir) == WinError::Success;
+        // The chosen folder itself is reported as it was given.
+        if (job.settings.autoCreateDir)
+            szDir = blMade ? withSeparator(szFolder) : m_foreseenDir;
+    }
     // The setting type was read on the GUI thread when the run was requested.
     const bool blNumbering = numbersClashes(job.settings);
 
@@ -71,8 +87,8 @@ void FileCreator::createImpl()
             addCounter(m_processedCount);
             if (!stRow.made())
                 addCounter(m_failedCount);
-            if (stRow.renumbered) {
-                // The row shows the name the entry was made under.
+            if (stRow.renumbered || stRow.path != job.rows.row(i).values.value(KeyTarget).toString()) {
+                // The row shows the name and folder the entry was made under.
                 using namespace FileTableLayout;
                 stBatcher.setCell(nModelRow, Create::Name, Qt::DisplayRole, stRow.name);
                 stBatcher.setCell(nModelRow, Create::Name, PathRole, stRow.path);
@@ -101,6 +117,13 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
     // Names are tested before anything touches the disk.
     if (stRow.path.isEmpty())
         return stRow;
+    if (!m_refusedDir.isEmpty()) {
+        stRow.failure = foreignFolderText(m_refusedDir);
+        return stRow;
+    }
+    const QString szMadeIn = withSeparator(szDir);
+    if (szMadeIn != m_foreseenDir && stRow.path.startsWith(m_foreseenDir))
+        stRow.path = szMadeIn + stRow.path.mid(m_foreseenDir.size());
     const EmNameRefusal emRefusal =
         newNameRefusal(stLimits, QFileInfo(stRow.path).path(), QString(), stRow.name, blFolder);
     if (emRefusal != EmNameRefusal::None) {

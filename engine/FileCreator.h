@@ -57,6 +57,10 @@ private:
     CFileCreatorRow createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
                               const QString &szExt, bool blNumbering, CNameLimits &stLimits);
 
+    // Of the run going on: the folder its rows foresaw their paths in, and a level
+    // of it that is someone else's (the rows then fail naming it), empty for none.
+    QString m_foreseenDir;
+    QString m_refusedDir;
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};

@@ -11,6 +11,7 @@
 #include "FileTableRows.h"
 #include "NameExport.h"
 #include "OperParamStore.h"
+#include "OperatorTexts.h"
 #include "RuleFile.h"
 #include "platform/BlocksAhead.h"
 #include "platform/DocxDocuments.h"
@@ -157,15 +158,22 @@ void FileInfoOperator::extractNameImpl()
     m_export.job = &job;
     m_export.successText = tr("Extraction successfully");
     m_export.failureText = tr("Extraction unsuccessfully");
-    szDir = job.settings.outputFolder(szDir);
-    fileSystem().makePath(szDir);
+    // The product sub-folder may be a numbered other where its name is someone else's.
+    QString szFolder;
+    QString szRefused;
+    const bool blFolder = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &szRefused) == WinError::Success;
+    szDir = blFolder ? szFolder : job.settings.outputFolder(szDir);
     // A format that is written gets its path taken at once, so that nothing
     // that appears meanwhile is overwritten.
     const bool blWrites = emFormat == EmExportFormat::Word || emFormat == EmExportFormat::Excel
                           || emFormat == EmExportFormat::Text;
     m_export.reserved.reset();
     m_export.failed = false;
-    QString szPath = freeExportPath(szDir, szName, szExt, blWrites ? &m_export.reserved : nullptr);
+    // Nothing is written where a level of the folder is someone else's or a link.
+    QString szPath = szRefused.isEmpty() ? freeExportPath(szDir, szName, szExt, blWrites ? &m_export.reserved : nullptr)
+                                         : QString();
+    if (!szRefused.isEmpty())
+        m_export.failureText = foreignFolderText(szRefused);
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
         szPath = freeExportPath(szDir, szName, szExt);

@@ -24,24 +24,27 @@ EmEntryKind kindOf(const QString &szPath)
     return emKind;
 }
 
-int copyLink(const QString &szSrc, const QString &szDst)
+// Copies the link szSrc to szDst; stMade gets the copy's identity, read through
+// the link made.
+int copyLink(const QString &szSrc, const QString &szDst, CEntryId &stMade)
 {
     QString szTarget;
     const int nCode = fileSystem().readLink(szSrc, szTarget);
-    return nCode != WinError::Success ? nCode : fileSystem().makeLink(szTarget, szDst);
+    return nCode != WinError::Success ? nCode : fileSystem().makeLink(szTarget, szDst, &stMade);
+}
+
+// Makes the folder szDst; stMade gets its identity, read through a hold on the
+// folder made. A folder put in its place meanwhile, or anything else there, is
+// taken (183): never recorded as made, so no undo takes it for the copy's.
+int makeFolder(const QString &szDst, CEntryId &stMade)
+{
+    CHeldFolder held;
+    return fileSystem().makeHeldDir(szDst, held, &stMade);
 }
 
 bool isTakenCode(int nCode)
 {
     return nCode == WinError::FileExists || nCode == WinError::AlreadyExists;
-}
-
-// Notes in stMade which entry szPath now is, under szRelative.
-void noteMade(const QString &szPath, const QString &szRelative, CMadeEntries &stMade)
-{
-    CEntryId id;
-    fileSystem().madeEntryId(szPath, id);
-    stMade.insert(szRelative, id);
 }
 
 struct CPlannedEntry
@@ -108,15 +111,15 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         const QString szFrom = childPath(szSrc, entry.relative);
         const QString szTo = childPath(szDst, entry.relative);
         int nCode = WinError::Success;
-        CEntryId madeFile;
+        CEntryId made;
         if (entry.kind == EmEntryKind::Folder) {
-            nCode = fileSystem().makeDir(szTo);
+            nCode = makeFolder(szTo, made);
             if (nCode != WinError::Success && !isTakenCode(nCode) && nCode != WinError::PathTooLong)
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
-            nCode = fileSystem().copyFile(szFrom, szTo, &madeFile);
+            nCode = fileSystem().copyFile(szFrom, szTo, &made);
         } else {
-            nCode = copyLink(szFrom, szTo);
+            nCode = copyLink(szFrom, szTo, made);
         }
         nCode = lengthFailure(nCode, szFrom, szTo);
         // Our own copy holds the name already: names that differ only in case on a
@@ -125,12 +128,9 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
             return kNameClashInside;
         if (nCode != WinError::Success)
             return nCode;
-        // A file is known by what the copy read from it while still open: one
-        // put in its place at once is never taken for it.
-        if (entry.kind == EmEntryKind::File)
-            stMade.insert(entry.relative, madeFile);
-        else
-            noteMade(szTo, entry.relative, stMade);
+        // Each is known by what was read through it right as it was made: one put
+        // in its place at once is never taken for it.
+        stMade.insert(entry.relative, made);
     }
     return WinError::Success;
 }
@@ -236,9 +236,10 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
         return WinError::AlreadyExists;
     // A listed link to a folder is copied as the link it is.
     if (kindOf(szSrc) == EmEntryKind::Link) {
-        const int nCode = copyLink(szSrc, szDst);
+        CEntryId made;
+        const int nCode = copyLink(szSrc, szDst, made);
         if (nCode == WinError::Success && lpMade)
-            noteMade(szDst, QString(), *lpMade);
+            lpMade->insert(QString(), made);
         return nCode;
     }
     // A target inside the source would be walked while it grows.
@@ -254,12 +255,13 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
     // so that a folder made meanwhile by someone else is never copied into.
     if (fileSystem().makePath(QDir::cleanPath(szDst + QStringLiteral("/.."))) != WinError::Success)
         return WinError::CannotMake;
-    const int nMade = fileSystem().makeDir(szDst);
+    CEntryId made;
+    const int nMade = makeFolder(szDst, made);
     if (nMade == WinError::PathTooLong)
         return lengthFailure(nMade, szSrc, szDst);
     if (nMade != WinError::Success)
         return nMade == WinError::AlreadyExists ? WinError::AlreadyExists : WinError::CannotMake;
-    noteMade(szDst, QString(), stMade);
+    stMade.insert(QString(), made);
     nCode = copyPlanned(szSrc, szDst, stPlan, stMade, fnKeepGoing);
     // A row that failed or was stopped has nothing to undo: its partial copy goes
     // now, or it would stay behind where no undo reaches it.

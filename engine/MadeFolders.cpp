@@ -105,6 +105,38 @@ bool isEmptyFolder(IFileSystem &fs, const QString &szPath)
         && fs.listDir(szPath, stEntries) == WinError::Success && stEntries.isEmpty();
 }
 
+// Makes the folder szPath, as makeHeldDir does, and notes, holds and marks it with
+// szMark, prepended to lpMade, when it was made here: makeHeldDir's code.
+int makeOne(IFileSystem &fs, const QString &szPath, const QByteArray &szMark, CMadeFolders *lpMade)
+{
+    CMadeFolder stMade;
+    stMade.path = szPath;
+    // Its identity is read through the hold, with the inode generation: a folder
+    // made again on the same inode number later (carrying a copy of the mark, as
+    // cp -a gives it) is told from it.
+    const int nCode = fs.makeHeldDir(stMade.path, stMade.held, &stMade.id);
+    if (nCode != WinError::Success || stMade.id.isNull())
+        return nCode;
+    // The hold proves it only while the run lasts; the mark, where the file
+    // system keeps it, for as long as the folder is there.
+    if (!stMade.held.isNull() && fs.markHeldDir(stMade.path, stMade.held, szMark) == WinError::Success)
+        stMade.mark = szMark;
+    note(stMade);
+    if (lpMade)
+        lpMade->prepend(stMade);
+    return nCode;
+}
+
+// Whether szPath is a folder of this user's, a link not followed.
+bool isOwnFolder(IFileSystem &fs, const QString &szPath)
+{
+    bool blOwn = false;
+    return fs.isOwnFolder(szPath, blOwn) == WinError::Success && blOwn;
+}
+
+// How many other names makeOwnSubFolder tries before it gives up.
+constexpr int kOtherNames = 99;
+
 // The parent of a clean absolute path; empty for the root.
 QString parentOf(const QString &szPath)
 {
@@ -114,7 +146,7 @@ QString parentOf(const QString &szPath)
 
 } // namespace
 
-int makePath(const QString &szPath, CMadeFolders *lpMade)
+int makePath(const QString &szPath, CMadeFolders *lpMade, QString *lpRefused)
 {
     IFileSystem &fs = fileSystem();
     const QString szClean = QDir::cleanPath(szPath);
@@ -127,22 +159,43 @@ int makePath(const QString &szPath, CMadeFolders *lpMade)
     }
     const QByteArray szMark = newMark();
     for (int i = stMissing.size() - 1; i >= 0; --i) {
-        CMadeFolder stMade;
-        stMade.path = stMissing.at(i);
-        // Taken (183) is someone else's folder, made since the look, or no folder:
-        // the last look below tells.
-        if (fs.makeHeldDir(stMade.path, stMade.held) != WinError::Success
-            || fs.entryId(stMade.path, stMade.id) != WinError::Success)
-            continue;
-        // The hold proves it only while the run lasts; the mark, where the file
-        // system keeps it, for as long as the folder is there.
-        if (!stMade.held.isNull() && fs.markHeldDir(stMade.path, stMade.held, szMark) == WinError::Success)
-            stMade.mark = szMark;
-        note(stMade);
-        if (lpMade)
-            lpMade->prepend(stMade);
+        // Taken (183) since the look: by this user, it serves; by anyone else, or
+        // anything but a folder, it would receive what the run puts there.
+        if (makeOne(fs, stMissing.at(i), szMark, lpMade) == WinError::AlreadyExists
+            && !isOwnFolder(fs, stMissing.at(i))) {
+            if (lpRefused)
+                *lpRefused = stMissing.at(i);
+            return WinError::AlreadyExists;
+        }
     }
     return fs.makePath(szClean);
+}
+
+int makeOwnSubFolder(const QString &szParent, const QString &szName, QString &szFolder, CMadeFolders *lpMade,
+                     QString *lpRefused)
+{
+    IFileSystem &fs = fileSystem();
+    const QString szClean = QDir::cleanPath(szParent);
+    const QString szIn = szClean.endsWith(QLatin1Char('/')) ? szClean : szClean + QLatin1Char('/');
+    szFolder = szIn + szName;
+    int nCode = makePath(szClean, lpMade, lpRefused);
+    if (nCode != WinError::Success)
+        return nCode;
+    const QByteArray szMark = newMark();
+    for (int n = 0; n <= kOtherNames; ++n) {
+        const QString szTry = n == 0 ? szFolder : QStringLiteral("%1%2(%3)").arg(szIn, szName).arg(n);
+        nCode = makeOne(fs, szTry, szMark, lpMade);
+        if (nCode == WinError::AlreadyExists && isOwnFolder(fs, szTry))
+            nCode = WinError::Success;
+        if (nCode != WinError::AlreadyExists) {
+            if (nCode == WinError::Success)
+                szFolder = szTry;
+            return nCode;
+        }
+    }
+    if (lpRefused)
+        *lpRefused = szFolder;
+    return WinError::AlreadyExists;
 }
 
 CMadeFolders madeFrom(const QString &szFolder)

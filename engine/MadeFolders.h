@@ -32,11 +32,23 @@ using CMadeFolders = QVector<CMadeFolder>;
 namespace MadeFolders {
 
 // Makes szPath a folder: each missing level on its own, exclusively, from the
-// nearest one there down, noting, holding and marking each made here; a level
-// someone else makes meanwhile is theirs. lpMade, when given, gets the folders made
+// nearest one there down, noting, holding and marking each made here. A level
+// someone else makes meanwhile is theirs: used only while it is a folder of this
+// user's (not a link), else 183 with that level in lpRefused, when given, and
+// nothing made below it. lpMade, when given, gets the folders made
 // here, innermost first, as removeWhileEmpty takes them: the only holds kept on
 // them, gone with lpMade. 0 when szPath is a folder afterwards, else the failure code.
-int makePath(const QString &szPath, CMadeFolders *lpMade = nullptr);
+int makePath(const QString &szPath, CMadeFolders *lpMade = nullptr, QString *lpRefused = nullptr);
+
+// Makes szParent (as makePath does) and in it a folder szName of this user's
+// own: the one there when it is a folder of this user's (not a link), else a new
+// one, or, while the name is taken by anything else (another user's folder, a
+// link, a file), the next free of szName(1), szName(2) ...: in a folder others
+// may write, whatever they put under the name never receives this user's files.
+// szFolder gets the folder to use. lpMade and lpRefused as makePath gives them
+// (lpRefused also szParent/szName when no name was free).
+int makeOwnSubFolder(const QString &szParent, const QString &szName, QString &szFolder,
+                     CMadeFolders *lpMade = nullptr, QString *lpRefused = nullptr);
 
 // szFolder and each folder above it, while each is a folder the program made and
 // still that folder, innermost first, without holds: what an undo record keeps to

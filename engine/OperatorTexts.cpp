@@ -5,6 +5,7 @@
 #include "WinError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -27,6 +28,11 @@ QString pathTooLongText() { return OperatorTr::tr("File path is too long"); }
 QString nameTooLongText() { return OperatorTr::tr("Name is too long"); }
 QString hiddenNameText() { return OperatorTr::tr("A new name beginning with a dot would hide the entry"); }
 QString createdUnsuccessfullyText() { return OperatorTr::tr("Created unsuccessfully"); }
+QString foreignFolderText(const QString &szFolder)
+{
+    return OperatorTr::tr("The folder %1 is another user's or a link; nothing was put into it")
+        .arg(QDir::toNativeSeparators(szFolder));
+}
 QString unknownErrorText() { return OperatorTr::tr("Unknow error"); }
 QString targetInsideSourceText() { return OperatorTr::tr("Target folder lies inside the source folder"); }
 QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder clash in the target (case or encoding)"); }

@@ -34,6 +34,8 @@ QString hiddenNameText();
 // The text of a refused new name, empty for none.
 QString nameRefusalText(EmNameRefusal emRefusal);
 QString createdUnsuccessfullyText();
+// An output folder that would lead through szFolder, someone else's or a link.
+QString foreignFolderText(const QString &szFolder);
 QString unknownErrorText();
 QString targetInsideSourceText();
 QString nameClashInsideText();

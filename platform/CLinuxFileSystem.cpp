@@ -334,11 +334,30 @@ int CLinuxFileSystem::makePath(const QString &szPath)
         if (nCode != WinError::Success)
             return nCode;
     }
-    if (::mkdir(sz.constData(), 0777) == 0)
+    QByteArray szName;
+    const int fdParent = LinuxPaths::openParent(sz, szName);
+    if (fdParent < 0)
+        return lastCode();
+    const bool blMade = makeDirIn(fdParent, szName) == 0;
+    const int nCode = blMade ? int(WinError::Success) : lastCode();
+    ::close(fdParent);
+    if (blMade)
         return WinError::Success;
-    // Made meanwhile by someone else: as good as made here.
-    const int nCode = lastCode();
-    return ::stat(sz.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : nCode;
+    // Made meanwhile: only a folder of this user's is as good as made here; in a
+    // folder others may write, anything else (their folder, a link) would receive
+    // what the run puts there.
+    bool blOwn = false;
+    return isOwnFolder(szClean, blOwn) == WinError::Success && blOwn ? int(WinError::Success) : nCode;
+}
+
+int CLinuxFileSystem::isOwnFolder(const QString &szPath, bool &blOwn)
+{
+    blOwn = false;
+    struct stat st;
+    if (::lstat(encode(szPath).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? int(WinError::Success) : lastCode();
+    blOwn = S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    return WinError::Success;
 }
 
 int CLinuxFileSystem::removeDir(const QString &szPath)
@@ -588,9 +607,39 @@ int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)
     }
 }
 
-int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath)
+int CLinuxFileSystem::makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName)
 {
-    return ::symlink(encode(szTarget).constData(), encode(szPath).constData()) == 0 ? 0 : lastCode();
+    return ::symlinkat(szTarget.constData(), fdParent, szName.constData());
+}
+
+int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade)
+{
+    if (lpMade)
+        *lpMade = CEntryId();
+    const Path szTo = encode(szTarget);
+    QByteArray szName;
+    const int fdParent = LinuxPaths::openParent(encode(szPath), szName);
+    if (fdParent < 0)
+        return lastCode();
+    int nCode = makeLinkIn(szTo, fdParent, szName) == 0 ? int(WinError::Success) : lastCode();
+    if (nCode == WinError::Success && lpMade) {
+        // No call makes a link and opens it in one: it is opened by its name right
+        // after, and taken for the one made only while it is a link of this user's
+        // to szTarget; at worst one this user made alike in the meantime.
+        const int fd = ::openat(fdParent, szName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st;
+        QByteArray szRead(szTo.size() + 1, Qt::Uninitialized);
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid == ::geteuid()
+            && ::readlinkat(fd, "", szRead.data(), size_t(szRead.size())) == szTo.size()
+            && szRead.startsWith(szTo))
+            nCode = madeEntryIdOfOpen(fd, *lpMade);
+        else
+            nCode = WinError::AlreadyExists;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::close(fdParent);
+    return nCode;
 }
 
 int CLinuxFileSystem::realPath(const QString &szPath, QString &szReal)

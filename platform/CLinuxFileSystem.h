@@ -21,6 +21,7 @@ public:
     bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
+    int isOwnFolder(const QString &szPath, bool &blOwn) override;
     int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
@@ -31,14 +32,14 @@ public:
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
-    int makeLink(const QString &szTarget, const QString &szPath) override;
+    int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 
     // Folders held open and marked (CLinuxFileSystemHeld.cpp).
-    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) override;
+    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr) override;
     int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) override;
     int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
@@ -85,6 +86,12 @@ protected:
     // Sets the mode of the open file fd as fchmod does (0, or -1 with errno
     // set): tests stand in file systems that refuse it.
     virtual int changeModeOfOpen(int fd, unsigned nMode);
+    // Makes the folder szName in the folder fdParent as mkdirat does, and the link
+    // szName there to szTarget as symlinkat does (0, or -1 with errno set): no call
+    // makes an entry and opens it in one, and tests put another in its place
+    // before it is opened (or, for makePath, before the folder is made).
+    virtual int makeDirIn(int fdParent, const QByteArray &szName);
+    virtual int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName);
 
 private:
     // What copyRegular keeps besides the data, owner, mode and times.

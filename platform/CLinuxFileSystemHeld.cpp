@@ -108,15 +108,22 @@ int lookAtHeld(const QString &szPath, int fdHeld, bool blRemove, bool &blSame)
 
 } // namespace
 
-int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld)
+int CLinuxFileSystem::makeDirIn(int fdParent, const QByteArray &szName)
+{
+    return ::mkdirat(fdParent, szName.constData(), 0777);
+}
+
+int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
 {
     stHeld = CHeldFolder();
+    if (lpMade)
+        *lpMade = CEntryId();
     QByteArray szName;
     const int fdParent = openParent(szPath, szName);
     if (fdParent < 0)
         return WinError::fromErrno(errno);
     int nCode = WinError::Success;
-    if (::mkdirat(fdParent, szName.constData(), 0777) != 0) {
+    if (makeDirIn(fdParent, szName) != 0) {
         nCode = WinError::fromErrno(errno);
     } else {
         // No call makes a folder and opens it in one: it is opened by its name right
@@ -127,6 +134,9 @@ int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld)
         const int fd = openFolderIn(fdParent, szName);
         if (fd >= 0 && isOwnEmptyFolder(fd)) {
             stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+            // Read through the hold: what a path would lead to by now need not be it.
+            if (lpMade)
+                madeEntryIdOfOpen(fd, *lpMade);
         } else if (fd >= 0 || errno == ENOTDIR || errno == ELOOP) {
             if (fd >= 0)
                 ::close(fd);

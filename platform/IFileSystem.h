@@ -95,7 +95,13 @@ public:
     // Makes one folder whose parent exists (183 when the path is taken).
     virtual int makeDir(const QString &szPath) = 0;
     // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.
+    // A missing level that someone else makes meanwhile is taken only while it is a
+    // folder of this user's (isOwnFolder); else 183 and nothing below it is made.
     virtual int makePath(const QString &szPath) = 0;
+    // Whether szPath itself (a link not followed) is a folder of this user's: the
+    // only kind of entry an output path the program makes may lead through, once
+    // it finds the name taken. blOwn false (and 0) when nothing is there.
+    virtual int isOwnFolder(const QString &szPath, bool &blOwn) = 0;
     // Removes an empty folder.
     virtual int removeDir(const QString &szPath) = 0;
     // Creates a new empty file, never opening an existing one (80 when the path is taken).
@@ -130,8 +136,12 @@ public:
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The target text of a link, and making a new link (183 when the path is taken).
+    // lpMade, when given, gets the new link's identity as madeEntryId gives it,
+    // read through the link itself, opened through the same parent right after it
+    // was made: 183 when what is there by then is not a link of this user's to
+    // szTarget (someone else's, put there in the meantime).
     virtual int readLink(const QString &szPath, QString &szTarget) = 0;
-    virtual int makeLink(const QString &szTarget, const QString &szPath) = 0;
+    virtual int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) = 0;
     // The absolute path of what szPath leads to, every link resolved and cleaned;
     // 2 or 3 when it leads nowhere.
     virtual int realPath(const QString &szPath, QString &szReal) = 0;
@@ -151,8 +161,10 @@ public:
     // Makes one folder whose parent exists, as makeDir does, and holds it, opened
     // through the same parent right after it was made: 183 when what is there by
     // then is not an empty folder of this user's. stHeld stays null where it
-    // cannot be held (the folder is made all the same).
-    virtual int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) = 0;
+    // cannot be held (the folder is made all the same). lpMade, when given, gets
+    // the identity of the folder held as madeEntryId gives it (with the inode
+    // generation), read through the hold: null where it is not held.
+    virtual int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr) = 0;
     // Marks the folder stHeld holds (made at szPath) with szMark, through the held
     // folder itself; the code where the file system keeps no such mark (a user
     // extended attribute: FAT, exFAT and many FUSE file systems).

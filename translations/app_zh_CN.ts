@@ -980,6 +980,10 @@
         <translation>文件系统不允许在此处重命名或移动该文件夹</translation>
     </message>
     <message>
+        <source>The folder %1 is another user&apos;s or a link; nothing was put into it</source>
+        <translation>文件夹 %1 属于其他用户或是链接，未放入任何文件</translation>
+    </message>
+    <message>
         <source>The new name cannot be an extension alone</source>
         <translation>新文件名不能只有扩展名</translation>
     </message>

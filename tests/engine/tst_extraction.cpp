@@ -11,6 +11,7 @@
 #include "platform/WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CNoBirthTimeFileSystem.h"
+#include "support/ForeignOwner.h"
 #include "support/FuseMount.h"
 #include "support/SheetFixtures.h"
 #include "support/SmallInodeMount.h"
@@ -18,6 +19,7 @@
 #include "support/WorkerTestSupport.h"
 
 #include <QProcess>
+#include <functional>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -108,6 +110,8 @@ private slots:
     void emptyUntilTheListGoesIn();
     void otherFormatWritesNothing();
     void productSubFolder();
+    void outputFolderOfAnotherUser_data();
+    void outputFolderOfAnotherUser();
 
 private:
     // Lists the entries in the type-5 table (name, location, times) and sets the record.
@@ -821,6 +825,60 @@ void TestExtraction::productSubFolder()
     QCOMPARE(TestFiles::read(szSub + "/list.txt"), QByteArray("a.tar\r\nphotos.2024\r\nreadme\r\n报告\r\n"));
     QCOMPARE(runExtraction(), szSub + "/list(1).txt");
     QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
+}
+
+void TestExtraction::outputFolderOfAnotherUser_data()
+{
+    QTest::addColumn<QString>("taken");    // the sub-folder's name: "theirs" (another user's folder) or "link";
+                                           // or "meanwhile": a missing level another user makes just before the run
+    QTest::addColumn<QString>("exported"); // relative to the output folder, empty for none
+    QTest::addColumn<int>("status");       // of every row
+
+    QTest::newRow("sub-folder of another user's") << "theirs" << "Tolvane(1)/list.txt" << 2;
+    QTest::newRow("a link as the sub-folder") << "link" << "Tolvane(1)/list.txt" << 2;
+    QTest::newRow("level another user makes meanwhile") << "meanwhile" << "" << 3;
+}
+
+void TestExtraction::outputFolderOfAnotherUser()
+{
+    // In a shared output folder nothing another put under a name the program
+    // makes gets the list of the user's files.
+    QFETCH(QString, taken);
+    if (taken != "link" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    const ForeignOwner::TakeBackAtEnd takeBack(m_out);
+    extractFileNameParam().exportFormat = EmExportFormat::Text;
+    extractFileNameParam().exportExt = QStringLiteral("txt");
+    const QString szTaken = m_out + (taken == "meanwhile" ? "/new" : "/Tolvane");
+    QVERIFY(QDir().mkpath(m_out + "/elsewhere"));
+    if (taken == "link")
+        QVERIFY(QFile::link("elsewhere", szTaken));
+    else if (taken == "theirs")
+        QVERIFY(QDir().mkdir(szTaken) && ForeignOwner::give({szTaken}));
+    CFakeFileSystem fake;
+    bool blMade = taken != "meanwhile";
+    std::function<void(const QString &)> fnMake = [&](const QString &szPath) {
+        if (szPath != szTaken) {
+            fake.beforeNext("makeHeldDir", fnMake);
+            return;
+        }
+        blMade = QDir().mkdir(szPath) && ForeignOwner::give({szPath});
+    };
+    if (taken == "meanwhile") {
+        fake.beforeNext("makeHeldDir", fnMake);
+        extractFileNameParam().exportDir = szTaken + "/deeper";
+    }
+    operParamStore().autoCreateDir = taken != "meanwhile";
+    const QString szPath = runExtraction();
+    QVERIFY(blMade);
+    QFETCH(QString, exported);
+    if (!exported.isEmpty()) {
+        QCOMPARE(szPath, m_out + '/' + exported);
+        QCOMPARE(TestFiles::read(szPath), QByteArray("a.tar\r\nphotos.2024\r\nreadme\r\n报告\r\n"));
+    }
+    QCOMPARE(QDir(szTaken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QFETCH(int, status);
+    QCOMPARE(statuses(), (QList<int>{status, status, status, status}));
 }
 
 QTEST_MAIN(TestExtraction)

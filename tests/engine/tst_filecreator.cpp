@@ -3,6 +3,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
+#include "support/ForeignOwner.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
 
@@ -50,6 +51,8 @@ private slots:
     void deepFolderCreation();
     void refusedCreationFails();
     void productSubFolder();
+    void productSubFolderTakenByAnother_data();
+    void productSubFolderTakenByAnother();
     void productFolderTakenWithRequest();
     void noCreationRecordMakesNothing();
 
@@ -297,6 +300,35 @@ void TestFileCreator::productSubFolder()
     table().setSettingTypeId(1);
     QCOMPARE(runCreation(), QList<int>{2});
     QCOMPARE(QDir(szSub).entryList(QDir::Files, QDir::Name), (QStringList{"new(1).txt", "new.txt"}));
+}
+
+void TestFileCreator::productSubFolderTakenByAnother_data()
+{
+    QTest::addColumn<QString>("taken"); // what is at the sub-folder's name: "theirs" (another user's folder) or "link"
+    QTest::newRow("another user's folder") << "theirs";
+    QTest::newRow("a link") << "link";
+}
+
+void TestFileCreator::productSubFolderTakenByAnother()
+{
+    // In a shared folder, whatever another put under the sub-folder's name gets
+    // none of the user's new files: they are made in a numbered sub-folder of the
+    // user's own, which the row and the finish show.
+    QFETCH(QString, taken);
+    if (taken == "theirs" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    const ForeignOwner::TakeBackAtEnd takeBack(m_out);
+    operParamStore().autoCreateDir = true;
+    const auto cleanup = qScopeGuard([&]() { operParamStore().autoCreateDir = false; });
+    const QString szSub = m_out + '/' + table().jobSettings().productFolder;
+    QVERIFY(TestFiles::makeTree(m_out, {"elsewhere/"}));
+    QVERIFY(taken == "link" ? QFile::link("elsewhere", szSub) : QDir().mkdir(szSub) && ForeignOwner::give({szSub}));
+    fillTable({{"new.txt", "new", false, szSub + "/new.txt"}});
+    QCOMPARE(runCreation(), QList<int>{2});
+    QCOMPARE(model().item(0)->data(FileTableLayout::PathRole).toString(), szSub + "(1)/new.txt");
+    QCOMPARE(m_finishedDir, szSub + "(1)/");
+    QVERIFY(QFileInfo(szSub + "(1)/new.txt").isFile());
+    QCOMPARE(QDir(szSub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestFileCreator::productFolderTakenWithRequest()

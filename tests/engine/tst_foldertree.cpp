@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 // Copying and deleting folder trees without following links, on real folders.
 class TestFolderTree : public QObject
 {
@@ -27,6 +29,8 @@ private slots:
     void failureInsideRemovesPartialCopy_data();
     void failureInsideRemovesPartialCopy();
     void copyRefusesUndecodableNames();
+    void entryPutInPlaceAtOnceStays_data();
+    void entryPutInPlaceAtOnceStays();
     void removeMade_data();
     void removeMade();
     void undecodablePaths();
@@ -75,7 +79,7 @@ void TestFolderTree::copy_data()
     QTest::newRow("target is source") << "src" << "" << 0 << 183 << QStringList{};
     QTest::newRow("target through a link into source") << "lnk/dst" << "" << 0 << int(kTargetInsideSource) << QStringList{};
     QTest::newRow("file fails") << "dst" << "copyFile" << 5 << 5 << QStringList{};
-    QTest::newRow("folder fails") << "dst" << "makeDir" << 5 << 82 << QStringList{};
+    QTest::newRow("folder fails") << "dst" << "makeHeldDir" << 5 << 82 << QStringList{};
     QTest::newRow("link fails") << "dst" << "makeLink" << 32 << 32 << QStringList{};
     QTest::newRow("target cannot be made") << "dst" << "makePath" << 5 << 82 << QStringList{};
 }
@@ -160,10 +164,10 @@ void TestFolderTree::failureInsideRemovesPartialCopy_data()
 
     // A name taken inside our own copy is no clash of the target folder.
     QTest::newRow("file name taken") << "copyFile" << "/src/sub/b" << 80 << int(kNameClashInside);
-    QTest::newRow("folder name taken") << "makeDir" << "/dst/sub/deep" << 183 << int(kNameClashInside);
+    QTest::newRow("folder name taken") << "makeHeldDir" << "/dst/sub/deep" << 183 << int(kNameClashInside);
     QTest::newRow("link name taken") << "makeLink" << "/dst/l" << 183 << int(kNameClashInside);
     QTest::newRow("file in use") << "copyFile" << "/src/sub/b" << 32 << 32;
-    QTest::newRow("folder not made") << "makeDir" << "/dst/sub/deep" << 5 << 82;
+    QTest::newRow("folder not made") << "makeHeldDir" << "/dst/sub/deep" << 5 << 82;
 }
 
 void TestFolderTree::failureInsideRemovesPartialCopy()
@@ -191,6 +195,48 @@ void TestFolderTree::copyRefusesUndecodableNames()
     QVERIFY(!QFileInfo::exists(path("dst")));
     for (const QString &szCall : fake.calls())
         QVERIFY2(!szCall.startsWith("make") && !szCall.startsWith("copy"), qPrintable(szCall));
+}
+
+void TestFolderTree::entryPutInPlaceAtOnceStays_data()
+{
+    QTest::addColumn<QString>("operation"); // the call after which the user acts
+    QTest::addColumn<QString>("made");      // the entry it made, relative to the test folder
+    QTest::addColumn<QStringList>("left");  // of dst and beside it ("keep/") after the undo
+
+    QTest::newRow("link") << "makeLink" << "dst/l" << QStringList{"dst/", "dst/l->keep", "keep/"};
+    QTest::newRow("sub-folder") << "makeHeldDir" << "dst/sub/deep"
+                                << QStringList{"dst/", "dst/sub/", "dst/sub/deep->keep", "keep/"};
+}
+
+void TestFolderTree::entryPutInPlaceAtOnceStays()
+{
+    // Right after the copy made a link or sub-folder, someone put a link of theirs
+    // in its place: the copy knows its own by what it read as it made it, so its
+    // removal leaves theirs.
+    QFETCH(QString, operation);
+    QFETCH(QString, made);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), kSource + QStringList{"keep/"}));
+    CFakeFileSystem fake;
+    bool blPut = false;
+    std::function<void(const QString &)> fnPut = [&](const QString &szPath) {
+        if (szPath != path(made)) {
+            fake.afterNext(operation, fnPut);
+            return;
+        }
+        blPut = (QFileInfo(szPath).isSymLink() ? QFile::remove(szPath) : QDir(szPath).removeRecursively())
+            && QFile::link(QString("../").repeated(made.count('/')) + "keep", szPath);
+    };
+    fake.afterNext(operation, fnPut);
+    CMadeEntries stMade;
+    QCOMPARE(copyFolderTree(path("src"), path("dst"), always, &stMade), 0);
+    QVERIFY(blPut);
+    QCOMPARE(removeMadeTree(path("dst"), stMade, always, path("src")), int(kForeignKept));
+    QStringList stLeft;
+    for (const QString &szEntry : TestFiles::tree(m_dir->path())) {
+        if (!szEntry.startsWith("src/") && !szEntry.startsWith("outside/"))
+            stLeft << szEntry;
+    }
+    QTEST(stLeft, "left");
 }
 
 void TestFolderTree::removeMade_data()

@@ -6,6 +6,7 @@
 #include "platform/PathLimits.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CInterferedCopyFileSystem.h"
+#include "support/ForeignOwner.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
@@ -48,6 +49,8 @@ private slots:
     void folderIntoItselfIsRefused();
     void outputFolderUnusable_data();
     void outputFolderUnusable();
+    void outputFolderOfAnotherUser_data();
+    void outputFolderOfAnotherUser();
     void subFolderMadeOnlyForAnEntry_data();
     void subFolderMadeOnlyForAnEntry();
     void subFolderOfARunStoppedAtOnce();
@@ -624,6 +627,96 @@ void TestRename::outputFolderUnusable()
     QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 
+void TestRename::outputFolderOfAnotherUser_data()
+{
+    QTest::addColumn<bool>("subFolder");       // the automatic sub-folder is on
+    QTest::addColumn<QString>("output");       // the folder chosen
+    QTest::addColumn<QStringList>("before");   // made before the run; "!" first: given to another user
+    QTest::addColumn<QString>("meanwhile");    // a missing level another user makes just before the run does
+    QTest::addColumn<QString>("status");       // of the row "a>c"
+    QTest::addColumn<QString>("shown");        // the path the row shows afterwards
+    QTest::addColumn<QStringList>("after");
+
+    // A shared output folder (sticky, or group-writable as team folders are). "%1"
+    // in a status stands for the path of the level that is not the user's.
+    const QString theirs = QStringLiteral("3:The folder %1 is another user's or a link; nothing was put into it");
+    QTest::newRow("sub-folder another user made first")
+        << true << "out" << QStringList{"out/", "!out/Tolvane/"} << "" << "2" << "out/Tolvane(1)/c"
+        << QStringList{"out/", "out/Tolvane(1)/", "out/Tolvane(1)/c=A", "out/Tolvane/"};
+    QTest::newRow("link in the sub-folder's place")
+        << true << "out" << QStringList{"out/", "else/", "out/Tolvane->../else"} << "" << "2" << "out/Tolvane(1)/c"
+        << QStringList{"else/", "out/", "out/Tolvane(1)/", "out/Tolvane(1)/c=A", "out/Tolvane->else"};
+    QTest::newRow("its numbered other taken as well")
+        << true << "out" << QStringList{"out/", "!out/Tolvane/", "out/Tolvane(1)=F"} << "" << "2" << "out/Tolvane(2)/c"
+        << QStringList{"out/", "out/Tolvane(1)=F", "out/Tolvane(2)/", "out/Tolvane(2)/c=A", "out/Tolvane/"};
+    QTest::newRow("the user's own sub-folder") << true << "out" << QStringList{"out/", "out/Tolvane/"} << "" << "2"
+                                               << "out/Tolvane/c" << QStringList{"out/", "out/Tolvane/", "out/Tolvane/c=A"};
+    QTest::newRow("sub-folder another user makes meanwhile")
+        << true << "out" << QStringList{"out/"} << "out/Tolvane" << "2" << "out/Tolvane(1)/c"
+        << QStringList{"out/", "out/Tolvane(1)/", "out/Tolvane(1)/c=A", "out/Tolvane/"};
+    QTest::newRow("level another user makes meanwhile")
+        << false << "out/new/deeper" << QStringList{"out/"} << "out/new" << theirs << "a"
+        << QStringList{"a=A", "out/", "out/new/"};
+}
+
+void TestRename::outputFolderOfAnotherUser()
+{
+    // In a folder others may write, whatever another user put under a name the
+    // program makes of the output path never receives the user's files: they go
+    // into a numbered sub-folder of the user's own, and the row shows it, or the
+    // row fails and names the folder.
+    QFETCH(bool, subFolder);
+    QFETCH(QString, output);
+    QFETCH(QStringList, before);
+    QFETCH(QString, meanwhile);
+    if (!ForeignOwner::unavailable().isEmpty() && (!meanwhile.isEmpty() || !before.filter("!").isEmpty()))
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    const ForeignOwner::TakeBackAtEnd takeBack(m_dir->path());
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
+    for (const QString &szEntry : before) {
+        const bool blTheirs = szEntry.startsWith('!');
+        const QString szMade = szEntry.mid(blTheirs ? 1 : 0);
+        QVERIFY(TestFiles::makeTree(m_dir->path(), {szMade}));
+        QVERIFY(!blTheirs || ForeignOwner::give({path(szMade.section('/', 0, -2))}));
+    }
+    CFakeFileSystem fake;
+    bool blMade = meanwhile.isEmpty();
+    std::function<void(const QString &)> fnMake = [&](const QString &szPath) {
+        if (szPath != path(meanwhile)) {
+            fake.beforeNext("makeHeldDir", fnMake);
+            return;
+        }
+        blMade = QDir().mkdir(szPath) && ForeignOwner::give({szPath});
+    };
+    if (!meanwhile.isEmpty())
+        fake.beforeNext("makeHeldDir", fnMake);
+    renameFileParam().saveAsType = EmSaveAsType::Move;
+    renameFileParam().saveToDir = path(output);
+    operParamStore().autoCreateDir = subFolder;
+    const auto restore = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    QFETCH(QString, status);
+    if (status.contains("%1"))
+        status = status.arg(path(meanwhile));
+    QCOMPARE(runRows({"a>c"}), QStringList{status});
+    QVERIFY(blMade);
+    QFETCH(QString, shown);
+    QCOMPARE(cell(*m_table->model(), 0, 0, FileTableLayout::PathRole).toString(), path(shown));
+    QTEST(TestFiles::tree(m_dir->path()), "after");
+    if (status != "2")
+        return;
+    // Its undo takes the entry back and the folder made for it, never theirs.
+    ++renameFileParam().runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::undo, *m_table, &FileInfoOperator::undoFinished));
+    QStringList stUndone;
+    for (const QString &szEntry : before)
+        stUndone << szEntry.mid(szEntry.startsWith('!') ? 1 : 0).replace("->../", "->");
+    if (!meanwhile.isEmpty())
+        stUndone << meanwhile + '/';
+    stUndone << "a=A";
+    stUndone.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stUndone);
+}
+
 void TestRename::subFolderMadeOnlyForAnEntry_data()
 {
     QTest::addColumn<QStringList>("rows");
@@ -710,7 +803,7 @@ void TestRename::failureCodes_data()
     QTest::newRow("folder refused by a move") << 1 << "moveFile" << "/d" << 17 << notMovable;
     // A file that fails inside a folder copy fails the row.
     QTest::newRow("file in folder copy") << 2 << "copyFile" << "/d/" << 32 << "3:File is occupied";
-    QTest::newRow("sub-folder in folder copy") << 2 << "makeDir" << "/e/" << 5 << "3:Created unsuccessfully";
+    QTest::newRow("sub-folder in folder copy") << 2 << "makeHeldDir" << "/e/" << 5 << "3:Created unsuccessfully";
 }
 
 void TestRename::failureCodes()
@@ -801,7 +894,7 @@ void TestRename::folderCopyFailingInside_data()
     const QString clash = QStringLiteral("3:Names inside the folder clash in the target (case or encoding)");
     // As on FAT or exFAT when the folder holds "a" and "A".
     QTest::newRow("file name taken inside") << "copyFile" << "/d/sub/x" << 80 << clash;
-    QTest::newRow("folder name taken inside") << "makeDir" << "/e/sub" << 183 << clash;
+    QTest::newRow("folder name taken inside") << "makeHeldDir" << "/e/sub" << 183 << clash;
     QTest::newRow("file in use inside") << "copyFile" << "/d/sub/x" << 32 << "3:File is occupied";
     QTest::newRow("name not UTF-8 inside") << "" << "" << 0 << "3:File name is not UTF-8 encoded; left untouched";
 }

@@ -17,6 +17,7 @@
 #include "support/SmallInodeMount.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -60,6 +61,25 @@ public:
 private:
     QString m_target;
     std::function<bool()> m_act;
+};
+
+// Stands in a file system whose creation times tick in hundredths of a second, as
+// FAT's and exFAT's do, and that keeps no inode generations: a folder made again
+// on a freed inode within the tick gets the creation time the removed one had.
+class CCoarseBirthTimeFileSystem : public CNoBirthTimeFileSystem
+{
+public:
+    CCoarseBirthTimeFileSystem()
+        : CNoBirthTimeFileSystem(false)
+    {
+    }
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        constexpr qint64 kTickNs = 10 * 1000 * 1000;
+        CEntryId id = CNoBirthTimeFileSystem::keptIdentity(stId);
+        id.birthNs = stId.birthNs / kTickNs * kTickNs;
+        return id;
+    }
 };
 
 // Stands in a file system that takes names of at most nMaxBytes (as FUSE file
@@ -602,26 +622,41 @@ void TestRenameUndo::madeLevelsGoWithUndo()
     operParamStore().autoCreateDir = subFolder;
     const QString szOut = subFolder ? QStringLiteral("home/Desktop") : QStringLiteral("home/Desktop/out");
     QVERIFY(renameRows({"src/a>c"}, mode, szOut));
-    QVERIFY(QFileInfo::exists(path(subFolder ? "home/Desktop/Tolvane/c" : "home/Desktop/out/c")));
+    const QString szMoved = path(subFolder ? "home/Desktop/Tolvane/c" : "home/Desktop/out/c");
+    QVERIFY(QFileInfo::exists(szMoved));
     QVERIFY(applySteps(m_dir->path(), between));
     QVERIFY(undo());
     QFETCH(QStringList, after);
     after.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    // Moved back, the entry is in no folder the program made: its record (left
+    // under the moved path for the window to re-key) names none for a later job.
+    if (mode == 1) {
+        const auto it = renameFileParam().files.constFind(szMoved);
+        QVERIFY(it != renameFileParam().files.constEnd());
+        QCOMPARE(it->absoluteFilePath, path("src/a"));
+        QVERIFY(it->madeFolders.isEmpty());
+    }
 }
 
 void TestRenameUndo::foldersMadeAgainByTheUserStay_data()
 {
-    QTest::addColumn<QString>("system"); // "ext4" (128-byte inodes), "overlay" on it, or "fake"
-    QTest::addColumn<bool>("madeAgain");     // by the user, after removing those the run made
+    // "ext4" (128-byte inodes), "overlay" on it, "fake" or "fake with generations"
+    QTest::addColumn<QString>("system");
+    // How the user made them again after removing those the run made: "mkdir -p",
+    // "cp -a" (from a copy taken before, marks and all), or "" (left to the undo).
+    QTest::addColumn<QString>("madeAgain");
 
     const QList<QPair<QString, QByteArray>> stSystems{{"ext4", " (ext4, 128-byte inodes)"},
                                                       {"overlay", " (overlay on ext4, 128-byte inodes)"},
                                                       {"fake", " (no creation times nor generations)"}};
     for (const auto &stSystem : stSystems) {
-        QTest::newRow("made again by the user" + stSystem.second) << stSystem.first << true;
-        QTest::newRow("left to the undo" + stSystem.second) << stSystem.first << false;
+        QTest::newRow("made again by the user" + stSystem.second) << stSystem.first << "mkdir -p";
+        QTest::newRow("left to the undo" + stSystem.second) << stSystem.first << "";
     }
+    // Only an inode generation tells these apart: the mark came along.
+    QTest::newRow("copied back by the user (ext4, 128-byte inodes)") << "ext4" << "cp -a";
+    QTest::newRow("copied back by the user (no creation times)") << "fake with generations" << "cp -a";
 }
 
 void TestRenameUndo::foldersMadeAgainByTheUserStay()
@@ -630,12 +665,12 @@ void TestRenameUndo::foldersMadeAgainByTheUserStay()
     // same path again (rm -r P/x; mkdir -p P/x/y/out), where the freed inodes come
     // back and no stamp tells the folders apart: the undo leaves the user's.
     QFETCH(QString, system);
-    QFETCH(bool, madeAgain);
+    QFETCH(QString, madeAgain);
     const bool blOverlay = system == QLatin1String("overlay");
     std::unique_ptr<CSmallInodeMount> mount;
     std::unique_ptr<CReusedInodeFileSystem> fake;
-    if (system == QLatin1String("fake")) {
-        fake = std::make_unique<CReusedInodeFileSystem>();
+    if (system.startsWith(QLatin1String("fake"))) {
+        fake = std::make_unique<CReusedInodeFileSystem>(system.endsWith(QLatin1String("generations")));
     } else {
         mount = mountSmallInodes(blOverlay);
         if (!mount->isMounted(blOverlay))
@@ -650,22 +685,40 @@ void TestRenameUndo::foldersMadeAgainByTheUserStay()
     // Told apart without holding them: their disk could be unmounted meanwhile.
     QCOMPARE(CHeldFolder::heldCount(), 0);
 
-    if (madeAgain) {
-        const QStringList stLevels{"P/x", "P/x/y", "P/x/y/out"};
-        QList<CEntryId> stRemoved;
-        for (const QString &szLevel : stLevels) {
-            CEntryId id;
-            QCOMPARE(fileSystem().entryId(path(szLevel), id), 0);
-            stRemoved.append(id);
-        }
+    const QStringList stLevels{"P/x", "P/x/y", "P/x/y/out"};
+    QList<CEntryId> stRemoved;
+    for (const QString &szLevel : stLevels) {
+        CEntryId id;
+        QCOMPARE(fileSystem().entryId(path(szLevel), id), 0);
+        stRemoved.append(id);
+    }
+    if (madeAgain == QLatin1String("mkdir -p")) {
         QVERIFY(QDir(path("P/x")).removeRecursively());
         QVERIFY(QDir().mkpath(path("P/x/y/out")));
-        for (int i = 0; fake && i < stLevels.size(); ++i)
+    } else if (madeAgain == QLatin1String("cp -a")) {
+        QVERIFY(QFile::remove(path("P/x/y/out/c")));
+        QCOMPARE(QProcess::execute("cp", {"-a", path("P/x"), path("kept")}), 0);
+        QVERIFY(QDir(path("P/x")).removeRecursively());
+        QCOMPARE(QProcess::execute("cp", {"-a", path("kept"), path("P/x")}), 0);
+    }
+    for (int i = 0; !madeAgain.isEmpty() && i < stLevels.size(); ++i) {
+        if (fake) {
             QVERIFY(fake->giveInode(path(stLevels.at(i)), stRemoved.at(i)));
+        } else if (madeAgain == QLatin1String("cp -a")) {
+            // Else nothing but the folder's mark is left to tell.
+            CEntryId id;
+            QCOMPARE(fileSystem().entryId(path(stLevels.at(i)), id), 0);
+            if (id.inode != stRemoved.at(i).inode)
+                QSKIP("The file system did not give the freed inodes to the folders copied back");
+        }
     }
     QVERIFY(undo());
-    const QStringList stAfter = madeAgain ? QStringList{"P/", "P/x/", "P/x/y/", "P/x/y/out/", "a=A"}
-                                          : QStringList{"P/", "a=A"};
+    QStringList stAfter{"P/", "a=A"};
+    if (!madeAgain.isEmpty())
+        stAfter += QStringList{"P/x/", "P/x/y/", "P/x/y/out/"};
+    if (madeAgain == QLatin1String("cp -a"))
+        stAfter += QStringList{"kept/", "kept/y/", "kept/y/out/"};
+    stAfter.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stAfter);
 }
 
@@ -727,12 +780,14 @@ void TestRenameUndo::diskUnmountsOnceTheRunEnds()
 
 void TestRenameUndo::unprovenFoldersStayAndAreSaid_data()
 {
-    QTest::addColumn<bool>("birthTimes"); // the file system keeps creation times
+    QTest::addColumn<QString>("birthTimes"); // the creation times the file system keeps: "none", "fine", "10 ms"
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("kept");        // folders the undo says it kept
 
-    QTest::newRow("neither marks nor creation times") << false << QStringList{"P/", "P/x/", "P/x/out/", "a=A"} << 1;
-    QTest::newRow("creation times, no marks") << true << QStringList{"P/", "a=A"} << 0;
+    const QStringList stKept{"P/", "P/x/", "P/x/out/", "a=A"};
+    QTest::newRow("neither marks nor creation times") << "none" << stKept << 1;
+    QTest::newRow("creation times, no marks") << "fine" << QStringList{"P/", "a=A"} << 0;
+    QTest::newRow("creation times in hundredths, no marks") << "10 ms" << stKept << 1;
 }
 
 void TestRenameUndo::unprovenFoldersStayAndAreSaid()
@@ -741,13 +796,17 @@ void TestRenameUndo::unprovenFoldersStayAndAreSaid()
     // times (FAT or exFAT through FUSE): once the run has ended nothing tells its
     // empty folders from ones the user made again there, so its undo leaves them
     // and says so.
-    QFETCH(bool, birthTimes);
-    std::unique_ptr<CNoBirthTimeFileSystem> noBirthTimes(birthTimes ? nullptr : new CNoBirthTimeFileSystem(false));
-    CFakeFileSystem noMarks(noBirthTimes.get());
+    QFETCH(QString, birthTimes);
+    std::unique_ptr<CNoBirthTimeFileSystem> fewerTimes;
+    if (birthTimes == "none")
+        fewerTimes = std::make_unique<CNoBirthTimeFileSystem>(false);
+    else if (birthTimes == "10 ms")
+        fewerTimes = std::make_unique<CCoarseBirthTimeFileSystem>();
+    CFakeFileSystem noMarks(fewerTimes.get());
     noMarks.failWith(QStringLiteral("markHeldDir"), QString(), WinError::NotSupported);
     CEntryId stHere;
     QCOMPARE(fileSystem().entryId(m_dir->path(), stHere), 0);
-    if (birthTimes && !stHere.birthTellsNewEntries())
+    if ((birthTimes == "fine" && !stHere.birthTellsNewEntries()) || (birthTimes == "10 ms" && stHere.birthNs == 0))
         QSKIP("The test folder's file system keeps no fine creation times");
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "P/"}));
     QVERIFY(renameRows({"a>c"}, 2, QStringLiteral("P/x/out")));
@@ -1436,7 +1495,10 @@ void TestRenameUndo::stoppedUndoKeepsTheRest()
 // whether to go on, that is once n - 1 of its pieces are read. Given
 // blRenamesMove, every rename moves the change time of what it renamed a second
 // on, as a file system keeping whole seconds does once a second has passed: the
-// program's own renames are then all that moves it.
+// program's own renames are then all that moves it. Given writeAtStop, the user
+// writes into the copy as the stop comes, within the tick; from then on its
+// stamps read as fine, as they would once the tick has ended: only what the
+// undo knows of the copy's way back tells that write.
 class CStopInComparisonFileSystem : public CNoBirthTimeFileSystem
 {
 public:
@@ -1461,6 +1523,7 @@ public:
     CEntryId keptIdentity(const CEntryId &stId) const override
     {
         CEntryId id = CNoBirthTimeFileSystem::keptIdentity(stId);
+        id.stampsFine = id.stampsFine || m_fine;
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (id.changeNs != 0)
             id.changeNs += m_renames.value(id.inode) * kSecondNs;
@@ -1472,19 +1535,23 @@ public:
         if (QFileInfo(szOther).fileName() != m_source || stopAt == 0)
             return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, fnKeepGoing);
         return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, [&]() {
-            if (++asks == stopAt)
+            if (++asks == stopAt) {
                 m_worker.disableOperation();
+                m_fine = writeAtStop && TestFiles::writeInPlace(szPath, "Z");
+            }
             return !fnKeepGoing || fnKeepGoing();
         });
     }
 
     int stopAt = 0; // 0: no stop
     int asks = 0;
+    bool writeAtStop = false;
 
 private:
     FileInfoOperator &m_worker;
     QString m_source;
     bool m_renamesMove;
+    std::atomic<bool> m_fine{false};
     mutable std::mutex m_mutex; // the worker renames, the test looks
     QHash<quint64, int> m_renames; // by inode
 };
@@ -1542,19 +1609,26 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo_data()
     QTest::addColumn<QString>("row");   // of the large copy, run first and so undone last
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("copy");
-    QTest::addColumn<bool>("edited"); // by the user between the two undos
+    // By the user: "" not, "after the stop" between the two undos, "at the stop" as
+    // the first undo stops, within the tick (where stamps are stood in).
+    QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("result");
 
     const QString changed = QStringLiteral("3:Changed since the run; left untouched");
     const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
     for (const char *szWhere : {"renames move the change time", "ext4", "overlay"}) {
         const QByteArray szOn = QByteArray(" (") + szWhere + ")";
-        QTest::newRow("file" + szOn) << szWhere << "a>c" << "a" << "out/c" << false << "1:";
-        QTest::newRow("file in a copied folder" + szOn) << szWhere << "f>g" << "f/x" << "out/g/x" << false << "1:";
-        QTest::newRow("file written after the stop" + szOn) << szWhere << "a>c" << "a" << "out/c" << true << changed;
+        QTest::newRow("file" + szOn) << szWhere << "a>c" << "a" << "out/c" << "" << "1:";
+        QTest::newRow("file in a copied folder" + szOn) << szWhere << "f>g" << "f/x" << "out/g/x" << "" << "1:";
+        QTest::newRow("file written after the stop" + szOn)
+            << szWhere << "a>c" << "a" << "out/c" << "after the stop" << changed;
         QTest::newRow("file in a copied folder written after the stop" + szOn)
-            << szWhere << "f>g" << "f/x" << "out/g/x" << true << kept;
+            << szWhere << "f>g" << "f/x" << "out/g/x" << "after the stop" << kept;
     }
+    const QString szStandIn = QStringLiteral("renames move the change time");
+    QTest::newRow("file written at the stop") << szStandIn << "a>c" << "a" << "out/c" << "at the stop" << changed;
+    QTest::newRow("file in a copied folder written at the stop")
+        << szStandIn << "f>g" << "f/x" << "out/g/x" << "at the stop" << kept;
 }
 
 void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
@@ -1566,7 +1640,7 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
     QFETCH(QString, row);
     QFETCH(QString, source);
     QFETCH(QString, copy);
-    QFETCH(bool, edited);
+    QFETCH(QString, edited);
     const bool blStandIn = where == "renames move the change time";
     std::unique_ptr<CSmallInodeMount> lpMount;
     if (!blStandIn) {
@@ -1589,21 +1663,22 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
         QTRY_VERIFY(TestFiles::changeTimePassed(path(copy)));
 
     fs.stopAt = 3;
+    fs.writeAtStop = edited == "at the stop";
     QVERIFY(undo());
     const QString szRow = row.section('>', 0, 0);
     QCOMPARE(result(szRow), QStringLiteral("3:用户取消"));
-    QCOMPARE(TestFiles::read(path(copy)), big);
     QByteArray szNow = big;
-    if (edited) {
+    if (!edited.isEmpty())
         szNow[0] = 'Z';
+    if (edited == "after the stop")
         QVERIFY(TestFiles::writeInPlace(path(copy), "Z"));
-    }
+    QCOMPARE(TestFiles::read(path(copy)), szNow);
 
     fs.stopAt = 0;
     QVERIFY(undo());
     QTEST(result(szRow), "result");
     QVERIFY(renameFileParam().undoStack.isEmpty());
-    if (!edited) {
+    if (edited.isEmpty()) {
         QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
         return;
     }

@@ -3,6 +3,7 @@
 #include "LinuxPaths.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
+#include "support/ForeignOwner.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -23,6 +24,52 @@
 #include <thread>
 #include <unistd.h>
 
+namespace {
+
+// Calls fnPut once, right after the next folder or link is made and before it is
+// opened, with its path: as another process might put an entry in its place then.
+// Given blFirst, just before the next folder is made: as another might make it first.
+class CPutInPlaceFileSystem : public CLinuxFileSystem
+{
+public:
+    explicit CPutInPlaceFileSystem(std::function<bool(const QString &)> fnPut, bool blFirst = false)
+        : m_put(std::move(fnPut))
+        , m_first(blFirst)
+    {
+    }
+    bool put = false; // what fnPut answered
+
+protected:
+    int makeDirIn(int fdParent, const QByteArray &szName) override
+    {
+        if (m_first && !m_done)
+            acted(0, fdParent, szName);
+        return m_first ? CLinuxFileSystem::makeDirIn(fdParent, szName)
+                       : acted(CLinuxFileSystem::makeDirIn(fdParent, szName), fdParent, szName);
+    }
+    int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName) override
+    {
+        return acted(CLinuxFileSystem::makeLinkIn(szTarget, fdParent, szName), fdParent, szName);
+    }
+
+private:
+    int acted(int nResult, int fdParent, const QByteArray &szName)
+    {
+        const int nSaved = errno;
+        const QString szParent = QFile::symLinkTarget("/proc/self/fd/" + QString::number(fdParent));
+        put = !m_done && nResult == 0 && m_put(szParent + '/' + QFile::decodeName(szName));
+        m_done = true;
+        errno = nSaved;
+        return nResult;
+    }
+
+    std::function<bool(const QString &)> m_put;
+    bool m_first;
+    bool m_done = false;
+};
+
+} // namespace
+
 // Every case runs on a real temporary folder and compares the whole tree afterwards.
 class TestFileSystem : public QObject
 {
@@ -31,6 +78,10 @@ class TestFileSystem : public QObject
 private slots:
     void heldFolder_data();
     void heldFolder();
+    void madeEntryReplacedBeforeItsHold_data();
+    void madeEntryReplacedBeforeItsHold();
+    void pathThroughALevelMadeMeanwhile_data();
+    void pathThroughALevelMadeMeanwhile();
     void errnoCodes_data();
     void errnoCodes();
     void move_data();
@@ -72,6 +123,105 @@ private:
 
     CLinuxFileSystem m_fs;
 };
+
+void TestFileSystem::madeEntryReplacedBeforeItsHold_data()
+{
+    QTest::addColumn<QString>("made");     // "folder" or "link" (to "t")
+    // Done right after the new entry "d" is made: "+entry" makes one (TestFiles
+    // notation), "a>b" renames a to b.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("foreign");    // what is then at "d" goes to another user
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("folder left as made") << "folder" << QStringList{} << false << 0 << QStringList{"d/", "t/"};
+    QTest::newRow("folder filled at once") << "folder" << QStringList{"+d/x=X"} << false << 183
+                                           << QStringList{"d/", "d/x=X", "t/"};
+    QTest::newRow("folder swapped for a link") << "folder" << QStringList{"d>m", "+d->t"} << false << 183
+                                               << QStringList{"d->t", "m/", "t/"};
+    QTest::newRow("folder swapped for a file") << "folder" << QStringList{"d>m", "+d=F"} << false << 183
+                                               << QStringList{"d=F", "m/", "t/"};
+    QTest::newRow("folder of another user's in its place") << "folder" << QStringList{"d>m", "+d/"} << true << 183
+                                                            << QStringList{"d/", "m/", "t/"};
+    QTest::newRow("link left as made") << "link" << QStringList{} << false << 0 << QStringList{"d->t", "t/"};
+    QTest::newRow("link swapped for another") << "link" << QStringList{"d>m", "+d->m"} << false << 183
+                                              << QStringList{"d->m", "m->t", "t/"};
+    QTest::newRow("link swapped for a folder") << "link" << QStringList{"d>m", "+d/"} << false << 183
+                                               << QStringList{"d/", "m->t", "t/"};
+    QTest::newRow("link of another user's in its place") << "link" << QStringList{"d>m", "+d->t"} << true << 183
+                                                          << QStringList{"d->t", "m->t", "t/"};
+}
+
+void TestFileSystem::madeEntryReplacedBeforeItsHold()
+{
+    // No call makes a folder or link and opens it in one: whatever is at its
+    // name when it is opened right after is taken for it only while it can be
+    // the one made (this user's, of its kind, empty or to its target); anything
+    // else is refused, not held, and left as it is.
+    QFETCH(QString, made);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, foreign);
+    if (foreign && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    QTemporaryDir tmp;
+    const ForeignOwner::TakeBackAtEnd takeBack(tmp.path());
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"t/"}));
+    CPutInPlaceFileSystem fs([&](const QString &szPath) {
+        for (const QString &szStep : steps) {
+            if (szStep.startsWith('+') ? !TestFiles::makeTree(tmp.path(), {szStep.mid(1)})
+                                       : !QDir(tmp.path()).rename(szStep.section('>', 0, 0), szStep.section('>', 1)))
+                return false;
+        }
+        return !foreign || ForeignOwner::give({szPath});
+    });
+    const QString szPath = tmp.filePath("d");
+    CHeldFolder held;
+    CEntryId stMade;
+    const int nCode = made == "folder" ? fs.makeHeldDir(szPath, held, &stMade) : fs.makeLink("t", szPath, &stMade);
+    QVERIFY(fs.put);
+    QTEST(nCode, "code");
+    // Known by what was read through the entry made, which is the one there now.
+    CEntryId stThere;
+    QCOMPARE(m_fs.madeEntryId(szPath, stThere), 0);
+    QCOMPARE(!stMade.isNull(), nCode == 0);
+    QCOMPARE(held.isNull(), nCode != 0 || made == "link");
+    if (nCode == 0)
+        QVERIFY(stThere.isUnchanged(stMade));
+    QTEST(TestFiles::tree(tmp.path()), "after");
+}
+
+void TestFileSystem::pathThroughALevelMadeMeanwhile_data()
+{
+    QTest::addColumn<QString>("made"); // at "a" just before makePath makes it (TestFiles notation)
+    QTest::addColumn<bool>("foreign"); // it goes to another user
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("the user's own folder") << "a/" << false << 0 << QStringList{"a/", "a/b/", "a/b/c/", "t/"};
+    QTest::newRow("another user's folder") << "a/" << true << 183 << QStringList{"a/", "t/"};
+    QTest::newRow("a link to a folder") << "a->t" << false << 183 << QStringList{"a->t", "t/"};
+}
+
+void TestFileSystem::pathThroughALevelMadeMeanwhile()
+{
+    // A level missing at the look that someone makes before makePath does serves
+    // only while it is a folder of this user's: what is made below would be theirs.
+    QFETCH(QString, made);
+    QFETCH(bool, foreign);
+    if (foreign && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    QTemporaryDir tmp;
+    const ForeignOwner::TakeBackAtEnd takeBack(tmp.path());
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"t/"}));
+    CPutInPlaceFileSystem fs(
+        [&](const QString &szPath) {
+            return TestFiles::makeTree(tmp.path(), {made}) && (!foreign || ForeignOwner::give({szPath}));
+        },
+        true);
+    QTEST(fs.makePath(tmp.filePath("a/b/c")), "code");
+    QVERIFY(fs.put);
+    QTEST(TestFiles::tree(tmp.path()), "after");
+}
 
 void TestFileSystem::errnoCodes_data()
 {

@@ -158,6 +158,12 @@ int CFakeFileSystem::makePath(const QString &szPath)
     return answer(QStringLiteral("makePath"), szPath, QString(), nCode) ? nCode : below().makePath(szPath);
 }
 
+int CFakeFileSystem::isOwnFolder(const QString &szPath, bool &blOwn)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("isOwnFolder"), szPath, QString(), nCode) ? nCode : below().isOwnFolder(szPath, blOwn);
+}
+
 int CFakeFileSystem::removeDir(const QString &szPath)
 {
     int nCode = 0;
@@ -221,11 +227,11 @@ int CFakeFileSystem::readLink(const QString &szPath, QString &szTarget)
         ? nCode : below().readLink(szPath, szTarget);
 }
 
-int CFakeFileSystem::makeLink(const QString &szTarget, const QString &szPath)
+int CFakeFileSystem::makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade)
 {
     int nCode = 0;
     return answer(QStringLiteral("makeLink"), szPath, QString(), nCode)
-        ? nCode : below().makeLink(szTarget, szPath);
+        ? nCode : after(QStringLiteral("makeLink"), szPath, below().makeLink(szTarget, szPath, lpMade));
 }
 
 int CFakeFileSystem::realPath(const QString &szPath, QString &szReal)
@@ -303,11 +309,13 @@ int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
         ? nCode : below().replaceEntry(szNew, szPath);
 }
 
-int CFakeFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld)
+int CFakeFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
 {
     int nCode = 0;
-    return answer(QStringLiteral("makeHeldDir"), szPath, QString(), nCode)
-        ? nCode : below().makeHeldDir(szPath, stHeld);
+    if (answer(QStringLiteral("makeHeldDir"), szPath, QString(), nCode))
+        return nCode;
+    before(QStringLiteral("makeHeldDir"), szPath);
+    return after(QStringLiteral("makeHeldDir"), szPath, below().makeHeldDir(szPath, stHeld, lpMade));
 }
 
 int CFakeFileSystem::markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark)

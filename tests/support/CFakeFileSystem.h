@@ -21,13 +21,13 @@ public:
     // path contains szPathPart (empty: any) return nCode without touching the disk;
     // nTimes -1: every such call.
     void failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes = -1);
-    // After the next call of szOperation ("createNewFile", "writeFile", "createHeldFile"
-    // or a held file's "writeHeldFile", "closeHeldFileCopy" or "emptyHeldFile", with the
-    // path it was made at), fnHook is called once with its path: to change the disk
+    // After the next call of szOperation ("createNewFile", "writeFile", "createHeldFile",
+    // "makeLink", "makeHeldDir" or a held file's "writeHeldFile", "closeHeldFileCopy" or
+    // "emptyHeldFile", with the path it was made at), fnHook is called once with its path: to change the disk
     // between two calls, as another process might.
     void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
-    // The same, just before the next call of a held file's operation: as another process
-    // might at the moment the program is about to write.
+    // The same, just before the next call of "makeHeldDir" or of a held file's operation:
+    // as another process might at the moment the program is about to make or write.
     void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
@@ -44,6 +44,7 @@ public:
     bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
+    int isOwnFolder(const QString &szPath, bool &blOwn) override;
     int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
@@ -54,14 +55,14 @@ public:
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
-    int makeLink(const QString &szTarget, const QString &szPath) override;
+    int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
 
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 
     // Folders held open: recorded and answered as the calls above.
-    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld) override;
+    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr) override;
     int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) override;
     int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;

@@ -1,7 +1,7 @@
 #include "CReusedInodeFileSystem.h"
 
-CReusedInodeFileSystem::CReusedInodeFileSystem()
-    : CNoBirthTimeFileSystem(false)
+CReusedInodeFileSystem::CReusedInodeFileSystem(bool blGenerations)
+    : CNoBirthTimeFileSystem(blGenerations)
 {
 }
 

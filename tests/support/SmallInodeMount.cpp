@@ -23,7 +23,13 @@ CSmallInodeMount::CSmallInodeMount(bool blOverlay)
 
 CSmallInodeMount::~CSmallInodeMount()
 {
-    unmount();
+    // A test that failed may leave it busy (the very fault some look for): detached
+    // lazily, it goes once the last holder lets go, and no loop mount outlives the test.
+    if (!unmount()) {
+        if (m_blOverlay)
+            run("umount", {"-l", m_path});
+        run("umount", {"-l", m_work.filePath("ext4")});
+    }
 }
 
 bool CSmallInodeMount::unmount()
