@@ -23,6 +23,7 @@ private slots:
     void privateSettingsReplaced();
     void privateSettingsRoundTrip_data();
     void privateSettingsRoundTrip();
+    void privateSettingsReadAgainAtOnce();
 };
 
 namespace {
@@ -155,6 +156,7 @@ void TestWholeFile::privateSettingsRoundTrip_data()
     QTest::newRow("outside the basic plane") << "emoji" << QVariant(QString::fromUtf8("\xf0\x9f\x98\x80" "Fe"));
     QTest::newRow("special characters")
         << "special" << QVariant(QString(" a;b=c,d\\e\"f\tg\nh\r#[x]%") + QChar(0) + QString("7 "));
+    QTest::newRow("a semicolon its only special character") << "semicolon" << QVariant(QStringLiteral("a;b"));
     QTest::newRow("a key of special characters") << " a b=c;d%[e]\\f\"g#" << QVariant(QStringLiteral("v"));
     QTest::newRow("starts with @") << "at" << QVariant(QStringLiteral("@Variant(x)"));
     QTest::newRow("empty") << "empty" << QVariant(QString());
@@ -205,6 +207,32 @@ void TestWholeFile::privateSettingsRoundTrip()
     QCOMPARE(readBack(szPath), stExpected);
     QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"custom.ini"});
+}
+
+// A process that has read the settings finds the saved ones at once, also
+// where the new file has the old one's size and, to the millisecond, its time
+// (a save within the same millisecond, a disk with a coarse clock): QSettings
+// reads a file again only once one of them has changed.
+void TestWholeFile::privateSettingsReadAgainAtOnce()
+{
+    QTemporaryDir stDir;
+    QVERIFY(stDir.isValid());
+    const QString szFolder = stDir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(szFolder));
+    const QString szPath = szFolder + QStringLiteral("/custom.ini");
+    QVERIFY(savePrivateSettings(szPath, [](QVariantMap &stSettings) { stSettings.insert("namefind", "old"); }));
+    QCOMPARE(QSettings(szPath, QSettings::IniFormat).value("namefind").toString(), QStringLiteral("old"));
+    const QFileInfo stOld(szPath);
+
+    CFakeFileSystem stFs;
+    stFs.afterNext(QStringLiteral("writeFile"), [&stOld](const QString &szNew) {
+        QFile stNew(szNew);
+        QVERIFY(stNew.open(QIODevice::ReadOnly));
+        QVERIFY(stNew.setFileTime(stOld.lastModified(), QFileDevice::FileModificationTime));
+    });
+    QVERIFY(savePrivateSettings(szPath, [](QVariantMap &stSettings) { stSettings.insert("namefind", "new"); }));
+    QCOMPARE(QFileInfo(szPath).size(), stOld.size());
+    QCOMPARE(QSettings(szPath, QSettings::IniFormat).value("namefind").toString(), QStringLiteral("new"));
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)
