@@ -33,6 +33,12 @@ QByteArray contentOf(const QString &szPath)
     return stFile.open(QIODevice::ReadOnly) ? stFile.readAll() : QByteArray("(none)");
 }
 
+// Every entry in szFolder, hidden ones too.
+QStringList entriesOf(const QString &szFolder)
+{
+    return QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 bool write(const QString &szPath, const QByteArray &szData)
 {
     QFile stFile(szPath);
@@ -122,8 +128,8 @@ void TestWholeFile::privateSettingsReplaced()
              failing.isEmpty() ? QStringLiteral("new") : QStringLiteral("old"));
     QCOMPARE(QFileInfo(szPath).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
              QFile::Permissions());
-    QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{"custom.ini"});
+    QCOMPARE(entriesOf(szFolder), (QStringList{"custom.ini", "temp"}));
+    QCOMPARE(entriesOf(szFolder + QStringLiteral("/temp")), QStringList());
     QCOMPARE(stFs.calls().filter(QStringLiteral("replaceEntry ")).size(),
              failing == "createNewFile" || failing == "writeFile" ? 0 : 1);
     // The text goes into the new file through the file system, nothing else writes it.
@@ -173,11 +179,13 @@ void TestWholeFile::privateSettingsRoundTrip_data()
         << "time" << QVariant(QDateTime(QDate(2024, 3, 1), QTime(12, 30, 5, 123), Qt::OffsetFromUTC, 28800));
     QTest::newRow("a map") << "group/map" << QVariant(QVariantMap{{"a", 1}, {QString::fromUtf8("键"), "b"}});
     QTest::newRow("a group named General") << "general/x" << QVariant(QStringLiteral("y"));
+    QTest::newRow("a group named GENERAL") << "GENERAL/x" << QVariant(QStringLiteral("y"));
 }
 
 // Whatever the settings hold comes back as QSettings gives back what it wrote
-// itself, also once rewritten from what was read; nothing but the file is
-// left in the folder (no lock, no temporary file).
+// itself, also once rewritten from what was read; nothing but the file and
+// the private temporary folder, empty, is left in the folder (no lock, no
+// temporary file).
 void TestWholeFile::privateSettingsRoundTrip()
 {
     QFETCH(QString, key);
@@ -205,8 +213,8 @@ void TestWholeFile::privateSettingsRoundTrip()
         stSettings.insert(QStringLiteral("later"), QString::fromUtf8("后来"));
     }));
     QCOMPARE(readBack(szPath), stExpected);
-    QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{"custom.ini"});
+    QCOMPARE(entriesOf(szFolder), (QStringList{"custom.ini", "temp"}));
+    QCOMPARE(entriesOf(szFolder + QStringLiteral("/temp")), QStringList());
 }
 
 // A process that has read the settings finds the saved ones at once, also
