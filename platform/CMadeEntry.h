@@ -19,7 +19,6 @@ public:
     // Holds fd, open on what was made at szPath (or, for a hard link, on the
     // entry linked); closes what was held before.
     void hold(const LinuxPaths::Path &szPath, int fd);
-    bool isHeld() const { return m_fd >= 0; }
     // Whether its path still leads to it.
     bool isAt() const { return leadsTo(m_szPath); }
     // Whether szPath, a link not followed, leads to it.
