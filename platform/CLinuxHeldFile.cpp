@@ -62,17 +62,8 @@ int CLinuxHeldFile::writeBytes(const QByteArray &szData)
         return nCode;
     if (::ftruncate(m_fd, 0) != 0)
         nCode = WinError::fromErrno(errno);
-    const char *lpData = szData.constData();
-    off_t nAt = 0;
-    for (qint64 nLeft = szData.size(); nCode == WinError::Success && nLeft > 0;) {
-        const ssize_t n = ::pwrite(m_fd, lpData + nAt, size_t(nLeft), nAt);
-        if (n >= 0) {
-            nAt += n;
-            nLeft -= n;
-        } else if (errno != EINTR) {
-            nCode = WinError::fromErrno(errno);
-        }
-    }
+    if (nCode == WinError::Success && !LinuxPaths::writeAll(m_fd, szData, 0))
+        nCode = WinError::fromErrno(errno);
     // What is in it now, whole or cut short, is the program's own.
     noteLeft();
     return nCode;
