@@ -4,7 +4,6 @@
 #include "LinuxPaths.h"
 #include "WinError.h"
 
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,7 +13,7 @@
 int CLinuxFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld)
 {
     lpHeld.reset();
-    const int fd = ::open(QFile::encodeName(szPath).constData(),
+    const int fd = ::open(LinuxPaths::encode(szPath).constData(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         const int nCode = WinError::fromErrno(errno);
