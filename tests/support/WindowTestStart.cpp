@@ -14,7 +14,8 @@ QString prepare()
     FormTest::watchForProblems();
     const QString szTranslations = QStringLiteral(VELMO_BIN_DIR "/translations");
     // The program's own catalogue, Qt's and the widgets', as the program installs them.
-    if (!QTest::qVerify(installTranslators(qApp, szTranslations) == 3, "installTranslators", "", __FILE__, __LINE__))
+    if (!QTest::qVerify(installTranslators(qApp, szTranslations) == 3, "installTranslators(qApp, szTranslations) == 3", "",
+                        __FILE__, __LINE__))
         return QStringLiteral("no translations in ") + szTranslations;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return QStringLiteral("not an X display: ") + QGuiApplication::platformName();
