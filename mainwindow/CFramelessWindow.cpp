@@ -175,21 +175,6 @@ void CFramelessWindow::setStartUpFinished()
     }
 }
 
-void CFramelessWindow::addToMainArea(QWidget *lpWidget)
-{
-    ui->uiMain->layout()->addWidget(lpWidget);
-}
-
-void CFramelessWindow::setAppIcon(const QIcon &stIcon)
-{
-    ui->appIcon->setPixmap(stIcon.pixmap(16, 16));
-}
-
-void CFramelessWindow::restoreNormal()
-{
-    showNormal();
-}
-
 int CFramelessWindow::frameMargin() const
 {
     return ui->verticalLayout->contentsMargins().left();

@@ -102,10 +102,6 @@ public:
     QButtonGroup *renameSettingGroup() const { return settingTypeGroup; }
     QButtonGroup *createSettingTypeGroup() const { return createSettingGroup; }
 
-    void addToMainArea(QWidget *lpWidget);
-    void setAppIcon(const QIcon &stIcon);
-    void restoreNormal();
-
     // Frame of the frameless window (toolkit services).
     QWidget *frameWindow() override { return this; }
     int frameMargin() const override;
@@ -322,9 +318,6 @@ private:
 
     // Frame helpers.
     void toggleMaximized();
-    void resizeLeftAtMinHeight(bool blTop, const QPoint &stLocal);
-    void resizeTopLeftAtMinWidth(const QPoint &stLocal);
-    void resizeBottomLeftAtMinWidth(const QPoint &stGlobal);
     void sizeAdvertArea();
 
     // Rule panel input: the rule texts are filtered as they are typed (the

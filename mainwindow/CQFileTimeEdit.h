@@ -21,7 +21,6 @@ public:
     void setDateTime(const QDateTime &value, int row, int column);
     QDateTimeEdit *dateTimeEdit() const;
     int editRow() const { return row; }
-    int editColumn() const { return column; }
 
 signals:
     void editFinished(QDateTime stDateTime, int iRow, int iColumn, bool bChanged);

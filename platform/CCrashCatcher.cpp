@@ -1,11 +1,11 @@
 #include "CCrashCatcher.h"
 
+#include "LinuxPaths.h"
 #include "OwnedFileTake.h"
 #include "PrivateFiles.h"
 #include "ServiceSettings.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMetaObject>
 #include <QTextCodec>
 
@@ -112,7 +112,7 @@ QByteArray CCrashCatcher::install(const QString &strDataFolder)
     if (keepOnlyOwnFile(strPath))
         readOwnedFile(strPath, kMaxCrashText, &previous);
 
-    const QByteArray path = QFile::encodeName(strPath);
+    const QByteArray path = LinuxPaths::encode(strPath);
     ::unlink(path.constData());
     const int nFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (nFd < 0) {

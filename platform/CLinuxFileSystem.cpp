@@ -406,17 +406,8 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     else if (::ftruncate(fd, 0) != 0)
         nCode = lastCode();
     const bool blReservedEmptied = nCode == WinError::Success && !stOnlyIf.isNull();
-    const char *lpData = szData.constData();
-    for (qint64 nLeft = szData.size(); nCode == WinError::Success && nLeft > 0;) {
-        const ssize_t n = ::write(fd, lpData, size_t(nLeft));
-        if (n < 0) {
-            if (errno != EINTR)
-                nCode = lastCode();
-            continue;
-        }
-        lpData += n;
-        nLeft -= n;
-    }
+    if (nCode == WinError::Success && !LinuxPaths::writeAll(fd, szData))
+        nCode = lastCode();
     // A file of the caller's own left empty again rather than cut short (a full
     // disk gets its space back); the descriptor is still the entry checked above.
     if (nCode != WinError::Success && blReservedEmptied && ::ftruncate(fd, 0) != 0)

@@ -4,7 +4,6 @@
 #include "LinuxPaths.h"
 #include "WinError.h"
 
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +14,7 @@
 int CLinuxFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld)
 {
     lpHeld.reset();
-    const int fd = ::open(QFile::encodeName(szPath).constData(),
+    const int fd = ::open(LinuxPaths::encode(szPath).constData(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         const int nCode = WinError::fromErrno(errno);
@@ -81,17 +80,8 @@ int CLinuxHeldFile::writeBytes(const QByteArray &szData)
     const bool blEmptied = ::ftruncate(m_fd, 0) == 0;
     if (!blEmptied)
         nCode = WinError::fromErrno(errno);
-    const char *lpData = szData.constData();
-    off_t nAt = 0;
-    for (qint64 nLeft = szData.size(); nCode == WinError::Success && nLeft > 0;) {
-        const ssize_t n = ::pwrite(m_fd, lpData + nAt, size_t(nLeft), nAt);
-        if (n >= 0) {
-            nAt += n;
-            nLeft -= n;
-        } else if (errno != EINTR) {
-            nCode = WinError::fromErrno(errno);
-        }
-    }
+    if (nCode == WinError::Success && !LinuxPaths::writeAll(m_fd, szData, 0))
+        nCode = WinError::fromErrno(errno);
     // What is in it now, whole or cut short, is the program's own.
     noteLeft(blEmptied ? szData.left(int(nAt)) : m_left.bytes);
     return nCode;

@@ -19,7 +19,6 @@ public:
     // Holds fd, open on what was made at szPath (or, for a hard link, on the
     // entry linked); closes what was held before.
     void hold(const LinuxPaths::Path &szPath, int fd);
-    bool isHeld() const { return m_fd >= 0; }
     // Its entry goes by szPath now: the caller gave it that name.
     void nameAgain(const LinuxPaths::Path &szPath) { m_szPath = szPath; }
     // Whether its path still leads to it.

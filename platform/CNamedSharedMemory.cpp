@@ -1,8 +1,8 @@
 #include "CNamedSharedMemory.h"
 
+#include "LinuxPaths.h"
 #include "RuntimeFolder.h"
 
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +35,7 @@ bool CNamedSharedMemory::open(int nSize, bool blOpenExisting)
     const QString strPath = runtimeEntryPath(m_strMappingName);
     if (nSize <= 0 || strPath.isEmpty())
         return false;
-    const QByteArray path = QFile::encodeName(strPath);
+    const QByteArray path = LinuxPaths::encode(strPath);
     const int nFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (blOpenExisting ? 0 : O_CREAT);
     const int fd = ::open(path.constData(), nFlags, S_IRUSR | S_IWUSR);
     if (fd < 0)

@@ -1,5 +1,6 @@
 #include "CXlsBook.h"
 
+#include "LinuxPaths.h"
 #include "XlsxLimits.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ bool CXlsBook::load(const QString &szPath)
         return false;
     }
     const void *lpHandle = nullptr;
-    const int nRet = freexl_open(QFile::encodeName(szPath).constData(), &lpHandle);
+    const int nRet = freexl_open(LinuxPaths::encode(szPath).constData(), &lpHandle);
     if (nRet != FREEXL_OK) {
         if (lpHandle)
             freexl_close(lpHandle);

@@ -1,5 +1,6 @@
 #include "CZipPackage.h"
 
+#include "LinuxPaths.h"
 #include "XlsxLimits.h"
 
 #include <QFile>
@@ -87,7 +88,7 @@ bool CZipPackage::open(const QString &szPath)
     int nError = 0;
     // No strict consistency mode: workbooks of some writers carry harmless oddities.
     // A damaged entry still shows when it is read (checksum, bound).
-    m_lpZip = zip_open(QFile::encodeName(szPath).constData(), ZIP_RDONLY, &nError);
+    m_lpZip = zip_open(LinuxPaths::encode(szPath).constData(), ZIP_RDONLY, &nError);
     if (!m_lpZip) {
         // A damaged zip is corrupt; anything else is simply not a package.
         m_emError = magic == QByteArray("PK\x03\x04", 4) ? BookCorrupt : BookNotSpreadsheet;

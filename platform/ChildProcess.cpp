@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include "LinuxPaths.h"
+
 #include <QThread>
 #include <QVector>
 
@@ -28,9 +30,9 @@ int ChildProcess::launch(const QString &strProgram, const QStringList &arguments
     // Everything the child needs is made before fork: after it only
     // async-signal-safe calls are allowed.
     QVector<QByteArray> storage;
-    storage << strProgram.toLocal8Bit();
+    storage << LinuxPaths::encode(strProgram);
     for (const QString &strArgument : arguments)
-        storage << strArgument.toLocal8Bit();
+        storage << LinuxPaths::encode(strArgument);
     QVector<char *> argv;
     for (QByteArray &bytes : storage)
         argv << bytes.data();

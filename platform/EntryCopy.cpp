@@ -53,15 +53,8 @@ bool copyData(int fdIn, int fdOut)
                 continue;
             return false;
         }
-        for (ssize_t nDone = 0; nDone < nRead;) {
-            const ssize_t nWritten = ::write(fdOut, stBuffer + nDone, size_t(nRead - nDone));
-            if (nWritten < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            nDone += nWritten;
-        }
+        if (!writeAll(fdOut, QByteArray::fromRawData(stBuffer, int(nRead))))
+            return false;
     }
 }
 

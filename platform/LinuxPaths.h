@@ -46,6 +46,27 @@ inline int openParent(const Path &szPath, QByteArray &szName)
     return ::open(szParent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+// Writes all of szData to fd: at nAt with pwrite, leaving the descriptor's
+// position alone, or, with nAt -1, from where the descriptor stands; a write
+// cut short or broken off by a signal goes on. True, or false with errno set.
+inline bool writeAll(int fd, const QByteArray &szData, off_t nAt = -1)
+{
+    const char *lpData = szData.constData();
+    for (qint64 nLeft = szData.size(); nLeft > 0;) {
+        const ssize_t n = nAt >= 0 ? ::pwrite(fd, lpData, size_t(nLeft), nAt) : ::write(fd, lpData, size_t(nLeft));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        lpData += n;
+        nLeft -= n;
+        nAt = nAt >= 0 ? nAt + n : nAt;
+    }
+    return true;
+}
+
 // Network and FUSE file systems may tell of a failed write only when a
 // descriptor of the file is closed: a duplicate is closed, so that the file
 // itself stays held. True, or false with errno set.

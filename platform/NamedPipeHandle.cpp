@@ -1,5 +1,6 @@
 #include "NamedPipeHandle.h"
 
+#include "LinuxPaths.h"
 #include "LocalPeer.h"
 
 #include <cerrno>
@@ -42,7 +43,7 @@ NamedPipeHandle::~NamedPipeHandle()
 bool NamedPipeHandle::create(const QString &strPath)
 {
     close();
-    const QByteArray path = strPath.toLocal8Bit();
+    const QByteArray path = LinuxPaths::encode(strPath);
     sockaddr_un address;
     if (!fillAddress(path, address))
         return false;

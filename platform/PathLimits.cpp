@@ -1,6 +1,6 @@
 #include "PathLimits.h"
 
-#include <QFile>
+#include "LinuxPaths.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +10,7 @@ int maxNameBytes(const QString &szFolder)
 {
     QString szAsked = szFolder;
     while (!szAsked.isEmpty()) {
-        const long nMax = ::pathconf(QFile::encodeName(szAsked).constData(), _PC_NAME_MAX);
+        const long nMax = ::pathconf(LinuxPaths::encode(szAsked).constData(), _PC_NAME_MAX);
         if (nMax > 0)
             return nMax < INT_MAX ? int(nMax) : INT_MAX;
         // A folder yet to be made goes onto the file system of its parent.

@@ -2,7 +2,6 @@
 
 #include "FileSystem.h"
 #include "IFileSystem.h"
-#include "IniText.h"
 #include "PrivateFiles.h"
 #include "WholeFile.h"
 #include "WinError.h"
@@ -10,11 +9,63 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <cerrno>
 
 namespace {
+// The code of the system's reason for the failed step just taken, where it gave one.
+int lastFailure()
+{
+    return errno != 0 ? WinError::fromErrno(errno) : int(WinError::AccessDenied);
+}
+
+// The INI text holding stKeys as QSettings itself writes it, so that Qt's
+// writer stays the reference for Qt's reader (escapes, quotes, lists, typed
+// values, sections). Qt writes it into a folder made for it inside the
+// settings folder's private "temp": its lock and its temporary file never
+// land beside the settings, and nobody else can put anything where it writes.
+// Only what was made here is removed afterwards. 0 or the failure code.
+int iniTextOf(const QString &strFolder, const QVariantMap &stKeys, QByteArray &text)
+{
+    text.clear();
+    if (stKeys.isEmpty())
+        return WinError::Success;
+    errno = 0;
+    const QString strTemp = strFolder + QStringLiteral("/temp");
+    if (!keepOnlyOwnFolder(strTemp))
+        return lastFailure();
+    QTemporaryDir stScratch(strTemp + QStringLiteral("/settings-XXXXXX"));
+    if (!stScratch.isValid())
+        return lastFailure();
+    stScratch.setAutoRemove(false);
+    const QString strText = stScratch.filePath(QStringLiteral("custom.ini"));
+    int nCode = WinError::Success;
+    {
+        QSettings stWriter(strText, QSettings::IniFormat);
+        // Nobody reads it meanwhile: written in place, not synced to the disk.
+        stWriter.setAtomicSyncRequired(false);
+        for (auto it = stKeys.cbegin(); it != stKeys.cend(); ++it)
+            stWriter.setValue(it.key(), it.value());
+        errno = 0;
+        stWriter.sync();
+        if (stWriter.status() != QSettings::NoError)
+            nCode = lastFailure();
+    }
+    QFile stFile(strText);
+    errno = 0;
+    if (nCode == WinError::Success && !stFile.open(QIODevice::ReadOnly))
+        nCode = lastFailure();
+    if (nCode == WinError::Success)
+        text = stFile.readAll();
+    stFile.close();
+    QFile::remove(strText);
+    QDir().rmdir(stScratch.path());
+    return nCode;
+}
+
 // QSettings keeps what it last read of a file and reads it again only once its
 // size or its modification time (to the millisecond) has changed: a new file
 // written within the millisecond of the one it replaces is given a later time,
@@ -49,17 +100,20 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QVaria
             stKeys.insert(strKey, stOld.value(strKey));
     });
     fnWrite(stKeys);
-    const QByteArray text = iniText(stKeys);
+    QByteArray text;
     // The new file is made beside it in the private folder: no one else can
     // put anything in its place. It is closed to others before anything is in it.
-    const int nCode = replaceWholeFileBy(strPath, [&strPath, &text](const QString &strNew, const CEntryId &stMade) {
+    const WholeFileFill fnFill = [&strPath, &text](const QString &strNew, const CEntryId &stMade) {
         errno = 0;
         if (!makePrivateFile(strNew))
-            return errno != 0 ? WinError::fromErrno(errno) : int(WinError::AccessDenied);
+            return lastFailure();
         IFileSystem &fs = fileSystem();
         const int nWritten = fs.writeFile(strNew, text, stMade);
         return nWritten != WinError::Success ? nWritten : keepApartForSettingsReaders(strPath, strNew);
-    });
+    };
+    int nCode = iniTextOf(strFolder, stKeys, text);
+    if (nCode == WinError::Success)
+        nCode = replaceWholeFileBy(strPath, fnFill);
     if (nCode != WinError::Success) {
         qWarning("Settings not saved: %s: error %d", qPrintable(QDir::toNativeSeparators(strPath)), nCode);
         return false;

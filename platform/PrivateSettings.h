@@ -9,7 +9,8 @@ class QSettings;
 
 // Saves the INI settings file strPath, kept in a folder only this user may
 // enter: the keys it holds now, changed by fnWrite, are made into the file's
-// text in memory (iniText), written into a new private file beside it and
+// text by QSettings itself in a folder of its own under the private "temp"
+// beside strPath (removed again), written into a new private file beside it and
 // renamed over strPath (replaceWholeFile, through the installed file system).
 // A link at strPath is replaced by the file and its target left as it was;
 // nothing is ever written through a link. False, with a warning logged that

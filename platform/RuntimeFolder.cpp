@@ -1,7 +1,8 @@
 #include "RuntimeFolder.h"
 
+#include "LinuxPaths.h"
+
 #include <QDir>
-#include <QFile>
 #include <QMutex>
 #include <QSet>
 
@@ -18,7 +19,7 @@ bool isPrivateFolder(const QString &strPath)
 {
     if (strPath.isEmpty() || !QDir::isAbsolutePath(strPath))
         return false;
-    const QByteArray path = QFile::encodeName(strPath);
+    const QByteArray path = LinuxPaths::encode(strPath);
     struct stat stInfo{};
     if (::lstat(path.constData(), &stInfo) != 0 || !S_ISDIR(stInfo.st_mode) || stInfo.st_uid != ::geteuid())
         return false;
@@ -72,7 +73,7 @@ QString ownFallbackFolder()
         }
     }
     for (int i = 0; strFound.isEmpty() && i < stNames.size(); ++i) {
-        const QByteArray path = QFile::encodeName(stNames[i]);
+        const QByteArray path = LinuxPaths::encode(stNames[i]);
         if ((::mkdir(path.constData(), S_IRWXU) == 0 || errno == EEXIST) && isPrivateFolder(stNames[i]))
             strFound = stNames[i];
     }
@@ -86,7 +87,7 @@ QString ownFallbackFolder()
 // more, so once gone it stays gone). Another user's non-empty folder stays.
 bool isUsableEntry(const QString &strPath)
 {
-    const QByteArray path = QFile::encodeName(strPath);
+    const QByteArray path = LinuxPaths::encode(strPath);
     struct stat stInfo{};
     if (::lstat(path.constData(), &stInfo) != 0 || stInfo.st_uid == ::geteuid())
         return true;

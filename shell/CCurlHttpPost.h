@@ -13,7 +13,6 @@ public:
 
     bool methodOptions() override;
     void setPostFields(const std::string &strFields) { m_strPostFields = strFields; }
-    const std::string &postFields() const { return m_strPostFields; }
 
 private:
     std::string m_strPostFields;

@@ -31,7 +31,6 @@ public:
     void setMainWindow(QWidget *lpWindow) { m_lpMainWindow = lpWindow; }
     // The title a later start would search for.
     void setWindowTitle(const QString &strTitle) { m_strWindowTitle = strTitle; }
-    QString serverName() const { return m_strServerName; }
 
 public slots:
     void sltNewLocalConnection();

@@ -21,7 +21,6 @@ public:
     // Drags by what lpArea (a title bar inside lpDialog) covers.
     static CDialogDrag *byArea(QWidget *lpDialog, const QWidget *lpArea);
 
-    bool dragging() const { return m_blDragging; }
     void release() { m_blDragging = false; }
 
     // Whether stGlobal lies in the area that lpArea covers on the screen.

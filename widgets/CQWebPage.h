@@ -17,7 +17,6 @@ public:
 
     // The address to load next; set before loading it.
     void setHomeUrl(const QUrl &stUrl) { m_stHome = stUrl; }
-    QUrl homeUrl() const { return m_stHome; }
     // Whether the page shown now is one the program's bridges may serve.
     bool showsAllowedPage() const;
 

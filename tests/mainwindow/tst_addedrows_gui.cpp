@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CFileTable.h"
 #include "CQFileTableHeaderView.h"
 #include "CQFileTableView.h"
@@ -12,6 +11,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 
@@ -82,9 +82,8 @@ private:
 
 void TestAddedRows::initTestCase()
 {
-    FormTest::watchForProblems();
-    // The window as users see it, in Chinese.
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
 }

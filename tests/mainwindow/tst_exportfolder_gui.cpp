@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CFileRevealer.h"
 #include "CQDlgSuccess.h"
 #include "CQDlgTipSimple.h"
@@ -10,6 +9,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 
@@ -47,12 +47,10 @@ private:
 
 void TestExportFolder::initTestCase()
 {
-    FormTest::watchForProblems();
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
-    if (!XInput::available())
-        QSKIP("The display takes no XTest input");
 }
 
 void TestExportFolder::cleanup()

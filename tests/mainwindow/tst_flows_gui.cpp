@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CQDlgFail.h"
 #include "CQDlgSuccess.h"
 #include "CQDlgTipSimple.h"
@@ -15,6 +14,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QApplication>
@@ -111,9 +111,8 @@ QStringList entriesOf(const QString &szDir)
 
 void TestFlows::initTestCase()
 {
-    FormTest::watchForProblems();
-    // The window as users see it, in Chinese.
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     qApp->installEventFilter(&m_toasts);
 }
 

@@ -7,6 +7,7 @@
 #include "support/OwnXServer.h"
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/XInput.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextEdit>
-#include <QTranslator>
 #include <QtTest>
 
 // The main window as a keyboard user meets it: keys pressed through the X
@@ -72,7 +72,6 @@ private:
     // Whether the keyboard's ring is round lpControl.
     bool ringOn(const QWidget *lpControl) const;
 
-    QTranslator m_translator;
     std::unique_ptr<CWindowFixture> m_fixture;
     QTemporaryDir m_files;
     QString m_szShots;
@@ -118,12 +117,11 @@ bool isControl(const QWidget *lpWidget)
 
 void TestKeyboard::initTestCase()
 {
-    FormTest::watchForProblems();
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     // The program's own application sheet: the style draws no focus rectangle of its own.
     qApp->setStyleSheet(FocusMark::applicationSheet());
     m_szShots = shotsDir(QStringLiteral("keyboard"));
-    QVERIFY(m_translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
-    QCoreApplication::installTranslator(&m_translator);
     QVERIFY(m_files.isValid());
     for (const char *szName : {"会议记录.docx", "IMG_0001.jpg"}) {
         QFile stFile(m_files.filePath(QString::fromUtf8(szName)));
@@ -140,7 +138,6 @@ void TestKeyboard::initTestCase()
 void TestKeyboard::cleanupTestCase()
 {
     m_fixture.reset();
-    QCoreApplication::removeTranslator(&m_translator);
 }
 
 void TestKeyboard::init()

@@ -7,6 +7,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTranslator>
 #include <QtTest>
 
 using namespace FileTableLayout;
@@ -41,17 +41,13 @@ private:
     bool clickOn(QWidget *lpWidget);
     QStringList shownNewNames() const;
 
-    QTranslator m_translator;
     std::unique_ptr<CWindowFixture> m_fixture;
 };
 
 void TestScriptConversion::initTestCase()
 {
-    if (!XInput::available())
-        QSKIP("no XTest on this display");
-    FormTest::watchForProblems();
-    QVERIFY(m_translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
-    QCoreApplication::installTranslator(&m_translator);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     operParamStore().businessType = BusinessRenameFile;
     m_fixture = std::make_unique<CWindowFixture>();
 }
@@ -59,7 +55,6 @@ void TestScriptConversion::initTestCase()
 void TestScriptConversion::cleanupTestCase()
 {
     m_fixture.reset();
-    QCoreApplication::removeTranslator(&m_translator);
 }
 
 void TestScriptConversion::init()

@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CFileTable.h"
 #include "CQFileTableView.h"
 #include "CQWindowAdaptor.h"
@@ -9,6 +8,7 @@
 #include "support/OwnXServer.h"
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QHeaderView>
@@ -57,9 +57,9 @@ private:
 
 void TestStartSize::initTestCase()
 {
-    FormTest::watchForProblems();
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     QVERIFY(qEnvironmentVariableIsEmpty("QT_FONT_DPI"));
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
     const QScreen *lpScreen = QGuiApplication::primaryScreen();
     m_szScreen = screenSize() + (screenDpi() > 0 ? QStringLiteral("_%1dpi").arg(screenDpi()) : QString());
     // Qt takes the density from the screen's size in millimetres (Xvfb: 100 DPI,

@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CQToast.h"
 #include "CWorkerProgress.h"
 #include "FileInfoOperator.h"
@@ -9,6 +8,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QDir>
@@ -88,9 +88,8 @@ QStringList entriesOf(const QString &szDir)
 
 void TestStoppedRun::initTestCase()
 {
-    FormTest::watchForProblems();
-    // The window as users see it, in Chinese.
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     qApp->installEventFilter(&m_toasts);
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());

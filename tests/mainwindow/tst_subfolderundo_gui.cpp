@@ -13,6 +13,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QTranslator>
 #include <QWindow>
 #include <QtTest>
 #include <memory>
@@ -61,7 +61,6 @@ private:
     // Chooses szFolder as the output folder through its chooser.
     void chooseOutputFolder(const QString &szFolder);
 
-    QTranslator m_translator;
     std::unique_ptr<CWindowFixture> m_fixture;
 };
 
@@ -72,11 +71,8 @@ bool TestSubFolderUndo::clickOn(const QWidget *lpWidget)
 
 void TestSubFolderUndo::initTestCase()
 {
-    if (!XInput::available())
-        QSKIP("needs an X server with XTest");
-    FormTest::watchForProblems();
-    QVERIFY(m_translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
-    QCoreApplication::installTranslator(&m_translator);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     operParamStore().businessType = BusinessRenameFile;
     m_fixture = std::make_unique<CWindowFixture>();
     // Where and how large the window itself chooses.
@@ -87,7 +83,6 @@ void TestSubFolderUndo::initTestCase()
 void TestSubFolderUndo::cleanupTestCase()
 {
     m_fixture.reset();
-    QCoreApplication::removeTranslator(&m_translator);
     QVERIFY(FormTest::problems().isEmpty());
 }
 

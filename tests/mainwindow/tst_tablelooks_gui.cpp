@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CFileTable.h"
 #include "CQFileTableHeaderView.h"
 #include "CQFileTableSortFilterProxyModel.h"
@@ -13,6 +12,7 @@
 #include "support/Shots.h"
 #include "support/WindowDrag.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 
@@ -157,9 +157,8 @@ private:
 
 void TestTableLooks::initTestCase()
 {
-    FormTest::watchForProblems();
-    QVERIFY(XInput::available());
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     m_szScreen = screenSize();
     m_fixture = std::make_unique<CWindowFixture>();
     QTRY_VERIFY(m_fixture->window()->isVisible());

@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CFileTable.h"
 #include "CQDlgRunResult.h"
 #include "CQToast.h"
@@ -11,6 +10,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 
@@ -66,11 +66,10 @@ private:
 
 void TestUndoKept::initTestCase()
 {
-    FormTest::watchForProblems();
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
-    QVERIFY(XInput::available());
 }
 
 void TestUndoKept::cleanupTestCase()

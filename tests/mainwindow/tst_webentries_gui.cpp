@@ -1,10 +1,10 @@
-#include "AppLocale.h"
 #include "CBLLAppMenu.h"
 #include "CQToast.h"
 #include "support/FormTestSupport.h"
 #include "support/Shots.h"
 #include "support/WebTestSupport.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/XInput.h"
 
 #include <QLabel>
@@ -50,11 +50,10 @@ QStringList toastTexts(const CQToast *lpToast)
 
 void TestWebEntries::initTestCase()
 {
-    FormTest::watchForProblems();
-    QCOMPARE(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")), 3);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
-    QVERIFY(XInput::available());
 }
 
 void TestWebEntries::cleanupTestCase()

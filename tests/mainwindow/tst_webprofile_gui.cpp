@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CQDlgTipSimple.h"
 #include "CQServiceMgr.h"
 #include "PrivateFiles.h"
@@ -10,6 +9,7 @@
 #include "support/OwnXServer.h"
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/XInput.h"
 
 #include <QLabel>
@@ -80,8 +80,8 @@ void closeProfileTip(CFramelessWindow *lpWindow, const QString &szExpected, cons
 
 void TestWebProfile::initTestCase()
 {
-    QVERIFY(XInput::available());
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
 }
 
 void TestWebProfile::cleanupTestCase()

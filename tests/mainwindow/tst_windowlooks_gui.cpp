@@ -7,6 +7,7 @@
 #include "support/FormTestSupport.h"
 #include "support/Shots.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 #include "support/XInput.h"
 #include "CQToast.h"
@@ -20,7 +21,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QTranslator>
 #include <QtTest>
 
 // How the real window looks and answers on a Linux desktop: combo popups, the
@@ -66,7 +66,6 @@ private:
     void showBusinessType(const char *szPageButton);
     void shoot(const QString &szFile) const;
 
-    QTranslator m_translator;
     std::unique_ptr<CWindowFixture> m_fixture;
     QTemporaryDir m_files;
     QString m_szDir;
@@ -75,10 +74,9 @@ private:
 
 void TestWindowLooks::initTestCase()
 {
-    FormTest::watchForProblems();
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     m_szDir = shotsDir(QStringLiteral("looks"));
-    QVERIFY(m_translator.load(QStringLiteral("app_zh_CN"), QStringLiteral(VELMO_BIN_DIR "/translations")));
-    QCoreApplication::installTranslator(&m_translator);
     operParamStore().businessType = BusinessRenameFile;
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt(m_stPlace));
@@ -99,7 +97,6 @@ void TestWindowLooks::initTestCase()
 void TestWindowLooks::cleanupTestCase()
 {
     m_fixture.reset();
-    QCoreApplication::removeTranslator(&m_translator);
 }
 
 void TestWindowLooks::init()

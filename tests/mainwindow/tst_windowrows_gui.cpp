@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CFileTable.h"
 #include "CQFileNameEdit.h"
 #include "CQFileTableView.h"
@@ -12,6 +11,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 #include "support/BusinessTypeRows.h"
 
@@ -76,9 +76,8 @@ private:
 
 void TestWindowRows::initTestCase()
 {
-    FormTest::watchForProblems();
-    // The pictures show the window as users see it, in Chinese.
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
     // One window for every row: init() puts it back as built.
     m_fixture = std::make_unique<CWindowFixture>();
 }

@@ -1,4 +1,3 @@
-#include "AppLocale.h"
 #include "CFileTable.h"
 #include "CQDialogExMgr.h"
 #include "CQToast.h"
@@ -14,6 +13,7 @@
 #include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QComboBox>
@@ -66,9 +66,8 @@ private:
 
 void TestWindowRuleFile::initTestCase()
 {
-    FormTest::watchForProblems();
-    // The pictures show the window as users see it, in Chinese.
-    QVERIFY(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) > 0);
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
 }
 
 void TestWindowRuleFile::init()

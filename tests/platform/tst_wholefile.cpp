@@ -27,6 +27,7 @@ private slots:
     void privateSettingsRoundTrip();
     void leftoversRemoved_data();
     void leftoversRemoved();
+    void privateSettingsReadAgainAtOnce();
 };
 
 namespace {
@@ -34,6 +35,12 @@ QByteArray contentOf(const QString &szPath)
 {
     QFile stFile(szPath);
     return stFile.open(QIODevice::ReadOnly) ? stFile.readAll() : QByteArray("(none)");
+}
+
+// Every entry in szFolder, hidden ones too.
+QStringList entriesOf(const QString &szFolder)
+{
+    return QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 bool write(const QString &szPath, const QByteArray &szData)
@@ -125,8 +132,8 @@ void TestWholeFile::privateSettingsReplaced()
              failing.isEmpty() ? QStringLiteral("new") : QStringLiteral("old"));
     QCOMPARE(QFileInfo(szPath).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
              QFile::Permissions());
-    QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{"custom.ini"});
+    QCOMPARE(entriesOf(szFolder), (QStringList{"custom.ini", "temp"}));
+    QCOMPARE(entriesOf(szFolder + QStringLiteral("/temp")), QStringList());
     QCOMPARE(stFs.calls().filter(QStringLiteral("replaceEntry ")).size(),
              failing == "createNewFile" || failing == "writeFile" ? 0 : 1);
     // The text goes into the new file through the file system, nothing else writes it.
@@ -159,6 +166,7 @@ void TestWholeFile::privateSettingsRoundTrip_data()
     QTest::newRow("outside the basic plane") << "emoji" << QVariant(QString::fromUtf8("\xf0\x9f\x98\x80" "Fe"));
     QTest::newRow("special characters")
         << "special" << QVariant(QString(" a;b=c,d\\e\"f\tg\nh\r#[x]%") + QChar(0) + QString("7 "));
+    QTest::newRow("a semicolon its only special character") << "semicolon" << QVariant(QStringLiteral("a;b"));
     QTest::newRow("a key of special characters") << " a b=c;d%[e]\\f\"g#" << QVariant(QStringLiteral("v"));
     QTest::newRow("starts with @") << "at" << QVariant(QStringLiteral("@Variant(x)"));
     QTest::newRow("empty") << "empty" << QVariant(QString());
@@ -175,11 +183,13 @@ void TestWholeFile::privateSettingsRoundTrip_data()
         << "time" << QVariant(QDateTime(QDate(2024, 3, 1), QTime(12, 30, 5, 123), Qt::OffsetFromUTC, 28800));
     QTest::newRow("a map") << "group/map" << QVariant(QVariantMap{{"a", 1}, {QString::fromUtf8("键"), "b"}});
     QTest::newRow("a group named General") << "general/x" << QVariant(QStringLiteral("y"));
+    QTest::newRow("a group named GENERAL") << "GENERAL/x" << QVariant(QStringLiteral("y"));
 }
 
 // Whatever the settings hold comes back as QSettings gives back what it wrote
-// itself, also once rewritten from what was read; nothing but the file is
-// left in the folder (no lock, no temporary file).
+// itself, also once rewritten from what was read; nothing but the file and
+// the private temporary folder, empty, is left in the folder (no lock, no
+// temporary file).
 void TestWholeFile::privateSettingsRoundTrip()
 {
     QFETCH(QString, key);
@@ -207,8 +217,34 @@ void TestWholeFile::privateSettingsRoundTrip()
         stSettings.insert(QStringLiteral("later"), QString::fromUtf8("后来"));
     }));
     QCOMPARE(readBack(szPath), stExpected);
-    QCOMPARE(QDir(szFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{"custom.ini"});
+    QCOMPARE(entriesOf(szFolder), (QStringList{"custom.ini", "temp"}));
+    QCOMPARE(entriesOf(szFolder + QStringLiteral("/temp")), QStringList());
+}
+
+// A process that has read the settings finds the saved ones at once, also
+// where the new file has the old one's size and, to the millisecond, its time
+// (a save within the same millisecond, a disk with a coarse clock): QSettings
+// reads a file again only once one of them has changed.
+void TestWholeFile::privateSettingsReadAgainAtOnce()
+{
+    QTemporaryDir stDir;
+    QVERIFY(stDir.isValid());
+    const QString szFolder = stDir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(szFolder));
+    const QString szPath = szFolder + QStringLiteral("/custom.ini");
+    QVERIFY(savePrivateSettings(szPath, [](QVariantMap &stSettings) { stSettings.insert("namefind", "old"); }));
+    QCOMPARE(QSettings(szPath, QSettings::IniFormat).value("namefind").toString(), QStringLiteral("old"));
+    const QFileInfo stOld(szPath);
+
+    CFakeFileSystem stFs;
+    stFs.afterNext(QStringLiteral("writeFile"), [&stOld](const QString &szNew) {
+        QFile stNew(szNew);
+        QVERIFY(stNew.open(QIODevice::ReadOnly));
+        QVERIFY(stNew.setFileTime(stOld.lastModified(), QFileDevice::FileModificationTime));
+    });
+    QVERIFY(savePrivateSettings(szPath, [](QVariantMap &stSettings) { stSettings.insert("namefind", "new"); }));
+    QCOMPARE(QFileInfo(szPath).size(), stOld.size());
+    QCOMPARE(QSettings(szPath, QSettings::IniFormat).value("namefind").toString(), QStringLiteral("new"));
 }
 
 void TestWholeFile::leftoversRemoved_data()

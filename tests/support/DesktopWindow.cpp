@@ -1,9 +1,8 @@
 #include "DesktopWindow.h"
 
-#include "AppLocale.h"
 #include "FormTestSupport.h"
 #include "OperParamStore.h"
-#include "XInput.h"
+#include "WindowTestStart.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -12,11 +11,9 @@ namespace DesktopWindow {
 
 QString start(std::unique_ptr<CWindowFixture> &stFixture)
 {
-    FormTest::watchForProblems();
-    if (!XInput::available())
-        return QStringLiteral("no X input on this server");
-    if (installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")) <= 0)
-        return QStringLiteral("no translations in " VELMO_BIN_DIR "/translations");
+    const QString szMissing = WindowTest::prepare();
+    if (!szMissing.isEmpty())
+        return szMissing;
     operParamStore().businessType = BusinessRenameFile;
     stFixture = std::make_unique<CWindowFixture>();
     if (!stFixture->showPlaced())

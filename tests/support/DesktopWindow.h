@@ -9,7 +9,7 @@
 // manager, driven through X.
 namespace DesktopWindow {
 
-// Watches for problems, installs the program's translations and builds the
+// Prepares the test (WindowTest::prepare) and builds the
 // window in stFixture, shown where it places itself and given the focus.
 // Empty when it is, else why not: the test cannot go on, and says so.
 [[nodiscard]] QString start(std::unique_ptr<CWindowFixture> &stFixture);
