@@ -80,10 +80,11 @@ int CLinuxHeldFile::writeBytes(const QByteArray &szData)
     const bool blEmptied = ::ftruncate(m_fd, 0) == 0;
     if (!blEmptied)
         nCode = WinError::fromErrno(errno);
-    if (nCode == WinError::Success && !LinuxPaths::writeAll(m_fd, szData, 0))
+    qint64 nWritten = 0;
+    if (nCode == WinError::Success && !LinuxPaths::writeAll(m_fd, szData, 0, &nWritten))
         nCode = WinError::fromErrno(errno);
     // What is in it now, whole or cut short, is the program's own.
-    noteLeft(blEmptied ? szData.left(int(nAt)) : m_left.bytes);
+    noteLeft(blEmptied ? szData.left(int(nWritten)) : m_left.bytes);
     return nCode;
 }
 

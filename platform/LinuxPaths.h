@@ -48,10 +48,13 @@ inline int openParent(const Path &szPath, QByteArray &szName)
 
 // Writes all of szData to fd: at nAt with pwrite, leaving the descriptor's
 // position alone, or, with nAt -1, from where the descriptor stands; a write
-// cut short or broken off by a signal goes on. True, or false with errno set.
-inline bool writeAll(int fd, const QByteArray &szData, off_t nAt = -1)
+// cut short or broken off by a signal goes on. True, or false with errno set;
+// lpWritten, when given, receives how many bytes went in either way.
+inline bool writeAll(int fd, const QByteArray &szData, off_t nAt = -1, qint64 *lpWritten = nullptr)
 {
     const char *lpData = szData.constData();
+    if (lpWritten)
+        *lpWritten = 0;
     for (qint64 nLeft = szData.size(); nLeft > 0;) {
         const ssize_t n = nAt >= 0 ? ::pwrite(fd, lpData, size_t(nLeft), nAt) : ::write(fd, lpData, size_t(nLeft));
         if (n < 0 && errno == EINTR)
@@ -63,6 +66,8 @@ inline bool writeAll(int fd, const QByteArray &szData, off_t nAt = -1)
         lpData += n;
         nLeft -= n;
         nAt = nAt >= 0 ? nAt + n : nAt;
+        if (lpWritten)
+            *lpWritten += n;
     }
     return true;
 }
