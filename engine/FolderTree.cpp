@@ -31,11 +31,6 @@ int copyLink(const QString &szSrc, const QString &szDst)
     return nCode != WinError::Success ? nCode : fileSystem().makeLink(szTarget, szDst);
 }
 
-bool isTakenCode(int nCode)
-{
-    return nCode == WinError::FileExists || nCode == WinError::AlreadyExists;
-}
-
 // Notes in stMade which entry szPath now is, under szRelative.
 void noteMade(const QString &szPath, const QString &szRelative, CMadeEntries &stMade)
 {
@@ -111,7 +106,7 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         CEntryId madeFile;
         if (entry.kind == EmEntryKind::Folder) {
             nCode = fileSystem().makeDir(szTo);
-            if (nCode != WinError::Success && !isTakenCode(nCode) && nCode != WinError::PathTooLong)
+            if (nCode != WinError::Success && !WinError::isTargetTaken(nCode) && nCode != WinError::PathTooLong)
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
             nCode = fileSystem().copyFile(szFrom, szTo, &madeFile);
@@ -121,7 +116,7 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         nCode = lengthFailure(nCode, szFrom, szTo);
         // Our own copy holds the name already: names that differ only in case on a
         // file system that ignores it, or that the target stores alike.
-        if (isTakenCode(nCode))
+        if (WinError::isTargetTaken(nCode))
             return kNameClashInside;
         if (nCode != WinError::Success)
             return nCode;

@@ -16,11 +16,6 @@ struct OperatorTr
 
 } // namespace
 
-bool isTargetExistsCode(int nCode)
-{
-    return nCode == WinError::FileExists || nCode == WinError::AlreadyExists;
-}
-
 QString incorrectFileNameText() { return OperatorTr::tr("Incorrect file name"); }
 QString emptyBaseNameText() { return OperatorTr::tr("The new name cannot be an extension alone"); }
 QString pathTooLongText() { return OperatorTr::tr("File path is too long"); }

@@ -40,7 +40,7 @@ bool copyData(int fdIn, int fdOut)
             if (errno == EINTR)
                 continue;
             // Not offered for this pair of files: copy through a buffer from here.
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            if (errno != EXDEV && errno != EINVAL && !WinError::isNotOffered(errno))
                 return false;
             blKernelCopy = false;
         }
@@ -65,14 +65,6 @@ bool copyData(int fdIn, int fdOut)
     }
 }
 
-// A mode the target cannot keep, which is no failure: the file system stores
-// modes of its own (FAT, exFAT), or offers no change of mode at all (FUSE
-// mounts of FAT volumes, phones and cameras answer "not implemented").
-bool isModeNotKept(int nErrno)
-{
-    return nErrno == EPERM || nErrno == EOPNOTSUPP || nErrno == ENOSYS;
-}
-
 // Whether fd, opened with O_PATH, is a link to szTarget.
 bool isLinkTo(int fd, const QByteArray &szTarget)
 {
@@ -85,7 +77,7 @@ bool isLinkTo(int fd, const QByteArray &szTarget)
 // move could keep: the target takes none, or not from this user (as the owner).
 bool isNotKept(int nErrno)
 {
-    return nErrno == ENOTSUP || nErrno == EOPNOTSUPP || nErrno == ENOSYS || nErrno == EPERM || nErrno == EACCES;
+    return WinError::isNotOffered(nErrno) || nErrno == EACCES;
 }
 
 // Collects the first failure the attribute and access-list copies report that
@@ -185,7 +177,10 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         // Ownership can only be kept with the right to change it; that is no failure.
         if (::fchown(fdOut, stOpened.st_uid, stOpened.st_gid) != 0)
             errno = 0;
-        if (changeModeOfOpen(fdOut, stOpened.st_mode & 07777) != 0 && !isModeNotKept(errno))
+        // A mode the target cannot keep is no failure: the file system stores
+        // modes of its own (FAT, exFAT), or offers no change of mode at all (FUSE
+        // mounts of FAT volumes, phones and cameras answer "not implemented").
+        if (changeModeOfOpen(fdOut, stOpened.st_mode & 07777) != 0 && !WinError::isNotOffered(errno))
             blOk = false;
         blOk = blOk && (emKeep == EmKeep::Basics || keepAttributes(szSrc, fdIn, szDst, fdOut));
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;

@@ -34,6 +34,22 @@ int fromErrno(int nErrno)
     }
 }
 
+bool isTargetTaken(int nCode)
+{
+    return nCode == FileExists || nCode == AlreadyExists;
+}
+
+int takenAs(int nCode, int nTakenCode)
+{
+    return isTargetTaken(nCode) ? nTakenCode : nCode;
+}
+
+bool isNotOffered(int nErrno)
+{
+    // ENOTSUP is EOPNOTSUPP here.
+    return nErrno == ENOSYS || nErrno == EOPNOTSUPP || nErrno == EPERM;
+}
+
 int systemErrorOf(int nCode)
 {
     return (nCode & kForeignErrorBit) && nCode > 0 ? nCode & ~kForeignErrorBit : 0;

@@ -29,6 +29,17 @@ constexpr int kForeignErrorBit = 0x20000000;
 // The Windows code for an errno value (0 for 0).
 int fromErrno(int nErrno);
 
+// Whether a target is taken: the code of an exclusive creation (80) or of a
+// rename or folder (183). nTakenCode as the caller reports a taken target, any
+// other code as it is.
+bool isTargetTaken(int nCode);
+int takenAs(int nCode, int nTakenCode);
+
+// Whether a call failed because the kernel or the file system does not offer it
+// at all (for a change of mode, a hard link or an extended attribute, FAT and its
+// FUSE mounts answer "not permitted"), rather than refused it for this entry.
+bool isNotOffered(int nErrno);
+
 // What went wrong, for a code that fromErrno gave without a Windows counterpart,
 // so that each still gets a text of its own.
 enum class EmSystemFailure {
