@@ -53,6 +53,10 @@ static QString systemFailureText(int nCode)
         return OperatorTr::tr("Not enough system resources");
     case WinError::EmSystemFailure::Network:
         return OperatorTr::tr("The network file system cannot be reached");
+    case WinError::EmSystemFailure::NotPermitted:
+        return OperatorTr::tr("Operation not permitted");
+    case WinError::EmSystemFailure::Running:
+        return OperatorTr::tr("File is a program being run");
     case WinError::EmSystemFailure::Other:
         return OperatorTr::tr("System error %1").arg(WinError::systemErrorOf(nCode));
     }
@@ -87,6 +91,10 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         return OperatorTr::tr("File doesn't exist");
     case WinError::AccessDenied:
         return OperatorTr::tr("Access is denied");
+    case WinError::WriteProtect:
+        return OperatorTr::tr("The media is write protected");
+    case WinError::DirNotEmpty:
+        return OperatorTr::tr("The folder is not empty");
     case WinError::FileExists:
         if (emSet == TextSetRename)
             return OperatorTr::tr("File already exist");

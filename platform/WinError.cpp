@@ -4,34 +4,39 @@
 
 namespace WinError {
 
+namespace {
+
+// The errors with a Windows counterpart, both ways: one error each, so that the
+// code still tells which error the system gave.
+struct CCounterpart
+{
+    int nErrno;
+    int nCode;
+};
+constexpr CCounterpart kCounterparts[] = {
+    {ENOENT, FileNotFound},
+    {ENOTDIR, PathNotFound},
+    {EACCES, AccessDenied},
+    {EROFS, WriteProtect},
+    {EBUSY, SharingViolation},
+    {EEXIST, AlreadyExists},
+    {ENOTEMPTY, DirNotEmpty},
+    {ECANCELED, Cancelled},
+    {ENAMETOOLONG, PathTooLong},
+    {EXDEV, NotSameDevice},
+};
+
+} // namespace
+
 int fromErrno(int nErrno)
 {
-    switch (nErrno) {
-    case 0:
+    if (nErrno == 0)
         return Success;
-    case ENOENT:
-        return FileNotFound;
-    case ENOTDIR:
-        return PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return AccessDenied;
-    case EBUSY:
-    case ETXTBSY:
-        return SharingViolation;
-    case EEXIST:
-    case ENOTEMPTY:
-        return AlreadyExists;
-    case ECANCELED:
-        return Cancelled;
-    case ENAMETOOLONG:
-        return PathTooLong;
-    case EXDEV:
-        return NotSameDevice;
-    default:
-        return kForeignErrorBit | nErrno;
+    for (const CCounterpart &stPair : kCounterparts) {
+        if (stPair.nErrno == nErrno)
+            return stPair.nCode;
     }
+    return kForeignErrorBit | nErrno;
 }
 
 bool isTargetTaken(int nCode)
@@ -52,15 +57,20 @@ bool isNotOffered(int nErrno)
 
 int systemErrorOf(int nCode)
 {
-    return (nCode & kForeignErrorBit) && nCode > 0 ? nCode & ~kForeignErrorBit : 0;
+    if ((nCode & kForeignErrorBit) && nCode > 0)
+        return nCode & ~kForeignErrorBit;
+    for (const CCounterpart &stPair : kCounterparts) {
+        if (stPair.nCode == nCode)
+            return stPair.nErrno;
+    }
+    return 0;
 }
 
 EmSystemFailure systemFailureOf(int nCode)
 {
-    const int nErrno = systemErrorOf(nCode);
-    switch (nErrno) {
-    case 0:
+    if (!(nCode & kForeignErrorBit) || nCode <= 0)
         return EmSystemFailure::None;
+    switch (systemErrorOf(nCode)) {
     case ENOSPC:
     case EDQUOT:
         return EmSystemFailure::DiskFull;
@@ -96,6 +106,10 @@ EmSystemFailure systemFailureOf(int nCode)
     case ENOLINK:
     case EREMOTEIO:
         return EmSystemFailure::Network;
+    case EPERM:
+        return EmSystemFailure::NotPermitted;
+    case ETXTBSY:
+        return EmSystemFailure::Running;
     default:
         return EmSystemFailure::Other;
     }

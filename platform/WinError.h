@@ -1,18 +1,23 @@
 #pragma once
 
 // Windows system error codes the workers turn into row texts. Every platform call
-// reports in these terms, whatever the operating system underneath.
+// reports in these terms, whatever the operating system underneath. A code made
+// from a system error keeps that error: each error the system gives has a code
+// of its own (its Windows counterpart, or its own number behind kForeignErrorBit),
+// so systemErrorOf() tells it again for the row text and the logs.
 namespace WinError {
 
 enum : int {
     Success = 0,
     FileNotFound = 2,
     PathNotFound = 3,
-    AccessDenied = 5,
+    AccessDenied = 5,       // the system's "permission denied"
+    WriteProtect = 19,      // a read-only disk or mount
     SharingViolation = 32,  // in use by another process
     NotSupported = 50,      // e.g. a creation time the file system cannot take
     FileExists = 80,        // a new file (copy, exclusive creation) is already there
     CannotMake = 82,        // a folder cannot be made
+    DirNotEmpty = 145,      // a folder to remove, or to rename over, still holds entries
     AlreadyExists = 183,    // a rename or folder target is already there
     NotSameDevice = 17,     // a folder cannot be moved to another file system
     Cancelled = 1223,
@@ -23,7 +28,7 @@ enum : int {
 };
 
 // System errors without a Windows counterpart keep their number behind this
-// application-defined bit, so they read as an unknown error yet stay traceable.
+// application-defined bit: no Windows code takes them for one of its own.
 constexpr int kForeignErrorBit = 0x20000000;
 
 // The Windows code for an errno value (0 for 0).
@@ -51,10 +56,12 @@ enum class EmSystemFailure {
     TooLarge,     // the file is too large for the target
     NoResources,  // out of memory or file handles
     Network,      // a network file system lost its server
+    NotPermitted, // the system does not permit the operation (not a matter of access rights)
+    Running,      // the file is a program being run
     Other,        // anything else: the text gives the number
 };
 EmSystemFailure systemFailureOf(int nCode);
-// The system's own number behind such a code.
+// The system's own errno behind a code made from one, 0 for the program's own codes.
 int systemErrorOf(int nCode);
 
 } // namespace WinError

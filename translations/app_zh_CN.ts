@@ -1008,6 +1008,22 @@
         <translation>无法访问网络文件系统</translation>
     </message>
     <message>
+        <source>Operation not permitted</source>
+        <translation>不允许的操作</translation>
+    </message>
+    <message>
+        <source>File is a program being run</source>
+        <translation>文件是正在运行的程序</translation>
+    </message>
+    <message>
+        <source>The media is write protected</source>
+        <translation>介质受写入保护</translation>
+    </message>
+    <message>
+        <source>The folder is not empty</source>
+        <translation>文件夹不是空的</translation>
+    </message>
+    <message>
         <source>System error %1</source>
         <translation>系统错误 %1</translation>
     </message>

@@ -689,6 +689,15 @@ void TestRename::failureCodes_data()
     QTest::addColumn<QString>("status");
 
     QTest::newRow("denied") << 0 << "moveFile" << "/a" << 5 << "3:Access is denied";
+    // The system's reason, as it gave it.
+    QTest::newRow("read-only disk") << 0 << "moveFile" << "/a" << WinError::fromErrno(EROFS)
+                                    << "3:The media is write protected";
+    QTest::newRow("not permitted") << 1 << "moveFile" << "/a" << WinError::fromErrno(EPERM)
+                                   << "3:Operation not permitted";
+    QTest::newRow("a program being run") << 0 << "moveFile" << "/a" << WinError::fromErrno(ETXTBSY)
+                                         << "3:File is a program being run";
+    QTest::newRow("copy onto a read-only disk") << 2 << "copyFile" << "/a" << WinError::fromErrno(EROFS)
+                                                << "3:The media is write protected";
     QTest::newRow("in use") << 0 << "moveFile" << "/a" << 32 << "3:File is occupied";
     QTest::newRow("cancelled") << 0 << "moveFile" << "/a" << 1223 << QString("3:用户取消");
     QTest::newRow("not found") << 1 << "moveFile" << "/a" << 2 << "3:File doesn't exist";
