@@ -95,6 +95,13 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         return OperatorTr::tr("The media is write protected");
     case WinError::DirNotEmpty:
         return OperatorTr::tr("The folder is not empty");
+    case WinError::SourceChanged:
+        // Written into or replaced by someone else meanwhile.
+        return OperatorTr::tr("The file changed while it was being moved or copied; it was left as it was");
+    case WinError::LinkRewritten:
+        return OperatorTr::tr("The link was rewritten while it was being copied");
+    case WinError::NotRegularFile:
+        return OperatorTr::tr("Not a regular file; left untouched");
     case WinError::FileExists:
         if (emSet == TextSetRename)
             return OperatorTr::tr("File already exist");

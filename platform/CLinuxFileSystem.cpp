@@ -96,7 +96,7 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     if (!stLink.isAt())
         return WinError::TargetReplaced;
     if (!stLink.leadsTo(szSrc))
-        return WinError::SharingViolation;
+        return WinError::SourceChanged;
     if (::unlink(szSrc.constData()) == 0)
         return WinError::Success;
     const int nCode = lastCode();
@@ -341,13 +341,14 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     // would empty whatever had taken its place.
     const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        // A link or a folder in place of the file: what Windows calls access denied.
-        return errno == ELOOP || errno == EISDIR ? WinError::AccessDenied : lastCode();
+        // A link (not followed) or a folder in place of the file.
+        return errno == ELOOP || errno == EISDIR ? WinError::NotRegularFile : lastCode();
     struct statx stx;
     int nCode = WinError::Success;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0
-        || !S_ISREG(stx.stx_mode))
-        nCode = WinError::AccessDenied;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0)
+        nCode = lastCode();
+    else if (!S_ISREG(stx.stx_mode))
+        nCode = WinError::NotRegularFile;
     else if (!stOnlyIf.isNull() && keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)) != stOnlyIf)
         nCode = WinError::EntryReplaced;
     else if (::ftruncate(fd, 0) != 0)

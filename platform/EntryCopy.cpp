@@ -153,15 +153,19 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
     if (::stat(szSrc.constData(), &stSrc) != 0)
         return lastCode();
     if (!S_ISREG(stSrc.st_mode))
-        return WinError::AccessDenied;
+        return WinError::NotRegularFile;
     const int fdIn = ::open(szSrc.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fdIn < 0)
         return lastCode();
     struct stat stOpened;
-    if (::fstat(fdIn, &stOpened) != 0 || !S_ISREG(stOpened.st_mode)
-        || stOpened.st_ino != stSrc.st_ino || stOpened.st_dev != stSrc.st_dev) {
+    int nOpened = WinError::Success;
+    if (::fstat(fdIn, &stOpened) != 0)
+        nOpened = lastCode();
+    else if (!S_ISREG(stOpened.st_mode) || stOpened.st_ino != stSrc.st_ino || stOpened.st_dev != stSrc.st_dev)
+        nOpened = WinError::SourceChanged; // another entry opened than the one looked at
+    if (nOpened != WinError::Success) {
         ::close(fdIn);
-        return WinError::AccessDenied;
+        return nOpened;
     }
     // Owner-only until the copy is complete, so nobody reads a partial file.
     const int fdOut = ::open(szDst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -189,14 +193,14 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         blOk = blOk && (!lpMade || madeIdOfOpen(fdOut, *lpMade));
         blOk = blOk && closeDuplicate(fdOut);
     }
-    const int nCode = blOk ? int(WinError::Success) : lastCode();
+    const int nCode = blOk ? int(WinError::Success) : WinError::fromFailure(errno);
     ::close(fdIn);
     // Whoever removed the copy meanwhile and put an entry of their own in its
     // place keeps it: the copy is done only while its path leads to it.
     if (blOk)
         return stCopy.isAt() ? int(WinError::Success) : int(WinError::TargetReplaced);
     stCopy.removeIfAt();
-    return nCode == WinError::Success ? int(WinError::AccessDenied) : nCode;
+    return nCode;
 }
 
 int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink)
@@ -205,7 +209,7 @@ int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarg
         if (nTry > 0 && ::lstat(szPath.constData(), &stLink) != 0)
             return lastCode();
         if (!S_ISLNK(stLink.st_mode))
-            return WinError::SharingViolation;
+            return WinError::SourceChanged;
         // Some file systems give links no size; their targets still end within a path.
         const qint64 nSize = stLink.st_size > 0 ? qint64(stLink.st_size) : qint64(PATH_MAX);
         szTarget.resize(int(nSize) + 1);
@@ -223,7 +227,7 @@ int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarg
         }
     }
     // Rewritten on every read: nothing that is not the link itself is copied.
-    return WinError::SharingViolation;
+    return WinError::LinkRewritten;
 }
 
 qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize)
@@ -274,7 +278,7 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     else if (S_ISREG(st.st_mode))
         nCode = copyRegular(szSrc, szDst, stMade, nullptr, EmKeep::AsMoved);
     else
-        return WinError::AccessDenied;
+        return WinError::NotRegularFile;
     if (nCode != WinError::Success)
         return nCode;
     // Written, rewritten or replaced since it was read: the copy is not what
@@ -282,7 +286,7 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     struct stat stNow;
     if (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st)) {
         stMade.removeIfAt();
-        return WinError::SharingViolation;
+        return WinError::SourceChanged;
     }
     // Another entry in the copy's place: the source is all that is left of the
     // file, so it stays, and so does theirs.
@@ -333,7 +337,7 @@ int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const struct st
             && sameEntry(stAside, stLook) && stAside.st_size == stLook.st_size
             && stAside.st_mtim.tv_sec == stLook.st_mtim.tv_sec && stAside.st_mtim.tv_nsec == stLook.st_mtim.tv_nsec;
         if (!blCopied)
-            nCode = WinError::SharingViolation;
+            nCode = WinError::SourceChanged;
         else if (::unlinkat(fdDir, szAside.constData(), 0) != 0)
             nCode = lastCode();
         // Back under its name; where that was taken meanwhile it stays aside, and

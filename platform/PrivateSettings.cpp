@@ -55,7 +55,7 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QVaria
     const int nCode = replaceWholeFileBy(strPath, [&strPath, &text](const QString &strNew, const CEntryId &stMade) {
         errno = 0;
         if (!makePrivateFile(strNew))
-            return errno != 0 ? WinError::fromErrno(errno) : int(WinError::AccessDenied);
+            return WinError::fromFailure(errno);
         IFileSystem &fs = fileSystem();
         const int nWritten = fs.writeFile(strNew, text, stMade);
         return nWritten != WinError::Success ? nWritten : keepApartForSettingsReaders(strPath, strNew);

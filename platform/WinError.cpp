@@ -39,6 +39,11 @@ int fromErrno(int nErrno)
     return kForeignErrorBit | nErrno;
 }
 
+int fromFailure(int nErrno)
+{
+    return nErrno != 0 ? fromErrno(nErrno) : int(Unexplained);
+}
+
 bool isTargetTaken(int nCode)
 {
     return nCode == FileExists || nCode == AlreadyExists;

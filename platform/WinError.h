@@ -25,6 +25,10 @@ enum : int {
     EntryReplaced = -5,     // the program's own: another entry is now where the run left one
     EntryChanged = -7,      // the program's own: the entry the run left was changed since
     TargetReplaced = -8,    // the program's own: another entry took the place of the copy being made; both stay
+    SourceChanged = -9,     // the program's own: the entry was written or replaced while it was moved or copied
+    LinkRewritten = -11,    // the program's own: a link was rewritten on every read while it was copied
+    NotRegularFile = -12,   // the program's own: a folder, link, device, pipe or socket where a file is read or written
+    Unexplained = -13,      // the program's own: a step failed and the system gave no reason
 };
 
 // System errors without a Windows counterpart keep their number behind this
@@ -33,6 +37,8 @@ constexpr int kForeignErrorBit = 0x20000000;
 
 // The Windows code for an errno value (0 for 0).
 int fromErrno(int nErrno);
+// The code of a failed step by the errno it left: Unexplained where it left none.
+int fromFailure(int nErrno);
 
 // Whether a target is taken: the code of an exclusive creation (80) or of a
 // rename or folder (183). nTakenCode as the caller reports a taken target, any

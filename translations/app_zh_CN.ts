@@ -1024,6 +1024,18 @@
         <translation>文件夹不是空的</translation>
     </message>
     <message>
+        <source>The file changed while it was being moved or copied; it was left as it was</source>
+        <translation>文件在移动或复制过程中被改动，已保持原样</translation>
+    </message>
+    <message>
+        <source>The link was rewritten while it was being copied</source>
+        <translation>链接在复制过程中被改写</translation>
+    </message>
+    <message>
+        <source>Not a regular file; left untouched</source>
+        <translation>不是普通文件，未做改动</translation>
+    </message>
+    <message>
         <source>System error %1</source>
         <translation>系统错误 %1</translation>
     </message>

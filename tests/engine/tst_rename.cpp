@@ -698,6 +698,14 @@ void TestRename::failureCodes_data()
                                          << "3:File is a program being run";
     QTest::newRow("copy onto a read-only disk") << 2 << "copyFile" << "/a" << WinError::fromErrno(EROFS)
                                                 << "3:The media is write protected";
+    // What the move itself found: the source was written into or replaced meanwhile.
+    QTest::newRow("source changed while moved")
+        << 1 << "moveFile" << "/a" << int(WinError::SourceChanged)
+        << "3:The file changed while it was being moved or copied; it was left as it was";
+    QTest::newRow("link rewritten while copied") << 2 << "copyFile" << "/a" << int(WinError::LinkRewritten)
+                                                 << "3:The link was rewritten while it was being copied";
+    QTest::newRow("not a regular file") << 2 << "copyFile" << "/a" << int(WinError::NotRegularFile)
+                                        << "3:Not a regular file; left untouched";
     QTest::newRow("in use") << 0 << "moveFile" << "/a" << 32 << "3:File is occupied";
     QTest::newRow("cancelled") << 0 << "moveFile" << "/a" << 1223 << QString("3:用户取消");
     QTest::newRow("not found") << 1 << "moveFile" << "/a" << 2 << "3:File doesn't exist";

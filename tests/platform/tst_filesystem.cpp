@@ -339,7 +339,7 @@ void TestFileSystem::linkRewrittenWhileMovedAcross_data()
     QTest::newRow("grown once just before the read") << 1 << 0 << 0 << QStringList{"x->t/longer"};
     QTest::newRow("rewritten once just after the read") << 0 << 1 << 0 << QStringList{"x->t/longer"};
     // Never read whole: nothing is copied, and the link stays.
-    QTest::newRow("grown before every read") << -1 << 0 << 32 << QStringList{"l->*"};
+    QTest::newRow("grown before every read") << -1 << 0 << int(WinError::LinkRewritten) << QStringList{"l->*"};
 }
 
 void TestFileSystem::linkRewrittenWhileMovedAcross()
@@ -394,7 +394,7 @@ void TestFileSystem::fileWrittenWhileMovedAcross()
     blStop = true;
     stWriter.join();
     ::close(fdWriter);
-    QCOMPARE(nCode, 32);
+    QCOMPARE(nCode, int(WinError::SourceChanged));
     QVERIFY(QFileInfo(szSource).size() > 16 << 20);
     QVERIFY(!QFileInfo::exists(other.filePath("x")));
 }
@@ -548,7 +548,8 @@ void TestFileSystem::copy_data()
                                         << QStringList{"a=1", "l->nowhere"};
     QTest::newRow("link copies its file") << QStringList{"a=1", "l->a"} << "l" << "b" << 0
                                           << QStringList{"a=1", "b=1", "l->a"};
-    QTest::newRow("folder refused") << QStringList{"d/"} << "d" << "b" << 5 << QStringList{"d/"};
+    QTest::newRow("folder refused") << QStringList{"d/"} << "d" << "b" << int(WinError::NotRegularFile)
+                                    << QStringList{"d/"};
     QTest::newRow("missing source") << QStringList{} << "a" << "b" << 2 << QStringList{};
     QTest::newRow("missing target folder") << QStringList{"a=1"} << "a" << "no/b" << 2
                                            << QStringList{"a=1"};
@@ -589,7 +590,7 @@ void TestFileSystem::copyKeepsModeAndTime()
     // Pipes are refused without being opened (opening one would block), and so are
     // sources that fail while being read: neither leaves a target behind.
     QVERIFY(TestFiles::makeFifo(tmp.filePath("fifo")));
-    QCOMPARE(m_fs.copyFile(tmp.filePath("fifo"), tmp.filePath("c")), 5);
+    QCOMPARE(m_fs.copyFile(tmp.filePath("fifo"), tmp.filePath("c")), int(WinError::NotRegularFile));
     QVERIFY(!QFileInfo::exists(tmp.filePath("c")));
     const int nCode = m_fs.copyFile("/proc/self/mem", tmp.filePath("c"));
     QVERIFY(nCode != 0);
@@ -658,9 +659,10 @@ void TestFileSystem::folderAndFileMaking_data()
     QTest::newRow("writeFile") << QStringList{"f=old contents"} << "writeFile" << "f" << 0
                                << QStringList{"f=new"};
     QTest::newRow("writeFile missing") << QStringList{} << "writeFile" << "f" << 2 << QStringList{};
-    QTest::newRow("writeFile through link") << QStringList{"f=keep", "l->f"} << "writeFile" << "l" << 5
-                                            << QStringList{"f=keep", "l->f"};
-    QTest::newRow("writeFile folder") << QStringList{"d/"} << "writeFile" << "d" << 5 << QStringList{"d/"};
+    QTest::newRow("writeFile through link") << QStringList{"f=keep", "l->f"} << "writeFile" << "l"
+                                            << int(WinError::NotRegularFile) << QStringList{"f=keep", "l->f"};
+    QTest::newRow("writeFile folder") << QStringList{"d/"} << "writeFile" << "d" << int(WinError::NotRegularFile)
+                                      << QStringList{"d/"};
     QTest::newRow("deleteFile") << QStringList{"f=1", "g=2"} << "deleteFile" << "f" << 0
                                 << QStringList{"g=2"};
     QTest::newRow("deleteFile missing") << QStringList{} << "deleteFile" << "f" << 2 << QStringList{};
