@@ -61,7 +61,8 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QVaria
         return nWritten != WinError::Success ? nWritten : keepApartForSettingsReaders(strPath, strNew);
     });
     if (nCode != WinError::Success) {
-        qWarning("Settings not saved: %s: error %d", qPrintable(QDir::toNativeSeparators(strPath)), nCode);
+        qWarning("Settings not saved: %s: %s", qPrintable(QDir::toNativeSeparators(strPath)),
+                 WinError::describe(nCode).constData());
         return false;
     }
     return true;

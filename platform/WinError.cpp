@@ -1,6 +1,7 @@
 #include "WinError.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace WinError {
 
@@ -69,6 +70,23 @@ int systemErrorOf(int nCode)
             return stPair.nErrno;
     }
     return 0;
+}
+
+QByteArray systemErrorName(int nCode)
+{
+    const int nErrno = systemErrorOf(nCode);
+    const char *lpName = nErrno != 0 ? ::strerrorname_np(nErrno) : nullptr;
+    if (lpName)
+        return QByteArray(lpName);
+    return nErrno != 0 ? "errno " + QByteArray::number(nErrno) : QByteArray();
+}
+
+QByteArray describe(int nCode)
+{
+    const QByteArray szName = systemErrorName(nCode);
+    if (szName.isEmpty())
+        return "code " + QByteArray::number(nCode);
+    return szName + " (" + QByteArray(::strerrordesc_np(systemErrorOf(nCode))) + ')';
 }
 
 EmSystemFailure systemFailureOf(int nCode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 // Windows system error codes the workers turn into row texts. Every platform call
 // reports in these terms, whatever the operating system underneath. A code made
 // from a system error keeps that error: each error the system gives has a code
@@ -69,5 +71,10 @@ enum class EmSystemFailure {
 EmSystemFailure systemFailureOf(int nCode);
 // The system's own errno behind a code made from one, 0 for the program's own codes.
 int systemErrorOf(int nCode);
+// The system's own name of that error ("EROFS"), empty for the program's own codes.
+QByteArray systemErrorName(int nCode);
+// A code for the logs: the system's error by its name and words, or the
+// program's own code by its number.
+QByteArray describe(int nCode);
 
 } // namespace WinError
