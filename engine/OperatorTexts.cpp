@@ -58,7 +58,10 @@ static QString systemFailureText(int nCode)
     case WinError::EmSystemFailure::Running:
         return OperatorTr::tr("File is a program being run");
     case WinError::EmSystemFailure::Other:
-        return OperatorTr::tr("System error %1").arg(WinError::systemErrorOf(nCode));
+        // The system's own name beside its number: the number alone differs between systems.
+        return OperatorTr::tr("System error %1 (%2)")
+            .arg(WinError::systemErrorOf(nCode))
+            .arg(QString::fromLatin1(WinError::systemErrorName(nCode)));
     }
     return QString();
 }

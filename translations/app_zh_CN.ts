@@ -1036,8 +1036,8 @@
         <translation>不是普通文件，未做改动</translation>
     </message>
     <message>
-        <source>System error %1</source>
-        <translation>系统错误 %1</translation>
+        <source>System error %1 (%2)</source>
+        <translation>系统错误 %1（%2）</translation>
     </message>
 </context>
 <context>

@@ -715,7 +715,7 @@ void TestRename::failureCodes_data()
     QTest::newRow("disk full") << 1 << "moveFile" << "/a" << (WinError::kForeignErrorBit | ENOSPC)
                                << "3:Not enough space on the disk";
     QTest::newRow("other system error") << 0 << "moveFile" << "/a" << (WinError::kForeignErrorBit | EBADMSG)
-                                        << QString("3:System error %1").arg(EBADMSG);
+                                        << QString("3:System error %1 (EBADMSG)").arg(EBADMSG);
     QTest::newRow("copy denied") << 2 << "copyFile" << "/a" << 5 << "3:Access is denied";
     // Somebody removed the copy being written and saved a file of theirs in its place.
     const QString replaced = QStringLiteral("3:The target was replaced by another file while being written; both were kept");
