@@ -2,7 +2,8 @@
 // start button to the end of the finish slot (rows recomputed, progress
 // closed), against a bare rename(2) loop over the same number of files in the
 // same folder and run. A 10 ms timer measures the longest time the GUI thread
-// stays away from its event loop meanwhile.
+// stays away from its event loop meanwhile. Each part prints where its threads
+// spent their time: the bare loop runs on the GUI thread too.
 //   bench_window_rename [N]   (default 100000)
 // Last line: window_rename_vs_raw=R gui_max_stall_ms=M
 #include "CFramelessWindow.h"
@@ -13,6 +14,7 @@
 #include "support/CountArgument.h"
 #include "support/RawRename.h"
 #include "support/StallMeter.h"
+#include "support/ThreadTimes.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
@@ -80,6 +82,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot make the files\n");
         return 1;
     }
+    std::printf("bare rename loop:\n");
     const double dRaw = rawRenamePass(dir.path(), nCount, 'x', 'y');
     if (dRaw < 0) {
         std::fprintf(stderr, "bare rename failed\n");
@@ -107,6 +110,7 @@ int main(int argc, char *argv[])
 
     CStallMeter stStalls;
     stStalls.start();
+    const ThreadTimesById stBefore = threadTimes();
 
     QElapsedTimer stRun;
     stRun.start();
@@ -116,6 +120,8 @@ int main(int argc, char *argv[])
         app.processEvents(QEventLoop::WaitForMoreEvents);
     const double dWindow = double(stRun.nsecsElapsed()) / 1e9;
     stStalls.stop();
+    std::printf("the window's run:\n");
+    printThreadTimes(stBefore, threadTimes());
 
     if (!QFileInfo::exists(benchEntryPath(dir.path(), 'b', nCount - 1))
         || QFileInfo::exists(benchEntryPath(dir.path(), 'a', 0))) {

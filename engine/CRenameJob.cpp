@@ -229,7 +229,7 @@ void CRenameJob::runRow(int nViewRow)
         if (info.id.isNull())
             fileSystem().entryId(szPath, info.id);
         outcome = attemptFirst(info, szPath, szTarget);
-        if (isTargetExistsCode(outcome.code) && m_autoRename)
+        if (WinError::isTargetTaken(outcome.code) && m_autoRename)
             outcome = retryRenumbered(info, szPath, szTarget);
     }
 

@@ -169,7 +169,7 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
     // A name or path too long for the file system says which, as the check before does.
     if (nCode == WinError::PathTooLong)
         stRow.failure = operatorErrorText(lengthFailure(nCode, szTemplate, stRow.path), TextSetRename);
-    else if (isTargetExistsCode(nCode))
+    else if (WinError::isTargetTaken(nCode))
         stRow.failure = operatorErrorText(WinError::AlreadyExists, TextSetRename);
     return stRow;
 }

@@ -42,11 +42,6 @@ int makeFolder(const QString &szDst, CEntryId &stMade)
     return fileSystem().makeHeldDir(szDst, held, &stMade);
 }
 
-bool isTakenCode(int nCode)
-{
-    return nCode == WinError::FileExists || nCode == WinError::AlreadyExists;
-}
-
 struct CPlannedEntry
 {
     QString relative;
@@ -114,7 +109,7 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         CEntryId made;
         if (entry.kind == EmEntryKind::Folder) {
             nCode = makeFolder(szTo, made);
-            if (nCode != WinError::Success && !isTakenCode(nCode) && nCode != WinError::PathTooLong)
+            if (nCode != WinError::Success && !WinError::isTargetTaken(nCode) && nCode != WinError::PathTooLong)
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
             nCode = fileSystem().copyFile(szFrom, szTo, &made);
@@ -124,7 +119,7 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         nCode = lengthFailure(nCode, szFrom, szTo);
         // Our own copy holds the name already: names that differ only in case on a
         // file system that ignores it, or that the target stores alike.
-        if (isTakenCode(nCode))
+        if (WinError::isTargetTaken(nCode))
             return kNameClashInside;
         if (nCode != WinError::Success)
             return nCode;

@@ -54,8 +54,7 @@ QString freeExportPath(const QString &szDir, const QString &szName, const QStrin
         const int nCode = fileSystem().createHeldFile(szPath, *lpReserved);
         if (nCode == WinError::Success)
             return EmPathProbe::Free;
-        return nCode == WinError::FileExists || nCode == WinError::AlreadyExists ? EmPathProbe::Taken
-                                                                                 : EmPathProbe::Failed;
+        return WinError::isTargetTaken(nCode) ? EmPathProbe::Taken : EmPathProbe::Failed;
     };
     const QString szFolder = QDir(szDir).absolutePath();
     const QString szPath = joinFolder(szFolder, joinSuffix(szName, szExt));

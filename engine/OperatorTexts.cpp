@@ -17,11 +17,6 @@ struct OperatorTr
 
 } // namespace
 
-bool isTargetExistsCode(int nCode)
-{
-    return nCode == WinError::FileExists || nCode == WinError::AlreadyExists;
-}
-
 QString incorrectFileNameText() { return OperatorTr::tr("Incorrect file name"); }
 QString emptyBaseNameText() { return OperatorTr::tr("The new name cannot be an extension alone"); }
 QString pathTooLongText() { return OperatorTr::tr("File path is too long"); }
@@ -75,8 +70,15 @@ static QString systemFailureText(int nCode)
         return OperatorTr::tr("Not enough system resources");
     case WinError::EmSystemFailure::Network:
         return OperatorTr::tr("The network file system cannot be reached");
+    case WinError::EmSystemFailure::NotPermitted:
+        return OperatorTr::tr("Operation not permitted");
+    case WinError::EmSystemFailure::Running:
+        return OperatorTr::tr("File is a program being run");
     case WinError::EmSystemFailure::Other:
-        return OperatorTr::tr("System error %1").arg(WinError::systemErrorOf(nCode));
+        // The system's own name beside its number: the number alone differs between systems.
+        return OperatorTr::tr("System error %1 (%2)")
+            .arg(WinError::systemErrorOf(nCode))
+            .arg(QString::fromLatin1(WinError::systemErrorName(nCode)));
     }
     return QString();
 }
@@ -109,6 +111,17 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         return OperatorTr::tr("File doesn't exist");
     case WinError::AccessDenied:
         return OperatorTr::tr("Access is denied");
+    case WinError::WriteProtect:
+        return OperatorTr::tr("The media is write protected");
+    case WinError::DirNotEmpty:
+        return OperatorTr::tr("The folder is not empty");
+    case WinError::SourceChanged:
+        // Written into or replaced by someone else meanwhile.
+        return OperatorTr::tr("The file changed while it was being moved or copied; it was left as it was");
+    case WinError::LinkRewritten:
+        return OperatorTr::tr("The link was rewritten while it was being copied");
+    case WinError::NotRegularFile:
+        return OperatorTr::tr("Not a regular file; left untouched");
     case WinError::FileExists:
         if (emSet == TextSetRename)
             return OperatorTr::tr("File already exist");

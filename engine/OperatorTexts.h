@@ -19,9 +19,6 @@ enum EmOperatorTextSet {
 // without a Windows code has a text of its own in every table.
 QString operatorErrorText(int nCode, EmOperatorTextSet emSet);
 
-// Whether a failure code means that the target is already taken.
-bool isTargetExistsCode(int nCode);
-
 // Texts of the program's own failures, translated like the others.
 QString incorrectFileNameText();
 // A new name with nothing before its extension.

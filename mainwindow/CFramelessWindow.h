@@ -26,7 +26,9 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
+class CNextRunSteps;
 class CQDlgCommonSetting;
 class CQDlgTipSimple;
 class CQDlgWebViewTARV;
@@ -455,6 +457,9 @@ private:
     void endRun(CWorkerProgress *lpProgress, const RunCounts &stCounts);
     // Rename rows from view row nFrom on brought up to date, then the run ended.
     void refreshRenamedRows(int nFrom, const RunCounts &stCounts);
+    // The rows' next run shown after a rename run, a step per turn of the event
+    // loop, then the run ended.
+    void showRenamedRowsNext(const std::shared_ptr<CNextRunSteps> &lpSteps, const RunCounts &stCounts);
     // The counts of a complete rename or time run.
     void showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
                       const QString &szAllDone);

@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CNextRunSteps.h"
 #include "CQDlgTipSimple.h"
 #include "CWorkerProgress.h"
 #include "DataUpload.h"
@@ -21,6 +22,11 @@
 // brought up to date, the progress dialog closed.
 
 using RunResultDialog::EmOutcome;
+
+namespace {
+// Rows refreshed in one turn away from the event loop after a rename run.
+constexpr int kRowsPerSlice = 8192;
+} // namespace
 
 CFramelessWindow::RunCounts CFramelessWindow::takeRunCounts(bool blCreate)
 {
@@ -103,7 +109,6 @@ void CFramelessWindow::refreshRenamedRows(int nFrom, const RunCounts &stCounts)
 {
     // In slices, each a short turn away from the event loop; the progress stays
     // up and the window locked until the last.
-    constexpr int kRowsPerSlice = 8192;
     const QSortFilterProxyModel &stProxy = *currentProxyModel();
     const int nTo = qMin(stProxy.rowCount(), nFrom + kRowsPerSlice);
     RunRows::refreshAfterRename(stProxy, *currentOperParam(), nFrom, nTo);
@@ -113,7 +118,22 @@ void CFramelessWindow::refreshRenamedRows(int nFrom, const RunCounts &stCounts)
     }
     collectBaseNameParams();
     collectExtNameParams();
-    refreshNextRun(NextRunRows::EmChange::Run);
+    const CFileTable *lpTable = operParamStore().table(operParamStore().businessType);
+    if (previewSuspended || !lpTable) {
+        showRenamedRowsNext(nullptr, stCounts);
+        return;
+    }
+    showRenamedRowsNext(std::make_shared<CNextRunSteps>(*lpTable, NextRunRows::EmChange::Run), stCounts);
+}
+
+void CFramelessWindow::showRenamedRowsNext(const std::shared_ptr<CNextRunSteps> &lpSteps, const RunCounts &stCounts)
+{
+    // The forecast of 100,000 rows in one go kept the window away from its
+    // event loop for about a tenth of a second.
+    if (lpSteps && !lpSteps->step(kRowsPerSlice)) {
+        QTimer::singleShot(0, this, [this, lpSteps, stCounts]() { showRenamedRowsNext(lpSteps, stCounts); });
+        return;
+    }
     refreshPanels();
     endRun(operationProgress(), stCounts);
 }

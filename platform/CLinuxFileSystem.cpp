@@ -121,14 +121,14 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
         // Another file system after all: moved the way every cross-device move is.
         if (errno == EXDEV)
             return moveAcrossDevices(szSrc, szDst);
-        return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS ? int(WinError::NotSupported) : lastCode();
+        return WinError::isNotOffered(errno) ? int(WinError::NotSupported) : lastCode();
     }
     // Another entry at either name meanwhile: the new name is all the file may
     // have left, or not the file at all, so nothing is removed.
     if (!stLink.isAt())
         return WinError::TargetReplaced;
     if (!stLink.leadsTo(szSrc))
-        return WinError::SharingViolation;
+        return WinError::SourceChanged;
     if (::unlink(szSrc.constData()) == 0)
         return WinError::Success;
     const int nCode = lastCode();
@@ -168,15 +168,14 @@ int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)
             return ::rename(szSrc.constData(), szDst.constData()) == 0 ? 0 : lastCode();
         return WinError::AlreadyExists;
     case EXDEV: {
-        const int nCode = moveAcrossDevices(szSrc, szDst);
-        return nCode == WinError::FileExists ? WinError::AlreadyExists : nCode;
+        return WinError::takenAs(moveAcrossDevices(szSrc, szDst), WinError::AlreadyExists);
     }
     case EINVAL:
     case ENOSYS: {
         const int nCode = moveWithoutNoReplace(szSrc, szDst);
-        if (nCode == WinError::AlreadyExists && isCaseOnlyRename(szExisting, szNew))
+        if (WinError::isTargetTaken(nCode) && isCaseOnlyRename(szExisting, szNew))
             return ::rename(szSrc.constData(), szDst.constData()) == 0 ? 0 : lastCode();
-        return nCode == WinError::FileExists ? WinError::AlreadyExists : nCode;
+        return WinError::takenAs(nCode, WinError::AlreadyExists);
     }
     default:
         return lastCode();
@@ -199,7 +198,7 @@ int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, 
     const int nCode = copyRegular(encode(szExisting), encode(szNew), stCopy, lpMade, EmKeep::Basics);
     if (nCode == WinError::Success && lpMade)
         *lpMade = keptIdentity(*lpMade);
-    return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
+    return WinError::takenAs(nCode, WinError::FileExists);
 }
 
 int CLinuxFileSystem::deleteFile(const QString &szPath)
@@ -369,8 +368,7 @@ int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
     const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        const int nCode = lastCode();
-        return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
+        return WinError::takenAs(lastCode(), WinError::FileExists);
     }
     struct statx stx;
     if (lpMade && ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &stx) != 0) {
@@ -394,13 +392,14 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     // would empty whatever had taken its place.
     const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        // A link or a folder in place of the file: what Windows calls access denied.
-        return errno == ELOOP || errno == EISDIR ? WinError::AccessDenied : lastCode();
+        // A link (not followed) or a folder in place of the file.
+        return errno == ELOOP || errno == EISDIR ? WinError::NotRegularFile : lastCode();
     struct statx stx;
     int nCode = WinError::Success;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0
-        || !S_ISREG(stx.stx_mode))
-        nCode = WinError::AccessDenied;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0)
+        nCode = lastCode();
+    else if (!S_ISREG(stx.stx_mode))
+        nCode = WinError::NotRegularFile;
     else if (!stOnlyIf.isNull() && keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)) != stOnlyIf)
         nCode = WinError::EntryReplaced;
     else if (::ftruncate(fd, 0) != 0)

@@ -16,10 +16,8 @@ int CLinuxFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHel
     lpHeld.reset();
     const int fd = ::open(LinuxPaths::encode(szPath).constData(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        const int nCode = WinError::fromErrno(errno);
-        return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
-    }
+    if (fd < 0)
+        return WinError::takenAs(WinError::fromErrno(errno), WinError::FileExists);
     lpHeld.reset(new CLinuxHeldFile(fd, *this));
     return WinError::Success;
 }

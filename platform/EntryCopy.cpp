@@ -40,7 +40,7 @@ bool copyData(int fdIn, int fdOut)
             if (errno == EINTR)
                 continue;
             // Not offered for this pair of files: copy through a buffer from here.
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            if (errno != EXDEV && errno != EINVAL && !WinError::isNotOffered(errno))
                 return false;
             blKernelCopy = false;
         }
@@ -56,14 +56,6 @@ bool copyData(int fdIn, int fdOut)
         if (!writeAll(fdOut, QByteArray::fromRawData(stBuffer, int(nRead))))
             return false;
     }
-}
-
-// A mode the target cannot keep, which is no failure: the file system stores
-// modes of its own (FAT, exFAT), or offers no change of mode at all (FUSE
-// mounts of FAT volumes, phones and cameras answer "not implemented").
-bool isModeNotKept(int nErrno)
-{
-    return nErrno == EPERM || nErrno == EOPNOTSUPP || nErrno == ENOSYS;
 }
 
 // What marks the name a copy is written under where it cannot be unnamed.
@@ -101,7 +93,7 @@ bool isLinkTo(int fd, const QByteArray &szTarget)
 // move could keep: the target takes none, or not from this user (as the owner).
 bool isNotKept(int nErrno)
 {
-    return nErrno == ENOTSUP || nErrno == EOPNOTSUPP || nErrno == ENOSYS || nErrno == EPERM || nErrno == EACCES;
+    return WinError::isNotOffered(nErrno) || nErrno == EACCES;
 }
 
 // Collects the first failure the attribute and access-list copies report that
@@ -227,7 +219,7 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
     if (::stat(szSrc.constData(), &stSrc) != 0)
         return lastCode();
     if (!S_ISREG(stSrc.st_mode))
-        return WinError::AccessDenied;
+        return WinError::NotRegularFile;
     // A name already taken fails before anything is copied; it is taken only
     // once the copy is whole, by a step that replaces nothing.
     struct stat stTaken;
@@ -237,10 +229,14 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
     if (fdIn < 0)
         return lastCode();
     struct stat stOpened;
-    if (::fstat(fdIn, &stOpened) != 0 || !S_ISREG(stOpened.st_mode)
-        || stOpened.st_ino != stSrc.st_ino || stOpened.st_dev != stSrc.st_dev) {
+    int nOpened = WinError::Success;
+    if (::fstat(fdIn, &stOpened) != 0)
+        nOpened = lastCode();
+    else if (!S_ISREG(stOpened.st_mode) || stOpened.st_ino != stSrc.st_ino || stOpened.st_dev != stSrc.st_dev)
+        nOpened = WinError::SourceChanged; // another entry opened than the one looked at
+    if (nOpened != WinError::Success) {
         ::close(fdIn);
-        return WinError::AccessDenied;
+        return nOpened;
     }
     QByteArray szName;
     Path szStage;
@@ -260,7 +256,10 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         // Ownership can only be kept with the right to change it; that is no failure.
         if (::fchown(fdOut, stOpened.st_uid, stOpened.st_gid) != 0)
             errno = 0;
-        if (changeModeOfOpen(fdOut, stOpened.st_mode & 07777) != 0 && !isModeNotKept(errno))
+        // A mode the target cannot keep is no failure: the file system stores
+        // modes of its own (FAT, exFAT), or offers no change of mode at all (FUSE
+        // mounts of FAT volumes, phones and cameras answer "not implemented").
+        if (changeModeOfOpen(fdOut, stOpened.st_mode & 07777) != 0 && !WinError::isNotOffered(errno))
             blOk = false;
         blOk = blOk && (emKeep == EmKeep::Basics || keepAttributes(szSrc, fdIn, szDst, fdOut));
         blOk = blOk && ::futimens(fdOut, stTimes) == 0;
@@ -288,7 +287,7 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
     // lead to it), with its descriptor.
     stCopy.removeIfAt();
     stCopy.close();
-    return nCode == WinError::Success ? int(WinError::AccessDenied) : nCode;
+    return nCode;
 }
 
 int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink)
@@ -297,7 +296,7 @@ int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarg
         if (nTry > 0 && ::lstat(szPath.constData(), &stLink) != 0)
             return lastCode();
         if (!S_ISLNK(stLink.st_mode))
-            return WinError::SharingViolation;
+            return WinError::SourceChanged;
         // Some file systems give links no size; their targets still end within a path.
         const qint64 nSize = stLink.st_size > 0 ? qint64(stLink.st_size) : qint64(PATH_MAX);
         szTarget.resize(int(nSize) + 1);
@@ -315,7 +314,7 @@ int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarg
         }
     }
     // Rewritten on every read: nothing that is not the link itself is copied.
-    return WinError::SharingViolation;
+    return WinError::LinkRewritten;
 }
 
 int CLinuxFileSystem::makeSymlink(const QByteArray &szTarget, const QByteArray &szPath)
@@ -371,7 +370,7 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     else if (S_ISREG(st.st_mode))
         nCode = copyRegular(szSrc, szDst, stMade, nullptr, EmKeep::AsMoved);
     else
-        return WinError::AccessDenied;
+        return WinError::NotRegularFile;
     if (nCode != WinError::Success)
         return nCode;
     // Written, rewritten or replaced since it was read: the copy is not what
@@ -379,7 +378,7 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     struct stat stNow;
     if (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st)) {
         stMade.removeIfAt();
-        return WinError::SharingViolation;
+        return WinError::SourceChanged;
     }
     // Another entry in the copy's place: the source is all that is left of the
     // file, so it stays, and so does theirs.
@@ -430,7 +429,7 @@ int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const struct st
             && sameEntry(stAside, stLook) && stAside.st_size == stLook.st_size
             && stAside.st_mtim.tv_sec == stLook.st_mtim.tv_sec && stAside.st_mtim.tv_nsec == stLook.st_mtim.tv_nsec;
         if (!blCopied)
-            nCode = WinError::SharingViolation;
+            nCode = WinError::SourceChanged;
         else if (::unlinkat(fdDir, szAside.constData(), 0) != 0)
             nCode = lastCode();
         // Back under its name; where that was taken meanwhile it stays aside, and

@@ -64,10 +64,11 @@ public:
     // Renames or moves a file or folder; never replaces an existing target (183).
     // The same path on both sides succeeds without touching the disk.
     virtual int moveFile(const QString &szExisting, const QString &szNew) = 0;
-    // Copies one regular file to a path that must not exist yet (80), keeping its
-    // mode and modification time; a failed copy leaves no partial target. lpMade,
-    // when given, gets the copy's identity as madeEntryId gives it, read from the
-    // copy itself before anyone else can reach it.
+    // Copies one regular file (NotRegularFile for anything else) to a path that
+    // must not exist yet (80), keeping its mode and modification time; a failed
+    // copy leaves no partial target. lpMade, when given, gets the copy's identity
+    // as madeEntryId gives it, read from the copy itself before anyone else can
+    // reach it.
     virtual int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) = 0;
     // Deletes one file (not a folder).
     virtual int deleteFile(const QString &szPath) = 0;
@@ -109,10 +110,10 @@ public:
     // the file itself before anyone else can reach it.
     virtual int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) = 0;
     // Replaces the contents of an existing regular file (one made by createNewFile) by
-    // szData; a link at the path is not followed (5). Given a non-null stOnlyIf, only
-    // while the path is that very file (EntryReplaced otherwise, nothing written): in a
-    // folder others may write, what is there now need not be what was made. A failure
-    // may leave part written.
+    // szData; a link (not followed) or a folder at the path is not written
+    // (NotRegularFile). Given a non-null stOnlyIf, only while the path is that very
+    // file (EntryReplaced otherwise, nothing written): in a folder others may write,
+    // what is there now need not be what was made. A failure may leave part written.
     virtual int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) = 0;
 
     // Walking folder trees without following links.

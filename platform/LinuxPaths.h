@@ -29,9 +29,11 @@ inline Path encode(const QString &szPath)
     return szPath.toUtf8();
 }
 
+// The code of the failed step just taken: never success, even where the step
+// left errno at 0.
 inline int lastCode()
 {
-    return WinError::fromErrno(errno);
+    return WinError::fromFailure(errno);
 }
 
 // The folder holding szPath, opened only to reach names through (the

@@ -19,7 +19,7 @@ namespace {
 // The code of the system's reason for the failed step just taken, where it gave one.
 int lastFailure()
 {
-    return errno != 0 ? WinError::fromErrno(errno) : int(WinError::AccessDenied);
+    return WinError::fromFailure(errno);
 }
 
 // The INI text holding stKeys as QSettings itself writes it, so that Qt's
@@ -115,7 +115,8 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QVaria
     if (nCode == WinError::Success)
         nCode = replaceWholeFileBy(strPath, fnFill);
     if (nCode != WinError::Success) {
-        qWarning("Settings not saved: %s: error %d", qPrintable(QDir::toNativeSeparators(strPath)), nCode);
+        qWarning("Settings not saved: %s: %s", qPrintable(QDir::toNativeSeparators(strPath)),
+                 WinError::describe(nCode).constData());
         return false;
     }
     return true;

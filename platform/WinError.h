@@ -1,18 +1,25 @@
 #pragma once
 
+#include <QByteArray>
+
 // Windows system error codes the workers turn into row texts. Every platform call
-// reports in these terms, whatever the operating system underneath.
+// reports in these terms, whatever the operating system underneath. A code made
+// from a system error keeps that error: each error the system gives has a code
+// of its own (its Windows counterpart, or its own number behind kForeignErrorBit),
+// so systemErrorOf() tells it again for the row text and the logs.
 namespace WinError {
 
 enum : int {
     Success = 0,
     FileNotFound = 2,
     PathNotFound = 3,
-    AccessDenied = 5,
+    AccessDenied = 5,       // the system's "permission denied"
+    WriteProtect = 19,      // a read-only disk or mount
     SharingViolation = 32,  // in use by another process
     NotSupported = 50,      // e.g. a creation time the file system cannot take
     FileExists = 80,        // a new file (copy, exclusive creation) is already there
     CannotMake = 82,        // a folder cannot be made
+    DirNotEmpty = 145,      // a folder to remove, or to rename over, still holds entries
     AlreadyExists = 183,    // a rename or folder target is already there
     NotSameDevice = 17,     // a folder cannot be moved to another file system
     Cancelled = 1223,
@@ -20,14 +27,31 @@ enum : int {
     EntryReplaced = -5,     // the program's own: another entry is now where the run left one
     EntryChanged = -7,      // the program's own: the entry the run left was changed since
     TargetReplaced = -8,    // the program's own: another entry took the place of the copy being made; both stay
+    SourceChanged = -9,     // the program's own: the entry was written or replaced while it was moved or copied
+    LinkRewritten = -11,    // the program's own: a link was rewritten on every read while it was copied
+    NotRegularFile = -12,   // the program's own: a folder, link, device, pipe or socket where a file is read or written
+    Unexplained = -13,      // the program's own: a step failed and the system gave no reason
 };
 
 // System errors without a Windows counterpart keep their number behind this
-// application-defined bit, so they read as an unknown error yet stay traceable.
+// application-defined bit: no Windows code takes them for one of its own.
 constexpr int kForeignErrorBit = 0x20000000;
 
 // The Windows code for an errno value (0 for 0).
 int fromErrno(int nErrno);
+// The code of a failed step by the errno it left: Unexplained where it left none.
+int fromFailure(int nErrno);
+
+// Whether a target is taken: the code of an exclusive creation (80) or of a
+// rename or folder (183). nTakenCode as the caller reports a taken target, any
+// other code as it is.
+bool isTargetTaken(int nCode);
+int takenAs(int nCode, int nTakenCode);
+
+// Whether a call failed because the kernel or the file system does not offer it
+// at all (for a change of mode, a hard link or an extended attribute, FAT and its
+// FUSE mounts answer "not permitted"), rather than refused it for this entry.
+bool isNotOffered(int nErrno);
 
 // What went wrong, for a code that fromErrno gave without a Windows counterpart,
 // so that each still gets a text of its own.
@@ -40,10 +64,17 @@ enum class EmSystemFailure {
     TooLarge,     // the file is too large for the target
     NoResources,  // out of memory or file handles
     Network,      // a network file system lost its server
+    NotPermitted, // the system does not permit the operation (not a matter of access rights)
+    Running,      // the file is a program being run
     Other,        // anything else: the text gives the number
 };
 EmSystemFailure systemFailureOf(int nCode);
-// The system's own number behind such a code.
+// The system's own errno behind a code made from one, 0 for the program's own codes.
 int systemErrorOf(int nCode);
+// The system's own name of that error ("EROFS"), empty for the program's own codes.
+QByteArray systemErrorName(int nCode);
+// A code for the logs: the system's error by its name and words, or the
+// program's own code by its number.
+QByteArray describe(int nCode);
 
 } // namespace WinError

@@ -1024,8 +1024,36 @@
         <translation>无法访问网络文件系统</translation>
     </message>
     <message>
-        <source>System error %1</source>
-        <translation>系统错误 %1</translation>
+        <source>Operation not permitted</source>
+        <translation>不允许的操作</translation>
+    </message>
+    <message>
+        <source>File is a program being run</source>
+        <translation>文件是正在运行的程序</translation>
+    </message>
+    <message>
+        <source>The media is write protected</source>
+        <translation>介质受写入保护</translation>
+    </message>
+    <message>
+        <source>The folder is not empty</source>
+        <translation>文件夹不是空的</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being moved or copied; it was left as it was</source>
+        <translation>文件在移动或复制过程中被改动，已保持原样</translation>
+    </message>
+    <message>
+        <source>The link was rewritten while it was being copied</source>
+        <translation>链接在复制过程中被改写</translation>
+    </message>
+    <message>
+        <source>Not a regular file; left untouched</source>
+        <translation>不是普通文件，未做改动</translation>
+    </message>
+    <message>
+        <source>System error %1 (%2)</source>
+        <translation>系统错误 %1（%2）</translation>
     </message>
 </context>
 <context>

@@ -782,6 +782,23 @@ void TestRename::failureCodes_data()
     QTest::addColumn<QString>("status");
 
     QTest::newRow("denied") << 0 << "moveFile" << "/a" << 5 << "3:Access is denied";
+    // The system's reason, as it gave it.
+    QTest::newRow("read-only disk") << 0 << "moveFile" << "/a" << WinError::fromErrno(EROFS)
+                                    << "3:The media is write protected";
+    QTest::newRow("not permitted") << 1 << "moveFile" << "/a" << WinError::fromErrno(EPERM)
+                                   << "3:Operation not permitted";
+    QTest::newRow("a program being run") << 0 << "moveFile" << "/a" << WinError::fromErrno(ETXTBSY)
+                                         << "3:File is a program being run";
+    QTest::newRow("copy onto a read-only disk") << 2 << "copyFile" << "/a" << WinError::fromErrno(EROFS)
+                                                << "3:The media is write protected";
+    // What the move itself found: the source was written into or replaced meanwhile.
+    QTest::newRow("source changed while moved")
+        << 1 << "moveFile" << "/a" << int(WinError::SourceChanged)
+        << "3:The file changed while it was being moved or copied; it was left as it was";
+    QTest::newRow("link rewritten while copied") << 2 << "copyFile" << "/a" << int(WinError::LinkRewritten)
+                                                 << "3:The link was rewritten while it was being copied";
+    QTest::newRow("not a regular file") << 2 << "copyFile" << "/a" << int(WinError::NotRegularFile)
+                                        << "3:Not a regular file; left untouched";
     QTest::newRow("in use") << 0 << "moveFile" << "/a" << 32 << "3:File is occupied";
     QTest::newRow("cancelled") << 0 << "moveFile" << "/a" << 1223 << QString("3:用户取消");
     QTest::newRow("not found") << 1 << "moveFile" << "/a" << 2 << "3:File doesn't exist";
@@ -791,7 +808,7 @@ void TestRename::failureCodes_data()
     QTest::newRow("disk full") << 1 << "moveFile" << "/a" << (WinError::kForeignErrorBit | ENOSPC)
                                << "3:Not enough space on the disk";
     QTest::newRow("other system error") << 0 << "moveFile" << "/a" << (WinError::kForeignErrorBit | EBADMSG)
-                                        << QString("3:System error %1").arg(EBADMSG);
+                                        << QString("3:System error %1 (EBADMSG)").arg(EBADMSG);
     QTest::newRow("copy denied") << 2 << "copyFile" << "/a" << 5 << "3:Access is denied";
     // Somebody removed the copy being written and saved a file of theirs in its place.
     const QString replaced = QStringLiteral("3:The target was replaced by another file while being written; both were kept");

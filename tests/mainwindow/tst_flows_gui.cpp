@@ -33,7 +33,10 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/mount.h>
 
 using namespace FileTableLayout;
 
@@ -53,6 +56,7 @@ private slots:
     void copyAndUndoRemovesOnlyCopies();
     void clash_data();
     void clash();
+    void renameOnAReadOnlyDisk();
     void cancelledCopyKeepsTheWindowLocked();
     void timeChangeAndUndo();
     void exportNamesToText();
@@ -404,6 +408,30 @@ void TestFlows::clash()
         QVERIFY(!columnTexts(Rename::Status).value(0).isEmpty());
     QCOMPARE(toastLines(), toast);
     shot(QStringLiteral("rename_clash_") + QTest::currentDataTag());
+}
+
+// Renaming files on a disk mounted read-only (a write-protected stick): each row
+// says the disk is write-protected, not that access is denied, and nothing changes.
+void TestFlows::renameOnAReadOnlyDisk()
+{
+    const QString szDisk = path(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(szDisk));
+    const QByteArray szMount = QFile::encodeName(szDisk);
+    if (::mount("velmo-test", szMount.constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const auto unmount = qScopeGuard([szMount]() { ::umount2(szMount.constData(), MNT_DETACH); });
+    QVERIFY(TestFiles::makeTree(szDisk, {"a.txt=a", "b.txt=b"}));
+    QCOMPARE(::mount(nullptr, szMount.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    typeCustomName(QStringLiteral("pic"));
+    addAndWait({szDisk + QStringLiteral("/a.txt"), szDisk + QStringLiteral("/b.txt")});
+
+    startAndWait();
+    QCOMPARE(statuses(), (QList<int>{StatusFailure, StatusFailure}));
+    const QString szProtected = QCoreApplication::translate("FileInfoOperator", "The media is write protected");
+    QCOMPARE(szProtected, QString::fromUtf8("介质受写入保护"));
+    QCOMPARE(columnTexts(Rename::Status), (QStringList{szProtected, szProtected}));
+    QCOMPARE(TestFiles::tree(szDisk), (QStringList{"a.txt=a", "b.txt=b"}));
+    shot(QStringLiteral("rename_read_only_disk"));
 }
 
 template <typename Dialog>

@@ -1,4 +1,5 @@
 #include "CFileTable.h"
+#include "CNextRunSteps.h"
 #include "ClashNames.h"
 #include "CreatePreviewRows.h"
 #include "FileCreator.h"
@@ -36,6 +37,9 @@ private slots:
     void renameRows();
     void clashingRows_data();
     void clashingRows();
+    // The same, the rows shown a row per step (as after a run of many rows).
+    void clashingRowsInSteps_data() { clashingRows_data(); }
+    void clashingRowsInSteps();
     void creationRows_data();
     void creationRows();
     void clashingCreationRows_data();
@@ -47,6 +51,7 @@ private:
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
     // The failure text of row 0 after the run, empty for a success.
     static QString runText(const CFileTable &stTable);
+    void checkClashingRows(int nRowsPerStep);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CTestTables> m_tables;
@@ -213,6 +218,17 @@ void TestPreviewRun::clashingRows_data()
 
 void TestPreviewRun::clashingRows()
 {
+    checkClashingRows(0);
+}
+
+void TestPreviewRun::clashingRowsInSteps()
+{
+    checkClashingRows(1);
+}
+
+// nRowsPerStep: 0 for the rows shown at once.
+void TestPreviewRun::checkClashingRows(int nRowsPerStep)
+{
     // The preview foresees each clash from the rows; the run then meets it.
     QFETCH(int, mode);
     QFETCH(bool, autoRename);
@@ -234,7 +250,13 @@ void TestPreviewRun::clashingRows()
         listEntry(stTable, path(stOld.last()), szRow.section('>', 1));
     }
 
-    NextRunRows::show(stTable);
+    if (nRowsPerStep == 0) {
+        NextRunRows::show(stTable);
+    } else {
+        CNextRunSteps stSteps(stTable, NextRunRows::EmChange::Names);
+        while (!stSteps.step(nRowsPerStep)) {
+        }
+    }
     QStandardItemModel &stModel = m_tables->model(BusinessRenameFile);
     CNameLimits stLimits;
     QStringList stShown;

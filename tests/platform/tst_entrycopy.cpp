@@ -326,7 +326,7 @@ void TestEntryCopy::sourceChangedAsItGoes_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("left");
 
-    const int nChanged = WinError::SharingViolation;
+    const int nChanged = WinError::SourceChanged;
     // Whatever is under the source's name when it goes is not the file copied:
     // it stays, and the copy goes.
     QTest::newRow("replaced") << int(EmRace::Replaced) << nChanged << QStringList{"a=theirs"};

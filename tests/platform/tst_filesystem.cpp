@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <thread>
@@ -84,6 +85,8 @@ private slots:
     void pathThroughALevelMadeMeanwhile();
     void errnoCodes_data();
     void errnoCodes();
+    void readOnlyDisk_data();
+    void readOnlyDisk();
     void move_data();
     void move();
     void moveAcrossFileSystems_data();
@@ -231,12 +234,14 @@ void TestFileSystem::errnoCodes_data()
     QTest::newRow("ENOENT") << ENOENT << 2;
     QTest::newRow("ENOTDIR") << ENOTDIR << 3;
     QTest::newRow("EACCES") << EACCES << 5;
-    QTest::newRow("EPERM") << EPERM << 5;
-    QTest::newRow("EROFS") << EROFS << 5;
+    // Refused for another reason than the access rights: said so.
+    QTest::newRow("EPERM keeps its number") << EPERM << (WinError::kForeignErrorBit | EPERM);
+    // A read-only disk, as Windows tells a write-protected medium.
+    QTest::newRow("EROFS") << EROFS << 19;
     QTest::newRow("EBUSY") << EBUSY << 32;
-    QTest::newRow("ETXTBSY") << ETXTBSY << 32;
+    QTest::newRow("ETXTBSY keeps its number") << ETXTBSY << (WinError::kForeignErrorBit | ETXTBSY);
     QTest::newRow("EEXIST") << EEXIST << 183;
-    QTest::newRow("ENOTEMPTY") << ENOTEMPTY << 183;
+    QTest::newRow("ENOTEMPTY") << ENOTEMPTY << 145;
     QTest::newRow("ECANCELED") << ECANCELED << 1223;
     QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << -1;
     QTest::newRow("EXDEV") << EXDEV << 17;
@@ -249,6 +254,54 @@ void TestFileSystem::errnoCodes()
     QFETCH(int, errnoValue);
     QFETCH(int, code);
     QCOMPARE(WinError::fromErrno(errnoValue), code);
+    // The system's error stays with the code, for the row texts and the logs.
+    QCOMPARE(WinError::systemErrorOf(code), errnoValue);
+}
+
+void TestFileSystem::readOnlyDisk_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("rename") << "moveFile";
+    QTest::newRow("copy into it") << "copyFile";
+    QTest::newRow("new file") << "createNewFile";
+    QTest::newRow("new folder") << "makeDir";
+    QTest::newRow("delete") << "deleteFile";
+    QTest::newRow("times") << "setFileTimes";
+}
+
+// A disk mounted read-only (a write-protected stick) says so for every change,
+// not that access is denied; nothing on it changes.
+void TestFileSystem::readOnlyDisk()
+{
+    QFETCH(QString, operation);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString szDisk = tmp.filePath("disk");
+    QVERIFY(QDir().mkpath(szDisk));
+    if (::mount("velmo-test", QFile::encodeName(szDisk).constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const auto unmount = qScopeGuard([&szDisk]() { ::umount2(QFile::encodeName(szDisk).constData(), MNT_DETACH); });
+    QVERIFY(TestFiles::makeTree(szDisk, {"a=1"}));
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"b=2"}));
+    QCOMPARE(::mount(nullptr, QFile::encodeName(szDisk).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    const QString szFile = szDisk + QStringLiteral("/a");
+    int nCode = 0;
+    if (operation == "moveFile")
+        nCode = m_fs.moveFile(szFile, szDisk + QStringLiteral("/c"));
+    else if (operation == "copyFile")
+        nCode = m_fs.copyFile(tmp.filePath("b"), szDisk + QStringLiteral("/c"));
+    else if (operation == "createNewFile")
+        nCode = m_fs.createNewFile(szDisk + QStringLiteral("/c"));
+    else if (operation == "makeDir")
+        nCode = m_fs.makeDir(szDisk + QStringLiteral("/c"));
+    else if (operation == "deleteFile")
+        nCode = m_fs.deleteFile(szFile);
+    else if (operation == "setFileTimes")
+        nCode = m_fs.setFileTimes(szFile, QDateTime(), QDateTime::fromSecsSinceEpoch(1000000000), QDateTime(), {});
+    QCOMPARE(nCode, int(WinError::WriteProtect));
+    QCOMPARE(WinError::systemErrorOf(nCode), EROFS);
+    QCOMPARE(TestFiles::tree(szDisk), QStringList{"a=1"});
 }
 
 // Columns of the move and copy tables: the tree before, the two paths, the code and
@@ -447,7 +500,7 @@ void TestFileSystem::linkRewrittenWhileMovedAcross_data()
     QTest::newRow("grown once just before the read") << 1 << 0 << false << 0 << QStringList{"x->t/longer"};
     QTest::newRow("rewritten once just after the read") << 0 << 1 << false << 0 << QStringList{"x->t/longer"};
     // Never read whole: nothing is copied, and the link stays.
-    QTest::newRow("grown before every read") << -1 << 0 << false << 32 << QStringList{"l->*"};
+    QTest::newRow("grown before every read") << -1 << 0 << false << int(WinError::LinkRewritten) << QStringList{"l->*"};
     // What is held at the new name is another's link, not the one written:
     // theirs stays, and so does the source.
     QTest::newRow("new link replaced once made") << 0 << 0 << true << int(WinError::TargetReplaced)
@@ -508,7 +561,7 @@ void TestFileSystem::fileWrittenWhileMovedAcross()
     blStop = true;
     stWriter.join();
     ::close(fdWriter);
-    QCOMPARE(nCode, 32);
+    QCOMPARE(nCode, int(WinError::SourceChanged));
     QVERIFY(QFileInfo(szSource).size() > 16 << 20);
     QVERIFY(!QFileInfo::exists(other.filePath("x")));
 }
@@ -662,7 +715,8 @@ void TestFileSystem::copy_data()
                                         << QStringList{"a=1", "l->nowhere"};
     QTest::newRow("link copies its file") << QStringList{"a=1", "l->a"} << "l" << "b" << 0
                                           << QStringList{"a=1", "b=1", "l->a"};
-    QTest::newRow("folder refused") << QStringList{"d/"} << "d" << "b" << 5 << QStringList{"d/"};
+    QTest::newRow("folder refused") << QStringList{"d/"} << "d" << "b" << int(WinError::NotRegularFile)
+                                    << QStringList{"d/"};
     QTest::newRow("missing source") << QStringList{} << "a" << "b" << 2 << QStringList{};
     QTest::newRow("missing target folder") << QStringList{"a=1"} << "a" << "no/b" << 2
                                            << QStringList{"a=1"};
@@ -703,7 +757,7 @@ void TestFileSystem::copyKeepsModeAndTime()
     // Pipes are refused without being opened (opening one would block), and so are
     // sources that fail while being read: neither leaves a target behind.
     QVERIFY(TestFiles::makeFifo(tmp.filePath("fifo")));
-    QCOMPARE(m_fs.copyFile(tmp.filePath("fifo"), tmp.filePath("c")), 5);
+    QCOMPARE(m_fs.copyFile(tmp.filePath("fifo"), tmp.filePath("c")), int(WinError::NotRegularFile));
     QVERIFY(!QFileInfo::exists(tmp.filePath("c")));
     const int nCode = m_fs.copyFile("/proc/self/mem", tmp.filePath("c"));
     QVERIFY(nCode != 0);
@@ -761,7 +815,7 @@ void TestFileSystem::folderAndFileMaking_data()
     QTest::newRow("makePath over file") << QStringList{"p=1"} << "makePath" << "p/q" << 183
                                         << QStringList{"p=1"};
     QTest::newRow("removeDir") << QStringList{"d/"} << "removeDir" << "d" << 0 << QStringList{};
-    QTest::newRow("removeDir not empty") << QStringList{"d/x=1"} << "removeDir" << "d" << 183
+    QTest::newRow("removeDir not empty") << QStringList{"d/x=1"} << "removeDir" << "d" << 145
                                          << QStringList{"d/", "d/x=1"};
     QTest::newRow("createNewFile") << QStringList{} << "createNewFile" << "f" << 0 << QStringList{"f="};
     QTest::newRow("createNewFile taken") << QStringList{"f=keep"} << "createNewFile" << "f" << 80
@@ -772,9 +826,10 @@ void TestFileSystem::folderAndFileMaking_data()
     QTest::newRow("writeFile") << QStringList{"f=old contents"} << "writeFile" << "f" << 0
                                << QStringList{"f=new"};
     QTest::newRow("writeFile missing") << QStringList{} << "writeFile" << "f" << 2 << QStringList{};
-    QTest::newRow("writeFile through link") << QStringList{"f=keep", "l->f"} << "writeFile" << "l" << 5
-                                            << QStringList{"f=keep", "l->f"};
-    QTest::newRow("writeFile folder") << QStringList{"d/"} << "writeFile" << "d" << 5 << QStringList{"d/"};
+    QTest::newRow("writeFile through link") << QStringList{"f=keep", "l->f"} << "writeFile" << "l"
+                                            << int(WinError::NotRegularFile) << QStringList{"f=keep", "l->f"};
+    QTest::newRow("writeFile folder") << QStringList{"d/"} << "writeFile" << "d" << int(WinError::NotRegularFile)
+                                      << QStringList{"d/"};
     QTest::newRow("deleteFile") << QStringList{"f=1", "g=2"} << "deleteFile" << "f" << 0
                                 << QStringList{"g=2"};
     QTest::newRow("deleteFile missing") << QStringList{} << "deleteFile" << "f" << 2 << QStringList{};
@@ -821,7 +876,7 @@ void TestFileSystem::heldFolder_data()
     QTest::newRow("left as made") << "" << 0 << true << true << 0 << QStringList{};
     QTest::newRow("removed and made again") << "again" << 0 << false << false << int(WinError::EntryReplaced)
                                             << QStringList{"d/"};
-    QTest::newRow("holding an entry") << "entry" << 0 << true << true << 183 << QStringList{"d/", "d/x="};
+    QTest::newRow("holding an entry") << "entry" << 0 << true << true << 145 << QStringList{"d/", "d/x="};
     QTest::newRow("a link to it in its place") << "link" << 0 << false << false << int(WinError::EntryReplaced)
                                                << QStringList{"d->e", "e/"};
     QTest::newRow("moved away") << "moved" << 2 << false << false << 2 << QStringList{"e/"};

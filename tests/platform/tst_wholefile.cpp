@@ -101,10 +101,18 @@ void TestWholeFile::privateSettingsReplaced_data()
 {
     QTest::addColumn<QString>("failing"); // the file-system call that fails, "" for none
     QTest::addColumn<int>("code");
-    QTest::newRow("saved") << "" << 0;
-    QTest::newRow("no new file beside it") << "createNewFile" << WinError::fromErrno(EDQUOT);
-    QTest::newRow("disk full while writing") << "writeFile" << WinError::fromErrno(ENOSPC);
-    QTest::newRow("rename over refused") << "replaceEntry" << WinError::fromErrno(EIO);
+    QTest::addColumn<QString>("logged"); // the reason the warning gives
+    QTest::newRow("saved") << "" << 0 << "";
+    QTest::newRow("no new file beside it") << "createNewFile" << WinError::fromErrno(EDQUOT)
+                                           << "EDQUOT (Disk quota exceeded)";
+    QTest::newRow("disk full while writing") << "writeFile" << WinError::fromErrno(ENOSPC)
+                                             << "ENOSPC (No space left on device)";
+    QTest::newRow("rename over refused") << "replaceEntry" << WinError::fromErrno(EIO) << "EIO (Input/output error)";
+    QTest::newRow("read-only disk") << "createNewFile" << WinError::fromErrno(EROFS) << "EROFS (Read-only file system)";
+    QTest::newRow("not permitted") << "replaceEntry" << WinError::fromErrno(EPERM)
+                                   << "EPERM (Operation not permitted)";
+    QTest::newRow("access denied") << "replaceEntry" << WinError::fromErrno(EACCES) << "EACCES (Permission denied)";
+    QTest::newRow("replaced while written") << "writeFile" << int(WinError::EntryReplaced) << "code -5";
 }
 
 // The settings file is replaced the same way, through the installed file
@@ -113,6 +121,7 @@ void TestWholeFile::privateSettingsReplaced()
 {
     QFETCH(QString, failing);
     QFETCH(int, code);
+    QFETCH(QString, logged);
     QTemporaryDir stDir;
     QVERIFY(stDir.isValid());
     const QString szFolder = stDir.filePath(QStringLiteral("data"));
@@ -124,7 +133,8 @@ void TestWholeFile::privateSettingsReplaced()
     CFakeFileSystem stFs;
     if (!failing.isEmpty()) {
         stFs.failWith(failing, QString(), code);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Settings not saved: .*: error %1$").arg(code)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Settings not saved: .*: %1$")
+                                                                  .arg(QRegularExpression::escape(logged))));
     }
     QCOMPARE(savePrivateSettings(szPath, [](QVariantMap &stSettings) { stSettings.insert("namefind", "new"); }),
              failing.isEmpty());

@@ -1,0 +1,182 @@
+#include "CNextRunSteps.h"
+
+#include "CFileTable.h"
+#include "CQFileTableApplier.h"
+#include "ClashForecast.h"
+#include "ClashNames.h"
+#include "FileTableLayout.h"
+#include "NameLimits.h"
+#include "OperParamStore.h"
+
+#include <QDir>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+
+#include <climits>
+
+using namespace FileTableLayout;
+using NextRunRows::EmChange;
+
+CNextRunSteps::CNextRunSteps(const CFileTable &stTable, EmChange emChange)
+    : m_table(stTable), m_change(emChange), m_phase(EmPhase::ReadRows)
+{
+    const QStandardItemModel *lpModel = stTable.model();
+    const QSortFilterProxyModel *lpProxy = stTable.proxy();
+    if (!isRenameBusiness(stTable.businessType()) || !lpModel || !lpProxy || lpProxy->sourceModel() != lpModel) {
+        m_phase = EmPhase::Done;
+        return;
+    }
+    m_rows.reserve(lpProxy->rowCount());
+}
+
+CNextRunSteps::CNextRunSteps(const CFileTable &stTable, QVector<NextRunRows::Row> stRows, EmChange emChange)
+    : m_table(stTable), m_change(emChange), m_phase(EmPhase::AddTargets), m_rows(std::move(stRows))
+{
+}
+
+CNextRunSteps::~CNextRunSteps() = default;
+
+bool CNextRunSteps::step(int nRows)
+{
+    if (m_phase != EmPhase::Done) {
+        const CRecordLock locker(m_table.record());
+        advance(nRows);
+    }
+    if (!m_writes.isEmpty())
+        CQFileTableApplier::of(m_table.model())->apply(takeWrites());
+    return m_phase == EmPhase::Done;
+}
+
+void CNextRunSteps::finishLocked()
+{
+    while (m_phase != EmPhase::Done)
+        advance(INT_MAX);
+}
+
+CFileRowBatch CNextRunSteps::takeWrites()
+{
+    CFileRowBatch stWrites;
+    stWrites.swap(m_writes);
+    return stWrites;
+}
+
+void CNextRunSteps::advance(int nRows)
+{
+    if (!m_table.model()) {
+        m_phase = EmPhase::Done;
+        return;
+    }
+    const int nCount = m_phase == EmPhase::ReadRows ? m_table.proxy()->rowCount()
+                       : m_phase == EmPhase::AddTargets ? m_rows.size()
+                                                        : m_shown.size();
+    const int nTo = nRows >= nCount - m_next ? nCount : m_next + nRows;
+    switch (m_phase) {
+    case EmPhase::ReadRows:
+        readRows(nTo);
+        break;
+    case EmPhase::AddTargets:
+        addTargets(nTo);
+        break;
+    case EmPhase::Foresee:
+        foresee(nTo);
+        break;
+    case EmPhase::Done:
+        return;
+    }
+    m_next = nTo;
+    if (m_next < nCount)
+        return;
+    m_next = 0;
+    m_phase = m_phase == EmPhase::ReadRows ? EmPhase::AddTargets
+              : m_phase == EmPhase::AddTargets ? EmPhase::Foresee
+                                               : EmPhase::Done;
+}
+
+void CNextRunSteps::readRows(int nTo)
+{
+    const QStandardItemModel &stModel = *m_table.model();
+    const QSortFilterProxyModel &stProxy = *m_table.proxy();
+    const OperParam &stRec = m_table.record();
+    for (int i = m_next; i < nTo; ++i) {
+        const int nRow = stProxy.mapToSource(stProxy.index(i, 0)).row();
+        const QStandardItem *lpName = stModel.item(nRow, Rename::OldName);
+        if (!lpName)
+            continue;
+        QString szPath = lpName->data(PathRole).toString();
+        const auto it = stRec.files.constFind(szPath);
+        m_rows.append({nRow, std::move(szPath), it == stRec.files.constEnd() ? nullptr : &*it});
+    }
+}
+
+const QString &CNextRunSteps::folderOf(const FileInfo &stInfo) const
+{
+    return m_table.record().saveAsType != EmSaveAsType::InPlace ? m_output : stInfo.absolutePath;
+}
+
+void CNextRunSteps::addTargets(int nTo)
+{
+    const QStandardItemModel &stModel = *m_table.model();
+    if (!m_forecast) {
+        const CJobSettings stSettings = m_table.jobSettings();
+        const OperParam &stRec = m_table.record();
+        m_output = QDir::cleanPath(stSettings.outputFolder(stRec.saveToDir));
+        m_forecast.reset(new CClashForecast(stRec.saveAsType, stSettings.autoRename, m_rows.size()));
+        if (stRec.saveAsType != EmSaveAsType::InPlace)
+            m_forecast->addFolderEntries(m_output);
+        m_shown.reserve(m_rows.size());
+    }
+    // The rows with a new name to show: an entry, a new-name and a status cell.
+    for (int i = m_next; i < nTo; ++i) {
+        const NextRunRows::Row &stRow = m_rows.at(i);
+        m_forecast->addListed(stRow.path);
+        if (!stRow.info || !stModel.item(stRow.model, Rename::NewName) || !stModel.item(stRow.model, Rename::Status))
+            continue;
+        m_shown.append(i);
+        m_forecast->addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
+    }
+}
+
+void CNextRunSteps::foresee(int nTo)
+{
+    const QStandardItemModel &stModel = *m_table.model();
+    const OperParam &stRec = m_table.record();
+    const EmSaveAsType emMode = stRec.saveAsType;
+    m_writes.reserve(m_writes.size() + (nTo - m_next));
+    for (int n = m_next; n < nTo; ++n) {
+        const NextRunRows::Row &stRow = m_rows.at(m_shown.at(n));
+        const int nRow = stRow.model;
+        const FileInfo &stInfo = *stRow.info;
+        const QStandardItem *lpNewName = stModel.item(nRow, Rename::NewName);
+        const QStandardItem *lpStatus = stModel.item(nRow, Rename::Status);
+        const CClashForecast::Outcome stNext =
+            m_forecast->row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo), stInfo.newName,
+                            stInfo.newBaseName, stInfo.newSuffix);
+        const QString &szShown = stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
+        // The name the run just gave the row (or tried) stands beside its outcome.
+        const bool blRunShown = m_change == EmChange::Run && NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId);
+        const bool blRenamed = !blRunShown && lpNewName->text() != szShown;
+        if (blRenamed)
+            m_writes.append({nRow, Rename::NewName, Qt::DisplayRole, szShown});
+        // An earlier outcome stands beside the name and target it was for.
+        bool blMadePending = false;
+        switch (m_change) {
+        case EmChange::Names:
+            blMadePending = blRenamed;
+            break;
+        case EmChange::SaveMode:
+        case EmChange::OutputFolder:
+            // Each entry the next run takes now goes elsewhere, its name changed or not.
+            blMadePending = blRenamed
+                            || ((m_change == EmChange::SaveMode || emMode != EmSaveAsType::InPlace)
+                                && !staysInPlace(emMode, stInfo.absoluteFilePath, joinFolder(folderOf(stInfo), szShown)));
+            break;
+        case EmChange::Run:
+        case EmChange::Undo:
+            break;
+        }
+        if (blMadePending && lpStatus->data(StatusRole).toInt() != StatusPending)
+            NextRunRows::appendPending(m_writes, nRow, Rename::Status);
+        if (lpStatus->data(NextRunRole).toString() != stNext.text)
+            m_writes.append({nRow, Rename::Status, NextRunRole, stNext.text});
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CFileRowBatch.h"
+#include "NextRunRows.h"
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class CClashForecast;
+class CFileTable;
+
+// The work of NextRunRows::show() in steps of a few thousand rows, so that a
+// table of 100,000 rows keeps the window's event loop turning: the listed rows
+// are read, then every row's target is fed to the clash forecast, then each
+// row's cells are foreseen in view order and written. Between two steps nothing
+// may change the table's rows or record (the window stays locked until the
+// last step, as after a run).
+class CNextRunSteps
+{
+public:
+    CNextRunSteps(const CFileTable &stTable, NextRunRows::EmChange emChange);
+    // For rows the caller has just read itself (NextRunRows::writesFor): only
+    // the forecast and the writes are left to do.
+    CNextRunSteps(const CFileTable &stTable, QVector<NextRunRows::Row> stRows, NextRunRows::EmChange emChange);
+    ~CNextRunSteps();
+
+    // About nRows rows' worth of the next step, under the record's lock, its
+    // writes applied to the table; true once every row is shown.
+    bool step(int nRows);
+    // Every step left, with the record already locked by the caller; the
+    // writes are kept for takeWrites().
+    void finishLocked();
+    CFileRowBatch takeWrites();
+
+private:
+    enum class EmPhase { ReadRows, AddTargets, Foresee, Done };
+
+    void readRows(int nTo);
+    void addTargets(int nTo);
+    void foresee(int nTo);
+    // The current phase, up to nRows rows further.
+    void advance(int nRows);
+    const QString &folderOf(const FileInfo &stInfo) const;
+
+    const CFileTable &m_table;
+    NextRunRows::EmChange m_change;
+    EmPhase m_phase;
+    int m_next = 0;
+    QVector<NextRunRows::Row> m_rows;
+    QVector<int> m_shown; // indexes into m_rows of the rows with cells to show
+    std::unique_ptr<CClashForecast> m_forecast;
+    QString m_output;
+    CFileRowBatch m_writes;
+};
