@@ -68,12 +68,13 @@ private:
     QHash<QString, Folder> m_byFolder;
 };
 
-// The program's own codes of a copy or an undo refused or cut short.
+// The program's own codes of a copy or an undo refused or cut short. They share
+// the negative numbers with WinError's own codes: each number names one thing.
 constexpr int kTargetInsideSource = -2; // the target lies inside the source
 constexpr int kNameClashInside = -3;    // two names inside a folder copy meet in the copy
 constexpr int kUndecodableName = -4;    // a name that is not valid UTF-8
 constexpr int kReplacedSince = WinError::EntryReplaced; // another entry now sits where the run left one
 constexpr int kForeignKept = -6;        // a copy holds entries the run did not make; they stay
 constexpr int kChangedSince = WinError::EntryChanged; // written to or changed since the run left it; it stays
-constexpr int kUnprovenDisk = -11;    // the disk cannot be told the run's: another device number, no UUID
-constexpr int kUnprovenEntry = -12;   // a disk not keeping entry numbers, and a file there no longer as left
+constexpr int kUnprovenDisk = -14;    // the disk cannot be told the run's: another device number, no UUID
+constexpr int kUnprovenEntry = -15;   // a disk not keeping entry numbers, and a file there no longer as left

@@ -31,6 +31,7 @@ enum : int {
     LinkRewritten = -11,    // the program's own: a link was rewritten on every read while it was copied
     NotRegularFile = -12,   // the program's own: a folder, link, device, pipe or socket where a file is read or written
     Unexplained = -13,      // the program's own: a step failed and the system gave no reason
+    // -2, -3, -4, -6, -14 and -15 are the engine's own codes (engine/FolderTree.h).
 };
 
 // System errors without a Windows counterpart keep their number behind this
