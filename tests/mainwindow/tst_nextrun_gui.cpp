@@ -53,6 +53,8 @@ private slots:
     void createdTwiceShowsTheRunsClash();
     void creationRuleAfterRunShowsTheNextRun_data();
     void creationRuleAfterRunShowsTheNextRun();
+    void creationShowsTheFolder_data();
+    void creationShowsTheFolder();
     void timesAfterRunShowTheNextRun_data();
     void timesAfterRunShowTheNextRun();
     void ownCopiesShowInTheNextRun_data();
@@ -85,6 +87,10 @@ private:
     // The creation page, custom setting: nCount text files named szName (typed
     // over the old name) into the test's folder, numbered at the end or not.
     void setUpCreation(int nCount, bool blNumbered, const QString &szName);
+    // Chooses szFolder as 创建目录: a click on its field, then the picker's answer.
+    void chooseCreateFolder(const QString &szFolder);
+    // Types nCount into 创建数量.
+    void enterCreateCount(int nCount);
     void enterCreateName(const QString &szName);
     // Clicks the check box szName through X and waits until it is checked or not.
     void setChecked(const char *szName, bool blChecked);
@@ -239,18 +245,28 @@ void TestNextRun::setUpCreation(int nCount, bool blNumbered, const QString &szNa
     QTRY_COMPARE(operParamStore().businessType, BusinessCreateFile);
     clickOn(widget<QPushButton>("btnCreateFileSettingCustom"));
     QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Txt) - 1));
-    m_fixture->pickerAnswers.enqueue({m_dir->path()});
+    chooseCreateFolder(m_dir->path());
+    enterCreateCount(nCount);
+    setChecked("checkSeqNum", blNumbered);
+    if (blNumbered)
+        clickOn(widget<QRadioButton>("radioSeqNumPosEnd"));
+    enterCreateName(szName);
+}
+
+void TestNextRun::chooseCreateFolder(const QString &szFolder)
+{
+    m_fixture->pickerAnswers.enqueue({szFolder});
     clickOn(widget<QWidget>("divChangeCreateFileOutputDir"));
-    QTRY_COMPARE(createFileParam().createDir, m_dir->path());
+    QTRY_COMPARE(createFileParam().createDir, szFolder);
+}
+
+void TestNextRun::enterCreateCount(int nCount)
+{
     auto *lpCount = widget<QSpinBox>("spinCreateFileNum");
     clickOn(lpCount);
     QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(XInput::typeText(QString::number(nCount)));
     QTRY_COMPARE(lpCount->value(), nCount);
-    setChecked("checkSeqNum", blNumbered);
-    if (blNumbered)
-        clickOn(widget<QRadioButton>("radioSeqNumPosEnd"));
-    enterCreateName(szName);
 }
 
 void TestNextRun::enterCreateName(const QString &szName)
@@ -520,9 +536,7 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun()
         window()->activateWindow();
         QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Folder) - 1));
     } else {
-        m_fixture->pickerAnswers.enqueue({path("out")});
-        clickOn(widget<QWidget>("divChangeCreateFileOutputDir"));
-        QTRY_COMPARE(createFileParam().createDir, path("out"));
+        chooseCreateFolder(path("out"));
     }
     QTRY_COMPARE(column(Create::Name), names);
     const QString szPending = QString::fromUtf8("待处理");
@@ -536,6 +550,71 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun()
         stTree << "out/";
     stTree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
+}
+
+void TestNextRun::creationShowsTheFolder_data()
+{
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QStringList>("before");   // in the test's folder before the creation page is set up
+    QTest::addColumn<bool>("firstRun");        // a run before 创建目录 is changed away and back
+    QTest::addColumn<QStringList>("names");    // the rows' names then
+    QTest::addColumn<QStringList>("statuses"); // painted then
+    QTest::addColumn<QStringList>("outcomes"); // painted after the next run
+    QTest::addColumn<QStringList>("tree");     // after it
+    const QString a = QString::fromUtf8("一月"), szTxt = QStringLiteral(".txt");
+    const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在"),
+                  szMade = QString::fromUtf8("创建成功");
+    // Renumbering on: one name for both rows; off: numbered names.
+    QTest::newRow("after a run, renumbering on")
+        << true << QStringList() << true << QStringList{a + "(2)" + szTxt, a + "(3)" + szTxt}
+        << QStringList{szPending, szPending} << QStringList{szMade, szMade}
+        << QStringList{a + szTxt + "=", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "=", a + "(3)" + szTxt + "="};
+    QTest::newRow("after a run, renumbering off")
+        << false << QStringList() << true << QStringList{a + "1" + szTxt, a + "2" + szTxt}
+        << QStringList{szTaken, szTaken} << QStringList{szTaken, szTaken}
+        << QStringList{a + "1" + szTxt + "=", a + "2" + szTxt + "="};
+    QTest::newRow("user's file, renumbering on")
+        << true << QStringList{a + szTxt + "=u"} << false << QStringList{a + "(1)" + szTxt, a + "(2)" + szTxt}
+        << QStringList{szPending, szPending} << QStringList{szMade, szMade}
+        << QStringList{a + szTxt + "=u", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "="};
+    QTest::newRow("user's file, renumbering off")
+        << false << QStringList{a + "1" + szTxt + "=u"} << false << QStringList{a + "1" + szTxt, a + "2" + szTxt}
+        << QStringList{szTaken, szPending} << QStringList{szTaken, szMade}
+        << QStringList{a + "1" + szTxt + "=u", a + "2" + szTxt + "="};
+}
+
+void TestNextRun::creationShowsTheFolder()
+{
+    // The rows of 创建文件 say what the run will meet in 创建目录: what earlier
+    // runs made there and what the user keeps there.
+    QFETCH(bool, autoRename);
+    QFETCH(QStringList, before);
+    QFETCH(bool, firstRun);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, statuses);
+    QFETCH(QStringList, outcomes);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = autoRename;
+    operParamStore().autoCreateDir = false;
+    QVERIFY(TestFiles::makeTree(m_dir->path(), before + QStringList{"out/"}));
+    setUpCreation(2, !autoRename, QString::fromUtf8("一月"));
+    if (firstRun) {
+        startAndWait();
+        const QString szMade = QString::fromUtf8("创建成功");
+        QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
+    }
+    chooseCreateFolder(path("out"));
+    chooseCreateFolder(m_dir->path());
+    QTRY_COMPARE(column(Create::Name), names);
+    QTRY_COMPARE(paintedStatuses(Create::Status), statuses);
+    shot(QStringLiteral("creation_folder_%1%2").arg(firstRun ? "run" : "user", autoRename ? "_renumbered" : ""));
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(Create::Status), outcomes);
+    QCOMPARE(column(Create::Name), names);
+    tree << "out/";
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
 }
 
 void TestNextRun::timesAfterRunShowTheNextRun_data()
