@@ -55,6 +55,8 @@ private slots:
     void creationRuleAfterRunShowsTheNextRun();
     void creationShowsTheFolder_data();
     void creationShowsTheFolder();
+    void countAfterRunShowsTheNextRun_data();
+    void countAfterRunShowsTheNextRun();
     void timesAfterRunShowTheNextRun_data();
     void timesAfterRunShowTheNextRun();
     void ownCopiesShowInTheNextRun_data();
@@ -613,6 +615,48 @@ void TestNextRun::creationShowsTheFolder()
     QCOMPARE(paintedStatuses(Create::Status), outcomes);
     QCOMPARE(column(Create::Name), names);
     tree << "out/";
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::countAfterRunShowsTheNextRun_data()
+{
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QStringList>("names");    // the rows' names once 创建数量 is 3
+    QTest::addColumn<QStringList>("statuses"); // painted then
+    QTest::addColumn<QStringList>("tree");     // after the second run
+    const QString a = QString::fromUtf8("一月"), szTxt = QStringLiteral(".txt");
+    const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在");
+    QTest::newRow("renumbering on") << true << QStringList{a + "(2)" + szTxt, a + "(3)" + szTxt, a + "(4)" + szTxt}
+                                    << QStringList{szPending, szPending, szPending}
+                                    << QStringList{a + szTxt + "=", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "=",
+                                                   a + "(3)" + szTxt + "=", a + "(4)" + szTxt + "="};
+    QTest::newRow("renumbering off") << false << QStringList{a + "1" + szTxt, a + "2" + szTxt, a + "3" + szTxt}
+                                     << QStringList{szTaken, szTaken, szPending}
+                                     << QStringList{a + "1" + szTxt + "=", a + "2" + szTxt + "=", a + "3" + szTxt + "="};
+}
+
+void TestNextRun::countAfterRunShowsTheNextRun()
+{
+    // Another 创建数量 after a run: every row says what the next run makes of it.
+    QFETCH(bool, autoRename);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, statuses);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = autoRename;
+    operParamStore().autoCreateDir = false;
+    setUpCreation(2, !autoRename, QString::fromUtf8("一月"));
+    startAndWait();
+    const QString szMade = QString::fromUtf8("创建成功");
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
+
+    enterCreateCount(3);
+    QTRY_COMPARE(column(Create::Name), names);
+    QTRY_COMPARE(paintedStatuses(Create::Status), statuses);
+    shot(QStringLiteral("creation_count%1").arg(autoRename ? "_renumbered" : ""));
+
+    startAndWait();
+    QCOMPARE(column(Create::Name), names);
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
 }
