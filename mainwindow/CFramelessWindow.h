@@ -319,6 +319,8 @@ private:
     CSettingKey ruleFileKey(EmBusinessType emBusinessType, EmRuleType emRuleType, const QString &szKey);
     void saveAllSettings();
     void applyCommonSetting(int nResult, EmBusinessType emBusinessType, CQDlgCommonSetting *lpDialog);
+    // Every row a run failed, in the rename and creation tables, made pending.
+    void pendFailedRows();
 
     // Frame helpers.
     void toggleMaximized();

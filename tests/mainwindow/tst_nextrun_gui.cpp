@@ -1,4 +1,6 @@
 #include "AppLocale.h"
+#include "CBLLAppMenu.h"
+#include "CQDlgCommonSetting.h"
 #include "CFileTable.h"
 #include "CQFileTableView.h"
 #include "CWorkerProgress.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +31,8 @@
 #include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QTimer>
+#include <functional>
 #include <QtTest>
 #include <memory>
 
@@ -57,6 +62,8 @@ private slots:
     void creationShowsTheFolder();
     void countAfterRunShowsTheNextRun_data();
     void countAfterRunShowsTheNextRun();
+    void renumberingShowsInEveryTask_data();
+    void renumberingShowsInEveryTask();
     void timesAfterRunShowTheNextRun_data();
     void timesAfterRunShowTheNextRun();
     void ownCopiesShowInTheNextRun_data();
@@ -72,6 +79,8 @@ private:
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
     void addAndWait(const QStringList &stPaths);
     void clickOn(QWidget *lpWidget);
+    // Where a user clicks lpWidget: a check box on its box, else its middle.
+    static QPoint clickPoint(QWidget *lpWidget);
     // Replaces the custom name: a click into the field, Ctrl+A, then the text
     // typed, or pasted when it cannot be typed.
     void enterName(const QString &szName);
@@ -96,6 +105,9 @@ private:
     void enterCreateName(const QString &szName);
     // Clicks the check box szName through X and waits until it is checked or not.
     void setChecked(const char *szName, bool blChecked);
+    // Turns 自动解决重名冲突 on or off in the common settings, opened from the
+    // application menu, and accepts them.
+    void setAutoRename(bool blOn);
     // Chooses szFolder as the output folder: a click on its field, then the picker's answer.
     void chooseOutputFolder(const QString &szFolder);
     QStringList column(int nColumn) const;
@@ -158,14 +170,7 @@ void TestNextRun::clickOn(QWidget *lpWidget)
             break;
         }
     }
-    // A check box takes a click on its box or label, not on the room it stretches over.
-    QPoint stLocal = lpWidget->rect().center();
-    if (auto *lpBox = qobject_cast<QCheckBox *>(lpWidget)) {
-        QStyleOptionButton stOption;
-        stOption.initFrom(lpBox);
-        stLocal = lpBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &stOption, lpBox).center();
-    }
-    const QPoint stAt = lpWidget->mapToGlobal(stLocal);
+    const QPoint stAt = clickPoint(lpWidget);
     const auto fnUnder = [&]() {
         QWidget *lpUnder = QApplication::widgetAt(stAt);
         return lpUnder && (lpUnder == lpWidget || lpWidget->isAncestorOf(lpUnder));
@@ -173,6 +178,18 @@ void TestNextRun::clickOn(QWidget *lpWidget)
     QTRY_VERIFY2(fnUnder(), qPrintable(QApplication::widgetAt(stAt) ? QApplication::widgetAt(stAt)->objectName()
                                                                       : QStringLiteral("nothing")));
     QVERIFY(XInput::click(stAt));
+}
+
+QPoint TestNextRun::clickPoint(QWidget *lpWidget)
+{
+    // A check box takes a click on its box or label, not on the room it stretches over.
+    QPoint stLocal = lpWidget->rect().center();
+    if (auto *lpBox = qobject_cast<QCheckBox *>(lpWidget)) {
+        QStyleOptionButton stOption;
+        stOption.initFrom(lpBox);
+        stLocal = lpBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &stOption, lpBox).center();
+    }
+    return lpWidget->mapToGlobal(stLocal);
 }
 
 void TestNextRun::enterName(const QString &szName)
@@ -294,6 +311,44 @@ void TestNextRun::chooseOutputFolder(const QString &szFolder)
     m_fixture->pickerAnswers.enqueue({szFolder});
     clickOn(widget<QWidget>("divChangeSaveToDir"));
     QTRY_COMPARE(renameFileParam().saveToDir, szFolder);
+}
+
+void TestNextRun::setAutoRename(bool blOn)
+{
+    // The menu runs its own loop: its entry is clicked from inside it, once it shows.
+    bool blChosen = false;
+    std::function<void()> fnWhenShown;
+    fnWhenShown = [&]() {
+        auto *lpMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!lpMenu || !lpMenu->isVisible()) {
+            QTimer::singleShot(10, window(), fnWhenShown);
+            return;
+        }
+        for (QAction *lpAction : lpMenu->actions()) {
+            if (lpAction->text() == CBLLAppMenu::tr("CommonSetting"))
+                blChosen = XInput::click(lpMenu->mapToGlobal(lpMenu->actionGeometry(lpAction).center()));
+        }
+    };
+    QTimer::singleShot(10, window(), fnWhenShown);
+    clickOn(widget<QPushButton>("btnAppMenu"));
+    QTRY_VERIFY(blChosen);
+    CQDlgCommonSetting *lpDialog = nullptr;
+    const auto fnShown = [&]() {
+        for (CQDlgCommonSetting *lpOne : window()->findChildren<CQDlgCommonSetting *>()) {
+            if (lpOne->isVisible())
+                lpDialog = lpOne;
+        }
+        return lpDialog != nullptr;
+    };
+    QTRY_VERIFY(fnShown());
+    auto *lpBox = lpDialog->findChild<QCheckBox *>("checkSolveNameClash");
+    QVERIFY(lpBox);
+    if (lpBox->isChecked() != blOn)
+        QVERIFY(XInput::click(clickPoint(lpBox)));
+    QTRY_COMPARE(lpBox->isChecked(), blOn);
+    QVERIFY(XInput::clickWidget(lpDialog->findChild<QPushButton *>("btnOk")));
+    QTRY_COMPARE(operParamStore().autoRename, blOn);
+    QTRY_VERIFY(!lpDialog->isVisible());
 }
 
 QStringList TestNextRun::column(int nColumn) const
@@ -657,6 +712,53 @@ void TestNextRun::countAfterRunShowsTheNextRun()
 
     startAndWait();
     QCOMPARE(column(Create::Name), names);
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::renumberingShowsInEveryTask_data()
+{
+    QTest::addColumn<QString>("page");   // the task's page button
+    QTest::addColumn<QString>("entry");  // listed there, under the test's folder ("/" ends a folder)
+    QTest::addColumn<QString>("name");   // its new name, which another program takes before the run
+    QTest::addColumn<QStringList>("tree"); // after the run once 自动解决重名冲突 is on
+    const QString a = QString::fromUtf8("图"), b = QString::fromUtf8("夹");
+    QTest::newRow("重命名文件") << "btnPageFileRename" << "x.jpg=x" << a + ".jpg"
+                            << QStringList{a + ".jpg=other", a + "(1).jpg=x"};
+    QTest::newRow("重命名文件夹") << "btnPageDirRename" << "d/in.txt=i" << b
+                             << QStringList{b + "/", b + "/in.txt=other", b + "(1)/", b + "(1)/in.txt=i"};
+}
+
+void TestNextRun::renumberingShowsInEveryTask()
+{
+    // 自动解决重名冲突 is one switch for every task: turned on while another
+    // page shows, a row the run failed for a taken name reads as pending
+    // again, as the next run numbers it.
+    QFETCH(QString, page);
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = false;
+    const EmBusinessType nType = page == QLatin1String("btnPageFileRename") ? BusinessRenameFile : BusinessRenameDir;
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {entry}));
+    choosePage(qPrintable(page), nType);
+    addAndWait({path(entry.section(QLatin1Char('/'), 0, 0).section(QLatin1Char('='), 0, 0))});
+    nameWithoutNumbers(QFileInfo(name).completeBaseName());
+    QTRY_COMPARE(column(Rename::NewName), QStringList{name});
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {name + (entry.contains('/') ? "/in.txt=other" : "=other")}));
+    startAndWait();
+    const QString szTaken = QString::fromUtf8("文件已存在");
+    QCOMPARE(paintedStatuses(), QStringList{szTaken});
+
+    choosePage("btnPageCreateFile", BusinessCreateFile);
+    setAutoRename(true);
+    choosePage(qPrintable(page), nType);
+    QTRY_COMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    shot(QStringLiteral("renumbering_turned_on_%1").arg(page));
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
 }
