@@ -1,6 +1,7 @@
 #include "AppLocale.h"
 #include "CBLLAppMenu.h"
 #include "CQDlgCommonSetting.h"
+#include "CQDlgFail.h"
 #include "CFileTable.h"
 #include "CQFileTableView.h"
 #include "CWorkerProgress.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -64,6 +66,8 @@ private slots:
     void countAfterRunShowsTheNextRun();
     void renumberingShowsInEveryTask_data();
     void renumberingShowsInEveryTask();
+    void failedCreationSaysWhatToDo_data();
+    void failedCreationSaysWhatToDo();
     void timesAfterRunShowTheNextRun_data();
     void timesAfterRunShowTheNextRun();
     void ownCopiesShowInTheNextRun_data();
@@ -761,6 +765,46 @@ void TestNextRun::renumberingShowsInEveryTask()
     QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::failedCreationSaysWhatToDo_data()
+{
+    QTest::addColumn<QString>("name");   // the one row's, typed as 创建名称
+    QTest::addColumn<QString>("advice"); // the dialog's line, empty where it offers 联系客服
+    QTest::newRow("name taken") << QString::fromUtf8("一月")
+                                << QString::fromUtf8("文件名已被占用，可在“通用设置”中开启\n"
+                                                     "“自动解决重名冲突”，或更换名称、目录后再试。");
+    QTest::newRow("name refused") << QStringLiteral(".b") << QString();
+}
+
+void TestNextRun::failedCreationSaysWhatToDo()
+{
+    // A creation run whose every row failed: for a name taken in the folder,
+    // which the user can mend, the dialog says how instead of offering the
+    // customer service.
+    QFETCH(QString, name);
+    QFETCH(QString, advice);
+    operParamStore().autoCreateDir = false;
+    QVERIFY(TestFiles::write(path(QString::fromUtf8("一月.txt")), "u"));
+    setUpCreation(1, false, name);
+    QTRY_COMPARE(column(Create::Name), QStringList{name + ".txt"});
+    clickOn(widget<QPushButton>("btnStartOperation"));
+    CQDlgFail *lpDialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((lpDialog = window()->findChild<CQDlgFail *>()) && lpDialog->isVisible(), 30000);
+    QCOMPARE(lpDialog->findChild<QLabel *>("labelDetail")->text(), advice);
+    auto *lpService = lpDialog->findChild<QPushButton *>("btnRight");
+    auto *lpClose = lpDialog->findChild<QPushButton *>("btnLeft");
+    QCOMPARE(lpService->isVisible(), advice.isEmpty());
+    QCOMPARE(lpClose->text(), advice.isEmpty() ? QString::fromUtf8("取消") : QString::fromUtf8("知道了"));
+    const QImage stShot = shownScreen(lpDialog->frameGeometry());
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("nextrun")))
+                            .filePath(QStringLiteral("creation_failed_%1.png").arg(QTest::currentDataTag()).replace(' ', '_'))));
+
+    const QPointer<CQDlgFail> stOpen = lpDialog;
+    QVERIFY(XInput::clickWidget(lpClose));
+    QTRY_VERIFY(!stOpen);
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{QString::fromUtf8("一月.txt=u")});
 }
 
 void TestNextRun::timesAfterRunShowTheNextRun_data()
