@@ -152,6 +152,12 @@ void TestNextRun::cleanup()
     widget<QComboBox>("comboSaveAsTypeSwitch")->setCurrentIndex(0);
     window()->clearAllFiles();
     operParamStore().autoRename = false;
+    {
+        // A template chosen lies in the test's folder, which goes.
+        CreateOperParam &stCreate = createFileParam();
+        const CRecordLock locker(stCreate);
+        stCreate.createTemplates.clear();
+    }
     QVERIFY(FormTest::problems().isEmpty());
 }
 
@@ -561,16 +567,24 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun_data()
 {
     QTest::addColumn<QString>("rule");      // what the user changes after the first run
     QTest::addColumn<QStringList>("names"); // the rows' names then
+    QTest::addColumn<QString>("next");      // what each row says then
+    QTest::addColumn<QString>("outcome");   // and after the second run
     QTest::addColumn<QStringList>("made");  // what the second run adds to the test's folder
     const QString a = QString::fromUtf8("一月1"), b = QString::fromUtf8("一月2");
+    const QString szPending = QString::fromUtf8("待处理"), szMade = QString::fromUtf8("创建成功"),
+                  szTaken = QString::fromUtf8("文件已存在");
     QTest::newRow("创建名称") << "name" << QStringList{QString::fromUtf8("二月1.txt"), QString::fromUtf8("二月2.txt")}
+                          << szPending << szMade
                           << QStringList{QString::fromUtf8("二月1.txt="), QString::fromUtf8("二月2.txt=")};
     QTest::newRow("序号位置") << "position"
-                          << QStringList{QString::fromUtf8("1一月.txt"), QString::fromUtf8("2一月.txt")}
-                          << QStringList{QString::fromUtf8("1一月.txt="), QString::fromUtf8("2一月.txt=")};
-    QTest::newRow("文件类型") << "type" << QStringList{a, b} << QStringList{a + "/", b + "/"};
-    QTest::newRow("保存位置") << "folder" << QStringList{a + ".txt", b + ".txt"}
+                          << QStringList{QString::fromUtf8("1一月.txt"), QString::fromUtf8("2一月.txt")} << szPending
+                          << szMade << QStringList{QString::fromUtf8("1一月.txt="), QString::fromUtf8("2一月.txt=")};
+    QTest::newRow("文件类型") << "type" << QStringList{a, b} << szPending << szMade << QStringList{a + "/", b + "/"};
+    QTest::newRow("保存位置") << "folder" << QStringList{a + ".txt", b + ".txt"} << szPending << szMade
                           << QStringList{"out/", "out/" + a + ".txt=", "out/" + b + ".txt="};
+    // Another template of the same extension: the same names, which the first run took.
+    QTest::newRow("模板") << "template" << QStringList{a + ".txt", b + ".txt"} << szTaken << szTaken
+                        << QStringList{"out/t.txt=T"};
 }
 
 void TestNextRun::creationRuleAfterRunShowsTheNextRun()
@@ -579,6 +593,8 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun()
     // kind or folder) gives the row a run still to come.
     QFETCH(QString, rule);
     QFETCH(QStringList, names);
+    QFETCH(QString, next);
+    QFETCH(QString, outcome);
     QFETCH(QStringList, made);
     operParamStore().autoCreateDir = false;
     QVERIFY(QDir().mkpath(path("out")));
@@ -596,16 +612,20 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun()
     } else if (rule == QLatin1String("type")) {
         window()->activateWindow();
         QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Folder) - 1));
+    } else if (rule == QLatin1String("template")) {
+        QVERIFY(TestFiles::write(path("out/t.txt"), "T"));
+        m_fixture->pickerAnswers.enqueue({path("out/t.txt")});
+        clickOn(widget<QWidget>("labelCreateFileOutputTemplateFile"));
+        QTRY_COMPARE(createFileParam().createTemplates.value(EmCreateType::Txt), path("out/t.txt"));
     } else {
         chooseCreateFolder(path("out"));
     }
     QTRY_COMPARE(column(Create::Name), names);
-    const QString szPending = QString::fromUtf8("待处理");
-    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szPending, szPending}));
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{next, next}));
     shot(QStringLiteral("created_then_") + rule);
 
     startAndWait();
-    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{outcome, outcome}));
     QStringList stTree = made + QStringList{stFirst.at(0) + '=', stFirst.at(1) + '='};
     if (rule != QLatin1String("folder"))
         stTree << "out/";
