@@ -40,6 +40,22 @@
 
 using namespace FileTableLayout;
 
+namespace {
+// Calls fnAct with what fnFind finds once it shows, polled on a timer: from
+// inside the modal loop of a menu or dialog that a click starts meanwhile.
+void actWhenShown(QObject *lpOwner, const std::function<QWidget *()> &fnFind,
+                  const std::function<void(QWidget *)> &fnAct)
+{
+    QTimer::singleShot(10, lpOwner, [=]() {
+        QWidget *lpShown = fnFind();
+        if (lpShown && lpShown->isVisible())
+            fnAct(lpShown);
+        else
+            actWhenShown(lpOwner, fnFind, fnAct);
+    });
+}
+} // namespace
+
 // The rows of the real window say what the next run will do, also after a run:
 // the user runs, then changes the rules through the X server as a user does,
 // reads the rows, and runs again.
@@ -325,21 +341,16 @@ void TestNextRun::chooseOutputFolder(const QString &szFolder)
 
 void TestNextRun::setAutoRename(bool blOn)
 {
-    // The menu runs its own loop: its entry is clicked from inside it, once it shows.
     bool blChosen = false;
-    std::function<void()> fnWhenShown;
-    fnWhenShown = [&]() {
-        auto *lpMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!lpMenu || !lpMenu->isVisible()) {
-            QTimer::singleShot(10, window(), fnWhenShown);
-            return;
-        }
-        for (QAction *lpAction : lpMenu->actions()) {
-            if (lpAction->text() == CBLLAppMenu::tr("CommonSetting"))
-                blChosen = XInput::click(lpMenu->mapToGlobal(lpMenu->actionGeometry(lpAction).center()));
-        }
-    };
-    QTimer::singleShot(10, window(), fnWhenShown);
+    actWhenShown(
+        window(), [] { return QApplication::activePopupWidget(); },
+        [&blChosen](QWidget *lpShown) {
+            auto *lpMenu = qobject_cast<QMenu *>(lpShown);
+            for (QAction *lpAction : lpMenu ? lpMenu->actions() : QList<QAction *>()) {
+                if (lpAction->text() == CBLLAppMenu::tr("CommonSetting"))
+                    blChosen = XInput::click(lpMenu->mapToGlobal(lpMenu->actionGeometry(lpAction).center()));
+            }
+        });
     clickOn(widget<QPushButton>("btnAppMenu"));
     QTRY_VERIFY(blChosen);
     CQDlgCommonSetting *lpDialog = nullptr;
