@@ -2,6 +2,8 @@
 #include "CBLLAppMenu.h"
 #include "CQDlgCommonSetting.h"
 #include "CQDlgFail.h"
+#include "CQDlgTipSimple.h"
+#include "CQFileTimeEdit.h"
 #include "CFileTable.h"
 #include "CQFileTableView.h"
 #include "CWorkerProgress.h"
@@ -86,6 +88,8 @@ private slots:
     void failedCreationSaysWhatToDo();
     void timesAfterRunShowTheNextRun_data();
     void timesAfterRunShowTheNextRun();
+    void timeChangedAfterRunShowsTheNextRun_data();
+    void timeChangedAfterRunShowsTheNextRun();
     void ownCopiesShowInTheNextRun_data();
     void ownCopiesShowInTheNextRun();
     void runShowsTheNameItGave_data();
@@ -125,6 +129,10 @@ private:
     void enterCreateName(const QString &szName);
     // Clicks the check box szName through X and waits until it is checked or not.
     void setChecked(const char *szName, bool blChecked);
+    // Types nYear over the year of lpEdit: a click into its year, then the digits.
+    void typeYear(QDateTimeEdit *lpEdit, int nYear);
+    // Undoes the last run: 撤销, confirmed, and waits until it has ended.
+    void undoAndWait();
     // Turns 自动解决重名冲突 on or off in the common settings, opened from the
     // application menu, and accepts them.
     void setAutoRename(bool blOn);
@@ -337,6 +345,45 @@ void TestNextRun::chooseOutputFolder(const QString &szFolder)
     m_fixture->pickerAnswers.enqueue({szFolder});
     clickOn(widget<QWidget>("divChangeSaveToDir"));
     QTRY_COMPARE(renameFileParam().saveToDir, szFolder);
+}
+
+void TestNextRun::typeYear(QDateTimeEdit *lpEdit, int nYear)
+{
+    window()->activateWindow();
+    QTRY_VERIFY(window()->isActiveWindow());
+    for (QWidget *lpParent = lpEdit->parentWidget(); lpParent; lpParent = lpParent->parentWidget()) {
+        if (auto *lpArea = qobject_cast<QScrollArea *>(lpParent)) {
+            lpArea->ensureWidgetVisible(lpEdit);
+            break;
+        }
+    }
+    auto *lpText = lpEdit->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(lpText);
+    // Between the year's second and third digit ("yyyy.MM.dd HH:mm:ss").
+    int nX = -1;
+    for (int x = 0; x < lpText->width() && nX < 0; ++x) {
+        if (lpText->cursorPositionAt(QPoint(x, lpText->height() / 2)) == 2)
+            nX = x;
+    }
+    QVERIFY(nX >= 0);
+    QVERIFY(XInput::click(lpText->mapToGlobal(QPoint(nX, lpText->height() / 2))));
+    QTRY_VERIFY(lpEdit->hasFocus());
+    QVERIFY(XInput::typeText(QString::number(nYear)));
+    QTRY_COMPARE(lpEdit->date().year(), nYear);
+}
+
+void TestNextRun::undoAndWait()
+{
+    const quint32 nRunBefore = operParamStore().currentTable()->record().runId;
+    bool blConfirmed = false;
+    actWhenShown(
+        window(), [] { return qobject_cast<CQDlgTipSimple *>(QApplication::activeModalWidget()); },
+        [&blConfirmed](QWidget *lpShown) { blConfirmed = XInput::clickWidget(lpShown->findChild<QPushButton *>("btnOK")); });
+    clickOn(widget<QPushButton>("btnUndo"));
+    QTRY_VERIFY(blConfirmed);
+    QTRY_VERIFY_WITH_TIMEOUT(operParamStore().currentTable()->record().runId != nRunBefore
+                                 && !window()->operationProgress()->isRunning(),
+                             30000);
 }
 
 void TestNextRun::setAutoRename(bool blOn)
@@ -886,6 +933,63 @@ void TestNextRun::timesAfterRunShowTheNextRun()
     QCOMPARE(paintedStatuses(Time::Status), (QStringList{after, after}));
     for (const QString &szName : {QStringLiteral("a.txt"), QStringLiteral("b.txt")})
         QCOMPARE(QFileInfo(path(szName)).lastModified(), modified);
+}
+
+void TestNextRun::timeChangedAfterRunShowsTheNextRun_data()
+{
+    QTest::addColumn<bool>("undone");         // 撤销 with 修改时间 ticked, then the panel's time typed; else a cell's
+    QTest::addColumn<QStringList>("next");    // what the rows say then
+    QTest::addColumn<QList<int>>("years");    // of the files' last-write times after the next run
+    const QString szPending = QString::fromUtf8("待处理");
+    QTest::newRow("typed into a cell") << false << QStringList{szPending, QString::fromUtf8("修改成功")}
+                                       << QList<int>{2005, 2001};
+    QTest::newRow("ticked time, after an undo") << true << QStringList{szPending, szPending} << QList<int>{2005, 2005};
+}
+
+void TestNextRun::timeChangedAfterRunShowsTheNextRun()
+{
+    // After a time run, a time typed for the next run makes the rows it
+    // applies to read as pending, whatever they held.
+    QFETCH(bool, undone);
+    QFETCH(QStringList, next);
+    QFETCH(QList<int>, years);
+    choosePage("btnPageChangeFileAttr", BusinessFileTime);
+    QVERIFY(TestFiles::write(path("a.txt"), "a") && TestFiles::write(path("b.txt"), "b"));
+    addAndWait({path("a.txt"), path("b.txt")});
+    auto *lpModified = widget<QDateTimeEdit>("editFileAttrModificationTime");
+    lpModified->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    // Set up as the first run's settings, not under test.
+    widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
+    startAndWait();
+    const QString szDone = QString::fromUtf8("修改成功");
+    QCOMPARE(paintedStatuses(Time::Status), (QStringList{szDone, szDone}));
+
+    if (undone) {
+        // b.txt written since: the undo leaves it, and its row says so.
+        setChecked("checkFileAttrModificationTime", true);
+        QTRY_VERIFY(TestFiles::changeTimePassed(path("b.txt")));
+        QVERIFY(TestFiles::writeInPlace(path("b.txt"), "B"));
+        undoAndWait();
+        QTRY_COMPARE(paintedStatuses(Time::Status).value(0), QString::fromUtf8("待处理"));
+        QVERIFY(paintedStatuses(Time::Status).value(1) != QString::fromUtf8("待处理"));
+        typeYear(lpModified, 2005);
+    } else {
+        CQFileTableView *lpView = window()->currentFileView();
+        const QRect stCell = lpView->visualRect(window()->currentProxyModel()->index(0, Time::Modified));
+        QVERIFY(XInput::click(lpView->viewport()->mapToGlobal(stCell.center())));
+        CQFileTimeEdit *lpCell = nullptr;
+        QTRY_VERIFY((lpCell = lpView->viewport()->findChild<CQFileTimeEdit *>()) && lpCell->isVisible());
+        typeYear(lpCell->dateTimeEdit(), 2005);
+        const QPointer<CQFileTimeEdit> stOpen = lpCell;
+        QVERIFY(XInput::keyClick(Qt::Key_Return));
+        QTRY_VERIFY(!stOpen || !stOpen->isVisible());
+    }
+    QTRY_COMPARE(paintedStatuses(Time::Status), next);
+    shot(QStringLiteral("time_changed_%1").arg(undone ? "after_undo" : "in_cell"));
+
+    startAndWait();
+    QCOMPARE(QFileInfo(path("a.txt")).lastModified().date().year(), years.at(0));
+    QCOMPARE(QFileInfo(path("b.txt")).lastModified().date().year(), years.at(1));
 }
 
 void TestNextRun::ownCopiesShowInTheNextRun_data()
