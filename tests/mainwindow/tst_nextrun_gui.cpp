@@ -78,10 +78,8 @@ private slots:
     void createdTwiceShowsTheRunsClash();
     void creationRuleAfterRunShowsTheNextRun_data();
     void creationRuleAfterRunShowsTheNextRun();
-    void creationShowsTheFolder_data();
-    void creationShowsTheFolder();
-    void countAfterRunShowsTheNextRun_data();
-    void countAfterRunShowsTheNextRun();
+    void creationRowsShowTheNextRun_data();
+    void creationRowsShowTheNextRun();
     void renumberingShowsInEveryTask_data();
     void renumberingShowsInEveryTask();
     void failedCreationSaysWhatToDo_data();
@@ -691,11 +689,12 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun()
     QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
 }
 
-void TestNextRun::creationShowsTheFolder_data()
+void TestNextRun::creationRowsShowTheNextRun_data()
 {
     QTest::addColumn<bool>("autoRename");
     QTest::addColumn<QStringList>("before");   // in the test's folder before the creation page is set up
-    QTest::addColumn<bool>("firstRun");        // a run before 创建目录 is changed away and back
+    QTest::addColumn<bool>("firstRun");        // a run before the change
+    QTest::addColumn<QString>("change");       // 创建目录 changed away and back, or 创建数量 made 3
     QTest::addColumn<QStringList>("names");    // the rows' names then
     QTest::addColumn<QStringList>("statuses"); // painted then
     QTest::addColumn<QStringList>("outcomes"); // painted after the next run
@@ -703,32 +702,43 @@ void TestNextRun::creationShowsTheFolder_data()
     const QString a = QString::fromUtf8("一月"), szTxt = QStringLiteral(".txt");
     const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在"),
                   szMade = QString::fromUtf8("创建成功");
-    // Renumbering on: one name for both rows; off: numbered names.
+    // Renumbering on: one name for every row; off: numbered names.
     QTest::newRow("after a run, renumbering on")
-        << true << QStringList() << true << QStringList{a + "(2)" + szTxt, a + "(3)" + szTxt}
+        << true << QStringList() << true << "folder" << QStringList{a + "(2)" + szTxt, a + "(3)" + szTxt}
         << QStringList{szPending, szPending} << QStringList{szMade, szMade}
         << QStringList{a + szTxt + "=", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "=", a + "(3)" + szTxt + "="};
     QTest::newRow("after a run, renumbering off")
-        << false << QStringList() << true << QStringList{a + "1" + szTxt, a + "2" + szTxt}
+        << false << QStringList() << true << "folder" << QStringList{a + "1" + szTxt, a + "2" + szTxt}
         << QStringList{szTaken, szTaken} << QStringList{szTaken, szTaken}
         << QStringList{a + "1" + szTxt + "=", a + "2" + szTxt + "="};
     QTest::newRow("user's file, renumbering on")
-        << true << QStringList{a + szTxt + "=u"} << false << QStringList{a + "(1)" + szTxt, a + "(2)" + szTxt}
-        << QStringList{szPending, szPending} << QStringList{szMade, szMade}
-        << QStringList{a + szTxt + "=u", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "="};
+        << true << QStringList{a + szTxt + "=u"} << false << "folder"
+        << QStringList{a + "(1)" + szTxt, a + "(2)" + szTxt} << QStringList{szPending, szPending}
+        << QStringList{szMade, szMade} << QStringList{a + szTxt + "=u", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "="};
     QTest::newRow("user's file, renumbering off")
-        << false << QStringList{a + "1" + szTxt + "=u"} << false << QStringList{a + "1" + szTxt, a + "2" + szTxt}
-        << QStringList{szTaken, szPending} << QStringList{szTaken, szMade}
-        << QStringList{a + "1" + szTxt + "=u", a + "2" + szTxt + "="};
+        << false << QStringList{a + "1" + szTxt + "=u"} << false << "folder"
+        << QStringList{a + "1" + szTxt, a + "2" + szTxt} << QStringList{szTaken, szPending}
+        << QStringList{szTaken, szMade} << QStringList{a + "1" + szTxt + "=u", a + "2" + szTxt + "="};
+    QTest::newRow("another count, renumbering on")
+        << true << QStringList() << true << "count"
+        << QStringList{a + "(2)" + szTxt, a + "(3)" + szTxt, a + "(4)" + szTxt}
+        << QStringList{szPending, szPending, szPending} << QStringList{szMade, szMade, szMade}
+        << QStringList{a + szTxt + "=", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "=", a + "(3)" + szTxt + "=",
+                       a + "(4)" + szTxt + "="};
+    QTest::newRow("another count, renumbering off")
+        << false << QStringList() << true << "count" << QStringList{a + "1" + szTxt, a + "2" + szTxt, a + "3" + szTxt}
+        << QStringList{szTaken, szTaken, szPending} << QStringList{szTaken, szTaken, szMade}
+        << QStringList{a + "1" + szTxt + "=", a + "2" + szTxt + "=", a + "3" + szTxt + "="};
 }
 
-void TestNextRun::creationShowsTheFolder()
+void TestNextRun::creationRowsShowTheNextRun()
 {
     // The rows of 创建文件 say what the run will meet in 创建目录: what earlier
-    // runs made there and what the user keeps there.
+    // runs made there and what the user keeps there, after any change.
     QFETCH(bool, autoRename);
     QFETCH(QStringList, before);
     QFETCH(bool, firstRun);
+    QFETCH(QString, change);
     QFETCH(QStringList, names);
     QFETCH(QStringList, statuses);
     QFETCH(QStringList, outcomes);
@@ -742,58 +752,20 @@ void TestNextRun::creationShowsTheFolder()
         const QString szMade = QString::fromUtf8("创建成功");
         QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
     }
-    chooseCreateFolder(path("out"));
-    chooseCreateFolder(m_dir->path());
+    if (change == QLatin1String("count")) {
+        enterCreateCount(3);
+    } else {
+        chooseCreateFolder(path("out"));
+        chooseCreateFolder(m_dir->path());
+    }
     QTRY_COMPARE(column(Create::Name), names);
     QTRY_COMPARE(paintedStatuses(Create::Status), statuses);
-    shot(QStringLiteral("creation_folder_%1%2").arg(firstRun ? "run" : "user", autoRename ? "_renumbered" : ""));
+    shot(QStringLiteral("creation_%1_%2%3").arg(change, firstRun ? "run" : "user", autoRename ? "_renumbered" : ""));
 
     startAndWait();
     QCOMPARE(paintedStatuses(Create::Status), outcomes);
     QCOMPARE(column(Create::Name), names);
     tree << "out/";
-    tree.sort();
-    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
-}
-
-void TestNextRun::countAfterRunShowsTheNextRun_data()
-{
-    QTest::addColumn<bool>("autoRename");
-    QTest::addColumn<QStringList>("names");    // the rows' names once 创建数量 is 3
-    QTest::addColumn<QStringList>("statuses"); // painted then
-    QTest::addColumn<QStringList>("tree");     // after the second run
-    const QString a = QString::fromUtf8("一月"), szTxt = QStringLiteral(".txt");
-    const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在");
-    QTest::newRow("renumbering on") << true << QStringList{a + "(2)" + szTxt, a + "(3)" + szTxt, a + "(4)" + szTxt}
-                                    << QStringList{szPending, szPending, szPending}
-                                    << QStringList{a + szTxt + "=", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "=",
-                                                   a + "(3)" + szTxt + "=", a + "(4)" + szTxt + "="};
-    QTest::newRow("renumbering off") << false << QStringList{a + "1" + szTxt, a + "2" + szTxt, a + "3" + szTxt}
-                                     << QStringList{szTaken, szTaken, szPending}
-                                     << QStringList{a + "1" + szTxt + "=", a + "2" + szTxt + "=", a + "3" + szTxt + "="};
-}
-
-void TestNextRun::countAfterRunShowsTheNextRun()
-{
-    // Another 创建数量 after a run: every row says what the next run makes of it.
-    QFETCH(bool, autoRename);
-    QFETCH(QStringList, names);
-    QFETCH(QStringList, statuses);
-    QFETCH(QStringList, tree);
-    operParamStore().autoRename = autoRename;
-    operParamStore().autoCreateDir = false;
-    setUpCreation(2, !autoRename, QString::fromUtf8("一月"));
-    startAndWait();
-    const QString szMade = QString::fromUtf8("创建成功");
-    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
-
-    enterCreateCount(3);
-    QTRY_COMPARE(column(Create::Name), names);
-    QTRY_COMPARE(paintedStatuses(Create::Status), statuses);
-    shot(QStringLiteral("creation_count%1").arg(autoRename ? "_renumbered" : ""));
-
-    startAndWait();
-    QCOMPARE(column(Create::Name), names);
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
 }
