@@ -41,6 +41,7 @@ void FileCreator::createImpl()
 {
     setCounter(m_processedCount, 0);
     setCounter(m_failedCount, 0);
+    setCounter(m_takenCount, 0);
     setCounter(m_totalCount, 0);
     const CWorkerJob job = beginJob();
     auto *lpRec = dynamic_cast<CreateOperParam *>(job.rec);
@@ -87,6 +88,8 @@ void FileCreator::createImpl()
             addCounter(m_processedCount);
             if (!stRow.made())
                 addCounter(m_failedCount);
+            if (stRow.taken)
+                addCounter(m_takenCount);
             if (stRow.renumbered || stRow.path != job.rows.row(i).values.value(KeyTarget).toString()) {
                 // The row shows the name and folder the entry was made under.
                 using namespace FileTableLayout;
@@ -134,6 +137,7 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         if (!blNumbering) {
             // As a rename says of a taken target, and as the preview foresees it.
             stRow.failure = operatorErrorText(WinError::AlreadyExists, TextSetRename);
+            stRow.taken = true;
             return stRow;
         }
         const NumberedTarget stFree = m_clashNumbers.next(stRow.path, szDir, stRow.baseName, szExt);
@@ -171,6 +175,7 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = operatorErrorText(lengthFailure(nCode, szTemplate, stRow.path), TextSetRename);
     else if (WinError::isTargetTaken(nCode))
         stRow.failure = operatorErrorText(WinError::AlreadyExists, TextSetRename);
+    stRow.taken = isTargetExistsCode(nCode);
     return stRow;
 }
 

@@ -18,6 +18,7 @@ struct CFileCreatorRow
     QString path;     // its path
     QString failure;  // empty when the entry was made
     bool renumbered = false; // made under a clash number instead of the row's name
+    bool taken = false;      // failed: its name is taken in the folder
     bool made() const { return failure.isEmpty(); }
 };
 
@@ -33,6 +34,8 @@ public:
     int processedCount() const { return counter(m_processedCount); }
     int totalCount() const { return counter(m_totalCount); }
     int failedCount() const { return counter(m_failedCount); }
+    // Of the failed rows, those whose name was taken in the folder.
+    int takenCount() const { return counter(m_takenCount); }
 
     // Whether a run makes a row whose target is taken under a numbered name
     // (the custom setting with automatic renumbering) rather than failing it.
@@ -64,6 +67,7 @@ private:
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};
+    std::atomic<int> m_takenCount{0};
     // Clashing target path -> last clash number used.
     CClashNumbers m_clashNumbers;
 };

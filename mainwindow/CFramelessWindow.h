@@ -317,6 +317,8 @@ private:
     CSettingKey ruleFileKey(EmBusinessType emBusinessType, EmRuleType emRuleType, const QString &szKey);
     void saveAllSettings();
     void applyCommonSetting(int nResult, EmBusinessType emBusinessType, CQDlgCommonSetting *lpDialog);
+    // Every row a run failed, in the rename and creation tables, made pending.
+    void pendFailedRows();
 
     // Frame helpers.
     void toggleMaximized();
@@ -447,6 +449,7 @@ private:
         int total = 0;
         int failed = 0;
         int unchanged = 0; // rows left as they were: neither succeeded nor failed
+        int taken = 0;     // failed rows whose name was taken in the folder (creation)
         int outcome = 0; // a RunResultDialog::EmOutcome
     };
     bool resolveOutputFolder(EmBusinessType emBusinessType);
@@ -469,6 +472,9 @@ private:
     void showStoppedToast(const RunCounts &stCounts, const QStringList &stNotes = {});
     // What the file revealer calls when it could not show a folder: a tip in this
     // window says so and where the folder is.
+    // What to do instead when every row of a creation run failed for a name
+    // taken in the folder, else empty.
+    static QString takenNamesAdvice(const RunCounts &stCounts);
     IFileRevealer::NotShown folderNotShownTip();
 
     // Adding files and folders.

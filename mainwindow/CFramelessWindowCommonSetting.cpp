@@ -1,6 +1,8 @@
 #include "CFramelessWindow.h"
 
 #include "CQDlgCommonSetting.h"
+#include "FileTableLayout.h"
+#include "NextRunRows.h"
 #include "OperParamStore.h"
 #include "SettingsValues.h"
 
@@ -21,6 +23,18 @@ void CFramelessWindow::showCommonSettingDialog()
             [this, emBusinessType, lpDialog](int nResult) { applyCommonSetting(nResult, emBusinessType, lpDialog); });
     // Modeless: the dialog registry puts the shade over the window meanwhile.
     lpDialog->show();
+}
+
+void CFramelessWindow::pendFailedRows()
+{
+    using namespace FileTableLayout;
+    if (previewSuspended)
+        return;
+    for (const EmBusinessType nType : {BusinessRenameFile, BusinessRenameDir, BusinessCreateFile}) {
+        const int nStatusColumn = nType == BusinessCreateFile ? int(Create::Status) : int(Rename::Status);
+        if (QStandardItemModel *lpModel = fileModel(nType))
+            NextRunRows::makeFailedPending(*lpModel, nStatusColumn);
+    }
 }
 
 void CFramelessWindow::applyCommonSetting(int nResult, EmBusinessType emBusinessType, CQDlgCommonSetting *lpDialog)
@@ -45,7 +59,11 @@ void CFramelessWindow::applyCommonSetting(int nResult, EmBusinessType emBusiness
             else if (emBusinessType >= BusinessExtractFile && emBusinessType <= BusinessCreateFile)
                 refreshPanels();
         }
-        // A clash is now renumbered or now fails; moves, copies and creations go into another folder.
+        // A clash is now renumbered or now fails, in every task: a row a run
+        // failed may go through next time; moves, copies and creations go into
+        // another folder.
+        if (blClashesChanged)
+            pendFailedRows();
         if (emBusinessType == BusinessCreateFile && (blFolderMoved || blClashesChanged))
             updateCreatePreview(false);
         if (blFolderMoved)

@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CFileTable.h"
 #include "CNextRunSteps.h"
 #include "CQDlgTipSimple.h"
 #include "CWorkerProgress.h"
@@ -35,6 +36,7 @@ CFramelessWindow::RunCounts CFramelessWindow::takeRunCounts(bool blCreate)
         stCounts.processed = fileCreator->processedCount();
         stCounts.total = fileCreator->totalCount();
         stCounts.failed = fileCreator->failedCount();
+        stCounts.taken = fileCreator->takenCount();
     } else {
         stCounts.processed = fileInfoOperator->processedCount();
         stCounts.total = fileInfoOperator->totalCount();
@@ -166,7 +168,7 @@ void CFramelessWindow::extractNameFinished(QString szDstFilePath)
         return;
     endRun(operationProgress(), stCounts);
     RunResultDialog::show(RunResultDialog::EmRun::ExtractNames, this, stCounts.processed, stCounts.total,
-                          stCounts.failed, szDstFilePath, [this]() { bottomBar.sltOnlineKeFu(); },
+                          stCounts.failed, szDstFilePath, QString(), [this]() { bottomBar.sltOnlineKeFu(); },
                           folderNotShownTip());
 }
 
@@ -177,8 +179,20 @@ void CFramelessWindow::createFileFinished(QString szDstDir)
         return;
     endRun(createProgress(), stCounts);
     RunResultDialog::show(RunResultDialog::EmRun::CreateFiles, this, stCounts.processed, stCounts.total,
-                          stCounts.failed, szDstDir, [this]() { bottomBar.sltOnlineKeFu(); },
+                          stCounts.failed, szDstDir, takenNamesAdvice(stCounts), [this]() { bottomBar.sltOnlineKeFu(); },
                           folderNotShownTip());
+}
+
+QString CFramelessWindow::takenNamesAdvice(const RunCounts &stCounts)
+{
+    if (stCounts.taken == 0 || stCounts.taken != stCounts.failed)
+        return QString();
+    // Only the custom setting numbers a clash; names from a rule file are taken as they stand.
+    const CJobSettings stSettings = operParamStore().table(BusinessCreateFile)->jobSettings();
+    if (stSettings.settingType == EmSettingType::Custom && !stSettings.autoRename)
+        return tr("The names are taken in the folder. Turn on solving name clashes automatically in the "
+                  "common settings, or choose another name or folder, and create again.");
+    return tr("The names are taken in the folder. Choose another name or folder and create again.");
 }
 
 IFileRevealer::NotShown CFramelessWindow::folderNotShownTip()

@@ -203,7 +203,15 @@ void CFramelessWindow::setCreateRowCount(int nCount, bool blRebuild)
             lpModel->setItem(i, Create::Status, lpStatus);
         }
     }
-    showCreateNextRun(*operParamStore().table(BusinessCreateFile));
+    if (blRebuild || nFirst == 0) {
+        showCreateNextRun(*operParamStore().table(BusinessCreateFile));
+    } else {
+        // Another count is another run: the rows kept from before are named by
+        // the rules again, where a run may have numbered them, and say what the
+        // next run makes of them beside the new rows.
+        NextRunRows::makeAllPending(*lpModel, Create::Status);
+        updateCreatePreview(false);
+    }
     lpProxy->setSourceModel(lpModel);
     ui->createFileView->resetColumnWidths();
 }

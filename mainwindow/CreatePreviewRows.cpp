@@ -47,8 +47,10 @@ void showCreateNextRun(const CFileTable &stTable)
         szExt = lpRec->createExtensions.value(lpRec->createType);
     }
     const int nRows = lpModel->rowCount();
-    // Nothing is listed and nothing moves away: each row only takes its target, as a copy does.
+    // Nothing moves away: each row only takes its target, as a copy does, in a
+    // folder that holds what earlier runs and the user put there.
     CClashForecast stForecast(EmSaveAsType::Copy, FileCreator::numbersClashes(stTable.jobSettings()), nRows);
+    stForecast.addFolderEntries(szFolder);
     for (int i = 0; i < nRows; ++i) {
         if (const QStandardItem *lpName = lpModel->item(i, Create::Name))
             stForecast.addTarget(QString(), szFolder, lpName->text());

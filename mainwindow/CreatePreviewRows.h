@@ -22,12 +22,12 @@ QString createFolderText(const CreateOperParam &stRec);
 FileInfo createScratchEntry(const CreateOperParam &stRec);
 
 // The creation rows as the next run will take them, in model order (the run's
-// order): a row whose target an earlier row takes shows the numbered name the
-// run will make it under where the run numbers clashes, else the run's failure
-// in its status cell's NextRunRole, foreseen by the rename preview's own
-// forecast (CClashForecast). Each row's NewBaseNameRole keeps the rules' base
-// name, from which the run numbers a target that is taken on the disk. Only
-// the rows are known: the disk is not asked.
+// order): a row whose target an earlier row, or an entry already in the
+// creation folder, takes shows the numbered name the run will make it under
+// where the run numbers clashes, else the run's failure in its status cell's
+// NextRunRole, foreseen by the rename preview's own forecast (CClashForecast).
+// The folder is listed once. Each row's NewBaseNameRole keeps the rules' base
+// name, from which the run numbers a target that is taken on the disk.
 void showCreateNextRun(const CFileTable &stTable);
 
 // What each creation row makes, in model order: its path, a folder's with a

@@ -52,15 +52,28 @@ void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn)
     CQFileTableApplier::of(&stModel)->apply(stBatch);
 }
 
-void makeAllPending(QStandardItemModel &stModel, int nStatusColumn)
+namespace {
+// Every row whose status fnWhich takes made pending.
+template <typename Which> void makePendingWhere(QStandardItemModel &stModel, int nStatusColumn, Which fnWhich)
 {
     CFileRowBatch stBatch;
     for (int i = 0; i < stModel.rowCount(); ++i) {
         const QStandardItem *lpStatus = stModel.item(i, nStatusColumn);
-        if (lpStatus && lpStatus->data(StatusRole).toInt() != StatusPending)
+        if (lpStatus && fnWhich(lpStatus->data(StatusRole).toInt()))
             appendPending(stBatch, i, nStatusColumn);
     }
     CQFileTableApplier::of(&stModel)->apply(stBatch);
+}
+}
+
+void makeAllPending(QStandardItemModel &stModel, int nStatusColumn)
+{
+    makePendingWhere(stModel, nStatusColumn, [](int nStatus) { return nStatus != StatusPending; });
+}
+
+void makeFailedPending(QStandardItemModel &stModel, int nStatusColumn)
+{
+    makePendingWhere(stModel, nStatusColumn, [](int nStatus) { return nStatus == StatusFailure; });
 }
 
 } // namespace NextRunRows

@@ -56,9 +56,11 @@ bool holdsRunOutcome(const QStandardItem &stStatus, quint32 nRunId);
 // The status of model row nRow made pending: an earlier run's outcome no longer
 // tells what the next run will do with the row. appendPending adds those writes
 // to a batch; makeAllPending makes every row of a table pending, after a change
-// of a rule that every row's next run follows.
+// of a rule that every row's next run follows; makeFailedPending every row a run
+// failed, after a change that may let the next run through.
 void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn);
 void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn);
 void makeAllPending(QStandardItemModel &stModel, int nStatusColumn);
+void makeFailedPending(QStandardItemModel &stModel, int nStatusColumn);
 
 } // namespace NextRunRows

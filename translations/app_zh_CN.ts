@@ -495,6 +495,15 @@
         <translation>无法打开文件夹：%1</translation>
     </message>
     <message>
+        <source>The names are taken in the folder. Choose another name or folder and create again.</source>
+        <translation>文件名已被占用，请更换名称或目录后再试。</translation>
+    </message>
+    <message>
+        <source>The names are taken in the folder. Turn on solving name clashes automatically in the common settings, or choose another name or folder, and create again.</source>
+        <translation>文件名已被占用，可在“通用设置”中开启
+“自动解决重名冲突”，或更换名称、目录后再试。</translation>
+    </message>
+    <message>
         <source>Tip</source>
         <translation>提示</translation>
     </message>

@@ -171,6 +171,10 @@
         <source>Contact customer service</source>
         <translation>联系客服</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>知道了</translation>
+    </message>
 </context>
 <context>
     <name>CQDlgSelectExcelSheet</name>

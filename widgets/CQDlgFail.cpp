@@ -12,6 +12,12 @@ CQDlgFail::CQDlgFail(QWidget *parent)
     connect(m_ui->btnRight, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void CQDlgFail::offerNoService()
+{
+    m_ui->btnRight->hide();
+    m_ui->btnLeft->setText(tr("OK"));
+}
+
 CQDlgFail::~CQDlgFail()
 {
     delete m_ui;

@@ -14,6 +14,9 @@ public:
     explicit CQDlgFail(QWidget *parent = nullptr);
     ~CQDlgFail() override;
 
+    // For a failure the user can mend: only the button that closes, read as "OK".
+    void offerNoService();
+
 private:
     Ui_CQDlgFail *m_ui = nullptr;
 };

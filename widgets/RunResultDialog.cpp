@@ -45,26 +45,33 @@ QString detailText(int nProcessed, int nFailed)
 }
 
 CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal, int nFailed,
-                     const QString &szTarget, const std::function<void()> &fnOnlineService,
-                     const IFileRevealer::NotShown &fnNotShown)
+                     const QString &szTarget, const QString &szAdvice,
+                     const std::function<void()> &fnOnlineService, const IFileRevealer::NotShown &fnNotShown)
 {
     const bool blExtract = emRun == EmRun::ExtractNames;
     CQDlgRunResult *lpDialog = nullptr;
     switch (outcome(nProcessed, nTotal, nFailed)) {
     case EmOutcome::Nothing:
         return nullptr;
-    case EmOutcome::Incomplete:
-        lpDialog = new CQDlgFail(lpParent);
+    case EmOutcome::Incomplete: {
+        auto *lpFail = new CQDlgFail(lpParent);
+        lpDialog = lpFail;
         lpDialog->setShadowImage(QLatin1String(kImages)
                                  + (blExtract ? "bg_extract_file_name_fail.png" : "bg_create_file_fail.png"));
         lpDialog->setTitle(blExtract ? WindowTr::tr("Extracted unsuccessfully") : WindowTr::tr("Created unsuccessfully"));
-        lpDialog->setContent(stoppedText(nProcessed, nTotal));
+        if (!szAdvice.isEmpty() && nProcessed >= nTotal) {
+            lpDialog->setContent(szAdvice);
+            lpFail->offerNoService();
+        } else {
+            lpDialog->setContent(stoppedText(nProcessed, nTotal));
+        }
         QObject::connect(lpDialog, &QDialog::finished, lpDialog, [lpDialog, fnOnlineService](int nResult) {
             if (nResult != 0 && fnOnlineService)
                 fnOnlineService();
             lpDialog->deleteLater();
         });
         break;
+    }
     case EmOutcome::Complete:
         lpDialog = new CQDlgSuccess(lpParent);
         lpDialog->setShadowImage(QLatin1String(kImages)

@@ -32,8 +32,11 @@ QString stoppedText(int nProcessed, int nTotal);
 // the new files (creation). Result 1 of the success dialog shows szTarget in the
 // file manager (fnNotShown is told the folder when that fails), of the failure
 // dialog calls fnOnlineService; the dialog deletes itself once finished.
+// szAdvice, when given, tells what the user can do about failures of their
+// own making: the failure dialog of a run that went through says it instead
+// of offering the customer service.
 CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal, int nFailed,
-                     const QString &szTarget, const std::function<void()> &fnOnlineService,
-                     const IFileRevealer::NotShown &fnNotShown = {});
+                     const QString &szTarget, const QString &szAdvice,
+                     const std::function<void()> &fnOnlineService, const IFileRevealer::NotShown &fnNotShown = {});
 
 } // namespace RunResultDialog

@@ -1,3 +1,8 @@
+#include "CBLLAppMenu.h"
+#include "CQDlgCommonSetting.h"
+#include "CQDlgFail.h"
+#include "CQDlgTipSimple.h"
+#include "CQFileTimeEdit.h"
 #include "CFileTable.h"
 #include "CQFileTableView.h"
 #include "CWorkerProgress.h"
@@ -20,7 +25,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,10 +35,28 @@
 #include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QTimer>
+#include <functional>
 #include <QtTest>
 #include <memory>
 
 using namespace FileTableLayout;
+
+namespace {
+// Calls fnAct with what fnFind finds once it shows, polled on a timer: from
+// inside the modal loop of a menu or dialog that a click starts meanwhile.
+void actWhenShown(QObject *lpOwner, const std::function<QWidget *()> &fnFind,
+                  const std::function<void(QWidget *)> &fnAct)
+{
+    QTimer::singleShot(10, lpOwner, [=]() {
+        QWidget *lpShown = fnFind();
+        if (lpShown && lpShown->isVisible())
+            fnAct(lpShown);
+        else
+            actWhenShown(lpOwner, fnFind, fnAct);
+    });
+}
+} // namespace
 
 // The rows of the real window say what the next run will do, also after a run:
 // the user runs, then changes the rules through the X server as a user does,
@@ -53,8 +78,16 @@ private slots:
     void createdTwiceShowsTheRunsClash();
     void creationRuleAfterRunShowsTheNextRun_data();
     void creationRuleAfterRunShowsTheNextRun();
+    void creationRowsShowTheNextRun_data();
+    void creationRowsShowTheNextRun();
+    void renumberingShowsInEveryTask_data();
+    void renumberingShowsInEveryTask();
+    void failedCreationSaysWhatToDo_data();
+    void failedCreationSaysWhatToDo();
     void timesAfterRunShowTheNextRun_data();
     void timesAfterRunShowTheNextRun();
+    void timeChangedAfterRunShowsTheNextRun_data();
+    void timeChangedAfterRunShowsTheNextRun();
     void ownCopiesShowInTheNextRun_data();
     void ownCopiesShowInTheNextRun();
     void runShowsTheNameItGave_data();
@@ -68,6 +101,8 @@ private:
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
     void addAndWait(const QStringList &stPaths);
     void clickOn(QWidget *lpWidget);
+    // Where a user clicks lpWidget: a check box on its box, else its middle.
+    static QPoint clickPoint(QWidget *lpWidget);
     // Replaces the custom name: a click into the field, Ctrl+A, then the text
     // typed, or pasted when it cannot be typed.
     void enterName(const QString &szName);
@@ -85,9 +120,20 @@ private:
     // The creation page, custom setting: nCount text files named szName (typed
     // over the old name) into the test's folder, numbered at the end or not.
     void setUpCreation(int nCount, bool blNumbered, const QString &szName);
+    // Chooses szFolder as 创建目录: a click on its field, then the picker's answer.
+    void chooseCreateFolder(const QString &szFolder);
+    // Types nCount into 创建数量.
+    void enterCreateCount(int nCount);
     void enterCreateName(const QString &szName);
     // Clicks the check box szName through X and waits until it is checked or not.
     void setChecked(const char *szName, bool blChecked);
+    // Types nYear over the year of lpEdit: a click into its year, then the digits.
+    void typeYear(QDateTimeEdit *lpEdit, int nYear);
+    // Undoes the last run: 撤销, confirmed, and waits until it has ended.
+    void undoAndWait();
+    // Turns 自动解决重名冲突 on or off in the common settings, opened from the
+    // application menu, and accepts them.
+    void setAutoRename(bool blOn);
     // Chooses szFolder as the output folder: a click on its field, then the picker's answer.
     void chooseOutputFolder(const QString &szFolder);
     QStringList column(int nColumn) const;
@@ -126,6 +172,12 @@ void TestNextRun::cleanup()
     widget<QComboBox>("comboSaveAsTypeSwitch")->setCurrentIndex(0);
     window()->clearAllFiles();
     operParamStore().autoRename = false;
+    {
+        // A template chosen lies in the test's folder, which goes.
+        CreateOperParam &stCreate = createFileParam();
+        const CRecordLock locker(stCreate);
+        stCreate.createTemplates.clear();
+    }
     QVERIFY(FormTest::problems().isEmpty());
 }
 
@@ -148,14 +200,7 @@ void TestNextRun::clickOn(QWidget *lpWidget)
             break;
         }
     }
-    // A check box takes a click on its box or label, not on the room it stretches over.
-    QPoint stLocal = lpWidget->rect().center();
-    if (auto *lpBox = qobject_cast<QCheckBox *>(lpWidget)) {
-        QStyleOptionButton stOption;
-        stOption.initFrom(lpBox);
-        stLocal = lpBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &stOption, lpBox).center();
-    }
-    const QPoint stAt = lpWidget->mapToGlobal(stLocal);
+    const QPoint stAt = clickPoint(lpWidget);
     const auto fnUnder = [&]() {
         QWidget *lpUnder = QApplication::widgetAt(stAt);
         return lpUnder && (lpUnder == lpWidget || lpWidget->isAncestorOf(lpUnder));
@@ -163,6 +208,18 @@ void TestNextRun::clickOn(QWidget *lpWidget)
     QTRY_VERIFY2(fnUnder(), qPrintable(QApplication::widgetAt(stAt) ? QApplication::widgetAt(stAt)->objectName()
                                                                       : QStringLiteral("nothing")));
     QVERIFY(XInput::click(stAt));
+}
+
+QPoint TestNextRun::clickPoint(QWidget *lpWidget)
+{
+    // A check box takes a click on its box or label, not on the room it stretches over.
+    QPoint stLocal = lpWidget->rect().center();
+    if (auto *lpBox = qobject_cast<QCheckBox *>(lpWidget)) {
+        QStyleOptionButton stOption;
+        stOption.initFrom(lpBox);
+        stLocal = lpBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &stOption, lpBox).center();
+    }
+    return lpWidget->mapToGlobal(stLocal);
 }
 
 void TestNextRun::enterName(const QString &szName)
@@ -237,18 +294,28 @@ void TestNextRun::setUpCreation(int nCount, bool blNumbered, const QString &szNa
     QTRY_COMPARE(operParamStore().businessType, BusinessCreateFile);
     clickOn(widget<QPushButton>("btnCreateFileSettingCustom"));
     QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Txt) - 1));
-    m_fixture->pickerAnswers.enqueue({m_dir->path()});
+    chooseCreateFolder(m_dir->path());
+    enterCreateCount(nCount);
+    setChecked("checkSeqNum", blNumbered);
+    if (blNumbered)
+        clickOn(widget<QRadioButton>("radioSeqNumPosEnd"));
+    enterCreateName(szName);
+}
+
+void TestNextRun::chooseCreateFolder(const QString &szFolder)
+{
+    m_fixture->pickerAnswers.enqueue({szFolder});
     clickOn(widget<QWidget>("divChangeCreateFileOutputDir"));
-    QTRY_COMPARE(createFileParam().createDir, m_dir->path());
+    QTRY_COMPARE(createFileParam().createDir, szFolder);
+}
+
+void TestNextRun::enterCreateCount(int nCount)
+{
     auto *lpCount = widget<QSpinBox>("spinCreateFileNum");
     clickOn(lpCount);
     QVERIFY(XInput::keyClick(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(XInput::typeText(QString::number(nCount)));
     QTRY_COMPARE(lpCount->value(), nCount);
-    setChecked("checkSeqNum", blNumbered);
-    if (blNumbered)
-        clickOn(widget<QRadioButton>("radioSeqNumPosEnd"));
-    enterCreateName(szName);
 }
 
 void TestNextRun::enterCreateName(const QString &szName)
@@ -274,6 +341,78 @@ void TestNextRun::chooseOutputFolder(const QString &szFolder)
     m_fixture->pickerAnswers.enqueue({szFolder});
     clickOn(widget<QWidget>("divChangeSaveToDir"));
     QTRY_COMPARE(renameFileParam().saveToDir, szFolder);
+}
+
+void TestNextRun::typeYear(QDateTimeEdit *lpEdit, int nYear)
+{
+    window()->activateWindow();
+    QTRY_VERIFY(window()->isActiveWindow());
+    for (QWidget *lpParent = lpEdit->parentWidget(); lpParent; lpParent = lpParent->parentWidget()) {
+        if (auto *lpArea = qobject_cast<QScrollArea *>(lpParent)) {
+            lpArea->ensureWidgetVisible(lpEdit);
+            break;
+        }
+    }
+    auto *lpText = lpEdit->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(lpText);
+    // Between the year's second and third digit ("yyyy.MM.dd HH:mm:ss").
+    int nX = -1;
+    for (int x = 0; x < lpText->width() && nX < 0; ++x) {
+        if (lpText->cursorPositionAt(QPoint(x, lpText->height() / 2)) == 2)
+            nX = x;
+    }
+    QVERIFY(nX >= 0);
+    QVERIFY(XInput::click(lpText->mapToGlobal(QPoint(nX, lpText->height() / 2))));
+    QTRY_VERIFY(lpEdit->hasFocus());
+    QVERIFY(XInput::typeText(QString::number(nYear)));
+    QTRY_COMPARE(lpEdit->date().year(), nYear);
+}
+
+void TestNextRun::undoAndWait()
+{
+    const quint32 nRunBefore = operParamStore().currentTable()->record().runId;
+    bool blConfirmed = false;
+    actWhenShown(
+        window(), [] { return qobject_cast<CQDlgTipSimple *>(QApplication::activeModalWidget()); },
+        [&blConfirmed](QWidget *lpShown) { blConfirmed = XInput::clickWidget(lpShown->findChild<QPushButton *>("btnOK")); });
+    clickOn(widget<QPushButton>("btnUndo"));
+    QTRY_VERIFY(blConfirmed);
+    QTRY_VERIFY_WITH_TIMEOUT(operParamStore().currentTable()->record().runId != nRunBefore
+                                 && !window()->operationProgress()->isRunning(),
+                             30000);
+}
+
+void TestNextRun::setAutoRename(bool blOn)
+{
+    bool blChosen = false;
+    actWhenShown(
+        window(), [] { return QApplication::activePopupWidget(); },
+        [&blChosen](QWidget *lpShown) {
+            auto *lpMenu = qobject_cast<QMenu *>(lpShown);
+            for (QAction *lpAction : lpMenu ? lpMenu->actions() : QList<QAction *>()) {
+                if (lpAction->text() == CBLLAppMenu::tr("CommonSetting"))
+                    blChosen = XInput::click(lpMenu->mapToGlobal(lpMenu->actionGeometry(lpAction).center()));
+            }
+        });
+    clickOn(widget<QPushButton>("btnAppMenu"));
+    QTRY_VERIFY(blChosen);
+    CQDlgCommonSetting *lpDialog = nullptr;
+    const auto fnShown = [&]() {
+        for (CQDlgCommonSetting *lpOne : window()->findChildren<CQDlgCommonSetting *>()) {
+            if (lpOne->isVisible())
+                lpDialog = lpOne;
+        }
+        return lpDialog != nullptr;
+    };
+    QTRY_VERIFY(fnShown());
+    auto *lpBox = lpDialog->findChild<QCheckBox *>("checkSolveNameClash");
+    QVERIFY(lpBox);
+    if (lpBox->isChecked() != blOn)
+        QVERIFY(XInput::click(clickPoint(lpBox)));
+    QTRY_COMPARE(lpBox->isChecked(), blOn);
+    QVERIFY(XInput::clickWidget(lpDialog->findChild<QPushButton *>("btnOk")));
+    QTRY_COMPARE(operParamStore().autoRename, blOn);
+    QTRY_VERIFY(!lpDialog->isVisible());
 }
 
 QStringList TestNextRun::column(int nColumn) const
@@ -482,16 +621,24 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun_data()
 {
     QTest::addColumn<QString>("rule");      // what the user changes after the first run
     QTest::addColumn<QStringList>("names"); // the rows' names then
+    QTest::addColumn<QString>("next");      // what each row says then
+    QTest::addColumn<QString>("outcome");   // and after the second run
     QTest::addColumn<QStringList>("made");  // what the second run adds to the test's folder
     const QString a = QString::fromUtf8("一月1"), b = QString::fromUtf8("一月2");
+    const QString szPending = QString::fromUtf8("待处理"), szMade = QString::fromUtf8("创建成功"),
+                  szTaken = QString::fromUtf8("文件已存在");
     QTest::newRow("创建名称") << "name" << QStringList{QString::fromUtf8("二月1.txt"), QString::fromUtf8("二月2.txt")}
+                          << szPending << szMade
                           << QStringList{QString::fromUtf8("二月1.txt="), QString::fromUtf8("二月2.txt=")};
     QTest::newRow("序号位置") << "position"
-                          << QStringList{QString::fromUtf8("1一月.txt"), QString::fromUtf8("2一月.txt")}
-                          << QStringList{QString::fromUtf8("1一月.txt="), QString::fromUtf8("2一月.txt=")};
-    QTest::newRow("文件类型") << "type" << QStringList{a, b} << QStringList{a + "/", b + "/"};
-    QTest::newRow("保存位置") << "folder" << QStringList{a + ".txt", b + ".txt"}
+                          << QStringList{QString::fromUtf8("1一月.txt"), QString::fromUtf8("2一月.txt")} << szPending
+                          << szMade << QStringList{QString::fromUtf8("1一月.txt="), QString::fromUtf8("2一月.txt=")};
+    QTest::newRow("文件类型") << "type" << QStringList{a, b} << szPending << szMade << QStringList{a + "/", b + "/"};
+    QTest::newRow("保存位置") << "folder" << QStringList{a + ".txt", b + ".txt"} << szPending << szMade
                           << QStringList{"out/", "out/" + a + ".txt=", "out/" + b + ".txt="};
+    // Another template of the same extension: the same names, which the first run took.
+    QTest::newRow("模板") << "template" << QStringList{a + ".txt", b + ".txt"} << szTaken << szTaken
+                        << QStringList{"out/t.txt=T"};
 }
 
 void TestNextRun::creationRuleAfterRunShowsTheNextRun()
@@ -500,6 +647,8 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun()
     // kind or folder) gives the row a run still to come.
     QFETCH(QString, rule);
     QFETCH(QStringList, names);
+    QFETCH(QString, next);
+    QFETCH(QString, outcome);
     QFETCH(QStringList, made);
     operParamStore().autoCreateDir = false;
     QVERIFY(QDir().mkpath(path("out")));
@@ -517,23 +666,193 @@ void TestNextRun::creationRuleAfterRunShowsTheNextRun()
     } else if (rule == QLatin1String("type")) {
         window()->activateWindow();
         QVERIFY(XInput::chooseItem(widget<QComboBox>("comboCreateFileType"), codeOf(EmCreateType::Folder) - 1));
+    } else if (rule == QLatin1String("template")) {
+        QVERIFY(TestFiles::write(path("out/t.txt"), "T"));
+        m_fixture->pickerAnswers.enqueue({path("out/t.txt")});
+        clickOn(widget<QWidget>("labelCreateFileOutputTemplateFile"));
+        QTRY_COMPARE(createFileParam().createTemplates.value(EmCreateType::Txt), path("out/t.txt"));
     } else {
-        m_fixture->pickerAnswers.enqueue({path("out")});
-        clickOn(widget<QWidget>("divChangeCreateFileOutputDir"));
-        QTRY_COMPARE(createFileParam().createDir, path("out"));
+        chooseCreateFolder(path("out"));
     }
     QTRY_COMPARE(column(Create::Name), names);
-    const QString szPending = QString::fromUtf8("待处理");
-    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szPending, szPending}));
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{next, next}));
     shot(QStringLiteral("created_then_") + rule);
 
     startAndWait();
-    QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
+    QCOMPARE(paintedStatuses(Create::Status), (QStringList{outcome, outcome}));
     QStringList stTree = made + QStringList{stFirst.at(0) + '=', stFirst.at(1) + '='};
     if (rule != QLatin1String("folder"))
         stTree << "out/";
     stTree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stTree);
+}
+
+void TestNextRun::creationRowsShowTheNextRun_data()
+{
+    QTest::addColumn<bool>("autoRename");
+    QTest::addColumn<QStringList>("before");   // in the test's folder before the creation page is set up
+    QTest::addColumn<bool>("firstRun");        // a run before the change
+    QTest::addColumn<QString>("change");       // 创建目录 changed away and back, or 创建数量 made 3
+    QTest::addColumn<QStringList>("names");    // the rows' names then
+    QTest::addColumn<QStringList>("statuses"); // painted then
+    QTest::addColumn<QStringList>("outcomes"); // painted after the next run
+    QTest::addColumn<QStringList>("tree");     // after it
+    const QString a = QString::fromUtf8("一月"), szTxt = QStringLiteral(".txt");
+    const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在"),
+                  szMade = QString::fromUtf8("创建成功");
+    // Renumbering on: one name for every row; off: numbered names.
+    QTest::newRow("after a run, renumbering on")
+        << true << QStringList() << true << "folder" << QStringList{a + "(2)" + szTxt, a + "(3)" + szTxt}
+        << QStringList{szPending, szPending} << QStringList{szMade, szMade}
+        << QStringList{a + szTxt + "=", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "=", a + "(3)" + szTxt + "="};
+    QTest::newRow("after a run, renumbering off")
+        << false << QStringList() << true << "folder" << QStringList{a + "1" + szTxt, a + "2" + szTxt}
+        << QStringList{szTaken, szTaken} << QStringList{szTaken, szTaken}
+        << QStringList{a + "1" + szTxt + "=", a + "2" + szTxt + "="};
+    QTest::newRow("user's file, renumbering on")
+        << true << QStringList{a + szTxt + "=u"} << false << "folder"
+        << QStringList{a + "(1)" + szTxt, a + "(2)" + szTxt} << QStringList{szPending, szPending}
+        << QStringList{szMade, szMade} << QStringList{a + szTxt + "=u", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "="};
+    QTest::newRow("user's file, renumbering off")
+        << false << QStringList{a + "1" + szTxt + "=u"} << false << "folder"
+        << QStringList{a + "1" + szTxt, a + "2" + szTxt} << QStringList{szTaken, szPending}
+        << QStringList{szTaken, szMade} << QStringList{a + "1" + szTxt + "=u", a + "2" + szTxt + "="};
+    QTest::newRow("another count, renumbering on")
+        << true << QStringList() << true << "count"
+        << QStringList{a + "(2)" + szTxt, a + "(3)" + szTxt, a + "(4)" + szTxt}
+        << QStringList{szPending, szPending, szPending} << QStringList{szMade, szMade, szMade}
+        << QStringList{a + szTxt + "=", a + "(1)" + szTxt + "=", a + "(2)" + szTxt + "=", a + "(3)" + szTxt + "=",
+                       a + "(4)" + szTxt + "="};
+    QTest::newRow("another count, renumbering off")
+        << false << QStringList() << true << "count" << QStringList{a + "1" + szTxt, a + "2" + szTxt, a + "3" + szTxt}
+        << QStringList{szTaken, szTaken, szPending} << QStringList{szTaken, szTaken, szMade}
+        << QStringList{a + "1" + szTxt + "=", a + "2" + szTxt + "=", a + "3" + szTxt + "="};
+}
+
+void TestNextRun::creationRowsShowTheNextRun()
+{
+    // The rows of 创建文件 say what the run will meet in 创建目录: what earlier
+    // runs made there and what the user keeps there, after any change.
+    QFETCH(bool, autoRename);
+    QFETCH(QStringList, before);
+    QFETCH(bool, firstRun);
+    QFETCH(QString, change);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, statuses);
+    QFETCH(QStringList, outcomes);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = autoRename;
+    operParamStore().autoCreateDir = false;
+    QVERIFY(TestFiles::makeTree(m_dir->path(), before + QStringList{"out/"}));
+    setUpCreation(2, !autoRename, QString::fromUtf8("一月"));
+    if (firstRun) {
+        startAndWait();
+        const QString szMade = QString::fromUtf8("创建成功");
+        QCOMPARE(paintedStatuses(Create::Status), (QStringList{szMade, szMade}));
+    }
+    if (change == QLatin1String("count")) {
+        enterCreateCount(3);
+    } else {
+        chooseCreateFolder(path("out"));
+        chooseCreateFolder(m_dir->path());
+    }
+    QTRY_COMPARE(column(Create::Name), names);
+    QTRY_COMPARE(paintedStatuses(Create::Status), statuses);
+    shot(QStringLiteral("creation_%1_%2%3").arg(change, firstRun ? "run" : "user", autoRename ? "_renumbered" : ""));
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(Create::Status), outcomes);
+    QCOMPARE(column(Create::Name), names);
+    tree << "out/";
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::renumberingShowsInEveryTask_data()
+{
+    QTest::addColumn<QString>("page");   // the task's page button
+    QTest::addColumn<QString>("entry");  // listed there, under the test's folder ("/" ends a folder)
+    QTest::addColumn<QString>("name");   // its new name, which another program takes before the run
+    QTest::addColumn<QStringList>("tree"); // after the run once 自动解决重名冲突 is on
+    const QString a = QString::fromUtf8("图"), b = QString::fromUtf8("夹");
+    QTest::newRow("重命名文件") << "btnPageFileRename" << "x.jpg=x" << a + ".jpg"
+                            << QStringList{a + ".jpg=other", a + "(1).jpg=x"};
+    QTest::newRow("重命名文件夹") << "btnPageDirRename" << "d/in.txt=i" << b
+                             << QStringList{b + "/", b + "/in.txt=other", b + "(1)/", b + "(1)/in.txt=i"};
+}
+
+void TestNextRun::renumberingShowsInEveryTask()
+{
+    // 自动解决重名冲突 is one switch for every task: turned on while another
+    // page shows, a row the run failed for a taken name reads as pending
+    // again, as the next run numbers it.
+    QFETCH(QString, page);
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(QStringList, tree);
+    operParamStore().autoRename = false;
+    const EmBusinessType nType = page == QLatin1String("btnPageFileRename") ? BusinessRenameFile : BusinessRenameDir;
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {entry}));
+    choosePage(qPrintable(page), nType);
+    addAndWait({path(entry.section(QLatin1Char('/'), 0, 0).section(QLatin1Char('='), 0, 0))});
+    nameWithoutNumbers(QFileInfo(name).completeBaseName());
+    QTRY_COMPARE(column(Rename::NewName), QStringList{name});
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {name + (entry.contains('/') ? "/in.txt=other" : "=other")}));
+    startAndWait();
+    const QString szTaken = QString::fromUtf8("文件已存在");
+    QCOMPARE(paintedStatuses(), QStringList{szTaken});
+
+    choosePage("btnPageCreateFile", BusinessCreateFile);
+    setAutoRename(true);
+    choosePage(qPrintable(page), nType);
+    QTRY_COMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    shot(QStringLiteral("renumbering_turned_on_%1").arg(page));
+
+    startAndWait();
+    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::failedCreationSaysWhatToDo_data()
+{
+    QTest::addColumn<QString>("name");   // the one row's, typed as 创建名称
+    QTest::addColumn<QString>("advice"); // the dialog's line, empty where it offers 联系客服
+    QTest::newRow("name taken") << QString::fromUtf8("一月")
+                                << QString::fromUtf8("文件名已被占用，可在“通用设置”中开启\n"
+                                                     "“自动解决重名冲突”，或更换名称、目录后再试。");
+    QTest::newRow("name refused") << QStringLiteral(".b") << QString();
+}
+
+void TestNextRun::failedCreationSaysWhatToDo()
+{
+    // A creation run whose every row failed: for a name taken in the folder,
+    // which the user can mend, the dialog says how instead of offering the
+    // customer service.
+    QFETCH(QString, name);
+    QFETCH(QString, advice);
+    operParamStore().autoCreateDir = false;
+    QVERIFY(TestFiles::write(path(QString::fromUtf8("一月.txt")), "u"));
+    setUpCreation(1, false, name);
+    QTRY_COMPARE(column(Create::Name), QStringList{name + ".txt"});
+    clickOn(widget<QPushButton>("btnStartOperation"));
+    CQDlgFail *lpDialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((lpDialog = window()->findChild<CQDlgFail *>()) && lpDialog->isVisible(), 30000);
+    QCOMPARE(lpDialog->findChild<QLabel *>("labelDetail")->text(), advice);
+    auto *lpService = lpDialog->findChild<QPushButton *>("btnRight");
+    auto *lpClose = lpDialog->findChild<QPushButton *>("btnLeft");
+    QCOMPARE(lpService->isVisible(), advice.isEmpty());
+    QCOMPARE(lpClose->text(), advice.isEmpty() ? QString::fromUtf8("取消") : QString::fromUtf8("知道了"));
+    const QImage stShot = shownScreen(lpDialog->frameGeometry());
+    QVERIFY(!stShot.isNull());
+    QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("nextrun")))
+                            .filePath(QStringLiteral("creation_failed_%1.png").arg(QTest::currentDataTag()).replace(' ', '_'))));
+
+    const QPointer<CQDlgFail> stOpen = lpDialog;
+    QVERIFY(XInput::clickWidget(lpClose));
+    QTRY_VERIFY(!stOpen);
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{QString::fromUtf8("一月.txt=u")});
 }
 
 void TestNextRun::timesAfterRunShowTheNextRun_data()
@@ -584,6 +903,63 @@ void TestNextRun::timesAfterRunShowTheNextRun()
     QCOMPARE(paintedStatuses(Time::Status), (QStringList{after, after}));
     for (const QString &szName : {QStringLiteral("a.txt"), QStringLiteral("b.txt")})
         QCOMPARE(QFileInfo(path(szName)).lastModified(), modified);
+}
+
+void TestNextRun::timeChangedAfterRunShowsTheNextRun_data()
+{
+    QTest::addColumn<bool>("undone");         // 撤销 with 修改时间 ticked, then the panel's time typed; else a cell's
+    QTest::addColumn<QStringList>("next");    // what the rows say then
+    QTest::addColumn<QList<int>>("years");    // of the files' last-write times after the next run
+    const QString szPending = QString::fromUtf8("待处理");
+    QTest::newRow("typed into a cell") << false << QStringList{szPending, QString::fromUtf8("修改成功")}
+                                       << QList<int>{2005, 2001};
+    QTest::newRow("ticked time, after an undo") << true << QStringList{szPending, szPending} << QList<int>{2005, 2005};
+}
+
+void TestNextRun::timeChangedAfterRunShowsTheNextRun()
+{
+    // After a time run, a time typed for the next run makes the rows it
+    // applies to read as pending, whatever they held.
+    QFETCH(bool, undone);
+    QFETCH(QStringList, next);
+    QFETCH(QList<int>, years);
+    choosePage("btnPageChangeFileAttr", BusinessFileTime);
+    QVERIFY(TestFiles::write(path("a.txt"), "a") && TestFiles::write(path("b.txt"), "b"));
+    addAndWait({path("a.txt"), path("b.txt")});
+    auto *lpModified = widget<QDateTimeEdit>("editFileAttrModificationTime");
+    lpModified->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    // Set up as the first run's settings, not under test.
+    widget<QCheckBox>("checkFileAttrModificationTime")->setChecked(true);
+    startAndWait();
+    const QString szDone = QString::fromUtf8("修改成功");
+    QCOMPARE(paintedStatuses(Time::Status), (QStringList{szDone, szDone}));
+
+    if (undone) {
+        // b.txt written since: the undo leaves it, and its row says so.
+        setChecked("checkFileAttrModificationTime", true);
+        QTRY_VERIFY(TestFiles::changeTimePassed(path("b.txt")));
+        QVERIFY(TestFiles::writeInPlace(path("b.txt"), "B"));
+        undoAndWait();
+        QTRY_COMPARE(paintedStatuses(Time::Status).value(0), QString::fromUtf8("待处理"));
+        QVERIFY(paintedStatuses(Time::Status).value(1) != QString::fromUtf8("待处理"));
+        typeYear(lpModified, 2005);
+    } else {
+        CQFileTableView *lpView = window()->currentFileView();
+        const QRect stCell = lpView->visualRect(window()->currentProxyModel()->index(0, Time::Modified));
+        QVERIFY(XInput::click(lpView->viewport()->mapToGlobal(stCell.center())));
+        CQFileTimeEdit *lpCell = nullptr;
+        QTRY_VERIFY((lpCell = lpView->viewport()->findChild<CQFileTimeEdit *>()) && lpCell->isVisible());
+        typeYear(lpCell->dateTimeEdit(), 2005);
+        const QPointer<CQFileTimeEdit> stOpen = lpCell;
+        QVERIFY(XInput::keyClick(Qt::Key_Return));
+        QTRY_VERIFY(!stOpen || !stOpen->isVisible());
+    }
+    QTRY_COMPARE(paintedStatuses(Time::Status), next);
+    shot(QStringLiteral("time_changed_%1").arg(undone ? "after_undo" : "in_cell"));
+
+    startAndWait();
+    QCOMPARE(QFileInfo(path("a.txt")).lastModified().date().year(), years.at(0));
+    QCOMPARE(QFileInfo(path("b.txt")).lastModified().date().year(), years.at(1));
 }
 
 void TestNextRun::ownCopiesShowInTheNextRun_data()

@@ -107,7 +107,7 @@ void TestResultDialogs::onlyResultOneActs()
     const QString szTarget = run == int(EmRun::ExtractNames) ? "/tmp/out/names.txt" : "/tmp/out";
     // 10 rows in the run, 3 of the processed ones failed when all were processed.
     const int nFailed = processed == 10 ? 3 : 0;
-    QPointer<CQDlgRunResult> lpDialog = RunResultDialog::show(EmRun(run), nullptr, processed, 10, nFailed, szTarget,
+    QPointer<CQDlgRunResult> lpDialog = RunResultDialog::show(EmRun(run), nullptr, processed, 10, nFailed, szTarget, QString(),
                                                               [&nServiceCalls] { ++nServiceCalls; });
     QVERIFY(lpDialog);
     QVERIFY(lpDialog->isVisible());
@@ -125,7 +125,7 @@ void TestResultDialogs::onlyResultOneActs()
 void TestResultDialogs::nothingProcessedShowsNothing()
 {
     RecordingFileRevealer recorder;
-    QVERIFY(!RunResultDialog::show(EmRun::CreateFiles, nullptr, 0, 10, 0, "/tmp", {}));
+    QVERIFY(!RunResultDialog::show(EmRun::CreateFiles, nullptr, 0, 10, 0, "/tmp", QString(), {}));
     QVERIFY(recorder.calls.isEmpty());
 }
 
