@@ -175,7 +175,7 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = operatorErrorText(lengthFailure(nCode, szTemplate, stRow.path), TextSetRename);
     else if (WinError::isTargetTaken(nCode))
         stRow.failure = operatorErrorText(WinError::AlreadyExists, TextSetRename);
-    stRow.taken = isTargetExistsCode(nCode);
+    stRow.taken = WinError::isTargetTaken(nCode);
     return stRow;
 }
 
