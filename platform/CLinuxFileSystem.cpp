@@ -95,12 +95,30 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     // have left, or not the file at all, so nothing is removed.
     if (!stLink.isAt())
         return WinError::TargetReplaced;
-    if (!stLink.leadsTo(szSrc))
-        return WinError::SharingViolation;
-    if (::unlink(szSrc.constData()) == 0)
-        return WinError::Success;
-    const int nCode = lastCode();
-    stLink.removeIfAt();
+    // The source goes only once proven, under a name of its own, to be the entry linked.
+    const int nCode = removeIfProven(szSrc, [fdSrc](int, const QByteArray &, const struct statx &stx) {
+        return isOpenOn(fdSrc, stx) ? int(WinError::Success) : int(WinError::SharingViolation);
+    });
+    // The new name goes again only while the source is still the file: where
+    // another took the source's name, the new one is all the file has left.
+    if (nCode != WinError::Success && stLink.leadsTo(szSrc))
+        stLink.removeIfAt();
+    return nCode;
+}
+
+int CLinuxFileSystem::removeIfProven(const QByteArray &szPath, const EntryAside::Prove &fnProve, QByteArray *lpLeftAt)
+{
+    QByteArray szName;
+    const int fdDir = openParent(szPath, szName);
+    if (fdDir < 0)
+        return lastCode();
+    QByteArray szLeft;
+    const int nCode = EntryAside::removeIfProven(
+        fdDir, szName, "~velmo-moved-", fnProve, &szLeft,
+        [this](int fd, const QByteArray &szFrom, const QByteArray &szTo) { return renameInFolder(fd, szFrom, szTo); });
+    ::close(fdDir);
+    if (lpLeftAt)
+        *lpLeftAt = szLeft.isEmpty() ? szLeft : szPath.left(szPath.lastIndexOf('/') + 1) + szLeft;
     return nCode;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryAside.h"
 #include "IFileSystem.h"
 
 class CMadeEntry;
@@ -86,12 +87,19 @@ private:
     int copyRegular(const QByteArray &szSrc, const QByteArray &szDst, CMadeEntry &stCopy, CEntryId *lpMade,
                     EmKeep emKeep);
     int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
-    // Removes the source of a move to another file system (stLook its look as it
-    // was copied), or, where it stays, the copy held in stMade.
-    int removeMovedSource(const QByteArray &szSrc, const struct stat &stLook, CMadeEntry &stMade);
+    // The identity of the entry at szPath (as madeEntryId reads it, without the
+    // generation) while it is the one stLook looked at, unchanged; false otherwise.
+    bool lookAgain(const QByteArray &szPath, const struct stat &stLook, CEntryId &stId) const;
+    // Removes the source of a move to another file system (stLook its identity,
+    // read before its bytes were), or, where it stays, the copy held in stMade.
+    int removeMovedSource(const QByteArray &szSrc, const CEntryId &stLook, CMadeEntry &stMade);
     // Recreates the link szSrc (stLink its look) at szDst, held in stMade.
     int copyLink(const QByteArray &szSrc, struct stat &stLink, const QByteArray &szDst, CMadeEntry &stMade);
     int moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
+    // Removes the entry at szPath once fnProve proves it set aside (EntryAside,
+    // through renameInFolder); lpLeftAt gets the path it stays at where it could
+    // not go back under its name.
+    int removeIfProven(const QByteArray &szPath, const EntryAside::Prove &fnProve, QByteArray *lpLeftAt = nullptr);
     // Moves by a hard link, which replaces nothing, then removes the source;
     // NotSupported (which no move gives otherwise) where links are not offered.
     int moveByHardLink(const QByteArray &szSrc, const QByteArray &szDst);

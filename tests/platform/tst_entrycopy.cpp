@@ -1,6 +1,7 @@
 #include "CLinuxFileSystem.h"
 #include "WinError.h"
 #include "support/CInterferedCopyFileSystem.h"
+#include "support/SmallInodeMount.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -19,13 +21,21 @@
 
 namespace {
 
-// A file system without the no-replace rename (EINVAL), where a hard link stands
-// in for it: somebody removes the new link at once and saves a file of their own
-// under its name.
+// A file system without the no-replace rename (EINVAL) anywhere, where a hard
+// link stands in for it: somebody removes the new link (or the source) at once
+// and saves a file of their own under its name.
 class CReplacedLinkFileSystem : public CLinuxFileSystem
 {
+public:
+    bool replaceSource = false;
+
 protected:
     int renameNoReplace(const QByteArray &, const QByteArray &) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    int renameInFolder(int, const QByteArray &, const QByteArray &) override
     {
         errno = EINVAL;
         return -1;
@@ -33,11 +43,28 @@ protected:
     int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
     {
         const int nResult = CLinuxFileSystem::linkEntry(szSrc, szDst);
+        const QString szReplaced = QFile::decodeName(replaceSource ? szSrc : szDst);
         if (nResult == 0) {
-            QFile::remove(QFile::decodeName(szDst));
-            TestFiles::write(QFile::decodeName(szDst), "theirs");
+            QFile::remove(szReplaced);
+            TestFiles::write(szReplaced, "theirs");
         }
         return nResult;
+    }
+};
+
+// A move from a disk whose clock ticks in whole seconds: somebody writes into
+// the source, keeping its size, once its bytes were copied.
+class CRewrittenSourceFileSystem : public CInterferedCopyFileSystem
+{
+public:
+    QString source;
+
+protected:
+    bool copyBytes(int fdIn, int fdOut) override
+    {
+        const bool blCopied = CInterferedCopyFileSystem::copyBytes(fdIn, fdOut);
+        TestFiles::writeInPlace(source, "DATA");
+        return blCopied;
     }
 };
 
@@ -47,13 +74,18 @@ protected:
 class CRacedSourceFileSystem : public CInterferedCopyFileSystem
 {
 public:
-    enum class EmRace { Replaced, WrittenInto, NamedAgainOnceAside, NoSuchRename };
+    enum class EmRace { Replaced, WrittenInto, NamedAgainOnceAside, NoSuchRename, ReplacedWithoutSuchRename };
     EmRace race = EmRace::Replaced;
     QString source;
 
 protected:
     int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
     {
+        // A disk without the rename refuses it every time.
+        if (race == EmRace::ReplacedWithoutSuchRename && m_blDone) {
+            errno = EINVAL;
+            return -1;
+        }
         if (std::exchange(m_blDone, true))
             return CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
         switch (race) {
@@ -73,6 +105,11 @@ protected:
             return nResult;
         }
         case EmRace::NoSuchRename:
+            errno = EINVAL;
+            return -1;
+        case EmRace::ReplacedWithoutSuchRename:
+            TestFiles::write(source + ".new", "theirs");
+            ::rename(QFile::encodeName(source + ".new").constData(), QFile::encodeName(source).constData());
             errno = EINVAL;
             return -1;
         }
@@ -106,9 +143,12 @@ private slots:
     void targetReplacedDuringALargeCopy();
     void modesRefused_data();
     void modesRefused();
+    void hardLinkReplacedBeforeTheSourceGoes_data();
     void hardLinkReplacedBeforeTheSourceGoes();
     void sourceChangedAsItGoes_data();
     void sourceChangedAsItGoes();
+    void sourceRewrittenWithinTheClocksTick_data();
+    void sourceRewrittenWithinTheClocksTick();
 };
 
 void TestEntryCopy::targetReplacedWhileWritten_data()
@@ -228,15 +268,28 @@ void TestEntryCopy::modesRefused()
     QCOMPARE(TestFiles::tree(tmp.path()), stAfter);
 }
 
+void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes_data()
+{
+    QTest::addColumn<bool>("replaceSource");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("new name") << false << int(WinError::TargetReplaced) << QStringList{"a=data", "x=theirs"};
+    // The new name is all the file has left, and theirs is not the file.
+    QTest::newRow("source") << true << int(WinError::SharingViolation) << QStringList{"a=theirs", "x=data"};
+}
+
 // Where a hard link stands in for the no-replace rename, the source goes only
-// while the new name is still that link.
+// while the new name is still that link and the source's name still the file.
 void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
 {
+    QFETCH(bool, replaceSource);
     QTemporaryDir tmp;
     QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
     CReplacedLinkFileSystem fs;
-    QCOMPARE(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), int(WinError::TargetReplaced));
-    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
+    fs.replaceSource = replaceSource;
+    QTEST(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), "code");
+    QTEST(TestFiles::tree(tmp.path()), "left");
 }
 
 QTEST_GUILESS_MAIN(TestEntryCopy)
@@ -259,6 +312,8 @@ void TestEntryCopy::sourceChangedAsItGoes_data()
                                             << QStringList{"a=theirs", "x=data"};
     QTest::newRow("no no-replace rename") << int(EmRace::NoSuchRename) << int(WinError::Success)
                                           << QStringList{"x=data"};
+    QTest::newRow("replaced, no no-replace rename")
+        << int(EmRace::ReplacedWithoutSuchRename) << nChanged << QStringList{"a=theirs"};
 }
 
 void TestEntryCopy::sourceChangedAsItGoes()
@@ -271,4 +326,31 @@ void TestEntryCopy::sourceChangedAsItGoes()
     fs.source = tmp.filePath("a");
     QTEST(fs.moveFile(fs.source, tmp.filePath("x")), "code");
     QTEST(TestFiles::tree(tmp.path()), "left");
+}
+
+void TestEntryCopy::sourceRewrittenWithinTheClocksTick_data()
+{
+    QTest::addColumn<bool>("wholeSeconds");
+    QTest::newRow("fine clock") << false;
+    QTest::newRow("whole seconds") << true;
+}
+
+// Rewritten within the tick of the disk's clock, the source keeps its size and
+// every stamp: only its bytes tell it from the copy, which goes, and it stays.
+void TestEntryCopy::sourceRewrittenWithinTheClocksTick()
+{
+    QFETCH(bool, wholeSeconds);
+    std::unique_ptr<CSmallInodeMount> lpMount;
+    if (wholeSeconds) {
+        lpMount = std::make_unique<CSmallInodeMount>(false);
+        if (!lpMount->isMounted(false))
+            QSKIP("mounting an ext4 of 128-byte inodes takes root");
+    }
+    QTemporaryDir tmp(lpMount ? lpMount->path() + QStringLiteral("/velmo-test-XXXXXX") : QDir::tempPath() + QStringLiteral("/velmo-test-XXXXXX"));
+    QVERIFY(tmp.isValid());
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CRewrittenSourceFileSystem fs;
+    fs.source = tmp.filePath("a");
+    QCOMPARE(fs.moveFile(fs.source, tmp.filePath("x")), int(WinError::SharingViolation));
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=DATA"}));
 }
