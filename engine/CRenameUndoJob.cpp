@@ -132,7 +132,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
             return nCode;
         if (id.isUnchanged(stInfo.madeEntry))
             return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : copiedFrom(stInfo),
-                                 m_limits, m_context.keepGoing, &m_putBack);
+                                 m_context.keepGoing, &m_putBack);
         return id == stInfo.madeEntry ? kChangedSince : kReplacedSince;
     }
     const int nCode = fileSystem().entryId(szNow, id);

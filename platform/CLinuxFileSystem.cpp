@@ -96,7 +96,7 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     if (!stLink.isAt())
         return WinError::TargetReplaced;
     // The source goes only once proven, under a name of its own, to be the entry linked.
-    const int nCode = removeIfProven(szSrc, [fdSrc](int, const QByteArray &, const struct statx &stx) {
+    const int nCode = removeAside(szSrc, "~velmo-moved-", [fdSrc](int, const QByteArray &, const struct statx &stx) {
         return isOpenOn(fdSrc, stx) ? int(WinError::Success) : int(WinError::SharingViolation);
     });
     // The new name goes again only while the source is still the file: where
@@ -106,7 +106,8 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     return nCode;
 }
 
-int CLinuxFileSystem::removeIfProven(const QByteArray &szPath, const EntryAside::Prove &fnProve, QByteArray *lpLeftAt)
+int CLinuxFileSystem::removeAside(const QByteArray &szPath, const QByteArray &szTag, const EntryAside::Prove &fnProve,
+                                  QByteArray *lpLeftAt)
 {
     QByteArray szName;
     const int fdDir = openParent(szPath, szName);
@@ -114,7 +115,7 @@ int CLinuxFileSystem::removeIfProven(const QByteArray &szPath, const EntryAside:
         return lastCode();
     QByteArray szLeft;
     const int nCode = EntryAside::removeIfProven(
-        fdDir, szName, "~velmo-moved-", fnProve, &szLeft,
+        fdDir, szName, szTag, fnProve, &szLeft,
         [this](int fd, const QByteArray &szFrom, const QByteArray &szTo) { return renameInFolder(fd, szFrom, szTo); });
     ::close(fdDir);
     if (lpLeftAt)
@@ -188,28 +189,18 @@ int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, 
     return nCode == WinError::AlreadyExists ? WinError::FileExists : nCode;
 }
 
-int CLinuxFileSystem::deleteFile(const QString &szPath)
+int CLinuxFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
+                                     const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt)
 {
-    return ::unlink(encode(szPath).constData()) == 0 ? 0 : lastCode();
-}
-
-int CLinuxFileSystem::ownerWritable(const QString &szPath, bool &blWritable)
-{
-    struct stat st;
-    if (::stat(encode(szPath).constData(), &st) != 0)
-        return lastCode();
-    blWritable = (st.st_mode & S_IWUSR) != 0;
-    return WinError::Success;
-}
-
-int CLinuxFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
-{
-    const Path sz = encode(szPath);
-    struct stat st;
-    if (::stat(sz.constData(), &st) != 0)
-        return lastCode();
-    const mode_t nMode = blWritable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~mode_t(S_IWUSR));
-    return ::chmod(sz.constData(), nMode & 07777) == 0 ? 0 : lastCode();
+    const QString szFolder = szPath.left(szPath.lastIndexOf(QLatin1Char('/')) + 1);
+    QByteArray szLeft;
+    const int nCode = removeAside(
+        encode(szPath), encode(szTag),
+        [&](int, const QByteArray &szAside, const struct statx &) { return fnProve(szFolder + QFile::decodeName(szAside)); },
+        &szLeft);
+    if (lpLeftAt)
+        *lpLeftAt = QFile::decodeName(szLeft);
+    return nCode;
 }
 
 // nSubMillis: the nanoseconds below the time's millisecond.
@@ -327,11 +318,6 @@ int CLinuxFileSystem::makePath(const QString &szPath)
     return ::stat(sz.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : nCode;
 }
 
-int CLinuxFileSystem::removeDir(const QString &szPath)
-{
-    return ::rmdir(encode(szPath).constData()) == 0 ? 0 : lastCode();
-}
-
 int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
     const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -368,11 +354,11 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stx) != 0
         || !S_ISREG(stx.stx_mode))
         nCode = WinError::AccessDenied;
-    else if (!stOnlyIf.isNull() && keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)) != stOnlyIf)
+    else if (stOnlyIf.isNull() || keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)) != stOnlyIf)
         nCode = WinError::EntryReplaced;
     else if (::ftruncate(fd, 0) != 0)
         nCode = lastCode();
-    const bool blReservedEmptied = nCode == WinError::Success && !stOnlyIf.isNull();
+    const bool blReservedEmptied = nCode == WinError::Success;
     const char *lpData = szData.constData();
     for (qint64 nLeft = szData.size(); nCode == WinError::Success && nLeft > 0;) {
         const ssize_t n = ::write(fd, lpData, size_t(nLeft));

@@ -13,18 +13,17 @@ class CLinuxFileSystem : public IFileSystem
 public:
     int moveFile(const QString &szExisting, const QString &szNew) override;
     int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
-    int deleteFile(const QString &szPath) override;
-    int ownerWritable(const QString &szPath, bool &blWritable) override;
-    int setOwnerWritable(const QString &szPath, bool blWritable) override;
+    int removeIfProven(const QString &szPath, const QString &szTag,
+                       const std::function<int(const QString &szAside)> &fnProve,
+                       QString *lpLeftAt = nullptr) override;
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                      const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
                      const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) override;
     bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
-    int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
-    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
+    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
     int madeEntryId(const QString &szPath, CEntryId &stId) override;
@@ -96,10 +95,11 @@ private:
     // Recreates the link szSrc (stLink its look) at szDst, held in stMade.
     int copyLink(const QByteArray &szSrc, struct stat &stLink, const QByteArray &szDst, CMadeEntry &stMade);
     int moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
-    // Removes the entry at szPath once fnProve proves it set aside (EntryAside,
-    // through renameInFolder); lpLeftAt gets the path it stays at where it could
-    // not go back under its name.
-    int removeIfProven(const QByteArray &szPath, const EntryAside::Prove &fnProve, QByteArray *lpLeftAt = nullptr);
+    // Removes the entry at szPath once fnProve proves it set aside under a name
+    // of szTag's (EntryAside, through renameInFolder); lpLeftAt gets the path it
+    // stays at where it could not go back under its name.
+    int removeAside(const QByteArray &szPath, const QByteArray &szTag, const EntryAside::Prove &fnProve,
+                    QByteArray *lpLeftAt = nullptr);
     // Moves by a hard link, which replaces nothing, then removes the source;
     // NotSupported (which no move gives otherwise) where links are not offered.
     int moveByHardLink(const QByteArray &szSrc, const QByteArray &szDst);

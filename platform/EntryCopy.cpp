@@ -342,8 +342,8 @@ int CLinuxFileSystem::renameInFolder(int fdDir, const QByteArray &szName, const 
 int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const CEntryId &stLook, CMadeEntry &stMade)
 {
     QByteArray szLeft;
-    const int nCode = removeIfProven(
-        szSrc,
+    const int nCode = removeAside(
+        szSrc, "~velmo-moved-",
         [&](int fdDir, const QByteArray &szAside, const struct statx &stx) {
             const CEntryId stAside = keptIdentity(madeIdOf(stx, -1));
             if (stAside != stLook || !stAside.holdsWrite(stLook))

@@ -426,8 +426,8 @@ void TestRenameUndo::failureCodes_data()
     QTest::newRow("in use") << 1 << "moveFile" << 32 << "3:File is occupied";
     QTest::newRow("cancelled") << 0 << "moveFile" << 1223 << QString("3:用户取消");
     QTest::newRow("other") << 0 << "moveFile" << 1117 << "3:Unknow error";
-    QTest::newRow("copy in use") << 2 << "deleteFile" << 32 << "3:File is occupied";
-    QTest::newRow("copied folder not emptied") << 2 << "deleteFile" << 5 << QString("3:删除失败");
+    QTest::newRow("copy in use") << 2 << "removeIfProven" << 32 << "3:File is occupied";
+    QTest::newRow("copied folder not emptied") << 2 << "removeIfProven" << 5 << QString("3:删除失败");
 }
 
 void TestRenameUndo::failureCodes()
