@@ -96,9 +96,15 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     if (!stLink.isAt())
         return WinError::TargetReplaced;
     // The source goes only once proven, under a name of its own, to be the entry linked.
-    const int nCode = removeAside(szSrc, "~velmo-moved-", [fdSrc](int, const QByteArray &, const struct statx &stx) {
-        return isOpenOn(fdSrc, stx) ? int(WinError::Success) : int(WinError::SharingViolation);
-    });
+    QByteArray szLeft;
+    const int nCode = removeAside(
+        szSrc, "~velmo-moved-",
+        [fdSrc](int, const QByteArray &, const struct statx &stx) {
+            return isOpenOn(fdSrc, stx) ? int(WinError::Success) : int(WinError::SharingViolation);
+        },
+        &szLeft);
+    if (!szLeft.isEmpty())
+        return WinError::SourceKeptAside;
     // The new name goes again only while the source is still the file: where
     // another took the source's name, the new one is all the file has left.
     if (nCode != WinError::Success && stLink.leadsTo(szSrc))

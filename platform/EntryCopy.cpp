@@ -355,7 +355,10 @@ int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const CEntryId 
         },
         &szLeft);
     // Where the source stays aside, so does the copy: nothing of the file's goes.
-    if (nCode != WinError::Success && szLeft.isEmpty())
-        stMade.removeIfAt();
+    if (nCode == WinError::Success)
+        return nCode;
+    if (!szLeft.isEmpty())
+        return WinError::SourceKeptAside;
+    stMade.removeIfAt();
     return nCode;
 }

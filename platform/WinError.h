@@ -20,6 +20,8 @@ enum : int {
     EntryReplaced = -5,     // the program's own: another entry is now where the run left one
     EntryChanged = -7,      // the program's own: the entry the run left was changed since
     TargetReplaced = -8,    // the program's own: another entry took the place of the copy being made; both stay
+    SourceKeptAside = -9,   // the program's own: a moved source, changed meanwhile, stays under its aside name
+                            // ("name~velmo-moved-…"), its own name taken meanwhile; the copy stays too
 };
 
 // System errors without a Windows counterpart keep their number behind this

@@ -976,6 +976,10 @@
         <translation>写入期间目标已被其他文件替换，两者均已保留</translation>
     </message>
     <message>
+        <source>The source changed while it was moved and another file took its name; it is kept in the same folder, named as before with ~velmo-moved- and a random ending</source>
+        <translation>移动期间源文件有变动，且其名称已被其他文件占用；它保留在原文件夹中，名为原名后加 ~velmo-moved- 及随机字符</translation>
+    </message>
+    <message>
         <source>Unknow error</source>
         <translation>未知错误</translation>
     </message>

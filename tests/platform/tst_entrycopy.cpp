@@ -74,7 +74,14 @@ protected:
 class CRacedSourceFileSystem : public CInterferedCopyFileSystem
 {
 public:
-    enum class EmRace { Replaced, WrittenInto, NamedAgainOnceAside, NoSuchRename, ReplacedWithoutSuchRename };
+    enum class EmRace {
+        Replaced,
+        WrittenInto,
+        NamedAgainOnceAside,
+        WrittenIntoThenNamedAgain,
+        NoSuchRename,
+        ReplacedWithoutSuchRename
+    };
     EmRace race = EmRace::Replaced;
     QString source;
 
@@ -100,6 +107,15 @@ protected:
             break;
         }
         case EmRace::NamedAgainOnceAside: {
+            const int nResult = CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
+            TestFiles::write(source, "theirs");
+            return nResult;
+        }
+        case EmRace::WrittenIntoThenNamedAgain: {
+            QFile stFile(source);
+            if (stFile.open(QIODevice::Append))
+                stFile.write(" and more");
+            stFile.close();
             const int nResult = CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
             TestFiles::write(source, "theirs");
             return nResult;
@@ -310,6 +326,11 @@ void TestEntryCopy::sourceChangedAsItGoes_data()
     // The file copied is already aside: it goes, and the new file stays.
     QTest::newRow("named again once aside") << int(EmRace::NamedAgainOnceAside) << int(WinError::Success)
                                             << QStringList{"a=theirs", "x=data"};
+    // Written into, and its name taken once it is aside: it stays there, under a
+    // name that still shows its own, and so does the copy.
+    QTest::newRow("written into, then its name taken")
+        << int(EmRace::WrittenIntoThenNamedAgain) << int(WinError::SourceKeptAside)
+        << QStringList{"a=theirs", "a~velmo-moved-*=data and more", "x=data"};
     QTest::newRow("no no-replace rename") << int(EmRace::NoSuchRename) << int(WinError::Success)
                                           << QStringList{"x=data"};
     QTest::newRow("replaced, no no-replace rename")
@@ -325,7 +346,9 @@ void TestEntryCopy::sourceChangedAsItGoes()
     fs.race = CRacedSourceFileSystem::EmRace(race);
     fs.source = tmp.filePath("a");
     QTEST(fs.moveFile(fs.source, tmp.filePath("x")), "code");
-    QTEST(TestFiles::tree(tmp.path()), "left");
+    QStringList stLeft = TestFiles::tree(tmp.path());
+    stLeft.replaceInStrings(QRegularExpression("~velmo-moved-[0-9a-z]+"), "~velmo-moved-*");
+    QTEST(stLeft, "left");
 }
 
 void TestEntryCopy::sourceRewrittenWithinTheClocksTick_data()
