@@ -19,7 +19,7 @@ namespace {
 // size or its modification time (to the millisecond) has changed: a new file
 // written within the millisecond of the one it replaces is given a later time,
 // or a read in this process after the save would find the old keys.
-int keepApartForSettingsReaders(const QString &strPath, const QString &strNew)
+int keepApartForSettingsReaders(const QString &strPath, const QString &strNew, const CEntryId &stMade)
 {
     IFileSystem &fs = fileSystem();
     CEntryStatus stOld, stNew;
@@ -28,7 +28,8 @@ int keepApartForSettingsReaders(const QString &strPath, const QString &strNew)
     const int nCode = fs.entryStatus(strNew, stNew);
     if (nCode != WinError::Success || stNew.lastWrite > stOld.lastWrite)
         return nCode;
-    return fs.setFileTimes(strNew, QDateTime(), stOld.lastWrite.addMSecs(1), QDateTime(), CSubMillis());
+    // Only on the file made, as writeFile wrote only into it.
+    return fs.setFileTimes(strNew, QDateTime(), stOld.lastWrite.addMSecs(1), QDateTime(), CSubMillis(), stMade);
 }
 } // namespace
 
@@ -58,7 +59,7 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QVaria
             return errno != 0 ? WinError::fromErrno(errno) : int(WinError::AccessDenied);
         IFileSystem &fs = fileSystem();
         const int nWritten = fs.writeFile(strNew, text, stMade);
-        return nWritten != WinError::Success ? nWritten : keepApartForSettingsReaders(strPath, strNew);
+        return nWritten != WinError::Success ? nWritten : keepApartForSettingsReaders(strPath, strNew, stMade);
     });
     if (nCode != WinError::Success) {
         qWarning("Settings not saved: %s: error %d", qPrintable(QDir::toNativeSeparators(strPath)), nCode);
