@@ -52,20 +52,46 @@ protected:
     }
 };
 
-// A move from a disk whose clock ticks in whole seconds: somebody writes into
-// the source, keeping its size, once its bytes were copied.
+// A move from a disk whose clock ticks coarsely: somebody writes into the
+// source, keeping its size, once its bytes were copied. A real disk's stamps
+// (ext4 with 128-byte inodes ticks in whole seconds) or, standing in for them
+// (hourly), the identities read: then the write comes just before the source
+// is set aside, past every look at the real stamps.
 class CRewrittenSourceFileSystem : public CInterferedCopyFileSystem
 {
 public:
     QString source;
+    bool standIn = false;
+
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        if (!standIn)
+            return stId;
+        constexpr qint64 kHourNs = 3600LL * 1000000000LL;
+        CEntryId id = stId;
+        id.writeNs -= id.writeNs % kHourNs;
+        id.changeNs -= id.changeNs % kHourNs;
+        id.stampsFine = false;
+        return id;
+    }
 
 protected:
     bool copyBytes(int fdIn, int fdOut) override
     {
         const bool blCopied = CInterferedCopyFileSystem::copyBytes(fdIn, fdOut);
-        TestFiles::writeInPlace(source, "DATA");
+        if (!standIn)
+            TestFiles::writeInPlace(source, "DATA");
         return blCopied;
     }
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        if (standIn && !std::exchange(m_blWritten, true))
+            TestFiles::writeInPlace(source, "DATA");
+        return CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
+    }
+
+private:
+    bool m_blWritten = false;
 };
 
 // Every move goes to another file system; around the moment its source goes,
@@ -354,8 +380,10 @@ void TestEntryCopy::sourceChangedAsItGoes()
 void TestEntryCopy::sourceRewrittenWithinTheClocksTick_data()
 {
     QTest::addColumn<bool>("wholeSeconds");
-    QTest::newRow("fine clock") << false;
-    QTest::newRow("whole seconds") << true;
+    QTest::addColumn<bool>("standIn");
+    QTest::newRow("fine clock") << false << false;
+    QTest::newRow("whole seconds") << true << false;
+    QTest::newRow("hourly stand-in") << false << true;
 }
 
 // Rewritten within the tick of the disk's clock, the source keeps its size and
@@ -363,17 +391,20 @@ void TestEntryCopy::sourceRewrittenWithinTheClocksTick_data()
 void TestEntryCopy::sourceRewrittenWithinTheClocksTick()
 {
     QFETCH(bool, wholeSeconds);
+    QFETCH(bool, standIn);
     std::unique_ptr<CSmallInodeMount> lpMount;
     if (wholeSeconds) {
         lpMount = std::make_unique<CSmallInodeMount>(false);
         if (!lpMount->isMounted(false))
             QSKIP("mounting an ext4 of 128-byte inodes takes root");
     }
-    QTemporaryDir tmp(lpMount ? lpMount->path() + QStringLiteral("/velmo-test-XXXXXX") : QDir::tempPath() + QStringLiteral("/velmo-test-XXXXXX"));
+    const QString szRoot = lpMount ? lpMount->path() : QDir::tempPath();
+    QTemporaryDir tmp(szRoot + QStringLiteral("/velmo-test-XXXXXX"));
     QVERIFY(tmp.isValid());
     QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
     CRewrittenSourceFileSystem fs;
     fs.source = tmp.filePath("a");
+    fs.standIn = standIn;
     QCOMPARE(fs.moveFile(fs.source, tmp.filePath("x")), int(WinError::SharingViolation));
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=DATA"}));
 }
