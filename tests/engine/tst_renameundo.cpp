@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "CHeldFolder.h"
+#include "EntryIdentity.h"
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "FileTableLayout.h"
@@ -16,6 +17,7 @@
 #include "support/TestFiles.h"
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -1298,10 +1300,8 @@ public:
     {
         const int nCode = CNoBirthTimeFileSystem::moveFile(szExisting, szNew);
         CEntryId id;
-        if (nCode == 0 && m_renamesMove && entryId(szNew, id) == 0) {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_renames[id.inode];
-        }
+        if (nCode == 0 && entryId(szNew, id) == 0)
+            noteRename(id.inode);
         return nCode;
     }
     CEntryId keptIdentity(const CEntryId &stId) const override
@@ -1327,7 +1327,26 @@ public:
     int stopAt = 0; // 0: no stop
     int asks = 0;
 
+protected:
+    // The renames aside and back of a removal.
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        const int nResult = CNoBirthTimeFileSystem::renameInFolder(fdDir, szName, szAside);
+        struct stat st;
+        if (nResult == 0 && ::fstatat(fdDir, szAside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            noteRename(keptIdentity(EntryIdentity::idOfLook(st)).inode);
+        return nResult;
+    }
+
 private:
+    void noteRename(quint64 nInode)
+    {
+        if (!m_renamesMove)
+            return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_renames[nInode];
+    }
+
     FileInfoOperator &m_worker;
     QString m_source;
     bool m_renamesMove;
