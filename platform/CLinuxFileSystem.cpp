@@ -198,10 +198,12 @@ int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, 
 int CLinuxFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
                                      const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt)
 {
-    const QString szFolder = szPath.left(szPath.lastIndexOf(QLatin1Char('/')) + 1);
+    // A trailing separator or "." names no entry of its own.
+    const QString szClean = QDir::cleanPath(szPath);
+    const QString szFolder = szClean.left(szClean.lastIndexOf(QLatin1Char('/')) + 1);
     QByteArray szLeft;
     const int nCode = removeAside(
-        encode(szPath), encode(szTag),
+        encode(szClean), encode(szTag),
         [&](int, const QByteArray &szAside, const struct statx &) { return fnProve(szFolder + QFile::decodeName(szAside)); },
         &szLeft);
     if (lpLeftAt)
