@@ -168,8 +168,8 @@ public:
     // Whether szPath, a link not followed, is the folder stHeld holds.
     virtual int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) = 0;
     // Removes the folder at szPath only while it is the one stHeld holds
-    // (EntryReplaced otherwise) and empty, looked at and removed through one
-    // opened parent.
+    // (EntryReplaced otherwise) and empty, proven so once set aside, as
+    // removeIfProven does.
     virtual int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) = 0;
 
     // Files held open from their making (the export's reserved file).
