@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +68,29 @@ bool putBack(int fdDir, const QByteArray &szAside, const QByteArray &szName, boo
     return true;
 }
 
+// Whether szName of fdDir is a folder holding entries (a link not followed).
+// A folder can go back only by a rename, which some file systems do not offer
+// without replacing: one that cannot go is not set aside for nothing.
+bool holdsEntries(int fdDir, const QByteArray &szName)
+{
+    const int fd = ::openat(fdDir, szName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *lpDir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!lpDir) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    bool blHolds = false;
+    while (const dirent *lpEntry = ::readdir(lpDir)) {
+        if (qstrcmp(lpEntry->d_name, ".") != 0 && qstrcmp(lpEntry->d_name, "..") != 0) {
+            blHolds = true;
+            break;
+        }
+    }
+    ::closedir(lpDir);
+    return blHolds;
+}
+
 } // namespace
 
 namespace EntryAside {
@@ -92,6 +116,8 @@ int removeIfProven(int fdDir, const QByteArray &szName, const QByteArray &szTag,
 {
     if (lpLeftAt)
         lpLeftAt->clear();
+    if (holdsEntries(fdDir, szName))
+        return WinError::fromErrno(ENOTEMPTY);
     QByteArray szAside;
     if (setAside(fdDir, szName, szTag, fnRename, szAside) != 0)
         return WinError::fromErrno(errno);

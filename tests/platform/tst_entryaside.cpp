@@ -56,6 +56,10 @@ void TestEntryAside::removedOnlyOnceProven_data()
     QTest::newRow("empty folder") << QStringList{"a/"} << true << 0 << false << 0 << QStringList{} << false;
     QTest::newRow("folder not empty") << QStringList{"a/", "a/b=data"} << true << 0 << false << nNotEmpty
                                       << QStringList{"a/", "a/b=data"} << false;
+    // Without a no-replace rename a folder has no way back that refuses a taken
+    // name: one that cannot go is not even set aside.
+    QTest::newRow("folder not empty, no such rename") << QStringList{"a/", "a/b=data"} << true << EINVAL << false
+                                                      << nNotEmpty << QStringList{"a/", "a/b=data"} << false;
 }
 
 void TestEntryAside::removedOnlyOnceProven()
