@@ -97,12 +97,7 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
         return WinError::TargetReplaced;
     // The source goes only once proven, under a name of its own, to be the entry linked.
     QByteArray szLeft;
-    const int nCode = removeAside(
-        szSrc, "~velmo-moved-",
-        [fdSrc](int, const QByteArray &, const struct statx &stx) {
-            return isOpenOn(fdSrc, stx) ? int(WinError::Success) : int(WinError::SharingViolation);
-        },
-        &szLeft);
+    const int nCode = removeAside(szSrc, "~velmo-moved-", EntryAside::heldBy(fdSrc, WinError::SharingViolation), &szLeft);
     if (!szLeft.isEmpty())
         return WinError::SourceKeptAside;
     // The new name goes again only while the source is still the file: where

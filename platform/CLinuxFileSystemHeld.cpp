@@ -97,11 +97,7 @@ int lookAtHeld(const QString &szPath, int fdHeld, bool blRemove, bool &blSame)
     int nCode = WinError::Success;
     if (blRemove) {
         nCode = EntryAside::removeIfProven(fdParent, szName, "~velmo-made-",
-                                           [fdHeld](int, const QByteArray &, const struct statx &stx) {
-                                               return EntryIdentity::isOpenOn(fdHeld, stx)
-                                                   ? int(WinError::Success)
-                                                   : int(WinError::EntryReplaced);
-                                           });
+                                           EntryAside::heldBy(fdHeld, WinError::EntryReplaced));
         blSame = nCode != WinError::EntryReplaced;
         if (nCode == WinError::EntryReplaced)
             nCode = WinError::Success;

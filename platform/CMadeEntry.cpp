@@ -30,9 +30,7 @@ void CMadeEntry::removeIfAt()
     QByteArray szName;
     const int fdParent = LinuxPaths::openParent(m_szPath, szName);
     if (fdParent >= 0) {
-        EntryAside::removeIfProven(fdParent, szName, "~velmo-made-", [this](int, const QByteArray &, const struct statx &stx) {
-            return EntryIdentity::isOpenOn(m_fd, stx) ? int(WinError::Success) : int(WinError::EntryReplaced);
-        });
+        EntryAside::removeIfProven(fdParent, szName, "~velmo-made-", EntryAside::heldBy(m_fd, WinError::EntryReplaced));
         ::close(fdParent);
     }
     // A clean-up: the failure it follows is what the caller reports.

@@ -100,6 +100,13 @@ int renameNoReplace(int fdDir, const QByteArray &szFrom, const QByteArray &szTo)
     return ::renameat2(fdDir, szFrom.constData(), fdDir, szTo.constData(), RENAME_NOREPLACE);
 }
 
+Prove heldBy(int fdHeld, int nOtherwise)
+{
+    return [fdHeld, nOtherwise](int, const QByteArray &, const struct statx &stx) {
+        return EntryIdentity::isOpenOn(fdHeld, stx) ? int(WinError::Success) : nOtherwise;
+    };
+}
+
 QByteArray asideName(const QByteArray &szName, const QByteArray &szTag, int nRoom)
 {
     const QByteArray szEnding = szTag + QByteArray::number(QRandomGenerator::global()->generate64(), 36);

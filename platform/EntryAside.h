@@ -25,6 +25,10 @@ int renameNoReplace(int fdDir, const QByteArray &szFrom, const QByteArray &szTo)
 // the removal returns once it is back.
 using Prove = std::function<int(int fdDir, const QByteArray &szAside, const struct statx &stx)>;
 
+// The proof of an entry held open since: it is the one fdHeld is open on (whose
+// inode no other entry can be given meanwhile); nOtherwise where it is not.
+Prove heldBy(int fdHeld, int nOtherwise);
+
 // A fresh name beside szName that keeps it visible: szName (cut at a whole
 // character where the whole would not fit in nRoom bytes), szTag and a random ending.
 QByteArray asideName(const QByteArray &szName, const QByteArray &szTag, int nRoom = 255);

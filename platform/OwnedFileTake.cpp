@@ -1,7 +1,6 @@
 #include "OwnedFileTake.h"
 
 #include "EntryAside.h"
-#include "EntryIdentity.h"
 #include "LinuxPaths.h"
 #include "WinError.h"
 
@@ -70,9 +69,7 @@ bool takeOwnedFile(const QString &strFolder, const QString &strName, qint64 nMax
     QByteArray szName;
     const int fdDir = blOk ? LinuxPaths::openParent(path, szName) : -1;
     if (fdDir >= 0) {
-        EntryAside::removeIfProven(fdDir, szName, "~velmo-taken-", [fd](int, const QByteArray &, const struct statx &stx) {
-            return EntryIdentity::isOpenOn(fd, stx) ? int(WinError::Success) : int(WinError::EntryReplaced);
-        });
+        EntryAside::removeIfProven(fdDir, szName, "~velmo-taken-", EntryAside::heldBy(fd, WinError::EntryReplaced));
         ::close(fdDir);
     }
     ::close(fd);
