@@ -65,7 +65,7 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
     if (nCode != WinError::Success && blAside && szLeftAt.isEmpty() && lpPutBack
         && (nChecked == WinError::Success || nChecked == WinError::Cancelled))
         notePutBack(szPath, stChecked, *lpPutBack);
-    return nCode;
+    return szLeftAt.isEmpty() ? nCode : int(WinError::EntryKeptAside);
 }
 
 void deleteHeldIfAt(const QString &szPath, IHeldFile &stHeld)

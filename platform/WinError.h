@@ -22,6 +22,9 @@ enum : int {
     TargetReplaced = -8,    // the program's own: another entry took the place of the copy being made; both stay
     SourceKeptAside = -9,   // the program's own: a moved source, changed meanwhile, stays under its aside name
                             // ("name~velmo-moved-…"), its own name taken meanwhile; the copy stays too
+    // (-10 is kNameTooLong, NameLimits.h)
+    EntryKeptAside = -11,   // the program's own: an entry the undo set aside and left untouched stays under its
+                            // aside name ("name~velmo-undo-…"), its own name taken meanwhile
 };
 
 // System errors without a Windows counterpart keep their number behind this

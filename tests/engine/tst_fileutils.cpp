@@ -10,6 +10,7 @@
 #include "FreePort.h"
 #include "RandomText.h"
 #include "WinError.h"
+#include "support/CFakeFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -68,6 +69,26 @@ private:
     int m_nLinkRaces = 0;
 };
 
+// Somebody saves a file of their own under the name of an entry the undo has
+// just set aside (looked at there).
+class CNameTakenAsideFileSystem : public CFakeFileSystem
+{
+public:
+    explicit CNameTakenAsideFileSystem(const QString &szName)
+        : m_name(szName)
+    {
+    }
+    int madeEntryId(const QString &szPath, CEntryId &stId) override
+    {
+        if (szPath.contains(QStringLiteral("~velmo-undo-")))
+            TestFiles::write(m_name, "theirs");
+        return CFakeFileSystem::madeEntryId(szPath, stId);
+    }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 class TestFileUtils : public QObject
@@ -95,6 +116,7 @@ private slots:
     void fileTimes();
     void readOnlyFileDeleted();
     void racedRemovalLeavesNothingAside();
+    void entryLeftAsideSaysSo();
     void icons_data();
     void icons();
     void freePort();
@@ -533,6 +555,23 @@ void TestFileUtils::racedRemovalLeavesNothingAside()
     CRacedAsideFileSystem fs(szPath);
     QCOMPARE(deleteIfStill(szPath, id, QString()), int(WinError::EntryReplaced));
     QCOMPARE(TestFiles::tree(tmp.path()), QStringList{"a02=theirs"});
+}
+
+// An edited copy set aside whose name another file took meanwhile stays where
+// it is, and the answer says so, not that it was left untouched in its place.
+void TestFileUtils::entryLeftAsideSaysSo()
+{
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("a02");
+    QVERIFY(TestFiles::write(szPath, "copy"));
+    CEntryId id;
+    QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
+    QVERIFY(TestFiles::write(szPath, "edited"));
+    CNameTakenAsideFileSystem fs(szPath);
+    QCOMPARE(deleteIfStill(szPath, id, QString()), int(WinError::EntryKeptAside));
+    QStringList stTree = TestFiles::tree(tmp.path());
+    stTree.replaceInStrings(QRegularExpression("~velmo-undo-[0-9a-z]+"), "~velmo-undo-*");
+    QCOMPARE(stTree, (QStringList{"a02=theirs", "a02~velmo-undo-*=edited"}));
 }
 
 QTEST_MAIN(TestFileUtils)

@@ -429,6 +429,10 @@ void TestRenameUndo::failureCodes_data()
     QTest::newRow("cancelled") << 0 << "moveFile" << 1223 << QString("3:用户取消");
     QTest::newRow("other") << 0 << "moveFile" << 1117 << "3:Unknow error";
     QTest::newRow("copy in use") << 2 << "removeIfProven" << 32 << "3:File is occupied";
+    // Its name taken while it was aside: the row says where it is.
+    QTest::newRow("copy kept aside") << 2 << "removeIfProven" << int(WinError::EntryKeptAside)
+                                     << "3:Left untouched, but another file took its name meanwhile; it is kept in "
+                                        "the same folder, named as before with ~velmo-undo- and a random ending";
     QTest::newRow("copied folder not emptied") << 2 << "removeIfProven" << 5 << QString("3:删除失败");
 }
 
