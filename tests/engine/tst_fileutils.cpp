@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -115,8 +116,8 @@ private slots:
     void fileTimes_data();
     void fileTimes();
     void readOnlyFileDeleted();
-    void racedRemovalLeavesNothingAside();
-    void entryLeftAsideSaysSo();
+    void removalRaced_data();
+    void removalRaced();
     void icons_data();
     void icons();
     void freePort();
@@ -542,36 +543,44 @@ void TestFileUtils::freePort()
     QVERIFY(findFreeTcpPort() != 0);
 }
 
-// A copy's undo on a disk without the no-replace rename, where the user saves a
-// file over the copy's name as it goes: theirs stays under its name, and nothing
-// of the program's (a second name of their file) stays beside it.
-void TestFileUtils::racedRemovalLeavesNothingAside()
+void TestFileUtils::removalRaced_data()
 {
-    QTemporaryDir tmp;
-    const QString szPath = tmp.filePath("a02");
-    QVERIFY(TestFiles::write(szPath, "copy"));
-    CEntryId id;
-    QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
-    CRacedAsideFileSystem fs(szPath);
-    QCOMPARE(deleteIfStill(szPath, id, QString()), int(WinError::EntryReplaced));
-    QCOMPARE(TestFiles::tree(tmp.path()), QStringList{"a02=theirs"});
+    QTest::addColumn<bool>("edited");           // the copy, since the run
+    QTest::addColumn<bool>("withoutNoReplace"); // the disk has no no-replace rename (CRacedAsideFileSystem)
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+
+    // The user saves a file over the copy's name as it goes: theirs stays under
+    // its name, and nothing of the program's (a second name of their file) beside it.
+    QTest::newRow("replaced, no no-replace rename")
+        << false << true << int(WinError::EntryReplaced) << QStringList{"a02=theirs"};
+    // Edited, and its name taken while it is aside: it stays there, and the answer
+    // says so, not that it was left untouched in its place.
+    QTest::newRow("edited, name taken while aside")
+        << true << false << int(WinError::EntryKeptAside) << QStringList{"a02=theirs", "a02~velmo-undo-*=edited"};
 }
 
-// An edited copy set aside whose name another file took meanwhile stays where
-// it is, and the answer says so, not that it was left untouched in its place.
-void TestFileUtils::entryLeftAsideSaysSo()
+// A copy's removal by the undo, raced by the user.
+void TestFileUtils::removalRaced()
 {
+    QFETCH(bool, edited);
+    QFETCH(bool, withoutNoReplace);
     QTemporaryDir tmp;
     const QString szPath = tmp.filePath("a02");
     QVERIFY(TestFiles::write(szPath, "copy"));
     CEntryId id;
     QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
-    QVERIFY(TestFiles::write(szPath, "edited"));
-    CNameTakenAsideFileSystem fs(szPath);
-    QCOMPARE(deleteIfStill(szPath, id, QString()), int(WinError::EntryKeptAside));
+    if (edited)
+        QVERIFY(TestFiles::write(szPath, "edited"));
+    std::unique_ptr<IFileSystem> lpFs;
+    if (withoutNoReplace)
+        lpFs = std::make_unique<CRacedAsideFileSystem>(szPath);
+    else
+        lpFs = std::make_unique<CNameTakenAsideFileSystem>(szPath);
+    QTEST(deleteIfStill(szPath, id, QString()), "code");
     QStringList stTree = TestFiles::tree(tmp.path());
     stTree.replaceInStrings(QRegularExpression("~velmo-undo-[0-9a-z]+"), "~velmo-undo-*");
-    QCOMPARE(stTree, (QStringList{"a02=theirs", "a02~velmo-undo-*=edited"}));
+    QTEST(stTree, "left");
 }
 
 QTEST_MAIN(TestFileUtils)
