@@ -159,7 +159,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         if (!id.isUnchanged(stInfo.madeEntry))
             return kChangedSince;
         return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : copiedFrom(stInfo),
-                             m_limits, m_context.keepGoing, &m_putBack);
+                             m_context.keepGoing, &m_putBack);
     }
     const int nCode = fileSystem().entryId(szNow, id);
     if (nCode != WinError::Success)

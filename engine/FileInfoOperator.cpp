@@ -82,11 +82,6 @@ int FileInfoOperator::copyDir(QString szSrcDir, QString szDstDir)
     return copyFolderTree(szSrcDir, szDstDir, [this]() { return keepGoing(); });
 }
 
-int FileInfoOperator::removeDir(QString szDir)
-{
-    return removeFolderTree(szDir, [this]() { return keepGoing(); });
-}
-
 void FileInfoOperator::undoImpl()
 {
     const CWorkerJob job = beginCountedJob();

@@ -47,7 +47,6 @@ signals:
 private slots:
     void renameImpl();
     int copyDir(QString szSrcDir, QString szDstDir);
-    int removeDir(QString szDir);
     void undoImpl();
     void redoImpl();
     void changeFileAttrImpl();

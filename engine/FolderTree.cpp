@@ -137,7 +137,6 @@ struct CMadeRemoval
     const std::function<bool()> &keepGoing;
     const QString &source; // the folder copied
     CTimesRenewals *putBack;
-    CNameLimits limits;
     bool foreignKept = false;
     bool failed = false;
     bool stopped = false;
@@ -180,12 +179,13 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
             if (stRun.stopped)
                 return;
         }
-        fileSystem().removeDir(szPath);
+        // Only while empty, and only the folder made.
+        deleteIfStill(szPath, id, QString());
     } else {
         // At the top, the listed link to a folder copied as a link: its source is the link itself.
         const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
         const QString szSameAs = it->provesUnchanged() ? QString() : szFrom;
-        const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.limits, stRun.keepGoing, stRun.putBack);
+        const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.keepGoing, stRun.putBack);
         const bool blKept = nDeleted == kReplacedSince || nDeleted == kChangedSince;
         stRun.stopped = stRun.stopped || nDeleted == WinError::Cancelled;
         stRun.foreignKept = stRun.foreignKept || blKept;
@@ -318,35 +318,4 @@ bool CUndecodablePaths::contains(const QString &szPath)
         nSlash = nNext;
     }
     return false;
-}
-
-int removeFolderTree(const QString &szDir, const std::function<bool()> &fnKeepGoing)
-{
-    int nCode = WinError::Success;
-    const EmEntryKind emKind = kindOf(szDir);
-    if (emKind == EmEntryKind::Link) {
-        // Only the link goes; whatever it points to is not ours.
-        nCode = fileSystem().deleteFile(szDir);
-    } else if (emKind == EmEntryKind::Folder) {
-        QList<CDirEntry> stEntries;
-        nCode = fileSystem().listDir(szDir, stEntries);
-        for (const CDirEntry &entry : stEntries) {
-            if (!fnKeepGoing()) {
-                nCode = WinError::Cancelled;
-                break;
-            }
-            const QString szPath = childPath(szDir, entry.name);
-            if (entry.kind == EmEntryKind::Folder) {
-                nCode = removeFolderTree(szPath, fnKeepGoing);
-                if (nCode == WinError::Cancelled)
-                    break;
-            } else if (entry.kind == EmEntryKind::File) {
-                nCode = deleteFileForce(szPath);
-            } else {
-                nCode = fileSystem().deleteFile(szPath);
-            }
-        }
-        fileSystem().removeDir(szDir);
-    }
-    return kindOf(szDir) != EmEntryKind::None ? -1 : nCode;
 }

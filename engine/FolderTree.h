@@ -30,11 +30,6 @@ using CMadeEntries = QHash<QString, CEntryId>;
 int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
                    CMadeEntries *lpMade = nullptr);
 
-// Deletes folder szDir with everything in it: -1 when it still exists
-// afterwards (also after a stop), otherwise the last code met, 0 when every
-// deletion succeeded. A link, even to a folder, is removed as a link.
-int removeFolderTree(const QString &szDir, const std::function<bool()> &fnKeepGoing);
-
 // Deletes of szDir what a folder copy of szSource made there (stMade) and nothing
 // else: an entry is deleted only while it is the one made under its path, as it
 // was made (where its stamps cannot tell, with the bytes of its source in

@@ -175,6 +175,13 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
     case WinError::TargetReplaced:
         // The source, and whatever took the target's place, are left as they are.
         return OperatorTr::tr("The target was replaced by another file while being written; both were kept");
+    case WinError::EntryKeptAside:
+        return OperatorTr::tr("Left untouched, but another file took its name meanwhile; it is kept in the same "
+                              "folder, named as before with ~velmo-undo- and a random ending");
+    case WinError::SourceKeptAside:
+        // Where the user finds their file: beside the name another file now has.
+        return OperatorTr::tr("The source changed while it was moved and another file took its name; it is kept in "
+                              "the same folder, named as before with ~velmo-moved- and a random ending");
     default:
         break;
     }

@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "IFileSystem.h"
 #include "PrivateFiles.h"
+#include "WinError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,8 +64,14 @@ void syncContextMenuMarker(const QString &szSettingsFile, bool blContextMenuItem
         return;
     const QString szMarker = contextMenuMarkerPath(szSettingsFile);
     // Failures are not reported: the marker only hints to whatever shows the entry.
+    // Only a file goes: a folder or link put under its name stays.
     if (blContextMenuItem)
-        fileSystem().deleteFile(szMarker);
+        fileSystem().removeIfProven(szMarker, QStringLiteral("~velmo-marker-"), [](const QString &szAside) {
+            EmEntryKind emKind = EmEntryKind::None;
+            return fileSystem().entryKind(szAside, emKind) == WinError::Success && emKind == EmEntryKind::File
+                ? int(WinError::Success)
+                : int(WinError::EntryReplaced);
+        });
     else
         fileSystem().createNewFile(szMarker);
 }

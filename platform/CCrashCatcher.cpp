@@ -1,9 +1,11 @@
 #include "CCrashCatcher.h"
 
+#include "EntryAside.h"
 #include "LinuxPaths.h"
 #include "OwnedFileTake.h"
 #include "PrivateFiles.h"
 #include "ServiceSettings.h"
+#include "WinError.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -16,6 +18,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -113,7 +116,16 @@ QByteArray CCrashCatcher::install(const QString &strDataFolder)
         readOwnedFile(strPath, kMaxCrashText, &previous);
 
     const QByteArray path = LinuxPaths::encode(strPath);
-    ::unlink(path.constData());
+    // The last report goes once read, while it is still a file of this user's.
+    QByteArray szName;
+    const int fdFolder = LinuxPaths::openParent(path, szName);
+    if (fdFolder >= 0) {
+        EntryAside::removeIfProven(fdFolder, szName, "~velmo-read-", [](int, const QByteArray &, const struct statx &stx) {
+            return S_ISREG(stx.stx_mode) && stx.stx_uid == ::geteuid() ? int(WinError::Success)
+                                                                       : int(WinError::EntryReplaced);
+        });
+        ::close(fdFolder);
+    }
     const int nFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (nFd < 0) {
         qWarning("crash reports are off: %s cannot be made", qPrintable(strPath));

@@ -127,12 +127,32 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     // have left, or not the file at all, so nothing is removed.
     if (!stLink.isAt())
         return WinError::TargetReplaced;
-    if (!stLink.leadsTo(szSrc))
-        return WinError::SourceChanged;
-    if (::unlink(szSrc.constData()) == 0)
-        return WinError::Success;
-    const int nCode = lastCode();
-    stLink.removeIfAt();
+    // The source goes only once proven, under a name of its own, to be the entry linked.
+    QByteArray szLeft;
+    const int nCode = removeAside(szSrc, "~velmo-moved-", EntryAside::heldBy(fdSrc, WinError::SourceChanged), &szLeft);
+    if (!szLeft.isEmpty())
+        return WinError::SourceKeptAside;
+    // The new name goes again only while the source is still the file: where
+    // another took the source's name, the new one is all the file has left.
+    if (nCode != WinError::Success && stLink.leadsTo(szSrc))
+        stLink.removeIfAt();
+    return nCode;
+}
+
+int CLinuxFileSystem::removeAside(const QByteArray &szPath, const QByteArray &szTag, const EntryAside::Prove &fnProve,
+                                  QByteArray *lpLeftAt)
+{
+    QByteArray szName;
+    const int fdDir = openParent(szPath, szName);
+    if (fdDir < 0)
+        return lastCode();
+    QByteArray szLeft;
+    const int nCode = EntryAside::removeIfProven(
+        fdDir, szName, szTag, fnProve, &szLeft,
+        [this](int fd, const QByteArray &szFrom, const QByteArray &szTo) { return renameInFolder(fd, szFrom, szTo); });
+    ::close(fdDir);
+    if (lpLeftAt)
+        *lpLeftAt = szLeft.isEmpty() ? szLeft : szPath.left(szPath.lastIndexOf('/') + 1) + szLeft;
     return nCode;
 }
 
@@ -201,28 +221,20 @@ int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, 
     return WinError::takenAs(nCode, WinError::FileExists);
 }
 
-int CLinuxFileSystem::deleteFile(const QString &szPath)
+int CLinuxFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
+                                     const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt)
 {
-    return ::unlink(encode(szPath).constData()) == 0 ? 0 : lastCode();
-}
-
-int CLinuxFileSystem::ownerWritable(const QString &szPath, bool &blWritable)
-{
-    struct stat st;
-    if (::stat(encode(szPath).constData(), &st) != 0)
-        return lastCode();
-    blWritable = (st.st_mode & S_IWUSR) != 0;
-    return WinError::Success;
-}
-
-int CLinuxFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
-{
-    const Path sz = encode(szPath);
-    struct stat st;
-    if (::stat(sz.constData(), &st) != 0)
-        return lastCode();
-    const mode_t nMode = blWritable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~mode_t(S_IWUSR));
-    return ::chmod(sz.constData(), nMode & 07777) == 0 ? 0 : lastCode();
+    // A trailing separator or "." names no entry of its own.
+    const QString szClean = QDir::cleanPath(szPath);
+    const QString szFolder = szClean.left(szClean.lastIndexOf(QLatin1Char('/')) + 1);
+    QByteArray szLeft;
+    const int nCode = removeAside(
+        encode(szClean), encode(szTag),
+        [&](int, const QByteArray &szAside, const struct statx &) { return fnProve(szFolder + QFile::decodeName(szAside)); },
+        &szLeft);
+    if (lpLeftAt)
+        *lpLeftAt = QFile::decodeName(szLeft);
+    return nCode;
 }
 
 // nSubMillis: the nanoseconds below the time's millisecond.
@@ -359,11 +371,6 @@ int CLinuxFileSystem::isOwnFolder(const QString &szPath, bool &blOwn)
     return WinError::Success;
 }
 
-int CLinuxFileSystem::removeDir(const QString &szPath)
-{
-    return ::rmdir(encode(szPath).constData()) == 0 ? 0 : lastCode();
-}
-
 int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
     const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -400,11 +407,11 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
         nCode = lastCode();
     else if (!S_ISREG(stx.stx_mode))
         nCode = WinError::NotRegularFile;
-    else if (!stOnlyIf.isNull() && keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)) != stOnlyIf)
+    else if (stOnlyIf.isNull() || keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)) != stOnlyIf)
         nCode = WinError::EntryReplaced;
     else if (::ftruncate(fd, 0) != 0)
         nCode = lastCode();
-    const bool blReservedEmptied = nCode == WinError::Success && !stOnlyIf.isNull();
+    const bool blReservedEmptied = nCode == WinError::Success;
     if (nCode == WinError::Success && !LinuxPaths::writeAll(fd, szData))
         nCode = lastCode();
     // A file of the caller's own left empty again rather than cut short (a full

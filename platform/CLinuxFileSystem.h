@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryAside.h"
 #include "IFileSystem.h"
 
 class CMadeEntry;
@@ -12,9 +13,9 @@ class CLinuxFileSystem : public IFileSystem
 public:
     int moveFile(const QString &szExisting, const QString &szNew) override;
     int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
-    int deleteFile(const QString &szPath) override;
-    int ownerWritable(const QString &szPath, bool &blWritable) override;
-    int setOwnerWritable(const QString &szPath, bool blWritable) override;
+    int removeIfProven(const QString &szPath, const QString &szTag,
+                       const std::function<int(const QString &szAside)> &fnProve,
+                       QString *lpLeftAt = nullptr) override;
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                      const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
                      const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) override;
@@ -22,9 +23,8 @@ public:
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int isOwnFolder(const QString &szPath, bool &blOwn) override;
-    int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
-    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
+    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
     int madeEntryId(const QString &szPath, CEntryId &stId) override;
@@ -116,12 +116,20 @@ private:
     // szName in fdDir, replacing nothing: 0, or the code.
     int nameCopy(int fdDir, const QByteArray &szDst, const QByteArray &szName, int fdOut, const QByteArray &szStage);
     int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
-    // Removes the source of a move to another file system (stLook its look as it
-    // was copied), or, where it stays, the copy held in stMade.
-    int removeMovedSource(const QByteArray &szSrc, const struct stat &stLook, CMadeEntry &stMade);
+    // The identity of the entry at szPath (as madeEntryId reads it, without the
+    // generation) while it is the one stLook looked at, unchanged; false otherwise.
+    bool lookAgain(const QByteArray &szPath, const struct stat &stLook, CEntryId &stId) const;
+    // Removes the source of a move to another file system (stLook its identity,
+    // read before its bytes were), or, where it stays, the copy held in stMade.
+    int removeMovedSource(const QByteArray &szSrc, const CEntryId &stLook, CMadeEntry &stMade);
     // Recreates the link szSrc (stLink its look) at szDst, held in stMade.
     int copyLink(const QByteArray &szSrc, struct stat &stLink, const QByteArray &szDst, CMadeEntry &stMade);
     int moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
+    // Removes the entry at szPath once fnProve proves it set aside under a name
+    // of szTag's (EntryAside, through renameInFolder); lpLeftAt gets the path it
+    // stays at where it could not go back under its name.
+    int removeAside(const QByteArray &szPath, const QByteArray &szTag, const EntryAside::Prove &fnProve,
+                    QByteArray *lpLeftAt = nullptr);
     // Moves by a hard link, which replaces nothing, then removes the source;
     // NotSupported (which no move gives otherwise) where links are not offered.
     int moveByHardLink(const QByteArray &szSrc, const QByteArray &szDst);

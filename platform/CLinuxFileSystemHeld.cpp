@@ -1,6 +1,8 @@
 // CLinuxFileSystem: the folders the program made, held open and marked.
 #include "CLinuxFileSystem.h"
 
+#include "EntryAside.h"
+#include "EntryIdentity.h"
 #include "LinuxPaths.h"
 #include "WinError.h"
 
@@ -82,9 +84,9 @@ bool isOwnEmptyFolder(int fd)
 }
 
 // Whether szPath, a link not followed, is the folder held by fdHeld (the same
-// device and inode, which no other entry can have while it is held), looked at
-// through its opened parent; given blRemove, one that is goes, while empty, by
-// its name in that same parent.
+// entry, which no other can be while it is held), looked at through its opened
+// parent; given blRemove, one that is goes, while empty, once set aside and
+// proven held there (EntryAside): a folder put in its place meanwhile stays.
 int lookAtHeld(const QString &szPath, int fdHeld, bool blRemove, bool &blSame)
 {
     blSame = false;
@@ -92,16 +94,21 @@ int lookAtHeld(const QString &szPath, int fdHeld, bool blRemove, bool &blSame)
     const int fdParent = openParent(szPath, szName);
     if (fdParent < 0)
         return WinError::fromErrno(errno);
-    struct stat stHeld;
-    struct stat stNow;
     int nCode = WinError::Success;
-    if (::fstat(fdHeld, &stHeld) != 0 || ::fstatat(fdParent, szName.constData(), &stNow, AT_SYMLINK_NOFOLLOW) != 0)
-        nCode = WinError::fromErrno(errno);
-    else
-        blSame = stNow.st_dev == stHeld.st_dev && stNow.st_ino == stHeld.st_ino;
-    // Removing takes only an empty folder: nothing anyone put in it goes with it.
-    if (blSame && blRemove && ::unlinkat(fdParent, szName.constData(), AT_REMOVEDIR) != 0)
-        nCode = WinError::fromErrno(errno);
+    if (blRemove) {
+        nCode = EntryAside::removeIfProven(fdParent, szName, "~velmo-made-",
+                                           EntryAside::heldBy(fdHeld, WinError::EntryReplaced));
+        blSame = nCode != WinError::EntryReplaced;
+        if (nCode == WinError::EntryReplaced)
+            nCode = WinError::Success;
+    } else {
+        struct statx stNow;
+        if (::statx(fdParent, szName.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                    STATX_TYPE | STATX_INO | STATX_BTIME, &stNow) != 0)
+            nCode = WinError::fromErrno(errno);
+        else
+            blSame = EntryIdentity::isOpenOn(fdHeld, stNow);
+    }
     ::close(fdParent);
     return nCode;
 }

@@ -120,7 +120,7 @@ int CLinuxHeldFile::isAt(const QString &szPath, bool &blAt)
     if (nCode != WinError::Success)
         return nCode;
     // The held inode is nobody else's: its number alone tells.
-    blAt = stThere.device == stHeld.device && stThere.inode == stHeld.inode;
+    blAt = stThere == stHeld;
     return WinError::Success;
 }
 

@@ -1,17 +1,11 @@
 #include "CMadeEntry.h"
 
+#include "EntryAside.h"
+#include "EntryIdentity.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool sameInode(const struct stat &stA, const struct stat &stB)
-{
-    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
-}
-
-} // namespace
 
 void CMadeEntry::hold(const LinuxPaths::Path &szPath, int fd)
 {
@@ -25,7 +19,7 @@ bool CMadeEntry::leadsTo(const LinuxPaths::Path &szPath) const
     struct stat stHeld;
     struct stat stThere;
     return m_fd >= 0 && ::fstat(m_fd, &stHeld) == 0 && ::lstat(szPath.constData(), &stThere) == 0
-        && sameInode(stHeld, stThere);
+        && EntryIdentity::sameEntry(stHeld, stThere);
 }
 
 void CMadeEntry::removeIfAt()
@@ -35,15 +29,18 @@ void CMadeEntry::removeIfAt()
     const int nSaved = errno;
     QByteArray szName;
     const int fdParent = LinuxPaths::openParent(m_szPath, szName);
-    struct stat stHeld;
-    struct stat stThere;
-    if (fdParent >= 0 && ::fstat(m_fd, &stHeld) == 0
-        && ::fstatat(fdParent, szName.constData(), &stThere, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(stHeld, stThere))
-        ::unlinkat(fdParent, szName.constData(), S_ISDIR(stHeld.st_mode) ? AT_REMOVEDIR : 0);
-    if (fdParent >= 0)
+    if (fdParent >= 0) {
+        EntryAside::removeIfProven(fdParent, szName, "~velmo-made-", EntryAside::heldBy(m_fd, WinError::EntryReplaced));
         ::close(fdParent);
+    }
     // A clean-up: the failure it follows is what the caller reports.
     errno = nSaved;
+}
+
+int CMadeEntry::openForReading() const
+{
+    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(m_fd);
+    return m_fd < 0 ? -1 : ::open(szOwn.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 void CMadeEntry::close()

@@ -25,9 +25,11 @@ public:
     bool isAt() const { return leadsTo(m_szPath); }
     // Whether szPath, a link not followed, leads to it.
     bool leadsTo(const LinuxPaths::Path &szPath) const;
-    // Removes it by its name, looked at and removed through one opened parent,
-    // only while the name leads to it; whatever another put there stays.
+    // Removes it by its name, set aside and proven held there (EntryAside), only
+    // while the name leads to it; whatever another put there stays.
     void removeIfAt();
+    // A new descriptor on what is held, opened for reading (-1 with errno set).
+    int openForReading() const;
     void close();
 
 private:

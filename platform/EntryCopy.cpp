@@ -4,9 +4,8 @@
 #include "CLinuxFileSystem.h"
 
 #include "CMadeEntry.h"
+#include "ContentCompare.h"
 #include "EntryIdentity.h"
-
-#include <QRandomGenerator>
 
 #include <acl/libacl.h>
 #include <attr/error_context.h>
@@ -23,8 +22,6 @@ namespace {
 
 // How often a link rewritten while it is read is read again.
 constexpr int kLinkReadTries = 8;
-// How many random names a source is tried under before it goes.
-constexpr int kAsideTries = 8;
 
 // Copies the bytes of one open file into another; false with errno set on failure.
 bool copyData(int fdIn, int fdOut)
@@ -150,7 +147,35 @@ bool keepLinkAttributes(const Path &szSrc, const struct stat &stSrc, const Path 
     return isNotKept(errno);
 }
 
+// Whether the entry szAside of fdDir (stx a look at it) holds the bytes of the
+// copy stMade holds.
+bool sameAsCopy(int fdDir, const QByteArray &szAside, const struct statx &stx, const CMadeEntry &stMade)
+{
+    const int fdSource = ::openat(fdDir, szAside.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fdCopy = stMade.openForReading();
+    bool blSame = false;
+    if (fdSource >= 0 && fdCopy >= 0 && isOpenOn(fdSource, stx)
+        && ContentCompare::sameBytes(fdSource, fdCopy, blSame, {}) != WinError::Success)
+        blSame = false;
+    if (fdSource >= 0)
+        ::close(fdSource);
+    if (fdCopy >= 0)
+        ::close(fdCopy);
+    return blSame;
+}
+
 } // namespace
+
+bool CLinuxFileSystem::lookAgain(const QByteArray &szPath, const struct stat &stLook, CEntryId &stId) const
+{
+    struct statx stx;
+    struct stat stAfter;
+    if (::statx(AT_FDCWD, szPath.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0
+        || ::lstat(szPath.constData(), &stAfter) != 0 || !sameLook(stAfter, stLook))
+        return false;
+    stId = keptIdentity(madeIdOf(stx, -1));
+    return true;
+}
 
 bool CLinuxFileSystem::copyBytes(int fdIn, int fdOut)
 {
@@ -232,7 +257,7 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
     int nOpened = WinError::Success;
     if (::fstat(fdIn, &stOpened) != 0)
         nOpened = lastCode();
-    else if (!S_ISREG(stOpened.st_mode) || stOpened.st_ino != stSrc.st_ino || stOpened.st_dev != stSrc.st_dev)
+    else if (!S_ISREG(stOpened.st_mode) || !sameEntry(stOpened, stSrc))
         nOpened = WinError::SourceChanged; // another entry opened than the one looked at
     if (nOpened != WinError::Success) {
         ::close(fdIn);
@@ -361,6 +386,11 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     struct stat st;
     if (::lstat(szSrc.constData(), &st) != 0)
         return lastCode();
+    // What the source's removal is proven against: whether its stamps can tell a
+    // write from here on is read now, before its bytes are.
+    CEntryId stLook;
+    if (!lookAgain(szSrc, st, stLook))
+        return WinError::SourceChanged;
     CMadeEntry stMade;
     int nCode = WinError::Success;
     if (S_ISDIR(st.st_mode))
@@ -374,9 +404,11 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     if (nCode != WinError::Success)
         return nCode;
     // Written, rewritten or replaced since it was read: the copy is not what
-    // would be deleted, so the source stays and the copy goes.
+    // would be deleted, so the source stays and the copy goes. A link is the
+    // one read whole (st, then).
     struct stat stNow;
-    if (::lstat(szSrc.constData(), &stNow) != 0 || !sameLook(stNow, st)) {
+    if ((S_ISLNK(st.st_mode) && !lookAgain(szSrc, st, stLook)) || ::lstat(szSrc.constData(), &stNow) != 0
+        || !sameLook(stNow, st)) {
         stMade.removeIfAt();
         return WinError::SourceChanged;
     }
@@ -384,61 +416,40 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     // file, so it stays, and so does theirs.
     if (!stMade.isAt())
         return WinError::TargetReplaced;
-    return removeMovedSource(szSrc, st, stMade);
+    return removeMovedSource(szSrc, stLook, stMade);
 }
 
 int CLinuxFileSystem::renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside)
 {
-    return ::renameat2(fdDir, szName.constData(), fdDir, szAside.constData(), RENAME_NOREPLACE);
+    return EntryAside::renameNoReplace(fdDir, szName, szAside);
 }
 
 // A look then an unlink by name would take whatever was put under the name
-// between the two. So the source is first renamed aside, in one step that
-// replaces nothing, to a name of the program's own in the same folder: what is
-// then there was under the source's name, and goes only while it is the entry
-// copied, unwritten since (same size and last write). Anything else goes back
-// under its name, and the copy goes. File systems without such a rename take
-// the look just made for proof.
-int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const struct stat &stLook, CMadeEntry &stMade)
+// between the two: the source goes only once set aside (EntryAside) and proven
+// there to be the entry copied, unwritten since. Its size and last-write time
+// prove that only where its stamps tell a later change (stLook.stampsFine);
+// elsewhere (whole-second and two-second clocks) its bytes are compared with
+// the copy's. Anything else goes back under its name, and the copy goes.
+int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const CEntryId &stLook, CMadeEntry &stMade)
 {
-    QByteArray szName;
-    const int fdDir = openParent(szSrc, szName);
-    if (fdDir < 0) {
-        const int nCode = lastCode();
-        stMade.removeIfAt();
+    QByteArray szLeft;
+    const int nCode = removeAside(
+        szSrc, "~velmo-moved-",
+        [&](int fdDir, const QByteArray &szAside, const struct statx &stx) {
+            const CEntryId stAside = keptIdentity(madeIdOf(stx, -1));
+            if (stAside != stLook || !stAside.holdsWrite(stLook))
+                return int(WinError::SourceChanged);
+            // A link is never rewritten in place: the same one holds the target copied.
+            if (stLook.stampsFine || S_ISLNK(stx.stx_mode))
+                return int(WinError::Success);
+            return sameAsCopy(fdDir, szAside, stx, stMade) ? int(WinError::Success) : int(WinError::SourceChanged);
+        },
+        &szLeft);
+    // Where the source stays aside, so does the copy: nothing of the file's goes.
+    if (nCode == WinError::Success)
         return nCode;
-    }
-    QByteArray szAside;
-    int nRenamed = -1;
-    for (int nTry = 0; nTry < kAsideTries && nRenamed != 0; ++nTry) {
-        szAside = ".velmo-moved-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        nRenamed = renameInFolder(fdDir, szName, szAside);
-        if (nRenamed != 0 && errno != EEXIST)
-            break;
-    }
-    int nCode = WinError::Success;
-    bool blSourceBack = true;
-    if (nRenamed != 0) {
-        if (errno == EINVAL || errno == ENOSYS)
-            nCode = ::unlinkat(fdDir, szName.constData(), 0) == 0 ? int(WinError::Success) : lastCode();
-        else
-            nCode = lastCode();
-    } else {
-        struct stat stAside;
-        const bool blCopied = ::fstatat(fdDir, szAside.constData(), &stAside, AT_SYMLINK_NOFOLLOW) == 0
-            && sameEntry(stAside, stLook) && stAside.st_size == stLook.st_size
-            && stAside.st_mtim.tv_sec == stLook.st_mtim.tv_sec && stAside.st_mtim.tv_nsec == stLook.st_mtim.tv_nsec;
-        if (!blCopied)
-            nCode = WinError::SourceChanged;
-        else if (::unlinkat(fdDir, szAside.constData(), 0) != 0)
-            nCode = lastCode();
-        // Back under its name; where that was taken meanwhile it stays aside, and
-        // so does the copy: nothing of the file's goes.
-        if (nCode != WinError::Success)
-            blSourceBack = renameInFolder(fdDir, szAside, szName) == 0;
-    }
-    ::close(fdDir);
-    if (nCode != WinError::Success && blSourceBack)
-        stMade.removeIfAt();
+    if (!szLeft.isEmpty())
+        return WinError::SourceKeptAside;
+    stMade.removeIfAt();
     return nCode;
 }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -130,9 +131,30 @@ int reopenForGeneration(int fdPath, const struct statx &stx)
     return ::open(szOwn.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
+CEntryId idOfLook(const struct stat &st)
+{
+    CEntryId id;
+    id.device = (quint64(major(st.st_dev)) << 32) | minor(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.type = quint8((st.st_mode & S_IFMT) >> 12);
+    return id;
+}
+
 bool sameEntry(const struct stat &stA, const struct stat &stB)
 {
-    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+    return idOfLook(stA) == idOfLook(stB);
+}
+
+bool sameEntry(const struct statx &stA, const struct statx &stB)
+{
+    return idOf(stA) == idOf(stB);
+}
+
+bool isOpenOn(int fd, const struct statx &stx)
+{
+    struct statx stHeld;
+    return fd >= 0 && ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &stHeld) == 0
+        && sameEntry(stHeld, stx);
 }
 
 bool sameLook(const struct stat &stA, const struct stat &stB)

@@ -46,7 +46,14 @@ CEntryId openedId(int fd, const struct statx &stx, bool blGeneration);
 // opened (opening a device may act on it), and where it cannot be read.
 int reopenForGeneration(int fdPath, const struct statx &stx);
 
+// Which entry a look without statx saw: its device, inode and kind.
+CEntryId idOfLook(const struct stat &st);
+
+// The same entry (CEntryId ==, the one comparison of entries): two looks, or the
+// entry fd is open on and a look at a name.
 bool sameEntry(const struct stat &stA, const struct stat &stB);
+bool sameEntry(const struct statx &stA, const struct statx &stB);
+bool isOpenOn(int fd, const struct statx &stx);
 
 // The same entry, unchanged between the two looks.
 bool sameLook(const struct stat &stA, const struct stat &stB);

@@ -70,11 +70,17 @@ public:
     // as madeEntryId gives it, read from the copy itself before anyone else can
     // reach it.
     virtual int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) = 0;
-    // Deletes one file (not a folder).
-    virtual int deleteFile(const QString &szPath) = 0;
-    // Whether the owner may write the file, and changing that.
-    virtual int ownerWritable(const QString &szPath, bool &blWritable) = 0;
-    virtual int setOwnerWritable(const QString &szPath, bool blWritable) = 0;
+    // Removes the entry at szPath (a file, a link itself, a folder only while
+    // empty) only while it is still the caller's, the one way anything is removed:
+    // it is set aside, replacing nothing, under a fresh name in its folder that
+    // keeps its own (szTag and a random ending after it), and goes only once
+    // fnProve, given its path there, answers 0. Otherwise it goes back under its
+    // name, never over another entry, and the call returns fnProve's answer (or
+    // what failed). lpLeftAt, when given, gets the path it stays at where its
+    // name was taken meanwhile (empty otherwise).
+    virtual int removeIfProven(const QString &szPath, const QString &szTag,
+                               const std::function<int(const QString &szAside)> &fnProve,
+                               QString *lpLeftAt = nullptr) = 0;
     // Sets the given times of a file or folder; a null time is left as it is. The
     // last-write and last-access times are written to the millisecond, with the
     // nanoseconds of stSubMillis added. A creation time only succeeds where
@@ -103,18 +109,16 @@ public:
     // only kind of entry an output path the program makes may lead through, once
     // it finds the name taken. blOwn false (and 0) when nothing is there.
     virtual int isOwnFolder(const QString &szPath, bool &blOwn) = 0;
-    // Removes an empty folder.
-    virtual int removeDir(const QString &szPath) = 0;
     // Creates a new empty file, never opening an existing one (80 when the path is taken).
     // lpMade, when given, gets the new file's identity as entryId gives it, read from
     // the file itself before anyone else can reach it.
     virtual int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) = 0;
-    // Replaces the contents of an existing regular file (one made by createNewFile) by
-    // szData; a link (not followed) or a folder at the path is not written
-    // (NotRegularFile). Given a non-null stOnlyIf, only while the path is that very
-    // file (EntryReplaced otherwise, nothing written): in a folder others may write,
-    // what is there now need not be what was made. A failure may leave part written.
-    virtual int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) = 0;
+    // Replaces the contents of an existing regular file made by createNewFile (stOnlyIf
+    // the identity it gave) by szData; a link (not followed) or a folder at the path
+    // is not written (NotRegularFile). Only while the path is that very file
+    // (EntryReplaced otherwise, nothing written): in a folder others may write, what
+    // is there now need not be what was made. A failure may leave part written.
+    virtual int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) = 0;
 
     // Walking folder trees without following links.
     // What szPath is in itself; None (and 0) when nothing is there.
@@ -177,8 +181,8 @@ public:
     // Whether szPath, a link not followed, is the folder stHeld holds.
     virtual int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) = 0;
     // Removes the folder at szPath only while it is the one stHeld holds
-    // (EntryReplaced otherwise) and empty, looked at and removed through one
-    // opened parent.
+    // (EntryReplaced otherwise) and empty, proven so once set aside, as
+    // removeIfProven does.
     virtual int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) = 0;
 
     // Files held open from their making (the export's reserved file).

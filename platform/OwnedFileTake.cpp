@@ -1,5 +1,9 @@
 #include "OwnedFileTake.h"
 
+#include "EntryAside.h"
+#include "LinuxPaths.h"
+#include "WinError.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -60,12 +64,14 @@ bool takeOwnedFile(const QString &strFolder, const QString &strName, qint64 nMax
     if (fd < 0)
         return false;
     const bool blOk = stInfo.st_size <= nMaxBytes && readAll(fd, stInfo.st_size, lpData);
-    // Removed only while the name still holds the file that was read, which is
+    // Removed only once proven, set aside, to be the file that was read, which is
     // still open: its inode cannot have gone to another file meanwhile.
-    struct stat stNow{};
-    if (blOk && ::lstat(path.constData(), &stNow) == 0 && stNow.st_dev == stInfo.st_dev
-        && stNow.st_ino == stInfo.st_ino)
-        ::unlink(path.constData());
+    QByteArray szName;
+    const int fdDir = blOk ? LinuxPaths::openParent(path, szName) : -1;
+    if (fdDir >= 0) {
+        EntryAside::removeIfProven(fdDir, szName, "~velmo-taken-", EntryAside::heldBy(fd, WinError::EntryReplaced));
+        ::close(fdDir);
+    }
     ::close(fd);
     return blOk;
 }
@@ -97,12 +103,20 @@ int removeStaleOwnedFiles(const QString &strFolder, const std::function<bool(con
     for (const QString &strName : stNames) {
         if (!isPlainName(strName) || !fnOwnName(strName))
             continue;
+        const auto fnStale = [nBefore](const struct statx &stx) {
+            return S_ISREG(stx.stx_mode) && stx.stx_uid == ::geteuid() && qint64(stx.stx_mtime.tv_sec) < nBefore;
+        };
+        // A first look spares a file being handed over now its trip aside; the
+        // proof is the look once it is aside, where no other file can take its place.
         const QByteArray name = QFile::encodeName(strName);
-        struct stat stInfo{};
-        if (::fstatat(nDir, name.constData(), &stInfo, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(stInfo.st_mode) ||
-            stInfo.st_uid != ::geteuid() || qint64(stInfo.st_mtime) >= nBefore)
+        struct statx stx;
+        if (::statx(nDir, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID | STATX_MTIME, &stx) != 0
+            || !fnStale(stx))
             continue;
-        if (::unlinkat(nDir, name.constData(), 0) == 0)
+        const auto fnProve = [&fnStale](int, const QByteArray &, const struct statx &stAside) {
+            return fnStale(stAside) ? int(WinError::Success) : int(WinError::EntryChanged);
+        };
+        if (EntryAside::removeIfProven(nDir, name, "~velmo-stale-", fnProve) == WinError::Success)
             ++nRemoved;
     }
     ::close(nDir);

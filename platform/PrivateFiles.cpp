@@ -29,10 +29,22 @@ bool makePrivateFolder(const QString &strPath)
     // Made with its final mode, never open to others for a moment.
     if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return false;
-    struct stat stInfo{};
-    if (::lstat(path.constData(), &stInfo) != 0 || !S_ISDIR(stInfo.st_mode) || stInfo.st_uid != ::geteuid())
+    return closeOwnFolder(strPath);
+}
+
+bool closeOwnFolder(const QString &strPath)
+{
+    // Opened without the right to read it, which its owner may have taken away;
+    // the descriptor's own link leads to that very folder.
+    const int fd = ::open(QFile::encodeName(strPath).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    return (stInfo.st_mode & 077) == 0 || ::chmod(path.constData(), S_IRWXU) == 0;
+    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fd);
+    struct stat stInfo{};
+    const bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISDIR(stInfo.st_mode) && stInfo.st_uid == ::geteuid()
+        && ((stInfo.st_mode & 077) == 0 || ::chmod(szOwn.constData(), S_IRWXU) == 0);
+    ::close(fd);
+    return blOk;
 }
 
 namespace {

@@ -11,6 +11,11 @@
 // path is a link, not a folder, or another user's.
 bool makePrivateFolder(const QString &strPath);
 
+// Closes the folder strPath to others when it is a folder of this user (a link
+// not followed), through the folder opened itself: the look and the change of
+// mode are of one entry. False for anything else, or where the mode stays open.
+bool closeOwnFolder(const QString &strPath);
+
 // Makes strPath a file only this user may read and write: created empty when
 // missing, an existing regular file of this user closed to others, its
 // content left alone. No link is followed. False for anything else, a file

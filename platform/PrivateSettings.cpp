@@ -70,7 +70,7 @@ int iniTextOf(const QString &strFolder, const QVariantMap &stKeys, QByteArray &t
 // size or its modification time (to the millisecond) has changed: a new file
 // written within the millisecond of the one it replaces is given a later time,
 // or a read in this process after the save would find the old keys.
-int keepApartForSettingsReaders(const QString &strPath, const QString &strNew)
+int keepApartForSettingsReaders(const QString &strPath, const QString &strNew, const CEntryId &stMade)
 {
     IFileSystem &fs = fileSystem();
     CEntryStatus stOld, stNew;
@@ -79,7 +79,8 @@ int keepApartForSettingsReaders(const QString &strPath, const QString &strNew)
     const int nCode = fs.entryStatus(strNew, stNew);
     if (nCode != WinError::Success || stNew.lastWrite > stOld.lastWrite)
         return nCode;
-    return fs.setFileTimes(strNew, QDateTime(), stOld.lastWrite.addMSecs(1), QDateTime(), CSubMillis());
+    // Only on the file made, as writeFile wrote only into it.
+    return fs.setFileTimes(strNew, QDateTime(), stOld.lastWrite.addMSecs(1), QDateTime(), CSubMillis(), stMade);
 }
 } // namespace
 
@@ -109,7 +110,7 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QVaria
             return lastFailure();
         IFileSystem &fs = fileSystem();
         const int nWritten = fs.writeFile(strNew, text, stMade);
-        return nWritten != WinError::Success ? nWritten : keepApartForSettingsReaders(strPath, strNew);
+        return nWritten != WinError::Success ? nWritten : keepApartForSettingsReaders(strPath, strNew, stMade);
     };
     int nCode = iniTextOf(strFolder, stKeys, text);
     if (nCode == WinError::Success)

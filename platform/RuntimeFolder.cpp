@@ -1,6 +1,7 @@
 #include "RuntimeFolder.h"
 
 #include "LinuxPaths.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QMutex>
@@ -19,14 +20,8 @@ bool isPrivateFolder(const QString &strPath)
 {
     if (strPath.isEmpty() || !QDir::isAbsolutePath(strPath))
         return false;
-    const QByteArray path = LinuxPaths::encode(strPath);
-    struct stat stInfo{};
-    if (::lstat(path.constData(), &stInfo) != 0 || !S_ISDIR(stInfo.st_mode) || stInfo.st_uid != ::geteuid())
-        return false;
-    if ((stInfo.st_mode & 077) == 0)
-        return true;
     // This user's own folder open to others is closed again.
-    return ::chmod(path.constData(), S_IRWXU) == 0;
+    return closeOwnFolder(strPath);
 }
 
 // The names standing in for strPath where it is blocked: "<strPath>~2" … "~16".

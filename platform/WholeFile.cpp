@@ -43,8 +43,13 @@ int replaceWholeFileBy(const QString &szPath, const WholeFileFill &fnFill)
     nCode = fnFill(szStage, stMade);
     if (nCode == WinError::Success)
         nCode = fs.replaceEntry(szStage, szPath);
+    // The stage goes while it is the file made here, whatever was done to its name.
     if (nCode != WinError::Success)
-        fs.deleteFile(szStage);
+        fs.removeIfProven(szStage, QStringLiteral("~velmo-stage-"), [&fs, &stMade](const QString &szAside) {
+            CEntryId stThere;
+            return fs.entryId(szAside, stThere) == WinError::Success && stThere == stMade ? int(WinError::Success)
+                                                                                        : int(WinError::EntryReplaced);
+        });
     return nCode;
 }
 

@@ -1001,6 +1001,14 @@
         <translation>写入期间目标已被其他文件替换，两者均已保留</translation>
     </message>
     <message>
+        <source>The source changed while it was moved and another file took its name; it is kept in the same folder, named as before with ~velmo-moved- and a random ending</source>
+        <translation>移动期间源文件有变动，且其名称已被其他文件占用；它保留在原文件夹中，名为原名后加 ~velmo-moved- 及随机字符</translation>
+    </message>
+    <message>
+        <source>Left untouched, but another file took its name meanwhile; it is kept in the same folder, named as before with ~velmo-undo- and a random ending</source>
+        <translation>未做处理，但其名称期间已被其他文件占用；它保留在原文件夹中，名为原名后加 ~velmo-undo- 及随机字符</translation>
+    </message>
+    <message>
         <source>Unknow error</source>
         <translation>未知错误</translation>
     </message>

@@ -631,7 +631,7 @@ void TestExtraction::fullDiskLeavesNoPartialFile()
 
     CFakeFileSystem fake;
     if (removalRefused)
-        fake.failWith(QStringLiteral("deleteFile"), m_out, 5);
+        fake.failWith(QStringLiteral("removeIfProven"), m_out, 5);
     const QString szPath = runExtraction();
     QCOMPARE(szPath, userFile ? m_out + "/list(1)." + ext : szUserFile);
     QCOMPARE(statuses(), QVector<int>(stPaths.size(), 3).toList());
@@ -712,7 +712,7 @@ void TestExtraction::failedExportEmptiedBeforeRemoval()
     CFakeFileSystem fake;
     fake.failWith(failing, QString(), WinError::fromErrno(EIO));
     if (removalRefused)
-        fake.failWith(QStringLiteral("deleteFile"), m_out, WinError::AccessDenied);
+        fake.failWith(QStringLiteral("removeIfProven"), m_out, WinError::AccessDenied);
     const QString szPath = runExtraction();
     QCOMPARE(szPath, m_out + "/list." + ext);
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
@@ -724,7 +724,7 @@ void TestExtraction::failedExportEmptiedBeforeRemoval()
     const int nEmptied = stCalls.indexOf("emptyHeldFile " + szPath);
     // The removal sets it aside first; a whole call matches.
     const int nRemoval =
-        stCalls.indexOf(QRegularExpression("(moveFile|deleteFile) " + QRegularExpression::escape(szPath) + ".*"));
+        stCalls.indexOf(QRegularExpression("removeIfProven " + QRegularExpression::escape(szPath)));
     QVERIFY2(nEmptied >= 0 && nRemoval > nEmptied, qPrintable(stCalls.join('\n')));
 }
 

@@ -1,9 +1,12 @@
 #include "ClashNames.h"
 #include "DirEntries.h"
+#include "EntryId.h"
 #include "FileDeletion.h"
 #include "FileIcons.h"
 #include "FileNames.h"
 #include "FileTimes.h"
+#include "CLinuxFileSystem.h"
+#include "FileSystem.h"
 #include "FreePort.h"
 #include "RandomText.h"
 #include "WinError.h"
@@ -15,6 +18,79 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A disk without the no-replace rename (FAT and exFAT through FUSE), installed
+// while it lives: somebody saves a file of their own over the name the moment
+// it is renamed (or linked) aside, once each way.
+class CRacedAsideFileSystem : public CLinuxFileSystem
+{
+public:
+    explicit CRacedAsideFileSystem(const QString &szRaced)
+        : m_raced(szRaced)
+        , m_lpPrevious(setFileSystem(this))
+    {
+    }
+    ~CRacedAsideFileSystem() override { setFileSystem(m_lpPrevious); }
+
+protected:
+    int renameNoReplace(const QByteArray &, const QByteArray &) override { return refused(); }
+    int renameInFolder(int, const QByteArray &, const QByteArray &) override { return refused(); }
+    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        const int nResult = CLinuxFileSystem::linkEntry(szSrc, szDst);
+        if (std::exchange(m_nLinkRaces, m_nLinkRaces + 1) == 0)
+            saveTheirs("theirs again");
+        return nResult;
+    }
+
+private:
+    int refused()
+    {
+        if (std::exchange(m_nRenameRaces, m_nRenameRaces + 1) == 0)
+            saveTheirs("theirs");
+        errno = EINVAL;
+        return -1;
+    }
+    void saveTheirs(const QByteArray &szData) const
+    {
+        TestFiles::write(m_raced + ".new", szData);
+        QFile::remove(m_raced);
+        QFile::rename(m_raced + ".new", m_raced);
+    }
+
+    QString m_raced;
+    IFileSystem *m_lpPrevious;
+    int m_nRenameRaces = 0;
+    int m_nLinkRaces = 0;
+};
+
+// Somebody saves a file of their own under the name of an entry the undo has
+// just set aside (looked at there).
+class CNameTakenAsideFileSystem : public CFakeFileSystem
+{
+public:
+    explicit CNameTakenAsideFileSystem(const QString &szName)
+        : m_name(szName)
+    {
+    }
+    int madeEntryId(const QString &szPath, CEntryId &stId) override
+    {
+        if (szPath.contains(QStringLiteral("~velmo-undo-")))
+            TestFiles::write(m_name, "theirs");
+        return CFakeFileSystem::madeEntryId(szPath, stId);
+    }
+
+private:
+    QString m_name;
+};
+
+} // namespace
 
 class TestFileUtils : public QObject
 {
@@ -39,9 +115,9 @@ private slots:
     void listingOrder();
     void fileTimes_data();
     void fileTimes();
-    void forcedDelete_data();
-    void forcedDelete();
-    void forcedDeleteOfReadOnlyFile();
+    void readOnlyFileDeleted();
+    void removalRaced_data();
+    void removalRaced();
     void icons_data();
     void icons();
     void freePort();
@@ -422,70 +498,19 @@ void TestFileUtils::fileTimes()
     QCOMPARE(QFileInfo(szPath).lastModified(), fiAfter.lastModified());
 }
 
-void TestFileUtils::forcedDelete_data()
-{
-    QTest::addColumn<int>("firstCode");
-    QTest::addColumn<bool>("readOnly");
-    QTest::addColumn<int>("grantCode");
-    QTest::addColumn<int>("retryCode");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<QStringList>("calls");
-    QTest::addColumn<bool>("gone");
-
-    const QStringList stDenied{"deleteFile", "ownerWritable", "setOwnerWritable", "deleteFile"};
-    QTest::newRow("plain delete") << 0 << false << 0 << 0 << 0 << QStringList{"deleteFile"} << true;
-    QTest::newRow("other error returned") << 32 << false << 0 << 0 << 32 << QStringList{"deleteFile"} << false;
-    QTest::newRow("read-only: granted and deleted") << 5 << true << 0 << 0 << 0 << stDenied << true;
-    QTest::newRow("writable yet denied") << 5 << false << 0 << 0 << 5
-                                         << QStringList{"deleteFile", "ownerWritable"} << false;
-    QTest::newRow("grant refused") << 5 << true << 5 << 0 << 5
-                                   << QStringList{"deleteFile", "ownerWritable", "setOwnerWritable"} << false;
-    QTest::newRow("retry fails: read-only again") << 5 << true << 0 << 32 << 32
-                                                  << stDenied + QStringList{"clearOwnerWritable"} << false;
-}
-
-void TestFileUtils::forcedDelete()
-{
-    QFETCH(int, firstCode);
-    QFETCH(bool, readOnly);
-    QFETCH(int, grantCode);
-    QFETCH(int, retryCode);
-    QFETCH(int, result);
-    QFETCH(QStringList, calls);
-    QFETCH(bool, gone);
-    QTemporaryDir tmp;
-    const QString szPath = tmp.filePath("f");
-    QVERIFY(TestFiles::write(szPath, "x"));
-    if (readOnly)
-        QVERIFY(QFile::setPermissions(szPath, QFile::ReadOwner));
-    CFakeFileSystem fake;
-    if (firstCode != 0)
-        fake.failWith("deleteFile", "", firstCode, 1);
-    if (grantCode != 0)
-        fake.failWith("setOwnerWritable", "", grantCode, 1);
-    if (retryCode != 0)
-        fake.failWith("deleteFile", "", retryCode, 1);
-    QCOMPARE(deleteFileForce(szPath), result);
-    QStringList stOperations;
-    for (const QString &sz : fake.calls())
-        stOperations << sz.section(' ', 0, 0);
-    QCOMPARE(stOperations, calls);
-    QCOMPARE(QFileInfo::exists(szPath), !gone);
-    if (!gone) {
-        QCOMPARE(TestFiles::read(szPath), QByteArray("x"));
-        QCOMPARE(bool(QFileInfo(szPath).permissions() & QFile::WriteOwner), !readOnly);
-    }
-}
-
-void TestFileUtils::forcedDeleteOfReadOnlyFile()
+// Removing a file takes the right to write its folder, not the file.
+void TestFileUtils::readOnlyFileDeleted()
 {
     QTemporaryDir tmp;
     const QString szPath = tmp.filePath("ro");
     QVERIFY(TestFiles::write(szPath, "x"));
     QVERIFY(QFile::setPermissions(szPath, QFile::ReadOwner | QFile::ReadGroup));
-    QCOMPARE(deleteFileForce(szPath), 0);
+    CEntryId id;
+    QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
+    QCOMPARE(deleteIfStill(szPath, id, QString()), 0);
     QVERIFY(!QFileInfo::exists(szPath));
-    QCOMPARE(deleteFileForce(szPath), 2);
+    QCOMPARE(deleteIfStill(szPath, id, QString()), 2);
+    QCOMPARE(TestFiles::tree(tmp.path()), QStringList());
 }
 
 void TestFileUtils::icons_data()
@@ -516,6 +541,46 @@ void TestFileUtils::icons()
 void TestFileUtils::freePort()
 {
     QVERIFY(findFreeTcpPort() != 0);
+}
+
+void TestFileUtils::removalRaced_data()
+{
+    QTest::addColumn<bool>("edited");           // the copy, since the run
+    QTest::addColumn<bool>("withoutNoReplace"); // the disk has no no-replace rename (CRacedAsideFileSystem)
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+
+    // The user saves a file over the copy's name as it goes: theirs stays under
+    // its name, and nothing of the program's (a second name of their file) beside it.
+    QTest::newRow("replaced, no no-replace rename")
+        << false << true << int(WinError::EntryReplaced) << QStringList{"a02=theirs"};
+    // Edited, and its name taken while it is aside: it stays there, and the answer
+    // says so, not that it was left untouched in its place.
+    QTest::newRow("edited, name taken while aside")
+        << true << false << int(WinError::EntryKeptAside) << QStringList{"a02=theirs", "a02~velmo-undo-*=edited"};
+}
+
+// A copy's removal by the undo, raced by the user.
+void TestFileUtils::removalRaced()
+{
+    QFETCH(bool, edited);
+    QFETCH(bool, withoutNoReplace);
+    QTemporaryDir tmp;
+    const QString szPath = tmp.filePath("a02");
+    QVERIFY(TestFiles::write(szPath, "copy"));
+    CEntryId id;
+    QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
+    if (edited)
+        QVERIFY(TestFiles::write(szPath, "edited"));
+    std::unique_ptr<IFileSystem> lpFs;
+    if (withoutNoReplace)
+        lpFs = std::make_unique<CRacedAsideFileSystem>(szPath);
+    else
+        lpFs = std::make_unique<CNameTakenAsideFileSystem>(szPath);
+    QTEST(deleteIfStill(szPath, id, QString()), "code");
+    QStringList stTree = TestFiles::tree(tmp.path());
+    stTree.replaceInStrings(QRegularExpression("~velmo-undo-[0-9a-z]+"), "~velmo-undo-*");
+    QTEST(stTree, "left");
 }
 
 QTEST_MAIN(TestFileUtils)

@@ -34,9 +34,6 @@ private slots:
     void removeMade_data();
     void removeMade();
     void undecodablePaths();
-    void remove_data();
-    void remove();
-    void removeStops();
     void entryStatus();
 
 private:
@@ -316,49 +313,6 @@ void TestFolderTree::undecodablePaths()
     QVERIFY(TestFiles::writeRawName(m_dir->path(), szRead.toUtf8(), "U"));
     CUndecodablePaths stAgain;
     QVERIFY(stAgain.contains(path(szRead)));
-}
-
-void TestFolderTree::remove_data()
-{
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("failOperation");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QStringList>("left"); // whole tree afterwards
-
-    const QStringList outside{"outside/", "outside/o=O"};
-    QTest::newRow("tree with links") << "src" << "" << 0 << outside;
-    QTest::newRow("link to a folder") << "lnk" << "" << 0 << outside + QStringList{"src/", "src/a=A"};
-    QTest::newRow("missing") << "none" << "" << 0 << outside + QStringList{"src/", "src/a=A"};
-    QTest::newRow("a file") << "src/a" << "" << -1 << outside + QStringList{"src/", "src/a=A"};
-    QTest::newRow("file not deleted") << "src" << "deleteFile" << -1 << outside + QStringList{"src/", "src/a=A"};
-}
-
-void TestFolderTree::remove()
-{
-    QFETCH(QString, target);
-    QFETCH(QString, failOperation);
-    QFETCH(QStringList, left);
-    const bool blTree = target == "src" && failOperation.isEmpty();
-    QVERIFY(TestFiles::makeTree(m_dir->path(), blTree ? kSource : QStringList{"src/a=A", "outside/o=O"}));
-    if (!blTree)
-        QVERIFY(TestFiles::makeTree(m_dir->path(), {"lnk->src"}));
-    CFakeFileSystem fake;
-    if (!failOperation.isEmpty())
-        fake.failWith(failOperation, "/src/a", 5);
-
-    QTEST(removeFolderTree(path(target), always), "code");
-    QStringList stLeft = TestFiles::tree(m_dir->path());
-    stLeft.removeAll("lnk->src");
-    QCOMPARE(stLeft, left);
-}
-
-void TestFolderTree::removeStops()
-{
-    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "src/b=B"}));
-    int nAsked = 0;
-    const auto fnKeepGoing = [&nAsked]() { return ++nAsked <= 1; };
-    QCOMPARE(removeFolderTree(path("src"), fnKeepGoing), -1);
-    QCOMPARE(QDir(path("src")).entryList(QDir::Files).size(), 1);
 }
 
 void TestFolderTree::entryStatus()

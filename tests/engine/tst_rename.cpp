@@ -814,6 +814,11 @@ void TestRename::failureCodes_data()
     const QString replaced = QStringLiteral("3:The target was replaced by another file while being written; both were kept");
     QTest::newRow("copy's target replaced") << 2 << "copyFile" << "/a" << int(WinError::TargetReplaced) << replaced;
     QTest::newRow("move's target replaced") << 1 << "moveFile" << "/a" << int(WinError::TargetReplaced) << replaced;
+    // Its source, changed meanwhile, stays beside the name another file took: the row says where.
+    QTest::newRow("move's source kept aside")
+        << 1 << "moveFile" << "/a" << int(WinError::SourceKeptAside)
+        << QStringLiteral("3:The source changed while it was moved and another file took its name; it is kept in the "
+                          "same folder, named as before with ~velmo-moved- and a random ending");
     // As an overlay file system refuses a folder of a lower layer, or another volume a folder.
     const QString notMovable = QStringLiteral("3:The file system does not let this folder be renamed or moved here");
     QTest::newRow("folder refused in place") << 0 << "moveFile" << "/d" << 17 << notMovable;

@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "CHeldFolder.h"
+#include "EntryIdentity.h"
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "FileTableLayout.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -456,8 +458,12 @@ void TestRenameUndo::failureCodes_data()
     QTest::newRow("in use") << 1 << "moveFile" << 32 << "3:File is occupied";
     QTest::newRow("cancelled") << 0 << "moveFile" << 1223 << QString("3:用户取消");
     QTest::newRow("other") << 0 << "moveFile" << 1117 << "3:Unknow error";
-    QTest::newRow("copy in use") << 2 << "deleteFile" << 32 << "3:File is occupied";
-    QTest::newRow("copied folder not emptied") << 2 << "deleteFile" << 5 << QString("3:删除失败");
+    QTest::newRow("copy in use") << 2 << "removeIfProven" << 32 << "3:File is occupied";
+    // Its name taken while it was aside: the row says where it is.
+    QTest::newRow("copy kept aside") << 2 << "removeIfProven" << int(WinError::EntryKeptAside)
+                                     << "3:Left untouched, but another file took its name meanwhile; it is kept in "
+                                        "the same folder, named as before with ~velmo-undo- and a random ending";
+    QTest::newRow("copied folder not emptied") << 2 << "removeIfProven" << 5 << QString("3:删除失败");
 }
 
 void TestRenameUndo::failureCodes()
@@ -1514,10 +1520,8 @@ public:
     {
         const int nCode = CNoBirthTimeFileSystem::moveFile(szExisting, szNew);
         CEntryId id;
-        if (nCode == 0 && m_renamesMove && entryId(szNew, id) == 0) {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_renames[id.inode];
-        }
+        if (nCode == 0 && entryId(szNew, id) == 0)
+            noteRename(id.inode);
         return nCode;
     }
     CEntryId keptIdentity(const CEntryId &stId) const override
@@ -1547,7 +1551,26 @@ public:
     int asks = 0;
     bool writeAtStop = false;
 
+protected:
+    // The renames aside and back of a removal.
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        const int nResult = CNoBirthTimeFileSystem::renameInFolder(fdDir, szName, szAside);
+        struct stat st;
+        if (nResult == 0 && ::fstatat(fdDir, szAside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            noteRename(keptIdentity(EntryIdentity::idOfLook(st)).inode);
+        return nResult;
+    }
+
 private:
+    void noteRename(quint64 nInode)
+    {
+        if (!m_renamesMove)
+            return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_renames[nInode];
+    }
+
     FileInfoOperator &m_worker;
     QString m_source;
     bool m_renamesMove;

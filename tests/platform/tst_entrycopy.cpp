@@ -2,6 +2,7 @@
 #include "WinError.h"
 #include "support/CInterferedCopyFileSystem.h"
 #include "support/CPoorDiskFileSystem.h"
+#include "support/SmallInodeMount.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -24,22 +26,67 @@
 namespace {
 
 // A disk without the no-replace rename, where a hard link stands in for it:
-// somebody removes the new link at once and saves a file of their own under its name.
+// somebody removes the new link (or the source) at once and saves a file of
+// their own under its name.
 class CReplacedLinkFileSystem : public CPoorDiskFileSystem
 {
 public:
     CReplacedLinkFileSystem() { noReplaceRename = false; }
+    bool replaceSource = false;
 
 protected:
     int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
     {
         const int nResult = CPoorDiskFileSystem::linkEntry(szSrc, szDst);
+        const QString szReplaced = QFile::decodeName(replaceSource ? szSrc : szDst);
         if (nResult == 0) {
-            QFile::remove(QFile::decodeName(szDst));
-            TestFiles::write(QFile::decodeName(szDst), "theirs");
+            QFile::remove(szReplaced);
+            TestFiles::write(szReplaced, "theirs");
         }
         return nResult;
     }
+};
+
+// A move from a disk whose clock ticks coarsely: somebody writes into the
+// source, keeping its size, once its bytes were copied. A real disk's stamps
+// (ext4 with 128-byte inodes ticks in whole seconds) or, standing in for them
+// (hourly), the identities read: then the write comes just before the source
+// is set aside, past every look at the real stamps.
+class CRewrittenSourceFileSystem : public CInterferedCopyFileSystem
+{
+public:
+    QString source;
+    bool standIn = false;
+
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        if (!standIn)
+            return stId;
+        constexpr qint64 kHourNs = 3600LL * 1000000000LL;
+        CEntryId id = stId;
+        id.writeNs -= id.writeNs % kHourNs;
+        id.changeNs -= id.changeNs % kHourNs;
+        id.stampsFine = false;
+        return id;
+    }
+
+protected:
+    bool copyBytes(int fdIn, int fdOut) override
+    {
+        const bool blCopied = CInterferedCopyFileSystem::copyBytes(fdIn, fdOut);
+        if (!standIn)
+            TestFiles::writeInPlace(source, "DATA");
+        return blCopied;
+    }
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        if (standIn && !std::exchange(m_blWritten, true))
+            TestFiles::writeInPlace(source, "DATA");
+        return CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
+    }
+
+private:
+    bool m_blWritten = false;
 };
 
 // Every move goes to another file system; around the moment its source goes,
@@ -48,13 +95,25 @@ protected:
 class CRacedSourceFileSystem : public CInterferedCopyFileSystem
 {
 public:
-    enum class EmRace { Replaced, WrittenInto, NamedAgainOnceAside, NoSuchRename };
+    enum class EmRace {
+        Replaced,
+        WrittenInto,
+        NamedAgainOnceAside,
+        WrittenIntoThenNamedAgain,
+        NoSuchRename,
+        ReplacedWithoutSuchRename
+    };
     EmRace race = EmRace::Replaced;
     QString source;
 
 protected:
     int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
     {
+        // A disk without the rename refuses it every time.
+        if (race == EmRace::ReplacedWithoutSuchRename && m_blDone) {
+            errno = EINVAL;
+            return -1;
+        }
         if (std::exchange(m_blDone, true))
             return CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
         switch (race) {
@@ -73,7 +132,21 @@ protected:
             TestFiles::write(source, "theirs");
             return nResult;
         }
+        case EmRace::WrittenIntoThenNamedAgain: {
+            QFile stFile(source);
+            if (stFile.open(QIODevice::Append))
+                stFile.write(" and more");
+            stFile.close();
+            const int nResult = CInterferedCopyFileSystem::renameInFolder(fdDir, szName, szAside);
+            TestFiles::write(source, "theirs");
+            return nResult;
+        }
         case EmRace::NoSuchRename:
+            errno = EINVAL;
+            return -1;
+        case EmRace::ReplacedWithoutSuchRename:
+            TestFiles::write(source + ".new", "theirs");
+            ::rename(QFile::encodeName(source + ".new").constData(), QFile::encodeName(source).constData());
             errno = EINVAL;
             return -1;
         }
@@ -107,6 +180,7 @@ private slots:
     void targetReplacedDuringALargeCopy();
     void modesRefused_data();
     void modesRefused();
+    void hardLinkReplacedBeforeTheSourceGoes_data();
     void hardLinkReplacedBeforeTheSourceGoes();
     void placeholderTakenBeforeTheRename_data();
     void unfinishedCopyNotUnderTheTargetName_data();
@@ -114,6 +188,8 @@ private slots:
     void placeholderTakenBeforeTheRename();
     void sourceChangedAsItGoes_data();
     void sourceChangedAsItGoes();
+    void sourceRewrittenWithinTheClocksTick_data();
+    void sourceRewrittenWithinTheClocksTick();
 };
 
 void TestEntryCopy::targetReplacedWhileWritten_data()
@@ -239,15 +315,28 @@ void TestEntryCopy::modesRefused()
     QCOMPARE(TestFiles::tree(tmp.path()), stAfter);
 }
 
+void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes_data()
+{
+    QTest::addColumn<bool>("replaceSource");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("new name") << false << int(WinError::TargetReplaced) << QStringList{"a=data", "x=theirs"};
+    // The new name is all the file has left, and theirs is not the file.
+    QTest::newRow("source") << true << int(WinError::SharingViolation) << QStringList{"a=theirs", "x=data"};
+}
+
 // Where a hard link stands in for the no-replace rename, the source goes only
-// while the new name is still that link.
+// while the new name is still that link and the source's name still the file.
 void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
 {
+    QFETCH(bool, replaceSource);
     QTemporaryDir tmp;
     QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
     CReplacedLinkFileSystem fs;
-    QCOMPARE(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), int(WinError::TargetReplaced));
-    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
+    fs.replaceSource = replaceSource;
+    QTEST(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), "code");
+    QTEST(TestFiles::tree(tmp.path()), "left");
 }
 
 void TestEntryCopy::placeholderTakenBeforeTheRename_data()
@@ -334,8 +423,15 @@ void TestEntryCopy::sourceChangedAsItGoes_data()
     // The file copied is already aside: it goes, and the new file stays.
     QTest::newRow("named again once aside") << int(EmRace::NamedAgainOnceAside) << int(WinError::Success)
                                             << QStringList{"a=theirs", "x=data"};
+    // Written into, and its name taken once it is aside: it stays there, under a
+    // name that still shows its own, and so does the copy.
+    QTest::newRow("written into, then its name taken")
+        << int(EmRace::WrittenIntoThenNamedAgain) << int(WinError::SourceKeptAside)
+        << QStringList{"a=theirs", "a~velmo-moved-*=data and more", "x=data"};
     QTest::newRow("no no-replace rename") << int(EmRace::NoSuchRename) << int(WinError::Success)
                                           << QStringList{"x=data"};
+    QTest::newRow("replaced, no no-replace rename")
+        << int(EmRace::ReplacedWithoutSuchRename) << nChanged << QStringList{"a=theirs"};
 }
 
 void TestEntryCopy::sourceChangedAsItGoes()
@@ -347,5 +443,39 @@ void TestEntryCopy::sourceChangedAsItGoes()
     fs.race = CRacedSourceFileSystem::EmRace(race);
     fs.source = tmp.filePath("a");
     QTEST(fs.moveFile(fs.source, tmp.filePath("x")), "code");
-    QTEST(TestFiles::tree(tmp.path()), "left");
+    QStringList stLeft = TestFiles::tree(tmp.path());
+    stLeft.replaceInStrings(QRegularExpression("~velmo-moved-[0-9a-z]+"), "~velmo-moved-*");
+    QTEST(stLeft, "left");
+}
+
+void TestEntryCopy::sourceRewrittenWithinTheClocksTick_data()
+{
+    QTest::addColumn<bool>("wholeSeconds");
+    QTest::addColumn<bool>("standIn");
+    QTest::newRow("fine clock") << false << false;
+    QTest::newRow("whole seconds") << true << false;
+    QTest::newRow("hourly stand-in") << false << true;
+}
+
+// Rewritten within the tick of the disk's clock, the source keeps its size and
+// every stamp: only its bytes tell it from the copy, which goes, and it stays.
+void TestEntryCopy::sourceRewrittenWithinTheClocksTick()
+{
+    QFETCH(bool, wholeSeconds);
+    QFETCH(bool, standIn);
+    std::unique_ptr<CSmallInodeMount> lpMount;
+    if (wholeSeconds) {
+        lpMount = std::make_unique<CSmallInodeMount>(false);
+        if (!lpMount->isMounted(false))
+            QSKIP("mounting an ext4 of 128-byte inodes takes root");
+    }
+    const QString szRoot = lpMount ? lpMount->path() : QDir::tempPath();
+    QTemporaryDir tmp(szRoot + QStringLiteral("/velmo-test-XXXXXX"));
+    QVERIFY(tmp.isValid());
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CRewrittenSourceFileSystem fs;
+    fs.source = tmp.filePath("a");
+    fs.standIn = standIn;
+    QCOMPARE(fs.moveFile(fs.source, tmp.filePath("x")), int(WinError::SharingViolation));
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=DATA"}));
 }

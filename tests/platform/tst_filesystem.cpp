@@ -105,7 +105,6 @@ private slots:
     void folderAndFileMaking();
     void times_data();
     void times();
-    void ownerWrite();
     void realPath();
     void entryIds();
     void madeEntryIdsTellAReusedInode_data();
@@ -814,8 +813,8 @@ void TestFileSystem::folderAndFileMaking_data()
                                        << QStringList{"p/", "p/x=1"};
     QTest::newRow("makePath over file") << QStringList{"p=1"} << "makePath" << "p/q" << 183
                                         << QStringList{"p=1"};
-    QTest::newRow("removeDir") << QStringList{"d/"} << "removeDir" << "d" << 0 << QStringList{};
-    QTest::newRow("removeDir not empty") << QStringList{"d/x=1"} << "removeDir" << "d" << 145
+    QTest::newRow("removeIfProven folder") << QStringList{"d/"} << "removeIfProven" << "d" << 0 << QStringList{};
+    QTest::newRow("removeIfProven folder not empty") << QStringList{"d/x=1"} << "removeIfProven" << "d" << 145
                                          << QStringList{"d/", "d/x=1"};
     QTest::newRow("createNewFile") << QStringList{} << "createNewFile" << "f" << 0 << QStringList{"f="};
     QTest::newRow("createNewFile taken") << QStringList{"f=keep"} << "createNewFile" << "f" << 80
@@ -830,11 +829,11 @@ void TestFileSystem::folderAndFileMaking_data()
                                             << int(WinError::NotRegularFile) << QStringList{"f=keep", "l->f"};
     QTest::newRow("writeFile folder") << QStringList{"d/"} << "writeFile" << "d" << int(WinError::NotRegularFile)
                                       << QStringList{"d/"};
-    QTest::newRow("deleteFile") << QStringList{"f=1", "g=2"} << "deleteFile" << "f" << 0
-                                << QStringList{"g=2"};
-    QTest::newRow("deleteFile missing") << QStringList{} << "deleteFile" << "f" << 2 << QStringList{};
-    QTest::newRow("deleteFile link only") << QStringList{"f=1", "l->f"} << "deleteFile" << "l" << 0
-                                          << QStringList{"f=1"};
+    QTest::newRow("removeIfProven") << QStringList{"f=1", "g=2"} << "removeIfProven" << "f" << 0
+                                    << QStringList{"g=2"};
+    QTest::newRow("removeIfProven missing") << QStringList{} << "removeIfProven" << "f" << 2 << QStringList{};
+    QTest::newRow("removeIfProven link only") << QStringList{"f=1", "l->f"} << "removeIfProven" << "l" << 0
+                                              << QStringList{"f=1"};
 }
 
 void TestFileSystem::folderAndFileMaking()
@@ -852,14 +851,15 @@ void TestFileSystem::folderAndFileMaking()
         nCode = m_fs.makeDir(szPath);
     else if (operation == "makePath")
         nCode = m_fs.makePath(szPath);
-    else if (operation == "removeDir")
-        nCode = m_fs.removeDir(szPath);
+    else if (operation == "removeIfProven")
+        nCode = m_fs.removeIfProven(szPath, "~t-", [](const QString &) { return 0; });
     else if (operation == "createNewFile")
         nCode = m_fs.createNewFile(szPath);
-    else if (operation == "deleteFile")
-        nCode = m_fs.deleteFile(szPath);
-    else if (operation == "writeFile")
-        nCode = m_fs.writeFile(szPath, "new");
+    else if (operation == "writeFile") {
+        CEntryId id;
+        m_fs.entryId(szPath, id);
+        nCode = m_fs.writeFile(szPath, "new", id);
+    }
     QCOMPARE(nCode, code);
     QCOMPARE(TestFiles::tree(tmp.path()), after);
 }
@@ -982,23 +982,6 @@ void TestFileSystem::realPath()
     QCOMPARE(szReal, szRoot + "/d");
     QCOMPARE(m_fs.realPath(tmp.filePath("dangling"), szReal), 2);
     QCOMPARE(m_fs.realPath(tmp.filePath("d/f/x"), szReal), 3);
-}
-
-void TestFileSystem::ownerWrite()
-{
-    QTemporaryDir tmp;
-    const QString szPath = tmp.filePath("f");
-    QVERIFY(TestFiles::write(szPath, "x"));
-    bool blWritable = false;
-    QCOMPARE(m_fs.ownerWritable(szPath, blWritable), 0);
-    QVERIFY(blWritable);
-    QCOMPARE(m_fs.setOwnerWritable(szPath, false), 0);
-    QCOMPARE(m_fs.ownerWritable(szPath, blWritable), 0);
-    QVERIFY(!blWritable);
-    QVERIFY(!(QFileInfo(szPath).permissions() & QFile::WriteOwner));
-    QCOMPARE(m_fs.setOwnerWritable(szPath, true), 0);
-    QVERIFY(QFileInfo(szPath).permissions() & QFile::WriteOwner);
-    QCOMPARE(m_fs.ownerWritable(tmp.filePath("missing"), blWritable), 2);
 }
 
 void TestFileSystem::entryIds()
@@ -1256,13 +1239,14 @@ void TestFileSystem::swapAndFake()
         fake.failWith("moveFile", "/a", 32, 1);
         QCOMPARE(fileSystem().moveFile(tmp.filePath("a"), tmp.filePath("c")), 32);
         QCOMPARE(fileSystem().moveFile(tmp.filePath("a"), tmp.filePath("c")), 0);
-        fake.failWith("deleteFile", "", 5);
-        QCOMPARE(fileSystem().deleteFile(tmp.filePath("b")), 5);
-        QCOMPARE(fileSystem().deleteFile(tmp.filePath("b")), 5);
+        fake.failWith("removeIfProven", "", 5);
+        const auto fnProven = [](const QString &) { return 0; };
+        QCOMPARE(fileSystem().removeIfProven(tmp.filePath("b"), "~t-", fnProven), 5);
+        QCOMPARE(fileSystem().removeIfProven(tmp.filePath("b"), "~t-", fnProven), 5);
         QCOMPARE(fake.calls(), (QStringList{"moveFile " + tmp.filePath("a") + " -> " + tmp.filePath("c"),
                                             "moveFile " + tmp.filePath("a") + " -> " + tmp.filePath("c"),
-                                            "deleteFile " + tmp.filePath("b"),
-                                            "deleteFile " + tmp.filePath("b")}));
+                                            "removeIfProven " + tmp.filePath("b"),
+                                            "removeIfProven " + tmp.filePath("b")}));
     }
     QCOMPARE(&fileSystem(), lpNative);
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"b=2", "c=1"}));

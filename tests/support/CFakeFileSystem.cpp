@@ -108,26 +108,13 @@ int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew, C
         ? nCode : below().copyFile(szExisting, szNew, lpMade);
 }
 
-int CFakeFileSystem::deleteFile(const QString &szPath)
+int CFakeFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
+                                    const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt)
 {
     int nCode = 0;
-    return answer(QStringLiteral("deleteFile"), szPath, QString(), nCode)
-        ? nCode : below().deleteFile(szPath);
-}
-
-int CFakeFileSystem::ownerWritable(const QString &szPath, bool &blWritable)
-{
-    int nCode = 0;
-    return answer(QStringLiteral("ownerWritable"), szPath, QString(), nCode)
-        ? nCode : below().ownerWritable(szPath, blWritable);
-}
-
-int CFakeFileSystem::setOwnerWritable(const QString &szPath, bool blWritable)
-{
-    int nCode = 0;
-    const QString szOperation = blWritable ? QStringLiteral("setOwnerWritable") : QStringLiteral("clearOwnerWritable");
-    return answer(szOperation, szPath, QString(), nCode)
-        ? nCode : below().setOwnerWritable(szPath, blWritable);
+    return answer(QStringLiteral("removeIfProven"), szPath, QString(), nCode)
+        ? nCode
+        : after(QStringLiteral("removeIfProven"), szPath, below().removeIfProven(szPath, szTag, fnProve, lpLeftAt));
 }
 
 int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
@@ -162,12 +149,6 @@ int CFakeFileSystem::isOwnFolder(const QString &szPath, bool &blOwn)
 {
     int nCode = 0;
     return answer(QStringLiteral("isOwnFolder"), szPath, QString(), nCode) ? nCode : below().isOwnFolder(szPath, blOwn);
-}
-
-int CFakeFileSystem::removeDir(const QString &szPath)
-{
-    int nCode = 0;
-    return answer(QStringLiteral("removeDir"), szPath, QString(), nCode) ? nCode : below().removeDir(szPath);
 }
 
 int CFakeFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)

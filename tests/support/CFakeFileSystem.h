@@ -35,9 +35,9 @@ public:
 
     int moveFile(const QString &szExisting, const QString &szNew) override;
     int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
-    int deleteFile(const QString &szPath) override;
-    int ownerWritable(const QString &szPath, bool &blWritable) override;
-    int setOwnerWritable(const QString &szPath, bool blWritable) override;
+    int removeIfProven(const QString &szPath, const QString &szTag,
+                       const std::function<int(const QString &szAside)> &fnProve,
+                       QString *lpLeftAt = nullptr) override;
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                      const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
                      const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) override;
@@ -45,9 +45,8 @@ public:
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
     int isOwnFolder(const QString &szPath, bool &blOwn) override;
-    int removeDir(const QString &szPath) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
-    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf = CEntryId()) override;
+    int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
     int madeEntryId(const QString &szPath, CEntryId &stId) override;

@@ -41,6 +41,11 @@ int CPoorDiskFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArr
     return noReplaceRename ? CLinuxFileSystem::renameNoReplace(szSrc, szDst) : refused(EINVAL);
 }
 
+int CPoorDiskFileSystem::renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside)
+{
+    return noReplaceRename ? CLinuxFileSystem::renameInFolder(fdDir, szName, szAside) : refused(EINVAL);
+}
+
 int CPoorDiskFileSystem::linkEntry(const QByteArray &szSrc, const QByteArray &szDst)
 {
     return hardLinks ? CLinuxFileSystem::linkEntry(szSrc, szDst) : refused(EPERM);

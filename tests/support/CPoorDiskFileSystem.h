@@ -33,6 +33,7 @@ protected:
     bool copyBytes(int fdIn, int fdOut) override;
     int openUnnamed(int fdDir) override;
     int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override;
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override;
     int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override;
     int makePlaceholder(const QByteArray &szPath, struct stat &stMade) override;
 

@@ -302,8 +302,8 @@ void TestOutputDirCheck::existingProbeNameIsNeverTouched()
     QCOMPARE(file.readAll(), QByteArray("user data"));
     QCOMPARE(QDir(szGiven).entryList(QDir::Files | QDir::Hidden).size(), 1);
     for (const QString &szCall : fs.calls())
-        QVERIFY2(!szCall.startsWith(QLatin1String("deleteFile ") + szProbe + QLatin1Char(' '))
-                     && szCall != QLatin1String("deleteFile ") + szProbe,
+        QVERIFY2(!szCall.startsWith(QLatin1String("removeIfProven ") + szProbe + QLatin1Char(' '))
+                     && szCall != QLatin1String("removeIfProven ") + szProbe,
                  qPrintable(szCall));
 }
 

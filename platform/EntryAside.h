@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+struct statx;
+
+// Removing a name only while it is still the caller's. A look at a name and then
+// an unlink of it would take whatever was put under the name between the two, so
+// the entry is first renamed aside, in one step, to a fresh name in the same
+// folder; what is then there was under the name, and no one else uses the fresh
+// name. It is proven there against what the caller holds or recorded, and goes
+// only then; anything else goes back under its name, never over another entry.
+namespace EntryAside {
+
+// A rename of szFrom to szTo, both in the folder fdDir, replacing nothing, as
+// renameat2 with RENAME_NOREPLACE does: 0, or -1 with errno set (EINVAL or
+// ENOSYS where the file system does not offer it).
+using Rename = std::function<int(int fdDir, const QByteArray &szFrom, const QByteArray &szTo)>;
+int renameNoReplace(int fdDir, const QByteArray &szFrom, const QByteArray &szTo);
+
+// Given the entry set aside under szAside in fdDir and a look at it (a link not
+// followed, kMadeIdMask): 0 when it is the caller's and may go, otherwise the code
+// the removal returns once it is back.
+using Prove = std::function<int(int fdDir, const QByteArray &szAside, const struct statx &stx)>;
+
+// The proof of an entry held open since: it is the one fdHeld is open on (whose
+// inode no other entry can be given meanwhile); nOtherwise where it is not.
+Prove heldBy(int fdHeld, int nOtherwise);
+
+// A fresh name beside szName that keeps it visible: szName (cut at a whole
+// character where the whole would not fit in nRoom bytes), szTag and a random ending.
+QByteArray asideName(const QByteArray &szName, const QByteArray &szTag, int nRoom = 255);
+
+// Removes the entry szName of the folder fdDir (a file, a link itself, or an
+// empty folder) once fnProve has proven it under an aside name of szTag's. The
+// set-aside replaces nothing: a no-replace rename (fnRename), or where the file
+// system has none (FAT and exFAT through FUSE, other FUSE and network file
+// systems) a plain rename to a fresh name found free, which replaces nothing
+// anyone uses; a fresh name found taken is left to whoever took it. An entry
+// not proven, or not removed, goes back no-clobber (a hard link where the
+// rename is not offered). Returns 0 or a Windows error code; lpLeftAt, when
+// given, gets the aside name the entry stays under where its own name was taken
+// meanwhile (empty otherwise).
+int removeIfProven(int fdDir, const QByteArray &szName, const QByteArray &szTag, const Prove &fnProve,
+                   QByteArray *lpLeftAt = nullptr, const Rename &fnRename = renameNoReplace);
+
+} // namespace EntryAside

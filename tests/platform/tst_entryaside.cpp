@@ -1,0 +1,114 @@
+#include "EntryAside.h"
+#include "WinError.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A name goes only once set aside and proven there; whatever is not proven goes
+// back under its name, never over another entry, and a set-aside that cannot be
+// made leaves nothing of the program's behind.
+class TestEntryAside : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void removedOnlyOnceProven_data();
+    void removedOnlyOnceProven();
+    void asideNameKeepsTheName();
+};
+
+void TestEntryAside::removedOnlyOnceProven_data()
+{
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<bool>("proven");
+    // How the file system answers the no-replace rename: 0 as offered, EINVAL
+    // where it has none (FAT and exFAT through FUSE), EEXIST where the fresh
+    // name is taken every time.
+    QTest::addColumn<int>("renameErrno");
+    // Somebody saves a file of their own under the name while it is aside.
+    QTest::addColumn<bool>("nameTakenMeanwhile");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<bool>("leftAside");
+
+    const int nChanged = WinError::EntryChanged;
+    const int nNotEmpty = WinError::fromErrno(ENOTEMPTY);
+    const QStringList stFile{"a=data"};
+    QTest::newRow("proven") << stFile << true << 0 << false << 0 << QStringList{} << false;
+    QTest::newRow("not proven") << stFile << false << 0 << false << nChanged << stFile << false;
+    QTest::newRow("proven, no such rename") << stFile << true << EINVAL << false << 0 << QStringList{} << false;
+    QTest::newRow("not proven, no such rename") << stFile << false << EINVAL << false << nChanged << stFile << false;
+    QTest::newRow("fresh names taken") << stFile << true << EEXIST << false << WinError::fromErrno(EEXIST) << stFile
+                                       << false;
+    // Neither goes: the user's file is kept aside, under a name that shows its own.
+    QTest::newRow("name taken meanwhile") << stFile << false << 0 << true << nChanged
+                                          << QStringList{"a=theirs", "a~t-*=data"} << true;
+    QTest::newRow("name taken meanwhile, no such rename")
+        << stFile << false << EINVAL << true << nChanged << QStringList{"a=theirs", "a~t-*=data"} << true;
+    QTest::newRow("empty folder") << QStringList{"a/"} << true << 0 << false << 0 << QStringList{} << false;
+    QTest::newRow("folder not empty") << QStringList{"a/", "a/b=data"} << true << 0 << false << nNotEmpty
+                                      << QStringList{"a/", "a/b=data"} << false;
+    // Without a no-replace rename a folder has no way back that refuses a taken
+    // name: one that cannot go is not even set aside.
+    QTest::newRow("folder not empty, no such rename") << QStringList{"a/", "a/b=data"} << true << EINVAL << false
+                                                      << nNotEmpty << QStringList{"a/", "a/b=data"} << false;
+}
+
+void TestEntryAside::removedOnlyOnceProven()
+{
+    QFETCH(QStringList, tree);
+    QFETCH(bool, proven);
+    QFETCH(int, renameErrno);
+    QFETCH(bool, nameTakenMeanwhile);
+    QFETCH(QStringList, left);
+    QFETCH(bool, leftAside);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), tree));
+    const int fdDir = ::open(QFile::encodeName(tmp.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fdDir >= 0);
+    const auto fnRename = [renameErrno](int fd, const QByteArray &szFrom, const QByteArray &szTo) {
+        if (renameErrno != 0) {
+            errno = renameErrno;
+            return -1;
+        }
+        return EntryAside::renameNoReplace(fd, szFrom, szTo);
+    };
+    QByteArray szSeenAside;
+    const auto fnProve = [&](int, const QByteArray &szAside, const struct statx &) {
+        szSeenAside = szAside;
+        if (nameTakenMeanwhile)
+            TestFiles::write(tmp.filePath("a"), "theirs");
+        return proven ? int(WinError::Success) : int(WinError::EntryChanged);
+    };
+    QByteArray szLeftAt = "not set";
+    QTEST(EntryAside::removeIfProven(fdDir, "a", "~t-", fnProve, &szLeftAt, fnRename), "code");
+    ::close(fdDir);
+    QCOMPARE(szLeftAt, leftAside ? szSeenAside : QByteArray());
+    QStringList stTree = TestFiles::tree(tmp.path());
+    if (leftAside)
+        stTree.replaceInStrings(QString::fromUtf8(szSeenAside), QStringLiteral("a~t-*"));
+    QCOMPARE(stTree, left);
+}
+
+void TestEntryAside::asideNameKeepsTheName()
+{
+    QVERIFY(EntryAside::asideName("report.txt", "~t-").startsWith("report.txt~t-"));
+    // Cut to the room, before a whole character.
+    const QByteArray szLong = QString(100, QChar(0x4E2D)).toUtf8();
+    const QByteArray szCut = EntryAside::asideName(szLong, "~t-", 64);
+    QVERIFY(szCut.size() <= 64);
+    const QByteArray szKept = szCut.left(szCut.indexOf("~t-"));
+    QCOMPARE(szKept, QString(szKept.size() / 3, QChar(0x4E2D)).toUtf8());
+    QVERIFY(!szKept.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestEntryAside)
+#include "tst_entryaside.moc"
