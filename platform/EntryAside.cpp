@@ -129,7 +129,7 @@ int removeIfProven(int fdDir, const QByteArray &szName, const QByteArray &szTag,
     if (setAside(fdDir, szName, szTag, fnRename, szAside) != 0)
         return WinError::fromErrno(errno);
     struct statx stx;
-    if (::statx(fdDir, szAside.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, EntryIdentity::kMadeIdMask,
+    if (::statx(fdDir, szAside.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, EntryIdentity::madeIdMask(),
                 &stx) != 0)
         // Gone from under the fresh name: nothing of it is left to put back.
         return WinError::fromErrno(errno);

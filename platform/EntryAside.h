@@ -21,7 +21,7 @@ using Rename = std::function<int(int fdDir, const QByteArray &szFrom, const QByt
 int renameNoReplace(int fdDir, const QByteArray &szFrom, const QByteArray &szTo);
 
 // Given the entry set aside under szAside in fdDir and a look at it (a link not
-// followed, kMadeIdMask): 0 when it is the caller's and may go, otherwise the code
+// followed, madeIdMask()): 0 when it is the caller's and may go, otherwise the code
 // the removal returns once it is back.
 using Prove = std::function<int(int fdDir, const QByteArray &szAside, const struct statx &stx)>;
 

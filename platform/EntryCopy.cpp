@@ -7,6 +7,8 @@
 #include "ContentCompare.h"
 #include "EntryIdentity.h"
 
+#include <QRandomGenerator>
+
 #include <acl/libacl.h>
 #include <attr/error_context.h>
 #include <attr/libattr.h>
@@ -54,6 +56,9 @@ bool copyData(int fdIn, int fdOut)
             return false;
     }
 }
+
+// Fresh names tried for a copy written under a name of its own.
+constexpr int kStageTries = 8;
 
 // What marks the name a copy is written under where it cannot be unnamed.
 constexpr char kStageMark[] = "~velmo-partial-";
@@ -170,7 +175,7 @@ bool CLinuxFileSystem::lookAgain(const QByteArray &szPath, const struct stat &st
 {
     struct statx stx;
     struct stat stAfter;
-    if (::statx(AT_FDCWD, szPath.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kMadeIdMask, &stx) != 0
+    if (::statx(AT_FDCWD, szPath.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, madeIdMask(), &stx) != 0
         || ::lstat(szPath.constData(), &stAfter) != 0 || !sameLook(stAfter, stLook))
         return false;
     stId = keptIdentity(madeIdOf(stx, -1));
@@ -205,7 +210,7 @@ int CLinuxFileSystem::openCopyTarget(int fdDir, const Path &szDst, const QByteAr
     if (!isUnnamedRefused(errno))
         return -1;
     const Path szFolder = szDst.left(szDst.size() - szName.size());
-    for (int nTry = 0; nTry < kAsideTries; ++nTry) {
+    for (int nTry = 0; nTry < kStageTries; ++nTry) {
         const QByteArray szTry = stageName(szName);
         fd = ::openat(fdDir, szTry.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {

@@ -323,7 +323,7 @@ void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes_data()
 
     QTest::newRow("new name") << false << int(WinError::TargetReplaced) << QStringList{"a=data", "x=theirs"};
     // The new name is all the file has left, and theirs is not the file.
-    QTest::newRow("source") << true << int(WinError::SharingViolation) << QStringList{"a=theirs", "x=data"};
+    QTest::newRow("source") << true << int(WinError::SourceChanged) << QStringList{"a=theirs", "x=data"};
 }
 
 // Where a hard link stands in for the no-replace rename, the source goes only
@@ -476,6 +476,6 @@ void TestEntryCopy::sourceRewrittenWithinTheClocksTick()
     CRewrittenSourceFileSystem fs;
     fs.source = tmp.filePath("a");
     fs.standIn = standIn;
-    QCOMPARE(fs.moveFile(fs.source, tmp.filePath("x")), int(WinError::SharingViolation));
+    QCOMPARE(fs.moveFile(fs.source, tmp.filePath("x")), int(WinError::SourceChanged));
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=DATA"}));
 }

@@ -264,7 +264,7 @@ void TestFileSystem::readOnlyDisk_data()
     QTest::newRow("copy into it") << "copyFile";
     QTest::newRow("new file") << "createNewFile";
     QTest::newRow("new folder") << "makeDir";
-    QTest::newRow("delete") << "deleteFile";
+    QTest::newRow("remove") << "removeIfProven";
     QTest::newRow("times") << "setFileTimes";
 }
 
@@ -294,8 +294,8 @@ void TestFileSystem::readOnlyDisk()
         nCode = m_fs.createNewFile(szDisk + QStringLiteral("/c"));
     else if (operation == "makeDir")
         nCode = m_fs.makeDir(szDisk + QStringLiteral("/c"));
-    else if (operation == "deleteFile")
-        nCode = m_fs.deleteFile(szFile);
+    else if (operation == "removeIfProven")
+        nCode = m_fs.removeIfProven(szFile, "~t-", [](const QString &) { return 0; });
     else if (operation == "setFileTimes")
         nCode = m_fs.setFileTimes(szFile, QDateTime(), QDateTime::fromSecsSinceEpoch(1000000000), QDateTime(), {});
     QCOMPARE(nCode, int(WinError::WriteProtect));
