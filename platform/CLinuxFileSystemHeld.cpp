@@ -63,24 +63,7 @@ bool isOwnEmptyFolder(int fd)
     struct stat st;
     if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())
         return false;
-    // Read through a descriptor of its own: closing the listing closes that one.
-    const int fdList = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *lpDir = fdList >= 0 ? ::fdopendir(fdList) : nullptr;
-    if (!lpDir) {
-        if (fdList >= 0)
-            ::close(fdList);
-        return false;
-    }
-    bool blEmpty = true;
-    while (const dirent *lpEntry = ::readdir(lpDir)) {
-        const char *szName = lpEntry->d_name;
-        if (qstrcmp(szName, ".") != 0 && qstrcmp(szName, "..") != 0) {
-            blEmpty = false;
-            break;
-        }
-    }
-    ::closedir(lpDir);
-    return blEmpty;
+    return LinuxPaths::folderHoldsEntries(fd) == 0;
 }
 
 // Whether szPath, a link not followed, is the folder held by fdHeld (the same

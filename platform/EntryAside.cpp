@@ -1,12 +1,12 @@
 #include "EntryAside.h"
 
 #include "EntryIdentity.h"
+#include "LinuxPaths.h"
 #include "WinError.h"
 
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,21 +73,11 @@ bool putBack(int fdDir, const QByteArray &szAside, const QByteArray &szName, boo
 // without replacing: one that cannot go is not set aside for nothing.
 bool holdsEntries(int fdDir, const QByteArray &szName)
 {
-    const int fd = ::openat(fdDir, szName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR *lpDir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!lpDir) {
-        if (fd >= 0)
-            ::close(fd);
+    const int fd = ::openat(fdDir, szName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    }
-    bool blHolds = false;
-    while (const dirent *lpEntry = ::readdir(lpDir)) {
-        if (qstrcmp(lpEntry->d_name, ".") != 0 && qstrcmp(lpEntry->d_name, "..") != 0) {
-            blHolds = true;
-            break;
-        }
-    }
-    ::closedir(lpDir);
+    const bool blHolds = LinuxPaths::folderHoldsEntries(fd) == 1;
+    ::close(fd);
     return blHolds;
 }
 

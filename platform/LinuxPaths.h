@@ -8,6 +8,7 @@
 #include <QTextCodec>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +32,28 @@ inline Path encode(const QString &szPath)
 
 // The code of the failed step just taken: never success, even where the step
 // left errno at 0.
+// Whether the folder fd is open on holds any entry: 1 it does, 0 it is empty,
+// -1 it cannot be read. fd itself stays open (the listing has its own).
+inline int folderHoldsEntries(int fd)
+{
+    const int fdList = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *lpDir = fdList >= 0 ? ::fdopendir(fdList) : nullptr;
+    if (!lpDir) {
+        if (fdList >= 0)
+            ::close(fdList);
+        return -1;
+    }
+    int nHolds = 0;
+    while (const dirent *lpEntry = ::readdir(lpDir)) {
+        if (qstrcmp(lpEntry->d_name, ".") != 0 && qstrcmp(lpEntry->d_name, "..") != 0) {
+            nHolds = 1;
+            break;
+        }
+    }
+    ::closedir(lpDir);
+    return nHolds;
+}
+
 inline int lastCode()
 {
     return WinError::fromFailure(errno);
