@@ -117,19 +117,19 @@ int removeIfProven(int fdDir, const QByteArray &szName, const QByteArray &szTag,
         return WinError::fromErrno(ENOTEMPTY);
     QByteArray szAside;
     if (setAside(fdDir, szName, szTag, fnRename, szAside) != 0)
-        return WinError::fromErrno(errno);
+        return WinError::fromFailure(errno);
     struct statx stx;
     if (::statx(fdDir, szAside.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, EntryIdentity::madeIdMask(),
                 &stx) != 0)
         // Gone from under the fresh name: nothing of it is left to put back.
-        return WinError::fromErrno(errno);
+        return WinError::fromFailure(errno);
     const bool blFolder = S_ISDIR(stx.stx_mode);
     int nCode = fnProve(fdDir, szAside, stx);
     // A folder goes only while empty: nothing anyone put in it goes with it.
     if (nCode == WinError::Success && ::unlinkat(fdDir, szAside.constData(), blFolder ? AT_REMOVEDIR : 0) == 0)
         return WinError::Success;
     if (nCode == WinError::Success)
-        nCode = WinError::fromErrno(errno);
+        nCode = WinError::fromFailure(errno);
     if (!putBack(fdDir, szAside, szName, blFolder, fnRename) && lpLeftAt)
         *lpLeftAt = szAside;
     return nCode;
