@@ -115,3 +115,8 @@ struct CEntryId
     // number to the next entry in the folder).
     bool birthTellsNewEntries() const { return stampTickNs(birthNs) == 0; }
 };
+
+// The WinError code of a proof that an entry is the one read before: 0 for the
+// same, EntryReplaced for another, UnprovenDisk and UnprovenEntry where nothing
+// proves it either way.
+int proofCode(CEntryId::EmProof emProof);

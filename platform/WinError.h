@@ -31,7 +31,9 @@ enum : int {
     LinkRewritten = -11,    // the program's own: a link was rewritten on every read while it was copied
     NotRegularFile = -12,   // the program's own: a folder, link, device, pipe or socket where a file is read or written
     Unexplained = -13,      // the program's own: a step failed and the system gave no reason
-    // -2, -3, -4, -6, -14 and -15 are the engine's own codes (engine/FolderTree.h).
+    UnprovenDisk = -14,     // the program's own: the disk cannot be told the run's (another device number, no UUID)
+    UnprovenEntry = -15,    // the program's own: numbers that do not last, and a file no longer as the run left it
+    // -2, -3, -4 and -6 are the engine's own codes (engine/FolderTree.h).
 };
 
 // System errors without a Windows counterpart keep their number behind this
