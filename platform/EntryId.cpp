@@ -21,6 +21,15 @@ CEntryId::EmProof CEntryId::provenAs(const CEntryId &stThen) const
     return blHolds ? EmProof::Same : EmProof::Unproven;
 }
 
+int CEntryId::stillCode(const CEntryId &stThen) const
+{
+    if (!sameDisk(stThen) || inodeFleeting || stThen.inodeFleeting)
+        return proofCode(provenAs(stThen));
+    if (isStill(stThen))
+        return WinError::Success;
+    return *this == stThen ? WinError::EntryChanged : WinError::EntryReplaced;
+}
+
 int proofCode(CEntryId::EmProof emProof)
 {
     switch (emProof) {

@@ -80,6 +80,12 @@ struct CEntryId
             && ((generationKnown && stThen.generationKnown) || birthTellsNewEntries() || changeNs == 0
                 || stThen.changeNs == 0 || changeNs == stThen.changeNs);
     }
+    // Whether this entry, read now, is still the one stThen was read of, as a
+    // WinError code: 0 when it is. On the same disk with numbers that last, as
+    // isStill tells (EntryChanged for that entry changed since, EntryReplaced for
+    // another); on another disk, or one whose numbers do not last, as provenAs
+    // tells (proofCode): a file written since cannot be told from another there.
+    int stillCode(const CEntryId &stThen) const;
     // The same entry, nothing written to it nor its status changed since stMade
     // was read: what a run made may be removed only then, not once another has
     // written over it (even keeping its size and last-write time).
