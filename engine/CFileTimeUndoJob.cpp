@@ -31,8 +31,9 @@ QPair<QString, UndoResult> CFileTimeUndoJob::restoreItem(const FileInfo &stInfo)
     if (!isListed(*m_rec, szPath))
         return {szPath, UndoResult{UndoNotListed, {QString(), szPath}}};
     // Only the entry the run changed: another one put at its path since, or a
-    // link's target replaced, is left. Both times go back exactly, also one the
-    // change left alone.
+    // link's target replaced, is left; on a disk whose numbers do not last, the
+    // name with the size and the times the run left prove it. Both times go back
+    // exactly, also one the change left alone.
     CTimesChange stChange;
     const int nCode = stInfo.madeEntry.isNull()
         ? kReplacedSince
@@ -40,8 +41,13 @@ QPair<QString, UndoResult> CFileTimeUndoJob::restoreItem(const FileInfo &stInfo)
     if (nCode == WinError::Success)
         m_renewals.note(stChange);
     m_context.count(m_context.processedCount);
+    // An entry nothing proves either way (a stick plugged in again) is left, and
+    // so is its undo, for later.
+    const bool blWaits = isUnproven(nCode);
+    if (blWaits)
+        m_context.count(m_context.waitingCount);
     if (nCode != WinError::Success)
-        return {szPath, UndoResult{UndoFailed, {operatorErrorText(nCode, TextSetTime), szPath}}};
+        return {szPath, UndoResult{UndoFailed, {operatorErrorText(nCode, TextSetTime), szPath}, false, blWaits}};
     storeListed(*m_rec, szPath, stInfo);
     return {szPath, UndoResult{UndoRestored, {QString(), szPath}}};
 }

@@ -15,23 +15,6 @@
 
 namespace {
 
-// The code of an undo's proof that the entry at a path is the one the run left
-// there: 0 when it is.
-int proofCode(CEntryId::EmProof emProof)
-{
-    switch (emProof) {
-    case CEntryId::EmProof::Same:
-        return WinError::Success;
-    case CEntryId::EmProof::Other:
-        return kReplacedSince;
-    case CEntryId::EmProof::UnknownDisk:
-        return kUnprovenDisk;
-    case CEntryId::EmProof::Unproven:
-        break;
-    }
-    return kUnprovenEntry;
-}
-
 // What a file copy read: the copy of a listed link holds the bytes of the file it
 // leads to, so its bytes are compared with that file's.
 QString copiedFrom(const FileInfo &stInfo)
@@ -118,7 +101,7 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     // next undo takes it up. (A system's own 1223 is no stop.)
     const bool blStopped = blCopy && nCode == WinError::Cancelled && !m_context.keepGoing();
     // An entry nothing proves either way is left, and so is its undo, for later.
-    const bool blWaits = nCode == kUnprovenDisk || nCode == kUnprovenEntry;
+    const bool blWaits = isUnproven(nCode);
     if (blWaits)
         m_context.count(m_context.waitingCount);
     return {blCopy ? szOld : szNow,

@@ -24,7 +24,8 @@ bool creationTimeSettable(const QDateTime &dtPresent, const QDateTime &dtWanted)
 // Writes back the last-write and last-access times that stWas holds, as they were
 // read from the disk, to the nanosecond, while szPath leads to the entry the change
 // wrote them to (stMade, as the change left it; kReplacedSince, or kChangedSince
-// where only its change time tells, otherwise). The creation time is left: no run
+// where only its change time tells, otherwise; kUnprovenDisk or kUnprovenEntry
+// where nothing proves it either way). The creation time is left: no run
 // can have changed it here. 0 or the Windows error code.
 int restoreFileTimes(const QString &szPath, const FileInfo &stWas, const CEntryId &stMade,
                      CTimesChange *lpChange = nullptr);

@@ -71,5 +71,8 @@ constexpr int kUndecodableName = -4;    // a name that is not valid UTF-8
 constexpr int kReplacedSince = WinError::EntryReplaced; // another entry now sits where the run left one
 constexpr int kForeignKept = -6;        // a copy holds entries the run did not make; they stay
 constexpr int kChangedSince = WinError::EntryChanged; // written to or changed since the run left it; it stays
-constexpr int kUnprovenDisk = -14;    // the disk cannot be told the run's: another device number, no UUID
-constexpr int kUnprovenEntry = -15;   // a disk not keeping entry numbers, and a file there no longer as left
+constexpr int kUnprovenDisk = WinError::UnprovenDisk;   // the disk cannot be told the run's: another device number, no UUID
+constexpr int kUnprovenEntry = WinError::UnprovenEntry; // a disk not keeping entry numbers, and a file there no longer as left
+// Whether an undo's code says that nothing proves the entry either way: it is
+// left, and its undo waits for a later one.
+inline bool isUnproven(int nCode) { return nCode == kUnprovenDisk || nCode == kUnprovenEntry; }

@@ -294,18 +294,16 @@ int CLinuxFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCre
         const CEntryId idBefore = keptIdentity(madeIdOf(stx, fdGeneration));
         if (lpChange)
             lpChange->before = idBefore;
-        if (!stOnlyIf.isNull() && !idBefore.isStill(stOnlyIf)) {
-            nCode = idBefore == stOnlyIf ? WinError::EntryChanged : WinError::EntryReplaced;
-        } else if (dtCreation.isValid()
-                   && !canSetCreationTime((stx.stx_mask & STATX_BTIME)
-                                              ? QDateTime::fromSecsSinceEpoch(stx.stx_btime.tv_sec)
-                                              : QDateTime(),
-                                          dtCreation)) {
+        // Where the disk's numbers do not last, what the entry holds proves it.
+        if (!stOnlyIf.isNull())
+            nCode = idBefore.stillCode(stOnlyIf);
+        const QDateTime dtPresent = (stx.stx_mask & STATX_BTIME) ? QDateTime::fromSecsSinceEpoch(stx.stx_btime.tv_sec)
+                                                                 : QDateTime();
+        if (nCode == WinError::Success && dtCreation.isValid() && !canSetCreationTime(dtPresent, dtCreation))
             nCode = WinError::NotSupported;
-        } else if ((stTimes[0].tv_nsec != UTIME_OMIT || stTimes[1].tv_nsec != UTIME_OMIT)
-                   && setTimesOfOpen(fd, stTimes) != 0) {
+        if (nCode == WinError::Success && (stTimes[0].tv_nsec != UTIME_OMIT || stTimes[1].tv_nsec != UTIME_OMIT)
+            && setTimesOfOpen(fd, stTimes) != 0)
             nCode = lastCode();
-        }
     }
     // Read after the change, which moved the change time.
     if (lpChange) {

@@ -1,5 +1,7 @@
 #include "EntryId.h"
 
+#include "WinError.h"
+
 #include <sys/stat.h>
 
 CEntryId::EmProof CEntryId::provenAs(const CEntryId &stThen) const
@@ -17,4 +19,28 @@ CEntryId::EmProof CEntryId::provenAs(const CEntryId &stThen) const
     const bool blHolds = writtenKnown && stThen.writtenKnown && size == stThen.size
                          && sameStampAtTick(writeNs, stThen.writeNs);
     return blHolds ? EmProof::Same : EmProof::Unproven;
+}
+
+int CEntryId::stillCode(const CEntryId &stThen) const
+{
+    if (!sameDisk(stThen) || inodeFleeting || stThen.inodeFleeting)
+        return proofCode(provenAs(stThen));
+    if (isStill(stThen))
+        return WinError::Success;
+    return *this == stThen ? WinError::EntryChanged : WinError::EntryReplaced;
+}
+
+int proofCode(CEntryId::EmProof emProof)
+{
+    switch (emProof) {
+    case CEntryId::EmProof::Same:
+        return WinError::Success;
+    case CEntryId::EmProof::Other:
+        return WinError::EntryReplaced;
+    case CEntryId::EmProof::UnknownDisk:
+        return WinError::UnprovenDisk;
+    case CEntryId::EmProof::Unproven:
+        break;
+    }
+    return WinError::UnprovenEntry;
 }

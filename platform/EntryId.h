@@ -80,6 +80,12 @@ struct CEntryId
             && ((generationKnown && stThen.generationKnown) || birthTellsNewEntries() || changeNs == 0
                 || stThen.changeNs == 0 || changeNs == stThen.changeNs);
     }
+    // Whether this entry, read now, is still the one stThen was read of, as a
+    // WinError code: 0 when it is. On the same disk with numbers that last, as
+    // isStill tells (EntryChanged for that entry changed since, EntryReplaced for
+    // another); on another disk, or one whose numbers do not last, as provenAs
+    // tells (proofCode): a file written since cannot be told from another there.
+    int stillCode(const CEntryId &stThen) const;
     // The same entry, nothing written to it nor its status changed since stMade
     // was read: what a run made may be removed only then, not once another has
     // written over it (even keeping its size and last-write time).
@@ -115,3 +121,8 @@ struct CEntryId
     // number to the next entry in the folder).
     bool birthTellsNewEntries() const { return stampTickNs(birthNs) == 0; }
 };
+
+// The WinError code of a proof that an entry is the one read before: 0 for the
+// same, EntryReplaced for another, UnprovenDisk and UnprovenEntry where nothing
+// proves it either way.
+int proofCode(CEntryId::EmProof emProof);

@@ -86,9 +86,10 @@ public:
     // nanoseconds of stSubMillis added. A creation time only succeeds where
     // canSetCreationTime says so (50 otherwise); nothing is changed when any
     // given time cannot be set. A link is followed. Given a non-null stOnlyIf, the
-    // times are set only while szPath leads to that entry (CEntryId::isStill; as
+    // times are set only while szPath leads to that entry (CEntryId::stillCode; as
     // CEntryStatus::targetId or lpChange gives it), EntryReplaced otherwise
-    // (EntryChanged for that entry changed since the identity was read): the
+    // (EntryChanged for that entry changed since the identity was read;
+    // UnprovenDisk or UnprovenEntry where nothing proves it either way): the
     // look and the write go to one opened entry. lpChange, when given, gets the
     // identity of the entry changed as madeEntryId would give it (links followed),
     // read just before and just after the change: what a later call passes as stOnlyIf.

@@ -31,12 +31,14 @@ enum : int {
     LinkRewritten = -11,    // the program's own: a link was rewritten on every read while it was copied
     NotRegularFile = -12,   // the program's own: a folder, link, device, pipe or socket where a file is read or written
     Unexplained = -13,      // the program's own: a step failed and the system gave no reason
+    UnprovenDisk = -14,     // the program's own: the disk cannot be told the run's (another device number, no UUID)
+    UnprovenEntry = -15,    // the program's own: numbers that do not last, and a file no longer as the run left it
     SourceKeptAside = -16,  // the program's own: a moved source, changed meanwhile, stays under its aside name
                             // ("name~velmo-moved-…"), its own name taken meanwhile; the copy stays too
     EntryKeptAside = -17,   // the program's own: an entry the undo set aside and left untouched stays under its
                             // aside name ("name~velmo-undo-…"), its own name taken meanwhile
-    // -2, -3, -4, -6, -14 and -15 are the engine's own codes (engine/FolderTree.h),
-    // -10 kNameTooLong (engine/NameLimits.h).
+    // -2, -3, -4 and -6 are the engine's own codes (engine/FolderTree.h), -10
+    // kNameTooLong (engine/NameLimits.h).
 };
 
 // System errors without a Windows counterpart keep their number behind this

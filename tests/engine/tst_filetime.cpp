@@ -4,10 +4,13 @@
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CNoBirthTimeFileSystem.h"
+#include "support/CRemountedFileSystem.h"
+#include "support/FatMount.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +53,10 @@ private slots:
     void undoLeavesWhatChangedSinceTheRun();
     void failureCodes();
     void folderTimes();
+    void undoneOnADiskMountedAgain_data();
+    void undoneOnADiskMountedAgain();
+    void undoneOnARealStickPluggedInAgain_data();
+    void undoneOnARealStickPluggedInAgain();
     void undecodableNameUntouched();
 
 private:
@@ -62,6 +69,9 @@ private:
     void editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp);
     bool change();
     bool undo();
+    // Lists the entries under names on m_table (folders, else files holding their
+    // name), each last written at kBefore, and changes their last-write times to kOption.
+    void changeToOption(const QStringList &stNames, bool blFolders);
     // Works in a new temporary folder under szRoot; false when none can be made there.
     bool workUnder(const QString &szRoot);
     // "status:text" of the last undo's result for szName.
@@ -71,6 +81,7 @@ private:
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<CTestTables> m_tables;
     CFileTable *m_table = nullptr; // the table the test works on
+    TimeAttrOperParam *m_rec = nullptr; // its record
     QScopedPointer<FileInfoOperator> m_worker;
 };
 
@@ -87,6 +98,7 @@ void TestFileTime::init()
     QVERIFY(m_dir->isValid());
     m_table = &m_tables->table(BusinessFileTime);
     resetTable(*m_table);
+    m_rec = &fileTimeAttrParam();
     fileTimeAttrParam().createdEditStamp = kStamp;
     fileTimeAttrParam().modifiedEditStamp = kStamp;
     fileTimeAttrParam().ruleFlags = EmRuleFlag::Times;
@@ -120,6 +132,25 @@ void TestFileTime::changeListedToOption()
     QTRY_VERIFY(TestFiles::changeTimePassed(path("b")));
 }
 
+void TestFileTime::changeToOption(const QStringList &stNames, bool blFolders)
+{
+    TestFiles::OwnTimes stBefore;
+    stBefore.writeNs = stBefore.accessNs = kBefore.toMSecsSinceEpoch() * 1000000;
+    for (const QString &szName : stNames) {
+        QVERIFY(TestFiles::makeTree(m_dir->path(), {blFolders ? szName + "/" : szName + "=" + szName}));
+        QVERIFY(TestFiles::putOwnTimes(path(szName), stBefore));
+        listEntry(*m_table, path(szName));
+    }
+    m_rec->ruleFlags = EmRuleFlag::Times;
+    m_rec->timeAttrFlags = EmTimeAttr::Modified;
+    m_rec->modifiedTime = kOption;
+    m_rec->createdEditStamp = kStamp;
+    m_rec->modifiedEditStamp = kStamp;
+    QVERIFY(change());
+    for (int nRow = 0; nRow < stNames.size(); ++nRow)
+        QCOMPARE(rowStatus(*m_table, nRow), QString("2"));
+}
+
 void TestFileTime::editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp)
 {
     QStandardItem *lpItem = m_table->model()->item(nRow, nColumn);
@@ -130,7 +161,7 @@ void TestFileTime::editCell(int nRow, int nColumn, const QDateTime &dtTyped, uin
 bool TestFileTime::change()
 {
     // As the window does before each run.
-    TimeAttrOperParam &rec = fileTimeAttrParam();
+    TimeAttrOperParam &rec = *m_rec;
     ++rec.runId;
     ++rec.createdEditStamp;
     ++rec.modifiedEditStamp;
@@ -145,13 +176,13 @@ bool TestFileTime::workUnder(const QString &szRoot)
 
 QString TestFileTime::undoneAs(const QString &szName) const
 {
-    const UndoResult result = fileTimeAttrParam().undoResults.top().value(path(szName));
+    const UndoResult result = m_rec->undoResults.top().value(path(szName));
     return QStringLiteral("%1:%2").arg(result.status).arg(result.texts.value(0));
 }
 
 bool TestFileTime::undo()
 {
-    ++fileTimeAttrParam().runId;
+    ++m_rec->runId;
     return runJob(*m_worker, &FileInfoOperator::undoChangeFileAttr, *m_table, &FileInfoOperator::undoChangeFileAttrFinished);
 }
 
@@ -676,6 +707,143 @@ void TestFileTime::folderTimes()
     QCOMPARE(QFileInfo(path("d")).lastModified().toSecsSinceEpoch(), dtFolder.toSecsSinceEpoch());
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"d/", "d/in=I"}));
     QCOMPARE(QFileInfo(path("d/in")).lastModified(), kBefore);
+}
+
+void TestFileTime::undoneOnADiskMountedAgain_data()
+{
+    QTest::addColumn<bool>("folders");      // the folder table's run, else the file table's
+    QTest::addColumn<bool>("uuid");         // the disk's UUID can be read
+    QTest::addColumn<bool>("numbersLast");  // an ext4 stick, not FAT
+    QTest::addColumn<QString>("edit");      // of file b on the disk mounted again, before the undo
+    QTest::addColumn<QString>("result");    // of b
+    QTest::addColumn<QString>("others");    // of a and c
+    QTest::addColumn<bool>("waits");        // the undo of b is still to come
+
+    const QString unknownDisk = QStringLiteral("3:The disk's device number changed and its identity cannot be read, "
+                                               "so nothing proves it is the disk of the run; left untouched, the "
+                                               "undo can be tried again");
+    const QString written = QStringLiteral("3:This disk does not keep entry numbers and the file's size or last "
+                                           "write time is no longer what the run left, so nothing proves it is "
+                                           "that file; left untouched, the undo can be tried again");
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    for (const bool blFolders : {false, true}) {
+        const char *szKind = blFolders ? "folders" : "files";
+        QTest::addRow("%s on FAT", szKind) << blFolders << true << false << "" << "1:" << "1:" << false;
+        QTest::addRow("%s on FAT, disk unknown", szKind)
+            << blFolders << false << false << "" << unknownDisk << unknownDisk << true;
+        QTest::addRow("%s on ext4", szKind) << blFolders << true << true << "" << "1:" << "1:" << false;
+        QTest::addRow("%s on ext4, disk unknown", szKind)
+            << blFolders << false << true << "" << unknownDisk << unknownDisk << true;
+    }
+    QTest::newRow("file on FAT written since, longer") << false << true << false << "longer" << written << "1:"
+                                                       << true;
+    QTest::newRow("file on FAT written since, as long") << false << true << false << "as long" << written << "1:"
+                                                        << true;
+    QTest::newRow("file on ext4 written since") << false << true << true << "longer" << changed << "1:" << false;
+}
+
+void TestFileTime::undoneOnADiskMountedAgain()
+{
+    // The run changes the times on a stick, which is plugged in again (another
+    // device number; on FAT every entry numbered anew): the undo knows the disk by
+    // its UUID and, where numbers do not last, each entry by its name, kind, size
+    // and the time the run set. What nothing proves is left, its row says why, and
+    // its undo waits for a later one.
+    QFETCH(bool, folders);
+    QFETCH(bool, uuid);
+    QFETCH(bool, numbersLast);
+    QFETCH(QString, edit);
+    CRemountedFileSystem stick(uuid, numbersLast);
+    if (folders) {
+        m_table = &m_tables->table(BusinessDirTime);
+        resetTable(*m_table);
+        m_rec = &dirTimeAttrParam();
+    }
+    changeToOption({"a", "b", "c"}, folders);
+    if (QTest::currentTestFailed())
+        return;
+    stick.remount();
+    if (edit == "longer")
+        QVERIFY(TestFiles::write(path("b"), "bb"));
+    else if (edit == "as long")
+        QVERIFY(TestFiles::writeInPlace(path("b"), "B"));
+    TestFiles::OwnTimes stEdited;
+    QVERIFY(TestFiles::ownTimes(path("b"), stEdited));
+
+    QVERIFY(undo());
+    QFETCH(QString, result);
+    QFETCH(QString, others);
+    QCOMPARE(undoneAs("b"), result);
+    QCOMPARE(undoneAs("a"), others);
+    QCOMPARE(undoneAs("c"), others);
+    for (const QString &szName : QStringList{"a", "c"})
+        QCOMPARE(QFileInfo(path(szName)).lastModified(), others == "1:" ? kBefore : kOption);
+    TestFiles::OwnTimes stAfter;
+    QVERIFY(TestFiles::ownTimes(path("b"), stAfter));
+    if (result == "1:")
+        QCOMPARE(QFileInfo(path("b")).lastModified(), kBefore);
+    else
+        QCOMPARE(stAfter.writeNs, stEdited.writeNs);
+    QFETCH(bool, waits);
+    const int nWaiting = (waits ? 1 : 0) + (others == "1:" ? 0 : 2);
+    QCOMPARE(m_worker->waitingCount(), nWaiting);
+    QCOMPARE(m_rec->undoStack.size(), nWaiting ? 1 : 0);
+    if (!waits)
+        return;
+
+    // Left for later, not used up: once b holds again what the run left, its undo goes through.
+    QCOMPARE(m_rec->undoStack.top().size(), nWaiting);
+    if (!edit.isEmpty()) {
+        QVERIFY(TestFiles::write(path("b"), "b"));
+        TestFiles::OwnTimes stAsLeft;
+        stAsLeft.writeNs = stAsLeft.accessNs = kOption.toMSecsSinceEpoch() * 1000000;
+        QVERIFY(TestFiles::putOwnTimes(path("b"), stAsLeft));
+    }
+    QVERIFY(undo());
+    QCOMPARE(undoneAs("b"), edit.isEmpty() ? result : QStringLiteral("1:"));
+    QCOMPARE(m_rec->undoStack.size(), edit.isEmpty() ? 1 : 0);
+}
+
+void TestFileTime::undoneOnARealStickPluggedInAgain_data()
+{
+    QTest::addColumn<bool>("exfat"); // else FAT
+    QTest::addColumn<bool>("folders");
+    for (const bool blExFat : {true, false}) {
+        for (const bool blFolders : {false, true})
+            QTest::addRow("%s, %s", blFolders ? "folders" : "files", blExFat ? "exFAT" : "FAT") << blExFat << blFolders;
+    }
+}
+
+void TestFileTime::undoneOnARealStickPluggedInAgain()
+{
+    // The run changes the times of files or folders on a stick; the stick is
+    // plugged in again (another loop device: another device number, every entry
+    // numbered anew) and the undo gives each its times back.
+    QFETCH(bool, exfat);
+    QFETCH(bool, folders);
+    CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
+    if (!stick.isMounted())
+        QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
+    QVERIFY(workUnder(stick.path()));
+    // Its folder goes while the stick is still mounted, whatever the outcome.
+    const auto leaveStick = qScopeGuard([this] { m_dir.reset(new QTemporaryDir); });
+    if (folders) {
+        m_table = &m_tables->table(BusinessDirTime);
+        resetTable(*m_table);
+        m_rec = &dirTimeAttrParam();
+    }
+    const QStringList names{"a", "b"};
+    changeToOption(names, folders);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(stick.mountAgain());
+
+    QVERIFY(undo());
+    for (const QString &szName : names) {
+        QCOMPARE(undoneAs(szName), QStringLiteral("1:"));
+        QCOMPARE(QFileInfo(path(szName)).lastModified(), kBefore);
+    }
+    QVERIFY(m_rec->undoStack.isEmpty());
 }
 
 void TestFileTime::undecodableNameUntouched()
