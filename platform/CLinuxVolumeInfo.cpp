@@ -1,5 +1,6 @@
 #include "CLinuxVolumeInfo.h"
 
+#include "LinuxPaths.h"
 #include "MountLines.h"
 #include "PathLimits.h"
 
@@ -61,7 +62,7 @@ bool mayWriteOn(const QByteArray &path, const struct statvfs &stVolume)
 // no folder or cannot be read. May block as long as its file system does.
 bool lookAt(const QString &szRoot, bool blHome, VolumeEntry &stEntry)
 {
-    const QByteArray path = QFile::encodeName(szRoot);
+    const QByteArray path = LinuxPaths::encode(szRoot);
     struct stat stInfo{};
     struct statvfs stVolume{};
     // A file bind-mounted into a container is no place to write into.
@@ -212,14 +213,14 @@ QList<VolumeEntry> CLinuxVolumeInfo::userVolumes() const
 quint64 CLinuxVolumeInfo::bytesAvailable(const QString &szPath) const
 {
     struct statvfs stInfo;
-    if (::statvfs(QFile::encodeName(szPath).constData(), &stInfo) != 0)
+    if (::statvfs(LinuxPaths::encode(szPath).constData(), &stInfo) != 0)
         return 0;
     return quint64(stInfo.f_bavail) * quint64(stInfo.f_frsize);
 }
 
 bool CLinuxVolumeInfo::mayWriteInto(const QString &szFolder) const
 {
-    const QByteArray path = QFile::encodeName(szFolder);
+    const QByteArray path = LinuxPaths::encode(szFolder);
     struct statvfs stVolume{};
     return ::statvfs(path.constData(), &stVolume) == 0 && mayWriteOn(path, stVolume);
 }

@@ -58,7 +58,7 @@ bool takeOwnedFile(const QString &strFolder, const QString &strName, qint64 nMax
     const QString strCanonical = QFileInfo(strFolder).canonicalFilePath();
     if (strCanonical.isEmpty() || !isPlainName(strName) || !lpData)
         return false;
-    const QByteArray path = (strCanonical + QLatin1Char('/') + strName).toLocal8Bit();
+    const QByteArray path = LinuxPaths::encode(strCanonical + QLatin1Char('/') + strName);
     struct stat stInfo{};
     const int fd = openOwnedRegular(path, stInfo);
     if (fd < 0)
@@ -79,7 +79,7 @@ bool takeOwnedFile(const QString &strFolder, const QString &strName, qint64 nMax
 bool readOwnedFile(const QString &strPath, qint64 nMaxBytes, QByteArray *lpData)
 {
     struct stat stInfo{};
-    const int fd = lpData ? openOwnedRegular(QFile::encodeName(strPath), stInfo) : -1;
+    const int fd = lpData ? openOwnedRegular(LinuxPaths::encode(strPath), stInfo) : -1;
     if (fd < 0)
         return false;
     readAll(fd, qMin<qint64>(stInfo.st_size, nMaxBytes), lpData);
@@ -94,7 +94,7 @@ int removeStaleOwnedFiles(const QString &strFolder, const std::function<bool(con
     if (strCanonical.isEmpty())
         return 0;
     // Names are looked at relative to the folder opened once, never through a link.
-    const int nDir = ::open(QFile::encodeName(strCanonical).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    const int nDir = ::open(LinuxPaths::encode(strCanonical).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (nDir < 0)
         return 0;
     const qint64 nBefore = qint64(std::time(nullptr)) - nMinAgeSecs;
@@ -108,7 +108,7 @@ int removeStaleOwnedFiles(const QString &strFolder, const std::function<bool(con
         };
         // A first look spares a file being handed over now its trip aside; the
         // proof is the look once it is aside, where no other file can take its place.
-        const QByteArray name = QFile::encodeName(strName);
+        const QByteArray name = LinuxPaths::encode(strName);
         struct statx stx;
         if (::statx(nDir, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID | STATX_MTIME, &stx) != 0
             || !fnStale(stx))

@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "LinuxPaths.h"
 #include "OwnFolderTree.h"
 #include "WinError.h"
 
@@ -25,7 +26,7 @@ bool makePrivateFolder(const QString &strPath)
     if (strPath.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(strPath).absolutePath());
-    const QByteArray path = QFile::encodeName(strPath);
+    const QByteArray path = LinuxPaths::encode(strPath);
     // Made with its final mode, never open to others for a moment.
     if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return false;
@@ -36,7 +37,7 @@ bool closeOwnFolder(const QString &strPath)
 {
     // Opened without the right to read it, which its owner may have taken away;
     // the descriptor's own link leads to that very folder.
-    const int fd = ::open(QFile::encodeName(strPath).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(LinuxPaths::encode(strPath).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fd);
@@ -60,7 +61,7 @@ int openPrivateFile(const QString &strPath, int nFlags, bool blRefuseOpened = fa
 {
     if (strPath.isEmpty())
         return -1;
-    const QByteArray path = QFile::encodeName(strPath);
+    const QByteArray path = LinuxPaths::encode(strPath);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | nFlags,
                           S_IRUSR | S_IWUSR);
     if (fd < 0)
@@ -93,17 +94,8 @@ bool appendToPrivateFile(const QString &strPath, const QByteArray &data)
     const int fd = openPrivateFile(strPath, O_APPEND, true);
     if (fd < 0)
         return false;
-    const qint64 nSize = data.size();
-    qint64 nDone = 0;
-    while (nDone < nSize) {
-        const ssize_t nWritten = ::write(fd, data.constData() + nDone, size_t(nSize - nDone));
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            break;
-        nDone += qint64(nWritten);
-    }
-    return ::close(fd) == 0 && nDone == nSize;
+    const bool blWritten = LinuxPaths::writeAll(fd, data);
+    return ::close(fd) == 0 && blWritten;
 }
 
 namespace {
@@ -148,7 +140,7 @@ bool closeFolderOf(const QString &strPath, bool *lpMissing)
 {
     const QString strFolder = QFileInfo(strPath).absolutePath();
     struct stat stFolder{};
-    *lpMissing = ::lstat(QFile::encodeName(strFolder).constData(), &stFolder) != 0 && errno == ENOENT;
+    *lpMissing = ::lstat(LinuxPaths::encode(strFolder).constData(), &stFolder) != 0 && errno == ENOENT;
     // Where others may still put or change entries, no check would last; this
     // user's own folder is closed first.
     if (*lpMissing || makePrivateFolder(strFolder))
@@ -165,10 +157,10 @@ bool keepOnlyOwnFolder(const QString &strPath)
     // Only inside a folder that already is this user's alone: this one is not
     // closed here, as it may be a shared one such as the temporary folder.
     struct stat stInfo{};
-    if (strPath.isEmpty() || ::lstat(QFile::encodeName(QFileInfo(strPath).absolutePath()).constData(), &stInfo) != 0
+    if (strPath.isEmpty() || ::lstat(LinuxPaths::encode(QFileInfo(strPath).absolutePath()).constData(), &stInfo) != 0
         || !S_ISDIR(stInfo.st_mode) || stInfo.st_uid != ::geteuid() || (stInfo.st_mode & 077) != 0)
         return false;
-    if (::lstat(QFile::encodeName(strPath).constData(), &stInfo) != 0)
+    if (::lstat(LinuxPaths::encode(strPath).constData(), &stInfo) != 0)
         return false;
     const char *lpReason = S_ISLNK(stInfo.st_mode) ? "a link"
         : !S_ISDIR(stInfo.st_mode)                 ? "not a folder"
@@ -210,7 +202,7 @@ bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs, bool *
     const QFileInfo stPath(strPath);
     QDir().mkpath(stPath.absolutePath());
     // Where nobody else may put, rename or remove entries.
-    const int fdParent = ::open(QFile::encodeName(stPath.absolutePath()).constData(),
+    const int fdParent = ::open(LinuxPaths::encode(stPath.absolutePath()).constData(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     struct stat stParent{};
     if (fdParent < 0 || ::fstat(fdParent, &stParent) != 0 || stParent.st_uid != ::geteuid()
@@ -219,7 +211,7 @@ bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs, bool *
             ::close(fdParent);
         return false;
     }
-    const QByteArray name = QFile::encodeName(stPath.fileName());
+    const QByteArray name = LinuxPaths::encode(stPath.fileName());
     bool blOwn = false;
     // A folder set aside is made anew once; one found wrong again stays unused.
     for (int nTry = 0; nTry < 2 && !blOwn; ++nTry) {
@@ -255,7 +247,7 @@ bool keepOnlyOwnFileWith(const QString &strPath, unsigned nFileBits, QString *lp
         return true;
     // O_PATH: the entry itself is looked at, never opened for reading (a pipe
     // would hold the program) and never followed (a link is seen as one).
-    const int fd = ::open(QFile::encodeName(strPath).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(LinuxPaths::encode(strPath).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT;
     struct stat stInfo{};

@@ -1,5 +1,6 @@
 #include "VolumeIdentity.h"
 
+#include "LinuxPaths.h"
 #include "MountLines.h"
 
 #include <QCryptographicHash>
@@ -42,7 +43,7 @@ QString uuidOfSource(const QString &szSource)
     }
     // Only the superblock is read: the probe neither writes nor opens the device exclusively.
     QString szUuid;
-    blkid_probe lpProbe = blkid_new_probe_from_filename(QFile::encodeName(szDevice).constData());
+    blkid_probe lpProbe = blkid_new_probe_from_filename(LinuxPaths::encode(szDevice).constData());
     if (!lpProbe)
         return szUuid;
     blkid_probe_enable_superblocks(lpProbe, 1);

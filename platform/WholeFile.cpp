@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "LinuxPaths.h"
 #include "OwnedFileTake.h"
 #include "WinError.h"
 
@@ -58,7 +59,7 @@ int removeWholeFileLeftovers(const QString &szPath)
     const QFileInfo stInfo(szPath);
     const QString szFolder = stInfo.absolutePath();
     struct stat st;
-    if (::lstat(QFile::encodeName(szFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+    if (::lstat(LinuxPaths::encode(szFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
         || (st.st_mode & 077) != 0)
         return 0;
     const QString szPrefix = stInfo.fileName() + kNewMark;
