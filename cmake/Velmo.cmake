@@ -95,6 +95,11 @@ function(velmo_library target)
   if(cpp)
     add_library(${target} ${VELMO_LIBRARY_KIND} ${sources})
     target_compile_options(${target} PRIVATE ${VELMO_WARNINGS})
+    # Nothing replaces a library's functions from outside it: calls within it go
+    # straight to them and may be inlined, as in a static link.
+    if(VELMO_SHARED_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+    endif()
     velmo_public_headers(${target} PUBLIC)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${dirs}")
