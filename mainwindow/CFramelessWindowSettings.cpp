@@ -255,8 +255,10 @@ void CFramelessWindow::loadCommonSettings()
             stStore.*stKey.pSwitch = stKey.blDefault;
         return;
     }
-    // A save killed halfway left its new file beside the settings.
+    // A save killed halfway left its new file beside the settings, and so may
+    // the updater's record, which is written the same way in the same folder.
     removeWholeFileLeftovers(settingsFilePath);
+    removeWholeFileLeftovers(lpPaths->path(CQServiceMgr::kProductId, QStringLiteral("TarvUp.args")));
     // Only the user's own file is read; anything else in its place is set aside.
     readPrivateSettings(settingsFilePath, [&stStore](const QSettings &stSettings) {
         for (const auto &stKey : kCommonKeys) {

@@ -497,9 +497,17 @@ void TestWindowSettings::killedSaveLeftoverGoesAtStart()
     QVERIFY(stLeft.open(QIODevice::ReadWrite)
             && stLeft.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     stLeft.close();
+    // The updater's record is written the same way beside it.
+    const QString szRecordLeft = QFileInfo(f.settingsFile()).absolutePath() + QStringLiteral("/TarvUp.args.new-p2q7");
+    QVERIFY(QFile::copy(szLeft, szRecordLeft));
+    QFile stRecordLeft(szRecordLeft);
+    QVERIFY(stRecordLeft.open(QIODevice::ReadWrite)
+            && stRecordLeft.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    stRecordLeft.close();
     f.openWindow();
     QCOMPARE(f.widget<QSpinBox>("spinSeqNumStart")->value(), 7);
     QVERIFY(!QFileInfo::exists(szLeft));
+    QVERIFY(!QFileInfo::exists(szRecordLeft));
 }
 
 // When the data folder cannot be made the user's alone (here it is a link to
