@@ -15,11 +15,6 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 # A library whose code changed but whose headers did not needs no relink of the
 # programs on top of it: they find it at run time.
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
-# Debug information stays in .dwo files beside the objects: the linker does not
-# copy it into every library and program.
-if(CMAKE_BUILD_TYPE MATCHES "Deb" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-gsplit-dwarf)
-endif()
 
 # Autogen only rescans the files it saw last time, so a header or form added to
 # an existing build folder would get no moc/uic output. When the globbed file
