@@ -13,12 +13,54 @@ namespace {
 // hash as their joined path does, without joining them.
 constexpr quint64 kHashSeed = 14695981039346656037ULL;
 
-quint64 feedHash(quint64 nHash, const QString &szText)
+quint64 feedHash(quint64 nHash, QStringView szText)
 {
     for (const QChar ch : szText)
         nHash = (nHash ^ ch.unicode()) * 1099511628211ULL;
     return nHash;
 }
+
+// Path hashes in one flat table, 0 marking a free slot: sorting them and
+// searching the sorted list cost more than the rest of the forecast.
+class CHashSet
+{
+public:
+    explicit CHashSet(int nMost)
+    {
+        int nBits = 6;
+        while ((1 << nBits) < 2 * nMost && nBits < 30)
+            ++nBits;
+        m_shift = 64 - nBits;
+        m_slots.resize(1 << nBits);
+    }
+    // False when nHash was in already.
+    bool insert(quint64 nHash)
+    {
+        quint64 &nSlot = m_slots[slotOf(nHash)];
+        if (nSlot != 0)
+            return false;
+        nSlot = key(nHash);
+        return true;
+    }
+    bool contains(quint64 nHash) const { return m_slots.at(slotOf(nHash)) != 0; }
+
+private:
+    static quint64 key(quint64 nHash) { return nHash == 0 ? 1 : nHash; }
+    // The slot holding nHash, else the free slot that ends its probe.
+    int slotOf(quint64 nHash) const
+    {
+        const quint64 nKey = key(nHash);
+        const int nMask = m_slots.size() - 1;
+        for (int i = int((nKey * 0x9E3779B97F4A7C15ULL) >> m_shift);; i = (i + 1) & nMask) {
+            const quint64 nSlot = m_slots.at(i);
+            if (nSlot == 0 || nSlot == nKey)
+                return i;
+        }
+    }
+
+    QVector<quint64> m_slots;
+    int m_shift = 58;
+};
 
 bool needsSlash(const QString &szFolder)
 {
@@ -107,7 +149,14 @@ CClashForecast::CClashForecast(EmSaveAsType emMode, bool blAutoRename, int nRows
 void CClashForecast::addListed(const QString &szPath)
 {
     m_listed.append(szPath);
-    m_listedHashes.append(feedHash(kHashSeed, szPath));
+    // Entries of one folder come together: its part of the hash is worked out once.
+    const int nName = szPath.lastIndexOf(QLatin1Char('/')) + 1;
+    const QStringRef szFolder = szPath.leftRef(nName);
+    if (m_listedHashes.isEmpty() || szFolder != m_listedFolder) {
+        m_listedFolder = szFolder.toString();
+        m_listedFolderHash = feedHash(kHashSeed, szFolder);
+    }
+    m_listedHashes.append(feedHash(m_listedFolderHash, szPath.midRef(nName)));
 }
 
 void CClashForecast::addFolderEntries(const QString &szFolder)
@@ -139,13 +188,16 @@ void CClashForecast::addTarget(const QString &szPath, const QString &szFolder, c
 
 bool CClashForecast::mayClash()
 {
-    std::sort(m_targetHashes.begin(), m_targetHashes.end());
-    if (std::adjacent_find(m_targetHashes.cbegin(), m_targetHashes.cend()) != m_targetHashes.cend())
-        return true;
-    std::sort(m_listedHashes.begin(), m_listedHashes.end());
-    return std::any_of(m_foreignHashes.cbegin(), m_foreignHashes.cend(), [&](quint64 nHash) {
-        return std::binary_search(m_listedHashes.cbegin(), m_listedHashes.cend(), nHash);
-    });
+    CHashSet stTargets(m_targetHashes.size());
+    for (const quint64 nHash : qAsConst(m_targetHashes)) {
+        if (!stTargets.insert(nHash))
+            return true;
+    }
+    CHashSet stListed(m_listedHashes.size());
+    for (const quint64 nHash : qAsConst(m_listedHashes))
+        stListed.insert(nHash);
+    return std::any_of(m_foreignHashes.cbegin(), m_foreignHashes.cend(),
+                       [&](quint64 nHash) { return stListed.contains(nHash); });
 }
 
 void CClashForecast::prepare()

@@ -92,6 +92,8 @@ private:
     QVector<quint64> m_foreignHashes; // of targets other than their own entry's path
     QString m_folder; // the folder of the last target, and its part of the hash
     quint64 m_folderHash = 0;
+    QString m_listedFolder; // the same for the last listed entry, up to its name
+    quint64 m_listedFolderHash = 0;
     CPathSet m_taken;
     CClashNumbers m_numbers;
     CNameLimits m_limits;
