@@ -76,26 +76,36 @@ void CFramelessWindow::updatePreview(bool blRecount)
     {
         const CRecordLock locker(rec);
         rec.unmatchedPaths.clear();
-        // Every listed row in view order, for the rows' next run below.
+        // Every listed row in view order: first their paths, then their
+        // entries, then their names. Each walk has so little in it that the
+        // reads of many rows are under way at once, where one walk doing all
+        // would wait on each read in turn.
         QVector<NextRunRows::Row> stRows;
         stRows.reserve(nRows);
+        QVector<QPair<int, FileInfo *>> stEntries; // each row's view index and entry
+        stEntries.reserve(nRows);
         for (int i = 0; i < nRows; ++i) {
             const int nRow = lpProxy->mapToSource(lpProxy->index(i, 0)).row();
             const QStandardItem *lpPath = lpModel->item(nRow, Rename::OldName);
             if (nRow < 0 || !lpPath)
                 continue;
-            QString szPath = lpPath->data(PathRole).toString();
-            const auto it = rec.files.find(szPath);
-            FileInfo *lpInfo = it == rec.files.end() ? nullptr : &*it;
-            stRows.append({nRow, std::move(szPath), lpInfo});
-            if (!lpInfo || !lpModel->item(nRow, Rename::NewName))
-                continue;
-            lpInfo->importedName.clear();
-            applyRuleFileName(rec, *lpInfo, i);
-            applyNewName(rec, *lpInfo, numberHints(blRecount, lpInfo->nameNumber, lpInfo->suffixNumber));
+            stRows.append({nRow, lpPath->data(PathRole).toString(), nullptr});
+            stEntries.append({i, nullptr});
         }
-        // The rows show the names as the run will take them, clashes included.
-        stBatch = NextRunRows::writesFor(*lpTable, stRows, NextRunRows::EmChange::Names);
+        for (int n = 0; n < stRows.size(); ++n) {
+            const auto it = rec.files.find(stRows.at(n).path);
+            if (it != rec.files.end())
+                stRows[n].info = stEntries[n].second = &*it;
+        }
+        // The rows are named as the forecast takes them, and show the names as
+        // the run will take them, clashes included.
+        const auto fnName = [&](int nIndex) {
+            FileInfo &stInfo = *stEntries.at(nIndex).second;
+            stInfo.importedName.clear();
+            applyRuleFileName(rec, stInfo, stEntries.at(nIndex).first);
+            applyNewName(rec, stInfo, numberHints(blRecount, stInfo.nameNumber, stInfo.suffixNumber));
+        };
+        stBatch = NextRunRows::writesFor(*lpTable, stRows, NextRunRows::EmChange::Names, fnName);
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);
 }

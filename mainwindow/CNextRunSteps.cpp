@@ -29,8 +29,10 @@ CNextRunSteps::CNextRunSteps(const CFileTable &stTable, EmChange emChange)
     m_rows.reserve(lpProxy->rowCount());
 }
 
-CNextRunSteps::CNextRunSteps(const CFileTable &stTable, QVector<NextRunRows::Row> stRows, EmChange emChange)
-    : m_table(stTable), m_change(emChange), m_phase(EmPhase::AddTargets), m_rows(std::move(stRows))
+CNextRunSteps::CNextRunSteps(const CFileTable &stTable, QVector<NextRunRows::Row> stRows, EmChange emChange,
+                             NextRunRows::NameRow fnName)
+    : m_table(stTable), m_change(emChange), m_phase(EmPhase::AddTargets), m_rows(std::move(stRows)),
+      m_name(std::move(fnName))
 {
 }
 
@@ -116,20 +118,33 @@ const QString &CNextRunSteps::folderOf(const FileInfo &stInfo) const
 void CNextRunSteps::addTargets(int nTo)
 {
     const QStandardItemModel &stModel = *m_table.model();
+    const OperParam &stRec = m_table.record();
     if (!m_forecast) {
         const CJobSettings stSettings = m_table.jobSettings();
-        const OperParam &stRec = m_table.record();
         m_output = QDir::cleanPath(stSettings.outputFolder(stRec.saveToDir));
         m_forecast.reset(new CClashForecast(stRec.saveAsType, stSettings.autoRename, m_rows.size()));
         if (stRec.saveAsType != EmSaveAsType::InPlace)
             m_forecast->addFolderEntries(m_output);
         m_shown.reserve(m_rows.size());
+        m_cells.reserve(m_rows.size());
     }
     // The rows with a new name to show: an entry, a new-name and a status cell.
     for (int i = m_next; i < nTo; ++i) {
         const NextRunRows::Row &stRow = m_rows.at(i);
         m_forecast->addListed(stRow.path);
-        if (!stRow.info || !stModel.item(stRow.model, Rename::NewName) || !stModel.item(stRow.model, Rename::Status))
+        const QStandardItem *lpNewName = stModel.item(stRow.model, Rename::NewName);
+        if (!stRow.info || !lpNewName)
+            continue;
+        const QStandardItem *lpStatus = stModel.item(stRow.model, Rename::Status);
+        if (lpStatus) {
+            // Read ahead of the name, which does not wait for them: the cells' reads
+            // are under way while the name is worked out.
+            m_cells.append({lpNewName->text(), lpStatus->data(NextRunRole).toString(), lpStatus->data(StatusRole).toInt(),
+                            m_change == EmChange::Run && NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId)});
+        }
+        if (m_name)
+            m_name(i);
+        if (!lpStatus)
             continue;
         m_shown.append(i);
         m_forecast->addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
@@ -138,23 +153,19 @@ void CNextRunSteps::addTargets(int nTo)
 
 void CNextRunSteps::foresee(int nTo)
 {
-    const QStandardItemModel &stModel = *m_table.model();
     const OperParam &stRec = m_table.record();
     const EmSaveAsType emMode = stRec.saveAsType;
     m_writes.reserve(m_writes.size() + (nTo - m_next));
     for (int n = m_next; n < nTo; ++n) {
         const NextRunRows::Row &stRow = m_rows.at(m_shown.at(n));
+        const Cells &stNow = m_cells.at(n);
         const int nRow = stRow.model;
         const FileInfo &stInfo = *stRow.info;
-        const QStandardItem *lpNewName = stModel.item(nRow, Rename::NewName);
-        const QStandardItem *lpStatus = stModel.item(nRow, Rename::Status);
         const CClashForecast::Outcome stNext =
             m_forecast->row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo), stInfo.newName,
                             stInfo.newBaseName, stInfo.newSuffix);
         const QString &szShown = stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
-        // The name the run just gave the row (or tried) stands beside its outcome.
-        const bool blRunShown = m_change == EmChange::Run && NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId);
-        const bool blRenamed = !blRunShown && lpNewName->text() != szShown;
+        const bool blRenamed = !stNow.runShown && stNow.name != szShown;
         if (blRenamed)
             m_writes.append({nRow, Rename::NewName, Qt::DisplayRole, szShown});
         // An earlier outcome stands beside the name and target it was for.
@@ -174,9 +185,9 @@ void CNextRunSteps::foresee(int nTo)
         case EmChange::Undo:
             break;
         }
-        if (blMadePending && lpStatus->data(StatusRole).toInt() != StatusPending)
+        if (blMadePending && stNow.status != StatusPending)
             NextRunRows::appendPending(m_writes, nRow, Rename::Status);
-        if (lpStatus->data(NextRunRole).toString() != stNext.text)
+        if (stNow.nextRun != stNext.text)
             m_writes.append({nRow, Rename::Status, NextRunRole, stNext.text});
     }
 }

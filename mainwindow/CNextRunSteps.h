@@ -13,17 +13,18 @@ class CFileTable;
 
 // The work of NextRunRows::show() in steps of a few thousand rows, so that a
 // table of 100,000 rows keeps the window's event loop turning: the listed rows
-// are read, then every row's target is fed to the clash forecast, then each
-// row's cells are foreseen in view order and written. Between two steps nothing
-// may change the table's rows or record (the window stays locked until the
-// last step, as after a run).
+// are read, then every row's target is fed to the clash forecast (its cells
+// read on the way), then each row's cells are foreseen in view order and
+// written. Between two steps nothing may change the table's rows or record
+// (the window stays locked until the last step, as after a run).
 class CNextRunSteps
 {
 public:
     CNextRunSteps(const CFileTable &stTable, NextRunRows::EmChange emChange);
     // For rows the caller has just read itself (NextRunRows::writesFor): only
-    // the forecast and the writes are left to do.
-    CNextRunSteps(const CFileTable &stTable, QVector<NextRunRows::Row> stRows, NextRunRows::EmChange emChange);
+    // the forecast and the writes are left to do, and fnName names the rows.
+    CNextRunSteps(const CFileTable &stTable, QVector<NextRunRows::Row> stRows, NextRunRows::EmChange emChange,
+                  NextRunRows::NameRow fnName);
     ~CNextRunSteps();
 
     // About nRows rows' worth of the next step, under the record's lock, its
@@ -49,7 +50,17 @@ private:
     EmPhase m_phase;
     int m_next = 0;
     QVector<NextRunRows::Row> m_rows;
+    NextRunRows::NameRow m_name;
     QVector<int> m_shown; // indexes into m_rows of the rows with cells to show
+    // What the cells of each of those rows hold now.
+    struct Cells
+    {
+        QString name;    // the new name shown
+        QString nextRun; // what the status cell says of the next run
+        int status;
+        bool runShown; // the name the run just gave the row (or tried) stands beside its outcome
+    };
+    QVector<Cells> m_cells;
     std::unique_ptr<CClashForecast> m_forecast;
     QString m_output;
     CFileRowBatch m_writes;

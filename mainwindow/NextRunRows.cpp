@@ -27,9 +27,10 @@ void show(const CFileTable &stTable, EmChange emChange)
         CQFileTableApplier::of(stTable.model())->apply(stBatch);
 }
 
-CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange)
+CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange,
+                        const NameRow &fnName)
 {
-    CNextRunSteps stSteps(stTable, stRows, emChange);
+    CNextRunSteps stSteps(stTable, stRows, emChange, fnName);
     stSteps.finishLocked();
     return stSteps.takeWrites();
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class CFileTable;
 class QStandardItem;
 class QStandardItemModel;
@@ -44,10 +46,16 @@ struct Row
     const FileInfo *info;
 };
 
+// Names the entry of stRows[nIndex] (a row with an entry and a new-name cell)
+// before its target is taken.
+using NameRow = std::function<void(int nIndex)>;
+
 // The cell writes show() makes, for a caller that has just walked the rows
 // itself: stRows are every listed row in view order, read with the table's
-// record locked, which it still is.
-CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange);
+// record locked, which it still is. fnName, when given, names each row on the
+// way, so that its entry is read while it is at hand.
+CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange,
+                        const NameRow &fnName = {});
 
 // Whether the row of status cell stStatus holds the outcome of the current run
 // nRunId: it shows the name that run gave it, or tried.
