@@ -147,6 +147,8 @@ void CNextRunSteps::addTargets(int nTo)
         if (!lpStatus)
             continue;
         m_shown.append(i);
+        // Compared while both names are at hand.
+        m_cells.last().sameName = m_cells.last().name == stRow.info->newName;
         m_forecast->addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
     }
 }
@@ -164,8 +166,9 @@ void CNextRunSteps::foresee(int nTo)
         const CClashForecast::Outcome stNext =
             m_forecast->row(stInfo.absoluteFilePath, stInfo.fileName, stInfo.isDir, folderOf(stInfo), stInfo.newName,
                             stInfo.newBaseName, stInfo.newSuffix);
-        const QString &szShown = stNext.outcome == CClashForecast::EmOutcome::Renumbered ? stNext.name : stInfo.newName;
-        const bool blRenamed = !stNow.runShown && stNow.name != szShown;
+        const bool blRenumbered = stNext.outcome == CClashForecast::EmOutcome::Renumbered;
+        const QString &szShown = blRenumbered ? stNext.name : stInfo.newName;
+        const bool blRenamed = !stNow.runShown && (blRenumbered ? stNow.name != stNext.name : !stNow.sameName);
         if (blRenamed)
             m_writes.append({nRow, Rename::NewName, Qt::DisplayRole, szShown});
         // An earlier outcome stands beside the name and target it was for.

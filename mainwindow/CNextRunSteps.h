@@ -59,6 +59,7 @@ private:
         QString nextRun; // what the status cell says of the next run
         int status;
         bool runShown; // the name the run just gave the row (or tried) stands beside its outcome
+        bool sameName = false; // the name shown is the entry's new name
     };
     QVector<Cells> m_cells;
     std::unique_ptr<CClashForecast> m_forecast;
