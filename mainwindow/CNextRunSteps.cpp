@@ -126,7 +126,6 @@ void CNextRunSteps::addTargets(int nTo)
         if (stRec.saveAsType != EmSaveAsType::InPlace)
             m_forecast->addFolderEntries(m_output);
         m_shown.reserve(m_rows.size());
-        m_cells.reserve(m_rows.size());
     }
     // The rows with a new name to show: an entry, a new-name and a status cell.
     for (int i = m_next; i < nTo; ++i) {
@@ -136,19 +135,20 @@ void CNextRunSteps::addTargets(int nTo)
         if (!stRow.info || !lpNewName)
             continue;
         const QStandardItem *lpStatus = stModel.item(stRow.model, Rename::Status);
+        // Read ahead of the name, which does not wait for them: the cells' reads
+        // are under way while the name is worked out.
+        Shown stShown;
         if (lpStatus) {
-            // Read ahead of the name, which does not wait for them: the cells' reads
-            // are under way while the name is worked out.
-            m_cells.append({lpNewName->text(), lpStatus->data(NextRunRole).toString(), lpStatus->data(StatusRole).toInt(),
-                            m_change == EmChange::Run && NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId)});
+            stShown = {i, lpNewName->text(), lpStatus->data(NextRunRole).toString(), lpStatus->data(StatusRole).toInt(),
+                       m_change == EmChange::Run && NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId)};
         }
         if (m_name)
             m_name(i);
         if (!lpStatus)
             continue;
-        m_shown.append(i);
         // Compared while both names are at hand.
-        m_cells.last().sameName = m_cells.last().name == stRow.info->newName;
+        stShown.sameName = stShown.name == stRow.info->newName;
+        m_shown.append(std::move(stShown));
         m_forecast->addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
     }
 }
@@ -159,8 +159,8 @@ void CNextRunSteps::foresee(int nTo)
     const EmSaveAsType emMode = stRec.saveAsType;
     m_writes.reserve(m_writes.size() + (nTo - m_next));
     for (int n = m_next; n < nTo; ++n) {
-        const NextRunRows::Row &stRow = m_rows.at(m_shown.at(n));
-        const Cells &stNow = m_cells.at(n);
+        const Shown &stNow = m_shown.at(n);
+        const NextRunRows::Row &stRow = m_rows.at(stNow.row);
         const int nRow = stRow.model;
         const FileInfo &stInfo = *stRow.info;
         const CClashForecast::Outcome stNext =

@@ -51,17 +51,17 @@ private:
     int m_next = 0;
     QVector<NextRunRows::Row> m_rows;
     NextRunRows::NameRow m_name;
-    QVector<int> m_shown; // indexes into m_rows of the rows with cells to show
-    // What the cells of each of those rows hold now.
-    struct Cells
+    // A row with cells to show, and what they hold now.
+    struct Shown
     {
+        int row = 0;     // its index in m_rows
         QString name;    // the new name shown
         QString nextRun; // what the status cell says of the next run
-        int status;
-        bool runShown; // the name the run just gave the row (or tried) stands beside its outcome
+        int status = 0;
+        bool runShown = false; // the name the run just gave the row (or tried) stands beside its outcome
         bool sameName = false; // the name shown is the entry's new name
     };
-    QVector<Cells> m_cells;
+    QVector<Shown> m_shown;
     std::unique_ptr<CClashForecast> m_forecast;
     QString m_output;
     CFileRowBatch m_writes;
