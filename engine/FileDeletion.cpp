@@ -53,6 +53,7 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
     bool blAside = false;
     int nChecked = WinError::Success;
     QString szLeftAt;
+    bool blTaken = false;
     const int nCode = fileSystem().removeIfProven(
         szPath, QStringLiteral("~velmo-undo-"),
         [&](const QString &szAside) {
@@ -60,12 +61,14 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
             nChecked = checkAside(szAside, stChecked, szSameAs, fnKeepGoing);
             return nChecked;
         },
-        &szLeftAt);
+        &szLeftAt, &blTaken);
     // Back under its name as it was found (or as far as a stop let the comparison go).
     if (nCode != WinError::Success && blAside && szLeftAt.isEmpty() && lpPutBack
         && (nChecked == WinError::Success || nChecked == WinError::Cancelled))
         notePutBack(szPath, stChecked, *lpPutBack);
-    return szLeftAt.isEmpty() ? nCode : int(WinError::EntryKeptAside);
+    if (szLeftAt.isEmpty())
+        return nCode;
+    return blTaken ? int(WinError::EntryKeptAside) : int(WinError::EntryLeftAside);
 }
 
 void deleteHeldIfAt(const QString &szPath, IHeldFile &stHeld)

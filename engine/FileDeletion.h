@@ -15,7 +15,8 @@ class CTimesRenewals;
 // (WinError::EntryChanged). The comparison of the bytes asks fnKeepGoing (when
 // given) before each piece it reads: stopped, the entry is put back as well
 // (WinError::Cancelled). Where another file took its name meanwhile, it stays
-// under its aside name (WinError::EntryKeptAside). The renames aside and back
+// under its aside name (WinError::EntryKeptAside), as it does where the way back
+// failed otherwise (WinError::EntryLeftAside). The renames aside and back
 // move the change time of an entry put back as it was found: lpPutBack, when
 // given, notes that move, so records of the entry can follow it.
 int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs,

@@ -182,6 +182,12 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         // Where the user finds their file: beside the name another file now has.
         return OperatorTr::tr("The source changed while it was moved and another file took its name; it is kept in "
                               "the same folder, named as before with ~velmo-moved- and a random ending");
+    case WinError::EntryLeftAside:
+        return OperatorTr::tr("Left untouched, but it could not be put back under its name; it is kept in the same "
+                              "folder, named as before with ~velmo-undo- and a random ending");
+    case WinError::SourceLeftAside:
+        return OperatorTr::tr("The source changed while it was moved and could not be put back under its name; it "
+                              "is kept in the same folder, named as before with ~velmo-moved- and a random ending");
     default:
         break;
     }

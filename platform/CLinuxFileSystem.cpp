@@ -38,67 +38,47 @@ bool isCaseOnlyRename(const QString &szExisting, const QString &szNew)
     return sameEntry(stA, stB) && (S_ISDIR(stA.st_mode) || stA.st_nlink == 1);
 }
 
-// Whether the file fd is open on is still empty, with the change time of stMade.
-bool isEmptyAsMade(int fd, const struct stat &stMade)
-{
-    struct stat stNow;
-    return ::fstat(fd, &stNow) == 0 && stNow.st_size == 0 && stNow.st_ctim.tv_sec == stMade.st_ctim.tv_sec
-        && stNow.st_ctim.tv_nsec == stMade.st_ctim.tv_nsec;
-}
-
 } // namespace
 
-int CLinuxFileSystem::makePlaceholder(const QByteArray &szPath, struct stat &stMade)
-{
-    const int fd = ::open(szPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 || ::fstat(fd, &stMade) == 0)
-        return fd;
-    const int nSaved = errno;
-    CMadeEntry stUnknown;
-    stUnknown.hold(szPath, fd);
-    stUnknown.removeIfAt();
-    stUnknown.close();
-    errno = nSaved;
-    return -1;
-}
-
 // For file systems without an atomic no-replace rename: a hard link cannot replace
-// anything; where links are not offered either, an exclusively made placeholder of
-// our own is what the plain rename replaces, while it is still there and still as
-// made. An ordinary save under the name (open with O_TRUNC, write) goes into the
-// placeholder itself, keeping its inode: what it wrote would go with the rename.
+// anything. Where links are not offered either, a file is renamed straight to the
+// target once its name is found free (EntryAside::renameIfFree), as a careful
+// mv -n does there: nothing is made under the target's name first, so no program
+// that opens the name can write into a file the rename would then replace, and
+// a kill leaves no empty file under the user's name.
 int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
 {
     struct stat st;
     if (::lstat(szSrc.constData(), &st) != 0)
         return lastCode();
-    CMadeEntry stPlaceholder;
-    struct stat stMade;
-    int fdFile = -1;
     if (!S_ISDIR(st.st_mode)) {
-        const int nCode = moveByHardLink(szSrc, szDst);
-        if (nCode != WinError::NotSupported)
-            return nCode;
-        fdFile = makePlaceholder(szDst, stMade);
-        if (fdFile < 0)
-            return lastCode();
-        stPlaceholder.hold(szDst, fdFile);
-    } else {
-        // A folder is renamed only over an empty one: what is put into the
-        // placeholder makes the rename fail.
-        if (::mkdir(szDst.constData(), 0700) != 0)
-            return lastCode();
-        const int fd = ::open(szDst.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return lastCode();
-        stPlaceholder.hold(szDst, fd);
+        const int nLinked = moveByHardLink(szSrc, szDst);
+        if (nLinked != WinError::NotSupported)
+            return nLinked;
+        QByteArray szFromName, szToName;
+        const int fdFrom = openParent(szSrc, szFromName);
+        const int fdTo = fdFrom < 0 ? -1 : openParent(szDst, szToName);
+        const bool blRenamed =
+            fdTo >= 0 && EntryAside::renameIfFree(fdFrom, szFromName, fdTo, szToName, nameCalls().plain) == 0;
+        const int nCode = blRenamed ? int(WinError::Success) : lastCode();
+        if (fdTo >= 0)
+            ::close(fdTo);
+        if (fdFrom >= 0)
+            ::close(fdFrom);
+        return nCode;
     }
-    // Whoever removed the placeholder and put an entry in its place keeps it, and
-    // whoever wrote into it keeps what they wrote (its size, or its change time,
-    // which nobody can set back, moved): the source stays where it is.
+    // A folder is renamed only over an empty one, and nobody can write into a
+    // folder: what is put into the placeholder makes the rename fail.
+    CMadeEntry stPlaceholder;
+    if (::mkdir(szDst.constData(), 0700) != 0)
+        return lastCode();
+    const int fd = ::open(szDst.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return lastCode();
+    stPlaceholder.hold(szDst, fd);
+    // Whoever removed the placeholder and put an entry in its place keeps it:
+    // the source stays where it is.
     if (!stPlaceholder.isAt())
-        return WinError::TargetReplaced;
-    if (fdFile >= 0 && !isEmptyAsMade(fdFile, stMade))
         return WinError::TargetReplaced;
     if (::rename(szSrc.constData(), szDst.constData()) == 0)
         return WinError::Success;
@@ -117,7 +97,7 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
         return lastCode();
     CMadeEntry stLink;
     stLink.hold(szDst, fdSrc);
-    if (linkEntry(szSrc, szDst) != 0) {
+    if (linkEntry(AT_FDCWD, szSrc, AT_FDCWD, szDst) != 0) {
         // Another file system after all: moved the way every cross-device move is.
         if (errno == EXDEV)
             return moveAcrossDevices(szSrc, szDst);
@@ -129,9 +109,11 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
         return WinError::TargetReplaced;
     // The source goes only once proven, under a name of its own, to be the entry linked.
     QByteArray szLeft;
-    const int nCode = removeAside(szSrc, "~velmo-moved-", EntryAside::heldBy(fdSrc, WinError::SourceChanged), &szLeft);
+    bool blTaken = false;
+    const int nCode =
+        removeAside(szSrc, "~velmo-moved-", EntryAside::heldBy(fdSrc, WinError::SourceChanged), &szLeft, &blTaken);
     if (!szLeft.isEmpty())
-        return WinError::SourceKeptAside;
+        return sourceLeftCode(blTaken);
     // The new name goes again only while the source is still the file: where
     // another took the source's name, the new one is all the file has left.
     if (nCode != WinError::Success && stLink.leadsTo(szSrc))
@@ -139,17 +121,30 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     return nCode;
 }
 
+EntryAside::CCalls CLinuxFileSystem::nameCalls()
+{
+    EntryAside::CCalls stCalls;
+    stCalls.noReplace = [this](int fd, const QByteArray &szFrom, const QByteArray &szTo) {
+        return renameInFolder(fd, szFrom, szTo);
+    };
+    stCalls.link = [this](int fd, const QByteArray &szFrom, const QByteArray &szTo) {
+        return linkEntry(fd, szFrom, fd, szTo);
+    };
+    stCalls.plain = [this](int fdFrom, const QByteArray &szFrom, int fdTo, const QByteArray &szTo) {
+        return renameReplacing(fdFrom, szFrom, fdTo, szTo);
+    };
+    return stCalls;
+}
+
 int CLinuxFileSystem::removeAside(const QByteArray &szPath, const QByteArray &szTag, const EntryAside::Prove &fnProve,
-                                  QByteArray *lpLeftAt)
+                                  QByteArray *lpLeftAt, bool *lpTaken)
 {
     QByteArray szName;
     const int fdDir = openParent(szPath, szName);
     if (fdDir < 0)
         return lastCode();
     QByteArray szLeft;
-    const int nCode = EntryAside::removeIfProven(
-        fdDir, szName, szTag, fnProve, &szLeft,
-        [this](int fd, const QByteArray &szFrom, const QByteArray &szTo) { return renameInFolder(fd, szFrom, szTo); });
+    const int nCode = EntryAside::removeIfProven(fdDir, szName, szTag, fnProve, &szLeft, nameCalls(), lpTaken);
     ::close(fdDir);
     if (lpLeftAt)
         *lpLeftAt = szLeft.isEmpty() ? szLeft : szPath.left(szPath.lastIndexOf('/') + 1) + szLeft;
@@ -207,9 +202,14 @@ int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray 
     return ::renameat2(AT_FDCWD, szSrc.constData(), AT_FDCWD, szDst.constData(), RENAME_NOREPLACE);
 }
 
-int CLinuxFileSystem::linkEntry(const QByteArray &szSrc, const QByteArray &szDst)
+int CLinuxFileSystem::linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst)
 {
-    return ::link(szSrc.constData(), szDst.constData());
+    return ::linkat(fdSrcDir, szSrc.constData(), fdDstDir, szDst.constData(), 0);
+}
+
+int CLinuxFileSystem::renameReplacing(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst)
+{
+    return EntryAside::plainRename(fdSrcDir, szSrc, fdDstDir, szDst);
 }
 
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
@@ -221,8 +221,14 @@ int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, 
     return WinError::takenAs(nCode, WinError::FileExists);
 }
 
+int CLinuxFileSystem::sourceLeftCode(bool blTaken)
+{
+    return blTaken ? WinError::SourceKeptAside : WinError::SourceLeftAside;
+}
+
 int CLinuxFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
-                                     const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt)
+                                     const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt,
+                                     bool *lpTaken)
 {
     // A trailing separator or "." names no entry of its own.
     const QString szClean = QDir::cleanPath(szPath);
@@ -231,7 +237,7 @@ int CLinuxFileSystem::removeIfProven(const QString &szPath, const QString &szTag
     const int nCode = removeAside(
         encode(szClean), encode(szTag),
         [&](int, const QByteArray &szAside, const struct statx &) { return fnProve(szFolder + QFile::decodeName(szAside)); },
-        &szLeft);
+        &szLeft, lpTaken);
     if (lpLeftAt)
         *lpLeftAt = QFile::decodeName(szLeft);
     return nCode;

@@ -15,7 +15,7 @@ public:
     int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
     int removeIfProven(const QString &szPath, const QString &szTag,
                        const std::function<int(const QString &szAside)> &fnProve,
-                       QString *lpLeftAt = nullptr) override;
+                       QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                      const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
                      const CEntryId &stOnlyIf = CEntryId(), CTimesChange *lpChange = nullptr) override;
@@ -64,9 +64,15 @@ protected:
     // Copies the bytes of one open file into another (false with errno set):
     // tests replace the target meanwhile and fail the write.
     virtual bool copyBytes(int fdIn, int fdOut);
-    // Makes szDst a hard link of szSrc as link does (0, or -1 with errno set):
-    // tests replace the new link before the source goes.
-    virtual int linkEntry(const QByteArray &szSrc, const QByteArray &szDst);
+    // Makes szDst in fdDstDir a hard link of szSrc in fdSrcDir as linkat does (0,
+    // or -1 with errno set; AT_FDCWD for paths): tests replace the new link
+    // before the source goes, or stand in file systems that make none.
+    virtual int linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst);
+    // The plain rename, replacing whatever is at szDst, as renameat does (0, or -1
+    // with errno set), made only once szDst was found free where the file system
+    // refuses a taken name by no other call (EntryAside::renameIfFree): tests look
+    // under the target's name just before it, or take the name then.
+    virtual int renameReplacing(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst);
     // Renames szName in the folder fdDir to szAside there, replacing nothing, as
     // renameat2 does (0, or -1 with errno set): tests replace the source of a
     // move just before it goes.
@@ -78,11 +84,6 @@ protected:
     // Makes the link szPath to szTarget as symlink does (0, or -1 with errno
     // set): tests put another link in its place just after.
     virtual int makeSymlink(const QByteArray &szTarget, const QByteArray &szPath);
-    // Makes an empty file of the owner's own at szPath, replacing nothing, as open
-    // with O_CREAT | O_EXCL does, and looks at it through the descriptor at once
-    // (the descriptor, or -1 with errno set and nothing made): tests save into it
-    // or put another in its place just after.
-    virtual int makePlaceholder(const QByteArray &szPath, struct stat &stMade);
     // Sets the mode of the open file fd as fchmod does (0, or -1 with errno
     // set): tests stand in file systems that refuse it.
     virtual int changeModeOfOpen(int fd, unsigned nMode);
@@ -126,10 +127,16 @@ private:
     int copyLink(const QByteArray &szSrc, struct stat &stLink, const QByteArray &szDst, CMadeEntry &stMade);
     int moveWithoutNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
     // Removes the entry at szPath once fnProve proves it set aside under a name
-    // of szTag's (EntryAside, through renameInFolder); lpLeftAt gets the path it
-    // stays at where it could not go back under its name.
+    // of szTag's (EntryAside, through renameInFolder, linkEntry and
+    // renameReplacing); lpLeftAt gets the path it stays at where it could not go
+    // back under its name, lpTaken whether another entry had the name.
     int removeAside(const QByteArray &szPath, const QByteArray &szTag, const EntryAside::Prove &fnProve,
-                    QByteArray *lpLeftAt = nullptr);
+                    QByteArray *lpLeftAt = nullptr, bool *lpTaken = nullptr);
+    // The calls an entry is named through in its folder, through this class's seams.
+    EntryAside::CCalls nameCalls();
+    // The code of a moved source left under its aside name: SourceKeptAside
+    // where its name was taken, SourceLeftAside otherwise.
+    static int sourceLeftCode(bool blTaken);
     // Moves by a hard link, which replaces nothing, then removes the source;
     // NotSupported (which no move gives otherwise) where links are not offered.
     int moveByHardLink(const QByteArray &szSrc, const QByteArray &szDst);

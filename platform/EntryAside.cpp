@@ -23,13 +23,13 @@ bool isNotOffered(int nErrno)
 
 // Renames szName aside to a fresh name of szTag's in fdDir: 0 with szAside set,
 // or -1 with errno set. Nothing of its own stays behind when it fails.
-int setAside(int fdDir, const QByteArray &szName, const QByteArray &szTag, const EntryAside::Rename &fnRename,
+int setAside(int fdDir, const QByteArray &szName, const QByteArray &szTag, const EntryAside::CCalls &stCalls,
              QByteArray &szAside)
 {
-    int nRoom = 255;
+    int nRoom = EntryAside::nameRoom(fdDir);
     for (int nTry = 0; nTry < kAsideTries; ++nTry) {
         szAside = EntryAside::asideName(szName, szTag, nRoom);
-        if (fnRename(fdDir, szName, szAside) == 0)
+        if (stCalls.noReplace(fdDir, szName, szAside) == 0)
             return 0;
         if (errno == ENAMETOOLONG) {
             nRoom /= 2;
@@ -41,11 +41,10 @@ int setAside(int fdDir, const QByteArray &szName, const QByteArray &szTag, const
             return -1;
         // No rename that refuses a taken name: a plain one to a name found free,
         // random and in no one's use, replaces nothing anyone uses.
-        struct stat st;
-        if (::fstatat(fdDir, szAside.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            continue;
-        if (errno == ENOENT && ::renameat(fdDir, szName.constData(), fdDir, szAside.constData()) == 0)
+        if (EntryAside::renameIfFree(fdDir, szName, fdDir, szAside, stCalls.plain) == 0)
             return 0;
+        if (errno == EEXIST)
+            continue;
         if (errno != ENAMETOOLONG)
             return -1;
         nRoom /= 2;
@@ -54,23 +53,31 @@ int setAside(int fdDir, const QByteArray &szName, const QByteArray &szTag, const
     return -1;
 }
 
-// Puts the entry at szAside back under szName, never over another entry: true
-// when it is back.
-bool putBack(int fdDir, const QByteArray &szAside, const QByteArray &szName, bool blFolder,
-             const EntryAside::Rename &fnRename)
+// Puts the entry at szAside back under szName, never over an entry found there,
+// the way a move names its target on this disk: 0, or -1 with errno set (EEXIST
+// where another entry has the name).
+int putBack(int fdDir, const QByteArray &szAside, const QByteArray &szName, bool blFolder,
+            const EntryAside::CCalls &stCalls)
 {
-    if (fnRename(fdDir, szAside, szName) == 0)
-        return true;
+    if (stCalls.noReplace(fdDir, szAside, szName) == 0)
+        return 0;
+    if (!isNotOffered(errno))
+        return -1;
     // A hard link refuses a taken name as well; the aside name is the run's own.
-    if (!isNotOffered(errno) || blFolder || ::linkat(fdDir, szAside.constData(), fdDir, szName.constData(), 0) != 0)
-        return false;
-    ::unlinkat(fdDir, szAside.constData(), 0);
-    return true;
+    if (!blFolder) {
+        if (stCalls.link(fdDir, szAside, szName) == 0) {
+            ::unlinkat(fdDir, szAside.constData(), 0);
+            return 0;
+        }
+        if (!WinError::isNotOffered(errno))
+            return -1;
+    }
+    return EntryAside::renameIfFree(fdDir, szAside, fdDir, szName, stCalls.plain);
 }
 
 // Whether szName of fdDir is a folder holding entries (a link not followed).
-// A folder can go back only by a rename, which some file systems do not offer
-// without replacing: one that cannot go is not set aside for nothing.
+// Such a folder cannot go, and is not set aside for nothing: its way back, a
+// rename, replaces nothing only where the file system offers the no-replace one.
 bool holdsEntries(int fdDir, const QByteArray &szName)
 {
     const int fd = ::openat(fdDir, szName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -88,6 +95,39 @@ namespace EntryAside {
 int renameNoReplace(int fdDir, const QByteArray &szFrom, const QByteArray &szTo)
 {
     return ::renameat2(fdDir, szFrom.constData(), fdDir, szTo.constData(), RENAME_NOREPLACE);
+}
+
+int linkInFolder(int fdDir, const QByteArray &szFrom, const QByteArray &szTo)
+{
+    return ::linkat(fdDir, szFrom.constData(), fdDir, szTo.constData(), 0);
+}
+
+int plainRename(int fdFromDir, const QByteArray &szFrom, int fdToDir, const QByteArray &szTo)
+{
+    return ::renameat(fdFromDir, szFrom.constData(), fdToDir, szTo.constData());
+}
+
+int renameIfFree(int fdFromDir, const QByteArray &szFrom, int fdToDir, const QByteArray &szTo,
+                 const PlainRename &fnPlain)
+{
+    // Nothing between the look and the rename: the window stays as short as the
+    // two calls.
+    struct stat st;
+    if (::fstatat(fdToDir, szTo.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT)
+        return -1;
+    return fnPlain(fdFromDir, szFrom, fdToDir, szTo);
+}
+
+int nameRoom(int fdDir)
+{
+    // Larger figures are FAT's and exFAT's 255 UTF-16 units told in bytes: 255
+    // bytes never hold more units than that.
+    const long nMax = ::fpathconf(fdDir, _PC_NAME_MAX);
+    return nMax > 0 && nMax < NAME_MAX ? int(nMax) : int(NAME_MAX);
 }
 
 Prove heldBy(int fdHeld, int nOtherwise)
@@ -109,14 +149,16 @@ QByteArray asideName(const QByteArray &szName, const QByteArray &szTag, int nRoo
 }
 
 int removeIfProven(int fdDir, const QByteArray &szName, const QByteArray &szTag, const Prove &fnProve,
-                   QByteArray *lpLeftAt, const Rename &fnRename)
+                   QByteArray *lpLeftAt, const CCalls &stCalls, bool *lpTaken)
 {
     if (lpLeftAt)
         lpLeftAt->clear();
+    if (lpTaken)
+        *lpTaken = false;
     if (holdsEntries(fdDir, szName))
         return WinError::fromErrno(ENOTEMPTY);
     QByteArray szAside;
-    if (setAside(fdDir, szName, szTag, fnRename, szAside) != 0)
+    if (setAside(fdDir, szName, szTag, stCalls, szAside) != 0)
         return WinError::fromFailure(errno);
     struct statx stx;
     if (::statx(fdDir, szAside.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, EntryIdentity::madeIdMask(),
@@ -130,7 +172,11 @@ int removeIfProven(int fdDir, const QByteArray &szName, const QByteArray &szTag,
         return WinError::Success;
     if (nCode == WinError::Success)
         nCode = WinError::fromFailure(errno);
-    if (!putBack(fdDir, szAside, szName, blFolder, fnRename) && lpLeftAt)
+    if (putBack(fdDir, szAside, szName, blFolder, stCalls) == 0)
+        return nCode;
+    if (lpTaken)
+        *lpTaken = errno == EEXIST;
+    if (lpLeftAt)
         *lpLeftAt = szAside;
     return nCode;
 }

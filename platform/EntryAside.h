@@ -19,6 +19,33 @@ namespace EntryAside {
 // ENOSYS where the file system does not offer it).
 using Rename = std::function<int(int fdDir, const QByteArray &szFrom, const QByteArray &szTo)>;
 int renameNoReplace(int fdDir, const QByteArray &szFrom, const QByteArray &szTo);
+// A hard link szTo of szFrom, both in fdDir, as linkat does: 0, or -1 with errno
+// set (EPERM, EOPNOTSUPP or ENOSYS where the file system makes none).
+int linkInFolder(int fdDir, const QByteArray &szFrom, const QByteArray &szTo);
+
+// A plain rename of szFrom in fdFromDir to szTo in fdToDir, replacing whatever is
+// there, as renameat does: 0, or -1 with errno set.
+using PlainRename = std::function<int(int fdFromDir, const QByteArray &szFrom, int fdToDir, const QByteArray &szTo)>;
+int plainRename(int fdFromDir, const QByteArray &szFrom, int fdToDir, const QByteArray &szTo);
+
+// The calls through which an entry is named in its folder: tests stand in file
+// systems that offer less, or take a name between two of them.
+struct CCalls
+{
+    Rename noReplace = renameNoReplace;
+    Rename link = linkInFolder;
+    PlainRename plain = plainRename;
+};
+
+// Where the file system refuses a taken name neither by a rename nor by a hard
+// link (FAT and exFAT through FUSE, other FUSE and network file systems): as a
+// careful mv -n does there, szFrom is renamed straight to szTo once szTo is
+// found free, with nothing made under szTo before (a file made there for the
+// purpose would take what a program saved into it with it). 0, or -1 with errno
+// set (EEXIST where szTo was taken). What is put under szTo between the look and
+// the rename, microseconds, is replaced: no system call closes that window there.
+int renameIfFree(int fdFromDir, const QByteArray &szFrom, int fdToDir, const QByteArray &szTo,
+                 const PlainRename &fnPlain = plainRename);
 
 // Given the entry set aside under szAside in fdDir and a look at it (a link not
 // followed, madeIdMask()): 0 when it is the caller's and may go, otherwise the code
@@ -29,21 +56,26 @@ using Prove = std::function<int(int fdDir, const QByteArray &szAside, const stru
 // inode no other entry can be given meanwhile); nOtherwise where it is not.
 Prove heldBy(int fdHeld, int nOtherwise);
 
+// The longest name, in bytes, a new entry of the folder fdDir surely takes: the
+// folder's own limit where it keeps fewer than 255 bytes, 255 otherwise.
+int nameRoom(int fdDir);
+
 // A fresh name beside szName that keeps it visible: szName (cut at a whole
 // character where the whole would not fit in nRoom bytes), szTag and a random ending.
 QByteArray asideName(const QByteArray &szName, const QByteArray &szTag, int nRoom = 255);
 
 // Removes the entry szName of the folder fdDir (a file, a link itself, or an
 // empty folder) once fnProve has proven it under an aside name of szTag's. The
-// set-aside replaces nothing: a no-replace rename (fnRename), or where the file
-// system has none (FAT and exFAT through FUSE, other FUSE and network file
-// systems) a plain rename to a fresh name found free, which replaces nothing
-// anyone uses; a fresh name found taken is left to whoever took it. An entry
-// not proven, or not removed, goes back no-clobber (a hard link where the
-// rename is not offered). Returns 0 or a Windows error code; lpLeftAt, when
-// given, gets the aside name the entry stays under where its own name was taken
-// meanwhile (empty otherwise).
+// set-aside replaces nothing: a no-replace rename, or where the file system has
+// none (FAT and exFAT through FUSE, other FUSE and network file systems) a plain
+// rename to a fresh name found free, which replaces nothing anyone uses; a fresh
+// name found taken is left to whoever took it. An entry not proven, or not
+// removed, goes back under its name the way a move names its target on that
+// disk: a no-replace rename, else a hard link, else renameIfFree. Returns 0 or a
+// Windows error code; lpLeftAt, when given, gets the aside name the entry stays
+// under where it could not go back (empty otherwise), and lpTaken whether that
+// was because another entry had its name.
 int removeIfProven(int fdDir, const QByteArray &szName, const QByteArray &szTag, const Prove &fnProve,
-                   QByteArray *lpLeftAt = nullptr, const Rename &fnRename = renameNoReplace);
+                   QByteArray *lpLeftAt = nullptr, const CCalls &stCalls = CCalls(), bool *lpTaken = nullptr);
 
 } // namespace EntryAside

@@ -7,8 +7,6 @@
 #include "ContentCompare.h"
 #include "EntryIdentity.h"
 
-#include <QRandomGenerator>
-
 #include <acl/libacl.h>
 #include <attr/error_context.h>
 #include <attr/libattr.h>
@@ -64,23 +62,13 @@ constexpr int kStageTries = 8;
 constexpr char kStageMark[] = "~velmo-partial-";
 
 // Where a file system makes no unnamed files (O_TMPFILE): FAT, exFAT, FUSE and
-// network file systems, and kernels that do not know the flag.
+// network file systems, and kernels that do not know the flag. Or where it makes
+// no more of them than of named files: xfs refuses them with ENOSPC after some
+// tens of thousands in one folder while named files still go, and a disk truly
+// full refuses the named file the same way.
 bool isUnnamedRefused(int nErrno)
 {
-    return nErrno == EOPNOTSUPP || nErrno == EISDIR || nErrno == EINVAL || nErrno == ENOSYS;
-}
-
-// A name of the program's own for a copy to szName written under a name: the
-// target's name kept visible, marked as not finished (its extension no longer
-// the file's), within the longest name a folder takes.
-QByteArray stageName(const QByteArray &szName)
-{
-    const QByteArray szMark = kStageMark + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    int nKeep = qMin(szName.size(), int(NAME_MAX) - szMark.size());
-    // Not within a character of several bytes.
-    while (nKeep > 0 && nKeep < szName.size() && (uchar(szName.at(nKeep)) & 0xC0) == 0x80)
-        --nKeep;
-    return szName.left(nKeep) + szMark;
+    return nErrno == EOPNOTSUPP || nErrno == EISDIR || nErrno == EINVAL || nErrno == ENOSYS || nErrno == ENOSPC;
 }
 
 // Whether fd, opened with O_PATH, is a link to szTarget.
@@ -210,15 +198,22 @@ int CLinuxFileSystem::openCopyTarget(int fdDir, const Path &szDst, const QByteAr
     if (!isUnnamedRefused(errno))
         return -1;
     const Path szFolder = szDst.left(szDst.size() - szName.size());
+    // A name of the program's own: the target's name kept visible, marked as not
+    // finished (its extension no longer the file's), within the folder's own limit
+    // (a name that fits there must not fail for the mark it is staged with), and
+    // shorter again where the file system keeps fewer bytes than it tells.
+    int nRoom = EntryAside::nameRoom(fdDir);
     for (int nTry = 0; nTry < kStageTries; ++nTry) {
-        const QByteArray szTry = stageName(szName);
+        const QByteArray szTry = EntryAside::asideName(szName, kStageMark, nRoom);
         fd = ::openat(fdDir, szTry.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             szStage = szFolder + szTry;
             stCopy.hold(szStage, fd);
             return fd;
         }
-        if (errno != EEXIST)
+        if (errno == ENAMETOOLONG)
+            nRoom /= 2;
+        else if (errno != EEXIST)
             return -1;
     }
     return -1;
@@ -438,6 +433,7 @@ int CLinuxFileSystem::renameInFolder(int fdDir, const QByteArray &szName, const 
 int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const CEntryId &stLook, CMadeEntry &stMade)
 {
     QByteArray szLeft;
+    bool blTaken = false;
     const int nCode = removeAside(
         szSrc, "~velmo-moved-",
         [&](int fdDir, const QByteArray &szAside, const struct statx &stx) {
@@ -449,12 +445,12 @@ int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const CEntryId 
                 return int(WinError::Success);
             return sameAsCopy(fdDir, szAside, stx, stMade) ? int(WinError::Success) : int(WinError::SourceChanged);
         },
-        &szLeft);
+        &szLeft, &blTaken);
     // Where the source stays aside, so does the copy: nothing of the file's goes.
     if (nCode == WinError::Success)
         return nCode;
     if (!szLeft.isEmpty())
-        return WinError::SourceKeptAside;
+        return sourceLeftCode(blTaken);
     stMade.removeIfAt();
     return nCode;
 }

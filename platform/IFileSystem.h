@@ -76,11 +76,12 @@ public:
     // keeps its own (szTag and a random ending after it), and goes only once
     // fnProve, given its path there, answers 0. Otherwise it goes back under its
     // name, never over another entry, and the call returns fnProve's answer (or
-    // what failed). lpLeftAt, when given, gets the path it stays at where its
-    // name was taken meanwhile (empty otherwise).
+    // what failed). lpLeftAt, when given, gets the path it stays at where it
+    // could not go back (empty otherwise), and lpTaken whether that was because
+    // another entry had its name meanwhile.
     virtual int removeIfProven(const QString &szPath, const QString &szTag,
                                const std::function<int(const QString &szAside)> &fnProve,
-                               QString *lpLeftAt = nullptr) = 0;
+                               QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) = 0;
     // Sets the given times of a file or folder; a null time is left as it is. The
     // last-write and last-access times are written to the millisecond, with the
     // nanoseconds of stSubMillis added. A creation time only succeeds where

@@ -37,6 +37,8 @@ enum : int {
                             // ("name~velmo-moved-…"), its own name taken meanwhile; the copy stays too
     EntryKeptAside = -17,   // the program's own: an entry the undo set aside and left untouched stays under its
                             // aside name ("name~velmo-undo-…"), its own name taken meanwhile
+    SourceLeftAside = -18,  // the program's own: as SourceKeptAside, its own name free but the way back failed
+    EntryLeftAside = -19,   // the program's own: as EntryKeptAside, its own name free but the way back failed
     // -2, -3, -4 and -6 are the engine's own codes (engine/FolderTree.h), -10
     // kNameTooLong (engine/NameLimits.h).
 };

@@ -1009,6 +1009,14 @@
         <translation>未做处理，但其名称期间已被其他文件占用；它保留在原文件夹中，名为原名后加 ~velmo-undo- 及随机字符</translation>
     </message>
     <message>
+        <source>Left untouched, but it could not be put back under its name; it is kept in the same folder, named as before with ~velmo-undo- and a random ending</source>
+        <translation>未做处理，但无法放回原名称下；它保留在原文件夹中，名为原名后加 ~velmo-undo- 及随机字符</translation>
+    </message>
+    <message>
+        <source>The source changed while it was moved and could not be put back under its name; it is kept in the same folder, named as before with ~velmo-moved- and a random ending</source>
+        <translation>移动期间源文件有变动，且无法放回原名称下；它保留在原文件夹中，名为原名后加 ~velmo-moved- 及随机字符</translation>
+    </message>
+    <message>
         <source>Unknow error</source>
         <translation>未知错误</translation>
     </message>

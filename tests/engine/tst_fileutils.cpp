@@ -11,6 +11,7 @@
 #include "RandomText.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CPoorDiskFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -25,15 +26,17 @@
 
 namespace {
 
-// A disk without the no-replace rename (FAT and exFAT through FUSE), installed
-// while it lives: somebody saves a file of their own over the name the moment
-// it is renamed (or linked) aside, once each way.
+// A disk without the no-replace rename (FAT and exFAT through FUSE), and without
+// hard links when asked, installed while it lives: somebody saves a file of their
+// own over the name the moment it is renamed aside, and again the moment it is
+// linked back (or the link is refused), once each way.
 class CRacedAsideFileSystem : public CLinuxFileSystem
 {
 public:
-    explicit CRacedAsideFileSystem(const QString &szRaced)
+    CRacedAsideFileSystem(const QString &szRaced, bool blHardLinks)
         : m_raced(szRaced)
         , m_lpPrevious(setFileSystem(this))
+        , m_hardLinks(blHardLinks)
     {
     }
     ~CRacedAsideFileSystem() override { setFileSystem(m_lpPrevious); }
@@ -41,9 +44,15 @@ public:
 protected:
     int renameNoReplace(const QByteArray &, const QByteArray &) override { return refused(); }
     int renameInFolder(int, const QByteArray &, const QByteArray &) override { return refused(); }
-    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
+    int linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst) override
     {
-        const int nResult = CLinuxFileSystem::linkEntry(szSrc, szDst);
+        if (!m_hardLinks) {
+            if (std::exchange(m_nLinkRaces, m_nLinkRaces + 1) == 0)
+                saveTheirs("theirs again");
+            errno = EPERM;
+            return -1;
+        }
+        const int nResult = CLinuxFileSystem::linkEntry(fdSrcDir, szSrc, fdDstDir, szDst);
         if (std::exchange(m_nLinkRaces, m_nLinkRaces + 1) == 0)
             saveTheirs("theirs again");
         return nResult;
@@ -66,6 +75,7 @@ private:
 
     QString m_raced;
     IFileSystem *m_lpPrevious;
+    bool m_hardLinks;
     int m_nRenameRaces = 0;
     int m_nLinkRaces = 0;
 };
@@ -75,8 +85,9 @@ private:
 class CNameTakenAsideFileSystem : public CFakeFileSystem
 {
 public:
-    explicit CNameTakenAsideFileSystem(const QString &szName)
-        : m_name(szName)
+    CNameTakenAsideFileSystem(const QString &szName, IFileSystem *lpBelow)
+        : CFakeFileSystem(lpBelow)
+        , m_name(szName)
     {
     }
     int madeEntryId(const QString &szPath, CEntryId &stId) override
@@ -545,26 +556,45 @@ void TestFileUtils::freePort()
 
 void TestFileUtils::removalRaced_data()
 {
-    QTest::addColumn<bool>("edited");           // the copy, since the run
-    QTest::addColumn<bool>("withoutNoReplace"); // the disk has no no-replace rename (CRacedAsideFileSystem)
+    QTest::addColumn<bool>("edited"); // the copy, since the run
+    // The disk has no no-replace rename and somebody saves over the name as the
+    // copy goes aside and comes back (CRacedAsideFileSystem), or takes its name
+    // once it is aside (CNameTakenAsideFileSystem), or nobody races.
+    QTest::addColumn<QString>("race");
+    QTest::addColumn<bool>("poorDisk"); // neither the no-replace rename nor hard links
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("left");
 
-    // The user saves a file over the copy's name as it goes: theirs stays under
-    // its name, and nothing of the program's (a second name of their file) beside it.
+    // The user saves a file over the copy's name as it goes, and again as theirs
+    // is linked back: theirs stays under its name, and nothing of the program's
+    // (a second name of their file) beside it.
     QTest::newRow("replaced, no no-replace rename")
-        << false << true << int(WinError::EntryReplaced) << QStringList{"a02=theirs"};
+        << false << "raced" << false << int(WinError::EntryReplaced) << QStringList{"a02=theirs again"};
+    // Where the way back is refused too, their second save takes the name first:
+    // their first stays aside, and the answer says so.
+    QTest::newRow("replaced, no no-replace rename, no hard links")
+        << false << "raced, no links" << false << int(WinError::EntryKeptAside)
+        << QStringList{"a02=theirs again", "a02~velmo-undo-*=theirs"};
     // Edited, and its name taken while it is aside: it stays there, and the answer
     // says so, not that it was left untouched in its place.
     QTest::newRow("edited, name taken while aside")
-        << true << false << int(WinError::EntryKeptAside) << QStringList{"a02=theirs", "a02~velmo-undo-*=edited"};
+        << true << "taken" << false << int(WinError::EntryKeptAside)
+        << QStringList{"a02=theirs", "a02~velmo-undo-*=edited"};
+    QTest::newRow("edited, name taken while aside, no no-replace rename, no hard links")
+        << true << "taken" << true << int(WinError::EntryKeptAside)
+        << QStringList{"a02=theirs", "a02~velmo-undo-*=edited"};
+    // Nobody took its name: it goes back under it, whatever the disk offers, and
+    // the answer says it changed, not that another file took its name.
+    QTest::newRow("edited, no no-replace rename, no hard links")
+        << true << "" << true << int(WinError::EntryChanged) << QStringList{"a02=edited"};
 }
 
 // A copy's removal by the undo, raced by the user.
 void TestFileUtils::removalRaced()
 {
     QFETCH(bool, edited);
-    QFETCH(bool, withoutNoReplace);
+    QFETCH(QString, race);
+    QFETCH(bool, poorDisk);
     QTemporaryDir tmp;
     const QString szPath = tmp.filePath("a02");
     QVERIFY(TestFiles::write(szPath, "copy"));
@@ -572,12 +602,19 @@ void TestFileUtils::removalRaced()
     QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
     if (edited)
         QVERIFY(TestFiles::write(szPath, "edited"));
+    std::unique_ptr<CPoorDiskFileSystem> lpPoor;
+    if (poorDisk) {
+        lpPoor = std::make_unique<CPoorDiskFileSystem>();
+        lpPoor->noReplaceRename = false;
+        lpPoor->hardLinks = false;
+    }
     std::unique_ptr<IFileSystem> lpFs;
-    if (withoutNoReplace)
-        lpFs = std::make_unique<CRacedAsideFileSystem>(szPath);
-    else
-        lpFs = std::make_unique<CNameTakenAsideFileSystem>(szPath);
+    if (race.startsWith("raced"))
+        lpFs = std::make_unique<CRacedAsideFileSystem>(szPath, race == "raced");
+    else if (race == "taken")
+        lpFs = std::make_unique<CNameTakenAsideFileSystem>(szPath, lpPoor.get());
     QTEST(deleteIfStill(szPath, id, QString()), "code");
+    lpFs.reset();
     QStringList stTree = TestFiles::tree(tmp.path());
     stTree.replaceInStrings(QRegularExpression("~velmo-undo-[0-9a-z]+"), "~velmo-undo-*");
     QTEST(stTree, "left");

@@ -156,6 +156,8 @@ private slots:
     void entryBackFromAMoveIsUndoneAgain();
     void saveUnderTheOldNameKeptOnAPoorDisk_data();
     void saveUnderTheOldNameKeptOnAPoorDisk();
+    void editedCopyBackUnderItsNameOnAPoorDisk_data();
+    void editedCopyBackUnderItsNameOnAPoorDisk();
     void copyReplacedAtOnceIsKept_data();
     void copyReplacedAtOnceIsKept();
     void editedCopyIsKept_data();
@@ -1001,9 +1003,8 @@ void TestRenameUndo::saveUnderTheOldNameKeptOnAPoorDisk_data()
 }
 
 // Where the disk has neither the no-replace rename nor hard links, the undo
-// moves an entry back over an empty placeholder of its own. A save under the
-// entry's old name meanwhile goes into that placeholder: it is kept, and so is
-// the entry where the run left it.
+// moves an entry back once its old name is found free. A save under that name
+// before it is looked at is kept, and so is the entry where the run left it.
 void TestRenameUndo::saveUnderTheOldNameKeptOnAPoorDisk()
 {
     QFETCH(int, mode);
@@ -1013,10 +1014,54 @@ void TestRenameUndo::saveUnderTheOldNameKeptOnAPoorDisk()
     CPoorDiskFileSystem fs;
     fs.noReplaceRename = false;
     fs.hardLinks = false;
-    fs.placeholderRace = CPoorDiskFileSystem::EmRace::SavedInto;
+    fs.savedBeforeTheLook = true;
     QVERIFY(undo());
     QTEST(TestFiles::tree(m_dir->path()), "after");
-    QCOMPARE(result(moved), QString("3:The target was replaced by another file while being written; both were kept"));
+    QCOMPARE(result(moved), QString("3:File already exist"));
+}
+
+void TestRenameUndo::editedCopyBackUnderItsNameOnAPoorDisk_data()
+{
+    QTest::addColumn<bool>("exfat"); // a real exFAT through FUSE, else the stand-in over the test's disk
+    // Its clock coarse, as exFAT's is.
+    QTest::newRow("edited, no no-replace rename, no hard links") << false;
+    QTest::newRow("edited, exFAT through FUSE") << true;
+}
+
+// A copy edited since the run is set aside by the undo, found changed, and put
+// back under its own name: also where the disk offers neither the no-replace
+// rename nor hard links, and the row says it changed, not that another file took
+// its name.
+void TestRenameUndo::editedCopyBackUnderItsNameOnAPoorDisk()
+{
+    QFETCH(bool, exfat);
+    std::unique_ptr<CFatMount> lpStick;
+    if (exfat) {
+        lpStick = std::make_unique<CFatMount>(CFatMount::EmKind::ExFat);
+        if (!lpStick->isMounted())
+            QSKIP("No exFAT loop mount possible here (it takes root and exfat-fuse)");
+        m_dir.reset(new QTemporaryDir(lpStick->path() + QStringLiteral("/velmo-undo-XXXXXX")));
+        QVERIFY(m_dir->isValid());
+    }
+    std::unique_ptr<CPoorDiskFileSystem> lpPoor;
+    if (!exfat) {
+        lpPoor = std::make_unique<CPoorDiskFileSystem>();
+        lpPoor->unnamedFiles = false;
+        lpPoor->noReplaceRename = false;
+        lpPoor->hardLinks = false;
+        lpPoor->hourlyClock = true;
+    }
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
+    QVERIFY(renameRows({"a>c"}, 2));
+    // Its size and times kept: only its bytes, compared once it is aside, tell.
+    TestFiles::OwnTimes stTimes;
+    QVERIFY(TestFiles::ownTimes(path("out/c"), stTimes));
+    QVERIFY(TestFiles::writeInPlace(path("out/c"), "Z"));
+    QVERIFY(TestFiles::putOwnTimes(path("out/c"), stTimes));
+    QVERIFY(undo());
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "out/", "out/c=Z"}));
+    QCOMPARE(result("a"), QStringLiteral("3:Changed since the run; left untouched"));
+    m_dir.reset(new QTemporaryDir);
 }
 
 void TestRenameUndo::copyReplacedAtOnceIsKept_data()

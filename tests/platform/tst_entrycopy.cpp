@@ -2,10 +2,13 @@
 #include "WinError.h"
 #include "support/CInterferedCopyFileSystem.h"
 #include "support/CPoorDiskFileSystem.h"
+#include "support/FatMount.h"
+#include "support/FuseMount.h"
 #include "support/SmallInodeMount.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -35,11 +38,12 @@ public:
     bool replaceSource = false;
 
 protected:
-    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override
+    int linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst) override
     {
-        const int nResult = CPoorDiskFileSystem::linkEntry(szSrc, szDst);
+        // The move's own link goes by paths.
+        const int nResult = CPoorDiskFileSystem::linkEntry(fdSrcDir, szSrc, fdDstDir, szDst);
         const QString szReplaced = QFile::decodeName(replaceSource ? szSrc : szDst);
-        if (nResult == 0) {
+        if (nResult == 0 && fdSrcDir == AT_FDCWD) {
             QFile::remove(szReplaced);
             TestFiles::write(szReplaced, "theirs");
         }
@@ -60,14 +64,7 @@ public:
 
     CEntryId keptIdentity(const CEntryId &stId) const override
     {
-        if (!standIn)
-            return stId;
-        constexpr qint64 kHourNs = 3600LL * 1000000000LL;
-        CEntryId id = stId;
-        id.writeNs -= id.writeNs % kHourNs;
-        id.changeNs -= id.changeNs % kHourNs;
-        id.stampsFine = false;
-        return id;
+        return standIn ? CPoorDiskFileSystem::hourly(stId) : stId;
     }
 
 protected:
@@ -182,10 +179,14 @@ private slots:
     void modesRefused();
     void hardLinkReplacedBeforeTheSourceGoes_data();
     void hardLinkReplacedBeforeTheSourceGoes();
-    void placeholderTakenBeforeTheRename_data();
+    void nameTakenBeforeItsLook_data();
+    void nameTakenBeforeItsLook();
+    void nothingUnderTheTargetNameBeforeTheRename_data();
+    void nothingUnderTheTargetNameBeforeTheRename();
     void unfinishedCopyNotUnderTheTargetName_data();
     void unfinishedCopyNotUnderTheTargetName();
-    void placeholderTakenBeforeTheRename();
+    void stagedWithinTheFolderNameLimit_data();
+    void stagedWithinTheFolderNameLimit();
     void sourceChangedAsItGoes_data();
     void sourceChangedAsItGoes();
     void sourceRewrittenWithinTheClocksTick_data();
@@ -339,49 +340,88 @@ void TestEntryCopy::hardLinkReplacedBeforeTheSourceGoes()
     QTEST(TestFiles::tree(tmp.path()), "left");
 }
 
-void TestEntryCopy::placeholderTakenBeforeTheRename_data()
+void TestEntryCopy::nameTakenBeforeItsLook_data()
 {
-    using EmRace = CPoorDiskFileSystem::EmRace;
-    QTest::addColumn<int>("race");
+    QTest::addColumn<bool>("saved");
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("left");
 
-    QTest::newRow("left alone") << int(EmRace::None) << 0 << QStringList{"x=data"};
-    const int nReplaced = WinError::TargetReplaced;
-    QTest::newRow("replaced") << int(EmRace::Replaced) << nReplaced << QStringList{"a=data", "x=theirs"};
-    // Their save keeps the placeholder's inode: only its content tells.
-    QTest::newRow("saved into") << int(EmRace::SavedInto) << nReplaced << QStringList{"a=data", "x=theirs"};
+    QTest::newRow("left alone") << false << 0 << QStringList{"x=data"};
+    QTest::newRow("saved under the name") << true << int(WinError::AlreadyExists)
+                                          << QStringList{"a=data", "x=theirs"};
 }
 
-// Where the plain rename is all there is, it replaces only the empty placeholder
-// as it was made: whatever is under the target's name otherwise stays, and so
-// does the source.
-void TestEntryCopy::placeholderTakenBeforeTheRename()
+// Where the plain rename is all there is, it goes only once the target's name is
+// found free: whatever is under the name then stays, and so does the source.
+void TestEntryCopy::nameTakenBeforeItsLook()
 {
-    QFETCH(int, race);
+    QFETCH(bool, saved);
     QTemporaryDir tmp;
     QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
     CPoorDiskFileSystem fs;
     fs.noReplaceRename = false;
     fs.hardLinks = false;
-    fs.placeholderRace = CPoorDiskFileSystem::EmRace(race);
+    fs.savedBeforeTheLook = saved;
     QTEST(fs.moveFile(tmp.filePath("a"), tmp.filePath("x")), "code");
     QTEST(TestFiles::tree(tmp.path()), "left");
+}
+
+void TestEntryCopy::nothingUnderTheTargetNameBeforeTheRename_data()
+{
+    QTest::addColumn<bool>("exfat"); // a real exFAT through FUSE, else the stand-in over the test's disk
+    QTest::addColumn<bool>("copy");
+    for (const bool blExFat : {false, true}) {
+        for (const bool blCopy : {false, true})
+            QTest::addRow("%s, %s", blExFat ? "exFAT through FUSE" : "stand-in", blCopy ? "copy" : "move")
+                << blExFat << blCopy;
+    }
+}
+
+// Without the no-replace rename and hard links, nothing is put under the target's
+// name before the entry itself: a program that opened a file made there would
+// write into what the rename then replaces, and a kill would leave it, empty,
+// under the user's name.
+void TestEntryCopy::nothingUnderTheTargetNameBeforeTheRename()
+{
+    QFETCH(bool, exfat);
+    QFETCH(bool, copy);
+    std::unique_ptr<CFatMount> lpStick;
+    if (exfat) {
+        lpStick = std::make_unique<CFatMount>(CFatMount::EmKind::ExFat);
+        if (!lpStick->isMounted())
+            QSKIP("No exFAT loop mount possible here (it takes root and exfat-fuse)");
+    }
+    QTemporaryDir tmp((lpStick ? lpStick->path() : QDir::tempPath()) + QStringLiteral("/velmo-test-XXXXXX"));
+    QVERIFY(tmp.isValid());
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CPoorDiskFileSystem fs;
+    fs.unnamedFiles = false;
+    fs.noReplaceRename = false;
+    fs.hardLinks = false;
+    const QString szSrc = tmp.filePath("a");
+    const QString szDst = tmp.filePath("x");
+    QCOMPARE(copy ? fs.copyFile(szSrc, szDst) : fs.moveFile(szSrc, szDst), 0);
+    QCOMPARE(fs.beforeRenames, QStringList{QString()});
+    QCOMPARE(TestFiles::tree(tmp.path()), copy ? (QStringList{"a=data", "x=data"}) : QStringList{"x=data"});
 }
 
 void TestEntryCopy::unfinishedCopyNotUnderTheTargetName_data()
 {
     QTest::addColumn<bool>("unnamedFiles");
+    QTest::addColumn<int>("unnamedErrno");
     QTest::addColumn<bool>("noReplaceRename");
     QTest::addColumn<bool>("hardLinks");
     QTest::addColumn<QStringList>("whileWritten");
 
-    QTest::newRow("unnamed file") << true << true << true << QStringList{"a=data"};
+    QTest::newRow("unnamed file") << true << 0 << true << true << QStringList{"a=data"};
     // A name a user can tell from the finished copy's.
     const QStringList stStaged{"a=data", "x~velmo-partial-*="};
-    QTest::newRow("no unnamed files") << false << true << true << stStaged;
-    QTest::newRow("nor the no-replace rename") << false << false << true << stStaged;
-    QTest::newRow("nor hard links") << false << false << false << stStaged;
+    QTest::newRow("no unnamed files") << false << EOPNOTSUPP << true << true << stStaged;
+    QTest::newRow("nor the no-replace rename") << false << EOPNOTSUPP << false << true << stStaged;
+    QTest::newRow("nor hard links") << false << EOPNOTSUPP << false << false << stStaged;
+    // xfs refuses unnamed files after some tens of thousands in one folder while
+    // it still makes named ones.
+    QTest::newRow("no more unnamed files") << false << ENOSPC << true << true << stStaged;
 }
 
 // A copy killed while it writes must leave nothing under the target's name that
@@ -393,9 +433,11 @@ void TestEntryCopy::unfinishedCopyNotUnderTheTargetName()
     QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
     CPoorDiskFileSystem fs;
     QFETCH(bool, unnamedFiles);
+    QFETCH(int, unnamedErrno);
     QFETCH(bool, noReplaceRename);
     QFETCH(bool, hardLinks);
     fs.unnamedFiles = unnamedFiles;
+    fs.unnamedErrno = unnamedErrno;
     fs.noReplaceRename = noReplaceRename;
     fs.hardLinks = hardLinks;
     fs.folder = tmp.path();
@@ -403,6 +445,40 @@ void TestEntryCopy::unfinishedCopyNotUnderTheTargetName()
     fs.whileWritten.replaceInStrings(QRegularExpression("~velmo-partial-[0-9a-z]+"), "~velmo-partial-*");
     QTEST(fs.whileWritten, "whileWritten");
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=data"}));
+}
+
+void TestEntryCopy::stagedWithinTheFolderNameLimit_data()
+{
+    QTest::addColumn<bool>("move"); // from another file system, else a copy
+    QTest::addColumn<QString>("name");
+
+    // 138 bytes + ".txt" on a disk of 143-byte names, as eCryptfs homes have.
+    const QString szLong = QString(46, QChar(0x6E56)) + QStringLiteral(".txt");
+    QTest::newRow("copy") << false << szLong;
+    QTest::newRow("move") << true << szLong;
+    QTest::newRow("copy, a name of the whole limit") << false << QString(143, QLatin1Char('n'));
+}
+
+// On a FUSE disk that takes names of at most 143 bytes, a copy is staged under a
+// name of its own within that limit: a name that fits there is copied and moved.
+void TestEntryCopy::stagedWithinTheFolderNameLimit()
+{
+    QFETCH(bool, move);
+    QFETCH(QString, name);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    CFuseMount disk(QStringLiteral(VELMO_SOURCE_DIR "/tests/support/short_names_fs.py"), tmp.filePath("disk"),
+                    {QStringLiteral("143")});
+    if (!disk.isMounted())
+        QSKIP(qPrintable(QStringLiteral("No FUSE mount possible here: ") + disk.why()));
+    QDir().mkpath(tmp.filePath("from"));
+    const QString szSrc = (move ? tmp.filePath("from") : disk.path()) + QStringLiteral("/a");
+    QVERIFY(TestFiles::write(szSrc, "data"));
+    CLinuxFileSystem fs;
+    const QString szDst = disk.path() + QLatin1Char('/') + name;
+    QCOMPARE(move ? fs.moveFile(szSrc, szDst) : fs.copyFile(szSrc, szDst), 0);
+    QCOMPARE(TestFiles::read(szDst), QByteArray("data"));
+    QCOMPARE(TestFiles::tree(disk.path()), move ? QStringList{name + "=data"} : (QStringList{"a=data", name + "=data"}));
 }
 
 QTEST_GUILESS_MAIN(TestEntryCopy)

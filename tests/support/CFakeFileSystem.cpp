@@ -109,12 +109,14 @@ int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew, C
 }
 
 int CFakeFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
-                                    const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt)
+                                    const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt,
+                                    bool *lpTaken)
 {
     int nCode = 0;
     return answer(QStringLiteral("removeIfProven"), szPath, QString(), nCode)
         ? nCode
-        : after(QStringLiteral("removeIfProven"), szPath, below().removeIfProven(szPath, szTag, fnProve, lpLeftAt));
+        : after(QStringLiteral("removeIfProven"), szPath,
+                below().removeIfProven(szPath, szTag, fnProve, lpLeftAt, lpTaken));
 }
 
 int CFakeFileSystem::setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,

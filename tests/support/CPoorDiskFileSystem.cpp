@@ -4,8 +4,11 @@
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <utility>
 
 namespace {
 
@@ -13,6 +16,15 @@ int refused(int nErrno)
 {
     errno = nErrno;
     return -1;
+}
+
+// The path of szName in the folder fdDir (AT_FDCWD: szName is the path).
+QString pathIn(int fdDir, const QByteArray &szName)
+{
+    if (fdDir == AT_FDCWD)
+        return QFile::decodeName(szName);
+    const QString szFolder = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fdDir));
+    return szFolder + QLatin1Char('/') + QFile::decodeName(szName);
 }
 
 } // namespace
@@ -24,6 +36,21 @@ CPoorDiskFileSystem::~CPoorDiskFileSystem()
     setFileSystem(m_lpPrevious);
 }
 
+CEntryId CPoorDiskFileSystem::keptIdentity(const CEntryId &stId) const
+{
+    return hourlyClock ? hourly(stId) : stId;
+}
+
+CEntryId CPoorDiskFileSystem::hourly(const CEntryId &stId)
+{
+    constexpr qint64 kHourNs = 3600LL * 1000000000LL;
+    CEntryId id = stId;
+    id.writeNs -= id.writeNs % kHourNs;
+    id.changeNs -= id.changeNs % kHourNs;
+    id.stampsFine = false;
+    return id;
+}
+
 bool CPoorDiskFileSystem::copyBytes(int fdIn, int fdOut)
 {
     if (!folder.isEmpty())
@@ -33,7 +60,7 @@ bool CPoorDiskFileSystem::copyBytes(int fdIn, int fdOut)
 
 int CPoorDiskFileSystem::openUnnamed(int fdDir)
 {
-    return unnamedFiles ? CLinuxFileSystem::openUnnamed(fdDir) : refused(EOPNOTSUPP);
+    return unnamedFiles ? CLinuxFileSystem::openUnnamed(fdDir) : refused(unnamedErrno);
 }
 
 int CPoorDiskFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst)
@@ -46,18 +73,22 @@ int CPoorDiskFileSystem::renameInFolder(int fdDir, const QByteArray &szName, con
     return noReplaceRename ? CLinuxFileSystem::renameInFolder(fdDir, szName, szAside) : refused(EINVAL);
 }
 
-int CPoorDiskFileSystem::linkEntry(const QByteArray &szSrc, const QByteArray &szDst)
+int CPoorDiskFileSystem::linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst)
 {
-    return hardLinks ? CLinuxFileSystem::linkEntry(szSrc, szDst) : refused(EPERM);
+    if (hardLinks)
+        return CLinuxFileSystem::linkEntry(fdSrcDir, szSrc, fdDstDir, szDst);
+    if (std::exchange(savedBeforeTheLook, false))
+        TestFiles::write(pathIn(fdDstDir, szDst), "theirs");
+    return refused(EPERM);
 }
 
-int CPoorDiskFileSystem::makePlaceholder(const QByteArray &szPath, struct stat &stMade)
+int CPoorDiskFileSystem::renameReplacing(int fdSrcDir, const QByteArray &szSrc, int fdDstDir,
+                                         const QByteArray &szDst)
 {
-    const int fd = CLinuxFileSystem::makePlaceholder(szPath, stMade);
-    const QString szName = QFile::decodeName(szPath);
-    if (fd >= 0 && placeholderRace == EmRace::Replaced)
-        QFile::remove(szName);
-    if (fd >= 0 && placeholderRace != EmRace::None)
-        TestFiles::write(szName, "theirs");
-    return fd;
+    const QString szTarget = pathIn(fdDstDir, szDst);
+    const QFileInfo stTarget(szTarget);
+    beforeRenames << (stTarget.exists() || stTarget.isSymLink()
+                          ? stTarget.fileName() + QLatin1Char('=') + QString::fromUtf8(TestFiles::read(szTarget))
+                          : QString());
+    return CLinuxFileSystem::renameReplacing(fdSrcDir, szSrc, fdDstDir, szDst);
 }

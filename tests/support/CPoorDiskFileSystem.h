@@ -5,37 +5,47 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
+
 class IFileSystem;
 
 // Stands in, while it lives, a disk that lacks, when asked, unnamed files
-// (O_TMPFILE), the no-replace rename (EINVAL) and hard links (EPERM), as FAT and
-// exFAT through FUSE lack all three: the real file system underneath. What is in
-// a folder while a copy's bytes are written is noted, as a kill at that moment
-// would leave it. Just after a move's placeholder is made, somebody may put a
-// file of their own ("theirs") in its place, or save it under the target's name
-// as editors do (opened with O_TRUNC, written), which goes into the placeholder.
+// (O_TMPFILE, refused with unnamedErrno), the no-replace rename (EINVAL) and hard
+// links (EPERM), as FAT and exFAT through FUSE lack all three: the real file
+// system underneath (which may lack them on its own). What is in a folder while a
+// copy's bytes are written is noted, as a kill at that moment would leave it, and
+// what is under the target's name just before each plain rename. Just before a
+// name is looked at to be found free (as the hard link that would stand in for
+// the no-replace rename is refused), somebody may save a file of their own
+// ("theirs") under it.
 class CPoorDiskFileSystem : public CLinuxFileSystem
 {
 public:
-    enum class EmRace { None, Replaced, SavedInto };
-
     CPoorDiskFileSystem();
     ~CPoorDiskFileSystem() override;
 
     bool unnamedFiles = true;
+    int unnamedErrno = EOPNOTSUPP;
     bool noReplaceRename = true;
     bool hardLinks = true;
-    EmRace placeholderRace = EmRace::None;
-    QString folder;           // watched while a copy's bytes are written, when set
-    QStringList whileWritten; // what was in it then (TestFiles::tree)
+    bool savedBeforeTheLook = false; // once
+    bool hourlyClock = false;        // its stamps tick hourly: coarse, as FAT's and exFAT's are
+    QString folder;            // watched while a copy's bytes are written, when set
+    QStringList whileWritten;  // what was in it then (TestFiles::tree)
+    QStringList beforeRenames; // per plain rename: "name=bytes" of its target, "" where free
+
+    CEntryId keptIdentity(const CEntryId &stId) const override;
+    // An identity as a disk whose clock ticks hourly keeps it: no stamp tells a
+    // change within the hour.
+    static CEntryId hourly(const CEntryId &stId);
 
 protected:
     bool copyBytes(int fdIn, int fdOut) override;
     int openUnnamed(int fdDir) override;
     int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override;
     int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override;
-    int linkEntry(const QByteArray &szSrc, const QByteArray &szDst) override;
-    int makePlaceholder(const QByteArray &szPath, struct stat &stMade) override;
+    int linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst) override;
+    int renameReplacing(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst) override;
 
 private:
     IFileSystem *m_lpPrevious;
