@@ -528,30 +528,44 @@ void TestEntryCopy::sourceRewrittenWithinTheClocksTick_data()
 {
     QTest::addColumn<bool>("wholeSeconds");
     QTest::addColumn<bool>("standIn");
-    QTest::newRow("fine clock") << false << false;
-    QTest::newRow("whole seconds") << true << false;
-    QTest::newRow("hourly stand-in") << false << true;
+    QTest::addColumn<bool>("exfat"); // through FUSE: nor the no-replace rename nor hard links to go back by
+    QTest::newRow("fine clock") << false << false << false;
+    QTest::newRow("whole seconds") << true << false << false;
+    QTest::newRow("hourly stand-in") << false << true << false;
+    QTest::newRow("exFAT through FUSE") << false << false << true;
 }
 
 // Rewritten within the tick of the disk's clock, the source keeps its size and
-// every stamp: only its bytes tell it from the copy, which goes, and it stays.
+// every stamp: only its bytes tell it from the copy, which goes, and it stays
+// under its own name, on exFAT through FUSE as well.
 void TestEntryCopy::sourceRewrittenWithinTheClocksTick()
 {
     QFETCH(bool, wholeSeconds);
     QFETCH(bool, standIn);
+    QFETCH(bool, exfat);
     std::unique_ptr<CSmallInodeMount> lpMount;
     if (wholeSeconds) {
         lpMount = std::make_unique<CSmallInodeMount>(false);
         if (!lpMount->isMounted(false))
             QSKIP("mounting an ext4 of 128-byte inodes takes root");
     }
-    const QString szRoot = lpMount ? lpMount->path() : QDir::tempPath();
+    std::unique_ptr<CFatMount> lpStick;
+    if (exfat) {
+        lpStick = std::make_unique<CFatMount>(CFatMount::EmKind::ExFat);
+        if (!lpStick->isMounted())
+            QSKIP("No exFAT loop mount possible here (it takes root and exfat-fuse)");
+    }
+    const QString szRoot = lpMount ? lpMount->path() : lpStick ? lpStick->path() : QDir::tempPath();
     QTemporaryDir tmp(szRoot + QStringLiteral("/velmo-test-XXXXXX"));
     QVERIFY(tmp.isValid());
     QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    // From the stick to the test's own disk, which makes unnamed files.
+    QTemporaryDir there;
+    const QString szTarget = (exfat ? there.path() : tmp.path()) + QStringLiteral("/x");
     CRewrittenSourceFileSystem fs;
     fs.source = tmp.filePath("a");
     fs.standIn = standIn;
-    QCOMPARE(fs.moveFile(fs.source, tmp.filePath("x")), int(WinError::SourceChanged));
+    QCOMPARE(fs.moveFile(fs.source, szTarget), int(WinError::SourceChanged));
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=DATA"}));
+    QVERIFY(!QFileInfo::exists(szTarget));
 }
