@@ -73,15 +73,15 @@ QString CJobSettings::outputFolder(const QString &szDir) const
 }
 
 int CJobSettings::makeOutputFolder(const QString &szDir, QString &szFolder, CMadeFolders *lpMade,
-                                   QString *lpRefused) const
+                                   QString *lpRefused, CHeldFolder *lpHeld) const
 {
     if (!autoCreateDir) {
         szFolder = QDir::cleanPath(szDir);
-        return MadeFolders::makePath(szFolder, lpMade, lpRefused);
+        return MadeFolders::makePath(szFolder, lpMade, lpRefused, lpHeld);
     }
     // The folder chosen stays the user's to choose; the sub-folder is the program's.
     const QString szSub = productSubFolder(szDir, productFolder);
     const int nSlash = szSub.lastIndexOf(QLatin1Char('/'));
     return MadeFolders::makeOwnSubFolder(nSlash > 0 ? szSub.left(nSlash) : QStringLiteral("/"), szSub.mid(nSlash + 1),
-                                         szFolder, lpMade, lpRefused);
+                                         szFolder, lpMade, lpRefused, lpHeld);
 }

@@ -25,10 +25,11 @@ struct CJobSettings
     QString outputFolder(const QString &szDir) const;
     // Makes that folder for a job (MadeFolders::makePath, and for the product
     // sub-folder MadeFolders::makeOwnSubFolder): szFolder gets the one to write
-    // into, which may be a numbered other of the sub-folder; the code, lpMade and
-    // lpRefused as those give them.
+    // into, which may be a numbered other of the sub-folder; the code, lpMade,
+    // lpRefused and lpHeld (a hold on szFolder, for the job to act through) as
+    // those give them.
     int makeOutputFolder(const QString &szDir, QString &szFolder, CMadeFolders *lpMade = nullptr,
-                         QString *lpRefused = nullptr) const;
+                         QString *lpRefused = nullptr, CHeldFolder *lpHeld = nullptr) const;
 };
 
 // The file table of one business type, held by the store: its record, the

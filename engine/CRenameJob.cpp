@@ -76,6 +76,7 @@ void CRenameJob::run()
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
         runRow(i);
 
+    m_outputAnchor.release();
     dropUnusedOutputFolder();
     pushUndoBatch(*m_rec, m_batch);
     m_clashNumbers.clear();
@@ -96,8 +97,15 @@ bool CRenameJob::makeOutputFolder()
     // knows which it made: its undo removes those again once empty (the automatic
     // sub-folder and, say, a missing ~/Desktop above it), never one that was there.
     // The sub-folder may be a numbered other where its name is someone else's.
-    if (m_context.job.settings.makeOutputFolder(m_chosenDir, m_outputDir, &m_outputMadeHere, &m_outputRefused)
-        != WinError::Success)
+    // Checked once, it is held: each entry goes in through the hold, never by
+    // the path, which another member of a shared folder may point at a folder of
+    // theirs meanwhile (rows then fail, FolderMoved).
+    CHeldFolder held;
+    m_outputCode =
+        m_context.job.settings.makeOutputFolder(m_chosenDir, m_outputDir, &m_outputMadeHere, &m_outputRefused, &held);
+    if (m_outputCode == WinError::Success)
+        m_outputCode = m_outputAnchor.anchor(m_outputDir, held);
+    if (m_outputCode != WinError::Success)
         return false;
     if (fileSystem().entryId(m_outputDir, m_outputId) != WinError::Success)
         return false;
@@ -135,6 +143,8 @@ int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QS
 
 CRenameJob::Outcome CRenameJob::outputFailure() const
 {
+    if (m_outputCode == WinError::FolderMoved)
+        return {m_outputCode, folderMovedText()};
     return {WinError::CannotMake,
             m_outputRefused.isEmpty() ? createdUnsuccessfullyText() : foreignFolderText(m_outputRefused)};
 }

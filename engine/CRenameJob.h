@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFolderAnchor.h"
 #include "ClashNames.h"
 #include "FileInfo.h"
 #include "FolderTree.h"
@@ -64,11 +65,14 @@ private:
     QString m_chosenDir; // the output folder the user chose, clean
     QString m_outputDir;
     QString m_outputRefused; // a level of it that is someone else's or a link
+    int m_outputCode = 0; // why the output folder cannot be had
     bool m_outputUsable = true;
     bool m_outputTried = false;
     // The output folder and those above it made by the program: the undo may remove them.
     CMadeFolders m_outputMade;
     CMadeFolders m_outputMadeHere; // the folders made by this very run, innermost first
+    // The output folder as checked, held: every entry goes in through it.
+    CFolderAnchor m_outputAnchor;
     bool m_outputUndecodable = false;
     bool m_autoRename = false;
     quint32 m_runId = 0;

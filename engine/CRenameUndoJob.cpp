@@ -38,6 +38,7 @@ void CRenameUndoJob::run()
     if (!m_rec || !isRenameBusiness(m_context.job.businessType))
         return;
     runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return undoItem(stInfo); });
+    m_wayBack.release();
     m_renewals.apply(*m_rec);
     m_putBack.renewStack(*m_rec);
     removeMadeOutputFolders();
@@ -80,6 +81,8 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
         // -1 of a move is a name the system finds too long, of a deletion a folder still there.
         if (nCode == WinError::PathTooLong && !blCopy)
             szText = pathTooLongText();
+        else if (nCode == kForeignFolder)
+            szText = foreignFolderText(stInfo.absolutePath);
         else if (nCode != WinError::Success)
             szText = operatorErrorText(nCode, TextSetUndo);
     }
@@ -152,7 +155,9 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)
         return fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
-    fileSystem().makePath(stInfo.absolutePath);
+    const int nBack = anchorWayBack(stInfo.absolutePath);
+    if (nBack != WinError::Success)
+        return nBack;
     const int nMoved = fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
     // Moved back across file systems it is a copy: the undo of the runs before
     // this one must know it by its new identity (told once, at the end: one walk
@@ -162,4 +167,22 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         && idBack != id)
         m_renewals.note(stInfo.id, idBack);
     return nMoved;
+}
+
+int CRenameUndoJob::anchorWayBack(const QString &szFolder)
+{
+    if (m_wayBack.isAnchored() && m_wayBack.folder() == szFolder)
+        return WinError::Success;
+    m_wayBack.release();
+    // The folder the entry left may be gone, or another member of a shared folder
+    // may have put a link or a folder of theirs under its name: the entry goes
+    // back only into a folder of this user's, and in through a hold on it.
+    IFileSystem &fs = fileSystem();
+    CHeldFolder held;
+    int nCode = fs.makePath(szFolder);
+    if (nCode == WinError::Success)
+        nCode = fs.holdOwnFolder(szFolder, held);
+    if (nCode == WinError::Success)
+        nCode = m_wayBack.anchor(szFolder, held);
+    return nCode == WinError::AlreadyExists ? kForeignFolder : nCode;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFolderAnchor.h"
 #include "FileInfo.h"
 #include "FileTimes.h"
 #include "NameLimits.h"
@@ -31,6 +32,10 @@ private:
     // 0 while szFolder is still the output folder the run put its entries in, else
     // the failure code of an entry reached through it.
     int outputFolderProof(const QString &szFolder, const CEntryId &stMade);
+    // Makes (IFileSystem::makePath) or takes the folder szFolder a moved entry goes
+    // back into, only as a folder of this user's, and anchors it for the move: 0,
+    // kForeignFolder where it is another user's or a link, else the failure code.
+    int anchorWayBack(const QString &szFolder);
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;
@@ -48,4 +53,7 @@ private:
     // Copies put back under their names, kept for the next undo (a stop): the
     // change time the renames gave them, renewed on the stack once the undo ends.
     CTimesRenewals m_putBack;
+    // The folder the last entry moved back went into, held: the rows after it
+    // from the same folder go in through the same hold.
+    CFolderAnchor m_wayBack;
 };

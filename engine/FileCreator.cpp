@@ -1,6 +1,7 @@
 #include "FileCreator.h"
 
 #include "CFileRowBatcher.h"
+#include "CFolderAnchor.h"
 #include "ClashNames.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
@@ -67,10 +68,18 @@ void FileCreator::createImpl()
     // is someone else's.
     m_foreseenDir.clear();
     m_refusedDir.clear();
+    // Checked once, the folder is held: each entry is made through the hold,
+    // never by a path someone may point elsewhere meanwhile.
+    CFolderAnchor stAnchor;
+    m_folderCode = WinError::Success;
     if (!szDir.isEmpty()) {
         QString szFolder;
+        CHeldFolder held;
         m_foreseenDir = withSeparator(job.settings.outputFolder(szDir));
-        const bool blMade = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &m_refusedDir) == WinError::Success;
+        m_folderCode = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &m_refusedDir, &held);
+        if (m_folderCode == WinError::Success)
+            m_folderCode = stAnchor.anchor(szFolder, held);
+        const bool blMade = m_folderCode == WinError::Success;
         // The chosen folder itself is reported as it was given.
         if (job.settings.autoCreateDir)
             szDir = blMade ? withSeparator(szFolder) : m_foreseenDir;
@@ -124,6 +133,11 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = foreignFolderText(m_refusedDir);
         return stRow;
     }
+    // Nothing is made by a path whose folder was not had and held.
+    if (m_folderCode != WinError::Success) {
+        stRow.failure = operatorErrorText(m_folderCode, TextSetRename);
+        return stRow;
+    }
     const QString szMadeIn = withSeparator(szDir);
     if (szMadeIn != m_foreseenDir && stRow.path.startsWith(m_foreseenDir))
         stRow.path = szMadeIn + stRow.path.mid(m_foreseenDir.size());
@@ -175,6 +189,8 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = operatorErrorText(lengthFailure(nCode, szTemplate, stRow.path), TextSetRename);
     else if (WinError::isTargetTaken(nCode))
         stRow.failure = operatorErrorText(WinError::AlreadyExists, TextSetRename);
+    else if (nCode == WinError::FolderMoved)
+        stRow.failure = folderMovedText();
     stRow.taken = WinError::isTargetTaken(nCode);
     return stRow;
 }

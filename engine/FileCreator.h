@@ -64,6 +64,8 @@ private:
     // of it that is someone else's (the rows then fail naming it), empty for none.
     QString m_foreseenDir;
     QString m_refusedDir;
+    // Why the folder could not be had and held (0: it is); its rows then fail.
+    int m_folderCode = 0;
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};

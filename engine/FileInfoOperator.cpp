@@ -14,6 +14,7 @@
 #include "OperatorTexts.h"
 #include "RuleFile.h"
 #include "platform/BlocksAhead.h"
+#include "platform/CFolderAnchor.h"
 #include "platform/DocxDocuments.h"
 #include "platform/FileSystem.h"
 #include "platform/IDocxDocument.h"
@@ -154,9 +155,15 @@ void FileInfoOperator::extractNameImpl()
     m_export.successText = tr("Extraction successfully");
     m_export.failureText = tr("Extraction unsuccessfully");
     // The product sub-folder may be a numbered other where its name is someone else's.
+    // Checked once, the folder is held: the list is made in it through the hold.
     QString szFolder;
     QString szRefused;
-    const bool blFolder = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &szRefused) == WinError::Success;
+    CHeldFolder held;
+    CFolderAnchor stAnchor;
+    int nFolder = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &szRefused, &held);
+    if (nFolder == WinError::Success)
+        nFolder = stAnchor.anchor(szFolder, held);
+    const bool blFolder = nFolder == WinError::Success;
     szDir = blFolder ? szFolder : job.settings.outputFolder(szDir);
     // A format that is written gets its path taken at once, so that nothing
     // that appears meanwhile is overwritten.
@@ -165,10 +172,13 @@ void FileInfoOperator::extractNameImpl()
     m_export.reserved.reset();
     m_export.failed = false;
     // Nothing is written where a level of the folder is someone else's or a link.
-    QString szPath = szRefused.isEmpty() ? freeExportPath(szDir, szName, szExt, blWrites ? &m_export.reserved : nullptr)
-                                         : QString();
+    // Nor by a path whose folder was not had and held.
+    QString szPath = blFolder ? freeExportPath(szDir, szName, szExt, blWrites ? &m_export.reserved : nullptr, &nFolder)
+                              : QString();
     if (!szRefused.isEmpty())
         m_export.failureText = foreignFolderText(szRefused);
+    else if (nFolder == WinError::FolderMoved)
+        m_export.failureText = folderMovedText();
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
         szPath = freeExportPath(szDir, szName, szExt);

@@ -109,7 +109,8 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         CEntryId made;
         if (entry.kind == EmEntryKind::Folder) {
             nCode = makeFolder(szTo, made);
-            if (nCode != WinError::Success && !WinError::isTargetTaken(nCode) && nCode != WinError::PathTooLong)
+            if (nCode != WinError::Success && !WinError::isTargetTaken(nCode) && nCode != WinError::PathTooLong
+                && nCode != WinError::FolderMoved)
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
             nCode = fileSystem().copyFile(szFrom, szTo, &made);
@@ -248,14 +249,16 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
         return nCode;
     // The look above only chooses the answer: the folder itself is made exclusively,
     // so that a folder made meanwhile by someone else is never copied into.
-    if (fileSystem().makePath(QDir::cleanPath(szDst + QStringLiteral("/.."))) != WinError::Success)
-        return WinError::CannotMake;
+    // A folder no longer the one the run checked says so.
+    const int nParent = fileSystem().makePath(QDir::cleanPath(szDst + QStringLiteral("/..")));
+    if (nParent != WinError::Success)
+        return nParent == WinError::FolderMoved ? nParent : int(WinError::CannotMake);
     CEntryId made;
     const int nMade = makeFolder(szDst, made);
     if (nMade == WinError::PathTooLong)
         return lengthFailure(nMade, szSrc, szDst);
     if (nMade != WinError::Success)
-        return nMade == WinError::AlreadyExists ? WinError::AlreadyExists : WinError::CannotMake;
+        return nMade == WinError::AlreadyExists || nMade == WinError::FolderMoved ? nMade : int(WinError::CannotMake);
     stMade.insert(QString(), made);
     nCode = copyPlanned(szSrc, szDst, stPlan, stMade, fnKeepGoing);
     // A row that failed or was stopped has nothing to undo: its partial copy goes

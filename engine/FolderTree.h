@@ -70,6 +70,7 @@ constexpr int kNameClashInside = -3;    // two names inside a folder copy meet i
 constexpr int kUndecodableName = -4;    // a name that is not valid UTF-8
 constexpr int kReplacedSince = WinError::EntryReplaced; // another entry now sits where the run left one
 constexpr int kForeignKept = -6;        // a copy holds entries the run did not make; they stay
+constexpr int kForeignFolder = -21;     // a folder an undo would put an entry back into is another user's or a link
 constexpr int kChangedSince = WinError::EntryChanged; // written to or changed since the run left it; it stays
 constexpr int kUnprovenDisk = WinError::UnprovenDisk;   // the disk cannot be told the run's: another device number, no UUID
 constexpr int kUnprovenEntry = WinError::UnprovenEntry; // a disk not keeping entry numbers, and a file there no longer as left

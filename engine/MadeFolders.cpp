@@ -1,5 +1,6 @@
 #include "MadeFolders.h"
 
+#include "CFolderAnchor.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
 #include "WinError.h"
@@ -12,6 +13,13 @@
 namespace MadeFolders {
 
 namespace {
+
+// The parent of a clean absolute path; empty for the root.
+QString parentOf(const QString &szPath)
+{
+    const int nSlash = szPath.lastIndexOf(QLatin1Char('/'));
+    return nSlash > 0 ? szPath.left(nSlash) : QString();
+}
 
 // A made folder as the list keeps it: its hold only while its run keeps it.
 struct CNoted
@@ -106,8 +114,10 @@ bool isEmptyFolder(IFileSystem &fs, const QString &szPath)
 }
 
 // Makes the folder szPath, as makeHeldDir does, and notes, holds and marks it with
-// szMark, prepended to lpMade, when it was made here: makeHeldDir's code.
-int makeOne(IFileSystem &fs, const QString &szPath, const QByteArray &szMark, CMadeFolders *lpMade)
+// szMark, prepended to lpMade, when it was made here: makeHeldDir's code. stHeld
+// gets the hold (null where none could be had).
+int makeOne(IFileSystem &fs, const QString &szPath, const QByteArray &szMark, CMadeFolders *lpMade,
+            CHeldFolder &stHeld)
 {
     CMadeFolder stMade;
     stMade.path = szPath;
@@ -115,6 +125,7 @@ int makeOne(IFileSystem &fs, const QString &szPath, const QByteArray &szMark, CM
     // made again on the same inode number later (carrying a copy of the mark, as
     // cp -a gives it) is told from it.
     const int nCode = fs.makeHeldDir(stMade.path, stMade.held, &stMade.id);
+    stHeld = stMade.held;
     if (nCode != WinError::Success || stMade.id.isNull())
         return nCode;
     // The hold proves it only while the run lasts; the mark, where the file
@@ -127,69 +138,84 @@ int makeOne(IFileSystem &fs, const QString &szPath, const QByteArray &szMark, CM
     return nCode;
 }
 
-// Whether szPath is a folder of this user's, a link not followed.
-bool isOwnFolder(IFileSystem &fs, const QString &szPath)
+// Makes szPath in the folder held by stParent (anchored at its parent, so it is
+// made there whatever that path leads to by now), or takes it where it is a
+// folder of this user's (a link not followed), held in stHeld either way:
+// makeOne's code, 183 for anything else there.
+int makeOrTakeOwn(IFileSystem &fs, const QString &szPath, const CHeldFolder &stParent, const QByteArray &szMark,
+                  CMadeFolders *lpMade, CHeldFolder &stHeld)
 {
-    bool blOwn = false;
-    return fs.isOwnFolder(szPath, blOwn) == WinError::Success && blOwn;
+    CFolderAnchor stAnchor;
+    const int nAnchored = stAnchor.anchor(parentOf(szPath).isEmpty() ? QStringLiteral("/") : parentOf(szPath), stParent);
+    if (nAnchored != WinError::Success)
+        return nAnchored;
+    int nCode = makeOne(fs, szPath, szMark, lpMade, stHeld);
+    // Taken (183) since the look: by this user, it serves; by anyone else, or
+    // anything but a folder, it would receive what the run puts there. Judged
+    // through a hold on it, so the folder judged is the one used.
+    if ((nCode == WinError::Success && stHeld.isNull()) || nCode == WinError::AlreadyExists)
+        nCode = fs.holdOwnFolder(szPath, stHeld);
+    return nCode;
 }
 
 // How many other names makeOwnSubFolder tries before it gives up.
 constexpr int kOtherNames = 99;
 
-// The parent of a clean absolute path; empty for the root.
-QString parentOf(const QString &szPath)
-{
-    const int nSlash = szPath.lastIndexOf(QLatin1Char('/'));
-    return nSlash > 0 ? szPath.left(nSlash) : QString();
-}
-
 } // namespace
 
-int makePath(const QString &szPath, CMadeFolders *lpMade, QString *lpRefused)
+int makePath(const QString &szPath, CMadeFolders *lpMade, QString *lpRefused, CHeldFolder *lpHeld)
 {
     IFileSystem &fs = fileSystem();
     const QString szClean = QDir::cleanPath(szPath);
     QStringList stMissing; // deepest first
     EmEntryKind emKind = EmEntryKind::None;
+    QString szBase;
     for (QString szLevel = szClean; !szLevel.isEmpty(); szLevel = parentOf(szLevel)) {
-        if (fs.entryKind(szLevel, emKind) == WinError::Success && emKind != EmEntryKind::None)
+        if (fs.entryKind(szLevel, emKind) == WinError::Success && emKind != EmEntryKind::None) {
+            szBase = szLevel;
             break;
+        }
         stMissing.append(szLevel);
     }
+    // The nearest level there is taken as the path leads to it (the folder chosen
+    // may be reached through a link); each level below is made through the one
+    // above it, held, never by its path again.
+    CHeldFolder held;
+    int nCode = fs.holdFolder(szBase.isEmpty() ? QStringLiteral("/") : szBase, held);
     const QByteArray szMark = newMark();
-    for (int i = stMissing.size() - 1; i >= 0; --i) {
-        // Taken (183) since the look: by this user, it serves; by anyone else, or
-        // anything but a folder, it would receive what the run puts there.
-        if (makeOne(fs, stMissing.at(i), szMark, lpMade) == WinError::AlreadyExists
-            && !isOwnFolder(fs, stMissing.at(i))) {
-            if (lpRefused)
-                *lpRefused = stMissing.at(i);
-            return WinError::AlreadyExists;
-        }
+    for (int i = stMissing.size() - 1; i >= 0 && nCode == WinError::Success; --i) {
+        const CHeldFolder parent = held;
+        nCode = makeOrTakeOwn(fs, stMissing.at(i), parent, szMark, lpMade, held);
+        if (nCode == WinError::AlreadyExists && lpRefused)
+            *lpRefused = stMissing.at(i);
     }
-    return fs.makePath(szClean);
+    if (nCode == WinError::Success && lpHeld)
+        *lpHeld = held;
+    return nCode;
 }
 
 int makeOwnSubFolder(const QString &szParent, const QString &szName, QString &szFolder, CMadeFolders *lpMade,
-                     QString *lpRefused)
+                     QString *lpRefused, CHeldFolder *lpHeld)
 {
     IFileSystem &fs = fileSystem();
     const QString szClean = QDir::cleanPath(szParent);
     const QString szIn = szClean.endsWith(QLatin1Char('/')) ? szClean : szClean + QLatin1Char('/');
     szFolder = szIn + szName;
-    int nCode = makePath(szClean, lpMade, lpRefused);
+    CHeldFolder parent;
+    int nCode = makePath(szClean, lpMade, lpRefused, &parent);
     if (nCode != WinError::Success)
         return nCode;
     const QByteArray szMark = newMark();
     for (int n = 0; n <= kOtherNames; ++n) {
         const QString szTry = n == 0 ? szFolder : QStringLiteral("%1%2(%3)").arg(szIn, szName).arg(n);
-        nCode = makeOne(fs, szTry, szMark, lpMade);
-        if (nCode == WinError::AlreadyExists && isOwnFolder(fs, szTry))
-            nCode = WinError::Success;
+        CHeldFolder held;
+        nCode = makeOrTakeOwn(fs, szTry, parent, szMark, lpMade, held);
         if (nCode != WinError::AlreadyExists) {
-            if (nCode == WinError::Success)
+            if (nCode == WinError::Success) {
                 szFolder = szTry;
+                if (lpHeld)
+                    *lpHeld = held;
+            }
             return nCode;
         }
     }

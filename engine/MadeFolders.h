@@ -35,20 +35,26 @@ namespace MadeFolders {
 // nearest one there down, noting, holding and marking each made here. A level
 // someone else makes meanwhile is theirs: used only while it is a folder of this
 // user's (not a link), else 183 with that level in lpRefused, when given, and
-// nothing made below it. lpMade, when given, gets the folders made
+// nothing made below it. The nearest level there is taken as the path leads to
+// it (the folder a user chose), and each level below is made through a hold on
+// the one above it (IFileSystem::anchorFolder), never by its path, which
+// someone may point elsewhere meanwhile. lpMade, when given, gets the folders made
 // here, innermost first, as removeWhileEmpty takes them: the only holds kept on
-// them, gone with lpMade. 0 when szPath is a folder afterwards, else the failure code.
-int makePath(const QString &szPath, CMadeFolders *lpMade = nullptr, QString *lpRefused = nullptr);
+// them, gone with lpMade. lpHeld, when given, gets a hold on szPath, the folder a
+// run then acts in (anchorFolder). 0 when szPath is a folder afterwards, else the failure code.
+int makePath(const QString &szPath, CMadeFolders *lpMade = nullptr, QString *lpRefused = nullptr,
+             CHeldFolder *lpHeld = nullptr);
 
 // Makes szParent (as makePath does) and in it a folder szName of this user's
 // own: the one there when it is a folder of this user's (not a link), else a new
 // one, or, while the name is taken by anything else (another user's folder, a
 // link, a file), the next free of szName(1), szName(2) ...: in a folder others
 // may write, whatever they put under the name never receives this user's files.
-// szFolder gets the folder to use. lpMade and lpRefused as makePath gives them
-// (lpRefused also szParent/szName when no name was free).
+// szFolder gets the folder to use, made or judged through a hold on szParent,
+// and lpHeld, when given, a hold on it. lpMade and lpRefused as makePath gives
+// them (lpRefused also szParent/szName when no name was free).
 int makeOwnSubFolder(const QString &szParent, const QString &szName, QString &szFolder,
-                     CMadeFolders *lpMade = nullptr, QString *lpRefused = nullptr);
+                     CMadeFolders *lpMade = nullptr, QString *lpRefused = nullptr, CHeldFolder *lpHeld = nullptr);
 
 // szFolder and each folder above it, while each is a folder the program made and
 // still that folder, innermost first, without holds: what an undo record keeps to

@@ -46,12 +46,14 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
 }
 
 QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt,
-                       std::unique_ptr<IHeldFile> *lpReserved)
+                       std::unique_ptr<IHeldFile> *lpReserved, int *lpFailure)
 {
-    const auto fnProbe = [lpReserved](const QString &szPath) {
+    const auto fnProbe = [lpReserved, lpFailure](const QString &szPath) {
         if (!lpReserved)
             return probeExisting(szPath);
         const int nCode = fileSystem().createHeldFile(szPath, *lpReserved);
+        if (lpFailure)
+            *lpFailure = nCode;
         if (nCode == WinError::Success)
             return EmPathProbe::Free;
         return WinError::isTargetTaken(nCode) ? EmPathProbe::Taken : EmPathProbe::Failed;

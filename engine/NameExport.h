@@ -33,9 +33,10 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
 // when the extension is empty). Given lpReserved, the path is created as a new
 // empty file, exclusively, so nothing existing is ever overwritten, and that file
 // is held open in *lpReserved until the export is written: the only file the
-// export writes. An empty result means no path could be taken.
+// export writes. An empty result means no path could be taken; lpFailure, when
+// given, then gets the code of the creation that failed.
 QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt,
-                       std::unique_ptr<IHeldFile> *lpReserved = nullptr);
+                       std::unique_ptr<IHeldFile> *lpReserved = nullptr, int *lpFailure = nullptr);
 
 // Writes szData as the whole content of the export's file, held since it was
 // reserved at szPath: 0 only when it was written whole and szPath still leads to

@@ -28,6 +28,10 @@ QString foreignFolderText(const QString &szFolder)
     return OperatorTr::tr("The folder %1 is another user's or a link; nothing was put into it")
         .arg(QDir::toNativeSeparators(szFolder));
 }
+QString folderMovedText()
+{
+    return OperatorTr::tr("The folder was moved or replaced after it was checked; nothing was put into it");
+}
 QString unknownErrorText() { return OperatorTr::tr("Unknow error"); }
 QString targetInsideSourceText() { return OperatorTr::tr("Target folder lies inside the source folder"); }
 QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder clash in the target (case or encoding)"); }
@@ -172,6 +176,8 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
         return unprovenEntryText();
     case kForeignKept:
         return foreignKeptText();
+    case WinError::FolderMoved:
+        return folderMovedText();
     case WinError::TargetReplaced:
         // The source, and whatever took the target's place, are left as they are.
         return OperatorTr::tr("The target was replaced by another file while being written; both were kept");

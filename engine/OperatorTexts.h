@@ -33,6 +33,10 @@ QString nameRefusalText(EmNameRefusal emRefusal);
 QString createdUnsuccessfullyText();
 // An output folder that would lead through szFolder, someone else's or a link.
 QString foreignFolderText(const QString &szFolder);
+// A folder a run checked (its output folder, or where an undo puts an entry
+// back) that is no longer at its path: moved away, or a link or another folder
+// in its place.
+QString folderMovedText();
 QString unknownErrorText();
 QString targetInsideSourceText();
 QString nameClashInsideText();

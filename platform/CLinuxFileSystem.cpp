@@ -3,12 +3,14 @@
 #include "CMadeEntry.h"
 #include "ContentCompare.h"
 #include "EntryIdentity.h"
+#include "FolderAnchors.h"
 #include "LinuxPaths.h"
 #include "WinError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 
 using namespace LinuxPaths;
 using namespace EntryIdentity;
+using FolderAnchors::CPlaced;
 
 namespace {
 
@@ -173,8 +176,12 @@ int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)
     if (szExisting == szNew
         || ((mayNeedCleaning(szExisting) || mayNeedCleaning(szNew)) && QDir::cleanPath(szExisting) == QDir::cleanPath(szNew)))
         return WinError::Success;
+    // Into a folder a run holds, through the hold.
+    const CPlaced stDst(szNew);
+    if (stDst.code() != WinError::Success)
+        return stDst.code();
     const Path szSrc = encode(szExisting);
-    const Path szDst = encode(szNew);
+    const Path &szDst = stDst.path();
     if (renameNoReplace(szSrc, szDst) == 0)
         return WinError::Success;
     switch (errno) {
@@ -214,8 +221,11 @@ int CLinuxFileSystem::renameReplacing(int fdSrcDir, const QByteArray &szSrc, int
 
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
+    const CPlaced stDst(szNew);
+    if (stDst.code() != WinError::Success)
+        return stDst.code();
     CMadeEntry stCopy;
-    const int nCode = copyRegular(encode(szExisting), encode(szNew), stCopy, lpMade, EmKeep::Basics);
+    const int nCode = copyRegular(encode(szExisting), stDst.path(), stCopy, lpMade, EmKeep::Basics);
     if (nCode == WinError::Success && lpMade)
         *lpMade = keptIdentity(*lpMade);
     return WinError::takenAs(nCode, WinError::FileExists);
@@ -333,51 +343,105 @@ bool CLinuxFileSystem::canSetCreationTime(const QDateTime &dtPresent, const QDat
 
 int CLinuxFileSystem::makeDir(const QString &szPath)
 {
-    return ::mkdir(encode(szPath).constData(), 0777) == 0 ? 0 : lastCode();
+    const CPlaced stPlaced(szPath);
+    if (stPlaced.code() != WinError::Success)
+        return stPlaced.code();
+    return ::mkdir(stPlaced.path().constData(), 0777) == 0 ? 0 : lastCode();
+}
+
+// Whether st is the look of a folder of this user's.
+static bool isOwnFolderLook(const struct stat &st)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 int CLinuxFileSystem::makePath(const QString &szPath)
 {
     const QString szClean = QDir::cleanPath(szPath);
-    const Path sz = encode(szClean);
-    struct stat st;
-    if (::stat(sz.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : WinError::AlreadyExists;
-    const int nSlash = szClean.lastIndexOf(QLatin1Char('/'));
-    if (nSlash > 0) {
-        const int nCode = makePath(szClean.left(nSlash));
-        if (nCode != WinError::Success)
-            return nCode;
+    // A folder a run holds is the one it checked, wherever its path leads by now.
+    int nAnchored = WinError::Success;
+    if (FolderAnchors::anchoredAt(szClean, nAnchored))
+        return nAnchored;
+    // There already, it is taken only as a folder of this user's (a link not
+    // followed): in a folder others may write, anything else would receive
+    // what is put into it.
+    {
+        // (A level missing below a folder a run holds: this one is missing too.)
+        const CPlaced stItself(szClean);
+        if (stItself.code() == WinError::FolderMoved)
+            return stItself.code();
+        struct stat st;
+        if (stItself.code() == WinError::Success) {
+            if (::lstat(stItself.path().constData(), &st) == 0)
+                return isOwnFolderLook(st) ? int(WinError::Success) : int(WinError::AlreadyExists);
+            if (errno != ENOENT && errno != ENOTDIR)
+                return lastCode();
+        }
     }
-    QByteArray szName;
-    const int fdParent = LinuxPaths::openParent(sz, szName);
-    if (fdParent < 0)
+    // Missing: made from the nearest level there, taken as the path leads to it
+    // (as chosen), each level through the one above it, held: never by its path
+    // again, which someone may point elsewhere once it is made.
+    QStringList stMissing{szClean}; // deepest first
+    QString szBase;
+    for (QString szLevel = szClean; szBase.isEmpty();) {
+        const int nSlash = szLevel.lastIndexOf(QLatin1Char('/'));
+        if (nSlash < 0)
+            return WinError::PathNotFound;
+        szLevel = nSlash == 0 ? QStringLiteral("/") : szLevel.left(nSlash);
+        if (FolderAnchors::anchoredAt(szLevel, nAnchored)) {
+            if (nAnchored != WinError::Success)
+                return nAnchored;
+            szBase = szLevel;
+            break;
+        }
+        const CPlaced stLevel(szLevel, CPlaced::EmWhat::Folder);
+        struct stat st;
+        if (stLevel.code() == WinError::Success && ::stat(stLevel.path().constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return WinError::AlreadyExists;
+            szBase = szLevel;
+        } else if (stLevel.code() == WinError::FolderMoved || (stLevel.code() == WinError::Success && errno != ENOENT)) {
+            return stLevel.code() != WinError::Success ? stLevel.code() : lastCode();
+        } else if (szLevel == QLatin1String("/")) {
+            return WinError::PathNotFound;
+        } else {
+            stMissing.append(szLevel);
+        }
+    }
+    const CPlaced stBase(szBase, CPlaced::EmWhat::Folder);
+    if (stBase.code() != WinError::Success)
+        return stBase.code();
+    int fd = ::open(stBase.path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return lastCode();
-    const bool blMade = makeDirIn(fdParent, szName) == 0;
-    const int nCode = blMade ? int(WinError::Success) : lastCode();
-    ::close(fdParent);
-    if (blMade)
-        return WinError::Success;
-    // Made meanwhile: only a folder of this user's is as good as made here; in a
-    // folder others may write, anything else (their folder, a link) would receive
-    // what the run puts there.
-    bool blOwn = false;
-    return isOwnFolder(szClean, blOwn) == WinError::Success && blOwn ? int(WinError::Success) : nCode;
-}
-
-int CLinuxFileSystem::isOwnFolder(const QString &szPath, bool &blOwn)
-{
-    blOwn = false;
-    struct stat st;
-    if (::lstat(encode(szPath).constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? int(WinError::Success) : lastCode();
-    blOwn = S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-    return WinError::Success;
+    int nCode = WinError::Success;
+    for (int i = stMissing.size() - 1; i >= 0 && nCode == WinError::Success; --i) {
+        const QString &szLevel = stMissing.at(i);
+        const Path szName = encode(szLevel.mid(szLevel.lastIndexOf(QLatin1Char('/')) + 1));
+        if (makeDirIn(fd, szName) != 0 && errno != EEXIST) {
+            nCode = lastCode();
+            break;
+        }
+        // Made here, or meanwhile by someone else: only a folder of this user's
+        // is as good as made here.
+        const int fdLevel = ::openat(fd, szName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st;
+        if (fdLevel < 0 || ::fstat(fdLevel, &st) != 0 || !isOwnFolderLook(st))
+            nCode = fdLevel >= 0 || errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : lastCode();
+        ::close(fd);
+        fd = fdLevel;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return nCode;
 }
 
 int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
-    const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const CPlaced stPlaced(szPath);
+    if (stPlaced.code() != WinError::Success)
+        return stPlaced.code();
+    const int fd = ::open(stPlaced.path().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         return WinError::takenAs(lastCode(), WinError::FileExists);
     }
@@ -401,7 +465,10 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
 {
     // Emptied only once it is known to be the file meant: opening with O_TRUNC
     // would empty whatever had taken its place.
-    const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const CPlaced stPlaced(szPath);
+    if (stPlaced.code() != WinError::Success)
+        return stPlaced.code();
+    const int fd = ::open(stPlaced.path().constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         // A link (not followed) or a folder in place of the file.
         return errno == ELOOP || errno == EISDIR ? WinError::NotRegularFile : lastCode();
@@ -618,8 +685,11 @@ int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath, C
     if (lpMade)
         *lpMade = CEntryId();
     const Path szTo = encode(szTarget);
+    const CPlaced stPlaced(szPath);
+    if (stPlaced.code() != WinError::Success)
+        return stPlaced.code();
     QByteArray szName;
-    const int fdParent = LinuxPaths::openParent(encode(szPath), szName);
+    const int fdParent = LinuxPaths::openParent(stPlaced.path(), szName);
     if (fdParent < 0)
         return lastCode();
     int nCode = makeLinkIn(szTo, fdParent, szName) == 0 ? int(WinError::Success) : lastCode();

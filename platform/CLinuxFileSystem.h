@@ -22,7 +22,6 @@ public:
     bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
-    int isOwnFolder(const QString &szPath, bool &blOwn) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
@@ -44,6 +43,10 @@ public:
     int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
+    int holdFolder(const QString &szPath, CHeldFolder &stHeld) override;
+    int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld) override;
+    int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) override;
+    void releaseFolder(const QString &szFolder) override;
 
     // Files held open from their making (CLinuxHeldFile.cpp).
     int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;

@@ -3,6 +3,7 @@
 
 #include "EntryAside.h"
 #include "EntryIdentity.h"
+#include "FolderAnchors.h"
 #include "LinuxPaths.h"
 #include "WinError.h"
 
@@ -50,11 +51,58 @@ int openParent(const QString &szPath, QByteArray &szName)
     return LinuxPaths::openParent(LinuxPaths::encode(QDir::cleanPath(szPath)), szName);
 }
 
+// The folder holding szPath, reached as a run's calls reach it (FolderAnchors):
+// through the folder anchored where one holds it.
+int openPlacedParent(const FolderAnchors::CPlaced &stPlaced, QByteArray &szName)
+{
+    if (stPlaced.code() != WinError::Success) {
+        errno = 0;
+        return -1;
+    }
+    return LinuxPaths::openParent(stPlaced.path(), szName);
+}
+
+// The code of a failed openPlacedParent.
+int placedParentFailure(const FolderAnchors::CPlaced &stPlaced)
+{
+    return stPlaced.code() != WinError::Success ? stPlaced.code() : WinError::fromFailure(errno);
+}
+
 // The folder szName of fdParent itself, never through a link, opened so that its
 // entries and attributes can be read: the descriptor, or -1 with errno set.
 int openFolderIn(int fdParent, const QByteArray &szName)
 {
     return ::openat(fdParent, szName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// As openFolderIn, or, where the folder may be entered but not read, opened
+// only to reach names through.
+int openFolderToHold(int fdParent, const QByteArray &szName)
+{
+    const int fd = openFolderIn(fdParent, szName);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return ::openat(fdParent, szName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folder szPath itself (a link not followed), opened through its parent as a
+// run's calls reach it (openFolderIn, or, given blToHold, openFolderToHold): the
+// descriptor, or -1 with nCode and errno set.
+int openFolderAt(const QString &szPath, bool blToHold, int &nCode)
+{
+    QByteArray szName;
+    const FolderAnchors::CPlaced stPlaced(QDir::cleanPath(szPath));
+    const int fdParent = openPlacedParent(stPlaced, szName);
+    if (fdParent < 0) {
+        nCode = placedParentFailure(stPlaced);
+        return -1;
+    }
+    const int fd = blToHold ? openFolderToHold(fdParent, szName) : openFolderIn(fdParent, szName);
+    const int nErrno = errno;
+    ::close(fdParent);
+    nCode = fd < 0 ? WinError::fromFailure(nErrno) : int(WinError::Success);
+    errno = nErrno;
+    return fd;
 }
 
 // Whether the folder fd is open on belongs to this user and holds nothing.
@@ -109,9 +157,10 @@ int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CE
     if (lpMade)
         *lpMade = CEntryId();
     QByteArray szName;
-    const int fdParent = openParent(szPath, szName);
+    const FolderAnchors::CPlaced stPlaced(QDir::cleanPath(szPath));
+    const int fdParent = openPlacedParent(stPlaced, szName);
     if (fdParent < 0)
-        return WinError::fromErrno(errno);
+        return placedParentFailure(stPlaced);
     int nCode = WinError::Success;
     if (makeDirIn(fdParent, szName) != 0) {
         nCode = WinError::fromErrno(errno);
@@ -153,15 +202,10 @@ int CLinuxFileSystem::holdDir(const QString &szPath, CHeldFolder &stHeld, CEntry
     stHeld = CHeldFolder();
     stId = CEntryId();
     szMark.clear();
-    QByteArray szName;
-    const int fdParent = openParent(szPath, szName);
-    if (fdParent < 0)
-        return WinError::fromErrno(errno);
-    const int fd = openFolderIn(fdParent, szName);
-    const int nErrno = errno;
-    ::close(fdParent);
+    int nCode = WinError::Success;
+    const int fd = openFolderAt(szPath, false, nCode);
     if (fd < 0)
-        return WinError::fromErrno(nErrno);
+        return nCode;
     stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
     char szValue[kMarkRoom];
     const ssize_t nSize = ::fgetxattr(fd, kMarkName, szValue, sizeof szValue);
@@ -183,4 +227,48 @@ int CLinuxFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &st
     bool blSame = false;
     const int nCode = fdHeld < 0 ? WinError::Success : lookAtHeld(szPath, fdHeld, true, blSame);
     return nCode == WinError::Success && !blSame ? int(WinError::EntryReplaced) : nCode;
+}
+
+int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
+{
+    stHeld = CHeldFolder();
+    const FolderAnchors::CPlaced stPlaced(QDir::cleanPath(szPath), FolderAnchors::CPlaced::EmWhat::Folder);
+    if (stPlaced.code() != WinError::Success)
+        return stPlaced.code();
+    int fd = ::open(stPlaced.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(stPlaced.path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // Anything but a folder there is taken, as for a folder to be made.
+    if (fd < 0)
+        return errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+    return WinError::Success;
+}
+
+int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld)
+{
+    stHeld = CHeldFolder();
+    int nCode = WinError::Success;
+    const int fd = openFolderAt(szPath, true, nCode);
+    if (fd < 0)
+        return errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : nCode;
+    // Looked at through the hold: the folder held is the one judged.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return WinError::AlreadyExists;
+    }
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+    return WinError::Success;
+}
+
+int CLinuxFileSystem::anchorFolder(const QString &szFolder, const CHeldFolder &stHeld)
+{
+    const int fdHeld = heldDescriptor(stHeld);
+    return fdHeld < 0 ? int(WinError::NotSupported) : FolderAnchors::anchor(szFolder, fdHeld, stHeld);
+}
+
+void CLinuxFileSystem::releaseFolder(const QString &szFolder)
+{
+    FolderAnchors::release(szFolder);
 }

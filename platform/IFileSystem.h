@@ -104,13 +104,14 @@ public:
     // Makes one folder whose parent exists (183 when the path is taken).
     virtual int makeDir(const QString &szPath) = 0;
     // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.
-    // A missing level that someone else makes meanwhile is taken only while it is a
-    // folder of this user's (isOwnFolder); else 183 and nothing below it is made.
+    // There already, szPath is taken only as a folder of this user's itself (a link
+    // not followed; in a folder others may write, anything else would receive what
+    // is put into it), or as a folder anchored (anchorFolder): 183 otherwise.
+    // Missing levels are made from the nearest level there (taken as the path
+    // leads to it), each through the one above it, held; a level that someone
+    // else makes meanwhile is taken only while it is a folder of this user's,
+    // else 183 and nothing below it is made.
     virtual int makePath(const QString &szPath) = 0;
-    // Whether szPath itself (a link not followed) is a folder of this user's: the
-    // only kind of entry an output path the program makes may lead through, once
-    // it finds the name taken. blOwn false (and 0) when nothing is there.
-    virtual int isOwnFolder(const QString &szPath, bool &blOwn) = 0;
     // Creates a new empty file, never opening an existing one (80 when the path is taken).
     // lpMade, when given, gets the new file's identity as entryId gives it, read from
     // the file itself before anyone else can reach it.
@@ -186,6 +187,23 @@ public:
     // (EntryReplaced otherwise) and empty, proven so once set aside, as
     // removeIfProven does.
     virtual int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) = 0;
+
+    // The folders a run acts in, held and anchored (FolderAnchors.h): a folder is
+    // checked once, but its path is only text that someone may point elsewhere.
+    // Holds the folder szPath leads to, links followed: a folder that was there
+    // (the one a user chose may be reached through a link).
+    virtual int holdFolder(const QString &szPath, CHeldFolder &stHeld) = 0;
+    // Holds szPath itself only while it is a folder of this user's (a link not
+    // followed), opened through its parent: 183 where anything else is there.
+    virtual int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld) = 0;
+    // Until releaseFolder, every call of this thread that makes, moves, copies,
+    // links or writes an entry in szFolder or below it (and makePath of
+    // szFolder) acts through stHeld, held at szFolder, never through the path:
+    // only while szFolder still leads to the folder held (FolderMoved otherwise,
+    // nothing done there), and below it only through folders, never links. 0, or
+    // the code (NotSupported for a null stHeld): nothing is anchored then.
+    virtual int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) = 0;
+    virtual void releaseFolder(const QString &szFolder) = 0;
 
     // Files held open from their making (the export's reserved file).
     // Creates a new empty file as createNewFile does (80 when the path is taken, a

@@ -39,7 +39,9 @@ enum : int {
                             // aside name ("name~velmo-undo-…"), its own name taken meanwhile
     SourceLeftAside = -18,  // the program's own: as SourceKeptAside, its own name free but the way back failed
     EntryLeftAside = -19,   // the program's own: as EntryKeptAside, its own name free but the way back failed
-    // -2, -3, -4 and -6 are the engine's own codes (engine/FolderTree.h), -10
+    FolderMoved = -20,      // the program's own: the folder a run checked is no longer at its path (moved away, a
+                            // link or another folder in its place); nothing was put there
+    // -2, -3, -4, -6 and -21 are the engine's own codes (engine/FolderTree.h), -10
     // kNameTooLong (engine/NameLimits.h).
 };
 

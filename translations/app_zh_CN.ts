@@ -993,6 +993,10 @@
         <translation>文件夹 %1 属于其他用户或是链接，未放入任何文件</translation>
     </message>
     <message>
+        <source>The folder was moved or replaced after it was checked; nothing was put into it</source>
+        <translation>文件夹在检查后被移走或替换，未放入任何内容</translation>
+    </message>
+    <message>
         <source>The new name cannot be an extension alone</source>
         <translation>新文件名不能只有扩展名</translation>
     </message>

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <functional>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,6 +113,8 @@ private slots:
     void productSubFolder();
     void outputFolderOfAnotherUser_data();
     void outputFolderOfAnotherUser();
+    void subFolderSwappedAfterItsCheck_data();
+    void subFolderSwappedAfterItsCheck();
 
 private:
     // Lists the entries in the type-5 table (name, location, times) and sets the record.
@@ -879,6 +882,41 @@ void TestExtraction::outputFolderOfAnotherUser()
     QCOMPARE(QDir(szTaken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QFETCH(int, status);
     QCOMPARE(statuses(), (QList<int>{status, status, status, status}));
+}
+
+void TestExtraction::subFolderSwappedAfterItsCheck_data()
+{
+    QTest::addColumn<bool>("link"); // a link to another folder put in its place, else another folder
+    QTest::newRow("link") << true;
+    QTest::newRow("another folder") << false;
+}
+
+void TestExtraction::subFolderSwappedAfterItsCheck()
+{
+    // Another member of a shared folder renames the sub-folder away once the run
+    // has made it and puts a link to a folder of theirs (or another folder) in
+    // its place: the list is not made there, and the rows say why.
+    QFETCH(bool, link);
+    extractFileNameParam().exportFormat = EmExportFormat::Text;
+    extractFileNameParam().exportExt = QStringLiteral("txt");
+    operParamStore().autoCreateDir = true;
+    const auto cleanup = qScopeGuard([&]() { operParamStore().autoCreateDir = false; });
+    const QString szSub = m_out + "/Tolvane";
+    QVERIFY(QDir().mkpath(m_out + "/theirs"));
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    fake.beforeNext("createHeldFile", [&](const QString &) {
+        blSwapped = QDir(m_out).rename("Tolvane", "away") && (link ? QFile::link("theirs", szSub) : QDir().mkdir(szSub));
+    });
+    runExtraction();
+    QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::tree(m_out + "/theirs"), QStringList());
+    QCOMPARE(TestFiles::tree(m_out + "/away"), QStringList());
+    if (!link)
+        QCOMPARE(TestFiles::tree(szSub), QStringList());
+    QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
+    QCOMPARE(model().item(0, kStatusColumn)->text(),
+             QStringLiteral("The folder was moved or replaced after it was checked; nothing was put into it"));
 }
 
 QTEST_MAIN(TestExtraction)

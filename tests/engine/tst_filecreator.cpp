@@ -54,6 +54,8 @@ private slots:
     void productSubFolderTakenByAnother_data();
     void productSubFolderTakenByAnother();
     void productFolderTakenWithRequest();
+    void subFolderSwappedAfterItsCheck_data();
+    void subFolderSwappedAfterItsCheck();
     void noCreationRecordMakesNothing();
 
 private:
@@ -329,6 +331,51 @@ void TestFileCreator::productSubFolderTakenByAnother()
     QCOMPARE(m_finishedDir, szSub + "(1)/");
     QVERIFY(QFileInfo(szSub + "(1)/new.txt").isFile());
     QCOMPARE(QDir(szSub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestFileCreator::subFolderSwappedAfterItsCheck_data()
+{
+    QTest::addColumn<int>("type"); // EmCreateType: an empty file, a template's copy or a folder
+    QTest::addColumn<QString>("act"); // the call the sub-folder is swapped just before
+    QTest::addColumn<bool>("link"); // a link to another folder put in its place, else another folder
+
+    for (const bool blLink : {true, false}) {
+        const char *szPut = blLink ? "link" : "folder";
+        QTest::addRow("empty file, %s", szPut) << int(EmCreateType::Txt) << "createNewFile" << blLink;
+        QTest::addRow("template, %s", szPut) << int(EmCreateType::Word) << "copyFile" << blLink;
+        QTest::addRow("folder, %s", szPut) << int(EmCreateType::Folder) << "makeDir" << blLink;
+    }
+}
+
+void TestFileCreator::subFolderSwappedAfterItsCheck()
+{
+    // Another member of a shared folder renames the sub-folder away once the run
+    // has made it and puts a link to a folder of theirs (or another folder) in
+    // its place: nothing is made there, and the rows say why.
+    QFETCH(int, type);
+    QFETCH(QString, act);
+    QFETCH(bool, link);
+    operParamStore().autoCreateDir = true;
+    const auto cleanup = qScopeGuard([&]() { operParamStore().autoCreateDir = false; });
+    createFileParam().createType = fromCode<EmCreateType>(type);
+    const QString szSub = m_out + '/' + table().jobSettings().productFolder;
+    QVERIFY(TestFiles::makeTree(m_out, {"theirs/"}));
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    fake.beforeNext(act, [&](const QString &) {
+        blSwapped = QDir(m_out).rename(QFileInfo(szSub).fileName(), "away")
+                    && (link ? QFile::link("theirs", szSub) : QDir().mkdir(szSub));
+    });
+    const bool blFolder = type == int(EmCreateType::Folder);
+    fillTable({{"one", "one", blFolder, szSub + "/one"}, {"two", "two", blFolder, szSub + "/two"}});
+    QCOMPARE(runCreation(), (QList<int>{3, 3}));
+    QVERIFY(blSwapped);
+    QCOMPARE(model().item(0, kStatusColumn)->text(),
+             QStringLiteral("The folder was moved or replaced after it was checked; nothing was put into it"));
+    QCOMPARE(TestFiles::tree(m_out + "/theirs"), QStringList());
+    QCOMPARE(TestFiles::tree(m_out + "/away"), QStringList());
+    if (!link)
+        QCOMPARE(TestFiles::tree(szSub), QStringList());
 }
 
 void TestFileCreator::productFolderTakenWithRequest()

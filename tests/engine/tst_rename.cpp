@@ -51,6 +51,8 @@ private slots:
     void outputFolderUnusable();
     void outputFolderOfAnotherUser_data();
     void outputFolderOfAnotherUser();
+    void outputFolderSwappedAfterItsCheck_data();
+    void outputFolderSwappedAfterItsCheck();
     void subFolderMadeOnlyForAnEntry_data();
     void subFolderMadeOnlyForAnEntry();
     void subFolderOfARunStoppedAtOnce();
@@ -715,6 +717,60 @@ void TestRename::outputFolderOfAnotherUser()
     stUndone << "a=A";
     stUndone.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), stUndone);
+}
+
+void TestRename::outputFolderSwappedAfterItsCheck_data()
+{
+    QTest::addColumn<int>("mode");      // 1 move, 2 copy
+    QTest::addColumn<QString>("entry"); // the first row's entry: "a" a file, "d" a folder
+    QTest::addColumn<QString>("act");   // the call the sub-folder is swapped just before
+    QTest::addColumn<bool>("link");     // a link to another folder put in its place, else another folder
+
+    for (const bool blLink : {true, false}) {
+        const char *szPut = blLink ? "link" : "folder";
+        QTest::addRow("move, %s", szPut) << 1 << "a" << "moveFile" << blLink;
+        QTest::addRow("copy, %s", szPut) << 2 << "a" << "copyFile" << blLink;
+        QTest::addRow("folder copy, %s", szPut) << 2 << "d" << "makeHeldDir" << blLink;
+    }
+}
+
+void TestRename::outputFolderSwappedAfterItsCheck()
+{
+    // In a team folder another member renames the user's sub-folder away once the
+    // run has checked it, and puts a link to a folder of theirs (or another folder)
+    // under its name: none of the user's entries goes there, and the rows say the
+    // folder is no longer the one checked.
+    QFETCH(int, mode);
+    QFETCH(QString, entry);
+    QFETCH(QString, act);
+    QFETCH(bool, link);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "d/x=X", "out/", "theirs/"}));
+    renameFileParam().saveAsType = fromCode<EmSaveAsType>(mode);
+    renameFileParam().saveToDir = path("out");
+    operParamStore().autoCreateDir = true;
+    const auto restore = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    std::function<void(const QString &)> fnSwap = [&](const QString &szPath) {
+        // The sub-folder itself is made by the same call: the act is the first inside it.
+        if (!szPath.startsWith(path("out/Tolvane/"))) {
+            fake.beforeNext(act, fnSwap);
+            return;
+        }
+        blSwapped = QDir(path("out")).rename("Tolvane", "away")
+                    && TestFiles::makeTree(m_dir->path(), {link ? "out/Tolvane->../theirs" : "out/Tolvane/"});
+    };
+    fake.beforeNext(act, fnSwap);
+    const QString moved = QStringLiteral("3:The folder was moved or replaced after it was checked; nothing was put into it");
+    QCOMPARE(runRows({entry + ">c", "b>e"}), QStringList({moved, moved}));
+    QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::tree(path("theirs")), QStringList());
+    QCOMPARE(TestFiles::tree(path("out/away")), QStringList());
+    if (!link)
+        QCOMPARE(TestFiles::tree(path("out/Tolvane")), QStringList());
+    QCOMPARE(TestFiles::tree(m_dir->path()).filter(QRegularExpression("^[abd]")),
+             QStringList({"a=A", "b=B", "d/", "d/x=X"}));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 
 void TestRename::subFolderMadeOnlyForAnEntry_data()

@@ -13,6 +13,7 @@
 #include "support/CPoorDiskFileSystem.h"
 #include "support/CRemountedFileSystem.h"
 #include "support/FatMount.h"
+#include "support/ForeignOwner.h"
 #include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
@@ -133,6 +134,8 @@ private slots:
     void changedSinceRun();
     void undoTouchesOnlyWhatTheRunMade_data();
     void undoTouchesOnlyWhatTheRunMade();
+    void wayBackNotTheUsersFolder_data();
+    void wayBackNotTheUsersFolder();
     void failureCodes_data();
     void failureCodes();
     void entryReplacedAfterListingIsUndone();
@@ -447,6 +450,57 @@ void TestRenameUndo::undoTouchesOnlyWhatTheRunMade()
     QFETCH(QString, key);
     QTEST(result(key), "result");
     QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRenameUndo::wayBackNotTheUsersFolder_data()
+{
+    QTest::addColumn<bool>("atTheMove"); // put there just before the move back, else before the undo
+    QTest::addColumn<QString>("put");    // under the emptied source folder's name: "link" to another
+                                         // folder, "own" folder, "theirs" (another user's folder)
+    QTest::addColumn<QString>("result"); // "%1" the source folder
+
+    const QString theirs = QStringLiteral("3:The folder %1 is another user's or a link; nothing was put into it");
+    const QString moved =
+        QStringLiteral("3:The folder was moved or replaced after it was checked; nothing was put into it");
+    QTest::newRow("link before the undo") << false << "link" << theirs;
+    QTest::newRow("another user's folder before the undo") << false << "theirs" << theirs;
+    QTest::newRow("link at the move back") << true << "link" << moved;
+    QTest::newRow("own folder at the move back") << true << "own" << moved;
+}
+
+void TestRenameUndo::wayBackNotTheUsersFolder()
+{
+    // Another member of a shared folder renames the user's emptied source folder
+    // away and puts a link to a folder of theirs, or a folder, under its name: the
+    // undo puts nothing there. Before the undo it finds no folder of the user's
+    // own there; just before the move back, no longer the folder it checked.
+    QFETCH(bool, atTheMove);
+    QFETCH(QString, put);
+    if (put == "theirs" && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    const ForeignOwner::TakeBackAtEnd takeBack(m_dir->path());
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "else/"}));
+    QVERIFY(renameRows({"src/a>c"}, 1));
+    const auto fnSwap = [&]() {
+        return QDir(m_dir->path()).rename("src", "away")
+               && TestFiles::makeTree(m_dir->path(), {put == "link" ? "src->else" : "src/"})
+               && (put != "theirs" || ForeignOwner::give({path("src")}));
+    };
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    if (atTheMove)
+        fake.beforeNext("moveFile", [&](const QString &) { blSwapped = fnSwap(); });
+    else
+        blSwapped = fnSwap();
+    QVERIFY(undo());
+    QVERIFY(blSwapped);
+    QFETCH(QString, result);
+    QCOMPARE(this->result("out/c"), result.arg(path("src")));
+    QCOMPARE(TestFiles::read(path("out/c")), QByteArray("A"));
+    QCOMPARE(TestFiles::tree(path("else")), QStringList());
+    QCOMPARE(TestFiles::tree(path("away")), QStringList());
+    if (put != "link")
+        QCOMPARE(QDir(path("src")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestRenameUndo::failureCodes_data()

@@ -103,6 +103,9 @@ private slots:
     void modesRefusedByTarget();
     void folderAndFileMaking_data();
     void folderAndFileMaking();
+    void makePathTakesOnlyOwnFolders_data();
+    void makePathTakesOnlyOwnFolders();
+    void anchoredFolderMovedDuringTheAct();
     void times_data();
     void times();
     void realPath();
@@ -813,6 +816,12 @@ void TestFileSystem::folderAndFileMaking_data()
                                        << QStringList{"p/", "p/x=1"};
     QTest::newRow("makePath over file") << QStringList{"p=1"} << "makePath" << "p/q" << 183
                                         << QStringList{"p=1"};
+    // The folder asked for, there already, only as a folder of this user's itself;
+    // the nearest level there above a missing one is taken as the path leads to it.
+    QTest::newRow("makePath a link to a folder") << QStringList{"else/", "p->else"} << "makePath" << "p" << 183
+                                                 << QStringList{"else/", "p->else"};
+    QTest::newRow("makePath below a link") << QStringList{"else/", "p->else"} << "makePath" << "p/q" << 0
+                                           << QStringList{"else/", "else/q/", "p->else"};
     QTest::newRow("removeIfProven folder") << QStringList{"d/"} << "removeIfProven" << "d" << 0 << QStringList{};
     QTest::newRow("removeIfProven folder not empty") << QStringList{"d/x=1"} << "removeIfProven" << "d" << 145
                                          << QStringList{"d/", "d/x=1"};
@@ -862,6 +871,77 @@ void TestFileSystem::folderAndFileMaking()
     }
     QCOMPARE(nCode, code);
     QCOMPARE(TestFiles::tree(tmp.path()), after);
+}
+
+void TestFileSystem::makePathTakesOnlyOwnFolders_data()
+{
+    QTest::addColumn<QString>("path"); // made under a folder of this user's
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("after"); // of the other user's folder "theirs"
+
+    QTest::newRow("their folder itself") << "theirs" << 183 << QStringList{};
+    // Below another's folder, the nearest level there is taken as the path leads:
+    // a folder made there is this user's own.
+    QTest::newRow("a folder in theirs") << "theirs/mine" << 0 << QStringList{"mine/"};
+}
+
+void TestFileSystem::makePathTakesOnlyOwnFolders()
+{
+    // In a folder others may write, a folder of another user's under the name of
+    // one to be made would receive what the caller puts into it.
+    if (!ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    QTemporaryDir tmp;
+    const ForeignOwner::TakeBackAtEnd takeBack(tmp.path());
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"theirs/"}));
+    QVERIFY(QFile::setPermissions(tmp.filePath("theirs"), QFileDevice::Permissions(0x7777)));
+    QVERIFY(ForeignOwner::give({tmp.filePath("theirs")}));
+    QFETCH(QString, path);
+    QTEST(m_fs.makePath(tmp.filePath(path)), "code");
+    QTEST(TestFiles::tree(tmp.filePath("theirs")), "after");
+}
+
+namespace {
+// Renames the folder a move goes into away, and puts a link to another folder
+// under its name, just before the rename itself: after every look at it.
+class CFolderMovedAtTheRenameFileSystem : public CLinuxFileSystem
+{
+public:
+    std::function<bool()> move;
+    bool moved = false;
+
+protected:
+    int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override
+    {
+        moved = move();
+        return CLinuxFileSystem::renameNoReplace(szSrc, szDst);
+    }
+};
+} // namespace
+
+void TestFileSystem::anchoredFolderMovedDuringTheAct()
+{
+    // A folder held and anchored is reached through the hold: the entry goes into
+    // it wherever it went, never through what took its name.
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=A", "out/", "theirs/"}));
+    CFolderMovedAtTheRenameFileSystem fs;
+    fs.move = [&]() {
+        return QDir(tmp.path()).rename("out", "away") && TestFiles::makeTree(tmp.path(), {"out->theirs"});
+    };
+    CHeldFolder held;
+    QCOMPARE(fs.holdOwnFolder(tmp.filePath("out"), held), 0);
+    QCOMPARE(fs.anchorFolder(tmp.filePath("out"), held), 0);
+    const auto release = qScopeGuard([&]() { fs.releaseFolder(tmp.filePath("out")); });
+    QCOMPARE(fs.moveFile(tmp.filePath("a"), tmp.filePath("out/c")), 0);
+    QVERIFY(fs.moved);
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"away/", "away/c=A", "out->theirs", "theirs/"}));
+    // Once it is no longer at its path, nothing more goes in, there or through the link.
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"b=B"}));
+    QCOMPARE(fs.moveFile(tmp.filePath("b"), tmp.filePath("out/d")), int(WinError::FolderMoved));
+    QCOMPARE(fs.createNewFile(tmp.filePath("out/e")), int(WinError::FolderMoved));
+    QCOMPARE(fs.makePath(tmp.filePath("out")), int(WinError::FolderMoved));
+    QCOMPARE(TestFiles::tree(tmp.filePath("theirs")), QStringList());
 }
 
 void TestFileSystem::heldFolder_data()

@@ -97,15 +97,19 @@ bool CFakeFileSystem::answer(const QString &szOperation, const QString &szPath, 
 int CFakeFileSystem::moveFile(const QString &szExisting, const QString &szNew)
 {
     int nCode = 0;
-    return answer(QStringLiteral("moveFile"), szExisting, szNew, nCode)
-        ? nCode : below().moveFile(szExisting, szNew);
+    if (answer(QStringLiteral("moveFile"), szExisting, szNew, nCode))
+        return nCode;
+    before(QStringLiteral("moveFile"), szNew);
+    return below().moveFile(szExisting, szNew);
 }
 
 int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
     int nCode = 0;
-    return answer(QStringLiteral("copyFile"), szExisting, szNew, nCode)
-        ? nCode : below().copyFile(szExisting, szNew, lpMade);
+    if (answer(QStringLiteral("copyFile"), szExisting, szNew, nCode))
+        return nCode;
+    before(QStringLiteral("copyFile"), szNew);
+    return below().copyFile(szExisting, szNew, lpMade);
 }
 
 int CFakeFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
@@ -138,7 +142,10 @@ bool CFakeFileSystem::canSetCreationTime(const QDateTime &dtPresent, const QDate
 int CFakeFileSystem::makeDir(const QString &szPath)
 {
     int nCode = 0;
-    return answer(QStringLiteral("makeDir"), szPath, QString(), nCode) ? nCode : below().makeDir(szPath);
+    if (answer(QStringLiteral("makeDir"), szPath, QString(), nCode))
+        return nCode;
+    before(QStringLiteral("makeDir"), szPath);
+    return below().makeDir(szPath);
 }
 
 int CFakeFileSystem::makePath(const QString &szPath)
@@ -147,17 +154,13 @@ int CFakeFileSystem::makePath(const QString &szPath)
     return answer(QStringLiteral("makePath"), szPath, QString(), nCode) ? nCode : below().makePath(szPath);
 }
 
-int CFakeFileSystem::isOwnFolder(const QString &szPath, bool &blOwn)
-{
-    int nCode = 0;
-    return answer(QStringLiteral("isOwnFolder"), szPath, QString(), nCode) ? nCode : below().isOwnFolder(szPath, blOwn);
-}
-
 int CFakeFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
     int nCode = 0;
-    return answer(QStringLiteral("createNewFile"), szPath, QString(), nCode)
-        ? nCode : after(QStringLiteral("createNewFile"), szPath, below().createNewFile(szPath, lpMade));
+    if (answer(QStringLiteral("createNewFile"), szPath, QString(), nCode))
+        return nCode;
+    before(QStringLiteral("createNewFile"), szPath);
+    return after(QStringLiteral("createNewFile"), szPath, below().createNewFile(szPath, lpMade));
 }
 
 int CFakeFileSystem::writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf)
@@ -279,6 +282,7 @@ int CFakeFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHeld
     if (answer(QStringLiteral("createHeldFile"), szPath, QString(), nCode))
         return nCode;
     std::unique_ptr<IHeldFile> lpReal;
+    before(QStringLiteral("createHeldFile"), szPath);
     nCode = below().createHeldFile(szPath, lpReal);
     if (lpReal)
         lpHeld = std::make_unique<CFakeHeldFile>(*this, szPath, std::move(lpReal));
@@ -327,4 +331,29 @@ int CFakeFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &stH
     int nCode = 0;
     return answer(QStringLiteral("removeHeldDir"), szPath, QString(), nCode)
         ? nCode : below().removeHeldDir(szPath, stHeld);
+}
+
+int CFakeFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("holdFolder"), szPath, QString(), nCode) ? nCode : below().holdFolder(szPath, stHeld);
+}
+
+int CFakeFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld)
+{
+    int nCode = 0;
+    if (answer(QStringLiteral("holdOwnFolder"), szPath, QString(), nCode))
+        return nCode;
+    return after(QStringLiteral("holdOwnFolder"), szPath, below().holdOwnFolder(szPath, stHeld));
+}
+
+// Anchors are the native file system's, per thread: passed through unrecorded.
+int CFakeFileSystem::anchorFolder(const QString &szFolder, const CHeldFolder &stHeld)
+{
+    return below().anchorFolder(szFolder, stHeld);
+}
+
+void CFakeFileSystem::releaseFolder(const QString &szFolder)
+{
+    below().releaseFolder(szFolder);
 }

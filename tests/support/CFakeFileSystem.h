@@ -26,8 +26,9 @@ public:
     // "emptyHeldFile", with the path it was made at), fnHook is called once with its path: to change the disk
     // between two calls, as another process might.
     void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
-    // The same, just before the next call of "makeHeldDir" or of a held file's operation:
-    // as another process might at the moment the program is about to make or write.
+    // The same, just before the next call of "makeHeldDir", "makeDir", "moveFile",
+    // "copyFile", "createNewFile", "createHeldFile" or of a held file's operation: as another
+    // process might at the moment the program is about to make, move or write.
     void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
@@ -44,7 +45,6 @@ public:
     bool canSetCreationTime(const QDateTime &dtPresent, const QDateTime &dtWanted) const override;
     int makeDir(const QString &szPath) override;
     int makePath(const QString &szPath) override;
-    int isOwnFolder(const QString &szPath, bool &blOwn) override;
     int createNewFile(const QString &szPath, CEntryId *lpMade = nullptr) override;
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
@@ -66,6 +66,10 @@ public:
     int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
+    int holdFolder(const QString &szPath, CHeldFolder &stHeld) override;
+    int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld) override;
+    int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) override;
+    void releaseFolder(const QString &szFolder) override;
 
     // Held files: their writes are answered and hooked as "writeHeldFile" (the bytes)
     // and "closeHeldFileCopy" (the close that tells a lost write), their emptying
