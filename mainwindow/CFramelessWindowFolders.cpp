@@ -5,8 +5,6 @@
 #include "IFileRevealer.h"
 #include "OperParamStore.h"
 #include "OutputFolders.h"
-#include "platform/FileSystem.h"
-#include "platform/IFileSystem.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QFileInfo>
@@ -42,9 +40,11 @@ void CFramelessWindow::initOutputFolderButtons()
             const QString szPath = lpLabel->toolTip();
             if (szPath.isEmpty())
                 return;
-            // The folder is made again when it went since it was chosen.
-            fileSystem().makePath(szPath);
-            IFileRevealer::current()->openFolder(szPath, folderNotShownTip());
+            // The folder is made again when it went since it was chosen, as a run
+            // makes it: in a folder others may write, whatever they put under its
+            // name is never taken for it.
+            IFileRevealer::current()->openFolder(makeShownFolder(szPath, operParamStore().autoCreateDir),
+                                                 folderNotShownTip());
         });
     }
 }

@@ -1,6 +1,8 @@
 #include "OutputFolders.h"
 
+#include "MadeFolders.h"
 #include "RuleCodes.h"
+#include "platform/WinError.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 
@@ -20,6 +22,18 @@ QString nearestExistingFolder(const QString &szPath)
             return QString();
         szFolder = nSlash == 0 ? QStringLiteral("/") : szFolder.left(nSlash);
     }
+}
+
+QString makeShownFolder(const QString &szShown, bool blSubFolder)
+{
+    const QString szClean = QDir::cleanPath(QDir::fromNativeSeparators(szShown));
+    const int nSlash = szClean.lastIndexOf(QLatin1Char('/'));
+    QString szFolder = szClean;
+    const int nCode = blSubFolder && nSlash >= 0
+        ? MadeFolders::makeOwnSubFolder(nSlash > 0 ? szClean.left(nSlash) : QStringLiteral("/"),
+                                        szClean.mid(nSlash + 1), szFolder)
+        : MadeFolders::makePath(szClean);
+    return nCode == WinError::Success ? QDir::toNativeSeparators(szFolder) : szShown;
 }
 
 QString createTemplateFilter(int nCreateType)

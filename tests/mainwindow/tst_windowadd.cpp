@@ -1,7 +1,10 @@
+#include "CLinuxFileSystem.h"
 #include "CQDlgTipSimple.h"
 #include "CWorkerProgress.h"
 #include "FileInfoParser.h"
+#include "FileSystem.h"
 #include "OperParamStore.h"
+#include "support/TestFiles.h"
 #include "support/FormTestSupport.h"
 #include "support/WindowFixture.h"
 #include "support/BusinessTypeRows.h"
@@ -32,6 +35,8 @@ private slots:
     void folderPickers();
     void templatePicker();
     void openButtonMakesTheFolderAgain();
+    void openButtonMakesOnlyTheUsersFolder_data();
+    void openButtonMakesOnlyTheUsersFolder();
 };
 
 namespace {
@@ -333,6 +338,71 @@ void TestWindowAdd::openButtonMakesTheFolderAgain()
     f.widget<QPushButton>("btnOpenCreateFileOutputDir")->click();
     QVERIFY(QFileInfo(szGone).isDir());
     QCOMPARE(f.revealer.calls, QStringList{"open:" + szGone});
+}
+
+namespace {
+// Once the folder named szTurned is made, another member of the shared folder
+// renames it away and puts a link to their folder szTheirs under its name.
+class CTurnedToALinkFileSystem : public CLinuxFileSystem
+{
+public:
+    QByteArray turned;
+    QString folder; // where szTurned is made
+    QString theirs;
+
+protected:
+    int makeDirIn(int fdParent, const QByteArray &szName) override
+    {
+        const int nMade = CLinuxFileSystem::makeDirIn(fdParent, szName);
+        if (nMade == 0 && szName == turned) {
+            const QString szName16 = QString::fromUtf8(szName);
+            QDir(folder).rename(szName16, "away");
+            QFile::link(theirs, folder + '/' + szName16);
+        }
+        return nMade;
+    }
+};
+} // namespace
+
+void TestWindowAdd::openButtonMakesOnlyTheUsersFolder_data()
+{
+    QTest::addColumn<bool>("subFolder");  // the automatic sub-folder is on
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("shown");   // the output folder the field shows
+    QTest::addColumn<QString>("turned");  // a level turned into a link to "theirs" once made
+    QTest::addColumn<QString>("opened");  // the folder the button opens
+
+    QTest::newRow("link at the sub-folder's name") << true << QStringList{"out/", "theirs/", "out/Tolvane->../theirs"}
+                                                   << "out/Tolvane" << "" << "out/Tolvane(1)";
+    QTest::newRow("level turned into a link") << false << QStringList{"out/", "theirs/"} << "out/a/b" << "a"
+                                              << "out/a/b";
+}
+
+void TestWindowAdd::openButtonMakesOnlyTheUsersFolder()
+{
+    // In a shared folder the button makes its folder as a run does: whatever
+    // another put under a name on the way receives no folder of the user's.
+    QFETCH(bool, subFolder);
+    QFETCH(QStringList, before);
+    QFETCH(QString, shown);
+    QFETCH(QString, turned);
+    QFETCH(QString, opened);
+    CWindowFixture f;
+    QVERIFY(f.showAt());
+    operParamStore().businessType = BusinessCreateFile;
+    operParamStore().autoCreateDir = subFolder;
+    QTemporaryDir dir;
+    QVERIFY(TestFiles::makeTree(dir.path(), before));
+    CTurnedToALinkFileSystem fs;
+    fs.turned = turned.toUtf8();
+    fs.folder = dir.filePath("out");
+    fs.theirs = dir.filePath("theirs");
+    IFileSystem *lpPrevious = setFileSystem(&fs);
+    const auto restore = qScopeGuard([&]() { setFileSystem(lpPrevious); });
+    f.widget<QLabel>("labelCreateFileOutputDir")->setToolTip(QDir::toNativeSeparators(dir.filePath(shown)));
+    f.widget<QPushButton>("btnOpenCreateFileOutputDir")->click();
+    QCOMPARE(f.revealer.calls, QStringList{"open:" + QDir::toNativeSeparators(dir.filePath(opened))});
+    QCOMPARE(TestFiles::tree(dir.filePath("theirs")), QStringList());
 }
 
 VELMO_FORM_TEST_MAIN(TestWindowAdd)
