@@ -238,6 +238,11 @@ void CRenameJob::runRow(int nViewRow)
         // of earlier runs learns its new identity from this one.
         if (info.id.isNull())
             fileSystem().entryId(szPath, info.id);
+        // A move may copy it onto a disk that keeps modes of its own (FAT,
+        // exFAT): its undo gives back the ones it has now.
+        CEntryStatus stNow;
+        if (m_mode == EmSaveAsType::Move && !info.isDir && fileSystem().entryStatus(szPath, stNow) == WinError::Success)
+            info.mode = stNow.mode;
         outcome = attemptFirst(info, szPath, szTarget);
         if (WinError::isTargetTaken(outcome.code) && m_autoRename)
             outcome = retryRenumbered(info, szPath, szTarget);

@@ -164,8 +164,14 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     // over the stack per entry would make a large undo quadratic).
     CEntryId idBack;
     if (nMoved == WinError::Success && fileSystem().entryId(stInfo.absoluteFilePath, idBack) == WinError::Success
-        && idBack != id)
+        && idBack != id) {
         m_renewals.note(stInfo.id, idBack);
+        // Copied back from a disk that keeps modes of its own (FAT, exFAT), the
+        // file takes back the ones it had before the run; a mode that cannot be
+        // given back leaves the file where it is all the same.
+        if (stInfo.mode >= 0 && !stInfo.isDir)
+            fileSystem().setFileMode(stInfo.absoluteFilePath, stInfo.mode, idBack);
+    }
     return nMoved;
 }
 

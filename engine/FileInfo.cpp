@@ -96,6 +96,7 @@ void FileInfo::setStatus(const CEntryStatus &stStatus)
     lastRead = stStatus.lastAccess;
     subMillis = stStatus.subMillis;
     id = stStatus.id;
+    mode = stStatus.mode;
 }
 
 void registerFileInfoMetaTypes()

@@ -28,6 +28,10 @@ struct FileInfo
     QDateTime lastModified;
     QDateTime lastRead;
     CSubMillis subMillis; // of lastModified and lastRead, for writing them back exactly
+    // The permission bits (07777) when its status was read; -1 where unknown.
+    // A move records them: moved across file systems to a disk that keeps modes
+    // of its own (FAT, exFAT), the undo gives them back.
+    int mode = -1;
     // The entry's identity when its status was read (a link not followed); null
     // when unknown, as after a move back from another folder.
     CEntryId id;

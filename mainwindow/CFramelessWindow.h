@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+class CInputHold;
 class CNextRunSteps;
 class CQDlgCommonSetting;
 class CQDlgTipSimple;
@@ -452,7 +453,12 @@ private:
         int taken = 0;     // failed rows whose name was taken in the folder (creation)
         int outcome = 0; // a RunResultDialog::EmOutcome
     };
-    bool resolveOutputFolder(EmBusinessType emBusinessType);
+    // Checks the output folder of a run of emBusinessType, and takes the one
+    // the user switches to; fnGo is told whether the run goes ahead, maybe
+    // later, from the event loop (CInputHold).
+    void resolveOutputFolder(EmBusinessType emBusinessType, const std::function<void(bool)> &fnGo);
+    // The run of emBusinessType started, its progress shown.
+    void startRun(EmBusinessType emBusinessType);
     void requestRun(EmBusinessType emBusinessType);
     // The finished worker's counts; a run that did nothing is ended here.
     RunCounts takeRunCounts(bool blCreate);
@@ -491,6 +497,8 @@ private:
 
     // Busy gate and worker wiring.
     CBusyGate busyGate;
+    // Holds the user's input while a run waits for its output folder's check.
+    CInputHold *inputHold = nullptr;
     CWorkerProgress *parseWatch = nullptr;
     CWorkerProgress *operationWatch = nullptr;
     CWorkerProgress *ruleParseWatch = nullptr;

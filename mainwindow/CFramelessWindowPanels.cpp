@@ -108,6 +108,8 @@ void CFramelessWindow::refreshOperationBar()
     ui->btnStartOperation->setText(tr(st.startText));
     ui->btnStartOperation->setEnabled(st.startEnabled);
     ui->btnRenameTip->setVisible(st.renameTipShown);
+    // The count says what the list holds.
+    ui->label_8->setText(listsFolders(t) ? tr("folder") : tr("file"));
     ui->labelFileCount->setText(QString::number(n));
     ui->btnAddFile->setVisible(st.addFileShown);
     ui->btnAddDir->setVisible(st.addDirShown);
@@ -182,6 +184,12 @@ void CFramelessWindow::refreshPanels()
         ui->editFileAttrModificationTime->setEnabled(ui->checkFileAttrModificationTime->isChecked());
     } else if (t == BusinessExtractFile || t == BusinessExtractDir) {
         showOutputFolder(ui->labelExtractFileNameOutputDir, stView.exportDir);
+        const bool blFolders = listsFolders(t);
+        ui->checkExtractFilePath->setText(blFolders ? tr("Extract folder path") : tr("Extract file path"));
+        ui->checkExtractFileCreateTime->setText(blFolders ? tr("Extract folder create time")
+                                                          : tr("Extract file create time"));
+        ui->checkExtractFileModificationTime->setText(blFolders ? tr("Extract folder modification time")
+                                                                : tr("Extract file modification time"));
     } else if (t == BusinessCreateFile) {
         showOutputFolder(ui->labelCreateFileOutputDir, stView.createDir);
         showCreateTemplate(stView.createType, stView.createTemplate);

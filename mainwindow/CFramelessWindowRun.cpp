@@ -1,6 +1,7 @@
 #include "CFramelessWindow.h"
 
 #include "CFileTable.h"
+#include "CInputHold.h"
 #include "CWorkerProgress.h"
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
@@ -29,7 +30,8 @@ void CFramelessWindow::doOperation()
 {
     const EmBusinessType nType = operParamStore().businessType;
     OperParam *lpRec = currentOperParam();
-    // One job at a time: a run never starts under a gathering, a rule-file read or another run.
+    // One job at a time: a run never starts under a gathering, a rule-file read
+    // or another run, nor twice while the output folder is checked.
     if (!lpRec || !operParamStore().currentTable() || busy()->isBusy())
         return;
     const QString szProblem = runInputProblem(nType, *lpRec);
@@ -37,17 +39,29 @@ void CFramelessWindow::doOperation()
         OverFileList::showToast(this, ui->divFileList, {szProblem}, true);
         return;
     }
-    if (!resolveOutputFolder(nType))
-        return;
+    // The check may wait for a disk that does not answer: the window keeps
+    // answering meanwhile, its rows and rules left as they are until the run
+    // has started (or the user cancelled it).
+    busyGate.enter();
+    inputHold->hold();
+    resolveOutputFolder(nType, [this, nType](bool blGo) {
+        if (blGo)
+            startRun(nType);
+        inputHold->release();
+        busyGate.leave();
+    });
+}
 
-    const bool blCreate = nType == BusinessCreateFile;
+void CFramelessWindow::startRun(EmBusinessType emBusinessType)
+{
+    const bool blCreate = emBusinessType == BusinessCreateFile;
     CWorkerProgress *lpProgress = blCreate ? createProgress() : operationProgress();
     if (blCreate)
         fileCreator->enableOperation();
     else
         fileInfoOperator->enableOperation();
-    stepRunId(*lpRec, 1);
-    requestRun(nType);
+    stepRunId(*operParamStore().param(emBusinessType), 1);
+    requestRun(emBusinessType);
     // Modal until the finish slot of the run ends it.
     lpProgress->widget()->move(OverFileList::nearBottom(ui->divFileList, lpProgress->widget()->size()));
     lpProgress->start(1);
@@ -74,7 +88,7 @@ void CFramelessWindow::requestRun(EmBusinessType emBusinessType)
     }
 }
 
-bool CFramelessWindow::resolveOutputFolder(EmBusinessType emBusinessType)
+void CFramelessWindow::resolveOutputFolder(EmBusinessType emBusinessType, const std::function<void(bool)> &fnGo)
 {
     OperParam &stRec = *operParamStore().param(emBusinessType);
     QString *lpFolder = nullptr;
@@ -92,24 +106,31 @@ bool CFramelessWindow::resolveOutputFolder(EmBusinessType emBusinessType)
         lpFolder = &lpCreate->createDir;
         lpLabel = ui->labelCreateFileOutputDir;
     }
-    if (!lpFolder)
-        return true;
-
-    QString szDir = OutputFolderText::runFolder(*lpFolder);
-    const QString szChecked = checkOutputDir(szDir, kMinOutputFreeBytes, QString());
-    if (szChecked.isEmpty())
-        return false;
-    // The check answers with the folder cleaned; only another folder is a new choice.
-    if (szChecked != QDir::cleanPath(szDir)) {
-        {
-            const CRecordLock locker(stRec);
-            *lpFolder = szChecked;
-        }
-        szDir = OutputFolderText::runFolder(szChecked);
+    if (!lpFolder) {
+        fnGo(true);
+        return;
     }
-    OutputFolderText::showIn(lpLabel, OutputFolderText::shownText(szDir));
-    // The creation rows show the folder they go into.
-    if (emBusinessType == BusinessCreateFile)
-        updateCreatePreview(false);
-    return true;
+
+    const QString szDir = OutputFolderText::runFolder(*lpFolder);
+    checkOutputDir(szDir, kMinOutputFreeBytes, QString(), this,
+                   [this, emBusinessType, lpFolder, lpLabel, szDir, fnGo](const QString &szChecked) {
+        if (szChecked.isEmpty()) {
+            fnGo(false);
+            return;
+        }
+        QString szRunDir = szDir;
+        // The check answers with the folder cleaned; only another folder is a new choice.
+        if (szChecked != QDir::cleanPath(szDir)) {
+            {
+                const CRecordLock locker(*operParamStore().param(emBusinessType));
+                *lpFolder = szChecked;
+            }
+            szRunDir = OutputFolderText::runFolder(szChecked);
+        }
+        OutputFolderText::showIn(lpLabel, OutputFolderText::shownText(szRunDir));
+        // The creation rows show the folder they go into.
+        if (emBusinessType == BusinessCreateFile)
+            updateCreatePreview(false);
+        fnGo(true);
+    });
 }

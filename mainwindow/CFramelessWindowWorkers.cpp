@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CInputHold.h"
 #include "CWorkerProgress.h"
 #include "CircleProgressDialog.h"
 #include "FileCreator.h"
@@ -49,6 +50,7 @@ CWorkerProgress::Action actionOf(T *lpWorker, void (T::*pfnAction)())
 void CFramelessWindow::initWorkers()
 {
     registerFileInfoMetaTypes();
+    inputHold = new CInputHold(this);
 
     connect(ui->btnStartOperation, SIGNAL(clicked()), this, SLOT(prepareOperation()));
     connect(ui->btnUndo, SIGNAL(clicked()), this, SLOT(prepareUndoOperation()));

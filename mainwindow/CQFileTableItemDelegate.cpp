@@ -260,13 +260,13 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
             paintMatchPill(painter, opt, lpRecord->ruleFileNameIndex.contains(matchKey(nameIndex.data().toString())));
             blDrawItem = false;
         }
-    } else if (isTimeBusiness(nType) && (nColumn == Layout::Time::Created || nColumn == Layout::Time::Modified)) {
+    } else if (isTimeBusiness(nType) && isTimeColumn(nType, nColumn)) {
         opt.text = timeText(timeOf(index, nColumn, true));
     }
 
     if (nAvail > 5)
         nAvail -= 5;
-    opt.text = wrapText(opt.text, nAvail, opt.font);
+    opt.text = wrapText(opt.text, nAvail, opt.font, !isTimeColumn(nType, nColumn));
     return blDrawItem;
 }
 

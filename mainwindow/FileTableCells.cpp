@@ -111,13 +111,23 @@ QString timeText(const QDateTime &time)
     return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) : QString();
 }
 
-QString wrapText(const QString &szText, int nWidth, const QFont &font)
+bool isTimeColumn(EmBusinessType emBusinessType, int nColumn)
+{
+    using namespace FileTableLayout;
+    if (isTimeBusiness(emBusinessType))
+        return nColumn == Time::Created || nColumn == Time::Modified;
+    if (emBusinessType == BusinessExtractFile || emBusinessType == BusinessExtractDir)
+        return nColumn == Extract::Created || nColumn == Extract::Modified;
+    return false;
+}
+
+QString wrapText(const QString &szText, int nWidth, const QFont &font, bool blAnywhere)
 {
     if (szText.isEmpty())
         return szText;
     QTextLayout layout(szText, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setWrapMode(blAnywhere ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
     layout.setTextOption(option);
     QStringList stLines;
     layout.beginLayout();

@@ -69,9 +69,14 @@ QDateTime shownTime(const QDateTime &typedTime, const QVariant &typedStamp, int 
 // The text of a time cell.
 QString timeText(const QDateTime &time);
 
-// The text laid out at nWidth pixels in that font, broken anywhere (inside
-// words too), its lines joined by U+2028.
-QString wrapText(const QString &szText, int nWidth, const QFont &font);
+// Whether the cells of column nColumn of emBusinessType's table show times.
+bool isTimeColumn(EmBusinessType emBusinessType, int nColumn);
+
+// The text laid out at nWidth pixels in that font, its lines joined by U+2028:
+// broken anywhere (inside words too), or with blAnywhere false only where
+// words end, so that a time breaks between its date and its clock, never
+// inside a number (a word longer than the line stays whole).
+QString wrapText(const QString &szText, int nWidth, const QFont &font, bool blAnywhere = true);
 
 // Key into the rule file's name index: the entry's name without its last extension.
 QString matchKey(const QString &szFileName);

@@ -762,6 +762,7 @@ int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
         return lastCode();
     stStatus.targetId = keptIdentity(idOf(stx)); // a link's target, after the second look
     stStatus.kind = kindOfMode(stx.stx_mode);
+    stStatus.mode = int(stx.stx_mode & 07777);
     if (stx.stx_mask & STATX_BTIME)
         stStatus.creation = localTimeOf(stx.stx_btime);
     if (stx.stx_mask & STATX_MTIME) {
@@ -773,6 +774,31 @@ int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
         stStatus.subMillis.lastAccess = qint32(stx.stx_atime.tv_nsec % 1000000);
     }
     return WinError::Success;
+}
+
+int CLinuxFileSystem::setFileMode(const QString &szPath, int nMode, const CEntryId &stOnlyIf)
+{
+    // One opened entry for the look and the change: the entry checked is the
+    // entry changed. A descriptor of the path alone needs no right to read the
+    // file; its change goes through the descriptor's own link.
+    const int fd = ::open(encode(szPath).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return lastCode();
+    struct statx stx;
+    int nCode = WinError::Success;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, lastingIdMask(), &stx) != 0)
+        nCode = lastCode();
+    else if (!S_ISREG(stx.stx_mode))
+        nCode = WinError::NotRegularFile;
+    else
+        nCode = keptIdentity(lastingIdOf(stx)).stillCode(stOnlyIf);
+    if (nCode == WinError::Success && int(stx.stx_mode & 07777) != nMode) {
+        const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::chmod(szOwn.constData(), mode_t(nMode & 07777)) != 0 && !WinError::isNotOffered(errno))
+            nCode = lastCode();
+    }
+    ::close(fd);
+    return nCode;
 }
 
 int CLinuxFileSystem::replaceEntry(const QString &szNew, const QString &szPath)

@@ -34,6 +34,7 @@ public:
     int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
+    int setFileMode(const QString &szPath, int nMode, const CEntryId &stOnlyIf) override;
 
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 

@@ -1,9 +1,11 @@
 #include "FilePickers.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <utility>
 
@@ -56,10 +58,23 @@ static void prepareDialog(QFileDialog &dlg, const QString &szTitle, const QStrin
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
 }
 
-static QStringList chosenPaths(QFileDialog &dlg)
+static QStringList chosenPaths(QFileDialog &dlg, QWidget *lpParent)
 {
+    const QPointer<QWidget> stFocus = QApplication::focusWidget();
+    const int nResult = dlg.exec();
+    dlg.hide();
+    // Some window managers (xfwm4) give the keyboard to no window once the
+    // picker has gone: the window it stood over takes it back, and the
+    // control that had it before, so that keys reach it without a click.
+    if (lpParent && lpParent->window()->isVisible()) {
+        QWidget *lpWindow = lpParent->window();
+        lpWindow->raise();
+        lpWindow->activateWindow();
+        if (stFocus && stFocus->window() == lpWindow)
+            stFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     QStringList stPaths;
-    if (dlg.exec() != QDialog::Accepted)
+    if (nResult != QDialog::Accepted)
         return stPaths;
     for (const QString &szPath : dlg.selectedFiles())
         stPaths << QDir::fromNativeSeparators(QFileInfo(szPath).absoluteFilePath());
@@ -96,7 +111,7 @@ QStringList getOpenFileNamesNative(QWidget *lpParent, bool blMultiple, const QSt
         if (nSelectedFilter >= 0 && nSelectedFilter < stFilters.size())
             dlg.selectNameFilter(stFilters.at(nSelectedFilter));
     }
-    return chosenPaths(dlg);
+    return chosenPaths(dlg, lpParent);
 }
 
 QStringList getExistingDirectoriesNative(QWidget *lpParent, bool blMultiple, const QString &szTitle,
@@ -116,5 +131,5 @@ QStringList getExistingDirectoriesNative(QWidget *lpParent, bool blMultiple, con
                 lpView->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }
     }
-    return chosenPaths(dlg);
+    return chosenPaths(dlg, lpParent);
 }

@@ -42,6 +42,7 @@ struct CEntryStatus
     QDateTime lastWrite;
     QDateTime lastAccess;
     CSubMillis subMillis; // of lastWrite and lastAccess
+    int mode = -1; // the permission bits (07777) of what the path leads to; -1 where not read
 };
 
 // An entry's identity (as IFileSystem::madeEntryId gives it) just before and just
@@ -156,6 +157,12 @@ public:
 
     // What szPath leads to and its times, in one look; 2 or 3 when nothing is there.
     virtual int entryStatus(const QString &szPath, CEntryStatus &stStatus) = 0;
+    // Gives the regular file at szPath (a link is not followed, and nothing else
+    // is changed) the permission bits nMode (07777), only while it is the entry
+    // stOnlyIf (as entryId gives it; CEntryId::stillCode, EntryReplaced
+    // otherwise). A file system that keeps modes of its own (FAT, exFAT) or
+    // offers no change of mode leaves the file as it is, and that is no failure.
+    virtual int setFileMode(const QString &szPath, int nMode, const CEntryId &stOnlyIf) = 0;
 
     // Files of the program's own, replaced at once (replaceWholeFileBy).
     // Renames the file szNew, which the program wrote beside szPath, over szPath:

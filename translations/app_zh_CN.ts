@@ -227,6 +227,18 @@
         <translation>提取文件路径</translation>
     </message>
     <message>
+        <source>Extract folder create time</source>
+        <translation>提取文件夹创建时间</translation>
+    </message>
+    <message>
+        <source>Extract folder modification time</source>
+        <translation>提取文件夹修改时间</translation>
+    </message>
+    <message>
+        <source>Extract folder path</source>
+        <translation>提取文件夹路径</translation>
+    </message>
+    <message>
         <source>Extracted successfully</source>
         <translation>提取成功</translation>
     </message>
@@ -604,6 +616,10 @@
     <message>
         <source>file name extraction</source>
         <translation>文件名提取</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>文件夹</translation>
     </message>
     <message>
         <source>folder datetime attributes</source>

@@ -11,8 +11,10 @@
 #include "WinError.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -93,13 +95,14 @@ struct Candidate
     quint64 bytesFree = 0;
 };
 
-// The places a user keeps files (the home folder, disks mounted for the user)
-// on fixed disks that this user may write into and that have more room than
-// nMinFreeBytes, most room first; never a network share or a removable disk.
-QList<Candidate> candidates(quint64 nMinFreeBytes)
+// Of the places a user keeps files (the home folder, disks mounted for the
+// user), those on fixed disks that this user may write into and that have more
+// room than nMinFreeBytes, most room first; never a network share or a
+// removable disk.
+QList<Candidate> candidates(const QList<VolumeEntry> &stVolumes, quint64 nMinFreeBytes)
 {
     QList<Candidate> stList;
-    for (const VolumeEntry &stVolume : volumeInfo().userVolumes()) {
+    for (const VolumeEntry &stVolume : stVolumes) {
         if (stVolume.driveType == DriveFixed && stVolume.writable && stVolume.bytesAvailable > nMinFreeBytes)
             stList.append({stVolume.rootPath, stVolume.bytesAvailable});
     }
@@ -127,28 +130,14 @@ QString shownPath(const QString &szRecommended)
                                                                    : szRecommended);
 }
 
-} // namespace
-
-QString outputProbeFileName()
+// Asks the user what to do with szCleaned, which falls short (blWritable: only
+// of room), recommending one of stVolumes where one serves. Returns the folder
+// to use, or empty to cancel the run.
+QString answerShortfall(const QString &szCleaned, bool blWritable, const QList<VolumeEntry> &stVolumes,
+                        quint64 nMinFreeBytes, const QString &szSuffix)
 {
-    return QStringLiteral("__t_v_t_e_s_t_f_i_l_e__");
-}
-
-QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix)
-{
-    const QString szCleaned = QDir::cleanPath(szDir);
-    // A missing folder is not made here but by the run, when its first entry goes
-    // in: only then does the run know the automatic sub-folder for its own, which
-    // its undo removes again once empty. Its nearest existing parent is checked;
-    // a recommended folder is only asked about, never written into.
-    const QString szNearest = nearestFolder(szCleaned);
-    const bool blWritable = !szNearest.isEmpty() && canWriteInto(szNearest);
-    const quint64 nFree = szNearest.isEmpty() ? 0 : volumeInfo().bytesAvailable(szNearest);
-    if (blWritable && nFree >= nMinFreeBytes)
-        return szCleaned;
-
     QString szRecommended;
-    for (const Candidate &stCandidate : candidates(nMinFreeBytes)) {
+    for (const Candidate &stCandidate : candidates(stVolumes, nMinFreeBytes)) {
         const QString szFolder = stCandidate.rootPath + szSuffix;
         // The place itself was looked at off this thread; only a folder below it is asked about here.
         if (szSuffix.isEmpty() || folderCanServe(szFolder)) {
@@ -173,4 +162,45 @@ QString checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QStrin
     const int nResult = askUser(QStringLiteral("当前路径无法创建，推荐导出至") + shownPath(szRecommended),
                                 QStringLiteral("取消"), QStringLiteral("更换到推荐目录"));
     return nResult == 1 ? szRecommended : QString();
+}
+
+} // namespace
+
+QString outputProbeFileName()
+{
+    return QStringLiteral("__t_v_t_e_s_t_f_i_l_e__");
+}
+
+void checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix, QObject *lpContext,
+                    std::function<void(const QString &)> fnDone)
+{
+    const QString szCleaned = QDir::cleanPath(szDir);
+    // A missing folder is not made here but by the run, when its first entry goes
+    // in: only then does the run know the automatic sub-folder for its own, which
+    // its undo removes again once empty. Its nearest existing parent is checked;
+    // a recommended folder is only asked about, never written into.
+    const QString szNearest = nearestFolder(szCleaned);
+    const bool blWritable = !szNearest.isEmpty() && canWriteInto(szNearest);
+    const quint64 nFree = szNearest.isEmpty() ? 0 : volumeInfo().bytesAvailable(szNearest);
+    if (blWritable && nFree >= nMinFreeBytes) {
+        fnDone(szCleaned);
+        return;
+    }
+
+    // A disk whose server went away answers no look for seconds: the window
+    // must keep answering meanwhile.
+    IVolumeInfo *lpVolumes = &volumeInfo();
+    auto lpFound = std::make_shared<QList<VolumeEntry>>();
+    QThread *lpLook = QThread::create([lpVolumes, lpFound]() { *lpFound = lpVolumes->userVolumes(); });
+    QObject::connect(lpLook, &QThread::finished, lpLook, &QObject::deleteLater);
+    QObject::connect(lpLook, &QThread::finished, lpContext,
+                     [lpFound, szCleaned, blWritable, nMinFreeBytes, szSuffix, fnDone]() {
+                         fnDone(answerShortfall(szCleaned, blWritable, *lpFound, nMinFreeBytes, szSuffix));
+                     });
+    lpLook->start();
+    if (!lpLook->isRunning() && !lpLook->isFinished()) {
+        // No thread to be had: the look waits here, as long as its time limit.
+        delete lpLook;
+        fnDone(answerShortfall(szCleaned, blWritable, lpVolumes->userVolumes(), nMinFreeBytes, szSuffix));
+    }
 }

@@ -60,7 +60,7 @@ CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal,
                                  + (blExtract ? "bg_extract_file_name_fail.png" : "bg_create_file_fail.png"));
         lpDialog->setTitle(blExtract ? WindowTr::tr("Extracted unsuccessfully") : WindowTr::tr("Created unsuccessfully"));
         if (!szAdvice.isEmpty() && nProcessed >= nTotal) {
-            lpDialog->setContent(szAdvice);
+            lpFail->showAdvice(szAdvice);
             lpFail->offerNoService();
         } else {
             lpDialog->setContent(stoppedText(nProcessed, nTotal));

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QProcess>
@@ -154,6 +155,8 @@ private slots:
     void undoneOnADiskMountedAgain();
     void undoneOnARealStickPluggedInAgain_data();
     void undoneOnARealStickPluggedInAgain();
+    void modesComeBackFromAStick_data();
+    void modesComeBackFromAStick();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -231,7 +234,7 @@ bool TestRenameUndo::renameRows(const QStringList &stRows, int nMode, const QStr
 {
     OperParam &rec = renameFileParam();
     rec.saveAsType = fromCode<EmSaveAsType>(nMode);
-    rec.saveToDir = path(szOut);
+    rec.saveToDir = QDir::isAbsolutePath(szOut) ? szOut : path(szOut);
     for (const QString &szRow : stRows)
         listEntry(*m_table, path(szRow.section('>', 0, 0)), szRow.section('>', 1));
     ++rec.runId;
@@ -979,6 +982,44 @@ void TestRenameUndo::undoneOnARealStickPluggedInAgain()
     QVERIFY(renameFileParam().undoStack.isEmpty());
     QCOMPARE(m_worker->failedCount(), 0);
     m_dir.reset(new QTemporaryDir);
+}
+
+void TestRenameUndo::modesComeBackFromAStick_data()
+{
+    QTest::addColumn<bool>("exfat"); // else FAT
+    QTest::newRow("exFAT") << true;
+    QTest::newRow("FAT") << false;
+}
+
+void TestRenameUndo::modesComeBackFromAStick()
+{
+    // Moved onto a stick, whose disk keeps modes of its own, the files take
+    // the stick's; undone, they come back with their own.
+    QFETCH(bool, exfat);
+    CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
+    if (!stick.isMounted())
+        QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
+    const QString szOut = stick.path() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(szOut));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "c=C"}));
+    const struct {
+        const char *name;
+        mode_t mode;
+    } stFiles[] = {{"a", 0644}, {"b", 0600}, {"c", 0750}};
+    const auto modeOf = [](const QString &szPath) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(szPath).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    for (const auto &stFile : stFiles)
+        QCOMPARE(::chmod(QFile::encodeName(path(stFile.name)).constData(), stFile.mode), 0);
+    QVERIFY(renameRows({"a>a2", "b>b2", "c>c2"}, 1, szOut));
+    QVERIFY(modeOf(szOut + QStringLiteral("/a2")) != 0644); // the disk's own, not the file's
+
+    QVERIFY(undo());
+    QCOMPARE(m_worker->failedCount(), 0);
+    for (const auto &stFile : stFiles)
+        QCOMPARE(QString::number(modeOf(path(stFile.name)), 8), QString::number(stFile.mode, 8));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "b=B", "c=C"}));
 }
 
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()

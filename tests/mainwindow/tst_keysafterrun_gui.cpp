@@ -1,4 +1,6 @@
 #include "CWorkerProgress.h"
+#include "FilePickers.h"
+#include "OperParamStore.h"
 #include "support/DesktopWindow.h"
 #include "support/OwnXServer.h"
 #include "support/TestFiles.h"
@@ -6,6 +8,7 @@
 #include "support/XInput.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -27,6 +30,8 @@ private slots:
     void cleanupTestCase();
     void keysArriveAfterRun_data();
     void keysArriveAfterRun();
+    void keysArriveAfterFolderPicker_data();
+    void keysArriveAfterFolderPicker();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -142,6 +147,63 @@ void TestKeysAfterRun::keysArriveAfterRun()
     QWidget *lpRing = window()->findChild<QWidget *>(QStringLiteral("focusMark"));
     QTRY_VERIFY(lpRing && lpRing->isVisible());
     QCOMPARE(lpRing->geometry(), QApplication::focusWidget()->geometry());
+}
+
+void TestKeysAfterRun::keysArriveAfterFolderPicker_data()
+{
+    QTest::addColumn<QByteArray>("key"); // what closes the picker
+    QTest::newRow("folder chosen") << QByteArray("Return");
+    QTest::newRow("picker cancelled") << QByteArray("Escape");
+}
+
+// The desktop's own folder picker, opened by a click on the export folder
+// and closed by a key: the keys pressed next reach the window again, without
+// a click.
+void TestKeysAfterRun::keysArriveAfterFolderPicker()
+{
+    QFETCH(QByteArray, key);
+    const FilePickerAnswerer fnAnswers = setFilePickerAnswerer(nullptr);
+    const auto restore = qScopeGuard([&fnAnswers] { setFilePickerAnswerer(fnAnswers); });
+    QVERIFY(XInput::clickWidget(widget("btnPageExtractFileName")));
+    QTRY_COMPARE(operParamStore().businessType, BusinessExtractFile);
+    // The picker opens on the click's release and runs its own loop: it is
+    // closed from there, by its key, once it holds the keyboard.
+    QString szShown;
+    bool blClosed = false;
+    QTimer stPicker;
+    stPicker.setInterval(20);
+    connect(&stPicker, &QTimer::timeout, this, [&] {
+        auto *lpPicker = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (blClosed || !lpPicker || !lpPicker->isActiveWindow() || !XInput::holdsInputFocus(lpPicker))
+            return;
+        blClosed = true;
+        szShown = lpPicker->directory().absolutePath();
+        XInput::keyClick(key == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    stPicker.start();
+    QWidget *lpFolder = widget("divChangeExtractOutputDir");
+    // Clicked once the page is laid out and the field is where it shows.
+    const auto fieldAt = [lpFolder] {
+        const QPoint stAt = lpFolder->mapToGlobal(lpFolder->rect().center());
+        QWidget *lpUnder = QApplication::widgetAt(stAt);
+        return lpUnder && (lpUnder == lpFolder || lpFolder->isAncestorOf(lpUnder));
+    };
+    QTRY_VERIFY(lpFolder->isVisible() && fieldAt());
+    // The click is through once the field has had its release, the picker's
+    // own loop (and its close) included.
+    QVERIFY(XInput::clickWidget(lpFolder));
+    QTRY_VERIFY_WITH_TIMEOUT(blClosed, 20000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (key == "Return")
+        QTRY_COMPARE(extractFileNameParam().exportDir, szShown);
+
+    // The window has the keyboard again, at the field that had it, and Tab moves on from there.
+    QTRY_VERIFY(window()->isActiveWindow() && XInput::holdsInputFocus(window()));
+    QWidget *lpFocus = QApplication::focusWidget();
+    QVERIFY(lpFocus && window()->isAncestorOf(lpFocus));
+    QVERIFY(XInput::keyClick(Qt::Key_Tab));
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != lpFocus);
+    QVERIFY(window()->isAncestorOf(QApplication::focusWidget()));
 }
 
 int main(int argc, char *argv[])

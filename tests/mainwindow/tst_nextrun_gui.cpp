@@ -167,6 +167,8 @@ void TestNextRun::init()
 
 void TestNextRun::cleanup()
 {
+    // A failed row may leave its dialog open, which would hold every later row.
+    m_fixture->closeLeftOpen();
     widget<QTextEdit>("editBaseNameNew")->clear();
     widget<QCheckBox>("checkSeqNum")->setChecked(true);
     widget<QComboBox>("comboSaveAsTypeSwitch")->setCurrentIndex(0);
@@ -844,6 +846,17 @@ void TestNextRun::failedCreationSaysWhatToDo()
     auto *lpClose = lpDialog->findChild<QPushButton *>("btnLeft");
     QCOMPARE(lpService->isVisible(), advice.isEmpty());
     QCOMPARE(lpClose->text(), advice.isEmpty() ? QString::fromUtf8("取消") : QString::fromUtf8("知道了"));
+    if (!advice.isEmpty()) {
+        // Advice is read: as large as the buttons' text, dark, whole, and clear of the button.
+        auto *lpAdvice = lpDialog->findChild<QLabel *>("labelDetail");
+        QVERIFY(lpAdvice->font().pixelSize() >= 14);
+        QVERIFY(lpAdvice->palette().color(QPalette::WindowText).lightness() < 128);
+        QVERIFY(lpAdvice->height() >= lpAdvice->heightForWidth(lpAdvice->width()));
+        const int nGap = lpClose->mapTo(lpDialog, QPoint(0, 0)).y()
+                         - lpAdvice->mapTo(lpDialog, QPoint(0, lpAdvice->height())).y();
+        QVERIFY2(nGap >= 12, qPrintable(QString::number(nGap)));
+        QVERIFY(lpDialog->rect().contains(QRect(lpClose->mapTo(lpDialog, QPoint(0, 0)), lpClose->size())));
+    }
     const QImage stShot = shownScreen(lpDialog->frameGeometry());
     QVERIFY(!stShot.isNull());
     QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("nextrun")))

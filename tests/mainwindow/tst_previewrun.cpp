@@ -178,7 +178,7 @@ void TestPreviewRun::clashingRows_data()
 {
     QTest::addColumn<int>("mode"); // 0 in place, 2 copy into "out"
     QTest::addColumn<bool>("autoRename");
-    QTest::addColumn<QStringList>("rows");     // "old>new", in view order
+    QTest::addColumn<QStringList>("rows");     // "old>new", in view order; "dir/old" for a row in a sub-folder
     QTest::addColumn<QStringList>("foreseen"); // per row: the name shown, then "!" and the failure foreseen
 
     const QString taken = QStringLiteral("!File already exist");
@@ -205,6 +205,10 @@ void TestPreviewRun::clashingRows_data()
     QTest::newRow("numbered name it already has") << 0 << true
                                                   << QStringList{"x.txt>x.txt", "x(1).txt>x.txt", "b.txt>x.txt"}
                                                   << QStringList{"x.txt", "x(1).txt", "x(2).txt"};
+    // Each folder's entries come together: the second folder's are told from the first's.
+    QTest::newRow("in place, two folders, the clash in the second")
+        << 0 << false << QStringList{"a/p.txt>q.txt", "b/x.txt>y.txt", "b/y.txt>z.txt"}
+        << QStringList{"q.txt", "y.txt" + taken, "z.txt"};
     QTest::newRow("refused name takes no target")
         << 0 << false << QStringList{"a>aux", "b.txt>k.txt", "c.txt>k.txt", "d>aux"}
         << QStringList{"aux!Incorrect file name", "k.txt", "k.txt" + taken, "aux!Incorrect file name"};
@@ -242,10 +246,14 @@ void TestPreviewRun::checkClashingRows(int nRowsPerStep)
     stRec.saveToDir = path("out");
     operParamStore().autoRename = autoRename;
     QVERIFY(QDir().mkpath(path("out")));
-    const QString szFolder = mode ? path("out") : m_dir->path();
+    // Where a row's new name goes: the output folder, or the row's own folder.
+    const auto folderOf = [&](const QString &szOld) {
+        return mode ? path("out") : QFileInfo(path(szOld)).absolutePath();
+    };
     QStringList stOld;
     for (const QString &szRow : qAsConst(rows)) {
         stOld << szRow.section('>', 0, 0);
+        QVERIFY(QDir().mkpath(folderOf(stOld.last())));
         QVERIFY(TestFiles::write(path(stOld.last()), stOld.last().toUtf8()));
         listEntry(stTable, path(stOld.last()), szRow.section('>', 1));
     }
@@ -254,8 +262,11 @@ void TestPreviewRun::checkClashingRows(int nRowsPerStep)
         NextRunRows::show(stTable);
     } else {
         CNextRunSteps stSteps(stTable, NextRunRows::EmChange::Names);
-        while (!stSteps.step(nRowsPerStep)) {
-        }
+        int nSteps = 1;
+        while (!stSteps.step(nRowsPerStep))
+            ++nSteps;
+        // A step takes its few rows, not every row at once: the rows are read in as many.
+        QVERIFY2(nSteps >= rows.size() / nRowsPerStep, qPrintable(QString::number(nSteps)));
     }
     QStandardItemModel &stModel = m_tables->model(BusinessRenameFile);
     CNameLimits stLimits;
@@ -263,7 +274,7 @@ void TestPreviewRun::checkClashingRows(int nRowsPerStep)
     for (int i = 0; i < rows.size(); ++i) {
         const QString szName = stModel.item(i, Rename::NewName)->text();
         const QString szFailure = FileTableCells::expectedRenameFailure(
-            BusinessRenameFile, stRec.saveAsType, path(stOld[i]), szName, false, szFolder, &stLimits,
+            BusinessRenameFile, stRec.saveAsType, path(stOld[i]), szName, false, folderOf(stOld[i]), &stLimits,
             stModel.item(i, Rename::Status)->data(NextRunRole).toString());
         stShown << (szFailure.isEmpty() ? szName : szName + '!' + szFailure);
     }
@@ -279,8 +290,9 @@ void TestPreviewRun::checkClashingRows(int nRowsPerStep)
             QCOMPARE(szStatus, "3:" + szFailure);
             QVERIFY2(QFileInfo::exists(path(stOld[i])), qPrintable(stOld[i]));
         } else {
-            QVERIFY2(szStatus == "2" || (szStatus.startsWith("5:") && szName == stOld[i]), qPrintable(szStatus));
-            QCOMPARE(TestFiles::read(joinFolder(szFolder, szName)), stOld[i].toUtf8());
+            QVERIFY2(szStatus == "2" || (szStatus.startsWith("5:") && szName == QFileInfo(stOld[i]).fileName()),
+                     qPrintable(szStatus));
+            QCOMPARE(TestFiles::read(joinFolder(folderOf(stOld[i]), szName)), stOld[i].toUtf8());
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "CQFileTableHeaderView.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
+#include "CWorkerProgress.h"
 #include "FileTableCells.h"
 #include "FileTableWidths.h"
 #include "NaturalOrder.h"
@@ -9,6 +10,7 @@
 #include "support/BusinessTypeRows.h"
 #include "support/FormTestSupport.h"
 #include "support/OwnXServer.h"
+#include "support/PaintedCells.h"
 #include "support/Shots.h"
 #include "support/WindowDrag.h"
 #include "support/WindowFixture.h"
@@ -17,6 +19,7 @@
 #include "support/XInput.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -137,6 +140,8 @@ private slots:
     void widenedColumnLeavesOperationShown();
     void sortArrowShows_data();
     void sortArrowShows();
+    void timesBreakBetweenDateAndClock_data();
+    void timesBreakBetweenDateAndClock();
 
 private:
     CQFileTableView *showPage(EmBusinessType emType);
@@ -363,6 +368,79 @@ void TestTableLooks::shrinkThenGrow()
     checkDesignedWidths(lpView, type);
     QCOMPARE(shownWidths(lpView), stWide);
     shoot(QStringLiteral("type%1_grown").arg(codeOf(type)));
+}
+
+void TestTableLooks::timesBreakBetweenDateAndClock_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("file times") << int(BusinessFileTime);
+    QTest::newRow("folder times") << int(BusinessDirTime);
+    QTest::newRow("extract file names") << int(BusinessExtractFile);
+    QTest::newRow("extract folder names") << int(BusinessExtractDir);
+}
+
+// The window shrunk by its corner to its smallest: a time too wide for its
+// cell goes on two lines, its date over its clock, never broken inside a number.
+void TestTableLooks::timesBreakBetweenDateAndClock()
+{
+    const EmBusinessType type = fetchBusinessType();
+    CFramelessWindow *lpWindow = m_fixture->window();
+    CQFileTableView *lpView = nullptr;
+    showLarge(type, lpView);
+    if (QTest::currentTestFailed())
+        return;
+    const int nWide = lpView->viewport()->width();
+    if (!isTimeBusiness(type)) {
+        // The extraction rows show the times the window read when they were added.
+        WorkerTestSupport::resetTable(*operParamStore().table(type));
+        QStringList stPaths;
+        for (const char *szName : kNames)
+            stPaths << m_files.filePath(QString::fromUtf8(szName));
+        if (listsFolders(type)) {
+            stPaths = QStringList{m_files.filePath(QStringLiteral("相册")), m_files.filePath(QStringLiteral("报告"))};
+            for (const QString &szFolder : qAsConst(stPaths))
+                QVERIFY(QDir().mkpath(szFolder));
+        }
+        lpWindow->addPaths(stPaths, false, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!lpWindow->parseProgress()->isRunning(), 30000);
+        QTRY_COMPARE(lpView->model()->rowCount(), stPaths.size());
+    }
+    QVERIFY(dragCornerTo(m_stStart.topLeft() + QPoint(lpWindow->minimumWidth(), lpWindow->minimumHeight())));
+    QTRY_VERIFY(lpView->viewport()->width() < nWide - 100);
+    QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
+
+    // Each time column narrowed on its header, as a user does, until a time
+    // no longer fits on one line.
+    for (int nColumn = 0; nColumn < lpView->model()->columnCount(); ++nColumn) {
+        if (!FileTableCells::isTimeColumn(type, nColumn))
+            continue;
+        while (paintedLines(*lpView, 0, nColumn).size() < 2
+               && lpView->horizontalHeader()->sectionSize(nColumn) > FileTableWidths::kMinimumSection + 8)
+            QVERIFY(dragOnHeader(lpView, nColumn, -8));
+    }
+
+    const QRegularExpression stWhole(QStringLiteral("^(\\d{4}/\\d\\d/\\d\\d)?( ?\\d\\d:\\d\\d:\\d\\d)?$"));
+    int nTimes = 0;
+    for (int nRow = 0; nRow < lpView->model()->rowCount(); ++nRow) {
+        for (int nColumn = 0; nColumn < lpView->model()->columnCount(); ++nColumn) {
+            if (!FileTableCells::isTimeColumn(type, nColumn))
+                continue;
+            const QStringList stLines = paintedLines(*lpView, nRow, nColumn);
+            QVERIFY2(stLines.size() == 2, qPrintable(stLines.join(QLatin1Char('|'))
+                                                     + QStringLiteral(" in %1 px").arg(lpView->columnWidth(nColumn))));
+            for (const QString &szLine : stLines)
+                QVERIFY2(stWhole.match(szLine.trimmed()).hasMatch(), qPrintable(stLines.join(QLatin1Char('|'))));
+            ++nTimes;
+        }
+    }
+    QCOMPARE(nTimes, 2 * lpView->model()->rowCount());
+    shoot(QStringLiteral("type%1_times_shrunk").arg(codeOf(type)));
+    QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));
+    QTRY_COMPARE(lpWindow->geometry(), m_stLarge);
+    // The rows the other tests expect.
+    for (const QString &szFolder : {QStringLiteral("相册"), QStringLiteral("报告")})
+        QDir(m_files.filePath(szFolder)).removeRecursively();
+    listRows(type);
 }
 
 void TestTableLooks::userWidthOutlastsShrinkAndGrow_data()

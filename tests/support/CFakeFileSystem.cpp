@@ -234,6 +234,13 @@ int CFakeFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
         ? nCode : below().entryStatus(szPath, stStatus);
 }
 
+int CFakeFileSystem::setFileMode(const QString &szPath, int nMode, const CEntryId &stOnlyIf)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("setFileMode"), szPath, QString(), nCode) ? nCode
+                                                                         : below().setFileMode(szPath, nMode, stOnlyIf);
+}
+
 // A held file whose writes and emptying the fake answers and hooks; the rest goes to the real one.
 class CFakeHeldFile : public IHeldFile
 {

@@ -25,7 +25,7 @@ public:
 };
 } // namespace
 
-QString paintedText(const QAbstractItemView &stView, int nRow, int nColumn)
+QStringList paintedLines(const QAbstractItemView &stView, int nRow, int nColumn)
 {
     const QModelIndex index = stView.model()->index(nRow, nColumn);
     CItemTextStyle stStyle;
@@ -39,5 +39,10 @@ QString paintedText(const QAbstractItemView &stView, int nRow, int nColumn)
     QPainter painter(&img);
     stView.itemDelegate(index)->paint(&painter, option, index);
     // Long texts are broken into lines to fit the cell.
-    return stStyle.text.remove(QChar::LineSeparator);
+    return stStyle.text.split(QChar::LineSeparator);
+}
+
+QString paintedText(const QAbstractItemView &stView, int nRow, int nColumn)
+{
+    return paintedLines(stView, nRow, nColumn).join(QString());
 }

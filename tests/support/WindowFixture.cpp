@@ -160,6 +160,35 @@ void CWindowFixture::reset()
     revealer.calls.clear();
 }
 
+namespace {
+// The windows a test may have left open over the main window lpMain.
+QList<QWidget *> leftOpen(const QWidget *lpMain)
+{
+    QList<QWidget *> stOpen;
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (lpWidget == lpMain || !lpWidget->isVisible() || lpWidget->inherits("ProgressDialog")
+            || lpWidget->inherits("CircleProgressDialog"))
+            continue;
+        if (qobject_cast<QDialog *>(lpWidget) || lpWidget->inherits("QMenu"))
+            stOpen << lpWidget;
+    }
+    return stOpen;
+}
+} // namespace
+
+void CWindowFixture::closeLeftOpen()
+{
+    for (QWidget *lpWidget : leftOpen(m_window.get())) {
+        if (auto *lpDialog = qobject_cast<QDialog *>(lpWidget))
+            lpDialog->reject();
+        else
+            lpWidget->close();
+    }
+    const QWidget *lpMain = m_window.get();
+    if (!QTest::qWaitFor([lpMain] { return leftOpen(lpMain).isEmpty(); }))
+        qWarning("a window left open by a failed test did not close");
+}
+
 QString CWindowFixture::settingsFile() const
 {
     return CQServiceMgr::instance()->pathProvider()->path(CQServiceMgr::kProductId, QStringLiteral("custom.ini"));

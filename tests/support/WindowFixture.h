@@ -46,6 +46,11 @@ public:
     // forgets the picker answers and revealed files, so one window serves the
     // functions and rows of a test case; the records are the test's to reset.
     void reset();
+    // Closes what a failed test left open over the window (a result dialog, a
+    // tip, a menu), so that the next test's clicks reach the window instead
+    // of waiting out their time limit; a worker's progress stays, as its run
+    // ends it. Waits until they have gone.
+    void closeLeftOpen();
     // Places the window, shows it and waits until it is on the screen.
     bool showAt(const QRect &stGeometry = QRect(100, 80, 1304, 820));
     // Shows the window where and as large as it places itself and waits until

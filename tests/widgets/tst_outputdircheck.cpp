@@ -1,5 +1,6 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
+#include "support/CStuckVolumes.h"
 #include "support/FuseMount.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 // The output-folder check with volumes from a fake, on real temporary folders;
 // "not writable" comes from the file-system fake (root can write anywhere).
@@ -57,6 +59,7 @@ private slots:
     void mountInfoLines();
     void readOnlyVolumeNotOffered();
     void unansweringMountNeverHoldsTheCheck();
+    void unansweringLookLeavesTheCallerAnswering();
     void nativeVolumes();
     void uncreatableFolderGivesForm2();
     void dialogDragsByTitleOnly_data();
@@ -72,6 +75,9 @@ private:
     // "close", "esc") and records what it showed.
     void answerNextDialog(const QString &szButton);
     QString path(const QString &szName) const { return m_dir->path() + QLatin1Char('/') + szName; }
+    // The check's answer, awaited as the window awaits it: with its event loop
+    // turning; "no answer" when none came.
+    QString checkNow(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CFakeVolumeInfo> m_volumes;
@@ -97,6 +103,14 @@ void TestOutputDirCheck::cleanup()
     m_registry.reset();
     m_volumes.reset();
     m_dir.reset();
+}
+
+QString TestOutputDirCheck::checkNow(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix)
+{
+    auto lpAnswer = std::make_shared<std::optional<QString>>();
+    checkOutputDir(szDir, nMinFreeBytes, szSuffix, this, [lpAnswer](const QString &szChecked) { *lpAnswer = szChecked; });
+    return QTest::qWaitFor([&lpAnswer] { return lpAnswer->has_value(); }, 60000) ? **lpAnswer
+                                                                                 : QStringLiteral("no answer");
 }
 
 void TestOutputDirCheck::answerNextDialog(const QString &szButton)
@@ -141,7 +155,7 @@ void TestOutputDirCheck::keptWithoutDialog()
     QDir().mkpath(path(QStringLiteral("out/sub")));
     QDir().mkpath(path(QStringLiteral("out/x")));
     m_volumes->defaultFree = kMiB100;
-    QCOMPARE(checkOutputDir(path(given), kMiB100, QString()), path(expected));
+    QCOMPARE(checkNow(path(given), kMiB100, QString()), path(expected));
     QVERIFY(QFileInfo(path(expected)).isDir());
     QVERIFY(QDir(path(expected)).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no probe left
 }
@@ -196,7 +210,7 @@ void TestOutputDirCheck::forms()
         fs.failWith(QStringLiteral("createHeldFile"), szGiven, 5);
 
     answerNextDialog(button);
-    const QString szResult = checkOutputDir(szGiven, kMiB100, QString());
+    const QString szResult = checkNow(szGiven, kMiB100, QString());
     QVERIFY(m_seen.shown);
     QCOMPARE(m_seen.title, QStringLiteral("提示"));
     QCOMPARE(m_seen.text, QString(text).replace(QLatin1Char('@'), QDir::toNativeSeparators(szRoot)));
@@ -228,7 +242,7 @@ void TestOutputDirCheck::missingFolderLeftToTheRun()
     m_volumes->defaultFree = free;
     if (!kept)
         answerNextDialog(QStringLiteral("close"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), kept ? szGiven : QString());
+    QCOMPARE(checkNow(szGiven, kMiB100, QString()), kept ? szGiven : QString());
     QCOMPARE(m_seen.shown, !kept);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no probe left
@@ -270,7 +284,7 @@ void TestOutputDirCheck::checkedSubFolderGoesWithTheUndo()
 
     const QString szSub = stTable.jobSettings().outputFolder(szOut);
     m_volumes->defaultFree = kMiB100;
-    QCOMPARE(checkOutputDir(szSub, kMiB100, QString()), szSub);
+    QCOMPARE(checkNow(szSub, kMiB100, QString()), szSub);
     FileInfoOperator worker;
     ++stRec.runId;
     QVERIFY(runJob(worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished));
@@ -296,7 +310,7 @@ void TestOutputDirCheck::existingProbeNameIsNeverTouched()
     }
     m_volumes->defaultFree = kMiB100 * 2;
     CFakeFileSystem fs;
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), szGiven);
+    QCOMPARE(checkNow(szGiven, kMiB100, QString()), szGiven);
     QFile file(szProbe);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("user data"));
@@ -321,7 +335,7 @@ void TestOutputDirCheck::probeReplacedMeanwhileStays()
         if (file.open(QIODevice::WriteOnly))
             file.write("their data");
     });
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), szGiven);
+    QCOMPARE(checkNow(szGiven, kMiB100, QString()), szGiven);
     const QStringList stLeft = QDir(szGiven).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(stLeft, QStringList{outputProbeFileName()});
     QFile file(szGiven + QLatin1Char('/') + stLeft.first());
@@ -350,7 +364,7 @@ void TestOutputDirCheck::candidateOrderAndSkips()
     m_volumes->addVolume(path("large/"), DriveFixed, 9 * kMiB100);
     CFakeFileSystem fs;
     answerNextDialog(QStringLiteral("right"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QStringLiteral("sub/dir")), path("large/sub/dir"));
+    QCOMPARE(checkNow(szGiven, kMiB100, QStringLiteral("sub/dir")), path("large/sub/dir"));
     // Asked, never tried: nothing was made or written on a disk the user did not choose.
     QVERIFY(!QFileInfo::exists(path("large/sub")));
     QCOMPARE(TestFiles::tree(path("blocked")), QStringList{"sub/"});
@@ -407,7 +421,7 @@ void TestOutputDirCheck::levelMadeMeanwhileByAnotherStays()
     m_volumes->addVolume(path("large/"), DriveFixed, 9 * kMiB100);
     CMakesMeanwhileFileSystem fs(path("large"), path("large/sub"));
     answerNextDialog(QStringLiteral("right"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QStringLiteral("sub/dir")), path("large/sub/dir"));
+    QCOMPARE(checkNow(szGiven, kMiB100, QStringLiteral("sub/dir")), path("large/sub/dir"));
     QCOMPARE(TestFiles::tree(path("large")), QStringList{"sub/"});
 }
 
@@ -420,7 +434,7 @@ void TestOutputDirCheck::shownPathWithSubFolder()
     QDir().mkpath(path("d"));
     operParamStore().autoCreateDir = true;
     answerNextDialog(QStringLiteral("right"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("d/"));
+    QCOMPARE(checkNow(szGiven, kMiB100, QString()), path("d/"));
     QVERIFY(m_seen.text.endsWith(QDir::toNativeSeparators(path("d/Tolvane"))));
 }
 
@@ -445,7 +459,7 @@ void TestOutputDirCheck::homeFolderOfferedOnFixedVolumeOnly()
     const QString szHome = path(QStringLiteral("home/"));
     m_volumes->addVolume(szHome, EmDriveType(homeType), 7 * kMiB100);
     answerNextDialog(QStringLiteral("right"));
-    const QString szChosen = checkOutputDir(szGiven, kMiB100, QString());
+    const QString szChosen = checkNow(szGiven, kMiB100, QString());
     QVERIFY(m_seen.shown);
     if (offered) {
         QCOMPARE(szChosen, szHome);
@@ -511,7 +525,7 @@ void TestOutputDirCheck::readOnlyVolumeNotOffered()
     m_volumes->addVolume(path("ro/"), DriveFixed, 50 * kMiB100, false);
     m_volumes->addVolume(path("rw/"), DriveFixed, 2 * kMiB100);
     answerNextDialog(QStringLiteral("right"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("rw/"));
+    QCOMPARE(checkNow(szGiven, kMiB100, QString()), path("rw/"));
 }
 
 // A disk mounted for the user whose server went away (an sshfs, a FUSE mount)
@@ -565,7 +579,7 @@ void TestOutputDirCheck::unansweringMountNeverHoldsTheCheck()
     const QString szGiven = path(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(szGiven));
     answerNextDialog(QStringLiteral("right"));
-    const QString szChosen = checkOutputDir(szGiven, nLots / 2, QString());
+    const QString szChosen = checkNow(szGiven, nLots / 2, QString());
     {
         std::lock_guard<std::mutex> lock(stMutex);
         blReturned = true;
@@ -573,6 +587,35 @@ void TestOutputDirCheck::unansweringMountNeverHoldsTheCheck()
     }
     QVERIFY(m_seen.shown);
     QCOMPARE(szChosen, disk.path() + QLatin1Char('/'));
+}
+
+// A place whose look never answers holds the check's answer until it is given
+// up, never the caller: the caller's timers fire meanwhile, and the dialog,
+// with nothing to recommend, comes after.
+void TestOutputDirCheck::unansweringLookLeavesTheCallerAnswering()
+{
+    const QString szGiven = path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(szGiven));
+    CStuckVolumes stVolumes(2000);
+    bool blTurnedMeanwhile = false;
+    QTimer stTick;
+    stTick.setInterval(10);
+    connect(&stTick, &QTimer::timeout, this, [&] {
+        if (stVolumes.looksBegun() > 0 && stVolumes.checksAnswered() == 0)
+            blTurnedMeanwhile = true;
+    });
+    stTick.start();
+    answerNextDialog(QStringLiteral("left"));
+    auto lpAnswer = std::make_shared<std::optional<QString>>();
+    checkOutputDir(szGiven, kMiB100, QString(), this, [lpAnswer](const QString &szChecked) { *lpAnswer = szChecked; });
+    QVERIFY(!lpAnswer->has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(lpAnswer->has_value(), 30000);
+    QVERIFY2(blTurnedMeanwhile, "the caller waited for the look");
+    QVERIFY(m_seen.shown);
+    QCOMPARE(m_seen.text, QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败"));
+    QCOMPARE(**lpAnswer, szGiven);
+    QCOMPARE(stVolumes.checks(), 1);
+    QCOMPARE(stVolumes.looksBegun(), 1);
 }
 
 void TestOutputDirCheck::nativeVolumes()
@@ -606,7 +649,7 @@ void TestOutputDirCheck::uncreatableFolderGivesForm2()
     QDir().mkpath(path("d"));
     m_volumes->addVolume(path("d/"), DriveFixed, 3 * kMiB100);
     answerNextDialog(QStringLiteral("right"));
-    QCOMPARE(checkOutputDir(szGiven, kMiB100, QString()), path("d/"));
+    QCOMPARE(checkNow(szGiven, kMiB100, QString()), path("d/"));
     QVERIFY(m_seen.text.startsWith(QStringLiteral("当前路径无法创建")));
     QVERIFY(!QFileInfo::exists(szGiven));
 }
