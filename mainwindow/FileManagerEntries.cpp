@@ -57,7 +57,7 @@ QString pythonString(const QString &szText)
 // Nautilus 43 (Debian 12) takes menu items only from extensions; this one is
 // loaded by python3-nautilus. It shows the commands for any local selection
 // while the starter is there.
-QByteArray nautilusExtension(const QString &szStarter)
+QByteArray nautilusExtension(const QString &szStarter, const QString &szMarker)
 {
     QString szCommands;
     for (const CContextMenuCommand &stCommand : contextMenuCommands())
@@ -74,6 +74,7 @@ except ValueError:
 from gi.repository import GObject, Nautilus
 
 STARTER = %1
+MARKER = %5
 TITLE = %2
 ICON = %3
 COMMANDS = [
@@ -85,7 +86,7 @@ class VelmoContextMenu(GObject.GObject, Nautilus.MenuProvider):
         # Nautilus 43 passes the files alone, older ones the window first.
         files = args[-1]
         paths = [f.get_location().get_path() for f in files]
-        if not paths or None in paths or not os.access(STARTER, os.X_OK):
+        if not paths or None in paths or not os.access(STARTER, os.X_OK) or os.path.lexists(MARKER):
             return []
         top = Nautilus.MenuItem(name='VelmoContextMenu::menu', label=TITLE, icon=ICON)
         menu = Nautilus.Menu()
@@ -100,7 +101,8 @@ class VelmoContextMenu(GObject.GObject, Nautilus.MenuProvider):
         subprocess.Popen([STARTER, '--no-wait', str(number)] + paths, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
 )")
-                  .arg(pythonString(szStarter), pythonString(kMenuTitle), pythonString(kIconName), szCommands);
+                  .arg(pythonString(szStarter), pythonString(kMenuTitle), pythonString(kIconName), szCommands,
+                       pythonString(szMarker));
     return szText.toUtf8();
 }
 
@@ -259,11 +261,11 @@ QList<CContextMenuCommand> contextMenuCommands()
             {64, FileManagerEntries::tr("Common settings")}};
 }
 
-QList<CFileManagerFile> fileManagerFiles(const QString &szStarter)
+QList<CFileManagerFile> fileManagerFiles(const QString &szStarter, const QString &szMarker)
 {
     QList<CFileManagerFile> stFiles;
     stFiles << CFileManagerFile{QStringLiteral("nautilus-python/extensions/velmo_context_menu.py"),
-                                nautilusExtension(szStarter), false};
+                                nautilusExtension(szStarter, szMarker), false};
     stFiles << CFileManagerFile{QStringLiteral("kio/servicemenus/com.tolvane.velmo.desktop"), dolphinServiceMenu(szStarter),
                                 true};
     for (const CContextMenuCommand &stCommand : contextMenuCommands())
@@ -291,7 +293,7 @@ QString shellQuoted(const QString &szArgument)
     return QLatin1Char('\'') + szQuoted + QLatin1Char('\'');
 }
 
-int syncFileManagerEntries(const QString &szStarter, bool blShown)
+int syncFileManagerEntries(const QString &szStarter, const QString &szMarker, bool blShown)
 {
     // Entries that would start nothing are not written; those there stay.
     if (blShown && !QFileInfo(szStarter).isExecutable())
@@ -300,7 +302,7 @@ int syncFileManagerEntries(const QString &szStarter, bool blShown)
     if (szData.isEmpty())
         return 1;
     int nLeft = 0;
-    for (const CFileManagerFile &stFile : fileManagerFiles(szStarter)) {
+    for (const CFileManagerFile &stFile : fileManagerFiles(szStarter, szMarker)) {
         if (!syncOwnFile(szData + QLatin1Char('/') + stFile.szRelativePath,
                          blShown ? std::optional<CFileManagerFile>(stFile) : std::nullopt))
             ++nLeft;

@@ -29,7 +29,9 @@ struct CFileManagerFile
 // The files for Nautilus (a python extension), Dolphin (a service menu) and
 // Nemo (one action per command), each starting szStarter. Each begins with
 // kEntryMark in a comment, which tells the program's own files from others.
-QList<CFileManagerFile> fileManagerFiles(const QString &szStarter);
+// Nautilus keeps an extension it loaded until it ends, so the extension also
+// shows nothing while the switch's marker szMarker exists.
+QList<CFileManagerFile> fileManagerFiles(const QString &szStarter, const QString &szMarker);
 extern const char kEntryMark[];
 
 // The shell words of Exec in a desktop entry (quoted as the Desktop Entry
@@ -42,4 +44,4 @@ QString shellQuoted(const QString &szArgument);
 // program's actions are added to Thunar's uca.xml; off, the program's own files
 // go and only its actions leave uca.xml. The user's own entries and actions are
 // never changed. How many entries could not be brought in line (0: all).
-int syncFileManagerEntries(const QString &szStarter, bool blShown);
+int syncFileManagerEntries(const QString &szStarter, const QString &szMarker, bool blShown);

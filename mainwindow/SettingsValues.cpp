@@ -81,5 +81,6 @@ void syncContextMenuMarker(const QString &szSettingsFile, bool blContextMenuItem
 void applyContextMenuSwitch(const QString &szSettingsFile, bool blContextMenuItem)
 {
     syncContextMenuMarker(szSettingsFile, blContextMenuItem);
-    syncFileManagerEntries(appDirPath() + QStringLiteral("/TarvRightMenu"), blContextMenuItem);
+    syncFileManagerEntries(appDirPath() + QStringLiteral("/TarvRightMenu"),
+                           szSettingsFile.isEmpty() ? QString() : contextMenuMarkerPath(szSettingsFile), blContextMenuItem);
 }

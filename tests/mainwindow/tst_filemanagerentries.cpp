@@ -34,6 +34,7 @@ private slots:
 private:
     QString dataPath(const QString &szRelative) const { return m_home->path() + "/data/" + szRelative; }
     QString ucaPath() const { return m_home->path() + "/config/Thunar/uca.xml"; }
+    QString marker() const { return m_home->path() + "/data/TolvaneOne/hide_context_menu"; }
     QStringList ownFiles() const;
     QStringList startedWith() const;
     static QByteArray read(const QString &szPath);
@@ -146,7 +147,11 @@ class File:
         return self
     def get_path(self):
         return self.path
-top = extension.VelmoContextMenu().get_file_items([File(p) for p in sys.argv[3:]])[0]
+items = extension.VelmoContextMenu().get_file_items([File(p) for p in sys.argv[3:]])
+if not items:
+    print('none')
+    sys.exit(0)
+top = items[0]
 print(top.label)
 for item in top.submenu.items:
     print(item.label)
@@ -208,7 +213,7 @@ QStringList TestFileManagerEntries::startedWith() const
 
 void TestFileManagerEntries::entriesFollowTheSwitch()
 {
-    QCOMPARE(syncFileManagerEntries(m_starter, true), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
     QStringList stExpected{"nautilus-python/extensions/velmo_context_menu.py", "kio/servicemenus/com.tolvane.velmo.desktop"};
     for (int nCommand : {1, 2, 4, 8, 16, 32, 64})
         stExpected << QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(nCommand);
@@ -225,15 +230,15 @@ void TestFileManagerEntries::entriesFollowTheSwitch()
 
     // On again: nothing doubles, nothing is rewritten.
     const QDateTime dtWritten = QFileInfo(ucaPath()).lastModified();
-    QCOMPARE(syncFileManagerEntries(m_starter, true), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
     QCOMPARE(thunarActionIds(QString::fromUtf8(read(ucaPath()))).size(), 7);
     QCOMPARE(QFileInfo(ucaPath()).lastModified(), dtWritten);
 
-    QCOMPARE(syncFileManagerEntries(m_starter, false), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 0);
     QVERIFY2(ownFiles().isEmpty(), qPrintable(ownFiles().join(", ")));
     QVERIFY(thunarActionIds(QString::fromUtf8(read(ucaPath()))).isEmpty());
     // Off again: nothing there, nothing fails.
-    QCOMPARE(syncFileManagerEntries(m_starter, false), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 0);
 }
 
 void TestFileManagerEntries::eachManagerStartsTheStarter_data()
@@ -254,7 +259,7 @@ void TestFileManagerEntries::eachManagerStartsTheStarter()
 {
     QFETCH(QString, manager);
     QFETCH(int, command);
-    QCOMPARE(syncFileManagerEntries(m_starter, true), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
     const QStringList stSelection{m_home->path() + "/a b.txt", m_home->path() + "/it's here"};
     QProcess stRun;
     if (manager == "nautilus") {
@@ -298,6 +303,12 @@ void TestFileManagerEntries::eachManagerStartsTheStarter()
         const QString szLabels = QString::fromUtf8(stRun.readAllStandardOutput());
         QVERIFY2(szLabels.startsWith("Velmo文件批量重命名\nRename files\nRename folders\n"), qPrintable(szLabels));
         QCOMPARE(szLabels.count(QLatin1Char('\n')), 8);
+        // A Nautilus still running with the extension loaded shows nothing once
+        // the switch is off, before it is ever started again.
+        write(marker(), QByteArray());
+        stRun.start(stRun.program(), stRun.arguments());
+        QVERIFY(stRun.waitForFinished(30000));
+        QCOMPARE(stRun.readAllStandardOutput(), QByteArray("none\n"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(startedWith(), QStringList({"--no-wait", QString::number(command)}) + stSelection, 30000);
 }
@@ -323,11 +334,11 @@ void TestFileManagerEntries::usersThunarActionsStayByteForByte()
     QFETCH(QByteArray, users);
     write(ucaPath(), users);
     const QStringList stUsersIds = thunarActionIds(QString::fromUtf8(users));
-    QCOMPARE(syncFileManagerEntries(m_starter, true), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
     const QByteArray szWithOurs = read(ucaPath());
     QCOMPARE(thunarActionIds(QString::fromUtf8(szWithOurs)).mid(0, stUsersIds.size()), stUsersIds);
     QCOMPARE(thunarActionIds(QString::fromUtf8(szWithOurs)).size(), stUsersIds.size() + 7);
-    QCOMPARE(syncFileManagerEntries(m_starter, false), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 0);
     QCOMPARE(read(ucaPath()), users);
 }
 
@@ -337,9 +348,9 @@ void TestFileManagerEntries::newThunarFileKeepsTheSystemDefaults()
                                   "\t<name>Search</name>\n\t<unique-id>1-2</unique-id>\n\t<command>catfish %f</command>\n"
                                   "</action>\n</actions>\n";
     write(m_home->path() + "/system/Thunar/uca.xml", szDefaults);
-    QCOMPARE(syncFileManagerEntries(m_starter, true), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
     QCOMPARE(thunarActionIds(QString::fromUtf8(read(ucaPath()))).value(0), QStringLiteral("1-2"));
-    QCOMPARE(syncFileManagerEntries(m_starter, false), 0);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 0);
     QCOMPARE(read(ucaPath()), szDefaults);
     QCOMPARE(read(m_home->path() + "/system/Thunar/uca.xml"), szDefaults);
 }
@@ -353,11 +364,11 @@ void TestFileManagerEntries::usersOwnEntriesAreNeverTouched()
     write(dataPath("nemo/actions/velmo-2.nemo_action"), szMine);
     const QByteArray szBroken = "<actions><action><unique-id>x</unique-id>";
     write(ucaPath(), szBroken);
-    QCOMPARE(syncFileManagerEntries(m_starter, true), 2);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 2);
     QCOMPARE(read(dataPath("nemo/actions/velmo-2.nemo_action")), szMine);
     QCOMPARE(read(ucaPath()), szBroken);
     QVERIFY(QFile::exists(dataPath("nemo/actions/velmo-1.nemo_action")));
-    QCOMPARE(syncFileManagerEntries(m_starter, false), 2);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 2);
     QCOMPARE(read(dataPath("nemo/actions/velmo-2.nemo_action")), szMine);
     QCOMPARE(read(ucaPath()), szBroken);
     QVERIFY(!QFile::exists(dataPath("nemo/actions/velmo-1.nemo_action")));
@@ -368,14 +379,14 @@ void TestFileManagerEntries::usersOwnEntriesAreNeverTouched()
     write(szElsewhere, szList);
     QVERIFY(QFile::remove(ucaPath()));
     QVERIFY(QFile::link(szElsewhere, ucaPath()));
-    QCOMPARE(syncFileManagerEntries(m_starter, true), 2);
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 2);
     QCOMPARE(QFileInfo(ucaPath()).symLinkTarget(), szElsewhere);
     QCOMPARE(read(szElsewhere), szList);
 }
 
 void TestFileManagerEntries::noStarterNoEntries()
 {
-    QCOMPARE(syncFileManagerEntries(m_home->path() + "/gone/TarvRightMenu", true), 0);
+    QCOMPARE(syncFileManagerEntries(m_home->path() + "/gone/TarvRightMenu", marker(), true), 0);
     QVERIFY(ownFiles().isEmpty());
     QVERIFY(!QFile::exists(ucaPath()));
 }
