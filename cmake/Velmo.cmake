@@ -12,6 +12,13 @@ else()
   set(VELMO_LIBRARY_KIND STATIC)
 endif()
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+# Installed, the program keeps its folder as in the build: the program, its
+# helper programs, its libraries and translations together in a private folder
+# under the library folder (a link in the bin folder starts it). Everything
+# there finds the rest beside itself ($ORIGIN), wherever the folder lies.
+set(VELMO_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/velmo)
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
 # A library whose code changed but whose headers did not needs no relink of the
 # programs on top of it: they find it at run time.
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
@@ -97,6 +104,12 @@ function(velmo_library target)
     endif()
     velmo_public_headers(${target} PUBLIC)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(VELMO_SHARED_LIBS)
+      # Versioned as the program is: an installed program never loads a library
+      # of another version by the same name.
+      set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION})
+      install(TARGETS ${target} LIBRARY DESTINATION ${VELMO_INSTALL_DIR} NAMELINK_SKIP)
+    endif()
     set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${dirs}")
     if(ARG_EXTRA_DIRS)
       set(forms ${sources})

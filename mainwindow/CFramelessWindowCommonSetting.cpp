@@ -70,7 +70,7 @@ void CFramelessWindow::applyCommonSetting(int nResult, EmBusinessType emBusiness
             refreshNextRun(NextRunRows::EmChange::OutputFolder);
         else if (isRenameBusiness(emBusinessType) && blClashesChanged)
             refreshNextRun();
-        syncContextMenuMarker(settingsFilePath, stStore.contextMenuItem);
+        applyContextMenuSwitch(settingsFilePath, stStore.contextMenuItem);
         // Written now as well: a session that ends without the window's teardown keeps them.
         saveAllSettings();
     }

@@ -267,7 +267,7 @@ void CFramelessWindow::loadCommonSettings()
                 stSettings.contains(szKey) ? storedSwitch(stSettings.value(szKey)) : stKey.blDefault;
         }
     });
-    syncContextMenuMarker(settingsFilePath, stStore.contextMenuItem);
+    applyContextMenuSwitch(settingsFilePath, stStore.contextMenuItem);
     // A logout or a kill never reaches the destructor; the end of the event loop
     // does (the program turns SIGTERM and SIGHUP into a quit), and the session
     // manager asks for the data to be kept before it ends the session.

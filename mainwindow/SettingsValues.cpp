@@ -1,5 +1,7 @@
 #include "SettingsValues.h"
 
+#include "AppPaths.h"
+#include "FileManagerEntries.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
 #include "PrivateFiles.h"
@@ -74,4 +76,11 @@ void syncContextMenuMarker(const QString &szSettingsFile, bool blContextMenuItem
         });
     else
         fileSystem().createNewFile(szMarker);
+}
+
+void applyContextMenuSwitch(const QString &szSettingsFile, bool blContextMenuItem)
+{
+    syncContextMenuMarker(szSettingsFile, blContextMenuItem);
+    syncFileManagerEntries(appDirPath() + QStringLiteral("/TarvRightMenu"),
+                           szSettingsFile.isEmpty() ? QString() : contextMenuMarkerPath(szSettingsFile), blContextMenuItem);
 }

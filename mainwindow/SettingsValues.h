@@ -28,3 +28,6 @@ bool isExistingFile(const QString &szPath);
 // folder is (or can be made) this user's alone.
 QString contextMenuMarkerPath(const QString &szSettingsFile);
 void syncContextMenuMarker(const QString &szSettingsFile, bool blContextMenuItem);
+// The marker and the file managers' entries (FileManagerEntries.h), which start
+// the right-menu starter beside the program, follow the switch together.
+void applyContextMenuSwitch(const QString &szSettingsFile, bool blContextMenuItem);

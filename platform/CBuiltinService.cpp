@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-const char *const CBuiltinService::kLocalVersion = "5.1.1";
+const char *const CBuiltinService::kLocalVersion = VELMO_VERSION;
 
 namespace {
 // The program's own pages, compiled into its resources, stand in for the

@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   scripts/setup.sh          build and test dependencies
 #   scripts/setup.sh --bench  also the peers the benchmarks compare against
+#   scripts/setup.sh --package  also Debian's tools that build and check the package
 set -euo pipefail
 
 packages=(
@@ -19,9 +20,13 @@ packages=(
   uidmap
   python3 python3-fusepy
   gdb
+  desktop-file-utils appstream
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(python3-openpyxl findutils)
+fi
+if [[ "${1:-}" == "--package" ]]; then
+  packages+=(dpkg-dev debhelper lintian)
 fi
 
 missing=()

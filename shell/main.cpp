@@ -17,6 +17,7 @@
 #include "WebEngineProbe.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QPersistentModelIndex>
 #include <QSysInfo>
@@ -82,6 +83,11 @@ int main(int argc, char *argv[])
     prepareWebEngine(QSysInfo::productVersion(), appDirPath() + QStringLiteral("/TarvEnvCheckQtWeb"));
     CStartupLoading::instance()->launch(QStringLiteral("loading_uires"));
 
+    // The hand-over's names (its socket, its shared block, the frame) are made
+    // from the application's name, which Qt would take from argv[0]: a start
+    // through the "velmo" command and one through the context menu must meet
+    // under the program's own name, as the instance lock does.
+    QCoreApplication::setApplicationName(QFileInfo(appFilePath()).fileName());
     CQAppSingle app(argc, argv);
     const QString strTitle = QStringLiteral("Velmo文件批量重命名");
     app.setWindowTitle(strTitle);

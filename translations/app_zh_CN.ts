@@ -1102,6 +1102,37 @@
     </message>
 </context>
 <context>
+    <name>FileManagerEntries</name>
+    <message>
+        <source>Change file times</source>
+        <translation>修改文件时间</translation>
+    </message>
+    <message>
+        <source>Change folder times</source>
+        <translation>修改文件夹时间</translation>
+    </message>
+    <message>
+        <source>Common settings</source>
+        <translation>通用设置</translation>
+    </message>
+    <message>
+        <source>Extract file names</source>
+        <translation>提取文件名</translation>
+    </message>
+    <message>
+        <source>Extract folder names</source>
+        <translation>提取文件夹名</translation>
+    </message>
+    <message>
+        <source>Rename files</source>
+        <translation>文件重命名</translation>
+    </message>
+    <message>
+        <source>Rename folders</source>
+        <translation>文件夹重命名</translation>
+    </message>
+</context>
+<context>
     <name>mainwindowpart2</name>
     <message>
         <source>The file name cannot contain any of the following characters:</source>

@@ -54,7 +54,7 @@ void TestBuiltinService::defaults()
     QCOMPARE(service.serverVersion(), QStringLiteral("000"));
     QCOMPARE(service.statisticsSwitch(), QStringLiteral("0"));
     QVERIFY(!service.advertsEnabled());
-    QCOMPARE(service.localVersion(), QStringLiteral("5.1.1"));
+    QCOMPARE(service.localVersion(), QStringLiteral(VELMO_VERSION));
     QVERIFY(service.userId().isEmpty());
     QVERIFY(service.productPageUrl().isEmpty());
     // Without configured addresses the program's own pages answer.

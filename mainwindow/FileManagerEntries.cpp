@@ -1,0 +1,313 @@
+#include "FileManagerEntries.h"
+
+#include "FileSystem.h"
+#include "IFileSystem.h"
+#include "ThunarActions.h"
+#include "WholeFile.h"
+#include "WinError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <optional>
+
+const char kEntryMark[] = "velmo-context-menu-entry";
+
+namespace {
+
+struct FileManagerEntries
+{
+    Q_DECLARE_TR_FUNCTIONS(FileManagerEntries)
+};
+
+// The submenu the commands are shown in: the program's name, never translated.
+const QString kMenuTitle = QStringLiteral("Velmo文件批量重命名");
+const QString kIconName = QStringLiteral("com.tolvane.velmo");
+// A file of the program's own is never larger; anything larger is not read.
+constexpr qint64 kMaxEntrySize = 1 << 20;
+
+QString markLine(const char *lpComment)
+{
+    return QStringLiteral("%1 %2: written by Velmo文件批量重命名 while its context-menu switch is on, removed when "
+                          "it is switched off.\n")
+        .arg(QLatin1String(lpComment), QLatin1String(kEntryMark));
+}
+
+// A value of a key file: backslashes and line ends escaped.
+QString keyFileValue(const QString &szValue)
+{
+    QString szEscaped = szValue;
+    szEscaped.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return szEscaped;
+}
+
+QString pythonString(const QString &szText)
+{
+    QString szEscaped = szText;
+    szEscaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\''), QLatin1String("\\'"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return QLatin1Char('\'') + szEscaped + QLatin1Char('\'');
+}
+
+// Nautilus 43 (Debian 12) takes menu items only from extensions; this one is
+// loaded by python3-nautilus. It shows the commands for any local selection
+// while the starter is there.
+QByteArray nautilusExtension(const QString &szStarter, const QString &szMarker)
+{
+    QString szCommands;
+    for (const CContextMenuCommand &stCommand : contextMenuCommands())
+        szCommands += QStringLiteral("    (%1, %2),\n").arg(stCommand.nCommand).arg(pythonString(stCommand.szLabel));
+    QString szText = markLine("#");
+    szText += QStringLiteral(R"(import os
+import subprocess
+
+import gi
+try:
+    gi.require_version('Nautilus', '4.0')
+except ValueError:
+    gi.require_version('Nautilus', '3.0')
+from gi.repository import GObject, Nautilus
+
+STARTER = %1
+MARKER = %5
+TITLE = %2
+ICON = %3
+COMMANDS = [
+%4]
+
+
+class VelmoContextMenu(GObject.GObject, Nautilus.MenuProvider):
+    def get_file_items(self, *args):
+        # Nautilus 43 passes the files alone, older ones the window first.
+        files = args[-1]
+        paths = [f.get_location().get_path() for f in files]
+        if not paths or None in paths or not os.access(STARTER, os.X_OK) or os.path.lexists(MARKER):
+            return []
+        top = Nautilus.MenuItem(name='VelmoContextMenu::menu', label=TITLE, icon=ICON)
+        menu = Nautilus.Menu()
+        top.set_submenu(menu)
+        for number, label in COMMANDS:
+            item = Nautilus.MenuItem(name='VelmoContextMenu::%d' % number, label=label, icon=ICON)
+            item.connect('activate', self.start, number, paths)
+            menu.append_item(item)
+        return [top]
+
+    def start(self, _item, number, paths):
+        subprocess.Popen([STARTER, '--no-wait', str(number)] + paths, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+)")
+                  .arg(pythonString(szStarter), pythonString(kMenuTitle), pythonString(kIconName), szCommands,
+                       pythonString(szMarker));
+    return szText.toUtf8();
+}
+
+// Dolphin's service menu: one file, the commands as its actions in a submenu.
+// A service menu in the user's folder is read only while it is executable.
+QByteArray dolphinServiceMenu(const QString &szStarter)
+{
+    QStringList stNames;
+    QString szActions;
+    for (const CContextMenuCommand &stCommand : contextMenuCommands()) {
+        const QString szName = QStringLiteral("velmo%1").arg(stCommand.nCommand);
+        stNames << szName;
+        const QString szExec = desktopExecArgument(szStarter) + QStringLiteral(" --no-wait %1 %F").arg(stCommand.nCommand);
+        szActions += QStringLiteral("\n[Desktop Action ") + szName + QStringLiteral("]\nName=") +
+            keyFileValue(stCommand.szLabel) + QStringLiteral("\nIcon=") + kIconName + QStringLiteral("\nExec=") +
+            keyFileValue(szExec) + QLatin1Char('\n');
+    }
+    QString szText = markLine("#");
+    szText += QStringLiteral("[Desktop Entry]\nType=Service\nMimeType=all/all;\n"
+                             "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\nX-KDE-Submenu=%1\nIcon=%2\nTryExec=%3\n"
+                             "Actions=%4;\n")
+                  .arg(keyFileValue(kMenuTitle), kIconName, keyFileValue(szStarter), stNames.join(QLatin1Char(';')));
+    return (szText + szActions).toUtf8();
+}
+
+// Nemo's actions: one file each, for any selection of files and folders, shown
+// while the starter is there.
+QByteArray nemoAction(const QString &szStarter, const CContextMenuCommand &stCommand)
+{
+    QString szStarterWord = shellQuoted(szStarter);
+    szStarterWord.replace(QLatin1Char('%'), QLatin1String("%%"));
+    QString szText = markLine("#");
+    szText += QStringLiteral("[Nemo Action]\nName=") + keyFileValue(stCommand.szLabel) + QStringLiteral("\nComment=") +
+        keyFileValue(kMenuTitle + QStringLiteral(": ") + stCommand.szLabel) + QStringLiteral("\nExec=") +
+        keyFileValue(szStarterWord) + QStringLiteral(" --no-wait %1 %F\n").arg(stCommand.nCommand) +
+        QStringLiteral("Icon-Name=") + kIconName +
+        QStringLiteral("\nSelection=notnone\nExtensions=any;\nQuote=double\nDependencies=") + keyFileValue(szStarter) +
+        QStringLiteral(";\n");
+    return szText.toUtf8();
+}
+
+// The content of a regular file of the user's at szPath (a link not followed);
+// none for anything else, or one too large to be the program's.
+std::optional<QByteArray> readRegularFile(const QString &szPath, EmEntryKind &emKind)
+{
+    emKind = EmEntryKind::None;
+    if (fileSystem().entryKind(szPath, emKind) != WinError::Success || emKind != EmEntryKind::File)
+        return std::nullopt;
+    QFile stFile(szPath);
+    if (!stFile.open(QIODevice::ReadOnly) || stFile.size() > kMaxEntrySize)
+        return std::nullopt;
+    return stFile.readAll();
+}
+
+bool isOwnEntry(const QByteArray &szContent)
+{
+    const int nLineEnd = szContent.indexOf('\n');
+    return szContent.left(nLineEnd < 0 ? szContent.size() : nLineEnd).contains(kEntryMark);
+}
+
+// Replaces or makes szPath with szContent only while what is there is still
+// szWas (none: nothing there), keeping the permissions it had (nMode), so a
+// file another program wrote meanwhile is not lost.
+int replaceIfUnchanged(const QString &szPath, const QByteArray &szContent, const std::optional<QByteArray> &szWas,
+                       QFile::Permissions nMode)
+{
+    QDir().mkpath(QFileInfo(szPath).absolutePath());
+    return replaceWholeFileBy(szPath, [&](const QString &szNew, const CEntryId &stMade) {
+        EmEntryKind emKind = EmEntryKind::None;
+        const std::optional<QByteArray> szNow = readRegularFile(szPath, emKind);
+        if (szWas ? szNow != szWas : emKind != EmEntryKind::None)
+            return int(WinError::EntryChanged);
+        const int nCode = fileSystem().writeFile(szNew, szContent, stMade);
+        if (nCode == WinError::Success && !QFile::setPermissions(szNew, nMode))
+            return int(WinError::AccessDenied);
+        return nCode;
+    });
+}
+
+// One file of the program's own: written when szContent is given, removed
+// otherwise; a file of the user's (or anything else) under its name stays.
+bool syncOwnFile(const QString &szPath, const std::optional<CFileManagerFile> &stFile)
+{
+    EmEntryKind emKind = EmEntryKind::None;
+    const std::optional<QByteArray> szWas = readRegularFile(szPath, emKind);
+    if (emKind == EmEntryKind::None && !stFile)
+        return true;
+    if (emKind != EmEntryKind::None && !(szWas && isOwnEntry(*szWas))) {
+        qWarning().noquote() << "context menu:" << szPath << "is not the program's own and stays as it is";
+        return false;
+    }
+    if (!stFile) {
+        const int nCode = fileSystem().removeIfProven(szPath, QStringLiteral("~velmo-entry-"), [](const QString &szAside) {
+            EmEntryKind emAside = EmEntryKind::None;
+            const std::optional<QByteArray> szAsideContent = readRegularFile(szAside, emAside);
+            return szAsideContent && isOwnEntry(*szAsideContent) ? int(WinError::Success) : int(WinError::EntryReplaced);
+        });
+        return nCode == WinError::Success;
+    }
+    const QFile::Permissions nMode = QFile::ReadOwner | QFile::WriteOwner |
+        (stFile->blExecutable ? QFile::ExeOwner : QFile::Permissions()) | QFile::ReadGroup | QFile::ReadOther;
+    if (szWas == stFile->szContent && QFileInfo(szPath).permissions().testFlag(QFile::ExeOwner) == stFile->blExecutable)
+        return true;
+    return replaceIfUnchanged(szPath, stFile->szContent, szWas, nMode) == WinError::Success;
+}
+
+// Thunar's uca.xml holds the user's actions too: only the program's are added
+// or removed. A user without one of their own reads the system's defaults, which
+// a new file of theirs would hide, so a new one begins with those.
+bool syncThunarActions(const QString &szStarter, bool blShown)
+{
+    const QString szConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (szConfig.isEmpty())
+        return false;
+    const QString szPath = szConfig + QStringLiteral("/Thunar/uca.xml");
+    EmEntryKind emKind = EmEntryKind::None;
+    const std::optional<QByteArray> szWas = readRegularFile(szPath, emKind);
+    if (emKind == EmEntryKind::None && !blShown)
+        return true;
+    if (emKind != EmEntryKind::None && !szWas) {
+        qWarning().noquote() << "context menu:" << szPath << "is not a regular file and stays as it is";
+        return false;
+    }
+    QByteArray szBase = szWas.value_or(QByteArray());
+    QFile::Permissions nMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (szWas) {
+        nMode = QFileInfo(szPath).permissions();
+    } else {
+        for (const QString &szSystem : QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation,
+                                                                 QStringLiteral("Thunar/uca.xml"))) {
+            QFile stSystem(szSystem);
+            if (szSystem != szPath && stSystem.size() <= kMaxEntrySize && stSystem.open(QIODevice::ReadOnly)) {
+                szBase = stSystem.readAll();
+                break;
+            }
+        }
+    }
+    const std::optional<QString> szMerged = mergeThunarActions(
+        QString::fromUtf8(szBase), blShown ? contextMenuCommands() : QList<CContextMenuCommand>(), szStarter);
+    if (!szMerged) {
+        qWarning().noquote() << "context menu:" << szPath << "is not a list of actions Thunar wrote and stays as it is";
+        return false;
+    }
+    if (szWas && szMerged->toUtf8() == *szWas)
+        return true;
+    return replaceIfUnchanged(szPath, szMerged->toUtf8(), szWas, nMode) == WinError::Success;
+}
+
+} // namespace
+
+QList<CContextMenuCommand> contextMenuCommands()
+{
+    return {{1, FileManagerEntries::tr("Rename files")},        {8, FileManagerEntries::tr("Rename folders")},
+            {2, FileManagerEntries::tr("Change file times")},   {16, FileManagerEntries::tr("Change folder times")},
+            {4, FileManagerEntries::tr("Extract file names")},  {32, FileManagerEntries::tr("Extract folder names")},
+            {64, FileManagerEntries::tr("Common settings")}};
+}
+
+QList<CFileManagerFile> fileManagerFiles(const QString &szStarter, const QString &szMarker)
+{
+    QList<CFileManagerFile> stFiles;
+    stFiles << CFileManagerFile{QStringLiteral("nautilus-python/extensions/velmo_context_menu.py"),
+                                nautilusExtension(szStarter, szMarker), false};
+    stFiles << CFileManagerFile{QStringLiteral("kio/servicemenus/com.tolvane.velmo.desktop"), dolphinServiceMenu(szStarter),
+                                true};
+    for (const CContextMenuCommand &stCommand : contextMenuCommands())
+        stFiles << CFileManagerFile{QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(stCommand.nCommand),
+                                    nemoAction(szStarter, stCommand), false};
+    return stFiles;
+}
+
+QString desktopExecArgument(const QString &szArgument)
+{
+    QString szQuoted;
+    for (const QChar c : szArgument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            szQuoted += QLatin1Char('\\');
+        szQuoted += c;
+    }
+    szQuoted.replace(QLatin1Char('%'), QLatin1String("%%"));
+    return QLatin1Char('"') + szQuoted + QLatin1Char('"');
+}
+
+QString shellQuoted(const QString &szArgument)
+{
+    QString szQuoted = szArgument;
+    szQuoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + szQuoted + QLatin1Char('\'');
+}
+
+int syncFileManagerEntries(const QString &szStarter, const QString &szMarker, bool blShown)
+{
+    // Entries that would start nothing are not written; those there stay.
+    if (blShown && !QFileInfo(szStarter).isExecutable())
+        return 0;
+    const QString szData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (szData.isEmpty())
+        return 1;
+    int nLeft = 0;
+    for (const CFileManagerFile &stFile : fileManagerFiles(szStarter, szMarker)) {
+        if (!syncOwnFile(szData + QLatin1Char('/') + stFile.szRelativePath,
+                         blShown ? std::optional<CFileManagerFile>(stFile) : std::nullopt))
+            ++nLeft;
+    }
+    if (!syncThunarActions(szStarter, blShown))
+        ++nLeft;
+    return nLeft;
+}
