@@ -4,6 +4,20 @@
 
 #include <QtGlobal>
 
+// What a file held when the program wrote it: 128 bits of a hash of its bytes,
+// keyed afresh by each process (BytesDigest), so the process that took it can
+// tell later whether the file still holds them, whatever became of the file it
+// was copied from. Unknown where none was taken.
+struct CBytesDigest
+{
+    quint64 low = 0;
+    quint64 high = 0;
+    bool known = false;
+
+    // Both known and the same.
+    bool matches(const CBytesDigest &st) const { return known && st.known && low == st.low && high == st.high; }
+};
+
 // Which entry a path led to at one moment: its device and inode, and its
 // creation time where the file system keeps one, since a freed inode number
 // is soon given to the next new entry. Creation times tick coarsely (a few
@@ -48,6 +62,10 @@ struct CEntryId
     // (stampsTellChangesAfter). On a file system keeping whole seconds (or FAT's
     // two) a write within the second of the run leaves every stamp as it was.
     bool stampsFine = false;
+    // Of a file a copy wrote, where its stamps may not prove it unchanged later
+    // (provesUnchanged): its bytes as written (IFileSystem::copyFile's lpMade).
+    // Not part of its identity: no comparison of entries looks at it.
+    CBytesDigest bytes;
 
     bool isNull() const { return inode == 0 && device == 0; }
     // On the same disk: by its UUID where both know it, else by the device number.

@@ -65,6 +65,26 @@ private:
     std::function<bool()> m_act;
 };
 
+// Stands in a file system whose stamps tick by the hour and that keeps no creation
+// times nor inode generations, and counts the entries set aside to be removed.
+class CAsideCountingFileSystem : public CNoBirthTimeFileSystem
+{
+public:
+    CAsideCountingFileSystem()
+        : CNoBirthTimeFileSystem(false, kHourNs)
+    {
+    }
+
+    std::atomic<int> setAside{0};
+
+protected:
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        ++setAside;
+        return CNoBirthTimeFileSystem::renameInFolder(fdDir, szName, szAside);
+    }
+};
+
 // Stands in a file system whose creation times tick in hundredths of a second, as
 // FAT's and exFAT's do, and that keeps no inode generations: a folder made again
 // on a freed inode within the tick gets the creation time the removed one had.
@@ -166,6 +186,8 @@ private slots:
     void copyChangedAfterItsLookIsKept();
     void copyChangedWithinTheTickIsKept_data();
     void copyChangedWithinTheTickIsKept();
+    void usersFileUnderTheCopysNameStaysPut_data();
+    void usersFileUnderTheCopysNameStaysPut();
     void copyOfAListedLinkIsUndoneWithinTheTick_data();
     void copyOfAListedLinkIsUndoneWithinTheTick();
     void copyWrittenWithinTheSecondOnSmallInodesIsKept_data();
@@ -1267,8 +1289,18 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept_data()
         QTest::newRow("large, untouched" + szOn) << blGenerations << "a>c" << big << "" << "1:";
         QTest::newRow("large, its last byte written" + szOn) << blGenerations << "a>c" << big << "write last" << changed;
         QTest::newRow("in a folder, written in place" + szOn) << blGenerations << "d>e" << QByteArray("A") << "write" << kept;
-        // Its source written since: the bytes no longer show the copy as the run made it.
-        QTest::newRow("its source written" + szOn) << blGenerations << "a>c" << QByteArray("A") << "source" << changed;
+        // The copy is judged by the bytes it was written with, not by its source now.
+        QTest::newRow("its source written" + szOn) << blGenerations << "a>c" << QByteArray("A") << "source" << "1:";
+        QTest::newRow("large, its source written" + szOn) << blGenerations << "a>c" << big << "source" << "1:";
+        QTest::newRow("its source removed" + szOn) << blGenerations << "a>c" << QByteArray("A") << "source removed"
+                                                   << "1:";
+        QTest::newRow("in a folder, its source written" + szOn)
+            << blGenerations << "d>e" << QByteArray("A") << "source" << "1:";
+        // A record without the digest (taken where none was) goes by the source as before.
+        QTest::newRow("its source written, no digest recorded" + szOn)
+            << blGenerations << "a>c" << QByteArray("A") << "source, no digest" << changed;
+        QTest::newRow("untouched, no digest recorded" + szOn)
+            << blGenerations << "a>c" << QByteArray("A") << "no digest" << "1:";
     }
     QTest::newRow("replaced by one as long (whole seconds, no generations)")
         << false << "a>c" << QByteArray("A") << "replace" << changed;
@@ -1278,7 +1310,8 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept()
 {
     // Where the file system's times tick coarsely (whole seconds), a copy written
     // to or made anew within the tick of the run keeps every stamp the run left:
-    // the undo deletes it only while its bytes are still its source's.
+    // the undo deletes it only while its bytes are still those the run wrote,
+    // whatever became of its source since.
     QFETCH(bool, generations);
     QFETCH(QString, row);
     QFETCH(QByteArray, source);
@@ -1303,8 +1336,20 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept()
         szChanged[szChanged.size() - 1] = 'Z';
         QFile file(szCopy);
         QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(szChanged.size() - 1) && file.write("Z") == 1);
-    } else if (change == "source") {
-        QVERIFY(TestFiles::writeInPlace(szSource, "Z"));
+    } else if (change.startsWith("source")) {
+        QByteArray szEdited = source;
+        szEdited[0] = 'Z';
+        if (change == "source removed")
+            QVERIFY(QFile::remove(szSource));
+        else
+            QVERIFY(TestFiles::writeInPlace(szSource, "Z"));
+        source = change == "source removed" ? QByteArray() : szEdited;
+    }
+    if (change.endsWith("no digest")) {
+        for (FileInfo &stItem : renameFileParam().undoStack.top()) {
+            QVERIFY(stItem.madeEntry.bytes.known);
+            stItem.madeEntry.bytes = CBytesDigest();
+        }
     }
 
     QVERIFY(undo());
@@ -1316,12 +1361,51 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept()
     if (result == "1:")
         QVERIFY(!QFileInfo::exists(szCopy));
     else
-        QCOMPARE(TestFiles::read(szCopy), change == "source" ? source : szChanged);
-    if (change != "source")
-        QCOMPARE(TestFiles::read(szSource), source);
+        QCOMPARE(TestFiles::read(szCopy), szChanged);
+    // The source, as the run left it or as its user changed it.
+    QCOMPARE(TestFiles::read(szSource), source);
     QVERIFY(renameFileParam().undoStack.isEmpty());
     if (!blReused)
         QSKIP("This file system never gave the freed inode to the next file");
+}
+
+void TestRenameUndo::usersFileUnderTheCopysNameStaysPut_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("file") << "a>c" << "out/c" << "3:Changed since the run; left untouched";
+    QTest::newRow("file in a copied folder")
+        << "d>e" << "out/e/x" << "3:Folder holds entries the copy did not make; they were kept";
+}
+
+void TestRenameUndo::usersFileUnderTheCopysNameStaysPut()
+{
+    // The user deletes the copy and saves a file of their own under its name, as
+    // long as it and within the same second, on a disk that keeps whole seconds,
+    // no creation times and no generations, the freed inode given to it: every
+    // stamp is the copy's. Its bytes tell it from the copy before anything is
+    // moved, so it is never set aside (where a disk cannot put it back, it would
+    // stay under another name).
+    QFETCH(QString, row);
+    QFETCH(QString, copy);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "d/x=AAAA"}));
+    CAsideCountingFileSystem coarse;
+    QVERIFY(renameRows({row}, 2));
+    TestFiles::OwnTimes stCopy, stMine;
+    QVERIFY(TestFiles::ownTimes(path(copy), stCopy));
+    QVERIFY(QFile::remove(path(copy)));
+    QVERIFY(TestFiles::write(path(copy), "mine"));
+    QVERIFY(TestFiles::putOwnTimes(path(copy), stCopy));
+    QVERIFY(TestFiles::ownTimes(path(copy), stMine));
+    QVERIFY(stMine.inode == stCopy.inode || coarse.giveFreedInode(stCopy.inode, stMine.inode));
+
+    QVERIFY(undo());
+    QTEST(result(row.section('>', 0, 0)), "result");
+    QCOMPARE(TestFiles::read(path(copy)), QByteArray("mine"));
+    QCOMPARE(coarse.setAside.load(), 0);
+    QCOMPARE(TestFiles::read(path("a")), QByteArray("AAAA"));
 }
 
 void TestRenameUndo::copyOfAListedLinkIsUndoneWithinTheTick_data()
@@ -1359,14 +1443,16 @@ void TestRenameUndo::copyOfAListedLinkIsUndoneWithinTheTick()
 void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept_data()
 {
     QTest::addColumn<bool>("overlay");
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("written"); // within the second of the run: "copy", its "source", or nothing
     QTest::addColumn<QString>("result");
 
     for (const bool blOverlay : {false, true}) {
         const QByteArray szOn = blOverlay ? " (overlay on ext4, 128-byte inodes)" : " (ext4, 128-byte inodes)";
-        QTest::newRow("untouched" + szOn) << blOverlay << false << "1:";
-        QTest::newRow("written in place, as long" + szOn) << blOverlay << true
+        QTest::newRow("untouched" + szOn) << blOverlay << "" << "1:";
+        QTest::newRow("written in place, as long" + szOn) << blOverlay << "copy"
                                                           << "3:Changed since the run; left untouched";
+        // The copy holds the bytes it was written with: its source's edit is not its own.
+        QTest::newRow("its source written in place, as long" + szOn) << blOverlay << "source" << "1:";
     }
 }
 
@@ -1375,7 +1461,7 @@ void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept()
     // The copy written over at once, as long as it was: within the second of the
     // run, as a whole-second file system tells it, every stamp stays.
     QFETCH(bool, overlay);
-    QFETCH(bool, written);
+    QFETCH(QString, written);
     const CSmallInodeMount mount(overlay);
     if (!mount.isMounted(overlay))
         QSKIP("No loop or overlay mount possible here (it takes root)");
@@ -1383,14 +1469,14 @@ void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept()
     QVERIFY(m_dir->isValid());
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
     QVERIFY(renameRows({"a>c"}, 2));
-    if (written)
-        QVERIFY(TestFiles::writeInPlace(path("out/c"), "Z"));
+    if (!written.isEmpty())
+        QVERIFY(TestFiles::writeInPlace(path(written == "copy" ? "out/c" : "a"), "Z"));
 
     QVERIFY(undo());
     QTEST(result("a"), "result");
-    QCOMPARE(TestFiles::read(path("a")), QByteArray("A"));
-    QCOMPARE(TestFiles::read(path("out/c")), written ? QByteArray("Z") : QByteArray());
-    QCOMPARE(QFileInfo::exists(path("out/c")), written);
+    QCOMPARE(TestFiles::read(path("a")), written == "source" ? QByteArray("Z") : QByteArray("A"));
+    QCOMPARE(TestFiles::read(path("out/c")), written == "copy" ? QByteArray("Z") : QByteArray());
+    QCOMPARE(QFileInfo::exists(path("out/c")), written == "copy");
 }
 
 void TestRenameUndo::copyOfTheLongestNameIsUndone()
@@ -1540,10 +1626,11 @@ void TestRenameUndo::stoppedUndoKeepsTheRest()
 }
 
 // Stands in a file system whose stamps cannot tell a later write (they tick by
-// the hour, or as nTickNs gives), so every copy is compared with its source before
-// it goes, and stops the undo as the cancel button pressed during the comparison
-// of a copy of a file named szSource would: when the comparison asks the nth time
-// whether to go on, that is once n - 1 of its pieces are read. Given
+// the hour, or as nTickNs gives), so the bytes of every copy are read before it
+// goes (at its name, then set aside), and stops the undo as the cancel button
+// pressed while a copy named szCopy is read would: when the reads of its bytes
+// have asked the nth time whether to go on (a file of k pieces asks k + 1 times
+// at its name, then as often set aside). Given
 // blRenamesMove, every rename moves the change time of what it renamed a second
 // on, as a file system keeping whole seconds does once a second has passed: the
 // program's own renames are then all that moves it. Given writeAtStop, the user
@@ -1553,11 +1640,11 @@ void TestRenameUndo::stoppedUndoKeepsTheRest()
 class CStopInComparisonFileSystem : public CNoBirthTimeFileSystem
 {
 public:
-    CStopInComparisonFileSystem(FileInfoOperator &stWorker, const QString &szSource, qint64 nTickNs = kHourNs,
+    CStopInComparisonFileSystem(FileInfoOperator &stWorker, const QString &szCopy, qint64 nTickNs = kHourNs,
                                 bool blRenamesMove = false)
         : CNoBirthTimeFileSystem(true, nTickNs)
         , m_worker(stWorker)
-        , m_source(szSource)
+        , m_copy(szCopy)
         , m_renamesMove(blRenamesMove)
     {
     }
@@ -1578,12 +1665,12 @@ public:
             id.changeNs += m_renames.value(id.inode) * kSecondNs;
         return id;
     }
-    int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
-                     const std::function<bool()> &fnKeepGoing) override
+    int bytesDigest(const QString &szPath, CBytesDigest &stDigest, const std::function<bool()> &fnKeepGoing) override
     {
-        if (QFileInfo(szOther).fileName() != m_source || stopAt == 0)
-            return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, fnKeepGoing);
-        return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, [&]() {
+        const QString szName = QFileInfo(szPath).fileName();
+        if ((szName != m_copy && !szName.startsWith(m_copy + "~velmo-undo-")) || stopAt == 0)
+            return CNoBirthTimeFileSystem::bytesDigest(szPath, stDigest, fnKeepGoing);
+        return CNoBirthTimeFileSystem::bytesDigest(szPath, stDigest, [&]() {
             if (++asks == stopAt) {
                 m_worker.disableOperation();
                 m_fine = writeAtStop && TestFiles::writeInPlace(szPath, "Z");
@@ -1617,7 +1704,7 @@ private:
     }
 
     FileInfoOperator &m_worker;
-    QString m_source;
+    QString m_copy;
     bool m_renamesMove;
     std::atomic<bool> m_fine{false};
     mutable std::mutex m_mutex; // the worker renames, the test looks
@@ -1629,9 +1716,12 @@ void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack_data()
     QTest::addColumn<QString>("row"); // of the large copy, run first and so undone last
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("copy");
+    QTest::addColumn<int>("stopAt"); // its bytes read at its name ask 17 times, then as often set aside
 
-    QTest::newRow("file") << "a>c" << "a" << "out/c";
-    QTest::newRow("file in a copied folder") << "f>g" << "f/x" << "out/g/x";
+    QTest::newRow("file, at its name") << "a>c" << "a" << "out/c" << 3;
+    QTest::newRow("file in a copied folder, at its name") << "f>g" << "f/x" << "out/g/x" << 3;
+    QTest::newRow("file, set aside") << "a>c" << "a" << "out/c" << 20;
+    QTest::newRow("file in a copied folder, set aside") << "f>g" << "f/x" << "out/g/x" << 20;
 }
 
 void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack()
@@ -1643,20 +1733,21 @@ void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack()
     QFETCH(QString, row);
     QFETCH(QString, source);
     QFETCH(QString, copy);
+    QFETCH(int, stopAt);
     const QByteArray big(1 << 20, 'L'); // sixteen pieces
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"b=B", "f/"}));
     QVERIFY(TestFiles::write(path(source), big));
     const QStringList stBefore = TestFiles::tree(m_dir->path());
-    CStopInComparisonFileSystem coarse(*m_worker, QFileInfo(source).fileName());
+    CStopInComparisonFileSystem coarse(*m_worker, QFileInfo(copy).fileName());
     QVERIFY(renameRows({row, "b>d"}, 2));
 
-    coarse.stopAt = 3;
+    coarse.stopAt = stopAt;
     QVERIFY(undo());
     QVERIFY(!QFileInfo::exists(path("out/d")));
     QCOMPARE(TestFiles::read(path(copy)), big);
     QCOMPARE(TestFiles::tree(path("out")).filter("~velmo-undo-"), QStringList());
     // The comparison ended at the first look after the stop.
-    QCOMPARE(coarse.asks, 3);
+    QCOMPARE(coarse.asks, stopAt);
     QCOMPARE(result("b"), QStringLiteral("1:"));
     QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("3:用户取消"));
     QCOMPARE(m_worker->processedCount(), 2);
@@ -1723,14 +1814,15 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
     QVERIFY(TestFiles::write(path(source), big));
     const QStringList stBefore = TestFiles::tree(m_dir->path());
     // On the mounts the stamps are the real ones, in whole seconds.
-    CStopInComparisonFileSystem fs(*m_worker, QFileInfo(source).fileName(),
+    CStopInComparisonFileSystem fs(*m_worker, QFileInfo(copy).fileName(),
                                    blStandIn ? CNoBirthTimeFileSystem::kHourNs : 0, blStandIn);
     QVERIFY(renameRows({row, "b>d"}, 2));
     // A second on, the undo's renames stamp the copy with a later change time.
     if (!blStandIn)
         QTRY_VERIFY(TestFiles::changeTimePassed(path(copy)));
 
-    fs.stopAt = 3;
+    // Within the bytes read once it is set aside, past the 17 asks at its name.
+    fs.stopAt = 20;
     fs.writeAtStop = edited == "at the stop";
     QVERIFY(undo());
     const QString szRow = row.section('>', 0, 0);
