@@ -126,7 +126,10 @@ struct CEntryId
     }
     // Whether this entry, read now at the path where stThen was read (the disk
     // perhaps mounted again since), is that entry: on another disk it is Other;
-    // where the disk is not known and its device number changed, UnknownDisk. Where
+    // where the disk is not known and its device number changed, UnknownDisk, and
+    // so where this disk forgets numbers and the one stThen was read on keeps
+    // them (what it holds proves nothing there: a mount that names the disk may
+    // be another's). Where
     // the disk keeps its numbers, the identity tells (operator==). Where it does
     // not, the name is all that leads to it: another kind or creation time is
     // Other; a folder of the same kind is Same (a move back of it replaces

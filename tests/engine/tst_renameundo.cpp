@@ -6,6 +6,7 @@
 #include "FileTableLayout.h"
 #include "IFileSystem.h"
 #include "OperParamStore.h"
+#include "VolumeIdentity.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
@@ -16,6 +17,7 @@
 #include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
+#include "support/StandInMounts.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 #include <atomic>
@@ -171,6 +173,8 @@ private slots:
     void undoneOnADiskMountedAgain();
     void undoneOnARealStickPluggedInAgain_data();
     void undoneOnARealStickPluggedInAgain();
+    void fuseMountNamingTheDiskIsNotTakenForIt_data();
+    void fuseMountNamingTheDiskIsNotTakenForIt();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -947,6 +951,59 @@ void TestRenameUndo::undoneOnARealStickPluggedInAgain()
     QVERIFY(renameFileParam().undoStack.isEmpty());
     QCOMPARE(m_worker->failedCount(), 0);
     m_dir.reset(new QTemporaryDir);
+}
+
+void TestRenameUndo::fuseMountNamingTheDiskIsNotTakenForIt_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("made"); // what the run left, where she puts her file
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("in place") << 0 << "c" << "c";
+    QTest::newRow("move") << 1 << "out/c" << "out/c";
+    QTest::newRow("copy") << 2 << "out/c" << "a";
+}
+
+void TestRenameUndo::fuseMountNamingTheDiskIsNotTakenForIt()
+{
+    // The run goes on a disk of numbers that last. Then another user, where FUSE
+    // mounts may be shared (user_allow_other), mounts a folder of hers whose
+    // source names that disk's device, and puts a file of hers, as long as the
+    // run's and with its times, where the run left its entry: the mount table
+    // gives the test's folder as her mount. Her mount only claims the disk: it
+    // gets no UUID, and an entry on a disk that forgets numbers is not proven
+    // against a record taken where they last. Her file stays as it is, and the
+    // undo waits for the disk.
+    QFETCH(int, mode);
+    QFETCH(QString, made);
+    const quint64 nDisk = StandInMounts::deviceOf(m_dir->path());
+    const QString szNode = StandInMounts::blockDeviceNode(nDisk);
+    if (szNode.isEmpty())
+        QSKIP("No block device here");
+    QTemporaryDir byUuid;
+    QVERIFY(byUuid.isValid() && QFile::link(szNode, byUuid.filePath("7E4D-0A11")));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "out/"}));
+    {
+        const VolumeIdentity::CMountTableStandIn disk({StandInMounts::mountLine(nDisk, "/", "ext4", szNode)},
+                                                      byUuid.path());
+        QVERIFY(renameRows({"a>c"}, mode));
+    }
+    TestFiles::OwnTimes stTimes;
+    QVERIFY(TestFiles::ownTimes(path(made), stTimes));
+    QVERIFY(QFile::remove(path(made)));
+    QVERIFY(TestFiles::write(path(made), "hers"));
+    QVERIFY(TestFiles::putOwnTimes(path(made), stTimes));
+    const QStringList stHers = TestFiles::tree(m_dir->path());
+
+    const VolumeIdentity::CMountTableStandIn hers({StandInMounts::mountLine(nDisk, "/", "fuse.sshfs", szNode)},
+                                                  byUuid.path());
+    QVERIFY(undo());
+    QFETCH(QString, key);
+    QCOMPARE(result(key), QStringLiteral("3:The disk's device number changed and its identity cannot be read, so "
+                                         "nothing proves it is the disk of the run; left untouched, the undo can "
+                                         "be tried again"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), stHers);
+    QCOMPARE(renameFileParam().undoStack.size(), 1);
 }
 
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()
