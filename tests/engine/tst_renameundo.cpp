@@ -173,6 +173,8 @@ private slots:
     void undoneOnADiskMountedAgain();
     void undoneOnARealStickPluggedInAgain_data();
     void undoneOnARealStickPluggedInAgain();
+    void copyOnARealStickIsJudgedByItsOwnBytes_data();
+    void copyOnARealStickIsJudgedByItsOwnBytes();
     void fuseMountNamingTheDiskIsNotTakenForIt_data();
     void fuseMountNamingTheDiskIsNotTakenForIt();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
@@ -950,6 +952,60 @@ void TestRenameUndo::undoneOnARealStickPluggedInAgain()
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
     QVERIFY(renameFileParam().undoStack.isEmpty());
     QCOMPARE(m_worker->failedCount(), 0);
+    m_dir.reset(new QTemporaryDir);
+}
+
+void TestRenameUndo::copyOnARealStickIsJudgedByItsOwnBytes_data()
+{
+    QTest::addColumn<bool>("exfat"); // else FAT
+    QTest::addColumn<QString>("change"); // after the run, within its stamps' tick
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("undone");
+
+    for (const bool blExFat : {true, false}) {
+        const QByteArray szOn = blExFat ? " (exFAT)" : " (FAT)";
+        QTest::newRow("its source written" + szOn) << blExFat << "source written" << QStringList{"a=ZAAA", "out/"}
+                                                   << true;
+        QTest::newRow("its source removed" + szOn) << blExFat << "source removed" << QStringList{"out/"} << true;
+        // Neither the no-replace rename nor hard links there: a file set aside
+        // would stay under another name.
+        QTest::newRow("the user's file under its name" + szOn)
+            << blExFat << "theirs" << QStringList{"a=AAAA", "out/", "out/c=mine"} << false;
+    }
+}
+
+void TestRenameUndo::copyOnARealStickIsJudgedByItsOwnBytes()
+{
+    // On a stick (whole seconds, or two, and numbers that do not last) the undo
+    // of a copy goes by the bytes it was written with: an edit or the removal of
+    // its source does not keep it, and a file of the user's saved under its name,
+    // as long and with its times, stays there untouched.
+    QFETCH(bool, exfat);
+    QFETCH(QString, change);
+    CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
+    if (!stick.isMounted())
+        QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
+    m_dir.reset(new QTemporaryDir(stick.path() + QStringLiteral("/velmo-undo-XXXXXX")));
+    QVERIFY(m_dir->isValid());
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "out/"}));
+    QVERIFY(renameRows({"a>c"}, 2));
+    if (change == "source written") {
+        QVERIFY(TestFiles::writeInPlace(path("a"), "Z"));
+    } else if (change == "source removed") {
+        QVERIFY(QFile::remove(path("a")));
+    } else {
+        TestFiles::OwnTimes stTimes;
+        QVERIFY(TestFiles::ownTimes(path("out/c"), stTimes));
+        QVERIFY(QFile::remove(path("out/c")));
+        QVERIFY(TestFiles::write(path("out/c"), "mine"));
+        QVERIFY(TestFiles::putOwnTimes(path("out/c"), stTimes));
+    }
+
+    QVERIFY(undo());
+    QFETCH(bool, undone);
+    QCOMPARE(result("a").startsWith("1:"), undone);
+    QFETCH(QStringList, after);
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
     m_dir.reset(new QTemporaryDir);
 }
 
