@@ -45,7 +45,7 @@ CBytesProof CBytesProof::forMade(const CEntryId &stMade, const std::function<QSt
     CBytesProof stProof;
     if (stMade.provesUnchanged())
         return stProof;
-    if (stMade.bytes.known)
+    if (stMade.bytes.isKnown())
         stProof.digest = stMade.bytes;
     else
         stProof.sameAs = fnSource();
@@ -57,7 +57,7 @@ int CBytesProof::check(const QString &szPath, const std::function<bool()> &fnKee
     IFileSystem &fs = fileSystem();
     bool blSame = !isNeeded();
     int nCode = WinError::Success;
-    if (digest.known) {
+    if (digest.isKnown()) {
         CBytesDigest stNow;
         nCode = fs.bytesDigest(szPath, stNow, fnKeepGoing);
         blSame = stNow.matches(digest);

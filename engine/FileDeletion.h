@@ -19,7 +19,7 @@ struct CBytesProof
     // What proves the entry a run made (stMade as the run recorded it, copied from
     // what fnSource names, asked only where that is what proves it) unchanged.
     static CBytesProof forMade(const CEntryId &stMade, const std::function<QString()> &fnSource);
-    bool isNeeded() const { return digest.known || !sameAs.isEmpty(); }
+    bool isNeeded() const { return digest.isKnown() || !sameAs.isEmpty(); }
     // 0 when the entry at szPath holds those bytes, EntryChanged when it does not
     // (or cannot be read), 1223 when fnKeepGoing said no before a piece.
     int check(const QString &szPath, const std::function<bool()> &fnKeepGoing) const;

@@ -43,7 +43,6 @@ CBytesDigest CDigester::digest() const
     CBytesDigest stDigest;
     stDigest.low = stHash.low64;
     stDigest.high = stHash.high64;
-    stDigest.known = true;
     return stDigest;
 }
 

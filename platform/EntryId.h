@@ -7,15 +7,16 @@
 // What a file held when the program wrote it: 128 bits of a hash of its bytes,
 // keyed afresh by each process (BytesDigest), so the process that took it can
 // tell later whether the file still holds them, whatever became of the file it
-// was copied from. Unknown where none was taken.
+// was copied from. All zero where none was taken (and where one came out so,
+// which is as good as never: it then proves nothing, as none does).
 struct CBytesDigest
 {
     quint64 low = 0;
     quint64 high = 0;
-    bool known = false;
 
+    bool isKnown() const { return (low | high) != 0; }
     // Both known and the same.
-    bool matches(const CBytesDigest &st) const { return known && st.known && low == st.low && high == st.high; }
+    bool matches(const CBytesDigest &st) const { return isKnown() && low == st.low && high == st.high; }
 };
 
 // Which entry a path led to at one moment: its device and inode, and its

@@ -1460,7 +1460,7 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept()
     }
     if (change.endsWith("no digest")) {
         for (FileInfo &stItem : renameFileParam().undoStack.top()) {
-            QVERIFY(stItem.madeEntry.bytes.known);
+            QVERIFY(stItem.madeEntry.bytes.isKnown());
             stItem.madeEntry.bytes = CBytesDigest();
         }
     }
