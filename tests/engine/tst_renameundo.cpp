@@ -967,8 +967,8 @@ void TestRenameUndo::copyOnARealStickIsJudgedByItsOwnBytes_data()
         QTest::newRow("its source written" + szOn) << blExFat << "source written" << QStringList{"a=ZAAA", "out/"}
                                                    << true;
         QTest::newRow("its source removed" + szOn) << blExFat << "source removed" << QStringList{"out/"} << true;
-        // Neither the no-replace rename nor hard links there: a file set aside
-        // would stay under another name.
+        // Neither the no-replace rename nor hard links there: the user's file is
+        // told by its bytes where it stands.
         QTest::newRow("the user's file under its name" + szOn)
             << blExFat << "theirs" << QStringList{"a=AAAA", "out/", "out/c=mine"} << false;
     }
@@ -1499,8 +1499,8 @@ void TestRenameUndo::usersFileUnderTheCopysNameStaysPut()
     // long as it and within the same second, on a disk that keeps whole seconds,
     // no creation times and no generations, the freed inode given to it: every
     // stamp is the copy's. Its bytes tell it from the copy before anything is
-    // moved, so it is never set aside (where a disk cannot put it back, it would
-    // stay under another name).
+    // moved, so it is never set aside (were its name taken meanwhile, it would
+    // stay under another).
     QFETCH(QString, row);
     QFETCH(QString, copy);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "d/x=AAAA"}));
