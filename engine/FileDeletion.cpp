@@ -9,8 +9,9 @@
 
 namespace {
 
-// Whether the entry set aside at szAside is still stChecked as the caller found it;
-// 1223 when stopped before its bytes were compared through.
+// Whether the entry at szAside (set aside, or still under its name) is still
+// stChecked as the caller found it; 1223 when stopped before its bytes were
+// compared through.
 int checkAside(const QString &szAside, const CEntryId &stChecked, const CBytesProof &stBytes,
                const std::function<bool()> &fnKeepGoing)
 {
@@ -76,7 +77,7 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
     // not hold them stays under its name (the one set aside is read again, as a
     // write may come in between).
     if (stBytes.isNeeded()) {
-        const int nBefore = stBytes.check(szPath, fnKeepGoing);
+        const int nBefore = checkAside(szPath, stChecked, stBytes, fnKeepGoing);
         if (nBefore != WinError::Success)
             return nBefore;
     }
