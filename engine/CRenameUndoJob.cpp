@@ -16,7 +16,8 @@
 namespace {
 
 // What a file copy read: the copy of a listed link holds the bytes of the file it
-// leads to, so its bytes are compared with that file's.
+// leads to, so where the run's record holds no digest of them, its bytes are
+// compared with that file's.
 QString copiedFrom(const FileInfo &stInfo)
 {
     QString szReal;
@@ -135,7 +136,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     CEntryId id;
     if (blCopy) {
         // Deleted only while it holds what the copy wrote and nobody changed it since:
-        // where the stamps cannot tell, while its bytes are still its source's.
+        // where the stamps cannot tell, while its bytes are still those written.
         const int nCode = fileSystem().madeEntryId(szNow, id);
         if (nCode != WinError::Success)
             return nCode;
@@ -144,7 +145,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
             return nProof;
         if (!id.isUnchanged(stInfo.madeEntry))
             return kChangedSince;
-        return deleteIfStill(szNow, id, stInfo.madeEntry.provesUnchanged() ? QString() : copiedFrom(stInfo),
+        return deleteIfStill(szNow, id, CBytesProof::forMade(stInfo.madeEntry, [&]() { return copiedFrom(stInfo); }),
                              m_context.keepGoing, &m_putBack);
     }
     const int nCode = fileSystem().entryId(szNow, id);

@@ -9,25 +9,19 @@
 
 namespace {
 
-// Whether the entry set aside at szAside is still stChecked as the caller found it;
-// 1223 when stopped before its bytes were compared through.
-int checkAside(const QString &szAside, const CEntryId &stChecked, const QString &szSameAs,
+// Whether the entry at szAside (set aside, or still under its name) is still
+// stChecked as the caller found it; 1223 when stopped before its bytes were
+// compared through.
+int checkAside(const QString &szAside, const CEntryId &stChecked, const CBytesProof &stBytes,
                const std::function<bool()> &fnKeepGoing)
 {
-    IFileSystem &fs = fileSystem();
     // The rename moves the change time: the same entry, holding what it held, is what counts now.
     CEntryId stAside;
-    if (fs.madeEntryId(szAside, stAside) != WinError::Success || stAside != stChecked)
+    if (fileSystem().madeEntryId(szAside, stAside) != WinError::Success || stAside != stChecked)
         return WinError::EntryReplaced;
     if (!stAside.holdsWrite(stChecked))
         return WinError::EntryChanged;
-    if (szSameAs.isEmpty())
-        return WinError::Success;
-    bool blSame = false;
-    const int nCompared = fs.sameContents(szAside, szSameAs, blSame, fnKeepGoing);
-    if (nCompared == WinError::Cancelled)
-        return nCompared;
-    return nCompared == WinError::Success && blSame ? int(WinError::Success) : int(WinError::EntryChanged);
+    return stBytes.check(szAside, fnKeepGoing);
 }
 
 // Notes the change time that the renames aside and back gave the entry put back at
@@ -47,9 +41,46 @@ void notePutBack(const QString &szPath, const CEntryId &stChecked, CTimesRenewal
 
 } // namespace
 
-int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs,
+CBytesProof CBytesProof::forMade(const CEntryId &stMade, const std::function<QString()> &fnSource)
+{
+    CBytesProof stProof;
+    if (stMade.provesUnchanged())
+        return stProof;
+    if (stMade.bytes.isKnown())
+        stProof.digest = stMade.bytes;
+    else
+        stProof.sameAs = fnSource();
+    return stProof;
+}
+
+int CBytesProof::check(const QString &szPath, const std::function<bool()> &fnKeepGoing) const
+{
+    IFileSystem &fs = fileSystem();
+    bool blSame = !isNeeded();
+    int nCode = WinError::Success;
+    if (digest.isKnown()) {
+        CBytesDigest stNow;
+        nCode = fs.bytesDigest(szPath, stNow, fnKeepGoing);
+        blSame = stNow.matches(digest);
+    } else if (!sameAs.isEmpty()) {
+        nCode = fs.sameContents(szPath, sameAs, blSame, fnKeepGoing);
+    }
+    if (nCode == WinError::Cancelled)
+        return nCode;
+    return nCode == WinError::Success && blSame ? int(WinError::Success) : int(WinError::EntryChanged);
+}
+
+int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytesProof &stBytes,
                   const std::function<bool()> &fnKeepGoing, CTimesRenewals *lpPutBack)
 {
+    // What its bytes decide is decided before anything moves: an entry that does
+    // not hold them stays under its name (the one set aside is read again, as a
+    // write may come in between).
+    if (stBytes.isNeeded()) {
+        const int nBefore = checkAside(szPath, stChecked, stBytes, fnKeepGoing);
+        if (nBefore != WinError::Success)
+            return nBefore;
+    }
     bool blAside = false;
     int nChecked = WinError::Success;
     QString szLeftAt;
@@ -58,7 +89,7 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
         szPath, QStringLiteral("~velmo-undo-"),
         [&](const QString &szAside) {
             blAside = true;
-            nChecked = checkAside(szAside, stChecked, szSameAs, fnKeepGoing);
+            nChecked = checkAside(szAside, stChecked, stBytes, fnKeepGoing);
             return nChecked;
         },
         &szLeftAt, &blTaken);
@@ -77,5 +108,5 @@ void deleteHeldIfAt(const QString &szPath, IHeldFile &stHeld)
     CEntryId stId;
     if (stHeld.isAt(szPath, blAt) != WinError::Success || !blAt || stHeld.identity(stId) != WinError::Success)
         return;
-    deleteIfStill(szPath, stId, QString());
+    deleteIfStill(szPath, stId, CBytesProof());
 }

@@ -1,15 +1,37 @@
 #pragma once
 
+#include "EntryId.h"
+
 #include <QString>
 #include <functional>
 
-struct CEntryId;
 class CTimesRenewals;
+
+// What the bytes of an entry to be deleted must be, where its stamps cannot prove
+// it unchanged: those a copy took the digest of as it wrote them (CEntryId::bytes),
+// or, for a record of a copy that took none, those of the entry it was copied from
+// as that is now (a link's target). Neither: the stamps prove it.
+struct CBytesProof
+{
+    CBytesDigest digest;
+    QString sameAs;
+
+    // What proves the entry a run made (stMade as the run recorded it, copied from
+    // what fnSource names, asked only where that is what proves it) unchanged.
+    static CBytesProof forMade(const CEntryId &stMade, const std::function<QString()> &fnSource);
+    bool isNeeded() const { return digest.isKnown() || !sameAs.isEmpty(); }
+    // 0 when the entry at szPath holds those bytes, EntryChanged when it does not
+    // (or cannot be read), 1223 when fnKeepGoing said no before a piece.
+    int check(const QString &szPath, const std::function<bool()> &fnKeepGoing) const;
+};
+
 // Deletes the entry at szPath (a file, a link as it is, a folder while empty) only
 // while it is the entry stChecked (the same entry, CEntryId ==) that the caller
-// found there, holding the size and last-write time it had then and, given
-// szSameAs, the bytes (a link's target) of the entry there. It is proven set
-// aside under a name of its own (IFileSystem::removeIfProven, "name~velmo-undo-…"):
+// found there, holding the size and last-write time it had then and the bytes
+// stBytes asks for. Those are looked at first where it stands: an entry that
+// does not hold them is left under its name, never moved (WinError::EntryChanged;
+// a stop there moves nothing either). It is proven set aside under a name of its
+// own (IFileSystem::removeIfProven, "name~velmo-undo-…"), its bytes read again there:
 // another entry put in its place since the caller looked is never deleted, but put
 // back (WinError::EntryReplaced), and so is one written to since
 // (WinError::EntryChanged). The comparison of the bytes asks fnKeepGoing (when
@@ -19,7 +41,7 @@ class CTimesRenewals;
 // failed otherwise (WinError::EntryLeftAside). The renames aside and back
 // move the change time of an entry put back as it was found: lpPutBack, when
 // given, notes that move, so records of the entry can follow it.
-int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QString &szSameAs,
+int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytesProof &stBytes,
                   const std::function<bool()> &fnKeepGoing = {}, CTimesRenewals *lpPutBack = nullptr);
 
 class IHeldFile;

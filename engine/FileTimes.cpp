@@ -69,6 +69,8 @@ CEntryId CTimesRenewals::renewed(const CEntryId &stMade) const
             break;
         id = it->after;
     }
+    // The program's own changes leave the bytes: what they were written with still holds.
+    id.bytes = stMade.bytes;
     return id;
 }
 

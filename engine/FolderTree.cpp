@@ -181,12 +181,12 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
                 return;
         }
         // Only while empty, and only the folder made.
-        deleteIfStill(szPath, id, QString());
+        deleteIfStill(szPath, id, CBytesProof());
     } else {
         // At the top, the listed link to a folder copied as a link: its source is the link itself.
         const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
-        const QString szSameAs = it->provesUnchanged() ? QString() : szFrom;
-        const int nDeleted = deleteIfStill(szPath, id, szSameAs, stRun.keepGoing, stRun.putBack);
+        const CBytesProof stBytes = CBytesProof::forMade(*it, [&]() { return szFrom; });
+        const int nDeleted = deleteIfStill(szPath, id, stBytes, stRun.keepGoing, stRun.putBack);
         const bool blKept = nDeleted == kReplacedSince || nDeleted == kChangedSince;
         stRun.stopped = stRun.stopped || nDeleted == WinError::Cancelled;
         stRun.foreignKept = stRun.foreignKept || blKept;

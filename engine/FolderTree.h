@@ -32,8 +32,9 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
 
 // Deletes of szDir what a folder copy of szSource made there (stMade) and nothing
 // else: an entry is deleted only while it is the one made under its path, as it
-// was made (where its stamps cannot tell, with the bytes of its source in
-// szSource), and a folder is walked only when it is. 0 when all of it is gone, 2 when nothing is
+// was made (where its stamps cannot tell, with the bytes it was written with, or
+// where its record holds no digest of them, those of its source in szSource),
+// and a folder is walked only when it is. 0 when all of it is gone, 2 when nothing is
 // there, kReplacedSince when szDir is not the copy made, kForeignKept when
 // entries the copy did not make were kept (with the folders holding them), -1
 // when a deletion failed and szDir is still there, 1223 when stopped (also within

@@ -1,5 +1,6 @@
 #include "CLinuxFileSystem.h"
 
+#include "BytesDigest.h"
 #include "CMadeEntry.h"
 #include "ContentCompare.h"
 #include "EntryIdentity.h"
@@ -616,6 +617,19 @@ int CLinuxFileSystem::sameContents(const QString &szPath, const QString &szOther
     const int nCode = ContentCompare::sameBytes(fdA, fdB, blSame, fnKeepGoing);
     ::close(fdA);
     ::close(fdB);
+    return nCode;
+}
+
+int CLinuxFileSystem::bytesDigest(const QString &szPath, CBytesDigest &stDigest,
+                                  const std::function<bool()> &fnKeepGoing)
+{
+    stDigest = CBytesDigest();
+    struct stat st;
+    const int fd = ContentCompare::openRegular(encode(szPath), st);
+    if (fd < 0)
+        return errno == EINVAL || errno == ELOOP ? int(WinError::Success) : lastCode();
+    const int nCode = BytesDigest::ofOpenFile(fd, stDigest, fnKeepGoing);
+    ::close(fd);
     return nCode;
 }
 

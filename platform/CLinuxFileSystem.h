@@ -5,6 +5,9 @@
 
 class CMadeEntry;
 struct stat;
+namespace BytesDigest {
+class CDigester;
+}
 
 // IFileSystem on Linux: no-clobber renames and copies (renameat2, O_EXCL), never a
 // check followed by an act.
@@ -29,6 +32,8 @@ public:
     int madeEntryId(const QString &szPath, CEntryId &stId) override;
     int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                      const std::function<bool()> &fnKeepGoing = {}) override;
+    int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
+                    const std::function<bool()> &fnKeepGoing = {}) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
@@ -65,9 +70,10 @@ protected:
     // Reads a link's target into lpBuffer as readlink does (the bytes read, at most
     // nSize, or -1 with errno set): tests rewrite the link just before.
     virtual qint64 readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize);
-    // Copies the bytes of one open file into another (false with errno set):
-    // tests replace the target meanwhile and fail the write.
-    virtual bool copyBytes(int fdIn, int fdOut);
+    // Copies the bytes of one open file into another (false with errno set),
+    // adding them to lpDigester when given: tests replace the target meanwhile
+    // and fail the write.
+    virtual bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester);
     // Makes szDst in fdDstDir a hard link of szSrc in fdSrcDir as linkat does (0,
     // or -1 with errno set; AT_FDCWD for paths): tests replace the new link
     // before the source goes, or stand in file systems that make none.
@@ -120,6 +126,9 @@ private:
     // Gives the whole copy fdOut (at szStage where it has a name) the name
     // szName in fdDir, replacing nothing: 0, or the code.
     int nameCopy(int fdDir, const QByteArray &szDst, const QByteArray &szName, int fdOut, const QByteArray &szStage);
+    // Whether the stamps of the copy fdOut, just opened, will prove it unchanged
+    // later (CEntryId::provesUnchanged), as those of the empty file show.
+    bool stampsWillProve(int fdOut) const;
     int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
     // The identity of the entry at szPath (as madeEntryId reads it, without the
     // generation) while it is the one stLook looked at, unchanged; false otherwise.

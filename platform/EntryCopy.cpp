@@ -3,6 +3,7 @@
 // file system.
 #include "CLinuxFileSystem.h"
 
+#include "BytesDigest.h"
 #include "CMadeEntry.h"
 #include "ContentCompare.h"
 #include "EntryIdentity.h"
@@ -12,6 +13,7 @@
 #include <attr/libattr.h>
 #include <climits>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +25,12 @@ namespace {
 // How often a link rewritten while it is read is read again.
 constexpr int kLinkReadTries = 8;
 
-// Copies the bytes of one open file into another; false with errno set on failure.
-bool copyData(int fdIn, int fdOut)
+// Copies the bytes of one open file into another, adding them to lpDigester
+// when given; false with errno set on failure.
+bool copyData(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester)
 {
-    bool blKernelCopy = true;
+    // The kernel's own copy never shows the bytes here: only where no digest is taken.
+    bool blKernelCopy = lpDigester == nullptr;
     for (;;) {
         if (blKernelCopy) {
             const ssize_t n = ::copy_file_range(fdIn, nullptr, fdOut, nullptr, 1 << 30, 0);
@@ -52,6 +56,8 @@ bool copyData(int fdIn, int fdOut)
         }
         if (!writeAll(fdOut, QByteArray::fromRawData(stBuffer, int(nRead))))
             return false;
+        if (lpDigester)
+            lpDigester->add(stBuffer, nRead);
     }
 }
 
@@ -170,9 +176,15 @@ bool CLinuxFileSystem::lookAgain(const QByteArray &szPath, const struct stat &st
     return true;
 }
 
-bool CLinuxFileSystem::copyBytes(int fdIn, int fdOut)
+bool CLinuxFileSystem::copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester)
 {
-    return copyData(fdIn, fdOut);
+    return copyData(fdIn, fdOut, lpDigester);
+}
+
+bool CLinuxFileSystem::stampsWillProve(int fdOut) const
+{
+    CEntryId stFresh;
+    return madeEntryIdOfOpen(fdOut, stFresh) == WinError::Success && stFresh.provesUnchanged();
 }
 
 int CLinuxFileSystem::changeModeOfOpen(int fd, unsigned nMode)
@@ -276,7 +288,14 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         return nCode;
     }
     const struct timespec stTimes[2] = {stOpened.st_atim, stOpened.st_mtim};
-    bool blOk = copyBytes(fdIn, fdOut);
+    // What the run made is known later by its stamps where they tell every change
+    // (as those of the file just opened show); elsewhere by the bytes written, so
+    // that neither an edit of its source nor a file of the user's put under its
+    // name within the stamps' tick is taken for it.
+    std::unique_ptr<BytesDigest::CDigester> lpDigester;
+    if (lpMade && !stampsWillProve(fdOut))
+        lpDigester = std::make_unique<BytesDigest::CDigester>();
+    bool blOk = copyBytes(fdIn, fdOut, lpDigester.get());
     if (blOk) {
         // Ownership can only be kept with the right to change it; that is no failure.
         if (::fchown(fdOut, stOpened.st_uid, stOpened.st_gid) != 0)
@@ -302,6 +321,8 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         if (lpMade && !madeIdOfOpen(fdOut, *lpMade)) {
             nCode = lastCode();
             blOk = false;
+        } else if (lpMade && lpDigester) {
+            lpMade->bytes = lpDigester->digest();
         }
     }
     // Whoever removed the copy meanwhile and put an entry of their own in its

@@ -8,6 +8,11 @@ CEntryId::EmProof CEntryId::provenAs(const CEntryId &stThen) const
 {
     if (!sameDisk(stThen))
         return volume != 0 && stThen.volume != 0 ? EmProof::Other : EmProof::UnknownDisk;
+    // Read where numbers last, the run's disk is not one that forgets them: what
+    // is there now only claims its UUID or number (a FUSE mount naming a disk's
+    // device as its source), and what it holds proves nothing of the run's entry.
+    if (inodeFleeting && !stThen.inodeFleeting)
+        return EmProof::UnknownDisk;
     if (!inodeFleeting && !stThen.inodeFleeting)
         return *this == stThen ? EmProof::Same : EmProof::Other;
     if (type != 0 && stThen.type != 0 && type != stThen.type)

@@ -4,6 +4,21 @@
 
 #include <QtGlobal>
 
+// What a file held when the program wrote it: 128 bits of a hash of its bytes,
+// keyed afresh by each process (BytesDigest), so the process that took it can
+// tell later whether the file still holds them, whatever became of the file it
+// was copied from. All zero where none was taken (and where one came out so,
+// which is as good as never: it then proves nothing, as none does).
+struct CBytesDigest
+{
+    quint64 low = 0;
+    quint64 high = 0;
+
+    bool isKnown() const { return (low | high) != 0; }
+    // Both known and the same.
+    bool matches(const CBytesDigest &st) const { return isKnown() && low == st.low && high == st.high; }
+};
+
 // Which entry a path led to at one moment: its device and inode, and its
 // creation time where the file system keeps one, since a freed inode number
 // is soon given to the next new entry. Creation times tick coarsely (a few
@@ -48,6 +63,10 @@ struct CEntryId
     // (stampsTellChangesAfter). On a file system keeping whole seconds (or FAT's
     // two) a write within the second of the run leaves every stamp as it was.
     bool stampsFine = false;
+    // Of a file a copy wrote, where its stamps may not prove it unchanged later
+    // (provesUnchanged): its bytes as written (IFileSystem::copyFile's lpMade).
+    // Not part of its identity: no comparison of entries looks at it.
+    CBytesDigest bytes;
 
     bool isNull() const { return inode == 0 && device == 0; }
     // On the same disk: by its UUID where both know it, else by the device number.
@@ -108,7 +127,10 @@ struct CEntryId
     }
     // Whether this entry, read now at the path where stThen was read (the disk
     // perhaps mounted again since), is that entry: on another disk it is Other;
-    // where the disk is not known and its device number changed, UnknownDisk. Where
+    // where the disk is not known and its device number changed, UnknownDisk, and
+    // so where this disk forgets numbers and the one stThen was read on keeps
+    // them (what it holds proves nothing there: a mount that names the disk may
+    // be another's). Where
     // the disk keeps its numbers, the identity tells (operator==). Where it does
     // not, the name is all that leads to it: another kind or creation time is
     // Other; a folder of the same kind is Same (a move back of it replaces

@@ -69,7 +69,8 @@ public:
     // must not exist yet (80), keeping its mode and modification time; a failed
     // copy leaves no partial target. lpMade, when given, gets the copy's identity
     // as madeEntryId gives it, read from the copy itself before anyone else can
-    // reach it.
+    // reach it, and, where its stamps may not prove it unchanged later, the
+    // digest of the bytes written (CEntryId::bytes).
     virtual int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) = 0;
     // Removes the entry at szPath (a file, a link itself, a folder only while
     // empty) only while it is still the caller's, the one way anything is removed:
@@ -142,6 +143,12 @@ public:
     // there with 1223 (a stop waits for one piece at most, not a whole large file).
     virtual int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                              const std::function<bool()> &fnKeepGoing = {}) = 0;
+    // The digest of the bytes the entry at szPath holds now, as a copy took it of
+    // what it wrote (copyFile's lpMade, CEntryId::bytes): a regular file, a link
+    // not followed; of any other kind, an unknown digest (and 0). fnKeepGoing as
+    // for sameContents.
+    virtual int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
+                            const std::function<bool()> &fnKeepGoing = {}) = 0;
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The target text of a link, and making a new link (183 when the path is taken).

@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QPair>
 
@@ -17,6 +16,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #ifndef STATX_MNT_ID
@@ -28,49 +28,76 @@
 
 namespace {
 
-// The UUID of the file system on szSource (a device path), "" when none is found.
-QString uuidOfSource(const QString &szSource)
+// Where udev keeps its links by UUID, each to the device of that file system.
+const char kByUuid[] = "/dev/disk/by-uuid";
+
+// Whether the mount table's line for a mount says it is on a device of its own
+// whose UUID tells the disk: a FUSE mount's source is whatever its mounter chose,
+// and btrfs and bcachefs subvolumes share one UUID but number entries each on
+// their own. (A fuseblk mount is on its block device, as a kernel driver's is.)
+bool takesDeviceUuid(const QString &szFsType)
 {
-    if (!szSource.startsWith(QLatin1String("/dev/")))
+    return szFsType != QLatin1String("btrfs") && szFsType != QLatin1String("bcachefs")
+        && szFsType != QLatin1String("fuse") && !szFsType.startsWith(QLatin1String("fuse."));
+}
+
+// The UUID the superblock of the block device nDevice holds, "" when none is read.
+// The device is reached by the kernel's own name for it, opened without following
+// a link, and read only while it is that very device.
+QString uuidOfSuperblock(dev_t nDevice)
+{
+    QFile stEvent(QStringLiteral("/sys/dev/block/%1:%2/uevent").arg(major(nDevice)).arg(minor(nDevice)));
+    if (!stEvent.open(QIODevice::ReadOnly))
         return QString();
-    const QString szDevice = QFileInfo(szSource).canonicalFilePath();
-    if (szDevice.isEmpty())
-        return QString();
-    const QDir stByUuid(QStringLiteral("/dev/disk/by-uuid"));
-    for (const QString &szUuid : stByUuid.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        if (QFileInfo(stByUuid.filePath(szUuid)).canonicalFilePath() == szDevice)
-            return szUuid;
+    QByteArray szName;
+    for (const QByteArray &szLine : stEvent.readAll().split('\n')) {
+        if (szLine.startsWith("DEVNAME="))
+            szName = szLine.mid(8);
     }
-    // Only the superblock is read: the probe neither writes nor opens the device exclusively.
+    if (szName.isEmpty() || szName.contains(".."))
+        return QString();
+    const QByteArray szNode = "/dev/" + szName;
+    const int fd = ::open(szNode.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QString();
     QString szUuid;
-    blkid_probe lpProbe = blkid_new_probe_from_filename(LinuxPaths::encode(szDevice).constData());
-    if (!lpProbe)
-        return szUuid;
-    blkid_probe_enable_superblocks(lpProbe, 1);
-    blkid_probe_set_superblocks_flags(lpProbe, BLKID_SUBLKS_UUID);
+    struct stat st;
+    // Only the superblock is read: the probe neither writes nor holds the device exclusively.
+    blkid_probe lpProbe = ::fstat(fd, &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == nDevice ? blkid_new_probe()
+                                                                                                : nullptr;
     const char *lpValue = nullptr;
-    if (blkid_do_safeprobe(lpProbe) == 0 && blkid_probe_lookup_value(lpProbe, "UUID", &lpValue, nullptr) == 0
-        && lpValue)
-        szUuid = QString::fromUtf8(lpValue);
-    blkid_free_probe(lpProbe);
+    if (lpProbe && blkid_probe_set_device(lpProbe, fd, 0, 0) == 0) {
+        blkid_probe_enable_superblocks(lpProbe, 1);
+        blkid_probe_set_superblocks_flags(lpProbe, BLKID_SUBLKS_UUID);
+        if (blkid_do_safeprobe(lpProbe) == 0 && blkid_probe_lookup_value(lpProbe, "UUID", &lpValue, nullptr) == 0
+            && lpValue)
+            szUuid = QString::fromUtf8(lpValue);
+    }
+    if (lpProbe)
+        blkid_free_probe(lpProbe);
+    ::close(fd);
     return szUuid;
 }
 
-// The volume of the mount of device nDevice, from the mount table now.
-CVolumeOf lookUp(quint32 nMajor, quint32 nMinor)
+// The UUID of the file system on the block device nDevice (a mount's own device
+// number), "" when none is known: the one whose link in szByUuid (udev's, which
+// only root writes) leads to that very device, else its superblock's. Never
+// through the mount table's source text, which names what the mounter chose.
+QString uuidOfDevice(dev_t nDevice, const QString &szByUuid)
 {
-    CVolumeOf stVolume;
-    const QString szDevice = QStringLiteral("%1:%2").arg(nMajor).arg(nMinor);
-    for (const QString &szLine : MountLines::current()) {
-        CMountLine stLine;
-        if (!MountLines::parse(szLine, stLine) || stLine.device != szDevice)
-            continue;
-        stVolume.inodeFleeting = VolumeIdentity::numbersFleeting(stLine.fsType);
-        if (stLine.fsType != QLatin1String("btrfs") && stLine.fsType != QLatin1String("bcachefs"))
-            stVolume.volume = VolumeIdentity::volumeOfUuid(uuidOfSource(stLine.source));
-        break;
+    // A mount with no device behind it (FUSE, network shares, tmpfs, overlay)
+    // has an anonymous number, of no block device.
+    if (major(nDevice) == 0)
+        return QString();
+    const QDir stByUuid(szByUuid);
+    const QStringList stNames = stByUuid.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &szUuid : stNames) {
+        struct stat st;
+        if (::stat(LinuxPaths::encode(stByUuid.filePath(szUuid)).constData(), &st) == 0 && S_ISBLK(st.st_mode)
+            && st.st_rdev == nDevice)
+            return szUuid;
     }
-    return stVolume;
+    return uuidOfSuperblock(nDevice);
 }
 
 // Volumes looked up, by mount and device (a btrfs mount holds several devices).
@@ -88,11 +115,44 @@ public:
         const QPair<quint64, quint64> stKey{nMount, (quint64(nMajor) << 32) | nMinor};
         auto it = m_volumes.constFind(stKey);
         if (it == m_volumes.constEnd())
-            it = m_volumes.insert(stKey, lookUp(nMajor, nMinor));
+            it = m_volumes.insert(stKey, lookUpIn(nMajor, nMinor));
         return *it;
+    }
+    CVolumeOf lookUp(quint32 nMajor, quint32 nMinor)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return lookUpIn(nMajor, nMinor);
+    }
+    // Tests: another table and folder of links (null for the system's), what was
+    // looked up before forgotten.
+    void standIn(const QStringList *lpLines, const QString &szByUuid)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_lpStandInLines = lpLines;
+        m_szStandInByUuid = szByUuid;
+        m_volumes.clear();
     }
 
 private:
+    // The volume of the mount of device nMajor:nMinor in the mount table now.
+    CVolumeOf lookUpIn(quint32 nMajor, quint32 nMinor) const
+    {
+        CVolumeOf stVolume;
+        const QString szDevice = QStringLiteral("%1:%2").arg(nMajor).arg(nMinor);
+        for (const QString &szLine : m_lpStandInLines ? *m_lpStandInLines : MountLines::current()) {
+            CMountLine stLine;
+            if (!MountLines::parse(szLine, stLine) || stLine.device != szDevice)
+                continue;
+            stVolume.inodeFleeting = VolumeIdentity::numbersFleeting(stLine.fsType);
+            if (takesDeviceUuid(stLine.fsType)) {
+                const QString szByUuid = m_lpStandInLines ? m_szStandInByUuid : QString::fromLatin1(kByUuid);
+                stVolume.volume = VolumeIdentity::volumeOfUuid(uuidOfDevice(makedev(nMajor, nMinor), szByUuid));
+            }
+            break;
+        }
+        return stVolume;
+    }
+
     bool mountsChanged()
     {
         if (m_fdMounts < 0) {
@@ -106,6 +166,8 @@ private:
     std::mutex m_mutex;
     int m_fdMounts = -1;
     QHash<QPair<quint64, quint64>, CVolumeOf> m_volumes;
+    const QStringList *m_lpStandInLines = nullptr;
+    QString m_szStandInByUuid;
 };
 
 // The mount id statx gave: the kernel puts it right after the device's minor
@@ -140,6 +202,22 @@ CVolumeOf volumeOf(const struct statx &stx)
     if (!blUnique && !(stx.stx_mask & STATX_MNT_ID))
         return CVolumeOf();
     return volumeCache().find(mountIdOf(stx), blUnique, stx.stx_dev_major, stx.stx_dev_minor);
+}
+
+CVolumeOf volumeOfDevice(quint32 nMajor, quint32 nMinor)
+{
+    return volumeCache().lookUp(nMajor, nMinor);
+}
+
+CMountTableStandIn::CMountTableStandIn(const QStringList &stLines, const QString &szByUuid)
+    : m_lines(stLines)
+{
+    volumeCache().standIn(&m_lines, szByUuid);
+}
+
+CMountTableStandIn::~CMountTableStandIn()
+{
+    volumeCache().standIn(nullptr, QString());
 }
 
 bool numbersFleeting(const QString &szFsType)

@@ -12,7 +12,7 @@ packages=(
   libboost-regex-dev libboost-locale-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev
   libopencc-dev libxlsxwriter-dev libzip-dev libfreexl-dev
-  libattr1-dev libacl1-dev acl libblkid-dev
+  libattr1-dev libacl1-dev acl libblkid-dev libxxhash-dev
   libqt5x11extras5-dev libxtst-dev
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
   openbox xfwm4

@@ -518,9 +518,9 @@ void TestFileUtils::readOnlyFileDeleted()
     QVERIFY(QFile::setPermissions(szPath, QFile::ReadOwner | QFile::ReadGroup));
     CEntryId id;
     QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
-    QCOMPARE(deleteIfStill(szPath, id, QString()), 0);
+    QCOMPARE(deleteIfStill(szPath, id, CBytesProof()), 0);
     QVERIFY(!QFileInfo::exists(szPath));
-    QCOMPARE(deleteIfStill(szPath, id, QString()), 2);
+    QCOMPARE(deleteIfStill(szPath, id, CBytesProof()), 2);
     QCOMPARE(TestFiles::tree(tmp.path()), QStringList());
 }
 
@@ -613,7 +613,7 @@ void TestFileUtils::removalRaced()
         lpFs = std::make_unique<CRacedAsideFileSystem>(szPath, race == "raced");
     else if (race == "taken")
         lpFs = std::make_unique<CNameTakenAsideFileSystem>(szPath, lpPoor.get());
-    QTEST(deleteIfStill(szPath, id, QString()), "code");
+    QTEST(deleteIfStill(szPath, id, CBytesProof()), "code");
     lpFs.reset();
     QStringList stTree = TestFiles::tree(tmp.path());
     stTree.replaceInStrings(QRegularExpression("~velmo-undo-[0-9a-z]+"), "~velmo-undo-*");

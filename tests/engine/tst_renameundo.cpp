@@ -6,6 +6,7 @@
 #include "FileTableLayout.h"
 #include "IFileSystem.h"
 #include "OperParamStore.h"
+#include "VolumeIdentity.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
@@ -17,6 +18,7 @@
 #include "support/CReusedInodeFileSystem.h"
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
+#include "support/StandInMounts.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 #include <atomic>
@@ -65,6 +67,26 @@ public:
 private:
     QString m_target;
     std::function<bool()> m_act;
+};
+
+// Stands in a file system whose stamps tick by the hour and that keeps no creation
+// times nor inode generations, and counts the entries set aside to be removed.
+class CAsideCountingFileSystem : public CNoBirthTimeFileSystem
+{
+public:
+    CAsideCountingFileSystem()
+        : CNoBirthTimeFileSystem(false, kHourNs)
+    {
+    }
+
+    std::atomic<int> setAside{0};
+
+protected:
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        ++setAside;
+        return CNoBirthTimeFileSystem::renameInFolder(fdDir, szName, szAside);
+    }
 };
 
 // Stands in a file system whose creation times tick in hundredths of a second, as
@@ -157,6 +179,10 @@ private slots:
     void undoneOnARealStickPluggedInAgain();
     void modesComeBackFromAStick_data();
     void modesComeBackFromAStick();
+    void copyOnARealStickIsJudgedByItsOwnBytes_data();
+    void copyOnARealStickIsJudgedByItsOwnBytes();
+    void fuseMountNamingTheDiskIsNotTakenForIt_data();
+    void fuseMountNamingTheDiskIsNotTakenForIt();
     void subFolderOfTwoTablesGoesWithTheLastUndo_data();
     void subFolderOfTwoTablesGoesWithTheLastUndo();
     void entryBackFromAMoveIsUndoneAgain();
@@ -172,6 +198,8 @@ private slots:
     void copyChangedAfterItsLookIsKept();
     void copyChangedWithinTheTickIsKept_data();
     void copyChangedWithinTheTickIsKept();
+    void usersFileUnderTheCopysNameStaysPut_data();
+    void usersFileUnderTheCopysNameStaysPut();
     void copyOfAListedLinkIsUndoneWithinTheTick_data();
     void copyOfAListedLinkIsUndoneWithinTheTick();
     void copyWrittenWithinTheSecondOnSmallInodesIsKept_data();
@@ -1020,6 +1048,111 @@ void TestRenameUndo::modesComeBackFromAStick()
     for (const auto &stFile : stFiles)
         QCOMPARE(QString::number(modeOf(path(stFile.name)), 8), QString::number(stFile.mode, 8));
     QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "b=B", "c=C"}));
+void TestRenameUndo::copyOnARealStickIsJudgedByItsOwnBytes_data()
+{
+    QTest::addColumn<bool>("exfat"); // else FAT
+    QTest::addColumn<QString>("change"); // after the run, within its stamps' tick
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("undone");
+
+    for (const bool blExFat : {true, false}) {
+        const QByteArray szOn = blExFat ? " (exFAT)" : " (FAT)";
+        QTest::newRow("its source written" + szOn) << blExFat << "source written" << QStringList{"a=ZAAA", "out/"}
+                                                   << true;
+        QTest::newRow("its source removed" + szOn) << blExFat << "source removed" << QStringList{"out/"} << true;
+        // Neither the no-replace rename nor hard links there: the user's file is
+        // told by its bytes where it stands.
+        QTest::newRow("the user's file under its name" + szOn)
+            << blExFat << "theirs" << QStringList{"a=AAAA", "out/", "out/c=mine"} << false;
+    }
+}
+
+void TestRenameUndo::copyOnARealStickIsJudgedByItsOwnBytes()
+{
+    // On a stick (whole seconds, or two, and numbers that do not last) the undo
+    // of a copy goes by the bytes it was written with: an edit or the removal of
+    // its source does not keep it, and a file of the user's saved under its name,
+    // as long and with its times, stays there untouched.
+    QFETCH(bool, exfat);
+    QFETCH(QString, change);
+    CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
+    if (!stick.isMounted())
+        QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
+    m_dir.reset(new QTemporaryDir(stick.path() + QStringLiteral("/velmo-undo-XXXXXX")));
+    QVERIFY(m_dir->isValid());
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "out/"}));
+    QVERIFY(renameRows({"a>c"}, 2));
+    if (change == "source written") {
+        QVERIFY(TestFiles::writeInPlace(path("a"), "Z"));
+    } else if (change == "source removed") {
+        QVERIFY(QFile::remove(path("a")));
+    } else {
+        TestFiles::OwnTimes stTimes;
+        QVERIFY(TestFiles::ownTimes(path("out/c"), stTimes));
+        QVERIFY(QFile::remove(path("out/c")));
+        QVERIFY(TestFiles::write(path("out/c"), "mine"));
+        QVERIFY(TestFiles::putOwnTimes(path("out/c"), stTimes));
+    }
+
+    QVERIFY(undo());
+    QFETCH(bool, undone);
+    QCOMPARE(result("a").startsWith("1:"), undone);
+    QFETCH(QStringList, after);
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+    m_dir.reset(new QTemporaryDir);
+}
+
+void TestRenameUndo::fuseMountNamingTheDiskIsNotTakenForIt_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("made"); // what the run left, where she puts her file
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("in place") << 0 << "c" << "c";
+    QTest::newRow("move") << 1 << "out/c" << "out/c";
+    QTest::newRow("copy") << 2 << "out/c" << "a";
+}
+
+void TestRenameUndo::fuseMountNamingTheDiskIsNotTakenForIt()
+{
+    // The run goes on a disk of numbers that last. Then another user, where FUSE
+    // mounts may be shared (user_allow_other), mounts a folder of hers whose
+    // source names that disk's device, and puts a file of hers, as long as the
+    // run's and with its times, where the run left its entry: the mount table
+    // gives the test's folder as her mount. Her mount only claims the disk: it
+    // gets no UUID, and an entry on a disk that forgets numbers is not proven
+    // against a record taken where they last. Her file stays as it is, and the
+    // undo waits for the disk.
+    QFETCH(int, mode);
+    QFETCH(QString, made);
+    const quint64 nDisk = StandInMounts::deviceOf(m_dir->path());
+    const QString szNode = StandInMounts::blockDeviceNode(nDisk);
+    if (szNode.isEmpty())
+        QSKIP("No block device here");
+    QTemporaryDir byUuid;
+    QVERIFY(byUuid.isValid() && QFile::link(szNode, byUuid.filePath("7E4D-0A11")));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "out/"}));
+    {
+        const VolumeIdentity::CMountTableStandIn disk({StandInMounts::mountLine(nDisk, "/", "ext4", szNode)},
+                                                      byUuid.path());
+        QVERIFY(renameRows({"a>c"}, mode));
+    }
+    TestFiles::OwnTimes stTimes;
+    QVERIFY(TestFiles::ownTimes(path(made), stTimes));
+    QVERIFY(QFile::remove(path(made)));
+    QVERIFY(TestFiles::write(path(made), "hers"));
+    QVERIFY(TestFiles::putOwnTimes(path(made), stTimes));
+    const QStringList stHers = TestFiles::tree(m_dir->path());
+
+    const VolumeIdentity::CMountTableStandIn hers({StandInMounts::mountLine(nDisk, "/", "fuse.sshfs", szNode)},
+                                                  byUuid.path());
+    QVERIFY(undo());
+    QFETCH(QString, key);
+    QCOMPARE(result(key), QStringLiteral("3:The disk's device number changed and its identity cannot be read, so "
+                                         "nothing proves it is the disk of the run; left untouched, the undo can "
+                                         "be tried again"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), stHers);
+    QCOMPARE(renameFileParam().undoStack.size(), 1);
 }
 
 void TestRenameUndo::subFolderOfTwoTablesGoesWithTheLastUndo_data()
@@ -1362,8 +1495,18 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept_data()
         QTest::newRow("large, untouched" + szOn) << blGenerations << "a>c" << big << "" << "1:";
         QTest::newRow("large, its last byte written" + szOn) << blGenerations << "a>c" << big << "write last" << changed;
         QTest::newRow("in a folder, written in place" + szOn) << blGenerations << "d>e" << QByteArray("A") << "write" << kept;
-        // Its source written since: the bytes no longer show the copy as the run made it.
-        QTest::newRow("its source written" + szOn) << blGenerations << "a>c" << QByteArray("A") << "source" << changed;
+        // The copy is judged by the bytes it was written with, not by its source now.
+        QTest::newRow("its source written" + szOn) << blGenerations << "a>c" << QByteArray("A") << "source" << "1:";
+        QTest::newRow("large, its source written" + szOn) << blGenerations << "a>c" << big << "source" << "1:";
+        QTest::newRow("its source removed" + szOn) << blGenerations << "a>c" << QByteArray("A") << "source removed"
+                                                   << "1:";
+        QTest::newRow("in a folder, its source written" + szOn)
+            << blGenerations << "d>e" << QByteArray("A") << "source" << "1:";
+        // A record without the digest (taken where none was) goes by the source as before.
+        QTest::newRow("its source written, no digest recorded" + szOn)
+            << blGenerations << "a>c" << QByteArray("A") << "source, no digest" << changed;
+        QTest::newRow("untouched, no digest recorded" + szOn)
+            << blGenerations << "a>c" << QByteArray("A") << "no digest" << "1:";
     }
     QTest::newRow("replaced by one as long (whole seconds, no generations)")
         << false << "a>c" << QByteArray("A") << "replace" << changed;
@@ -1373,7 +1516,8 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept()
 {
     // Where the file system's times tick coarsely (whole seconds), a copy written
     // to or made anew within the tick of the run keeps every stamp the run left:
-    // the undo deletes it only while its bytes are still its source's.
+    // the undo deletes it only while its bytes are still those the run wrote,
+    // whatever became of its source since.
     QFETCH(bool, generations);
     QFETCH(QString, row);
     QFETCH(QByteArray, source);
@@ -1398,8 +1542,20 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept()
         szChanged[szChanged.size() - 1] = 'Z';
         QFile file(szCopy);
         QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(szChanged.size() - 1) && file.write("Z") == 1);
-    } else if (change == "source") {
-        QVERIFY(TestFiles::writeInPlace(szSource, "Z"));
+    } else if (change.startsWith("source")) {
+        QByteArray szEdited = source;
+        szEdited[0] = 'Z';
+        if (change == "source removed")
+            QVERIFY(QFile::remove(szSource));
+        else
+            QVERIFY(TestFiles::writeInPlace(szSource, "Z"));
+        source = change == "source removed" ? QByteArray() : szEdited;
+    }
+    if (change.endsWith("no digest")) {
+        for (FileInfo &stItem : renameFileParam().undoStack.top()) {
+            QVERIFY(stItem.madeEntry.bytes.isKnown());
+            stItem.madeEntry.bytes = CBytesDigest();
+        }
     }
 
     QVERIFY(undo());
@@ -1411,12 +1567,51 @@ void TestRenameUndo::copyChangedWithinTheTickIsKept()
     if (result == "1:")
         QVERIFY(!QFileInfo::exists(szCopy));
     else
-        QCOMPARE(TestFiles::read(szCopy), change == "source" ? source : szChanged);
-    if (change != "source")
-        QCOMPARE(TestFiles::read(szSource), source);
+        QCOMPARE(TestFiles::read(szCopy), szChanged);
+    // The source, as the run left it or as its user changed it.
+    QCOMPARE(TestFiles::read(szSource), source);
     QVERIFY(renameFileParam().undoStack.isEmpty());
     if (!blReused)
         QSKIP("This file system never gave the freed inode to the next file");
+}
+
+void TestRenameUndo::usersFileUnderTheCopysNameStaysPut_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("file") << "a>c" << "out/c" << "3:Changed since the run; left untouched";
+    QTest::newRow("file in a copied folder")
+        << "d>e" << "out/e/x" << "3:Folder holds entries the copy did not make; they were kept";
+}
+
+void TestRenameUndo::usersFileUnderTheCopysNameStaysPut()
+{
+    // The user deletes the copy and saves a file of their own under its name, as
+    // long as it and within the same second, on a disk that keeps whole seconds,
+    // no creation times and no generations, the freed inode given to it: every
+    // stamp is the copy's. Its bytes tell it from the copy before anything is
+    // moved, so it is never set aside (were its name taken meanwhile, it would
+    // stay under another).
+    QFETCH(QString, row);
+    QFETCH(QString, copy);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "d/x=AAAA"}));
+    CAsideCountingFileSystem coarse;
+    QVERIFY(renameRows({row}, 2));
+    TestFiles::OwnTimes stCopy, stMine;
+    QVERIFY(TestFiles::ownTimes(path(copy), stCopy));
+    QVERIFY(QFile::remove(path(copy)));
+    QVERIFY(TestFiles::write(path(copy), "mine"));
+    QVERIFY(TestFiles::putOwnTimes(path(copy), stCopy));
+    QVERIFY(TestFiles::ownTimes(path(copy), stMine));
+    QVERIFY(stMine.inode == stCopy.inode || coarse.giveFreedInode(stCopy.inode, stMine.inode));
+
+    QVERIFY(undo());
+    QTEST(result(row.section('>', 0, 0)), "result");
+    QCOMPARE(TestFiles::read(path(copy)), QByteArray("mine"));
+    QCOMPARE(coarse.setAside.load(), 0);
+    QCOMPARE(TestFiles::read(path("a")), QByteArray("AAAA"));
 }
 
 void TestRenameUndo::copyOfAListedLinkIsUndoneWithinTheTick_data()
@@ -1454,14 +1649,16 @@ void TestRenameUndo::copyOfAListedLinkIsUndoneWithinTheTick()
 void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept_data()
 {
     QTest::addColumn<bool>("overlay");
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("written"); // within the second of the run: "copy", its "source", or nothing
     QTest::addColumn<QString>("result");
 
     for (const bool blOverlay : {false, true}) {
         const QByteArray szOn = blOverlay ? " (overlay on ext4, 128-byte inodes)" : " (ext4, 128-byte inodes)";
-        QTest::newRow("untouched" + szOn) << blOverlay << false << "1:";
-        QTest::newRow("written in place, as long" + szOn) << blOverlay << true
+        QTest::newRow("untouched" + szOn) << blOverlay << "" << "1:";
+        QTest::newRow("written in place, as long" + szOn) << blOverlay << "copy"
                                                           << "3:Changed since the run; left untouched";
+        // The copy holds the bytes it was written with: its source's edit is not its own.
+        QTest::newRow("its source written in place, as long" + szOn) << blOverlay << "source" << "1:";
     }
 }
 
@@ -1470,7 +1667,7 @@ void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept()
     // The copy written over at once, as long as it was: within the second of the
     // run, as a whole-second file system tells it, every stamp stays.
     QFETCH(bool, overlay);
-    QFETCH(bool, written);
+    QFETCH(QString, written);
     const CSmallInodeMount mount(overlay);
     if (!mount.isMounted(overlay))
         QSKIP("No loop or overlay mount possible here (it takes root)");
@@ -1478,14 +1675,14 @@ void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept()
     QVERIFY(m_dir->isValid());
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
     QVERIFY(renameRows({"a>c"}, 2));
-    if (written)
-        QVERIFY(TestFiles::writeInPlace(path("out/c"), "Z"));
+    if (!written.isEmpty())
+        QVERIFY(TestFiles::writeInPlace(path(written == "copy" ? "out/c" : "a"), "Z"));
 
     QVERIFY(undo());
     QTEST(result("a"), "result");
-    QCOMPARE(TestFiles::read(path("a")), QByteArray("A"));
-    QCOMPARE(TestFiles::read(path("out/c")), written ? QByteArray("Z") : QByteArray());
-    QCOMPARE(QFileInfo::exists(path("out/c")), written);
+    QCOMPARE(TestFiles::read(path("a")), written == "source" ? QByteArray("Z") : QByteArray("A"));
+    QCOMPARE(TestFiles::read(path("out/c")), written == "copy" ? QByteArray("Z") : QByteArray());
+    QCOMPARE(QFileInfo::exists(path("out/c")), written == "copy");
 }
 
 void TestRenameUndo::copyOfTheLongestNameIsUndone()
@@ -1635,10 +1832,11 @@ void TestRenameUndo::stoppedUndoKeepsTheRest()
 }
 
 // Stands in a file system whose stamps cannot tell a later write (they tick by
-// the hour, or as nTickNs gives), so every copy is compared with its source before
-// it goes, and stops the undo as the cancel button pressed during the comparison
-// of a copy of a file named szSource would: when the comparison asks the nth time
-// whether to go on, that is once n - 1 of its pieces are read. Given
+// the hour, or as nTickNs gives), so the bytes of every copy are read before it
+// goes (at its name, then set aside), and stops the undo as the cancel button
+// pressed while a copy named szCopy is read would: when the reads of its bytes
+// have asked the nth time whether to go on (a file of k pieces asks k + 1 times
+// at its name, then as often set aside). Given
 // blRenamesMove, every rename moves the change time of what it renamed a second
 // on, as a file system keeping whole seconds does once a second has passed: the
 // program's own renames are then all that moves it. Given writeAtStop, the user
@@ -1648,11 +1846,11 @@ void TestRenameUndo::stoppedUndoKeepsTheRest()
 class CStopInComparisonFileSystem : public CNoBirthTimeFileSystem
 {
 public:
-    CStopInComparisonFileSystem(FileInfoOperator &stWorker, const QString &szSource, qint64 nTickNs = kHourNs,
+    CStopInComparisonFileSystem(FileInfoOperator &stWorker, const QString &szCopy, qint64 nTickNs = kHourNs,
                                 bool blRenamesMove = false)
         : CNoBirthTimeFileSystem(true, nTickNs)
         , m_worker(stWorker)
-        , m_source(szSource)
+        , m_copy(szCopy)
         , m_renamesMove(blRenamesMove)
     {
     }
@@ -1673,12 +1871,12 @@ public:
             id.changeNs += m_renames.value(id.inode) * kSecondNs;
         return id;
     }
-    int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
-                     const std::function<bool()> &fnKeepGoing) override
+    int bytesDigest(const QString &szPath, CBytesDigest &stDigest, const std::function<bool()> &fnKeepGoing) override
     {
-        if (QFileInfo(szOther).fileName() != m_source || stopAt == 0)
-            return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, fnKeepGoing);
-        return CNoBirthTimeFileSystem::sameContents(szPath, szOther, blSame, [&]() {
+        const QString szName = QFileInfo(szPath).fileName();
+        if ((szName != m_copy && !szName.startsWith(m_copy + "~velmo-undo-")) || stopAt == 0)
+            return CNoBirthTimeFileSystem::bytesDigest(szPath, stDigest, fnKeepGoing);
+        return CNoBirthTimeFileSystem::bytesDigest(szPath, stDigest, [&]() {
             if (++asks == stopAt) {
                 m_worker.disableOperation();
                 m_fine = writeAtStop && TestFiles::writeInPlace(szPath, "Z");
@@ -1712,7 +1910,7 @@ private:
     }
 
     FileInfoOperator &m_worker;
-    QString m_source;
+    QString m_copy;
     bool m_renamesMove;
     std::atomic<bool> m_fine{false};
     mutable std::mutex m_mutex; // the worker renames, the test looks
@@ -1724,9 +1922,12 @@ void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack_data()
     QTest::addColumn<QString>("row"); // of the large copy, run first and so undone last
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("copy");
+    QTest::addColumn<int>("stopAt"); // its bytes read at its name ask 17 times, then as often set aside
 
-    QTest::newRow("file") << "a>c" << "a" << "out/c";
-    QTest::newRow("file in a copied folder") << "f>g" << "f/x" << "out/g/x";
+    QTest::newRow("file, at its name") << "a>c" << "a" << "out/c" << 3;
+    QTest::newRow("file in a copied folder, at its name") << "f>g" << "f/x" << "out/g/x" << 3;
+    QTest::newRow("file, set aside") << "a>c" << "a" << "out/c" << 20;
+    QTest::newRow("file in a copied folder, set aside") << "f>g" << "f/x" << "out/g/x" << 20;
 }
 
 void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack()
@@ -1738,20 +1939,21 @@ void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack()
     QFETCH(QString, row);
     QFETCH(QString, source);
     QFETCH(QString, copy);
+    QFETCH(int, stopAt);
     const QByteArray big(1 << 20, 'L'); // sixteen pieces
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"b=B", "f/"}));
     QVERIFY(TestFiles::write(path(source), big));
     const QStringList stBefore = TestFiles::tree(m_dir->path());
-    CStopInComparisonFileSystem coarse(*m_worker, QFileInfo(source).fileName());
+    CStopInComparisonFileSystem coarse(*m_worker, QFileInfo(copy).fileName());
     QVERIFY(renameRows({row, "b>d"}, 2));
 
-    coarse.stopAt = 3;
+    coarse.stopAt = stopAt;
     QVERIFY(undo());
     QVERIFY(!QFileInfo::exists(path("out/d")));
     QCOMPARE(TestFiles::read(path(copy)), big);
     QCOMPARE(TestFiles::tree(path("out")).filter("~velmo-undo-"), QStringList());
     // The comparison ended at the first look after the stop.
-    QCOMPARE(coarse.asks, 3);
+    QCOMPARE(coarse.asks, stopAt);
     QCOMPARE(result("b"), QStringLiteral("1:"));
     QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("3:用户取消"));
     QCOMPARE(m_worker->processedCount(), 2);
@@ -1818,14 +2020,15 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
     QVERIFY(TestFiles::write(path(source), big));
     const QStringList stBefore = TestFiles::tree(m_dir->path());
     // On the mounts the stamps are the real ones, in whole seconds.
-    CStopInComparisonFileSystem fs(*m_worker, QFileInfo(source).fileName(),
+    CStopInComparisonFileSystem fs(*m_worker, QFileInfo(copy).fileName(),
                                    blStandIn ? CNoBirthTimeFileSystem::kHourNs : 0, blStandIn);
     QVERIFY(renameRows({row, "b>d"}, 2));
     // A second on, the undo's renames stamp the copy with a later change time.
     if (!blStandIn)
         QTRY_VERIFY(TestFiles::changeTimePassed(path(copy)));
 
-    fs.stopAt = 3;
+    // Within the bytes read once it is set aside, past the 17 asks at its name.
+    fs.stopAt = 20;
     fs.writeAtStop = edited == "at the stop";
     QVERIFY(undo());
     const QString szRow = row.section('>', 0, 0);

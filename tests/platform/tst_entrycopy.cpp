@@ -68,9 +68,9 @@ public:
     }
 
 protected:
-    bool copyBytes(int fdIn, int fdOut) override
+    bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester) override
     {
-        const bool blCopied = CInterferedCopyFileSystem::copyBytes(fdIn, fdOut);
+        const bool blCopied = CInterferedCopyFileSystem::copyBytes(fdIn, fdOut, lpDigester);
         if (!standIn)
             TestFiles::writeInPlace(source, "DATA");
         return blCopied;

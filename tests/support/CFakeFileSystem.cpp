@@ -199,6 +199,14 @@ int CFakeFileSystem::sameContents(const QString &szPath, const QString &szOther,
         ? nCode : below().sameContents(szPath, szOther, blSame, fnKeepGoing);
 }
 
+int CFakeFileSystem::bytesDigest(const QString &szPath, CBytesDigest &stDigest,
+                                 const std::function<bool()> &fnKeepGoing)
+{
+    int nCode = 0;
+    return answer(QStringLiteral("bytesDigest"), szPath, QString(), nCode)
+        ? nCode : below().bytesDigest(szPath, stDigest, fnKeepGoing);
+}
+
 int CFakeFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
 {
     int nCode = 0;

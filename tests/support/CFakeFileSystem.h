@@ -52,6 +52,8 @@ public:
     int madeEntryId(const QString &szPath, CEntryId &stId) override;
     int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                      const std::function<bool()> &fnKeepGoing = {}) override;
+    int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
+                    const std::function<bool()> &fnKeepGoing = {}) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;

@@ -13,7 +13,7 @@ int CInterferedCopyFileSystem::renameNoReplace(const QByteArray &, const QByteAr
     return -1;
 }
 
-bool CInterferedCopyFileSystem::copyBytes(int fdIn, int fdOut)
+bool CInterferedCopyFileSystem::copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester)
 {
     if (!replaced.isEmpty()) {
         QFile::remove(replaced);
@@ -23,7 +23,7 @@ bool CInterferedCopyFileSystem::copyBytes(int fdIn, int fdOut)
         errno = writeErrno;
         return false;
     }
-    return CLinuxFileSystem::copyBytes(fdIn, fdOut);
+    return CLinuxFileSystem::copyBytes(fdIn, fdOut, lpDigester);
 }
 
 int CInterferedCopyFileSystem::changeModeOfOpen(int fd, unsigned nMode)

@@ -17,6 +17,6 @@ public:
 
 protected:
     int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override;
-    bool copyBytes(int fdIn, int fdOut) override;
+    bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester) override;
     int changeModeOfOpen(int fd, unsigned nMode) override;
 };

@@ -51,11 +51,11 @@ CEntryId CPoorDiskFileSystem::hourly(const CEntryId &stId)
     return id;
 }
 
-bool CPoorDiskFileSystem::copyBytes(int fdIn, int fdOut)
+bool CPoorDiskFileSystem::copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester)
 {
     if (!folder.isEmpty())
         whileWritten = TestFiles::tree(folder);
-    return CLinuxFileSystem::copyBytes(fdIn, fdOut);
+    return CLinuxFileSystem::copyBytes(fdIn, fdOut, lpDigester);
 }
 
 int CPoorDiskFileSystem::openUnnamed(int fdDir)

@@ -40,7 +40,7 @@ public:
     static CEntryId hourly(const CEntryId &stId);
 
 protected:
-    bool copyBytes(int fdIn, int fdOut) override;
+    bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester) override;
     int openUnnamed(int fdDir) override;
     int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override;
     int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override;

@@ -1,0 +1,76 @@
+#include "VolumeIdentity.h"
+#include "support/StandInMounts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+// Which disk a mount is on, as the mount table and udev's links tell it: a mount
+// takes the UUID of a block device only where its own device number is that
+// device's, whatever its source text names.
+class TestVolumeIdentity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mountTakesOnlyItsOwnDevicesUuid_data();
+    void mountTakesOnlyItsOwnDevicesUuid();
+};
+
+void TestVolumeIdentity::mountTakesOnlyItsOwnDevicesUuid_data()
+{
+    QTest::addColumn<QString>("fsType");
+    QTest::addColumn<bool>("onTheDisk"); // the mount's device number is the disk's, else an anonymous one
+    QTest::addColumn<QString>("source"); // "disk": the disk's device node, "link": a link to it
+    QTest::addColumn<bool>("disksUuid");
+    QTest::addColumn<bool>("fleeting");
+
+    QTest::newRow("ext4 on the disk") << "ext4" << true << "disk" << true << false;
+    // exFAT through FUSE: the kernel mounts it on the block device itself.
+    QTest::newRow("fuseblk on the disk") << "fuseblk" << true << "disk" << true << true;
+    // Another user's FUSE folder (user_allow_other), its source made up to name the team disk.
+    QTest::newRow("FUSE mount naming the disk") << "fuse.sshfs" << false << "disk" << false << true;
+    QTest::newRow("FUSE mount naming a link to the disk") << "fuse.sshfs" << false << "link" << false << true;
+    QTest::newRow("FUSE mount without a subtype naming the disk") << "fuse" << false << "disk" << false << true;
+    QTest::newRow("FUSE mount with the disk's number") << "fuse.sshfs" << true << "disk" << false << true;
+    // A mount with no device behind it, its source text chosen (a user namespace's tmpfs).
+    QTest::newRow("tmpfs naming the disk") << "tmpfs" << false << "disk" << false << false;
+    QTest::newRow("btrfs on the disk") << "btrfs" << true << "disk" << false << false;
+}
+
+void TestVolumeIdentity::mountTakesOnlyItsOwnDevicesUuid()
+{
+    QFETCH(QString, fsType);
+    QFETCH(bool, onTheDisk);
+    QFETCH(QString, source);
+    const QString szNode = StandInMounts::blockDeviceNode(0);
+    if (szNode.isEmpty())
+        QSKIP("No block device here");
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(szNode).constData(), &st) == 0);
+    QTemporaryDir byUuid;
+    // Where anyone may make one: /dev/shm, a source under /dev.
+    QTemporaryDir links(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/velmo-XXXXXX")
+                                                                            : QDir::tempPath() + "/velmo-XXXXXX");
+    QVERIFY(byUuid.isValid() && links.isValid());
+    const QString szUuid = QStringLiteral("7E4D-0A11");
+    QVERIFY(QFile::link(szNode, byUuid.filePath(szUuid)));
+    QVERIFY(QFile::link(szNode, links.filePath("disk")));
+    const quint64 nDevice = onTheDisk ? quint64(st.st_rdev) : quint64(makedev(0, 77));
+    const VolumeIdentity::CMountTableStandIn mounts(
+        {StandInMounts::mountLine(quint64(makedev(0, 76)), "/elsewhere", "ext4", szNode),
+         StandInMounts::mountLine(nDevice, links.filePath("mnt"), fsType,
+                                  source == "link" ? links.filePath("disk") : szNode)},
+        byUuid.path());
+
+    const CVolumeOf stVolume = VolumeIdentity::volumeOfDevice(major(dev_t(nDevice)), minor(dev_t(nDevice)));
+    QFETCH(bool, disksUuid);
+    QCOMPARE(stVolume.volume, disksUuid ? VolumeIdentity::volumeOfUuid(szUuid) : quint64(0));
+    QTEST(stVolume.inodeFleeting, "fleeting");
+}
+
+QTEST_GUILESS_MAIN(TestVolumeIdentity)
+#include "tst_volumeidentity.moc"
