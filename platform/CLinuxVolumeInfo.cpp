@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -107,7 +108,8 @@ QSet<QString> &stuckPlaces()
 
 // Starts looking at szRoot, the place nIndex of lpLooks, on a thread of its
 // own; false when it is still stuck from before or no thread could be had.
-bool startLook(const std::shared_ptr<CLooks> &lpLooks, int nIndex, const QString &szRoot)
+bool startLook(const std::shared_ptr<CLooks> &lpLooks, int nIndex, const QString &szRoot,
+               const CLinuxVolumeInfo::Look &fnLook)
 {
     {
         std::lock_guard<std::mutex> lock(stuckMutex());
@@ -116,13 +118,13 @@ bool startLook(const std::shared_ptr<CLooks> &lpLooks, int nIndex, const QString
         stuckPlaces().insert(szRoot);
     }
     try {
-        std::thread([lpLooks, nIndex, szRoot]() {
+        std::thread([lpLooks, nIndex, szRoot, fnLook]() {
             VolumeEntry stEntry;
             {
                 std::lock_guard<std::mutex> lock(lpLooks->mutex);
                 stEntry = lpLooks->entries.at(nIndex);
             }
-            const bool blFound = lookAt(szRoot, nIndex == 0, stEntry);
+            const bool blFound = fnLook(szRoot, nIndex == 0, stEntry);
             {
                 std::lock_guard<std::mutex> lock(stuckMutex());
                 stuckPlaces().remove(szRoot);
@@ -143,9 +145,10 @@ bool startLook(const std::shared_ptr<CLooks> &lpLooks, int nIndex, const QString
 
 } // namespace
 
-CLinuxVolumeInfo::CLinuxVolumeInfo(const QStringList &szMountFolders, int nTimeLimitMs)
+CLinuxVolumeInfo::CLinuxVolumeInfo(const QStringList &szMountFolders, int nTimeLimitMs, Look fnLook)
     : m_mountFolders(szMountFolders)
     , m_nTimeLimitMs(nTimeLimitMs)
+    , m_fnLook(fnLook ? std::move(fnLook) : Look(lookAt))
 {
 }
 
@@ -192,7 +195,7 @@ QList<VolumeEntry> CLinuxVolumeInfo::userVolumes() const
         stRoots << stEntry.rootPath;
     QVector<bool> stStarted(nPlaces, false);
     for (int i = 0; i < nPlaces; ++i)
-        stStarted[i] = startLook(lpLooks, i, stRoots.at(i));
+        stStarted[i] = startLook(lpLooks, i, stRoots.at(i), m_fnLook);
 
     QList<VolumeEntry> stVolumes;
     std::unique_lock<std::mutex> lock(lpLooks->mutex);

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // The home folder and the disks mounted for the user, from
 // /proc/self/mountinfo (mount points under the folders where disks are
 // mounted for the user; temporary and pseudo file systems left out), each
@@ -13,9 +15,16 @@
 class CLinuxVolumeInfo : public IVolumeInfo
 {
 public:
+    // A look at the place szRoot (the home folder when blHome) filling in
+    // stEntry: false when it is no folder or cannot be read. It may block as
+    // long as the place's file system does.
+    using Look = std::function<bool(const QString &szRoot, bool blHome, VolumeEntry &stEntry)>;
+
     // Disks mounted under szMountFolders count as the user's; a place is
-    // waited for at most nTimeLimitMs.
-    explicit CLinuxVolumeInfo(const QStringList &szMountFolders = defaultMountFolders(), int nTimeLimitMs = 2000);
+    // waited for at most nTimeLimitMs. fnLook, when given, looks at each place
+    // in place of the system's own look (statvfs and access).
+    explicit CLinuxVolumeInfo(const QStringList &szMountFolders = defaultMountFolders(), int nTimeLimitMs = 2000,
+                              Look fnLook = Look());
 
     QList<VolumeEntry> userVolumes() const override;
     quint64 bytesAvailable(const QString &szPath) const override;
@@ -34,4 +43,5 @@ public:
 private:
     QStringList m_mountFolders;
     int m_nTimeLimitMs;
+    Look m_fnLook;
 };
