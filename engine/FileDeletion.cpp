@@ -9,22 +9,20 @@
 
 namespace {
 
-// Whether the entry set aside at szAside is still stChecked as the caller found it;
+// Whether the entry set aside (stAside) is still stChecked as the caller found it;
 // 1223 when stopped before its bytes were compared through.
-int checkAside(const QString &szAside, const CEntryId &stChecked, const QString &szSameAs,
+int checkAside(const CAsideEntry &stAside, const CEntryId &stChecked, const QString &szSameAs,
                const std::function<bool()> &fnKeepGoing)
 {
-    IFileSystem &fs = fileSystem();
     // The rename moves the change time: the same entry, holding what it held, is what counts now.
-    CEntryId stAside;
-    if (fs.madeEntryId(szAside, stAside) != WinError::Success || stAside != stChecked)
+    if (!stAside.id.sameNumbers(stChecked))
         return WinError::EntryReplaced;
-    if (!stAside.holdsWrite(stChecked))
+    if (!stAside.id.holdsWrite(stChecked))
         return WinError::EntryChanged;
     if (szSameAs.isEmpty())
         return WinError::Success;
     bool blSame = false;
-    const int nCompared = fs.sameContents(szAside, szSameAs, blSame, fnKeepGoing);
+    const int nCompared = fileSystem().sameContents(stAside.path, szSameAs, blSame, fnKeepGoing);
     if (nCompared == WinError::Cancelled)
         return nCompared;
     return nCompared == WinError::Success && blSame ? int(WinError::Success) : int(WinError::EntryChanged);
@@ -38,7 +36,7 @@ int checkAside(const QString &szAside, const CEntryId &stChecked, const QString 
 void notePutBack(const QString &szPath, const CEntryId &stChecked, CTimesRenewals &stRenewals)
 {
     CEntryId stBack;
-    if (fileSystem().madeEntryId(szPath, stBack) != WinError::Success || stBack != stChecked
+    if (fileSystem().madeEntryId(szPath, stBack) != WinError::Success || !stBack.sameNumbers(stChecked)
         || !stBack.holdsWrite(stChecked))
         return;
     stBack.stampsFine = false;
@@ -56,9 +54,9 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const QStrin
     bool blTaken = false;
     const int nCode = fileSystem().removeIfProven(
         szPath, QStringLiteral("~velmo-undo-"),
-        [&](const QString &szAside) {
+        [&](const CAsideEntry &stAside) {
             blAside = true;
-            nChecked = checkAside(szAside, stChecked, szSameAs, fnKeepGoing);
+            nChecked = checkAside(stAside, stChecked, szSameAs, fnKeepGoing);
             return nChecked;
         },
         &szLeftAt, &blTaken);

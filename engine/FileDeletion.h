@@ -6,7 +6,7 @@
 struct CEntryId;
 class CTimesRenewals;
 // Deletes the entry at szPath (a file, a link as it is, a folder while empty) only
-// while it is the entry stChecked (the same entry, CEntryId ==) that the caller
+// while it is the entry stChecked (the same entry, CEntryId::sameNumbers) that the caller
 // found there, holding the size and last-write time it had then and, given
 // szSameAs, the bytes (a link's target) of the entry there. It is proven set
 // aside under a name of its own (IFileSystem::removeIfProven, "name~velmo-undo-…"):

@@ -39,6 +39,8 @@ enum : int {
                             // aside name ("name~velmo-undo-…"), its own name taken meanwhile
     SourceLeftAside = -18,  // the program's own: as SourceKeptAside, its own name free but the way back failed
     EntryLeftAside = -19,   // the program's own: as EntryKeptAside, its own name free but the way back failed
+    FolderKeptAside = -20,  // the program's own: a folder the program made, set aside to be removed and filled
+                            // meanwhile, stays under its aside name ("name~velmo-made-…"), its own name taken meanwhile
     // -2, -3, -4 and -6 are the engine's own codes (engine/FolderTree.h), -10
     // kNameTooLong (engine/NameLimits.h).
 };
@@ -61,6 +63,7 @@ int takenAs(int nCode, int nTakenCode);
 // Whether a call failed because the kernel or the file system does not offer it
 // at all (for a change of mode, a hard link or an extended attribute, FAT and its
 // FUSE mounts answer "not permitted"), rather than refused it for this entry.
+// (A rename that replaces nothing is told missing by EntryAside::isNoReplaceMissing.)
 bool isNotOffered(int nErrno);
 
 // What went wrong, for a code that fromErrno gave without a Windows counterpart,
