@@ -158,7 +158,9 @@ void TestEntryAside::freshNameTakenBeforeThePlainRename()
         return -1;
     };
     const auto fnProve = [](int, const QByteArray &, const struct statx &) { return int(WinError::Success); };
-    QCOMPARE(EntryAside::removeIfProven(fdDir, "a", "~t-", fnProve, nullptr, fnRename), 0);
+    EntryAside::CCalls stCalls;
+    stCalls.noReplace = fnRename;
+    QCOMPARE(EntryAside::removeIfProven(fdDir, "a", "~t-", fnProve, nullptr, stCalls), 0);
     ::close(fdDir);
     QCOMPARE(TestFiles::tree(tmp.path()), QStringList{QFile::decodeName(szTaken) + "=theirs"});
 }
