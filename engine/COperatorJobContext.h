@@ -23,6 +23,9 @@ struct COperatorJobContext
     std::atomic<int> &keptFolderCount;
     // Entries an undo left for the next: nothing proved them either way.
     std::atomic<int> &waitingCount;
+    // Output folders an undo left under their aside names: filled by someone else
+    // while set aside, their names taken meanwhile.
+    std::atomic<int> &asideFolderCount;
 
     void count(std::atomic<int> &nCounter) const { nCounter.fetch_add(1, std::memory_order_relaxed); }
     void setTotal(int nTotal) const { totalCount.store(nTotal, std::memory_order_relaxed); }

@@ -51,9 +51,36 @@ void CRenameUndoJob::removeMadeOutputFolders()
         // Only the folders the program made, and only empty (removing a folder never
         // takes anything with it): what is left in one keeps it, and those above
         // it, for the next undo.
-        if (outputFolderProof(it.key(), it->first) == WinError::Success
-            && !MadeFolders::removeWhileEmpty(it->second))
+        if (outputFolderProof(it.key(), it->first) != WinError::Success)
+            continue;
+        switch (MadeFolders::removeWhileEmpty(it->second)) {
+        case MadeFolders::EmKeptFolder::Unproven:
             m_context.count(m_context.keptFolderCount);
+            break;
+        case MadeFolders::EmKeptFolder::Aside:
+            m_context.count(m_context.asideFolderCount);
+            sayFolderAside(m_madeOutputRows.value(it.key()));
+            break;
+        case MadeFolders::EmKeptFolder::None:
+            break;
+        }
+    }
+}
+
+void CRenameUndoJob::sayFolderAside(const QStringList &stKeys)
+{
+    const CRecordLock locker(*m_rec);
+    if (m_rec->undoResults.isEmpty())
+        return;
+    QHash<QString, UndoResult> &stResults = m_rec->undoResults.top();
+    const QString szText = operatorErrorText(WinError::FolderKeptAside, TextSetUndo);
+    for (const QString &szKey : stKeys) {
+        const auto itResult = stResults.find(szKey);
+        // Back where it was: only where to find the folder is said, with a notice.
+        if (itResult != stResults.end() && itResult->status == UndoRestored) {
+            itResult->status = UndoFailed;
+            itResult->texts = QStringList{szText, itResult->texts.value(1)};
+        }
     }
 }
 
@@ -100,6 +127,8 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
         storeListed(*m_rec, szNow, std::move(stRestored));
     }
     m_context.count(m_context.processedCount);
+    if (nCode == WinError::Success && !stInfo.madeFolders.isEmpty() && stInfo.saveAsType != EmSaveAsType::InPlace)
+        m_madeOutputRows[stInfo.saveToDir].append(blCopy ? szOld : szNow);
     // A stop within the removal of a copy (the comparison of its bytes) put it back
     // as it was: its row says so, as a run's row stopped in its midst does, and the
     // next undo takes it up. (A system's own 1223 is no stop.)
@@ -165,7 +194,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     // over the stack per entry would make a large undo quadratic).
     CEntryId idBack;
     if (nMoved == WinError::Success && fileSystem().entryId(stInfo.absoluteFilePath, idBack) == WinError::Success
-        && idBack != id) {
+        && !idBack.sameNumbers(id)) {
         m_renewals.note(stInfo.id, idBack);
         // Copied back from a disk that keeps modes of its own (FAT, exFAT), the
         // file takes back the ones it had before the run; a mode that cannot be

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 struct COperatorJobContext;
 
@@ -41,12 +42,17 @@ private:
     OperParam *m_rec = nullptr;
     // Removes the folders the program made for the undone run's output, where they are empty now.
     void removeMadeOutputFolders();
+    // Says in the rows of stKeys, entries the undo took out of an output folder,
+    // that the folder stays under its aside name.
+    void sayFolderAside(const QStringList &stKeys);
 
     // Output folder -> which entry it is now, looked at once per run.
     QHash<QString, CEntryId> m_outputIds;
     // Output folders the undone run made -> which entry each was, and the folders
     // the program made from it up.
     QHash<QString, QPair<CEntryId, CMadeFolders>> m_madeOutputs;
+    // Output folders the undone run made -> the result keys of the entries undone out of them.
+    QHash<QString, QStringList> m_madeOutputRows;
     CNameLimits m_limits;
     // Entries moved back by copying, applied to the stack once the undo ends.
     CMadeEntryRenewals m_renewals;

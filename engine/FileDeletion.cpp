@@ -9,19 +9,18 @@
 
 namespace {
 
-// Whether the entry at szAside (set aside, or still under its name) is still
-// stChecked as the caller found it; 1223 when stopped before its bytes were
-// compared through.
-int checkAside(const QString &szAside, const CEntryId &stChecked, const CBytesProof &stBytes,
+// Whether stNow, the entry at szPath (set aside, or still under its name) as
+// read there, is still stChecked as the caller found it; 1223 when stopped
+// before its bytes were compared through.
+int checkEntry(const QString &szPath, const CEntryId &stNow, const CEntryId &stChecked, const CBytesProof &stBytes,
                const std::function<bool()> &fnKeepGoing)
 {
     // The rename moves the change time: the same entry, holding what it held, is what counts now.
-    CEntryId stAside;
-    if (fileSystem().madeEntryId(szAside, stAside) != WinError::Success || stAside != stChecked)
+    if (!stNow.sameNumbers(stChecked))
         return WinError::EntryReplaced;
-    if (!stAside.holdsWrite(stChecked))
+    if (!stNow.holdsWrite(stChecked))
         return WinError::EntryChanged;
-    return stBytes.check(szAside, fnKeepGoing);
+    return stBytes.check(szPath, fnKeepGoing);
 }
 
 // Notes the change time that the renames aside and back gave the entry put back at
@@ -32,7 +31,7 @@ int checkAside(const QString &szAside, const CEntryId &stChecked, const CBytesPr
 void notePutBack(const QString &szPath, const CEntryId &stChecked, CTimesRenewals &stRenewals)
 {
     CEntryId stBack;
-    if (fileSystem().madeEntryId(szPath, stBack) != WinError::Success || stBack != stChecked
+    if (fileSystem().madeEntryId(szPath, stBack) != WinError::Success || !stBack.sameNumbers(stChecked)
         || !stBack.holdsWrite(stChecked))
         return;
     stBack.stampsFine = false;
@@ -77,7 +76,10 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
     // not hold them stays under its name (the one set aside is read again, as a
     // write may come in between).
     if (stBytes.isNeeded()) {
-        const int nBefore = checkAside(szPath, stChecked, stBytes, fnKeepGoing);
+        CEntryId stNow;
+        const int nBefore = fileSystem().madeEntryId(szPath, stNow) != WinError::Success
+                                ? int(WinError::EntryReplaced)
+                                : checkEntry(szPath, stNow, stChecked, stBytes, fnKeepGoing);
         if (nBefore != WinError::Success)
             return nBefore;
     }
@@ -87,9 +89,9 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
     bool blTaken = false;
     const int nCode = fileSystem().removeIfProven(
         szPath, QStringLiteral("~velmo-undo-"),
-        [&](const QString &szAside) {
+        [&](const CAsideEntry &stAside) {
             blAside = true;
-            nChecked = checkAside(szAside, stChecked, stBytes, fnKeepGoing);
+            nChecked = checkEntry(stAside.path, stAside.id, stChecked, stBytes, fnKeepGoing);
             return nChecked;
         },
         &szLeftAt, &blTaken);

@@ -26,7 +26,7 @@ struct CBytesProof
 };
 
 // Deletes the entry at szPath (a file, a link as it is, a folder while empty) only
-// while it is the entry stChecked (the same entry, CEntryId ==) that the caller
+// while it is the entry stChecked (the same entry, CEntryId::sameNumbers) that the caller
 // found there, holding the size and last-write time it had then and the bytes
 // stBytes asks for. Those are looked at first where it stands: an entry that
 // does not hold them is left under its name, never moved (WinError::EntryChanged;

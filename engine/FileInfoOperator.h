@@ -30,6 +30,8 @@ public:
     int keptFolderCount() const { return counter(m_keptFolderCount); }
     // Entries the last undo left for the next, as nothing proved them either way.
     int waitingCount() const { return counter(m_waitingCount); }
+    // Output folders the last undo left under their aside names, filled and their names taken meanwhile.
+    int asideFolderCount() const { return counter(m_asideFolderCount); }
 
 signals:
     void sig_rename();
@@ -91,6 +93,7 @@ private:
     std::atomic<int> m_unchangedCount{0};
     std::atomic<int> m_keptFolderCount{0};
     std::atomic<int> m_waitingCount{0};
+    std::atomic<int> m_asideFolderCount{0};
     // Clashing target path -> last clash number used.
     CClashNumbers m_clashNumbers;
     // The export running on the worker's thread.

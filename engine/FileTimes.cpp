@@ -65,7 +65,7 @@ CEntryId CTimesRenewals::renewed(const CEntryId &stMade) const
     CEntryId id = stMade;
     for (int n = 0; n < m_changes.size() && id.changeNs != 0; ++n) {
         const auto it = m_changes.constFind(keyOf(id));
-        if (it == m_changes.constEnd() || it->before != id)
+        if (it == m_changes.constEnd() || !it->before.sameNumbers(id))
             break;
         id = it->after;
     }

@@ -65,7 +65,7 @@ void forget(const CMadeFolder &stMade)
     CMadeList &stList = madeList();
     const std::lock_guard<std::mutex> locker(stList.mutex);
     const auto it = stList.folders.find(stMade.path);
-    if (it != stList.folders.end() && it->id == stMade.id && it->mark == stMade.mark)
+    if (it != stList.folders.end() && it->id.sameNumbers(stMade.id) && it->mark == stMade.mark)
         stList.folders.erase(it);
 }
 
@@ -99,7 +99,7 @@ CHeldFolder provenHold(IFileSystem &fs, const CMadeFolder &stMade)
     CEntryId stNow;
     QByteArray szMark;
     if (!isProvable(stMade) || fs.holdDir(stMade.path, held, stNow, szMark) != WinError::Success
-        || stNow != stMade.id || szMark != stMade.mark)
+        || !stNow.sameNumbers(stMade.id) || szMark != stMade.mark)
         return CHeldFolder();
     return held;
 }
@@ -238,16 +238,22 @@ CMadeFolders madeFrom(const QString &szFolder)
     return stChain;
 }
 
-bool removeWhileEmpty(const CMadeFolders &stMade)
+EmKeptFolder removeWhileEmpty(const CMadeFolders &stMade)
 {
     IFileSystem &fs = fileSystem();
     for (const CMadeFolder &stLevel : stMade) {
         const CHeldFolder held = provenHold(fs, stLevel);
-        if (held.isNull() || fs.removeHeldDir(stLevel.path, held) != WinError::Success)
-            return !held.isNull() || isProvable(stLevel) || !isEmptyFolder(fs, stLevel.path);
+        if (held.isNull())
+            return isProvable(stLevel) || !isEmptyFolder(fs, stLevel.path) ? EmKeptFolder::None
+                                                                            : EmKeptFolder::Unproven;
+        const int nCode = fs.removeHeldDir(stLevel.path, held);
+        if (nCode == WinError::FolderKeptAside)
+            return EmKeptFolder::Aside;
+        if (nCode != WinError::Success)
+            return EmKeptFolder::None;
         forget(stLevel);
     }
-    return true;
+    return EmKeptFolder::None;
 }
 
 } // namespace MadeFolders

@@ -61,12 +61,19 @@ int makeOwnSubFolder(const QString &szParent, const QString &szName, QString &sz
 // remove them again. Empty when szFolder itself is not one.
 CMadeFolders madeFrom(const QString &szFolder);
 
+// What of the folders removeWhileEmpty kept the user is told of.
+enum class EmKeptFolder {
+    None,     // none, or only folders holding something
+    Unproven, // an empty folder nothing could prove the one made or another (no hold, no mark, no fine creation time)
+    Aside,    // one filled by someone else while set aside, its name taken meanwhile: it stays under its aside
+              // name ("name~velmo-made-…", WinError::FolderKeptAside)
+};
+
 // Removes the folders of stMade, innermost first, each only while it is still
 // the folder made and empty, stopping at the first that stays: removing never
 // takes anything with it, so a folder holding anything, the user's or another
-// run's, stays and so do those above it. False when it stopped at an empty folder
-// that nothing could prove the one made or another (no hold, no mark, no fine
-// creation time): the user is told it was kept.
-bool removeWhileEmpty(const CMadeFolders &stMade);
+// run's, stays and so do those above it. Which one it stopped at, where the
+// user is told it was kept.
+EmKeptFolder removeWhileEmpty(const CMadeFolders &stMade);
 
 } // namespace MadeFolders

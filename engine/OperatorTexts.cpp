@@ -184,6 +184,11 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
     case WinError::EntryKeptAside:
         return OperatorTr::tr("Left untouched, but another file took its name meanwhile; it is kept in the same "
                               "folder, named as before with ~velmo-undo- and a random ending");
+    case WinError::FolderKeptAside:
+        // The entry is back where it was; what the user may look for is the folder.
+        return OperatorTr::tr("Undone, but the output folder was filled by another while it was being removed and "
+                              "another took its name; it is kept beside it, named as before with ~velmo-made- and a "
+                              "random ending");
     case WinError::SourceKeptAside:
         // Where the user finds their file: beside the name another file now has.
         return OperatorTr::tr("The source changed while it was moved and another file took its name; it is kept in "

@@ -83,7 +83,7 @@ void CMadeEntryRenewals::note(const CEntryId &stWas, const CEntryId &stNow)
         return;
     const auto stKey = renewalKey(stWas);
     for (auto it = m_renewals.constFind(stKey); it != m_renewals.constEnd() && it.key() == stKey; ++it) {
-        if (it->first == stWas)
+        if (it->first.sameNumbers(stWas))
             return;
     }
     m_renewals.insert(stKey, {stWas, stNow});
@@ -98,7 +98,7 @@ void CMadeEntryRenewals::apply(OperParam &stRec) const
         for (FileInfo &stItem : stBatch) {
             const auto stKey = renewalKey(stItem.madeEntry);
             for (auto it = m_renewals.constFind(stKey); it != m_renewals.constEnd() && it.key() == stKey; ++it) {
-                if (it->first == stItem.madeEntry) {
+                if (it->first.sameNumbers(stItem.madeEntry)) {
                     stItem.madeEntry = it->second;
                     break;
                 }

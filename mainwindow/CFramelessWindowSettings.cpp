@@ -255,9 +255,11 @@ void CFramelessWindow::loadCommonSettings()
             stStore.*stKey.pSwitch = stKey.blDefault;
         return;
     }
-    // A save killed halfway left its new file beside the settings, and so may
-    // the updater's record, which is written the same way in the same folder.
+    // A save killed halfway left its new file beside the settings (and its
+    // scratch folder in their "temp"), and so may the updater's record, which is
+    // written the same way in the same folder.
     removeWholeFileLeftovers(settingsFilePath);
+    removePrivateSettingsLeftovers(settingsFilePath);
     removeWholeFileLeftovers(lpPaths->path(CQServiceMgr::kProductId, QStringLiteral("TarvUp.args")));
     // Only the user's own file is read; anything else in its place is set aside.
     readPrivateSettings(settingsFilePath, [&stStore](const QSettings &stSettings) {

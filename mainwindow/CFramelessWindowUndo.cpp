@@ -59,6 +59,10 @@ void CFramelessWindow::undoOperationFinished()
     QStringList stNotes;
     if (const int nKept = fileInfoOperator->keptFolderCount())
         stNotes << tr("%1 empty output folders were kept: nothing showed they were the ones the run made").arg(nKept);
+    if (const int nAside = fileInfoOperator->asideFolderCount())
+        stNotes << tr("%1 output folders were filled by another while they were being removed and another took their "
+                      "names; each is kept beside it, named as before with ~velmo-made- and a random ending")
+                       .arg(nAside);
     if (const int nWaiting = fileInfoOperator->waitingCount())
         stNotes << tr("%1 entries were left as they are: nothing proved them the ones the run left; undo can be "
                       "tried again for them")

@@ -68,11 +68,8 @@ void syncContextMenuMarker(const QString &szSettingsFile, bool blContextMenuItem
     // Failures are not reported: the marker only hints to whatever shows the entry.
     // Only a file goes: a folder or link put under its name stays.
     if (blContextMenuItem)
-        fileSystem().removeIfProven(szMarker, QStringLiteral("~velmo-marker-"), [](const QString &szAside) {
-            EmEntryKind emKind = EmEntryKind::None;
-            return fileSystem().entryKind(szAside, emKind) == WinError::Success && emKind == EmEntryKind::File
-                ? int(WinError::Success)
-                : int(WinError::EntryReplaced);
+        fileSystem().removeIfProven(szMarker, QStringLiteral("~velmo-marker-"), [](const CAsideEntry &stAside) {
+            return stAside.kind == EmEntryKind::File ? int(WinError::Success) : int(WinError::EntryReplaced);
         });
     else
         fileSystem().createNewFile(szMarker);

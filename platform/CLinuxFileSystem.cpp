@@ -237,18 +237,50 @@ int CLinuxFileSystem::sourceLeftCode(bool blTaken)
     return blTaken ? WinError::SourceKeptAside : WinError::SourceLeftAside;
 }
 
+static EmEntryKind kindOfMode(mode_t nMode)
+{
+    if (S_ISREG(nMode))
+        return EmEntryKind::File;
+    if (S_ISDIR(nMode))
+        return EmEntryKind::Folder;
+    if (S_ISLNK(nMode))
+        return EmEntryKind::Link;
+    return EmEntryKind::Special;
+}
+
+// The identity of the entry set aside under szAside in fdDir, as madeEntryId reads
+// it, from the removal's own look stx: the generation through the entry opened
+// there, only while that is the entry looked at.
+static CEntryId asideIdentity(int fdDir, const QByteArray &szAside, const struct statx &stx)
+{
+    int fd = -1;
+    if (S_ISREG(stx.stx_mode) || S_ISDIR(stx.stx_mode))
+        fd = ::openat(fdDir, szAside.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && !EntryIdentity::isOpenOn(fd, stx)) {
+        ::close(fd);
+        fd = -1;
+    }
+    const CEntryId stId = madeIdOf(stx, fd);
+    if (fd >= 0)
+        ::close(fd);
+    return stId;
+}
+
 int CLinuxFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
-                                     const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt,
-                                     bool *lpTaken)
+                                     const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken)
 {
     // A trailing separator or "." names no entry of its own.
     const QString szClean = QDir::cleanPath(szPath);
     const QString szFolder = szClean.left(szClean.lastIndexOf(QLatin1Char('/')) + 1);
     QByteArray szLeft;
-    const int nCode = removeAside(
-        encode(szClean), encode(szTag),
-        [&](int, const QByteArray &szAside, const struct statx &) { return fnProve(szFolder + QFile::decodeName(szAside)); },
-        &szLeft, lpTaken);
+    const auto fnProveHeld = [&](int fdDir, const QByteArray &szAside, const struct statx &stx) {
+        CAsideEntry stAside;
+        stAside.path = szFolder + QFile::decodeName(szAside);
+        stAside.kind = kindOfMode(stx.stx_mode);
+        stAside.id = keptIdentity(asideIdentity(fdDir, szAside, stx));
+        return fnProve(stAside);
+    };
+    const int nCode = removeAside(encode(szClean), encode(szTag), fnProveHeld, &szLeft, lpTaken);
     if (lpLeftAt)
         *lpLeftAt = QFile::decodeName(szLeft);
     return nCode;
@@ -479,7 +511,7 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
         nCode = lastCode();
     else if (!S_ISREG(stx.stx_mode))
         nCode = WinError::NotRegularFile;
-    else if (stOnlyIf.isNull() || keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)) != stOnlyIf)
+    else if (stOnlyIf.isNull() || !keptIdentity(openedId(fd, stx, stOnlyIf.generationKnown)).sameNumbers(stOnlyIf))
         nCode = WinError::EntryReplaced;
     else if (::ftruncate(fd, 0) != 0)
         nCode = lastCode();
@@ -493,17 +525,6 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     if (::close(fd) != 0 && nCode == WinError::Success)
         nCode = lastCode();
     return nCode;
-}
-
-static EmEntryKind kindOfMode(mode_t nMode)
-{
-    if (S_ISREG(nMode))
-        return EmEntryKind::File;
-    if (S_ISDIR(nMode))
-        return EmEntryKind::Folder;
-    if (S_ISLNK(nMode))
-        return EmEntryKind::Link;
-    return EmEntryKind::Special;
 }
 
 // The kind of a listed entry itself: from the listing where the file system tells

@@ -17,7 +17,7 @@ public:
     int moveFile(const QString &szExisting, const QString &szNew) override;
     int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
     int removeIfProven(const QString &szPath, const QString &szTag,
-                       const std::function<int(const QString &szAside)> &fnProve,
+                       const AsideProof &fnProve,
                        QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
     int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                      const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,

@@ -116,9 +116,8 @@ bool isOwnEmptyFolder(int fd)
 
 // Whether szPath, a link not followed, is the folder held by fdHeld (the same
 // entry, which no other can be while it is held), looked at through its opened
-// parent; given blRemove, one that is goes, while empty, once set aside and
-// proven held there (EntryAside): a folder put in its place meanwhile stays.
-int lookAtHeld(const QString &szPath, int fdHeld, bool blRemove, bool &blSame)
+// parent.
+int lookAtHeld(const QString &szPath, int fdHeld, bool &blSame)
 {
     blSame = false;
     QByteArray szName;
@@ -126,20 +125,12 @@ int lookAtHeld(const QString &szPath, int fdHeld, bool blRemove, bool &blSame)
     if (fdParent < 0)
         return WinError::fromErrno(errno);
     int nCode = WinError::Success;
-    if (blRemove) {
-        nCode = EntryAside::removeIfProven(fdParent, szName, "~velmo-made-",
-                                           EntryAside::heldBy(fdHeld, WinError::EntryReplaced));
-        blSame = nCode != WinError::EntryReplaced;
-        if (nCode == WinError::EntryReplaced)
-            nCode = WinError::Success;
-    } else {
-        struct statx stNow;
-        if (::statx(fdParent, szName.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
-                    STATX_TYPE | STATX_INO | STATX_BTIME, &stNow) != 0)
-            nCode = WinError::fromErrno(errno);
-        else
-            blSame = EntryIdentity::isOpenOn(fdHeld, stNow);
-    }
+    struct statx stNow;
+    if (::statx(fdParent, szName.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                STATX_TYPE | STATX_INO | STATX_BTIME, &stNow) != 0)
+        nCode = WinError::fromErrno(errno);
+    else
+        blSame = EntryIdentity::isOpenOn(fdHeld, stNow);
     ::close(fdParent);
     return nCode;
 }
@@ -218,15 +209,21 @@ int CLinuxFileSystem::isHeldFolder(const QString &szPath, const CHeldFolder &stH
 {
     blSame = false;
     const int fdHeld = heldDescriptor(stHeld);
-    return fdHeld < 0 ? WinError::Success : lookAtHeld(szPath, fdHeld, false, blSame);
+    return fdHeld < 0 ? WinError::Success : lookAtHeld(szPath, fdHeld, blSame);
 }
 
 int CLinuxFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &stHeld)
 {
     const int fdHeld = heldDescriptor(stHeld);
-    bool blSame = false;
-    const int nCode = fdHeld < 0 ? WinError::Success : lookAtHeld(szPath, fdHeld, true, blSame);
-    return nCode == WinError::Success && !blSame ? int(WinError::EntryReplaced) : nCode;
+    if (fdHeld < 0)
+        return WinError::EntryReplaced;
+    // It goes, while empty, once set aside and proven held there: a folder put in
+    // its place meanwhile stays.
+    QByteArray szLeft;
+    const int nCode = removeAside(LinuxPaths::encode(QDir::cleanPath(szPath)), "~velmo-made-",
+                                  EntryAside::heldBy(fdHeld, WinError::EntryReplaced), &szLeft);
+    // Filled meanwhile, it went back, unless another took its name meanwhile.
+    return szLeft.isEmpty() ? nCode : int(WinError::FolderKeptAside);
 }
 
 int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)

@@ -124,7 +124,7 @@ int CLinuxHeldFile::isAt(const QString &szPath, bool &blAt)
     if (nCode != WinError::Success)
         return nCode;
     // The held inode is nobody else's: its number alone tells.
-    blAt = stThere == stHeld;
+    blAt = stThere.sameNumbers(stHeld);
     return WinError::Success;
 }
 

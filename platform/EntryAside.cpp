@@ -16,11 +16,6 @@ namespace {
 // How many fresh names an entry is tried under before the set-aside gives up.
 constexpr int kAsideTries = 8;
 
-bool isNotOffered(int nErrno)
-{
-    return nErrno == EINVAL || nErrno == ENOSYS;
-}
-
 // Renames szName aside to a fresh name of szTag's in fdDir: 0 with szAside set,
 // or -1 with errno set. Nothing of its own stays behind when it fails.
 int setAside(int fdDir, const QByteArray &szName, const QByteArray &szTag, const EntryAside::CCalls &stCalls,
@@ -37,7 +32,7 @@ int setAside(int fdDir, const QByteArray &szName, const QByteArray &szTag, const
         }
         if (errno == EEXIST)
             continue;
-        if (!isNotOffered(errno))
+        if (!EntryAside::isNoReplaceMissing(errno))
             return -1;
         // No rename that refuses a taken name: a plain one to a name found free,
         // random and in no one's use, replaces nothing anyone uses.
@@ -61,7 +56,7 @@ int putBack(int fdDir, const QByteArray &szAside, const QByteArray &szName, bool
 {
     if (stCalls.noReplace(fdDir, szAside, szName) == 0)
         return 0;
-    if (!isNotOffered(errno))
+    if (!EntryAside::isNoReplaceMissing(errno))
         return -1;
     // A hard link refuses a taken name as well; the aside name is the run's own.
     if (!blFolder) {
@@ -91,6 +86,11 @@ bool holdsEntries(int fdDir, const QByteArray &szName)
 } // namespace
 
 namespace EntryAside {
+
+bool isNoReplaceMissing(int nErrno)
+{
+    return nErrno == EINVAL || nErrno == ENOSYS;
+}
 
 int renameNoReplace(int fdDir, const QByteArray &szFrom, const QByteArray &szTo)
 {

@@ -47,6 +47,12 @@ struct CCalls
 int renameIfFree(int fdFromDir, const QByteArray &szFrom, int fdToDir, const QByteArray &szTo,
                  const PlainRename &fnPlain = plainRename);
 
+// Whether the errno of a failed no-replace rename says the file system has no
+// such rename (not that this rename was refused): another way that replaces
+// nothing is then taken. Not WinError::isNotOffered, which tells a call the
+// file system offers for no entry (a hard link, a change of mode).
+bool isNoReplaceMissing(int nErrno);
+
 // Given the entry set aside under szAside in fdDir and a look at it (a link not
 // followed, madeIdMask()): 0 when it is the caller's and may go, otherwise the code
 // the removal returns once it is back.

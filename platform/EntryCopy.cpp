@@ -243,7 +243,7 @@ int CLinuxFileSystem::nameCopy(int fdDir, const Path &szDst, const QByteArray &s
             && (errno != ENOENT || ::linkat(fdOut, "", fdDir, szName.constData(), AT_EMPTY_PATH) != 0))
             nCode = lastCode();
     } else if (renameNoReplace(szStage, szDst) != 0) {
-        nCode = errno == EINVAL || errno == ENOSYS ? moveWithoutNoReplace(szStage, szDst) : lastCode();
+        nCode = EntryAside::isNoReplaceMissing(errno) ? moveWithoutNoReplace(szStage, szDst) : lastCode();
     }
     // The name was free when the copy began: another took it meanwhile.
     return nCode == WinError::AlreadyExists || nCode == WinError::FileExists ? int(WinError::TargetReplaced) : nCode;
@@ -459,7 +459,7 @@ int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const CEntryId 
         szSrc, "~velmo-moved-",
         [&](int fdDir, const QByteArray &szAside, const struct statx &stx) {
             const CEntryId stAside = keptIdentity(madeIdOf(stx, -1));
-            if (stAside != stLook || !stAside.holdsWrite(stLook))
+            if (!stAside.sameNumbers(stLook) || !stAside.holdsWrite(stLook))
                 return int(WinError::SourceChanged);
             // A link is never rewritten in place: the same one holds the target copied.
             if (stLook.stampsFine || S_ISLNK(stx.stx_mode))

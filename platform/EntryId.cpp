@@ -14,7 +14,7 @@ CEntryId::EmProof CEntryId::provenAs(const CEntryId &stThen) const
     if (inodeFleeting && !stThen.inodeFleeting)
         return EmProof::UnknownDisk;
     if (!inodeFleeting && !stThen.inodeFleeting)
-        return *this == stThen ? EmProof::Same : EmProof::Other;
+        return sameNumbers(stThen) ? EmProof::Same : EmProof::Other;
     if (type != 0 && stThen.type != 0 && type != stThen.type)
         return EmProof::Other;
     if (birthNs != 0 && stThen.birthNs != 0 && !sameStampAtTick(birthNs, stThen.birthNs))
@@ -32,7 +32,7 @@ int CEntryId::stillCode(const CEntryId &stThen) const
         return proofCode(provenAs(stThen));
     if (isStill(stThen))
         return WinError::Success;
-    return *this == stThen ? WinError::EntryChanged : WinError::EntryReplaced;
+    return sameNumbers(stThen) ? WinError::EntryChanged : WinError::EntryReplaced;
 }
 
 int proofCode(CEntryId::EmProof emProof)

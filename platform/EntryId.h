@@ -74,14 +74,17 @@ struct CEntryId
     {
         return volume != 0 && st.volume != 0 ? volume == st.volume : device == st.device;
     }
-    // The same entry: generations and kinds compared where both are known.
-    bool operator==(const CEntryId &st) const
+    // The same disk, inode number and creation time, and the same generation and
+    // kind where both hold one: what the numbers tell. No equality of entries: an
+    // entry read without a generation or kind matches any, and on a disk whose
+    // numbers do not last (inodeFleeting) or between two mounts of one, another
+    // entry may bear them (provenAs tells there).
+    bool sameNumbers(const CEntryId &st) const
     {
         return sameDisk(st) && inode == st.inode && birthNs == st.birthNs
             && (!generationKnown || !st.generationKnown || generation == st.generation)
             && (type == 0 || st.type == 0 || type == st.type);
     }
-    bool operator!=(const CEntryId &st) const { return !(*this == st); }
     // The size and last-write time stThen holds, where both hold them: a rename
     // or a mode change leaves them, a write moves them.
     bool holdsWrite(const CEntryId &stThen) const
@@ -95,7 +98,7 @@ struct CEntryId
     // A rename away and back keeps it.
     bool isStill(const CEntryId &stThen) const
     {
-        return *this == stThen && holdsWrite(stThen)
+        return sameNumbers(stThen) && holdsWrite(stThen)
             && ((generationKnown && stThen.generationKnown) || birthTellsNewEntries() || changeNs == 0
                 || stThen.changeNs == 0 || changeNs == stThen.changeNs);
     }
@@ -114,7 +117,7 @@ struct CEntryId
     {
         if (inodeFleeting || stMade.inodeFleeting)
             return provenAs(stMade) == EmProof::Same;
-        return *this == stMade && holdsWrite(stMade)
+        return sameNumbers(stMade) && holdsWrite(stMade)
             && (changeNs == 0 || stMade.changeNs == 0 || changeNs == stMade.changeNs);
     }
     // Whether, read when the run made the entry, its identity alone proves it
@@ -131,7 +134,7 @@ struct CEntryId
     // so where this disk forgets numbers and the one stThen was read on keeps
     // them (what it holds proves nothing there: a mount that names the disk may
     // be another's). Where
-    // the disk keeps its numbers, the identity tells (operator==). Where it does
+    // the disk keeps its numbers, the identity tells (sameNumbers). Where it does
     // not, the name is all that leads to it: another kind or creation time is
     // Other; a folder of the same kind is Same (a move back of it replaces
     // nothing); a file is Same only while it holds the size and last-write time

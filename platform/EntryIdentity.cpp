@@ -142,12 +142,12 @@ CEntryId idOfLook(const struct stat &st)
 
 bool sameEntry(const struct stat &stA, const struct stat &stB)
 {
-    return idOfLook(stA) == idOfLook(stB);
+    return idOfLook(stA).sameNumbers(idOfLook(stB));
 }
 
 bool sameEntry(const struct statx &stA, const struct statx &stB)
 {
-    return idOf(stA) == idOf(stB);
+    return idOf(stA).sameNumbers(idOf(stB));
 }
 
 bool isOpenOn(int fd, const struct statx &stx)

@@ -49,7 +49,7 @@ int reopenForGeneration(int fdPath, const struct statx &stx);
 // Which entry a look without statx saw: its device, inode and kind.
 CEntryId idOfLook(const struct stat &st);
 
-// The same entry (CEntryId ==, the one comparison of entries): two looks, or the
+// The same entry (CEntryId::sameNumbers, the one comparison of entries): two looks, or the
 // entry fd is open on and a look at a name.
 bool sameEntry(const struct stat &stA, const struct stat &stB);
 bool sameEntry(const struct statx &stA, const struct statx &stB);

@@ -53,6 +53,18 @@ struct CTimesChange
     CEntryId after;
 };
 
+// An entry IFileSystem::removeIfProven set aside, as its proof is handed it: the
+// path under its aside name (for reading its bytes), and what the removal's own
+// look there read, through the folder it holds (never the path walked again):
+// its kind and its identity as madeEntryId gives it.
+struct CAsideEntry
+{
+    QString path;
+    EmEntryKind kind = EmEntryKind::None;
+    CEntryId id;
+};
+using AsideProof = std::function<int(const CAsideEntry &stAside)>;
+
 // The file-system calls of the workers, in the terms of the Windows calls they stand
 // for. Every call returns 0 on success or a Windows error code (WinError.h); the code
 // is what the caller would have read from the last-error query. Paths use '/'.
@@ -76,13 +88,12 @@ public:
     // empty) only while it is still the caller's, the one way anything is removed:
     // it is set aside, replacing nothing, under a fresh name in its folder that
     // keeps its own (szTag and a random ending after it), and goes only once
-    // fnProve, given its path there, answers 0. Otherwise it goes back under its
+    // fnProve, given what was read of it there, answers 0. Otherwise it goes back under its
     // name, never over another entry, and the call returns fnProve's answer (or
     // what failed). lpLeftAt, when given, gets the path it stays at where it
     // could not go back (empty otherwise), and lpTaken whether that was because
     // another entry had its name meanwhile.
-    virtual int removeIfProven(const QString &szPath, const QString &szTag,
-                               const std::function<int(const QString &szAside)> &fnProve,
+    virtual int removeIfProven(const QString &szPath, const QString &szTag, const AsideProof &fnProve,
                                QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) = 0;
     // Sets the given times of a file or folder; a null time is left as it is. The
     // last-write and last-access times are written to the millisecond, with the
@@ -199,7 +210,9 @@ public:
     virtual int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) = 0;
     // Removes the folder at szPath only while it is the one stHeld holds
     // (EntryReplaced otherwise) and empty, proven so once set aside, as
-    // removeIfProven does.
+    // removeIfProven does. Filled meanwhile, it goes back; where its name was
+    // taken meanwhile too, it stays under its aside name ("name~velmo-made-…",
+    // FolderKeptAside).
     virtual int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) = 0;
 
     // The folders a run acts in, held and anchored (FolderAnchors.h): a folder is

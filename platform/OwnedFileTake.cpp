@@ -88,7 +88,7 @@ bool readOwnedFile(const QString &strPath, qint64 nMaxBytes, QByteArray *lpData)
 }
 
 int removeStaleOwnedFiles(const QString &strFolder, const std::function<bool(const QString &)> &fnOwnName,
-                          qint64 nMinAgeSecs)
+                          qint64 nMinAgeSecs, bool blFolders)
 {
     const QString strCanonical = QFileInfo(strFolder).canonicalFilePath();
     if (strCanonical.isEmpty())
@@ -99,22 +99,33 @@ int removeStaleOwnedFiles(const QString &strFolder, const std::function<bool(con
         return 0;
     const qint64 nBefore = qint64(std::time(nullptr)) - nMinAgeSecs;
     int nRemoved = 0;
-    const QStringList stNames = QDir(strCanonical).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QDir::Filters nKinds = blFolders ? QDir::Files | QDir::Dirs : QDir::Files;
+    const QStringList stNames = QDir(strCanonical).entryList(nKinds | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &strName : stNames) {
         if (!isPlainName(strName) || !fnOwnName(strName))
             continue;
-        const auto fnStale = [nBefore](const struct statx &stx) {
-            return S_ISREG(stx.stx_mode) && stx.stx_uid == ::geteuid() && qint64(stx.stx_mtime.tv_sec) < nBefore;
+        const auto fnOwn = [blFolders](const struct statx &stx) {
+            return (S_ISREG(stx.stx_mode) || (blFolders && S_ISDIR(stx.stx_mode))) && stx.stx_uid == ::geteuid();
         };
         // A first look spares a file being handed over now its trip aside; the
         // proof is the look once it is aside, where no other file can take its place.
         const QByteArray name = LinuxPaths::encode(strName);
         struct statx stx;
         if (::statx(nDir, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID | STATX_MTIME, &stx) != 0
-            || !fnStale(stx))
+            || !fnOwn(stx) || qint64(stx.stx_mtime.tv_sec) >= nBefore)
             continue;
-        const auto fnProve = [&fnStale](int, const QByteArray &, const struct statx &stAside) {
-            return fnStale(stAside) ? int(WinError::Success) : int(WinError::EntryChanged);
+        // A folder goes once the files in it went, each as stale: each removal
+        // inside moves the folder's own last-write time, so that is not asked
+        // again aside. One with a folder in it stays.
+        const bool blFolder = S_ISDIR(stx.stx_mode);
+        if (blFolder)
+            removeStaleOwnedFiles(strCanonical + QLatin1Char('/') + strName, [](const QString &) { return true; },
+                                  nMinAgeSecs);
+        const auto fnProve = [&](int, const QByteArray &, const struct statx &stAside) {
+            return fnOwn(stAside) && S_ISDIR(stAside.stx_mode) == blFolder
+                    && (blFolder || qint64(stAside.stx_mtime.tv_sec) < nBefore)
+                ? int(WinError::Success)
+                : int(WinError::EntryChanged);
         };
         if (EntryAside::removeIfProven(nDir, name, "~velmo-stale-", fnProve) == WinError::Success)
             ++nRemoved;

@@ -19,7 +19,9 @@ bool readOwnedFile(const QString &strPath, qint64 nMaxBytes, QByteArray *lpData)
 
 // Removes what failed hand-overs left behind: the regular files of this user
 // directly inside strFolder whose names fnOwnName accepts and that were last
-// changed more than nMinAgeSecs ago. Links, folders, other users' files and
-// other names stay. Returns how many files went.
+// changed more than nMinAgeSecs ago, each set aside and proven so first
+// (EntryAside, "~velmo-stale-"). Given blFolders, such folders of this user go
+// too, once emptied of such files (any name): one holding anything else stays.
+// Links, other users' entries and other names stay. Returns how many went.
 int removeStaleOwnedFiles(const QString &strFolder, const std::function<bool(const QString &)> &fnOwnName,
-                          qint64 nMinAgeSecs);
+                          qint64 nMinAgeSecs, bool blFolders = false);

@@ -10,12 +10,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cerrno>
 
 namespace {
+// Where QSettings makes the settings' text: a folder of the settings folder's
+// private "temp" of its own, named by QTemporaryDir (six letters or digits).
+const QString kScratchFolder = QStringLiteral("/temp");
+const QString kScratchPrefix = QStringLiteral("settings-");
+
 // The code of the system's reason for the failed step just taken, where it gave one.
 int lastFailure()
 {
@@ -28,16 +34,20 @@ int lastFailure()
 // settings folder's private "temp": its lock and its temporary file never
 // land beside the settings, and nobody else can put anything where it writes.
 // Only what was made here is removed afterwards. 0 or the failure code.
+// Removed by path: "temp" is a folder of this user alone and the scratch
+// folder's name was made fresh by this process, so nobody else can have put
+// anything under either. A save killed before the removal leaves the scratch
+// folder, which removePrivateSettingsLeftovers takes at the next start.
 int iniTextOf(const QString &strFolder, const QVariantMap &stKeys, QByteArray &text)
 {
     text.clear();
     if (stKeys.isEmpty())
         return WinError::Success;
     errno = 0;
-    const QString strTemp = strFolder + QStringLiteral("/temp");
+    const QString strTemp = strFolder + kScratchFolder;
     if (!keepOnlyOwnFolder(strTemp))
         return lastFailure();
-    QTemporaryDir stScratch(strTemp + QStringLiteral("/settings-XXXXXX"));
+    QTemporaryDir stScratch(strTemp + QLatin1Char('/') + kScratchPrefix + QStringLiteral("XXXXXX"));
     if (!stScratch.isValid())
         return lastFailure();
     stScratch.setAutoRemove(false);
@@ -121,6 +131,13 @@ bool savePrivateSettings(const QString &strPath, const std::function<void(QVaria
         return false;
     }
     return true;
+}
+
+int removePrivateSettingsLeftovers(const QString &strPath)
+{
+    static const QRegularExpression kScratchName(QStringLiteral("^%1[A-Za-z0-9]{6}$").arg(kScratchPrefix));
+    return removeOwnLeftovers(QFileInfo(strPath).absolutePath() + kScratchFolder,
+                              [](const QString &strName) { return kScratchName.match(strName).hasMatch(); }, true);
 }
 
 bool readPrivateSettings(const QString &strPath, const std::function<void(QSettings &)> &fnRead)

@@ -18,6 +18,11 @@ class QSettings;
 // made private or a step fails.
 bool savePrivateSettings(const QString &strPath, const std::function<void(QVariantMap &)> &fnWrite);
 
+// Removes the scratch folders that saves of the settings file strPath killed
+// halfway left in its private "temp" (removeOwnLeftovers: this user's, unchanged
+// for a minute, holding only files). How many went.
+int removePrivateSettingsLeftovers(const QString &strPath);
+
 // Hands fnRead the settings of the INI file strPath when keepOnlyOwnFile
 // admits it (this user's own file in a folder of this user alone; anything
 // else there is set aside), and settings that hold nothing otherwise, so that

@@ -1,7 +1,9 @@
 #include "RuntimeFolder.h"
 
+#include "EntryAside.h"
 #include "LinuxPaths.h"
 #include "PrivateFiles.h"
+#include "WinError.h"
 
 #include <QDir>
 #include <QMutex>
@@ -77,17 +79,24 @@ QString ownFallbackFolder()
     return strFound;
 }
 
-// Whether the entry strPath can serve as this user's: missing, this user's, or
-// another user's that could be removed (nobody else can enter the folder any
-// more, so once gone it stays gone). Another user's non-empty folder stays.
-bool isUsableEntry(const QString &strPath)
+// Whether the entry szName of the runtime folder (fdFolder) can serve as this
+// user's: missing, this user's, or another user's that went. Nobody else can
+// enter the folder any more, so once gone it stays gone; it goes only once set
+// aside and proven another user's there (EntryAside), as another process of this
+// user may take the name between the look and the removal. Another user's
+// folder with anything in it stays.
+bool isUsableEntry(int fdFolder, const QByteArray &szName)
 {
-    const QByteArray path = LinuxPaths::encode(strPath);
-    struct stat stInfo{};
-    if (::lstat(path.constData(), &stInfo) != 0 || stInfo.st_uid == ::geteuid())
+    struct statx stx;
+    if (::statx(fdFolder, szName.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID, &stx) != 0
+        || stx.stx_uid == ::geteuid())
         return true;
-    const int nResult = S_ISDIR(stInfo.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
-    return nResult == 0 || errno == ENOENT;
+    const int nCode = EntryAside::removeIfProven(
+        fdFolder, szName, "~velmo-planted-", [](int, const QByteArray &, const struct statx &stAside) {
+            return stAside.stx_uid != ::geteuid() ? int(WinError::Success) : int(WinError::EntryReplaced);
+        });
+    // Gone, or this user's own by now.
+    return nCode == WinError::Success || nCode == WinError::FileNotFound || nCode == WinError::EntryReplaced;
 }
 }
 
@@ -106,28 +115,36 @@ QString runtimeEntryPath(const QString &strName, const QStringList &stCompanions
         || strName == QLatin1String(".."))
         return QString();
     const QString strPath = strFolder + QLatin1Char('/') + strName;
+    // Entries are looked at and removed through the folder opened once, never
+    // through a link put in its place.
+    const int fdFolder =
+        ::open(LinuxPaths::encode(strFolder).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fdFolder < 0)
+        return QString();
     // The first entry of a candidate and its companions that stays blocked.
-    const auto blocked = [&stCompanions](const QString &strCandidate) {
-        if (!isUsableEntry(strCandidate))
-            return strCandidate;
-        for (const QString &strSuffix : stCompanions) {
-            if (!isUsableEntry(strCandidate + strSuffix))
-                return strCandidate + strSuffix;
+    const auto blocked = [&stCompanions, &strFolder, fdFolder](const QString &strCandidate) {
+        for (const QString &strSuffix : QStringList{QString()} + stCompanions) {
+            if (!isUsableEntry(fdFolder, LinuxPaths::encode(strCandidate + strSuffix)))
+                return strFolder + QLatin1Char('/') + strCandidate + strSuffix;
         }
         return QString();
     };
-    const QString strBlocked = blocked(strPath);
-    if (strBlocked.isEmpty())
-        return strPath;
-    const QString strWhy = QStringLiteral("runtime entry %1 is another user's and cannot be removed").arg(strBlocked);
-    // The same stand-in for every process of this user: the folder is closed,
-    // so which names are blocked no longer changes.
-    for (const QString &strStandIn : standInNames(strPath)) {
-        if (blocked(strStandIn).isEmpty()) {
-            warnBlocked(strWhy, strStandIn);
-            return strStandIn;
+    QString strUsed;
+    const QString strBlocked = blocked(strName);
+    if (strBlocked.isEmpty()) {
+        strUsed = strPath;
+    } else {
+        // The same stand-in for every process of this user: the folder is closed,
+        // so which names are blocked no longer changes.
+        for (const QString &strStandIn : standInNames(strName)) {
+            if (blocked(strStandIn).isEmpty()) {
+                strUsed = strFolder + QLatin1Char('/') + strStandIn;
+                break;
+            }
         }
+        warnBlocked(QStringLiteral("runtime entry %1 is another user's and cannot be removed").arg(strBlocked),
+                    strUsed);
     }
-    warnBlocked(strWhy, QString());
-    return QString();
+    ::close(fdFolder);
+    return strUsed;
 }

@@ -16,7 +16,8 @@ QString runtimeFolder();
 
 // The path of the entry strName in the runtime folder. An entry of that name
 // that is not this user's (planted while the folder was open to others) is
-// removed first, never followed when it is a link. Where it cannot be removed
+// removed first, never followed when it is a link, once set aside and proven
+// another user's there (EntryAside). Where it cannot be removed
 // (another user's folder with something in it), "<name>~2" … "<name>~16" stand
 // in, the first whose entry is free or this user's, the same for every process
 // of this user, and a warning names the blocked entry once. stCompanions are

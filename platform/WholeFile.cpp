@@ -46,29 +46,29 @@ int replaceWholeFileBy(const QString &szPath, const WholeFileFill &fnFill)
         nCode = fs.replaceEntry(szStage, szPath);
     // The stage goes while it is the file made here, whatever was done to its name.
     if (nCode != WinError::Success)
-        fs.removeIfProven(szStage, QStringLiteral("~velmo-stage-"), [&fs, &stMade](const QString &szAside) {
-            CEntryId stThere;
-            return fs.entryId(szAside, stThere) == WinError::Success && stThere == stMade ? int(WinError::Success)
-                                                                                        : int(WinError::EntryReplaced);
+        fs.removeIfProven(szStage, QStringLiteral("~velmo-stage-"), [&stMade](const CAsideEntry &stAside) {
+            return stAside.id.sameNumbers(stMade) ? int(WinError::Success) : int(WinError::EntryReplaced);
         });
     return nCode;
+}
+
+int removeOwnLeftovers(const QString &szFolder, const std::function<bool(const QString &)> &fnOwnName,
+                       bool blFolders)
+{
+    struct stat st;
+    if (::lstat(LinuxPaths::encode(szFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || (st.st_mode & 077) != 0)
+        return 0;
+    return removeStaleOwnedFiles(szFolder, fnOwnName, kLeftoverAgeSecs, blFolders);
 }
 
 int removeWholeFileLeftovers(const QString &szPath)
 {
     const QFileInfo stInfo(szPath);
-    const QString szFolder = stInfo.absolutePath();
-    struct stat st;
-    if (::lstat(LinuxPaths::encode(szFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
-        || (st.st_mode & 077) != 0)
-        return 0;
     const QString szPrefix = stInfo.fileName() + kNewMark;
     // The random number as replaceWholeFileBy writes it: 32 bits in base 36.
     static const QRegularExpression kNumber(QStringLiteral("^[0-9a-z]{1,7}$"));
-    return removeStaleOwnedFiles(
-        szFolder,
-        [&szPrefix](const QString &szName) {
-            return szName.startsWith(szPrefix) && kNumber.match(szName.mid(szPrefix.size())).hasMatch();
-        },
-        kLeftoverAgeSecs);
+    return removeOwnLeftovers(stInfo.absolutePath(), [&szPrefix](const QString &szName) {
+        return szName.startsWith(szPrefix) && kNumber.match(szName.mid(szPrefix.size())).hasMatch();
+    });
 }

@@ -20,9 +20,16 @@ int replaceWholeFile(const QString &szPath, const QByteArray &szData);
 using WholeFileFill = std::function<int(const QString &szNew, const CEntryId &stMade)>;
 int replaceWholeFileBy(const QString &szPath, const WholeFileFill &fnFill);
 
+// Removes what the program left in szFolder when it was killed while it wrote:
+// the entries fnOwnName accepts that are this user's regular files (and given
+// blFolders, this user's folders holding only such files), in a folder of this
+// user alone (nobody else can have put anything there), unchanged for a minute
+// (another running instance may be writing one), each proven so once set aside
+// (removeStaleOwnedFiles). Links and anything else stay. How many went.
+int removeOwnLeftovers(const QString &szFolder, const std::function<bool(const QString &)> &fnOwnName,
+                       bool blFolders = false);
+
 // Removes what replaceWholeFileBy of szPath left beside it when the program was
-// killed while it wrote: files named as it names its new files there, that are
-// this user's regular files, in a folder of this user alone (nobody else can have
-// put anything there), unchanged for a minute (another running instance may be
-// writing one). Links, folders and anything else stay. How many went.
+// killed while it wrote: files named as it names its new files there
+// (removeOwnLeftovers). Links, folders and anything else stay. How many went.
 int removeWholeFileLeftovers(const QString &szPath);

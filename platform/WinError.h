@@ -41,7 +41,10 @@ enum : int {
     EntryLeftAside = -19,   // the program's own: as EntryKeptAside, its own name free but the way back failed
     FolderMoved = -20,      // the program's own: the folder a run checked is no longer at its path (moved away, a
                             // link or another folder in its place); nothing was put there
-    // -2, -3, -4, -6 and -21 are the engine's own codes (engine/FolderTree.h), -10
+    FolderKeptAside = -24,  // the program's own: a folder the program made, set aside to be removed and filled
+                            // meanwhile, stays under its aside name ("name~velmo-made-…"), its own name taken meanwhile
+    // -2, -3, -4, -6 and -21 are the engine's own codes (engine/FolderTree.h), -22 and -23 a
+    // started program's (ChildProcess.h), -10
     // kNameTooLong (engine/NameLimits.h).
 };
 
@@ -63,6 +66,7 @@ int takenAs(int nCode, int nTakenCode);
 // Whether a call failed because the kernel or the file system does not offer it
 // at all (for a change of mode, a hard link or an extended attribute, FAT and its
 // FUSE mounts answer "not permitted"), rather than refused it for this entry.
+// (A rename that replaces nothing is told missing by EntryAside::isNoReplaceMissing.)
 bool isNotOffered(int nErrno);
 
 // What went wrong, for a code that fromErrno gave without a Windows counterpart,

@@ -10,6 +10,10 @@
         <translation>%1个空的输出文件夹已保留：无法确认是本次处理新建的</translation>
     </message>
     <message>
+        <source>%1 output folders were filled by another while they were being removed and another took their names; each is kept beside it, named as before with ~velmo-made- and a random ending</source>
+        <translation>%1个输出文件夹在删除期间被他人放入了内容，且其名称已被占用；它们保留在原处，名为原名后加 ~velmo-made- 及随机字符</translation>
+    </message>
+    <message>
         <source>%1 entries were left as they are: nothing proved them the ones the run left; undo can be tried again for them</source>
         <translation>%1个项目保持原样：无法证明是本次处理留下的，可对其再次撤销</translation>
     </message>
@@ -1035,6 +1039,10 @@
     <message>
         <source>The source changed while it was moved and could not be put back under its name; it is kept in the same folder, named as before with ~velmo-moved- and a random ending</source>
         <translation>移动期间源文件有变动，且无法放回原名称下；它保留在原文件夹中，名为原名后加 ~velmo-moved- 及随机字符</translation>
+    </message>
+    <message>
+        <source>Undone, but the output folder was filled by another while it was being removed and another took its name; it is kept beside it, named as before with ~velmo-made- and a random ending</source>
+        <translation>已撤销，但输出文件夹在删除期间被他人放入了内容，且其名称已被占用；它保留在原处，名为原名后加 ~velmo-made- 及随机字符</translation>
     </message>
     <message>
         <source>Unknow error</source>

@@ -90,11 +90,14 @@ public:
         , m_name(szName)
     {
     }
-    int madeEntryId(const QString &szPath, CEntryId &stId) override
+    int removeIfProven(const QString &szPath, const QString &szTag, const AsideProof &fnProve, QString *lpLeftAt,
+                       bool *lpTaken) override
     {
-        if (szPath.contains(QStringLiteral("~velmo-undo-")))
+        const auto fnTakenFirst = [this, &fnProve](const CAsideEntry &stAside) {
             TestFiles::write(m_name, "theirs");
-        return CFakeFileSystem::madeEntryId(szPath, stId);
+            return fnProve(stAside);
+        };
+        return CFakeFileSystem::removeIfProven(szPath, szTag, fnTakenFirst, lpLeftAt, lpTaken);
     }
 
 private:

@@ -7,9 +7,11 @@
 #include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "VolumeIdentity.h"
+#include "OperatorTexts.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CFakeVolumeInfo.h"
+#include "support/CFolderFilledAsideFileSystem.h"
 #include "support/CNoBirthTimeFileSystem.h"
 #include "support/CPoorDiskFileSystem.h"
 #include "support/CRemountedFileSystem.h"
@@ -32,6 +34,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -165,6 +168,8 @@ private slots:
     void renameThatCopiesUpIsUndone();
     void madeSubFolderGoesWithUndo_data();
     void madeSubFolderGoesWithUndo();
+    void madeSubFolderFilledAsideIsSaid_data();
+    void madeSubFolderFilledAsideIsSaid();
     void madeLevelsGoWithUndo_data();
     void madeLevelsGoWithUndo();
     void foldersMadeAgainByTheUserStay_data();
@@ -678,6 +683,39 @@ void TestRenameUndo::madeSubFolderGoesWithUndo()
     QVERIFY(undo());
     QFETCH(QStringList, after);
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
+}
+
+void TestRenameUndo::madeSubFolderFilledAsideIsSaid_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("row"); // the key of the row the entry undone has
+    QTest::newRow("move") << 1 << "out/Tolvane/c";
+    QTest::newRow("copy") << 2 << "src/a";
+}
+
+void TestRenameUndo::madeSubFolderFilledAsideIsSaid()
+{
+    // In a team folder another member puts a file into the sub-folder the undo is
+    // removing, and makes a folder of their own under its name: the user's folder
+    // stays under its aside name, and the row and the undo's note say where.
+    QFETCH(int, mode);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A"}));
+    operParamStore().autoCreateDir = true;
+    QVERIFY(renameRows({"src/a>c"}, mode));
+    {
+        CFolderFilledAsideFileSystem fs;
+        QVERIFY(undo());
+    }
+    QStringList stTree = TestFiles::tree(m_dir->path());
+    stTree.replaceInStrings(QRegularExpression("~velmo-made-[0-9a-z]+"), "~velmo-made-*");
+    stTree.sort();
+    QCOMPARE(stTree, (QStringList{"out/", "out/Tolvane/", "out/Tolvane~velmo-made-*/",
+                                  "out/Tolvane~velmo-made-*/theirs=T", "src/", "src/a=A"}));
+    QFETCH(QString, row);
+    QCOMPARE(result(row), "3:" + operatorErrorText(WinError::FolderKeptAside, TextSetUndo));
+    QVERIFY(result(row).contains("~velmo-made-"));
+    QCOMPARE(m_worker->asideFolderCount(), 1);
+    QCOMPARE(m_worker->keptFolderCount(), 0);
 }
 
 void TestRenameUndo::madeLevelsGoWithUndo_data()

@@ -22,6 +22,7 @@ class TestEntryAside : public QObject
 private slots:
     void removedOnlyOnceProven_data();
     void removedOnlyOnceProven();
+    void freshNameTakenBeforeThePlainRename();
     void asideNameKeepsTheName();
 };
 
@@ -137,6 +138,31 @@ void TestEntryAside::removedOnlyOnceProven()
     if (leftAside)
         stTree.replaceInStrings(QString::fromUtf8(szSeenAside), QStringLiteral("a~t-*"));
     QCOMPARE(stTree, left);
+}
+
+// Without a no-replace rename the set-aside is a plain rename, which replaces
+// whatever is under the fresh name: somebody saves a file there first, and it stays.
+void TestEntryAside::freshNameTakenBeforeThePlainRename()
+{
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    const int fdDir = ::open(QFile::encodeName(tmp.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fdDir >= 0);
+    QByteArray szTaken;
+    const auto fnRename = [&](int, const QByteArray &, const QByteArray &szTo) {
+        if (szTaken.isEmpty()) {
+            szTaken = szTo;
+            TestFiles::write(tmp.filePath(QFile::decodeName(szTo)), "theirs");
+        }
+        errno = EINVAL;
+        return -1;
+    };
+    const auto fnProve = [](int, const QByteArray &, const struct statx &) { return int(WinError::Success); };
+    EntryAside::CCalls stCalls;
+    stCalls.noReplace = fnRename;
+    QCOMPARE(EntryAside::removeIfProven(fdDir, "a", "~t-", fnProve, nullptr, stCalls), 0);
+    ::close(fdDir);
+    QCOMPARE(TestFiles::tree(tmp.path()), QStringList{QFile::decodeName(szTaken) + "=theirs"});
 }
 
 void TestEntryAside::asideNameKeepsTheName()

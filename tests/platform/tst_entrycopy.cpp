@@ -154,6 +154,21 @@ private:
     bool m_blDone = false;
 };
 
+// A disk without unnamed files, so that a copy is written under a name of its
+// own: somebody saves a file under the target's name while its bytes are written.
+class CTargetTakenWhileStagedFileSystem : public CPoorDiskFileSystem
+{
+public:
+    QString target;
+
+protected:
+    bool copyBytes(int fdIn, int fdOut) override
+    {
+        TestFiles::write(target, "theirs");
+        return CPoorDiskFileSystem::copyBytes(fdIn, fdOut);
+    }
+};
+
 QByteArray hashOf(const QString &szPath)
 {
     QFile stFile(szPath);
@@ -187,6 +202,8 @@ private slots:
     void unfinishedCopyNotUnderTheTargetName();
     void stagedWithinTheFolderNameLimit_data();
     void stagedWithinTheFolderNameLimit();
+    void stagedCopyNeverOverATakenName_data();
+    void stagedCopyNeverOverATakenName();
     void sourceChangedAsItGoes_data();
     void sourceChangedAsItGoes();
     void sourceRewrittenWithinTheClocksTick_data();
@@ -479,6 +496,28 @@ void TestEntryCopy::stagedWithinTheFolderNameLimit()
     QCOMPARE(move ? fs.moveFile(szSrc, szDst) : fs.copyFile(szSrc, szDst), 0);
     QCOMPARE(TestFiles::read(szDst), QByteArray("data"));
     QCOMPARE(TestFiles::tree(disk.path()), move ? QStringList{name + "=data"} : (QStringList{"a=data", name + "=data"}));
+}
+
+void TestEntryCopy::stagedCopyNeverOverATakenName_data()
+{
+    QTest::addColumn<bool>("noReplaceRename");
+    QTest::newRow("no unnamed files") << true;
+    QTest::newRow("nor the no-replace rename") << false;
+}
+
+// The copy written as "x~velmo-partial-…" takes the target's name only while it
+// is free: a file saved there meanwhile stays, and so does the source.
+void TestEntryCopy::stagedCopyNeverOverATakenName()
+{
+    QFETCH(bool, noReplaceRename);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CTargetTakenWhileStagedFileSystem fs;
+    fs.unnamedFiles = false;
+    fs.noReplaceRename = noReplaceRename;
+    fs.target = tmp.filePath("x");
+    QCOMPARE(fs.copyFile(tmp.filePath("a"), fs.target), int(WinError::TargetReplaced));
+    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=theirs"}));
 }
 
 QTEST_GUILESS_MAIN(TestEntryCopy)

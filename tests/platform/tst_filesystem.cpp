@@ -3,6 +3,7 @@
 #include "LinuxPaths.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
+#include "support/CFolderFilledAsideFileSystem.h"
 #include "support/ForeignOwner.h"
 #include "support/TestFiles.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +26,7 @@
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -67,6 +70,29 @@ private:
     std::function<bool(const QString &)> m_put;
     bool m_first;
     bool m_done = false;
+};
+
+// Right after the next entry is set aside, somebody moves its folder away and
+// puts another folder in its place, holding a file of theirs under the aside
+// name: a path to the entry set aside now leads to their file.
+class CFolderSwappedAsideFileSystem : public CLinuxFileSystem
+{
+public:
+    QString folder;
+
+protected:
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        const int nResult = CLinuxFileSystem::renameInFolder(fdDir, szName, szAside);
+        if (nResult == 0 && !std::exchange(m_blDone, true)) {
+            QDir().rename(folder, folder + ".moved");
+            TestFiles::makeTree(folder, {QFile::decodeName(szAside) + "=theirs"});
+        }
+        return nResult;
+    }
+
+private:
+    bool m_blDone = false;
 };
 
 } // namespace
@@ -121,6 +147,8 @@ private slots:
     void undecodableNames();
     void pathsEncodedAsTheLocaleDoes_data();
     void pathsEncodedAsTheLocaleDoes();
+    void proofGetsTheEntrySetAside();
+    void madeFolderFilledAsideIsSaid();
     void swapAndFake();
 
 private:
@@ -298,7 +326,7 @@ void TestFileSystem::readOnlyDisk()
     else if (operation == "makeDir")
         nCode = m_fs.makeDir(szDisk + QStringLiteral("/c"));
     else if (operation == "removeIfProven")
-        nCode = m_fs.removeIfProven(szFile, "~t-", [](const QString &) { return 0; });
+        nCode = m_fs.removeIfProven(szFile, "~t-", [](const CAsideEntry &) { return 0; });
     else if (operation == "setFileTimes")
         nCode = m_fs.setFileTimes(szFile, QDateTime(), QDateTime::fromSecsSinceEpoch(1000000000), QDateTime(), {});
     QCOMPARE(nCode, int(WinError::WriteProtect));
@@ -861,7 +889,7 @@ void TestFileSystem::folderAndFileMaking()
     else if (operation == "makePath")
         nCode = m_fs.makePath(szPath);
     else if (operation == "removeIfProven")
-        nCode = m_fs.removeIfProven(szPath, "~t-", [](const QString &) { return 0; });
+        nCode = m_fs.removeIfProven(szPath, "~t-", [](const CAsideEntry &) { return 0; });
     else if (operation == "createNewFile")
         nCode = m_fs.createNewFile(szPath);
     else if (operation == "writeFile") {
@@ -1078,25 +1106,25 @@ void TestFileSystem::entryIds()
         stIds.insert(szName, id);
     }
     // A hard link is the same entry; a copy with the same content and a link to it are not.
-    QCOMPARE(stIds.value("h"), stIds.value("a"));
-    QVERIFY(stIds.value("b") != stIds.value("a"));
-    QVERIFY(stIds.value("l") != stIds.value("a"));
-    QVERIFY(stIds.value("d") != stIds.value("a"));
+    QVERIFY(stIds.value("h").sameNumbers(stIds.value("a")));
+    QVERIFY(!stIds.value("b").sameNumbers(stIds.value("a")));
+    QVERIFY(!stIds.value("l").sameNumbers(stIds.value("a")));
+    QVERIFY(!stIds.value("d").sameNumbers(stIds.value("a")));
     // The status of a path follows a link for its kind, not for its id.
     CEntryStatus stStatus;
     QCOMPARE(fs.entryStatus(tmp.filePath("l"), stStatus), 0);
     QCOMPARE(stStatus.kind, EmEntryKind::File);
-    QCOMPARE(stStatus.id, stIds.value("l"));
+    QVERIFY(stStatus.id.sameNumbers(stIds.value("l")));
     QCOMPARE(fs.entryStatus(tmp.filePath("d"), stStatus), 0);
-    QCOMPARE(stStatus.id, stIds.value("d"));
+    QVERIFY(stStatus.id.sameNumbers(stIds.value("d")));
     // A rename keeps the entry; a new file under the old name is another one.
     QCOMPARE(fs.moveFile(tmp.filePath("b"), tmp.filePath("c")), 0);
     QVERIFY(TestFiles::write(tmp.filePath("b"), "1"));
     CEntryId idMoved, idNew;
     QCOMPARE(fs.entryId(tmp.filePath("c"), idMoved), 0);
     QCOMPARE(fs.entryId(tmp.filePath("b"), idNew), 0);
-    QCOMPARE(idMoved, stIds.value("b"));
-    QVERIFY(idNew != stIds.value("b"));
+    QVERIFY(idMoved.sameNumbers(stIds.value("b")));
+    QVERIFY(!idNew.sameNumbers(stIds.value("b")));
     CEntryId idNone;
     QCOMPARE(fs.entryId(tmp.filePath("none"), idNone), 2);
     QVERIFY(idNone.isNull());
@@ -1123,7 +1151,7 @@ void TestFileSystem::madeEntryIdsTellAReusedInode()
         CEntryId idOld, idMadeOld, idMadeNew;
         QCOMPARE(m_fs.entryId(szPath, idOld), 0);
         QCOMPARE(m_fs.madeEntryId(szPath, idMadeOld), 0);
-        QCOMPARE(idMadeOld, idOld);
+        QVERIFY(idMadeOld.sameNumbers(idOld));
         QVERIFY(remove());
         QVERIFY(make());
         QCOMPARE(m_fs.madeEntryId(szPath, idMadeNew), 0);
@@ -1132,7 +1160,7 @@ void TestFileSystem::madeEntryIdsTellAReusedInode()
         if (!idMadeOld.generationKnown)
             QSKIP("This file system gives no inode generation");
         QVERIFY(idMadeNew.generation != idMadeOld.generation);
-        QVERIFY(idMadeNew != idMadeOld);
+        QVERIFY(!idMadeNew.sameNumbers(idMadeOld));
         QVERIFY(!idMadeNew.isUnchanged(idMadeOld));
         return;
     }
@@ -1149,8 +1177,8 @@ void TestFileSystem::timesOnlyOnTheEntryChecked()
     QCOMPARE(m_fs.entryStatus(tmp.filePath("l"), stStatus), 0);
     CEntryId idTarget;
     QCOMPARE(m_fs.entryId(tmp.filePath("t"), idTarget), 0);
-    QCOMPARE(stStatus.targetId, idTarget);
-    QVERIFY(stStatus.id != idTarget);
+    QVERIFY(stStatus.targetId.sameNumbers(idTarget));
+    QVERIFY(!stStatus.id.sameNumbers(idTarget));
     const QDateTime dtWrite = QDateTime::fromString("2010-05-06T07:08:09", Qt::ISODate);
     QCOMPARE(m_fs.setFileTimes(tmp.filePath("l"), QDateTime(), dtWrite, QDateTime(), {}, stStatus.id),
              int(WinError::EntryReplaced));
@@ -1307,6 +1335,45 @@ void TestFileSystem::pathsEncodedAsTheLocaleDoes()
     QCOMPARE(LinuxPaths::encode(path), QFile::encodeName(path));
 }
 
+// The proof is handed what the removal read of the entry it set aside, through
+// the folder it holds: never what a path leads to by then.
+void TestFileSystem::proofGetsTheEntrySetAside()
+{
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"d/a=mine"}));
+    CFolderSwappedAsideFileSystem fs;
+    fs.folder = tmp.filePath("d");
+    CEntryId stMine;
+    QCOMPARE(fs.madeEntryId(tmp.filePath("d/a"), stMine), 0);
+    CAsideEntry stSeen;
+    const auto fnProve = [&stSeen](const CAsideEntry &stAside) {
+        stSeen = stAside;
+        return int(WinError::EntryChanged);
+    };
+    QCOMPARE(fs.removeIfProven(tmp.filePath("d/a"), "~t-", fnProve), int(WinError::EntryChanged));
+    QVERIFY(stSeen.path.startsWith(tmp.filePath("d/a~t-")));
+    QCOMPARE(stSeen.kind, EmEntryKind::File);
+    QVERIFY(stSeen.id.sameNumbers(stMine));
+    QVERIFY(stSeen.id.holdsWrite(stMine));
+    QCOMPARE(stSeen.id.generationKnown, stMine.generationKnown);
+    // Not proven, it went back under its name in its own folder.
+    QCOMPARE(TestFiles::read(tmp.filePath("d.moved/a")), QByteArray("mine"));
+}
+
+// A folder the program made, filled by somebody while it is aside and its name
+// taken meanwhile, stays where it was set aside, and the removal says so.
+void TestFileSystem::madeFolderFilledAsideIsSaid()
+{
+    QTemporaryDir tmp;
+    CFolderFilledAsideFileSystem fs;
+    CHeldFolder stHeld;
+    QCOMPARE(fs.makeHeldDir(tmp.filePath("d"), stHeld), 0);
+    QCOMPARE(fs.removeHeldDir(tmp.filePath("d"), stHeld), int(WinError::FolderKeptAside));
+    QStringList stTree = TestFiles::tree(tmp.path());
+    stTree.replaceInStrings(QRegularExpression("~velmo-made-[0-9a-z]+"), "~velmo-made-*");
+    QCOMPARE(stTree, (QStringList{"d/", "d~velmo-made-*/", "d~velmo-made-*/theirs=T"}));
+}
+
 void TestFileSystem::swapAndFake()
 {
     IFileSystem *lpNative = &nativeFileSystem();
@@ -1320,7 +1387,7 @@ void TestFileSystem::swapAndFake()
         QCOMPARE(fileSystem().moveFile(tmp.filePath("a"), tmp.filePath("c")), 32);
         QCOMPARE(fileSystem().moveFile(tmp.filePath("a"), tmp.filePath("c")), 0);
         fake.failWith("removeIfProven", "", 5);
-        const auto fnProven = [](const QString &) { return 0; };
+        const auto fnProven = [](const CAsideEntry &) { return 0; };
         QCOMPARE(fileSystem().removeIfProven(tmp.filePath("b"), "~t-", fnProven), 5);
         QCOMPARE(fileSystem().removeIfProven(tmp.filePath("b"), "~t-", fnProven), 5);
         QCOMPARE(fake.calls(), (QStringList{"moveFile " + tmp.filePath("a") + " -> " + tmp.filePath("c"),

@@ -121,7 +121,7 @@ void TestHeldFile::writtenAndEmptied()
     CEntryId stHeld, stMoved;
     QCOMPARE(lpHeld->identity(stHeld), 0);
     QCOMPARE(fs.madeEntryId(dir.filePath("moved"), stMoved), 0);
-    QVERIFY(stHeld == stMoved && stHeld.holdsWrite(stMoved));
+    QVERIFY(stHeld.sameNumbers(stMoved) && stHeld.holdsWrite(stMoved));
     QCOMPARE(TestFiles::read(dir.filePath("moved")), QByteArray("third"));
     QCOMPARE(TestFiles::read(szPath), QByteArray("mine"));
 }

@@ -6,9 +6,12 @@
 #include "support/TestFiles.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QSettings>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 // Replacing a file of the program's own at once, through the installed file
@@ -27,6 +30,8 @@ private slots:
     void privateSettingsRoundTrip();
     void leftoversRemoved_data();
     void leftoversRemoved();
+    void settingsScratchLeftoversRemoved_data();
+    void settingsScratchLeftoversRemoved();
     void privateSettingsReadAgainAtOnce();
 };
 
@@ -268,6 +273,9 @@ void TestWholeFile::leftoversRemoved_data()
     QTest::newRow("folder open to others") << stKept << "folder 0755" << stKept;
     QTest::newRow("another user's") << stKept << "foreign" << stKept;
     QTest::newRow("being written") << stKept << "recent" << stKept;
+    // Another running instance may still be writing one for up to a minute.
+    QTest::newRow("half a minute old") << stKept << "age 30" << stKept;
+    QTest::newRow("a minute and a half old") << stKept << "age 90" << QStringList{"custom.ini=keys"};
     QTest::newRow("a link") << QStringList{"custom.ini=keys", "custom.ini.new-k3x9->custom.ini"} << ""
                             << QStringList{"custom.ini=keys", "custom.ini.new-k3x9->custom.ini"};
     QTest::newRow("a folder") << QStringList{"custom.ini=keys", "custom.ini.new-k3x9/"} << ""
@@ -298,6 +306,12 @@ void TestWholeFile::leftoversRemoved()
     const QString szLeft = szFolder + "/custom.ini.new-k3x9";
     if (change == "recent")
         QVERIFY(TestFiles::write(szLeft, "half"));
+    if (change.startsWith("age ")) {
+        QFile stFile(szLeft);
+        QVERIFY(stFile.open(QIODevice::ReadWrite));
+        const QDateTime dtWritten = QDateTime::currentDateTime().addSecs(-change.mid(4).toInt());
+        QVERIFY(stFile.setFileTime(dtWritten, QFileDevice::FileModificationTime));
+    }
     if (change == "foreign") {
         if (!ForeignOwner::unavailable().isEmpty())
             QSKIP(qPrintable(ForeignOwner::unavailable()));
@@ -307,6 +321,57 @@ void TestWholeFile::leftoversRemoved()
     QFETCH(QStringList, after);
     after.sort();
     QCOMPARE(TestFiles::tree(szFolder), after);
+}
+
+void TestWholeFile::settingsScratchLeftoversRemoved_data()
+{
+    QTest::addColumn<QStringList>("before"); // in the settings folder beside custom.ini
+    QTest::addColumn<int>("ageSecs");        // of every entry under "temp"
+    QTest::addColumn<QStringList>("after");  // under "temp"
+
+    const QStringList stKilled{"temp/settings-aB3xY9/custom.ini=half", "temp/settings-aB3xY9/custom.ini.lock="};
+    QTest::newRow("left by a kill") << stKilled << 3600 << QStringList{};
+    // Another running instance may be saving through it.
+    QTest::newRow("half a minute old") << stKilled << 30
+                                       << QStringList{"settings-aB3xY9/", "settings-aB3xY9/custom.ini=half",
+                                                      "settings-aB3xY9/custom.ini.lock="};
+    QTest::newRow("holding a folder") << QStringList{"temp/settings-aB3xY9/custom.ini=half", "temp/settings-aB3xY9/d/"}
+                                      << 3600 << QStringList{"settings-aB3xY9/", "settings-aB3xY9/d/"};
+    const QStringList stOthers{"temp/settings-aB3x/custom.ini=mine", "temp/other/custom.ini=mine",
+                               "temp/settings-aB3xY9.txt=mine", "temp/settings-aB3xY8->other"};
+    QTest::newRow("other names and kinds")
+        << stOthers << 3600
+        << QStringList{"other/", "other/custom.ini=mine", "settings-aB3x/", "settings-aB3x/custom.ini=mine",
+                       "settings-aB3xY8->other", "settings-aB3xY9.txt=mine"};
+}
+
+// The scratch folder a save killed halfway left in the settings' private "temp"
+// goes at the next start, as the new file beside the settings does.
+void TestWholeFile::settingsScratchLeftoversRemoved()
+{
+    QFETCH(QStringList, before);
+    QFETCH(int, ageSecs);
+    QTemporaryDir tmp;
+    const QString szFolder = tmp.filePath("data");
+    QVERIFY(TestFiles::makeTree(szFolder, QStringList{"custom.ini=keys"} + before));
+    QVERIFY(QFile::setPermissions(szFolder, QFile::Permissions(0x7700)));
+    QVERIFY(QFile::setPermissions(szFolder + "/temp", QFile::Permissions(0x7700)));
+    TestFiles::OwnTimes stTimes;
+    stTimes.accessNs = stTimes.writeNs = (QDateTime::currentSecsSinceEpoch() - ageSecs) * 1000000000LL;
+    QDirIterator it(szFolder + "/temp", QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList stEntries;
+    while (it.hasNext())
+        stEntries << it.next();
+    // Inner entries first: each change inside a folder moves its own times.
+    std::sort(stEntries.begin(), stEntries.end(), std::greater<QString>());
+    for (const QString &szEntry : qAsConst(stEntries))
+        QVERIFY2(TestFiles::putOwnTimes(szEntry, stTimes), qPrintable(szEntry));
+    removePrivateSettingsLeftovers(szFolder + "/custom.ini");
+    QFETCH(QStringList, after);
+    after.sort();
+    QCOMPARE(TestFiles::tree(szFolder + "/temp"), after);
+    QCOMPARE(TestFiles::read(szFolder + "/custom.ini"), QByteArray("keys"));
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

@@ -113,8 +113,7 @@ int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew, C
 }
 
 int CFakeFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
-                                    const std::function<int(const QString &szAside)> &fnProve, QString *lpLeftAt,
-                                    bool *lpTaken)
+                                    const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken)
 {
     int nCode = 0;
     return answer(QStringLiteral("removeIfProven"), szPath, QString(), nCode)

@@ -33,7 +33,7 @@ int CTickReplacingFileSystem::copyFile(const QString &szExisting, const QString 
         if (nativeFileSystem().entryId(szNew, idCopy) != 0 || !replace(szNew, nSize)
             || nativeFileSystem().entryId(szNew, idOther) != 0)
             return 5;
-        if (idOther == idCopy)
+        if (idOther.sameNumbers(idCopy))
             break;
         // Another inode, or the next tick: made again.
         if (!QFile::remove(szNew))

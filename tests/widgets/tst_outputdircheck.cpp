@@ -60,6 +60,7 @@ private slots:
     void readOnlyVolumeNotOffered();
     void unansweringMountNeverHoldsTheCheck();
     void unansweringLookLeavesTheCallerAnswering();
+    void unansweringLookNeverHoldsTheList();
     void nativeVolumes();
     void uncreatableFolderGivesForm2();
     void dialogDragsByTitleOnly_data();
@@ -616,6 +617,47 @@ void TestOutputDirCheck::unansweringLookLeavesTheCallerAnswering()
     QCOMPARE(**lpAnswer, szGiven);
     QCOMPARE(stVolumes.checks(), 1);
     QCOMPARE(stVolumes.looksBegun(), 1);
+}
+
+// The same without a mount, which takes root: a look standing in for the
+// system's that answers nothing until let go. The list comes back without the
+// place; should it wait after all, the look is let go after a minute so the test
+// can end, and the test fails.
+void TestOutputDirCheck::unansweringLookNeverHoldsTheList()
+{
+    // Shared with the look's thread, which may outlive the test.
+    struct CGate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        bool returned = false;
+    };
+    const auto lpGate = std::make_shared<CGate>();
+    const auto fnLook = [lpGate](const QString &, bool, VolumeEntry &) {
+        std::unique_lock<std::mutex> lock(lpGate->mutex);
+        lpGate->changed.wait(lock, [&] { return lpGate->open; });
+        return true;
+    };
+    bool blLetGo = false;
+    std::thread stWatch([&] {
+        std::unique_lock<std::mutex> lock(lpGate->mutex);
+        if (!lpGate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return lpGate->returned; }))
+            blLetGo = true;
+        lpGate->open = true;
+        lpGate->changed.notify_all();
+    });
+    const QList<VolumeEntry> stVolumes = CLinuxVolumeInfo({}, 50, fnLook).userVolumes();
+    {
+        std::lock_guard<std::mutex> lock(lpGate->mutex);
+        lpGate->returned = true;
+    }
+    lpGate->changed.notify_all();
+    stWatch.join();
+    QVERIFY2(!blLetGo, "the list waited on a look that does not answer");
+    QVERIFY(stVolumes.isEmpty());
+    // Once its look has answered, the place is looked at again.
+    QTRY_VERIFY(!CLinuxVolumeInfo(QStringList()).userVolumes().isEmpty());
 }
 
 void TestOutputDirCheck::nativeVolumes()
