@@ -195,9 +195,9 @@ bool syncOwnFile(const QString &szPath, const std::optional<CFileManagerFile> &s
         return false;
     }
     if (!stFile) {
-        const int nCode = fileSystem().removeIfProven(szPath, QStringLiteral("~velmo-entry-"), [](const QString &szAside) {
+        const int nCode = fileSystem().removeIfProven(szPath, QStringLiteral("~velmo-entry-"), [](const CAsideEntry &stAside) {
             EmEntryKind emAside = EmEntryKind::None;
-            const std::optional<QByteArray> szAsideContent = readRegularFile(szAside, emAside);
+            const std::optional<QByteArray> szAsideContent = readRegularFile(stAside.path, emAside);
             return szAsideContent && isOwnEntry(*szAsideContent) ? int(WinError::Success) : int(WinError::EntryReplaced);
         });
         return nCode == WinError::Success;
