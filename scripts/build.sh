@@ -7,6 +7,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmo-ccache}
 # Paths relative to the checkout, so that several checkouts share cached objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# The test programs share a precompiled header; ccache caches what is compiled
+# with one only when told to (its own manual's settings for them).
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
