@@ -149,7 +149,21 @@ void CNextRunSteps::addTargets(int nTo)
         // Compared while both names are at hand.
         stShown.sameName = stShown.name == stRow.info->newName;
         m_shown.append(std::move(stShown));
+        if (stRec.saveAsType == EmSaveAsType::InPlace)
+            listFolderOnce(stRow.info->absolutePath);
         m_forecast->addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
+    }
+}
+
+void CNextRunSteps::listFolderOnce(const QString &szFolder)
+{
+    // Rows of one folder mostly come together: the set is asked once per run of them.
+    if (szFolder == m_lastListed)
+        return;
+    m_lastListed = szFolder;
+    if (!m_listedFolders.contains(szFolder)) {
+        m_listedFolders.insert(szFolder);
+        m_forecast->addFolderEntries(szFolder);
     }
 }
 

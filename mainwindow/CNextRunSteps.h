@@ -3,6 +3,7 @@
 #include "CFileRowBatch.h"
 #include "NextRunRows.h"
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -44,6 +45,9 @@ private:
     // The current phase, up to nRows rows further.
     void advance(int nRows);
     const QString &folderOf(const FileInfo &stInfo) const;
+    // Gives the forecast the entries of szFolder, the folder of a rename in place,
+    // unless it has them already: the user's own files there are targets taken too.
+    void listFolderOnce(const QString &szFolder);
 
     const CFileTable &m_table;
     NextRunRows::EmChange m_change;
@@ -64,5 +68,7 @@ private:
     QVector<Shown> m_shown;
     std::unique_ptr<CClashForecast> m_forecast;
     QString m_output;
+    QSet<QString> m_listedFolders;
+    QString m_lastListed;
     CFileRowBatch m_writes;
 };

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QScrollArea>
 #include <QStyleOptionButton>
@@ -72,6 +73,8 @@ private slots:
     void editAfterRunShowsTheNextRun();
     void clashingRowsShowTheRunsClash_data();
     void clashingRowsShowTheRunsClash();
+    void inPlaceRowsMeetTheirFolders_data();
+    void inPlaceRowsMeetTheirFolders();
     void newTargetsAfterRunShowTheNextRun_data();
     void newTargetsAfterRunShowTheNextRun();
     void createdTwiceShowsTheRunsClash_data();
@@ -140,6 +143,8 @@ private:
     // The status texts the current table draws, of its column nColumn.
     QStringList paintedStatuses(int nColumn = Rename::Status) const;
     void shot(const QString &szName) const;
+    // The current data row's tag as part of a picture's name.
+    static QString shotTag();
 
     std::unique_ptr<CWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -437,6 +442,12 @@ void TestNextRun::shot(const QString &szName) const
     QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("nextrun"))).filePath(szName + ".png")));
 }
 
+QString TestNextRun::shotTag()
+{
+    return QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                                             QStringLiteral("_"));
+}
+
 void TestNextRun::editAfterRunShowsTheNextRun()
 {
     QVERIFY(TestFiles::write(path("x"), "x") && TestFiles::write(path("y.txt"), "y"));
@@ -529,6 +540,82 @@ void TestNextRun::clashingRowsShowTheRunsClash()
     const QString szPending = QString::fromUtf8("待处理");
     QCOMPARE(paintedStatuses().mid(0, 2), (QStringList{szPending, szPending}));
     shot(QStringLiteral("clash_renumbered_edited"));
+}
+
+void TestNextRun::inPlaceRowsMeetTheirFolders_data()
+{
+    QTest::addColumn<bool>("folders"); // the 文件夹重命名 page, else 文件重命名
+    QTest::addColumn<QStringList>("entries"); // made under the test's folder
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("taken");    // each row's new name while the clash fails it
+    QTest::addColumn<QStringList>("numbered"); // the same once 自动解决重名冲突 is on
+    QTest::addColumn<QStringList>("tree");     // after the renumbered run
+    const QString t = QString::fromUtf8("图.txt"), t1 = QString::fromUtf8("图(1).txt");
+    const QString j = QString::fromUtf8("图.jpg"), d = QString::fromUtf8("图"), d1 = QString::fromUtf8("图(1)");
+    QTest::newRow("a file beside the user's own")
+        << false << QStringList{"a/x.txt=x", "a/" + t + "=mine"} << QStringList{"a/x.txt"} << QStringList{t}
+        << QStringList{t1} << QStringList{"a/", "a/" + t + "=mine", "a/" + t1 + "=x"};
+    // The second folder's entries are hashed in their own folder, not in the first's.
+    QTest::newRow("two folders, the clash in the second")
+        << false << QStringList{"a/p.jpg=p", "b/x.txt=x", "b/" + t + "=mine"} << QStringList{"a/p.jpg", "b/x.txt"}
+        << QStringList{j, t} << QStringList{j, t1}
+        << QStringList{"a/", "a/" + j + "=p", "b/", "b/" + t + "=mine", "b/" + t1 + "=x"};
+    QTest::newRow("a folder beside the user's own")
+        << true << QStringList{"a/d/in.txt=i", "a/" + d + "/mine.txt=m"} << QStringList{"a/d"} << QStringList{d}
+        << QStringList{d1}
+        << QStringList{"a/", "a/" + d + "/", "a/" + d + "/mine.txt=m", "a/" + d1 + "/", "a/" + d1 + "/in.txt=i"};
+}
+
+void TestNextRun::inPlaceRowsMeetTheirFolders()
+{
+    // A rename in place meets what the user keeps beside the listed entries:
+    // the last row's target is the user's own, unlisted. The row says so
+    // before the run, fails as it said, and once clashes are renumbered shows
+    // and gets the numbered name.
+    QFETCH(bool, folders);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, numbered);
+    QFETCH(QStringList, tree);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), entries));
+    QStringList stPaths;
+    for (const QString &szListed : qAsConst(listed))
+        stPaths << path(szListed);
+    if (folders)
+        choosePage("btnPageDirRename", BusinessRenameDir);
+    addAndWait(stPaths);
+    nameWithoutNumbers(QString::fromUtf8("图"));
+    QTRY_COMPARE(column(Rename::NewName), taken);
+    const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在");
+    QStringList stStatuses;
+    for (int i = 1; i < listed.size(); ++i)
+        stStatuses << szPending;
+    stStatuses << szTaken;
+    QCOMPARE(paintedStatuses(), stStatuses);
+    shot(QStringLiteral("in_place_taken_") + shotTag());
+
+    startAndWait();
+    QStringList stOutcomes;
+    for (int i = 1; i < listed.size(); ++i)
+        stOutcomes << QString::fromUtf8("重命名成功");
+    stOutcomes << szTaken;
+    QCOMPARE(paintedStatuses(), stOutcomes);
+    QVERIFY(QFileInfo::exists(path(listed.last())));
+    QCOMPARE(column(Rename::NewName), taken);
+
+    // Turned on after the failure, renumbering gives the failed row the next free name.
+    setAutoRename(true);
+    QTRY_COMPARE(column(Rename::NewName).last(), numbered.last());
+    QCOMPARE(paintedStatuses().last(), szPending);
+    shot(QStringLiteral("in_place_renumbered_") + shotTag());
+    startAndWait();
+    QCOMPARE(column(Rename::NewName), numbered);
+    QCOMPARE(paintedStatuses().last(), QString::fromUtf8("重命名成功"));
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+    if (folders)
+        choosePage("btnPageFileRename", BusinessRenameFile);
 }
 
 void TestNextRun::newTargetsAfterRunShowTheNextRun_data()
