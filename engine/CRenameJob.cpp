@@ -107,7 +107,8 @@ bool CRenameJob::makeOutputFolder()
         m_outputCode = m_outputAnchor.anchor(m_outputDir, held);
     if (m_outputCode != WinError::Success)
         return false;
-    if (fileSystem().entryId(m_outputDir, m_outputId) != WinError::Success)
+    m_outputCode = fileSystem().entryId(m_outputDir, m_outputId);
+    if (m_outputCode != WinError::Success)
         return false;
     m_outputMade = MadeFolders::madeFrom(m_outputDir);
     return true;
@@ -145,8 +146,14 @@ CRenameJob::Outcome CRenameJob::outputFailure() const
 {
     if (m_outputCode == WinError::FolderMoved)
         return {m_outputCode, folderMovedText()};
-    return {WinError::CannotMake,
-            m_outputRefused.isEmpty() ? createdUnsuccessfullyText() : foreignFolderText(m_outputRefused)};
+    if (!m_outputRefused.isEmpty())
+        return {WinError::CannotMake, foreignFolderText(m_outputRefused)};
+    // The system's reason, as a rename in place gives it (a write-protected disk,
+    // a folder the user may not write): "cannot be made" alone leaves the user guessing.
+    // A name taken on the way (a file where a level goes) is no clash of the row's.
+    const bool blReason = m_outputCode != WinError::Success && !WinError::isTargetTaken(m_outputCode);
+    const QString szReason = blReason ? operatorErrorText(m_outputCode, TextSetRename) : QString();
+    return {WinError::CannotMake, szReason.isEmpty() ? createdUnsuccessfullyText() : szReason};
 }
 
 CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QString &szPath, QString &szTarget)

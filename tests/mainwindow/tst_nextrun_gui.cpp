@@ -7,8 +7,10 @@
 #include "CQFileTableView.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
+#include "WinError.h"
 #include "OperParamStore.h"
 #include "support/FormTestSupport.h"
+#include "support/CFakeFileSystem.h"
 #include "support/ComboChoice.h"
 #include "support/PaintedCells.h"
 #include "support/Shots.h"
@@ -97,6 +99,8 @@ private slots:
     void runShowsTheNameItGave();
     void folderRowsFollowAChangeForFiles_data();
     void folderRowsFollowAChangeForFiles();
+    void refusedOutputFolderSaysWhy_data();
+    void refusedOutputFolderSaysWhy();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -1213,6 +1217,66 @@ void TestNextRun::folderRowsFollowAChangeForFiles()
     startAndWait();
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::refusedOutputFolderSaysWhy_data()
+{
+    QTest::addColumn<int>("mode");          // the item of 保存方式
+    QTest::addColumn<QString>("operation"); // of the file system that refuses
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("asked");     // in the dialog before the run; empty: no dialog
+    QTest::addColumn<QString>("status");    // of the row after the run; empty: no run
+    // The disk or folder refuses the output folder the run makes.
+    QTest::newRow("移动至, write-protected") << 1 << "makeHeldDir" << int(WinError::WriteProtect) << QString()
+                                           << QString::fromUtf8("介质受写入保护");
+    QTest::newRow("另存至, denied") << 2 << "makeHeldDir" << int(WinError::AccessDenied) << QString()
+                                  << QString::fromUtf8("拒绝访问");
+    // The check before a copy finds the folder write-protected.
+    QTest::newRow("另存至 onto a write-protected disk") << 2 << "createHeldFile" << int(WinError::WriteProtect)
+                                                      << QString::fromUtf8("介质受写入保护") << QString();
+}
+
+void TestNextRun::refusedOutputFolderSaysWhy()
+{
+    // Refused by the system ("access denied" and "write-protected" from a
+    // stand-in of the file system, as CI runs as root), the rows and the check
+    // before the run say why in the system's words, not only that nothing
+    // could be made.
+    QFETCH(int, mode);
+    QFETCH(QString, operation);
+    QFETCH(int, code);
+    QFETCH(QString, asked);
+    QFETCH(QString, status);
+    operParamStore().autoCreateDir = true;
+    const auto restore = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    QVERIFY(QDir().mkpath(path("out")) && TestFiles::write(path("x.txt"), "x"));
+    addAndWait({path("x.txt")});
+    nameWithoutNumbers(QString::fromUtf8("新"));
+    chooseSaveMode(mode);
+    chooseOutputFolder(path("out"));
+    CFakeFileSystem fake;
+    fake.failWith(operation, path("out"), code);
+    if (asked.isEmpty()) {
+        startAndWait();
+        QCOMPARE(paintedStatuses(), QStringList{status});
+        shot(QStringLiteral("refused_output_%1").arg(mode));
+    } else {
+        QString szAsked;
+        {
+            const CModalWatch watch = inspectNextModal(
+                [&](QDialog *lpDialog) {
+                    szAsked = lpDialog->findChild<QLabel *>(QStringLiteral("labelText"))->text();
+                    const QImage stShot = shownScreen(lpDialog->frameGeometry());
+                    QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("nextrun"))).filePath("write_protected_check.png")));
+                },
+                QStringLiteral("Esc"));
+            clickOn(widget<QPushButton>("btnStartOperation"));
+            QTRY_VERIFY(!szAsked.isEmpty());
+        }
+        QVERIFY2(szAsked.contains(asked), qPrintable(szAsked));
+        QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    }
+    QCOMPARE(TestFiles::read(path("x.txt")), QByteArray("x"));
 }
 
 VELMO_FORM_TEST_MAIN(TestNextRun)
