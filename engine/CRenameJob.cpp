@@ -82,6 +82,11 @@ void CRenameJob::run()
     m_clashNumbers.clear();
 }
 
+QString CRenameJob::filledFolder() const
+{
+    return m_mode != EmSaveAsType::InPlace && !m_batch.isEmpty() ? m_outputDir : QString();
+}
+
 bool CRenameJob::readyOutputFolder()
 {
     if (!m_outputTried) {
@@ -272,6 +277,9 @@ void CRenameJob::runRow(int nViewRow)
         // The name given, clash number included: the preview only foresaw it.
         m_context.batcher.setCell(row.modelRow, Rename::NewName, Qt::DisplayRole, info.newName);
         m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusSuccess);
+        // A copy's row lists the entry left where it was: it says where the copy went.
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole,
+                                  m_mode == EmSaveAsType::Copy ? outputFolderText(m_mode, m_outputDir) : QString());
         if (szPath != szTarget)
             recordSuccess(row.modelRow, info, szPath, szTarget);
     }

@@ -8,7 +8,6 @@
 #include "NameLimits.h"
 #include "OperParamStore.h"
 
-#include <QDir>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -121,7 +120,7 @@ void CNextRunSteps::addTargets(int nTo)
     const OperParam &stRec = m_table.record();
     if (!m_forecast) {
         const CJobSettings stSettings = m_table.jobSettings();
-        m_output = QDir::cleanPath(stSettings.outputFolder(stRec.saveToDir));
+        m_output = stSettings.foreseenOutputFolder(stRec.saveToDir);
         m_forecast.reset(new CClashForecast(stRec.saveAsType, stSettings.autoRename, m_rows.size()));
         if (stRec.saveAsType != EmSaveAsType::InPlace)
             m_forecast->addFolderEntries(m_output);
