@@ -176,17 +176,14 @@ void CClashForecast::addFolderEntries(const QString &szFolder)
     // Hashed by name in the folder's own hash, not by joined paths: a rename in
     // place lists every row's folder, whose entries are mostly the rows themselves.
     const quint64 nFolderHash = folderHash(szFolder);
-    FolderEntries stFolder{szFolder, {}};
-    stFolder.names.reserve(stEntries.size());
+    m_listedHashes.reserve(m_listedHashes.size() + stEntries.size());
     for (const CDirEntry &stEntry : qAsConst(stEntries)) {
         // Its text leads to no entry: a target of that text is another name.
-        if (stEntry.undecodable)
-            continue;
-        m_listedHashes.append(feedHash(nFolderHash, stEntry.name));
-        stFolder.names.append(stEntry.name);
+        if (!stEntry.undecodable)
+            m_listedHashes.append(feedHash(nFolderHash, stEntry.name));
     }
-    m_folderEntryCount += stFolder.names.size();
-    m_folderEntries.append(std::move(stFolder));
+    m_folderEntryCount += stEntries.size();
+    m_folderEntries.append({szFolder, std::move(stEntries)});
 }
 
 void CClashForecast::addTarget(const QString &szPath, const QString &szFolder, const QString &szNewName)
@@ -229,8 +226,10 @@ void CClashForecast::prepare()
         for (const QString &szPath : qAsConst(m_listed))
             m_taken.insert(szPath);
         for (const FolderEntries &stFolder : qAsConst(m_folderEntries)) {
-            for (const QString &szName : stFolder.names)
-                m_taken.insert(joinFolder(stFolder.folder, szName));
+            for (const CDirEntry &stEntry : stFolder.entries) {
+                if (!stEntry.undecodable)
+                    m_taken.insert(joinFolder(stFolder.folder, stEntry.name));
+            }
         }
     }
     m_listed = {};

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "ClashNames.h"
+#include "IFileSystem.h"
 #include "NameLimits.h"
 #include "RuleCodes.h"
 
 #include <QString>
-#include <QStringList>
+#include <QList>
 #include <QVector>
 
 // What the next rename run will meet at each row's target, foreseen for the
@@ -94,7 +95,7 @@ private:
     struct FolderEntries
     {
         QString folder;
-        QStringList names;
+        QList<CDirEntry> entries;
     };
     QVector<FolderEntries> m_folderEntries;
     int m_folderEntryCount = 0;

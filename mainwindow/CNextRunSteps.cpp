@@ -70,13 +70,13 @@ void CNextRunSteps::advance(int nRows)
     const int nCount = m_phase == EmPhase::ReadRows ? m_table.proxy()->rowCount()
                        : m_phase == EmPhase::AddTargets ? m_rows.size()
                                                         : m_shown.size();
-    const int nTo = nRows >= nCount - m_next ? nCount : m_next + nRows;
+    int nTo = nRows >= nCount - m_next ? nCount : m_next + nRows;
     switch (m_phase) {
     case EmPhase::ReadRows:
         readRows(nTo);
         break;
     case EmPhase::AddTargets:
-        addTargets(nTo);
+        nTo = addTargets(nTo);
         break;
     case EmPhase::Foresee:
         foresee(nTo);
@@ -114,7 +114,7 @@ const QString &CNextRunSteps::folderOf(const FileInfo &stInfo) const
     return m_table.record().saveAsType != EmSaveAsType::InPlace ? m_output : stInfo.absolutePath;
 }
 
-void CNextRunSteps::addTargets(int nTo)
+int CNextRunSteps::addTargets(int nTo)
 {
     const QStandardItemModel &stModel = *m_table.model();
     const OperParam &stRec = m_table.record();
@@ -129,6 +129,15 @@ void CNextRunSteps::addTargets(int nTo)
     // The rows with a new name to show: an entry, a new-name and a status cell.
     for (int i = m_next; i < nTo; ++i) {
         const NextRunRows::Row &stRow = m_rows.at(i);
+        // A folder's listing is a step's worth of work: it begins a step of its
+        // own, with its first row alone beside it.
+        if (stRec.saveAsType == EmSaveAsType::InPlace && stRow.info && isUnlisted(stRow.info->absolutePath)) {
+            if (i > m_next)
+                return i;
+            m_listedFolders.insert(stRow.info->absolutePath);
+            m_forecast->addFolderEntries(stRow.info->absolutePath);
+            nTo = i + 1;
+        }
         m_forecast->addListed(stRow.path);
         const QStandardItem *lpNewName = stModel.item(stRow.model, Rename::NewName);
         if (!stRow.info || !lpNewName)
@@ -148,22 +157,18 @@ void CNextRunSteps::addTargets(int nTo)
         // Compared while both names are at hand.
         stShown.sameName = stShown.name == stRow.info->newName;
         m_shown.append(std::move(stShown));
-        if (stRec.saveAsType == EmSaveAsType::InPlace)
-            listFolderOnce(stRow.info->absolutePath);
         m_forecast->addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
     }
+    return nTo;
 }
 
-void CNextRunSteps::listFolderOnce(const QString &szFolder)
+bool CNextRunSteps::isUnlisted(const QString &szFolder)
 {
     // Rows of one folder mostly come together: the set is asked once per run of them.
-    if (szFolder == m_lastListed)
-        return;
-    m_lastListed = szFolder;
-    if (!m_listedFolders.contains(szFolder)) {
-        m_listedFolders.insert(szFolder);
-        m_forecast->addFolderEntries(szFolder);
-    }
+    if (szFolder == m_lastFolder)
+        return false;
+    m_lastFolder = szFolder;
+    return !m_listedFolders.contains(szFolder);
 }
 
 void CNextRunSteps::foresee(int nTo)
