@@ -1,7 +1,8 @@
 // Typing a new custom name with N rows in the real window's rename table: the
 // time from the changed rule text until the new-name column holds every new
 // name, against computeNewName alone over the same entries and rules in the
-// same run.
+// same run. The entries are empty files of one temporary folder, which the
+// preview lists to foresee the renames in place.
 //   bench_window_preview [N]   (default 100000)
 // Last line: window_preview_vs_engine=R window_preview_ms=M
 #include "CFramelessWindow.h"
@@ -14,8 +15,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QVector>
 
@@ -26,13 +29,24 @@ using namespace FileTableLayout;
 
 namespace {
 
-QString entryPath(int i)
+QString entryPath(const QString &szFolder, int i)
 {
-    return QString::asprintf("/bench/photos/IMG_%06d.jpg", i);
+    return szFolder + QString::asprintf("/IMG_%06d.jpg", i);
 }
 
-// Lists nCount entries (names only, nothing on disk) as rows of the rename table.
-void listRows(CFramelessWindow &stWindow, int nCount)
+// Makes nCount empty files in szFolder; false when one cannot be made.
+bool makeEntries(const QString &szFolder, int nCount)
+{
+    for (int i = 0; i < nCount; ++i) {
+        QFile stFile(entryPath(szFolder, i));
+        if (!stFile.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+// Lists the nCount entries of szFolder as rows of the rename table.
+void listRows(CFramelessWindow &stWindow, const QString &szFolder, int nCount)
 {
     QStandardItemModel *lpModel = stWindow.fileModel(BusinessRenameFile);
     QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
@@ -41,13 +55,13 @@ void listRows(CFramelessWindow &stWindow, int nCount)
     lpModel->setRowCount(nCount);
     for (int i = 0; i < nCount; ++i) {
         FileInfo info;
-        info.setNames(entryPath(i));
+        info.setNames(entryPath(szFolder, i));
         auto *lpName = new QStandardItem(info.fileName);
         lpName->setData(info.absoluteFilePath, PathRole);
         lpName->setData(false, FolderRole);
         lpModel->setItem(i, Rename::OldName, lpName);
         lpModel->setItem(i, Rename::NewName, new QStandardItem(info.fileName));
-        lpModel->setItem(i, Rename::Location, new QStandardItem(QStringLiteral("/bench/photos/")));
+        lpModel->setItem(i, Rename::Location, new QStandardItem(szFolder + QLatin1Char('/')));
         auto *lpStatus = new QStandardItem;
         lpStatus->setData(StatusPending, StatusRole);
         lpModel->setItem(i, Rename::Status, lpStatus);
@@ -93,9 +107,14 @@ int main(int argc, char *argv[])
     const int nCount = countArgument(argc, argv);
     if (nCount == 0)
         return 2;
+    QTemporaryDir stFolder;
+    if (!stFolder.isValid() || !makeEntries(stFolder.path(), nCount)) {
+        std::fprintf(stderr, "the entries cannot be made\n");
+        return 1;
+    }
     CFramelessWindow window;
     operParamStore().businessType = BusinessRenameFile;
-    listRows(window, nCount);
+    listRows(window, stFolder.path(), nCount);
     WorkerTestSupport::numberedCustomName(renameFileParam(), QStringLiteral("holiday"));
     renameFileParam().name.numCurrent = kNoNumber;
     window.updatePreview(true);

@@ -5,6 +5,7 @@
 #include "ProductFolder.h"
 
 #include <QDir>
+#include <QPair>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -72,6 +73,16 @@ QString CJobSettings::outputFolder(const QString &szDir) const
     return autoCreateDir ? productSubFolder(szDir, productFolder) : szDir;
 }
 
+namespace {
+// The product sub-folder of szDir as the folder it goes in and its name.
+QPair<QString, QString> subFolderParts(const QString &szDir, const QString &szName)
+{
+    const QString szSub = productSubFolder(szDir, szName);
+    const int nSlash = szSub.lastIndexOf(QLatin1Char('/'));
+    return {nSlash > 0 ? szSub.left(nSlash) : QStringLiteral("/"), szSub.mid(nSlash + 1)};
+}
+} // namespace
+
 int CJobSettings::makeOutputFolder(const QString &szDir, QString &szFolder, CMadeFolders *lpMade,
                                    QString *lpRefused, CHeldFolder *lpHeld) const
 {
@@ -80,8 +91,14 @@ int CJobSettings::makeOutputFolder(const QString &szDir, QString &szFolder, CMad
         return MadeFolders::makePath(szFolder, lpMade, lpRefused, lpHeld);
     }
     // The folder chosen stays the user's to choose; the sub-folder is the program's.
-    const QString szSub = productSubFolder(szDir, productFolder);
-    const int nSlash = szSub.lastIndexOf(QLatin1Char('/'));
-    return MadeFolders::makeOwnSubFolder(nSlash > 0 ? szSub.left(nSlash) : QStringLiteral("/"), szSub.mid(nSlash + 1),
-                                         szFolder, lpMade, lpRefused, lpHeld);
+    const QPair<QString, QString> stSub = subFolderParts(szDir, productFolder);
+    return MadeFolders::makeOwnSubFolder(stSub.first, stSub.second, szFolder, lpMade, lpRefused, lpHeld);
+}
+
+QString CJobSettings::foreseenOutputFolder(const QString &szDir) const
+{
+    if (!autoCreateDir)
+        return QDir::cleanPath(szDir);
+    const QPair<QString, QString> stSub = subFolderParts(szDir, productFolder);
+    return MadeFolders::foreseeOwnSubFolder(stSub.first, stSub.second);
 }

@@ -23,6 +23,9 @@ struct CJobSettings
     // The folder a job writes into for the chosen szDir: szDir, or its product
     // sub-folder (absolute and clean) when the automatic sub-folder is on.
     QString outputFolder(const QString &szDir) const;
+    // The folder makeOutputFolder would give now, looked at and nothing made (clean):
+    // what the rows, the bar and its open button show before a run.
+    QString foreseenOutputFolder(const QString &szDir) const;
     // Makes that folder for a job (MadeFolders::makePath, and for the product
     // sub-folder MadeFolders::makeOwnSubFolder): szFolder gets the one to write
     // into, which may be a numbered other of the sub-folder; the code, lpMade,

@@ -82,6 +82,11 @@ void CRenameJob::run()
     m_clashNumbers.clear();
 }
 
+QString CRenameJob::filledFolder() const
+{
+    return m_mode != EmSaveAsType::InPlace && !m_batch.isEmpty() ? m_outputDir : QString();
+}
+
 bool CRenameJob::readyOutputFolder()
 {
     if (!m_outputTried) {
@@ -107,7 +112,8 @@ bool CRenameJob::makeOutputFolder()
         m_outputCode = m_outputAnchor.anchor(m_outputDir, held);
     if (m_outputCode != WinError::Success)
         return false;
-    if (fileSystem().entryId(m_outputDir, m_outputId) != WinError::Success)
+    m_outputCode = fileSystem().entryId(m_outputDir, m_outputId);
+    if (m_outputCode != WinError::Success)
         return false;
     m_outputMade = MadeFolders::madeFrom(m_outputDir);
     return true;
@@ -145,8 +151,14 @@ CRenameJob::Outcome CRenameJob::outputFailure() const
 {
     if (m_outputCode == WinError::FolderMoved)
         return {m_outputCode, folderMovedText()};
-    return {WinError::CannotMake,
-            m_outputRefused.isEmpty() ? createdUnsuccessfullyText() : foreignFolderText(m_outputRefused)};
+    if (!m_outputRefused.isEmpty())
+        return {WinError::CannotMake, foreignFolderText(m_outputRefused)};
+    // The system's reason, as a rename in place gives it (a write-protected disk,
+    // a folder the user may not write): "cannot be made" alone leaves the user guessing.
+    // A name taken on the way (a file where a level goes) is no clash of the row's.
+    const bool blReason = m_outputCode != WinError::Success && !WinError::isTargetTaken(m_outputCode);
+    const QString szReason = blReason ? operatorErrorText(m_outputCode, TextSetRename) : QString();
+    return {WinError::CannotMake, szReason.isEmpty() ? createdUnsuccessfullyText() : szReason};
 }
 
 CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QString &szPath, QString &szTarget)
@@ -265,6 +277,9 @@ void CRenameJob::runRow(int nViewRow)
         // The name given, clash number included: the preview only foresaw it.
         m_context.batcher.setCell(row.modelRow, Rename::NewName, Qt::DisplayRole, info.newName);
         m_context.batcher.setCell(row.modelRow, m_statusColumn, StatusRole, StatusSuccess);
+        // A copy's row lists the entry left where it was: it says where the copy went.
+        m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole,
+                                  m_mode == EmSaveAsType::Copy ? outputFolderText(m_mode, m_outputDir) : QString());
         if (szPath != szTarget)
             recordSuccess(row.modelRow, info, szPath, szTarget);
     }

@@ -24,6 +24,9 @@ public:
     CRenameJob(const COperatorJobContext &stContext, CClashNumbers &stClashNumbers);
 
     void run();
+    // The folder a move or copy put entries into (the output folder made, which
+    // may be a numbered other of the product sub-folder); empty when none went.
+    QString filledFolder() const;
 
 private:
     struct Outcome

@@ -67,6 +67,13 @@ bool needsSlash(const QString &szFolder)
     return !szFolder.endsWith(QLatin1Char('/'));
 }
 
+// The hash of szFolder's part of a path in it, its separator included.
+quint64 folderHash(const QString &szFolder)
+{
+    const quint64 nHash = feedHash(kHashSeed, szFolder);
+    return needsSlash(szFolder) ? (nHash ^ '/') * 1099511628211ULL : nHash;
+}
+
 // Whether szPath is joinFolder(szFolder, szName), compared in place.
 bool isJoined(const QString &szPath, const QString &szFolder, const QString &szName)
 {
@@ -138,6 +145,7 @@ CClashForecast::CClashForecast(EmSaveAsType emMode, bool blAutoRename, int nRows
     : m_mode(emMode)
     , m_autoRename(blAutoRename)
     , m_rows(nRows)
+    , m_listedFolderHash(kHashSeed) // of the empty folder m_listedFolder
     , m_taken(0)
 {
     m_listed.reserve(nRows);
@@ -152,7 +160,7 @@ void CClashForecast::addListed(const QString &szPath)
     // Entries of one folder come together: its part of the hash is worked out once.
     const int nName = szPath.lastIndexOf(QLatin1Char('/')) + 1;
     const QStringRef szFolder = szPath.leftRef(nName);
-    if (m_listedHashes.isEmpty() || szFolder != m_listedFolder) {
+    if (szFolder != m_listedFolder) {
         m_listedFolder = szFolder.toString();
         m_listedFolderHash = feedHash(kHashSeed, szFolder);
     }
@@ -163,11 +171,19 @@ void CClashForecast::addFolderEntries(const QString &szFolder)
 {
     QList<CDirEntry> stEntries;
     fileSystem().listDir(szFolder, stEntries);
+    if (stEntries.isEmpty())
+        return;
+    // Hashed by name in the folder's own hash, not by joined paths: a rename in
+    // place lists every row's folder, whose entries are mostly the rows themselves.
+    const quint64 nFolderHash = folderHash(szFolder);
+    m_listedHashes.reserve(m_listedHashes.size() + stEntries.size());
     for (const CDirEntry &stEntry : qAsConst(stEntries)) {
         // Its text leads to no entry: a target of that text is another name.
         if (!stEntry.undecodable)
-            addListed(joinFolder(szFolder, stEntry.name));
+            m_listedHashes.append(feedHash(nFolderHash, stEntry.name));
     }
+    m_folderEntryCount += stEntries.size();
+    m_folderEntries.append({szFolder, std::move(stEntries)});
 }
 
 void CClashForecast::addTarget(const QString &szPath, const QString &szFolder, const QString &szNewName)
@@ -175,9 +191,7 @@ void CClashForecast::addTarget(const QString &szPath, const QString &szFolder, c
     // Rows of one folder share it: its part of the hash is worked out once.
     if (m_targetHashes.isEmpty() || szFolder != m_folder) {
         m_folder = szFolder;
-        m_folderHash = feedHash(kHashSeed, szFolder);
-        if (needsSlash(szFolder))
-            m_folderHash = (m_folderHash ^ '/') * 1099511628211ULL;
+        m_folderHash = folderHash(szFolder);
     }
     const quint64 nHash = feedHash(m_folderHash, szNewName);
     m_targetHashes.append(nHash);
@@ -208,11 +222,18 @@ void CClashForecast::prepare()
     m_allFree = !m_targetHashes.isEmpty() && !mayClash();
     if (!m_allFree) {
         // Each listed path, and each target an entry goes to.
-        m_taken = CPathSet(2 * qMax(m_rows, m_listed.size()));
+        m_taken = CPathSet(2 * qMax(m_rows, m_listed.size() + m_folderEntryCount));
         for (const QString &szPath : qAsConst(m_listed))
             m_taken.insert(szPath);
+        for (const FolderEntries &stFolder : qAsConst(m_folderEntries)) {
+            for (const CDirEntry &stEntry : stFolder.entries) {
+                if (!stEntry.undecodable)
+                    m_taken.insert(joinFolder(stFolder.folder, stEntry.name));
+            }
+        }
     }
     m_listed = {};
+    m_folderEntries = {};
     m_listedHashes = {};
     m_targetHashes = {};
     m_foreignHashes = {};

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ClashNames.h"
+#include "IFileSystem.h"
 #include "NameLimits.h"
 #include "RuleCodes.h"
 
 #include <QString>
+#include <QList>
 #include <QVector>
 
 // What the next rename run will meet at each row's target, foreseen for the
@@ -35,8 +37,11 @@ public:
     // Every listed entry before the first row: its path is taken until its row moves it.
     void addListed(const QString &szPath);
     // Every entry now in szFolder, read at once, before the first row: the output
-    // folder of a move or copy holds what earlier runs and others put there. Each
-    // is taken as a listed path is. A folder that cannot be read adds nothing.
+    // folder of a move or copy holds what earlier runs and others put there, and
+    // the folder of a rename in place what the user did not list. Each is taken
+    // as a listed path is. A folder that cannot be read adds nothing. Give each
+    // folder once: its entries are kept by name and joined to the folder only
+    // when some target may clash.
     void addFolderEntries(const QString &szFolder);
     // Every row's target before the first row (the arguments of row()), optional:
     // when no target can meet another or a listed path, every row is free and
@@ -87,6 +92,13 @@ private:
     bool m_allFree = false;
     // Kept until the first row, and put in m_taken only when some target may clash.
     QVector<QString> m_listed;
+    struct FolderEntries
+    {
+        QString folder;
+        QList<CDirEntry> entries;
+    };
+    QVector<FolderEntries> m_folderEntries;
+    int m_folderEntryCount = 0;
     QVector<quint64> m_listedHashes;
     QVector<quint64> m_targetHashes;
     QVector<quint64> m_foreignHashes; // of targets other than their own entry's path

@@ -63,11 +63,11 @@ void FileCreator::createImpl()
         szExt = lpRec->createExtensions.value(lpRec->createType);
         nRunId = lpRec->runId;
     }
-    // The rows foresaw their paths in the folder of the settings; the one made may
-    // be a numbered other of the product sub-folder, or none where a level of it
-    // is someone else's.
-    m_foreseenDir.clear();
+    // The rows foresaw their paths in the folder the settings led to when they
+    // were shown; the one made may be another numbered other of the product
+    // sub-folder, or none where a level of it is someone else's.
     m_refusedDir.clear();
+    m_subFolder.clear();
     // Checked once, the folder is held: each entry is made through the hold,
     // never by a path someone may point elsewhere meanwhile.
     CFolderAnchor stAnchor;
@@ -75,14 +75,16 @@ void FileCreator::createImpl()
     if (!szDir.isEmpty()) {
         QString szFolder;
         CHeldFolder held;
-        m_foreseenDir = withSeparator(job.settings.outputFolder(szDir));
+        if (job.settings.autoCreateDir)
+            m_subFolder = QDir::cleanPath(job.settings.outputFolder(szDir));
+        const QString szForeseen = withSeparator(job.settings.foreseenOutputFolder(szDir));
         m_folderCode = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &m_refusedDir, &held);
         if (m_folderCode == WinError::Success)
             m_folderCode = stAnchor.anchor(szFolder, held);
         const bool blMade = m_folderCode == WinError::Success;
         // The chosen folder itself is reported as it was given.
         if (job.settings.autoCreateDir)
-            szDir = blMade ? withSeparator(szFolder) : m_foreseenDir;
+            szDir = blMade ? withSeparator(szFolder) : szForeseen;
     }
     // The setting type was read on the GUI thread when the run was requested.
     const bool blNumbering = numbersClashes(job.settings);
@@ -105,6 +107,8 @@ void FileCreator::createImpl()
                 stBatcher.setCell(nModelRow, Create::Name, Qt::DisplayRole, stRow.name);
                 stBatcher.setCell(nModelRow, Create::Name, PathRole, stRow.path);
                 stBatcher.setCell(nModelRow, Create::Name, NewBaseNameRole, stRow.baseName);
+                stBatcher.setCell(nModelRow, Create::Path, Qt::DisplayRole,
+                                  locationText(QFileInfo(stRow.path).absolutePath()));
             }
             writeStatusCell(stBatcher, BusinessCreateFile, nModelRow,
                             stRow.made() ? FileTableLayout::StatusSuccess : FileTableLayout::StatusFailure, nRunId,
@@ -114,6 +118,23 @@ void FileCreator::createImpl()
     m_clashNumbers.clear();
     emit createFinished(szDir);
     endJob();
+}
+
+int FileCreator::subFolderPrefix(const QString &szPath) const
+{
+    // m_subFolder, or m_subFolder(n), followed by a separator.
+    if (m_subFolder.isEmpty() || !szPath.startsWith(m_subFolder))
+        return 0;
+    int n = m_subFolder.size();
+    if (n < szPath.size() && szPath.at(n) == QLatin1Char('(')) {
+        int nEnd = n + 1;
+        while (nEnd < szPath.size() && szPath.at(nEnd).isDigit())
+            ++nEnd;
+        if (nEnd == n + 1 || nEnd >= szPath.size() || szPath.at(nEnd) != QLatin1Char(')'))
+            return 0;
+        n = nEnd + 1;
+    }
+    return n < szPath.size() && szPath.at(n) == QLatin1Char('/') ? n + 1 : 0;
 }
 
 CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const QString &szDir,
@@ -138,9 +159,12 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = operatorErrorText(m_folderCode, TextSetRename);
         return stRow;
     }
-    const QString szMadeIn = withSeparator(szDir);
-    if (szMadeIn != m_foreseenDir && stRow.path.startsWith(m_foreseenDir))
-        stRow.path = szMadeIn + stRow.path.mid(m_foreseenDir.size());
+    // A row foresaw the product sub-folder it would have gone to when it was
+    // shown, maybe a numbered other someone has taken since: its entry goes into
+    // the one made.
+    const int nForeseen = subFolderPrefix(stRow.path);
+    if (nForeseen > 0 && stRow.path.leftRef(nForeseen) != withSeparator(szDir))
+        stRow.path = withSeparator(szDir) + stRow.path.mid(nForeseen);
     const EmNameRefusal emRefusal =
         newNameRefusal(stLimits, QFileInfo(stRow.path).path(), QString(), stRow.name, blFolder);
     if (emRefusal != EmNameRefusal::None) {

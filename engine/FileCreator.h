@@ -60,10 +60,15 @@ private:
     CFileCreatorRow createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
                               const QString &szExt, bool blNumbering, CNameLimits &stLimits);
 
-    // Of the run going on: the folder its rows foresaw their paths in, and a level
-    // of it that is someone else's (the rows then fail naming it), empty for none.
-    QString m_foreseenDir;
+    // The length of the product sub-folder, or of a numbered other of it, that
+    // szPath begins with, its separator included; 0 for none.
+    int subFolderPrefix(const QString &szPath) const;
+
+    // Of the run going on: a level of its folder that is someone else's (the
+    // rows then fail naming it), empty for none; the product sub-folder under
+    // its own name (clean), empty when the automatic sub-folder is off.
     QString m_refusedDir;
+    QString m_subFolder;
     // Why the folder could not be had and held (0: it is); its rows then fail.
     int m_folderCode = 0;
     std::atomic<int> m_processedCount{0};

@@ -71,11 +71,14 @@ CWorkerJob FileInfoOperator::beginCountedJob()
 void FileInfoOperator::renameImpl()
 {
     const CWorkerJob job = beginCountedJob();
+    QString szFilled;
     {
         CFileRowBatcher batcher(job.applier);
-        CRenameJob(jobContext(job, batcher), m_clashNumbers).run();
+        CRenameJob stRun(jobContext(job, batcher), m_clashNumbers);
+        stRun.run();
+        szFilled = stRun.filledFolder();
     }
-    emit renameFinished();
+    emit renameFinished(szFilled);
     endJob();
 }
 

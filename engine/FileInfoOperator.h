@@ -40,7 +40,8 @@ signals:
     void sig_changeFileAttr();
     void sig_undoChangeFileAttr();
     void sig_extractName();
-    void renameFinished();
+    // szFilled: the folder a move or copy put entries into, empty for none.
+    void renameFinished(QString szFilled);
     void undoFinished();
     void changeFileAttrFinished();
     void undoChangeFileAttrFinished();

@@ -194,20 +194,58 @@ int makePath(const QString &szPath, CMadeFolders *lpMade, QString *lpRefused, CH
     return nCode;
 }
 
+namespace {
+
+// szParent cleaned, ending in a separator.
+QString subFolderParent(const QString &szParent)
+{
+    const QString szClean = QDir::cleanPath(szParent);
+    return szClean.endsWith(QLatin1Char('/')) ? szClean : szClean + QLatin1Char('/');
+}
+
+// The nth name makeOwnSubFolder tries in szIn: szName itself, then szName(1) ...
+QString subFolderTry(const QString &szIn, const QString &szName, int n)
+{
+    return n == 0 ? szIn + szName : QStringLiteral("%1%2(%3)").arg(szIn, szName).arg(n);
+}
+
+// Whether szPath is a folder of this user's itself (a link not followed), as
+// makeOwnSubFolder would take it: looked at through a hold let go at once.
+bool isOwnFolder(IFileSystem &fs, const QString &szPath)
+{
+    CHeldFolder held;
+    return fs.holdOwnFolder(szPath, held) == WinError::Success;
+}
+
+} // namespace
+
+QString foreseeOwnSubFolder(const QString &szParent, const QString &szName)
+{
+    IFileSystem &fs = fileSystem();
+    const QString szIn = subFolderParent(szParent);
+    for (int n = 0; n <= kOtherNames; ++n) {
+        const QString szTry = subFolderTry(szIn, szName, n);
+        EmEntryKind emKind = EmEntryKind::None;
+        if (fs.entryKind(szTry, emKind) != WinError::Success || emKind == EmEntryKind::None
+            || (emKind == EmEntryKind::Folder && isOwnFolder(fs, szTry)))
+            return szTry;
+    }
+    return szIn + szName;
+}
+
 int makeOwnSubFolder(const QString &szParent, const QString &szName, QString &szFolder, CMadeFolders *lpMade,
                      QString *lpRefused, CHeldFolder *lpHeld)
 {
     IFileSystem &fs = fileSystem();
-    const QString szClean = QDir::cleanPath(szParent);
-    const QString szIn = szClean.endsWith(QLatin1Char('/')) ? szClean : szClean + QLatin1Char('/');
+    const QString szIn = subFolderParent(szParent);
     szFolder = szIn + szName;
     CHeldFolder parent;
-    int nCode = makePath(szClean, lpMade, lpRefused, &parent);
+    int nCode = makePath(QDir::cleanPath(szParent), lpMade, lpRefused, &parent);
     if (nCode != WinError::Success)
         return nCode;
     const QByteArray szMark = newMark();
     for (int n = 0; n <= kOtherNames; ++n) {
-        const QString szTry = n == 0 ? szFolder : QStringLiteral("%1%2(%3)").arg(szIn, szName).arg(n);
+        const QString szTry = subFolderTry(szIn, szName, n);
         CHeldFolder held;
         nCode = makeOrTakeOwn(fs, szTry, parent, szMark, lpMade, held);
         if (nCode != WinError::AlreadyExists) {

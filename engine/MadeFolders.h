@@ -56,6 +56,11 @@ int makePath(const QString &szPath, CMadeFolders *lpMade = nullptr, QString *lpR
 int makeOwnSubFolder(const QString &szParent, const QString &szName, QString &szFolder,
                      CMadeFolders *lpMade = nullptr, QString *lpRefused = nullptr, CHeldFolder *lpHeld = nullptr);
 
+// The folder makeOwnSubFolder would use now, looked at and nothing made: the
+// first of szName, szName(1) ... in szParent that is missing or a folder of
+// this user's own, for the rows to show before the run where the files will go.
+QString foreseeOwnSubFolder(const QString &szParent, const QString &szName);
+
 // szFolder and each folder above it, while each is a folder the program made and
 // still that folder, innermost first, without holds: what an undo record keeps to
 // remove them again. Empty when szFolder itself is not one.

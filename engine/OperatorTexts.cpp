@@ -2,6 +2,7 @@
 
 #include "FolderTree.h"
 #include "NameLimits.h"
+#include "RuleCodes.h"
 #include "WinError.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,19 @@ QString pathTooLongText() { return OperatorTr::tr("File path is too long"); }
 QString nameTooLongText() { return OperatorTr::tr("Name is too long"); }
 QString hiddenNameText() { return OperatorTr::tr("A new name beginning with a dot would hide the entry"); }
 QString createdUnsuccessfullyText() { return OperatorTr::tr("Created unsuccessfully"); }
+QString outputFolderText(EmSaveAsType emMode, const QString &szFolder)
+{
+    const QString szShown = QDir::toNativeSeparators(szFolder);
+    switch (emMode) {
+    case EmSaveAsType::Move:
+        return OperatorTr::tr("Moved into %1").arg(szShown);
+    case EmSaveAsType::Copy:
+        return OperatorTr::tr("Saved as copies into %1").arg(szShown);
+    case EmSaveAsType::InPlace:
+        break;
+    }
+    return QString();
+}
 QString foreignFolderText(const QString &szFolder)
 {
     return OperatorTr::tr("The folder %1 is another user's or a link; nothing was put into it")

@@ -3,6 +3,7 @@
 #include <QString>
 
 enum class EmNameRefusal;
+enum class EmSaveAsType;
 
 // Which outcome table a run reads a failure code in. The tables differ on
 // purpose: only a first attempt may report a clash, only an undo a failed
@@ -31,6 +32,9 @@ QString hiddenNameText();
 // The text of a refused new name, empty for none.
 QString nameRefusalText(EmNameRefusal emRefusal);
 QString createdUnsuccessfullyText();
+// Where a move (EmSaveAsType::Move) or copy put its entries: szFolder, which may
+// be a numbered other of the product sub-folder. Empty for a rename in place.
+QString outputFolderText(EmSaveAsType emMode, const QString &szFolder);
 // An output folder that would lead through szFolder, someone else's or a link.
 QString foreignFolderText(const QString &szFolder);
 // A folder a run checked (its output folder, or where an undo puts an entry

@@ -259,7 +259,7 @@ public slots:
     void doOperation();
     void preParseRuleFileFinished(void *lpBook, int emExcelLibType, QStringList stSheets);
     void parseRuleFileFinished();
-    void renameFinished();
+    void renameFinished(const QString &szFilled);
     void prepareUndoOperation();
     void undoOperation();
     void undoOperationFinished();
@@ -469,9 +469,10 @@ private:
     // The rows' next run shown after a rename run, a step per turn of the event
     // loop, then the run ended.
     void showRenamedRowsNext(const std::shared_ptr<CNextRunSteps> &lpSteps, const RunCounts &stCounts);
-    // The counts of a complete rename or time run.
+    // The counts of a complete rename or time run; szWhere, when given, a line
+    // saying where its entries went (also after a stop).
     void showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
-                      const QString &szAllDone);
+                      const QString &szAllDone, const QString &szWhere = QString());
     // How many entries a stopped run did and that it left the rest; nothing after a
     // run that went through. stNotes, lines said after a run of either kind, go in
     // the same toast.

@@ -2,6 +2,7 @@
 
 #include "CQFileTableView.h"
 #include "CellToolTip.h"
+#include "FileTableCells.h"
 #include "myToolTips.h"
 
 #include <QCursor>
@@ -27,12 +28,13 @@ void CFramelessWindow::showCellToolTip()
     if (!lpItem)
         return;
     const QFontMetrics stMetrics(lpView->font());
-    int nNeed = stMetrics.horizontalAdvance(lpItem->text()) + 5;
+    // Whenever the cell cannot show the text on one line: with the room the
+    // cell keeps beside it, as the table's delegate leaves it (the name's icon too).
+    constexpr int kNameIcon = 46;
+    int nNeed = stMetrics.horizontalAdvance(lpItem->text()) + FileTableCells::textMargin(lpView->mode(), stAt.column());
     if (stAt.column() == 0)
-        nNeed += 70;
-    else if (stAt.column() == 1)
-        nNeed += 5;
-    if (nNeed < lpView->columnWidth(stAt.column())) {
+        nNeed += kNameIcon;
+    if (nNeed <= lpView->columnWidth(stAt.column())) {
         if (cellToolTipPopup->isVisible())
             cellToolTipPopup->close();
         cellToolTipTimer->stop();

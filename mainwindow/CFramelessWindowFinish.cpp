@@ -8,6 +8,7 @@
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
+#include "OperatorTexts.h"
 #include "OverFileList.h"
 #include "RunResultDialog.h"
 #include "RunRows.h"
@@ -73,15 +74,18 @@ void CFramelessWindow::showStoppedToast(const RunCounts &stCounts, const QString
 }
 
 void CFramelessWindow::showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,
-                                    const QString &szAllDone)
+                                    const QString &szAllDone, const QString &szWhere)
 {
+    QStringList stWhere;
+    if (!szWhere.isEmpty())
+        stWhere << szWhere;
     // A stopped run says how far it went; one where every row failed leaves its rows to tell.
     if (stCounts.outcome != int(EmOutcome::Complete)) {
-        showStoppedToast(stCounts);
+        showStoppedToast(stCounts, stWhere);
         return;
     }
     if (stCounts.failed == 0 && stCounts.unchanged == 0) {
-        OverFileList::showToast(this, ui->divFileList, {szAllDone}, false);
+        OverFileList::showToast(this, ui->divFileList, QStringList{szAllDone} + stWhere, false);
         return;
     }
     // Rows left as they were count as neither: the toast says how many there were.
@@ -93,16 +97,19 @@ void CFramelessWindow::showRunToast(const RunCounts &stCounts, const QString &sz
         stLines << tr("%1 files left as they were").arg(stCounts.unchanged);
     if (stCounts.failed > 0)
         stLines << szFailed.arg(stCounts.failed);
+    stLines << stWhere;
     OverFileList::showToast(this, ui->divFileList, stLines, stCounts.failed > 0 || nSucceeded == 0);
 }
 
-void CFramelessWindow::renameFinished()
+void CFramelessWindow::renameFinished(const QString &szFilled)
 {
     const RunCounts stCounts = takeRunCounts(false);
     if (stCounts.outcome == int(EmOutcome::Nothing))
         return;
+    // Where the entries went: the folder made may be a numbered other of the product sub-folder.
+    const QString szWhere = szFilled.isEmpty() ? QString() : outputFolderText(currentOperParam()->saveAsType, szFilled);
     showRunToast(stCounts, tr("Succeed to rename %1 files!"), tr("Failed to rename %1 files!"),
-                 tr("Renaming file successful"));
+                 tr("Renaming file successful"), szWhere);
     ui->btnUndo->setEnabled(hasUndo(*currentOperParam()));
     refreshRenamedRows(0, stCounts);
 }
@@ -138,6 +145,8 @@ void CFramelessWindow::showRenamedRowsNext(const std::shared_ptr<CNextRunSteps> 
     }
     refreshPanels();
     endRun(operationProgress(), stCounts);
+    // The bar's folder and its open button show the folder the run filled.
+    refreshOperationBar();
 }
 
 void CFramelessWindow::changeFileAttrFinished()
@@ -178,6 +187,8 @@ void CFramelessWindow::createFileFinished(QString szDstDir)
     if (stCounts.outcome == int(EmOutcome::Nothing))
         return;
     endRun(createProgress(), stCounts);
+    // The bar's folder and its open button show the folder the run filled.
+    refreshPanels();
     RunResultDialog::show(RunResultDialog::EmRun::CreateFiles, this, stCounts.processed, stCounts.total,
                           stCounts.failed, szDstDir, takenNamesAdvice(stCounts), [this]() { bottomBar.sltOnlineKeFu(); },
                           folderNotShownTip());

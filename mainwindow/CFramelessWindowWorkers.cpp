@@ -78,7 +78,7 @@ void CFramelessWindow::initWorkers()
         const char *szSignal;
         const char *szSlot;
     } stOperatorResults[] = {
-        {SIGNAL(renameFinished()), SLOT(renameFinished())},
+        {SIGNAL(renameFinished(QString)), SLOT(renameFinished(QString))},
         {SIGNAL(undoFinished()), SLOT(undoOperationFinished())},
         {SIGNAL(changeFileAttrFinished()), SLOT(changeFileAttrFinished())},
         {SIGNAL(undoChangeFileAttrFinished()), SLOT(undoOperationFinished())},

@@ -8,7 +8,6 @@
 #include "NameLimits.h"
 #include "OperParamStore.h"
 
-#include <QDir>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -71,13 +70,13 @@ void CNextRunSteps::advance(int nRows)
     const int nCount = m_phase == EmPhase::ReadRows ? m_table.proxy()->rowCount()
                        : m_phase == EmPhase::AddTargets ? m_rows.size()
                                                         : m_shown.size();
-    const int nTo = nRows >= nCount - m_next ? nCount : m_next + nRows;
+    int nTo = nRows >= nCount - m_next ? nCount : m_next + nRows;
     switch (m_phase) {
     case EmPhase::ReadRows:
         readRows(nTo);
         break;
     case EmPhase::AddTargets:
-        addTargets(nTo);
+        nTo = addTargets(nTo);
         break;
     case EmPhase::Foresee:
         foresee(nTo);
@@ -115,13 +114,13 @@ const QString &CNextRunSteps::folderOf(const FileInfo &stInfo) const
     return m_table.record().saveAsType != EmSaveAsType::InPlace ? m_output : stInfo.absolutePath;
 }
 
-void CNextRunSteps::addTargets(int nTo)
+int CNextRunSteps::addTargets(int nTo)
 {
     const QStandardItemModel &stModel = *m_table.model();
     const OperParam &stRec = m_table.record();
     if (!m_forecast) {
         const CJobSettings stSettings = m_table.jobSettings();
-        m_output = QDir::cleanPath(stSettings.outputFolder(stRec.saveToDir));
+        m_output = stSettings.foreseenOutputFolder(stRec.saveToDir);
         m_forecast.reset(new CClashForecast(stRec.saveAsType, stSettings.autoRename, m_rows.size()));
         if (stRec.saveAsType != EmSaveAsType::InPlace)
             m_forecast->addFolderEntries(m_output);
@@ -130,6 +129,15 @@ void CNextRunSteps::addTargets(int nTo)
     // The rows with a new name to show: an entry, a new-name and a status cell.
     for (int i = m_next; i < nTo; ++i) {
         const NextRunRows::Row &stRow = m_rows.at(i);
+        // A folder's listing is a step's worth of work: it begins a step of its
+        // own, with its first row alone beside it.
+        if (stRec.saveAsType == EmSaveAsType::InPlace && stRow.info && isUnlisted(stRow.info->absolutePath)) {
+            if (i > m_next)
+                return i;
+            m_listedFolders.insert(stRow.info->absolutePath);
+            m_forecast->addFolderEntries(stRow.info->absolutePath);
+            nTo = i + 1;
+        }
         m_forecast->addListed(stRow.path);
         const QStandardItem *lpNewName = stModel.item(stRow.model, Rename::NewName);
         if (!stRow.info || !lpNewName)
@@ -151,6 +159,16 @@ void CNextRunSteps::addTargets(int nTo)
         m_shown.append(std::move(stShown));
         m_forecast->addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
     }
+    return nTo;
+}
+
+bool CNextRunSteps::isUnlisted(const QString &szFolder)
+{
+    // Rows of one folder mostly come together: the set is asked once per run of them.
+    if (szFolder == m_lastFolder)
+        return false;
+    m_lastFolder = szFolder;
+    return !m_listedFolders.contains(szFolder);
 }
 
 void CNextRunSteps::foresee(int nTo)

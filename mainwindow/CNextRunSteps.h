@@ -3,6 +3,7 @@
 #include "CFileRowBatch.h"
 #include "NextRunRows.h"
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -39,11 +40,17 @@ private:
     enum class EmPhase { ReadRows, AddTargets, Foresee, Done };
 
     void readRows(int nTo);
-    void addTargets(int nTo);
+    // Up to nTo, or up to a row whose folder is to be listed (before it, or just
+    // past it when the step began there); the row it stopped before.
+    int addTargets(int nTo);
     void foresee(int nTo);
     // The current phase, up to nRows rows further.
     void advance(int nRows);
     const QString &folderOf(const FileInfo &stInfo) const;
+    // Whether the forecast still lacks the entries of szFolder, the folder of a
+    // rename in place: the user's own files there are targets taken too. Each
+    // folder is listed once per forecast.
+    bool isUnlisted(const QString &szFolder);
 
     const CFileTable &m_table;
     NextRunRows::EmChange m_change;
@@ -64,5 +71,7 @@ private:
     QVector<Shown> m_shown;
     std::unique_ptr<CClashForecast> m_forecast;
     QString m_output;
+    QSet<QString> m_listedFolders;
+    QString m_lastFolder; // of the last row asked about
     CFileRowBatch m_writes;
 };

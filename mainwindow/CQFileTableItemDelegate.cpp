@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kStatusIconSize = 22;
 constexpr int kFrameRadius = 4;
-constexpr int kTextMargin = 24;
 
 struct SourceIcons
 {
@@ -52,16 +51,6 @@ QPixmap scaledIcon(const QPixmap &source, qreal dRatio)
 }
 
 
-// Columns whose text leaves room at the right, and the columns the user edits.
-bool narrowsText(EmBusinessType nType, int nColumn)
-{
-    if (isRenameBusiness(nType))
-        return nColumn == Layout::Rename::NewName || nColumn == Layout::Rename::Location;
-    if (isTimeBusiness(nType))
-        return false;
-    return nColumn == 1;
-}
-
 // How the run of the table moves its entries (a move or copy goes to the output folder).
 EmSaveAsType saveAsType(EmBusinessType nType)
 {
@@ -74,7 +63,7 @@ QString targetFolder(EmBusinessType nType, const QModelIndex &nameIndex)
 {
     if (saveAsType(nType) != EmSaveAsType::InPlace) {
         const CFileTable *lpTable = operParamStore().table(nType);
-        return QDir::cleanPath(lpTable->jobSettings().outputFolder(lpTable->record().saveToDir));
+        return lpTable->jobSettings().foreseenOutputFolder(lpTable->record().saveToDir);
     }
     return QFileInfo(nameIndex.data(Layout::PathRole).toString()).path();
 }
@@ -229,12 +218,7 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
         opt.icon = QIcon(index.data(Layout::FolderRole).toBool()
                              ? m_pmFolder
                              : fileTypeIcon(QFileInfo(index.data(Layout::PathRole).toString()).suffix()));
-        if (nAvail > opt.decorationSize.width())
-            nAvail -= opt.decorationSize.width();
-        if (nAvail > kTextMargin)
-            nAvail -= kTextMargin;
-    } else if (narrowsText(nType, nColumn) && nAvail > kTextMargin) {
-        nAvail -= kTextMargin;
+        nAvail -= opt.decorationSize.width();
     }
 
     bool blDrawItem = true;
@@ -251,8 +235,7 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
             opt.features |= QStyleOptionViewItem::HasDecoration;
             opt.icon = QIcon(stCell.icon == EmStatusIcon::Finish ? m_pmFinish : m_pmNotice);
             opt.decorationSize = QSize(kStatusIconSize, kStatusIconSize);
-            if (nAvail > kStatusIconSize)
-                nAvail -= kStatusIconSize;
+            nAvail -= kStatusIconSize;
         }
         const QModelIndex nameIndex = index.siblingAtColumn(0);
         if (stCell.pending && isRenameBusiness(nType) && lpRecord && nameIndex.isValid()
@@ -264,9 +247,11 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
         opt.text = timeText(timeOf(index, nColumn, true));
     }
 
-    if (nAvail > 5)
-        nAvail -= 5;
-    opt.text = wrapText(opt.text, nAvail, opt.font, !isTimeColumn(nType, nColumn));
+    // A text too long for the cell's lines is cut in the middle: a path keeps
+    // its end, where folders of one name differ ("…软件(1)"); the cell's tip shows it whole.
+    nAvail = qMax(1, nAvail - textMargin(nType, nColumn));
+    const int nLines = qMax(1, opt.rect.height() / QFontMetrics(opt.font).lineSpacing());
+    opt.text = fittedText(opt.text, nAvail, nLines, opt.font, !isTimeColumn(nType, nColumn));
     return blDrawItem;
 }
 

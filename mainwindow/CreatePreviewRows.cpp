@@ -10,17 +10,14 @@
 #include "FileTableRows.h"
 #include "NextRunRows.h"
 #include "OperParamStore.h"
-#include "ProductFolder.h"
+#include "OutputFolderText.h"
 
 #include <QFileInfo>
 #include <QStandardItemModel>
 
 QString createFolderText(const CreateOperParam &stRec)
 {
-    QString szDir = stRec.createDir;
-    if (operParamStore().autoCreateDir)
-        szDir = productSubFolder(szDir);
-    return locationText(QFileInfo(szDir).absoluteFilePath());
+    return locationText(QFileInfo(OutputFolderText::runFolder(stRec.createDir)).absoluteFilePath());
 }
 
 FileInfo createScratchEntry(const CreateOperParam &stRec)

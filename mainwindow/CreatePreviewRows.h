@@ -12,8 +12,9 @@ struct CreateOperParam;
 // What the creation table's preview builds its rows from.
 
 // The folder the created items go into, as the table shows it: the record's
-// folder, or its product sub-folder when the automatic sub-folder is on,
-// absolute, in native separators and ending in one separator.
+// folder, or the product sub-folder in it the run would use now when the
+// automatic sub-folder is on, absolute, in native separators and ending in one
+// separator.
 QString createFolderText(const CreateOperParam &stRec);
 
 // The entry one creation row stands for before its name is computed: a folder

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QTextLayout>
 
 namespace FileTableCells {
@@ -43,8 +44,9 @@ StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusi
         stCell.pending = true;
     } else if (nStatus == StatusSuccess) {
         stCell.icon = EmStatusIcon::Finish;
+        // A copy's row says where the copy went.
         if (isRenameBusiness(emBusinessType))
-            stCell.text = StatusTr::tr("Rename succeeded");
+            stCell.text = szOwnText.isEmpty() ? StatusTr::tr("Rename succeeded") : szOwnText;
         else if (isTimeBusiness(emBusinessType))
             stCell.text = StatusTr::tr("Modify succeeded");
         else
@@ -137,6 +139,34 @@ QString wrapText(const QString &szText, int nWidth, const QFont &font, bool blAn
     }
     layout.endLayout();
     return stLines.join(QChar(QChar::LineSeparator));
+}
+
+QString fittedText(const QString &szText, int nWidth, int nLines, const QFont &font, bool blAnywhere)
+{
+    const QChar cBreak(QChar::LineSeparator);
+    const QString szWrapped = wrapText(szText, nWidth, font, blAnywhere);
+    if (nLines < 1 || szWrapped.count(cBreak) < nLines)
+        return szWrapped;
+    // Lines broken anywhere each leave less than a character unused.
+    const QFontMetrics metrics(font);
+    const int nSlack = metrics.maxWidth();
+    for (int nRoom = nLines * (qMax(1, nWidth) - nSlack); nRoom > 0; nRoom -= nSlack) {
+        const QString szFitted = wrapText(metrics.elidedText(szText, Qt::ElideMiddle, nRoom), nWidth, font, blAnywhere);
+        if (szFitted.count(cBreak) < nLines)
+            return szFitted;
+    }
+    return wrapText(metrics.elidedText(szText, Qt::ElideMiddle, nWidth), nWidth, font, blAnywhere).section(cBreak, 0, 0);
+}
+
+int textMargin(EmBusinessType emBusinessType, int nColumn)
+{
+    constexpr int kRightRoom = 24;
+    constexpr int kAlways = 5;
+    const bool blRoom = nColumn == 0
+                        || (isRenameBusiness(emBusinessType)
+                                ? nColumn == FileTableLayout::Rename::NewName || nColumn == FileTableLayout::Rename::Location
+                                : !isTimeBusiness(emBusinessType) && nColumn == 1);
+    return (blRoom ? kRightRoom : 0) + kAlways;
 }
 
 QString matchKey(const QString &szFileName)

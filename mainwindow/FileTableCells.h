@@ -31,7 +31,8 @@ bool isPending(int nStatus, quint32 nRunId, quint32 nCurrentRunId);
 
 // The status cell of a row: a status set by an earlier run, or status 1, reads
 // as pending, unless szExpectedFailure tells how the next run will fail the row;
-// szOwnText is the worker's own text of the cell.
+// szOwnText is the worker's own text of the cell (a successful rename row's only
+// where it says more than that it succeeded: where its copy went).
 StatusCell statusCell(int nStatus, quint32 nRunId, quint32 nCurrentRunId, EmBusinessType emBusinessType,
                       const QString &szOwnText, const QString &szExpectedFailure = QString());
 
@@ -77,6 +78,13 @@ bool isTimeColumn(EmBusinessType emBusinessType, int nColumn);
 // words end, so that a time breaks between its date and its clock, never
 // inside a number (a word longer than the line stays whole).
 QString wrapText(const QString &szText, int nWidth, const QFont &font, bool blAnywhere = true);
+// The text as a cell of nLines lines shows it: wrapped as wrapText does, and
+// where it needs more lines, cut in the middle so that its start and its end
+// both show (a folder's numbered "(1)", a name's extension).
+QString fittedText(const QString &szText, int nWidth, int nLines, const QFont &font, bool blAnywhere = true);
+// Pixels a cell of column nColumn keeps free beside its text, its icon aside:
+// the name, and the rename tables' new name and location, leave room at the right.
+int textMargin(EmBusinessType emBusinessType, int nColumn);
 
 // Key into the rule file's name index: the entry's name without its last extension.
 QString matchKey(const QString &szFileName);

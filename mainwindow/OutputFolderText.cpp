@@ -1,5 +1,6 @@
 #include "OutputFolderText.h"
 
+#include "CFileTable.h"
 #include "OperParamStore.h"
 #include "ProductFolder.h"
 
@@ -35,7 +36,12 @@ QString runFolder(const QString &szFolder)
 {
     if (szFolder.isEmpty() || !operParamStore().autoCreateDir)
         return szFolder;
-    return szFolder + QLatin1Char('/') + productFolderName();
+    // The sub-folder a run would really use now: where the name is someone
+    // else's folder or a link, the numbered one of the user's own.
+    CJobSettings stSettings;
+    stSettings.autoCreateDir = true;
+    stSettings.productFolder = productFolderName();
+    return stSettings.foreseenOutputFolder(szFolder);
 }
 
 QString shownText(const QString &szRunFolder)
@@ -48,7 +54,9 @@ void showIn(QLabel *lpLabel, const QString &szText)
     lpLabel->setToolTip(szText);
     // Within the padding of the label's style sheet too, once it is applied.
     const int nRoom = qMin(lpLabel->width() - 8, lpLabel->contentsRect().width());
-    lpLabel->setText(lpLabel->fontMetrics().elidedText(szText, Qt::ElideRight, nRoom));
+    // Cut in the middle: folders told apart by their last part (a numbered
+    // product sub-folder) stay apart.
+    lpLabel->setText(lpLabel->fontMetrics().elidedText(szText, Qt::ElideMiddle, nRoom));
 }
 
 void followWidth(QLabel *lpLabel)

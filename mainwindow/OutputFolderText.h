@@ -9,15 +9,16 @@ class QLabel;
 // sub-folder is on.
 namespace OutputFolderText {
 
-// szFolder, followed by "/" and the translated product folder name when the
-// automatic sub-folder is on. An empty folder stays empty: no sub-folder is
+// szFolder, or, when the automatic sub-folder is on, the product sub-folder in it
+// a run would use now (CJobSettings::foreseenOutputFolder: a numbered one where
+// the name is someone else's). An empty folder stays empty: no sub-folder is
 // ever put at the file system's root for a folder nobody chose.
 QString runFolder(const QString &szFolder);
 
 // szRunFolder as shown: absolute and clean, in native separators.
 QString shownText(const QString &szRunFolder);
 
-// The label carries the whole text as tool tip and shows it cut at the end to
+// The label carries the whole text as tool tip and shows it cut in the middle to
 // its width less 8 pixels, and less its style sheet's padding where that is more.
 void showIn(QLabel *lpLabel, const QString &szText);
 

@@ -933,6 +933,14 @@
         <translation>运行后已被修改，未做处理</translation>
     </message>
     <message>
+        <source>Moved into %1</source>
+        <translation>已移动至 %1</translation>
+    </message>
+    <message>
+        <source>Saved as copies into %1</source>
+        <translation>已另存至 %1</translation>
+    </message>
+    <message>
         <source>The disk&apos;s device number changed and its identity cannot be read, so nothing proves it is the disk of the run; left untouched, the undo can be tried again</source>
         <translation>磁盘设备号已变且读不到磁盘标识，无法证明仍是运行时的磁盘，未做处理，可再次撤销</translation>
     </message>

@@ -319,6 +319,17 @@
     </message>
 </context>
 <context>
+    <name>OutputDirCheck</name>
+    <message>
+        <source>The folder cannot be written: %1. Going on may fail some tasks</source>
+        <translation>当前路径无法写入：%1，继续处理可能导致部分任务失败</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written: %1. Recommended: %2</source>
+        <translation>当前路径无法创建：%1，推荐导出至%2</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>%p%</source>

@@ -7,9 +7,11 @@
 #include "IMainWindowFrame.h"
 #include "IVolumeInfo.h"
 #include "OperParamStore.h"
+#include "OperatorTexts.h"
 #include "ProductFolder.h"
 #include "WinError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 
@@ -26,25 +28,39 @@ EmEntryKind kindAt(const QString &szPath)
     return fileSystem().entryStatus(szPath, stStatus) == WinError::Success ? stStatus.kind : EmEntryKind::None;
 }
 
+// The check's own texts, translated in its context.
+struct CheckTr
+{
+    Q_DECLARE_TR_FUNCTIONS(OutputDirCheck)
+};
+
 // Writes into szDir through a probe file that only this call creates, held from
 // its making, so that neither an entry of the same name that was there before nor
-// one put in the probe's place meanwhile is ever opened or removed.
-bool canWriteInto(const QString &szDir)
+// one put in the probe's place meanwhile is ever opened or removed: 0, or the
+// system's refusal.
+int writeInto(const QString &szDir)
 {
     IFileSystem &fs = fileSystem();
     const QString szBase = szDir + QLatin1Char('/') + outputProbeFileName();
-    for (int i = 0; i < 8; ++i) {
+    int nCode = WinError::FileExists;
+    for (int i = 0; i < 8 && nCode == WinError::FileExists; ++i) {
         const QString szProbe = i == 0 ? szBase : szBase + QLatin1Char('.') + QString::number(i);
         std::unique_ptr<IHeldFile> lpProbe;
-        const int nCode = fs.createHeldFile(szProbe, lpProbe);
-        if (nCode == 0) {
+        nCode = fs.createHeldFile(szProbe, lpProbe);
+        if (nCode == WinError::Success)
             deleteHeldIfAt(szProbe, *lpProbe);
-            return true;
-        }
-        if (nCode != 80) // anything but "taken" means we cannot write here
-            return false;
     }
-    return false;
+    return nCode;
+}
+
+// Why the system would not let the probe be written, in its own words (a
+// write-protected disk, a folder the user may not write); empty where it gave no
+// reason a user can act on.
+QString refusalReason(int nCode)
+{
+    if (nCode == WinError::Success || WinError::isTargetTaken(nCode))
+        return QString();
+    return operatorErrorText(nCode, TextSetRename);
 }
 
 // The folders of szPath that do not exist yet, the deepest last.
@@ -131,10 +147,11 @@ QString shownPath(const QString &szRecommended)
 }
 
 // Asks the user what to do with szCleaned, which falls short (blWritable: only
-// of room), recommending one of stVolumes where one serves. Returns the folder
+// of room; else szReason says why the system refused it, where it gave a
+// reason), recommending one of stVolumes where one serves. Returns the folder
 // to use, or empty to cancel the run.
-QString answerShortfall(const QString &szCleaned, bool blWritable, const QList<VolumeEntry> &stVolumes,
-                        quint64 nMinFreeBytes, const QString &szSuffix)
+QString answerShortfall(const QString &szCleaned, bool blWritable, const QString &szReason,
+                        const QList<VolumeEntry> &stVolumes, quint64 nMinFreeBytes, const QString &szSuffix)
 {
     QString szRecommended;
     for (const Candidate &stCandidate : candidates(stVolumes, nMinFreeBytes)) {
@@ -147,8 +164,12 @@ QString answerShortfall(const QString &szCleaned, bool blWritable, const QList<V
     }
 
     if (szRecommended.isEmpty()) {
-        const int nResult = askUser(QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败"),
-                                    QStringLiteral("继续处理"), QStringLiteral("取消处理"));
+        // A folder the system refuses to write says why, not that it lacks room.
+        const QString szText = szReason.isEmpty()
+                                   ? QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败")
+                                   : CheckTr::tr("The folder cannot be written: %1. Going on may fail some tasks")
+                                         .arg(szReason);
+        const int nResult = askUser(szText, QStringLiteral("继续处理"), QStringLiteral("取消处理"));
         return nResult == 2 ? szCleaned : QString();
     }
     if (blWritable) {
@@ -159,8 +180,11 @@ QString answerShortfall(const QString &szCleaned, bool blWritable, const QList<V
             return szCleaned;
         return nResult == 1 ? szRecommended : QString();
     }
-    const int nResult = askUser(QStringLiteral("当前路径无法创建，推荐导出至") + shownPath(szRecommended),
-                                QStringLiteral("取消"), QStringLiteral("更换到推荐目录"));
+    const QString szText =
+        szReason.isEmpty()
+            ? QStringLiteral("当前路径无法创建，推荐导出至") + shownPath(szRecommended)
+            : CheckTr::tr("The folder cannot be written: %1. Recommended: %2").arg(szReason, shownPath(szRecommended));
+    const int nResult = askUser(szText, QStringLiteral("取消"), QStringLiteral("更换到推荐目录"));
     return nResult == 1 ? szRecommended : QString();
 }
 
@@ -180,7 +204,9 @@ void checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &
     // its undo removes again once empty. Its nearest existing parent is checked;
     // a recommended folder is only asked about, never written into.
     const QString szNearest = nearestFolder(szCleaned);
-    const bool blWritable = !szNearest.isEmpty() && canWriteInto(szNearest);
+    const int nWrite = szNearest.isEmpty() ? int(WinError::PathNotFound) : writeInto(szNearest);
+    const bool blWritable = nWrite == WinError::Success;
+    const QString szReason = szNearest.isEmpty() ? QString() : refusalReason(nWrite);
     const quint64 nFree = szNearest.isEmpty() ? 0 : volumeInfo().bytesAvailable(szNearest);
     if (blWritable && nFree >= nMinFreeBytes) {
         fnDone(szCleaned);
@@ -194,13 +220,14 @@ void checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &
     QThread *lpLook = QThread::create([lpVolumes, lpFound]() { *lpFound = lpVolumes->userVolumes(); });
     QObject::connect(lpLook, &QThread::finished, lpLook, &QObject::deleteLater);
     QObject::connect(lpLook, &QThread::finished, lpContext,
-                     [lpFound, szCleaned, blWritable, nMinFreeBytes, szSuffix, fnDone]() {
-                         fnDone(answerShortfall(szCleaned, blWritable, *lpFound, nMinFreeBytes, szSuffix));
+                     [lpFound, szCleaned, blWritable, szReason, nMinFreeBytes, szSuffix, fnDone]() {
+                         fnDone(answerShortfall(szCleaned, blWritable, szReason, *lpFound, nMinFreeBytes, szSuffix));
                      });
     lpLook->start();
     if (!lpLook->isRunning() && !lpLook->isFinished()) {
         // No thread to be had: the look waits here, as long as its time limit.
         delete lpLook;
-        fnDone(answerShortfall(szCleaned, blWritable, lpVolumes->userVolumes(), nMinFreeBytes, szSuffix));
+        fnDone(answerShortfall(szCleaned, blWritable, szReason, lpVolumes->userVolumes(), nMinFreeBytes,
+                               szSuffix));
     }
 }

@@ -307,8 +307,11 @@ void TestFileCreator::productSubFolder()
 void TestFileCreator::productSubFolderTakenByAnother_data()
 {
     QTest::addColumn<QString>("taken"); // what is at the sub-folder's name: "theirs" (another user's folder) or "link"
-    QTest::newRow("another user's folder") << "theirs";
-    QTest::newRow("a link") << "link";
+    // The row foresaw the numbered sub-folder, which a link took before the run.
+    QTest::addColumn<bool>("foreseenTaken");
+    QTest::newRow("another user's folder") << "theirs" << false;
+    QTest::newRow("a link") << "link" << false;
+    QTest::newRow("the numbered one foreseen, taken since") << "link" << true;
 }
 
 void TestFileCreator::productSubFolderTakenByAnother()
@@ -317,6 +320,7 @@ void TestFileCreator::productSubFolderTakenByAnother()
     // none of the user's new files: they are made in a numbered sub-folder of the
     // user's own, which the row and the finish show.
     QFETCH(QString, taken);
+    QFETCH(bool, foreseenTaken);
     if (taken == "theirs" && !ForeignOwner::unavailable().isEmpty())
         QSKIP(qPrintable(ForeignOwner::unavailable()));
     const ForeignOwner::TakeBackAtEnd takeBack(m_out);
@@ -325,11 +329,15 @@ void TestFileCreator::productSubFolderTakenByAnother()
     const QString szSub = m_out + '/' + table().jobSettings().productFolder;
     QVERIFY(TestFiles::makeTree(m_out, {"elsewhere/"}));
     QVERIFY(taken == "link" ? QFile::link("elsewhere", szSub) : QDir().mkdir(szSub) && ForeignOwner::give({szSub}));
-    fillTable({{"new.txt", "new", false, szSub + "/new.txt"}});
+    if (foreseenTaken)
+        QVERIFY(QFile::link("elsewhere", szSub + "(1)"));
+    const QString szMade = szSub + (foreseenTaken ? "(2)" : "(1)");
+    fillTable({{"new.txt", "new", false, szSub + (foreseenTaken ? "(1)" : "") + "/new.txt"}});
     QCOMPARE(runCreation(), QList<int>{2});
-    QCOMPARE(model().item(0)->data(FileTableLayout::PathRole).toString(), szSub + "(1)/new.txt");
-    QCOMPARE(m_finishedDir, szSub + "(1)/");
-    QVERIFY(QFileInfo(szSub + "(1)/new.txt").isFile());
+    QCOMPARE(model().item(0)->data(FileTableLayout::PathRole).toString(), szMade + "/new.txt");
+    QCOMPARE(m_finishedDir, szMade + "/");
+    QVERIFY(QFileInfo(szMade + "/new.txt").isFile());
+    QVERIFY(!QFileInfo::exists(m_out + "/elsewhere/new.txt"));
     QCOMPARE(QDir(szSub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 

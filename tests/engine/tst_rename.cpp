@@ -49,6 +49,8 @@ private slots:
     void folderIntoItselfIsRefused();
     void outputFolderUnusable_data();
     void outputFolderUnusable();
+    void outputFolderRefusedSaysWhy_data();
+    void outputFolderRefusedSaysWhy();
     void outputFolderOfAnotherUser_data();
     void outputFolderOfAnotherUser();
     void outputFolderSwappedAfterItsCheck_data();
@@ -602,13 +604,17 @@ void TestRename::outputFolderUnusable_data()
 {
     QTest::addColumn<QString>("outputFolder"); // under the temporary folder unless empty
     QTest::addColumn<bool>("productFolder");
+    QTest::addColumn<QString>("status");
+    const QString failed = QStringLiteral("3:Created unsuccessfully");
 
-    QTest::newRow("beneath a file") << "blocker/out" << false;
-    QTest::newRow("product folder beneath a file") << "blocker" << true;
-    QTest::newRow("none given") << "" << false;
-    QTest::newRow("relative") << "rel" << false;
-    // The level above is made, the output folder itself cannot be: the made level goes again.
-    QTest::newRow("made a level, then a name too long") << "made/" + QString(256, QLatin1Char('n')) << false;
+    QTest::newRow("beneath a file") << "blocker/out" << false << failed;
+    QTest::newRow("product folder beneath a file") << "blocker" << true << failed;
+    QTest::newRow("none given") << "" << false << failed;
+    QTest::newRow("relative") << "rel" << false << failed;
+    // The level above is made, the output folder itself cannot be: the made level
+    // goes again, and the rows say why, in the system's words.
+    QTest::newRow("made a level, then a name too long")
+        << "made/" + QString(256, QLatin1Char('n')) << false << "3:File path is too long";
 }
 
 void TestRename::outputFolderUnusable()
@@ -621,11 +627,49 @@ void TestRename::outputFolderUnusable()
     operParamStore().autoCreateDir = productFolder;
     const QString szCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    const QString failed = QStringLiteral("3:Created unsuccessfully");
+    QFETCH(QString, status);
     const QStringList stStatus = runRows({"a>c", "b>d"});
     QDir::setCurrent(szCurrent);
-    QCOMPARE(stStatus, QStringList({failed, failed}));
+    QCOMPARE(stStatus, QStringList({status, status}));
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B", "blocker=X"}));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::outputFolderRefusedSaysWhy_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("subFolder"); // the automatic sub-folder is on
+    QTest::addColumn<int>("code");       // of the system's refusal to make the output folder
+    QTest::addColumn<QString>("status");
+    const QString protectedText = QStringLiteral("3:The media is write protected");
+    const QString deniedText = QStringLiteral("3:Access is denied");
+    QTest::newRow("move, sub-folder, write-protected") << 1 << true << int(WinError::WriteProtect) << protectedText;
+    QTest::newRow("move, sub-folder, denied") << 1 << true << int(WinError::AccessDenied) << deniedText;
+    QTest::newRow("copy, sub-folder, write-protected") << 2 << true << int(WinError::WriteProtect) << protectedText;
+    QTest::newRow("move, new folder, denied") << 1 << false << int(WinError::AccessDenied) << deniedText;
+    QTest::newRow("copy, new folder, disk full")
+        << 2 << false << (WinError::kForeignErrorBit | ENOSPC) << "3:Not enough space on the disk";
+}
+
+void TestRename::outputFolderRefusedSaysWhy()
+{
+    // An output folder the system will not make fails every row with the
+    // system's reason, as a rename in place on that disk says it.
+    QFETCH(int, mode);
+    QFETCH(bool, subFolder);
+    QFETCH(int, code);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "out/"}));
+    renameFileParam().saveAsType = fromCode<EmSaveAsType>(mode);
+    renameFileParam().saveToDir = path(subFolder ? "out" : "out/new");
+    operParamStore().autoCreateDir = subFolder;
+    const auto cleanup = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    // As a read-only disk or a folder the user may not write refuses every way of making it.
+    CFakeFileSystem fake;
+    fake.failWith("makeHeldDir", "/out/", code);
+    fake.failWith("makePath", "/out/", code);
+    QFETCH(QString, status);
+    QCOMPARE(runRows({"a>c", "b>d"}), QStringList({status, status}));
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList({"a=A", "b=B", "out/"}));
     QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 

@@ -163,9 +163,10 @@ void TestBottomBar::chooseModeAndFolder(int nMode)
 
 void TestBottomBar::verifyFieldFits() const
 {
-    // Cut short, the whole path as its tip.
+    // Cut short in the middle, keeping the folder's own name; the whole path as its tip.
     const QString szText = field()->text();
-    QVERIFY2(szText.endsWith(QChar(0x2026)) && szText.size() > 4, qPrintable(szText));
+    QVERIFY2(szText.contains(QChar(0x2026)) && szText.size() > 4, qPrintable(szText));
+    QVERIFY2(szText.endsWith(field()->toolTip().right(2)), qPrintable(szText));
     QVERIFY(field()->fontMetrics().horizontalAdvance(szText) <= field()->contentsRect().width());
 }
 

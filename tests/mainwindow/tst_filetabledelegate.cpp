@@ -116,22 +116,25 @@ void TestFileTableDelegate::statusCell_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<EmStatusIcon>("icon");
     QTest::addColumn<QString>("expected"); // how the next run will fail the row
-    // The current run is 7; the worker's own text of every cell is "own".
-    QTest::newRow("pending in this run") << 1 << 7u << 1 << "Pending" << EmStatusIcon::None << "";
-    QTest::newRow("success of an earlier run") << 2 << 6u << 1 << "Pending" << EmStatusIcon::None << "";
-    QTest::newRow("failure of an earlier run") << 3 << 6u << 3 << "Pending" << EmStatusIcon::None << "";
-    QTest::newRow("renamed file") << 2 << 7u << 1 << "Rename succeeded" << EmStatusIcon::Finish << "";
-    QTest::newRow("renamed folder") << 2 << 7u << 2 << "Rename succeeded" << EmStatusIcon::Finish << "";
-    QTest::newRow("times changed") << 2 << 7u << 4 << "Modify succeeded" << EmStatusIcon::Finish << "";
-    QTest::newRow("extracted") << 2 << 7u << 5 << "own" << EmStatusIcon::Finish << "";
-    QTest::newRow("created") << 2 << 7u << 7 << "own" << EmStatusIcon::Finish << "";
-    QTest::newRow("failed") << 3 << 7u << 1 << "own" << EmStatusIcon::Notice << "";
-    QTest::newRow("no longer listed") << 4 << 7u << 1 << "own" << EmStatusIcon::None << "";
+    QTest::addColumn<QString>("own");      // the worker's own text of the cell
+    // The current run is 7.
+    QTest::newRow("pending in this run") << 1 << 7u << 1 << "Pending" << EmStatusIcon::None << "" << "own";
+    QTest::newRow("success of an earlier run") << 2 << 6u << 1 << "Pending" << EmStatusIcon::None << "" << "own";
+    QTest::newRow("failure of an earlier run") << 3 << 6u << 3 << "Pending" << EmStatusIcon::None << "" << "own";
+    QTest::newRow("renamed file") << 2 << 7u << 1 << "Rename succeeded" << EmStatusIcon::Finish << "" << "";
+    // A copy's row says where the copy went.
+    QTest::newRow("copied") << 2 << 7u << 1 << "copied into /x" << EmStatusIcon::Finish << "" << "copied into /x";
+    QTest::newRow("renamed folder") << 2 << 7u << 2 << "Rename succeeded" << EmStatusIcon::Finish << "" << "";
+    QTest::newRow("times changed") << 2 << 7u << 4 << "Modify succeeded" << EmStatusIcon::Finish << "" << "own";
+    QTest::newRow("extracted") << 2 << 7u << 5 << "own" << EmStatusIcon::Finish << "" << "own";
+    QTest::newRow("created") << 2 << 7u << 7 << "own" << EmStatusIcon::Finish << "" << "own";
+    QTest::newRow("failed") << 3 << 7u << 1 << "own" << EmStatusIcon::Notice << "" << "own";
+    QTest::newRow("no longer listed") << 4 << 7u << 1 << "own" << EmStatusIcon::None << "" << "own";
     // A failure to come shows instead of "Pending", never over a run's result.
-    QTest::newRow("pending, will fail") << 1 << 7u << 1 << "will fail" << EmStatusIcon::Notice << "will fail";
-    QTest::newRow("earlier run, will fail") << 2 << 6u << 7 << "will fail" << EmStatusIcon::Notice << "will fail";
+    QTest::newRow("pending, will fail") << 1 << 7u << 1 << "will fail" << EmStatusIcon::Notice << "will fail" << "own";
+    QTest::newRow("earlier run, will fail") << 2 << 6u << 7 << "will fail" << EmStatusIcon::Notice << "will fail" << "own";
     QTest::newRow("renamed, would fail now") << 2 << 7u << 1 << "Rename succeeded" << EmStatusIcon::Finish
-                                             << "will fail";
+                                             << "will fail" << "";
 }
 
 void TestFileTableDelegate::statusCell()
@@ -142,7 +145,8 @@ void TestFileTableDelegate::statusCell()
     QFETCH(QString, text);
     QFETCH(EmStatusIcon, icon);
     QFETCH(QString, expected);
-    const StatusCell stCell = FileTableCells::statusCell(status, runId, 7, type, QStringLiteral("own"), expected);
+    QFETCH(QString, own);
+    const StatusCell stCell = FileTableCells::statusCell(status, runId, 7, type, own, expected);
     QCOMPARE(stCell.text, text);
     QCOMPARE(stCell.icon, icon);
     QCOMPARE(stCell.pending, text == QLatin1String("Pending"));

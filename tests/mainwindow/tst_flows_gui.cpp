@@ -8,6 +8,7 @@
 #include "FileInfoOperator.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "OperatorTexts.h"
 #include "ProgressDialog.h"
 #include "RunResultDialog.h"
 #include "support/FormTestSupport.h"
@@ -378,13 +379,16 @@ void TestFlows::clash_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<int>>("rowStatuses");
     QTest::addColumn<QStringList>("toast");
+    QTest::addColumn<QStringList>("shown"); // the new names before the run, the target taken foreseen
     QTest::newRow("renumbered") << true << QStringList{"b(1).txt", "b.txt", "d.txt"}
                                 << QList<int>{StatusSuccess, StatusSuccess}
-                                << QStringList{CFramelessWindow::tr("Renaming file successful")};
+                                << QStringList{CFramelessWindow::tr("Renaming file successful")}
+                                << QStringList{"b(1).txt", "d.txt"};
     QTest::newRow("refused") << false << QStringList{"a.txt", "b.txt", "d.txt"}
                              << QList<int>{StatusFailure, StatusSuccess}
                              << QStringList{CFramelessWindow::tr("Succeed to rename %1 files!").arg(1),
-                                            CFramelessWindow::tr("Failed to rename %1 files!").arg(1)};
+                                            CFramelessWindow::tr("Failed to rename %1 files!").arg(1)}
+                             << QStringList{"b.txt", "d.txt"};
 }
 
 void TestFlows::clash()
@@ -393,12 +397,13 @@ void TestFlows::clash()
     QFETCH(QStringList, entries);
     QFETCH(QList<int>, rowStatuses);
     QFETCH(QStringList, toast);
+    QFETCH(QStringList, shown);
     TestFiles::write(path("b.txt"), "the target");
     operParamStore().autoRename = autoRename;
     listRenameFiles({"a.txt", "c.txt"});
     editNewName(0, QStringLiteral("b"));
     editNewName(1, QStringLiteral("d"));
-    QCOMPARE(columnTexts(Rename::NewName), (QStringList{"b.txt", "d.txt"}));
+    QCOMPARE(columnTexts(Rename::NewName), shown);
 
     startAndWait();
     QCOMPARE(entriesOf(m_dir->path()), entries);
@@ -482,8 +487,9 @@ void TestFlows::cancelledCopyKeepsTheWindowLocked()
     QCOMPARE(TestFiles::read(QDir(stOut.path()).filePath(QStringLiteral("c%1.txt").arg(nProcessed))),
              stNames.at(nProcessed - 1).toUtf8());
     QCOMPARE(entriesOf(m_dir->path()), stNames);
-    // The window says how far the run went.
-    QCOMPARE(toastLines(), QStringList{RunResultDialog::stoppedText(nProcessed, nCount)});
+    // The window says how far the run went, and where the copies are.
+    QCOMPARE(toastLines(), (QStringList{RunResultDialog::stoppedText(nProcessed, nCount),
+                                        outputFolderText(EmSaveAsType::Copy, stOut.path())}));
 
     undoAndWait();
     QVERIFY(entriesOf(stOut.path()).isEmpty());

@@ -3,13 +3,19 @@
 #include "CQDlgFail.h"
 #include "CQDlgTipSimple.h"
 #include "CQFileTimeEdit.h"
+#include "CQToast.h"
 #include "CFileTable.h"
 #include "CQFileTableView.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
+#include "FileTableRows.h"
+#include "WinError.h"
+#include "myToolTips.h"
 #include "OperParamStore.h"
 #include "support/FormTestSupport.h"
+#include "support/CFakeFileSystem.h"
 #include "support/ComboChoice.h"
+#include "support/ForeignOwner.h"
 #include "support/PaintedCells.h"
 #include "support/Shots.h"
 #include "support/TestFiles.h"
@@ -31,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QScrollArea>
 #include <QStyleOptionButton>
@@ -72,6 +79,8 @@ private slots:
     void editAfterRunShowsTheNextRun();
     void clashingRowsShowTheRunsClash_data();
     void clashingRowsShowTheRunsClash();
+    void inPlaceRowsMeetTheirFolders_data();
+    void inPlaceRowsMeetTheirFolders();
     void newTargetsAfterRunShowTheNextRun_data();
     void newTargetsAfterRunShowTheNextRun();
     void createdTwiceShowsTheRunsClash_data();
@@ -94,11 +103,20 @@ private slots:
     void runShowsTheNameItGave();
     void folderRowsFollowAChangeForFiles_data();
     void folderRowsFollowAChangeForFiles();
+    void takenSubFolderShowsWhereFilesGo_data();
+    void takenSubFolderShowsWhereFilesGo();
+    void refusedOutputFolderSaysWhy_data();
+    void refusedOutputFolderSaysWhy();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     template <typename T> T *widget(const char *szName) const { return m_fixture->requiredWidget<T>(szName); }
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
+    // The status of a row copied into the test's folder szName: where the copy went.
+    QString copiedInto(const QString &szName) const
+    {
+        return QString::fromUtf8("已另存至 ") + QDir::toNativeSeparators(path(szName));
+    }
     void addAndWait(const QStringList &stPaths);
     void clickOn(QWidget *lpWidget);
     // Where a user clicks lpWidget: a check box on its box, else its middle.
@@ -110,7 +128,14 @@ private:
     // base name typed over the selected one (nothing typed when empty), then
     // Return; waits until the editor has gone.
     void editNewName(int nRow, const QString &szBase);
-    void startAndWait();
+    // Clicks 开始处理 and waits until the run has ended; with blCloseOthers, closes
+    // what it left open beside the window (a result dialog, a toast).
+    void startAndWait(bool blCloseOthers = true);
+    // The lines of the toasts the window shows.
+    QStringList toastLines() const;
+    // Rests the pointer on the cell of view row nRow, column nColumn, until the
+    // cell's tip shows; szTip gets its text, lines joined.
+    void cellTip(int nRow, int nColumn, QString &szTip);
     // Switches to the page of nType by a click on its button.
     void choosePage(const char *szButton, EmBusinessType nType);
     // Numbering off and szName as the custom name, as a user sets them.
@@ -140,6 +165,8 @@ private:
     // The status texts the current table draws, of its column nColumn.
     QStringList paintedStatuses(int nColumn = Rename::Status) const;
     void shot(const QString &szName) const;
+    // The current data row's tag as part of a picture's name.
+    static QString shotTag();
 
     std::unique_ptr<CWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -255,7 +282,7 @@ void TestNextRun::editNewName(int nRow, const QString &szBase)
     QTRY_VERIFY(!lpOpen || !lpOpen->isVisible());
 }
 
-void TestNextRun::startAndWait()
+void TestNextRun::startAndWait(bool blCloseOthers)
 {
     const OperParam &rec = operParamStore().currentTable()->record();
     const quint32 nRunBefore = rec.runId;
@@ -264,9 +291,42 @@ void TestNextRun::startAndWait()
                                  && !window()->createProgress()->isRunning(),
                              30000);
     for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
-        if (lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
+        if (blCloseOthers && lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
             lpWidget->close();
     }
+}
+
+QStringList TestNextRun::toastLines() const
+{
+    QStringList stLines;
+    for (const CQToast *lpToast : window()->findChildren<CQToast *>()) {
+        for (const QLabel *lpLabel : lpToast->findChildren<QLabel *>()) {
+            if (lpToast->isVisible())
+                stLines << lpLabel->text().split(QLatin1Char('\n'));
+        }
+    }
+    return stLines;
+}
+
+void TestNextRun::cellTip(int nRow, int nColumn, QString &szTip)
+{
+    CQFileTableView *lpView = window()->currentFileView();
+    window()->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window()->isActiveWindow(), 5000);
+    const QRect stCell = lpView->visualRect(window()->currentProxyModel()->index(nRow, nColumn));
+    // Moved onto the cell from outside it, as a pointer comes to rest there.
+    XInput::moveTo(lpView->viewport()->mapToGlobal(stCell.center() + QPoint(0, stCell.height())));
+    XInput::moveTo(lpView->viewport()->mapToGlobal(stCell.center()));
+    myToolTips *lpShown = nullptr;
+    const auto fnShown = [&]() {
+        for (myToolTips *lpTip : window()->findChildren<myToolTips *>()) {
+            if (lpTip->isVisible())
+                lpShown = lpTip;
+        }
+        return lpShown != nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fnShown(), 10000);
+    szTip = lpShown->findChild<QLabel *>()->text().remove(QLatin1Char('\n'));
 }
 
 void TestNextRun::choosePage(const char *szButton, EmBusinessType nType)
@@ -437,6 +497,12 @@ void TestNextRun::shot(const QString &szName) const
     QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("nextrun"))).filePath(szName + ".png")));
 }
 
+QString TestNextRun::shotTag()
+{
+    return QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                                             QStringLiteral("_"));
+}
+
 void TestNextRun::editAfterRunShowsTheNextRun()
 {
     QVERIFY(TestFiles::write(path("x"), "x") && TestFiles::write(path("y.txt"), "y"));
@@ -531,6 +597,82 @@ void TestNextRun::clashingRowsShowTheRunsClash()
     shot(QStringLiteral("clash_renumbered_edited"));
 }
 
+void TestNextRun::inPlaceRowsMeetTheirFolders_data()
+{
+    QTest::addColumn<bool>("folders"); // the 文件夹重命名 page, else 文件重命名
+    QTest::addColumn<QStringList>("entries"); // made under the test's folder
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("taken");    // each row's new name while the clash fails it
+    QTest::addColumn<QStringList>("numbered"); // the same once 自动解决重名冲突 is on
+    QTest::addColumn<QStringList>("tree");     // after the renumbered run
+    const QString t = QString::fromUtf8("图.txt"), t1 = QString::fromUtf8("图(1).txt");
+    const QString j = QString::fromUtf8("图.jpg"), d = QString::fromUtf8("图"), d1 = QString::fromUtf8("图(1)");
+    QTest::newRow("a file beside the user's own")
+        << false << QStringList{"a/x.txt=x", "a/" + t + "=mine"} << QStringList{"a/x.txt"} << QStringList{t}
+        << QStringList{t1} << QStringList{"a/", "a/" + t + "=mine", "a/" + t1 + "=x"};
+    // The second folder's entries are hashed in their own folder, not in the first's.
+    QTest::newRow("two folders, the clash in the second")
+        << false << QStringList{"a/p.jpg=p", "b/x.txt=x", "b/" + t + "=mine"} << QStringList{"a/p.jpg", "b/x.txt"}
+        << QStringList{j, t} << QStringList{j, t1}
+        << QStringList{"a/", "a/" + j + "=p", "b/", "b/" + t + "=mine", "b/" + t1 + "=x"};
+    QTest::newRow("a folder beside the user's own")
+        << true << QStringList{"a/d/in.txt=i", "a/" + d + "/mine.txt=m"} << QStringList{"a/d"} << QStringList{d}
+        << QStringList{d1}
+        << QStringList{"a/", "a/" + d + "/", "a/" + d + "/mine.txt=m", "a/" + d1 + "/", "a/" + d1 + "/in.txt=i"};
+}
+
+void TestNextRun::inPlaceRowsMeetTheirFolders()
+{
+    // A rename in place meets what the user keeps beside the listed entries:
+    // the last row's target is the user's own, unlisted. The row says so
+    // before the run, fails as it said, and once clashes are renumbered shows
+    // and gets the numbered name.
+    QFETCH(bool, folders);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, numbered);
+    QFETCH(QStringList, tree);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), entries));
+    QStringList stPaths;
+    for (const QString &szListed : qAsConst(listed))
+        stPaths << path(szListed);
+    if (folders)
+        choosePage("btnPageDirRename", BusinessRenameDir);
+    addAndWait(stPaths);
+    nameWithoutNumbers(QString::fromUtf8("图"));
+    QTRY_COMPARE(column(Rename::NewName), taken);
+    const QString szPending = QString::fromUtf8("待处理"), szTaken = QString::fromUtf8("文件已存在");
+    QStringList stStatuses;
+    for (int i = 1; i < listed.size(); ++i)
+        stStatuses << szPending;
+    stStatuses << szTaken;
+    QCOMPARE(paintedStatuses(), stStatuses);
+    shot(QStringLiteral("in_place_taken_") + shotTag());
+
+    startAndWait();
+    QStringList stOutcomes;
+    for (int i = 1; i < listed.size(); ++i)
+        stOutcomes << QString::fromUtf8("重命名成功");
+    stOutcomes << szTaken;
+    QCOMPARE(paintedStatuses(), stOutcomes);
+    QVERIFY(QFileInfo::exists(path(listed.last())));
+    QCOMPARE(column(Rename::NewName), taken);
+
+    // Turned on after the failure, renumbering gives the failed row the next free name.
+    setAutoRename(true);
+    QTRY_COMPARE(column(Rename::NewName).last(), numbered.last());
+    QCOMPARE(paintedStatuses().last(), szPending);
+    shot(QStringLiteral("in_place_renumbered_") + shotTag());
+    startAndWait();
+    QCOMPARE(column(Rename::NewName), numbered);
+    QCOMPARE(paintedStatuses().last(), QString::fromUtf8("重命名成功"));
+    tree.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+    if (folders)
+        choosePage("btnPageFileRename", BusinessRenameFile);
+}
+
 void TestNextRun::newTargetsAfterRunShowTheNextRun_data()
 {
     QTest::addColumn<int>("mode");         // 保存方式 after the copies into "out": its item, -1 for 另存至 kept
@@ -567,7 +709,7 @@ void TestNextRun::newTargetsAfterRunShowTheNextRun()
     chooseOutputFolder(path("out"));
     startAndWait();
     const QString szDone = QString::fromUtf8("重命名成功");
-    QCOMPARE(paintedStatuses(), (QStringList{szDone, szDone}));
+    QCOMPARE(column(Rename::Status), (QStringList{copiedInto("out"), copiedInto("out")}));
 
     const QString szPending = QString::fromUtf8("待处理");
     if (mode >= 0) {
@@ -582,7 +724,10 @@ void TestNextRun::newTargetsAfterRunShowTheNextRun()
     }
 
     startAndWait();
-    QCOMPARE(paintedStatuses(), (QStringList{szDone, szDone}));
+    if (mode < 0)
+        QCOMPARE(column(Rename::Status), (QStringList{copiedInto(folder), copiedInto(folder)}));
+    else
+        QCOMPARE(paintedStatuses(), (QStringList{szDone, szDone}));
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
 }
@@ -1010,7 +1155,7 @@ void TestNextRun::ownCopiesShowInTheNextRun()
     const QString szName = QString::fromUtf8("占.jpg");
     QTRY_COMPARE(column(Rename::NewName), QStringList{szName});
     startAndWait();
-    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    QCOMPARE(column(Rename::Status), QStringList{copiedInto("out2")});
 
     chooseOutputFolder(path("out1"));
     QTRY_COMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
@@ -1021,7 +1166,10 @@ void TestNextRun::ownCopiesShowInTheNextRun()
     shot(autoRename ? QStringLiteral("own_copy_renumbered") : QStringLiteral("own_copy"));
 
     startAndWait();
-    QCOMPARE(paintedStatuses(), QStringList{outcome});
+    if (autoRename)
+        QCOMPARE(column(Rename::Status), QStringList{copiedInto("out2")});
+    else
+        QCOMPARE(paintedStatuses(), QStringList{outcome});
     QCOMPARE(column(Rename::NewName), QStringList{name});
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
@@ -1061,11 +1209,16 @@ void TestNextRun::runShowsTheNameItGave()
 
     startAndWait();
     QCOMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("占(1).jpg")});
-    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    // A copy's row says where the copy went.
+    const auto fnDone = [&]() {
+        return mode == 2 ? column(Rename::Status) == QStringList{copiedInto("out")}
+                         : paintedStatuses() == QStringList{QString::fromUtf8("重命名成功")};
+    };
+    QVERIFY(fnDone());
     // Its cell opened and left as it was, the row shows the same again.
     editNewName(0, QString());
     QTRY_COMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("占(1).jpg")});
-    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    QVERIFY(fnDone());
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
 }
@@ -1109,7 +1262,7 @@ void TestNextRun::folderRowsFollowAChangeForFiles()
     chooseOutputFolder(path("out2"));
     QTRY_COMPARE(column(Rename::NewName), QStringList{QString::fromUtf8("夹")});
     startAndWait();
-    QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("重命名成功")});
+    QCOMPARE(column(Rename::Status), QStringList{copiedInto("out2")});
 
     choosePage("btnPageFileRename", BusinessRenameFile);
     if (moveMode) {
@@ -1126,6 +1279,144 @@ void TestNextRun::folderRowsFollowAChangeForFiles()
     startAndWait();
     tree.sort();
     QCOMPARE(TestFiles::tree(m_dir->path()), tree);
+}
+
+void TestNextRun::takenSubFolderShowsWhereFilesGo_data()
+{
+    QTest::addColumn<int>("mode"); // the item of 保存方式; -1: 创建文件
+    QTest::addColumn<bool>("link"); // the sub-folder's name is a link to another folder, else another user's folder
+    QTest::newRow("移动至, another user's folder") << 1 << false;
+    QTest::newRow("另存至, a link") << 2 << true;
+    QTest::newRow("创建文件, another user's folder") << -1 << false;
+}
+
+void TestNextRun::takenSubFolderShowsWhereFilesGo()
+{
+    // The automatic sub-folder's name is someone else's: the files go into a
+    // numbered one of the user's own, and the rows, the bar under the list, its
+    // open button, the toast and the cells' tips all name that one, before
+    // the run and after it.
+    QFETCH(int, mode);
+    QFETCH(bool, link);
+    if (!link && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    const ForeignOwner::TakeBackAtEnd takeBack(m_dir->path());
+    operParamStore().autoCreateDir = true;
+    const auto restore = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    const QString szTaken = path("out/" + QCoreApplication::translate("CFramelessWindow", "Tolvane"));
+    const QString szOwn = szTaken + QStringLiteral("(1)");
+    const QString szShown = QDir::toNativeSeparators(szOwn);
+    QVERIFY(QDir().mkpath(path("out")) && QDir().mkpath(path("else")));
+    QVERIFY(link ? QFile::link(path("else"), szTaken) : QDir().mkdir(szTaken) && ForeignOwner::give({szTaken}));
+    QVERIFY(TestFiles::write(path("x.txt"), "x"));
+    const QString szName = QString::fromUtf8("新.txt");
+
+    const bool blCreate = mode < 0;
+    const int nWhere = blCreate ? int(Create::Path) : mode == 1 ? int(Rename::Location) : int(Rename::Status);
+    if (blCreate) {
+        setUpCreation(1, false, QString::fromUtf8("新"));
+        chooseCreateFolder(path("out"));
+        QTRY_COMPARE(column(Create::Path), QStringList{locationText(szOwn)});
+    } else {
+        addAndWait({path("x.txt")});
+        nameWithoutNumbers(QString::fromUtf8("新"));
+        chooseSaveMode(mode);
+        chooseOutputFolder(path("out"));
+    }
+    auto *lpField = widget<QLabel>(blCreate ? "labelCreateFileOutputDir" : "labelSaveToDir");
+    QTRY_COMPARE(lpField->toolTip(), szShown);
+    QVERIFY2(lpField->text().endsWith(QStringLiteral("(1)")), qPrintable(lpField->text()));
+    shot(QStringLiteral("taken_sub_folder_before_%1").arg(mode + 1));
+
+    startAndWait(false);
+    QCOMPARE(TestFiles::read(szOwn + '/' + szName), QByteArray(blCreate ? "" : "x"));
+    QVERIFY(QDir(szTaken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    // Each row names the folder its file is in, its end shown however narrow the cell.
+    const QString szWhere = blCreate || mode == 1 ? locationText(szOwn)
+                                                  : QString::fromUtf8("已另存至 ") + szShown;
+    QCOMPARE(column(nWhere), QStringList{szWhere});
+    QVERIFY2(paintedStatuses(nWhere).value(0).endsWith(szWhere.right(4)), qPrintable(paintedStatuses(nWhere).value(0)));
+    if (blCreate) {
+        QCOMPARE(paintedStatuses(Create::Status), QStringList{QString::fromUtf8("创建成功")});
+        for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+            if (lpWidget != window() && lpWidget->isWindow() && lpWidget->isVisible())
+                lpWidget->close();
+        }
+    } else {
+        const QString szToast = (mode == 1 ? QString::fromUtf8("已移动至 ") : QString::fromUtf8("已另存至 ")) + szShown;
+        QTRY_VERIFY2(toastLines().contains(szToast), qPrintable(toastLines().join(QLatin1Char('|'))));
+        shot(QStringLiteral("taken_sub_folder_after_%1").arg(mode + 1));
+    }
+    QCOMPARE(lpField->toolTip(), szShown);
+    m_fixture->revealer.calls.clear();
+    clickOn(widget<QPushButton>(blCreate ? "btnOpenCreateFileOutputDir" : "btnOpenSaveToDir"));
+    QTRY_COMPARE(m_fixture->revealer.calls, QStringList{QStringLiteral("open:") + szShown});
+
+    // The cell too narrow for the whole folder shows it whole in its tip.
+    QString szTip;
+    cellTip(0, nWhere, szTip);
+    QCOMPARE(szTip, szWhere);
+    shot(QStringLiteral("taken_sub_folder_tip_%1").arg(mode + 1));
+}
+
+void TestNextRun::refusedOutputFolderSaysWhy_data()
+{
+    QTest::addColumn<int>("mode");          // the item of 保存方式
+    QTest::addColumn<QString>("operation"); // of the file system that refuses
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("asked");     // in the dialog before the run; empty: no dialog
+    QTest::addColumn<QString>("status");    // of the row after the run; empty: no run
+    // The disk or folder refuses the output folder the run makes.
+    QTest::newRow("移动至, write-protected") << 1 << "makeHeldDir" << int(WinError::WriteProtect) << QString()
+                                           << QString::fromUtf8("介质受写入保护");
+    QTest::newRow("另存至, denied") << 2 << "makeHeldDir" << int(WinError::AccessDenied) << QString()
+                                  << QString::fromUtf8("拒绝访问");
+    // The check before a copy finds the folder write-protected.
+    QTest::newRow("另存至 onto a write-protected disk") << 2 << "createHeldFile" << int(WinError::WriteProtect)
+                                                      << QString::fromUtf8("介质受写入保护") << QString();
+}
+
+void TestNextRun::refusedOutputFolderSaysWhy()
+{
+    // Refused by the system ("access denied" and "write-protected" from a
+    // stand-in of the file system, as CI runs as root), the rows and the check
+    // before the run say why in the system's words, not only that nothing
+    // could be made.
+    QFETCH(int, mode);
+    QFETCH(QString, operation);
+    QFETCH(int, code);
+    QFETCH(QString, asked);
+    QFETCH(QString, status);
+    operParamStore().autoCreateDir = true;
+    const auto restore = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    QVERIFY(QDir().mkpath(path("out")) && TestFiles::write(path("x.txt"), "x"));
+    addAndWait({path("x.txt")});
+    nameWithoutNumbers(QString::fromUtf8("新"));
+    chooseSaveMode(mode);
+    chooseOutputFolder(path("out"));
+    CFakeFileSystem fake;
+    fake.failWith(operation, path("out"), code);
+    if (asked.isEmpty()) {
+        startAndWait();
+        QCOMPARE(paintedStatuses(), QStringList{status});
+        shot(QStringLiteral("refused_output_%1").arg(mode));
+    } else {
+        QString szAsked;
+        {
+            const CModalWatch watch = inspectNextModal(
+                [&](QDialog *lpDialog) {
+                    szAsked = lpDialog->findChild<QLabel *>(QStringLiteral("labelText"))->text();
+                    const QImage stShot = shownScreen(lpDialog->frameGeometry());
+                    QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("nextrun"))).filePath("write_protected_check.png")));
+                },
+                QStringLiteral("Esc"));
+            clickOn(widget<QPushButton>("btnStartOperation"));
+            QTRY_VERIFY(!szAsked.isEmpty());
+        }
+        QVERIFY2(szAsked.contains(asked), qPrintable(szAsked));
+        QCOMPARE(paintedStatuses(), QStringList{QString::fromUtf8("待处理")});
+    }
+    QCOMPARE(TestFiles::read(path("x.txt")), QByteArray("x"));
 }
 
 VELMO_FORM_TEST_MAIN(TestNextRun)

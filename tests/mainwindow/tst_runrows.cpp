@@ -148,7 +148,7 @@ void TestRunRows::outputFolders_data()
     QTest::addColumn<QString>("runFolder");
     QTest::addColumn<QString>("shown");
     QTest::newRow("as chosen") << "/out/x/" << false << "/out/x/" << "/out/x";
-    QTest::newRow("product sub-folder") << "/out/x/" << true << "/out/x//Tolvane" << "/out/x/Tolvane";
+    QTest::newRow("product sub-folder") << "/out/x/" << true << "/out/x/Tolvane" << "/out/x/Tolvane";
     // Nobody chose a folder: no sub-folder appears at the root.
     QTest::newRow("no folder") << "" << true << "" << QDir::currentPath();
 }

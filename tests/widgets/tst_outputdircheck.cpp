@@ -4,6 +4,7 @@
 #include "support/FuseMount.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
+#include "AppLocale.h"
 #include "CFileTable.h"
 #include "FileInfoOperator.h"
 #include "CLinuxVolumeInfo.h"
@@ -11,6 +12,8 @@
 #include "CQDlgDiskCheck.h"
 #include "OperParamStore.h"
 #include "OutputDirCheck.h"
+#include "ProductFolder.h"
+#include "WinError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +41,7 @@ class TestOutputDirCheck : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void keptWithoutDialog_data();
@@ -87,6 +91,12 @@ private:
 };
 
 static const quint64 kMiB100 = 104857600;
+
+void TestOutputDirCheck::initTestCase()
+{
+    // The system's reasons are shown in the program's own words.
+    QCOMPARE(installTranslators(qApp, QStringLiteral(VELMO_BIN_DIR "/translations")), 3);
+}
 
 void TestOutputDirCheck::init()
 {
@@ -163,7 +173,7 @@ void TestOutputDirCheck::keptWithoutDialog()
 
 void TestOutputDirCheck::forms_data()
 {
-    QTest::addColumn<bool>("writable");
+    QTest::addColumn<int>("refusal"); // the system's answer to the probe file; 0: written
     QTest::addColumn<bool>("candidate");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");   // "@" stands for the recommended root
@@ -173,25 +183,33 @@ void TestOutputDirCheck::forms_data()
 
     const QString szShort = QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败");
     const QString szForm1 = szShort + QStringLiteral("，推荐导出至@");
-    const QString szForm2 = QStringLiteral("当前路径无法创建，推荐导出至@");
+    // Refused, the folder says why in the system's words.
+    const QString szForm2 = QStringLiteral("当前路径无法创建：拒绝访问，推荐导出至@");
     const QString szKeep = QStringLiteral("继续处理");
     const QString szSwitch = QStringLiteral("更换到推荐目录");
-    QTest::newRow("form 1 left") << true << true << "left" << szForm1 << szKeep << szSwitch << "given";
-    QTest::newRow("form 1 right") << true << true << "right" << szForm1 << szKeep << szSwitch << "recommended";
-    QTest::newRow("form 1 close") << true << true << "close" << szForm1 << szKeep << szSwitch << "";
-    QTest::newRow("form 2 right") << false << true << "right" << szForm2 << "取消" << szSwitch << "recommended";
-    QTest::newRow("form 2 left") << false << true << "left" << szForm2 << "取消" << szSwitch << "";
-    QTest::newRow("form 2 esc") << false << true << "esc" << szForm2 << "取消" << szSwitch << "";
-    QTest::newRow("form 3 left") << true << false << "left" << szShort << szKeep << "取消处理" << "given";
-    QTest::newRow("form 3 right") << true << false << "right" << szShort << szKeep << "取消处理" << "";
-    QTest::newRow("form 3 close") << true << false << "close" << szShort << szKeep << "取消处理" << "";
-    QTest::newRow("form 3, not writable, left") << false << false << "left" << szShort << szKeep << "取消处理"
-                                                << "given";
+    const int nDenied = WinError::AccessDenied;
+    QTest::newRow("form 1 left") << 0 << true << "left" << szForm1 << szKeep << szSwitch << "given";
+    QTest::newRow("form 1 right") << 0 << true << "right" << szForm1 << szKeep << szSwitch << "recommended";
+    QTest::newRow("form 1 close") << 0 << true << "close" << szForm1 << szKeep << szSwitch << "";
+    QTest::newRow("form 2 right") << nDenied << true << "right" << szForm2 << "取消" << szSwitch << "recommended";
+    QTest::newRow("form 2 left") << nDenied << true << "left" << szForm2 << "取消" << szSwitch << "";
+    QTest::newRow("form 2 esc") << nDenied << true << "esc" << szForm2 << "取消" << szSwitch << "";
+    QTest::newRow("form 2, write-protected")
+        << int(WinError::WriteProtect) << true << "right" << QStringLiteral("当前路径无法创建：介质受写入保护，推荐导出至@")
+        << "取消" << szSwitch << "recommended";
+    QTest::newRow("form 3 left") << 0 << false << "left" << szShort << szKeep << "取消处理" << "given";
+    QTest::newRow("form 3 right") << 0 << false << "right" << szShort << szKeep << "取消处理" << "";
+    QTest::newRow("form 3 close") << 0 << false << "close" << szShort << szKeep << "取消处理" << "";
+    // Not that it lacks room: that it cannot be written, and why.
+    QTest::newRow("form 3, not writable, left")
+        << int(WinError::WriteProtect) << false << "left"
+        << QStringLiteral("当前路径无法写入：介质受写入保护，继续处理可能导致部分任务失败") << szKeep << "取消处理"
+        << "given";
 }
 
 void TestOutputDirCheck::forms()
 {
-    QFETCH(bool, writable);
+    QFETCH(int, refusal);
     QFETCH(bool, candidate);
     QFETCH(QString, button);
     QFETCH(QString, text);
@@ -207,8 +225,8 @@ void TestOutputDirCheck::forms()
     if (candidate)
         m_volumes->addVolume(szRoot, DriveFixed, 5 * kMiB100);
     CFakeFileSystem fs;
-    if (!writable)
-        fs.failWith(QStringLiteral("createHeldFile"), szGiven, 5);
+    if (refusal != 0)
+        fs.failWith(QStringLiteral("createHeldFile"), szGiven, refusal);
 
     answerNextDialog(button);
     const QString szResult = checkNow(szGiven, kMiB100, QString());
@@ -436,7 +454,7 @@ void TestOutputDirCheck::shownPathWithSubFolder()
     operParamStore().autoCreateDir = true;
     answerNextDialog(QStringLiteral("right"));
     QCOMPARE(checkNow(szGiven, kMiB100, QString()), path("d/"));
-    QVERIFY(m_seen.text.endsWith(QDir::toNativeSeparators(path("d/Tolvane"))));
+    QVERIFY(m_seen.text.endsWith(QDir::toNativeSeparators(path("d/" + productFolderName()))));
 }
 
 void TestOutputDirCheck::homeFolderOfferedOnFixedVolumeOnly_data()
