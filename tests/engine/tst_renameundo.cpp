@@ -1086,6 +1086,8 @@ void TestRenameUndo::modesComeBackFromAStick()
     for (const auto &stFile : stFiles)
         QCOMPARE(QString::number(modeOf(path(stFile.name)), 8), QString::number(stFile.mode, 8));
     QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "b=B", "c=C"}));
+}
+
 void TestRenameUndo::copyOnARealStickIsJudgedByItsOwnBytes_data()
 {
     QTest::addColumn<bool>("exfat"); // else FAT

@@ -162,10 +162,10 @@ public:
     QString target;
 
 protected:
-    bool copyBytes(int fdIn, int fdOut) override
+    bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester) override
     {
         TestFiles::write(target, "theirs");
-        return CPoorDiskFileSystem::copyBytes(fdIn, fdOut);
+        return CPoorDiskFileSystem::copyBytes(fdIn, fdOut, lpDigester);
     }
 };
 
