@@ -97,7 +97,10 @@ int main(int argc, char **argv)
     stRec.exportName = QStringLiteral("list");
     stRec.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::Times | EmRuleFlag::ExportPath;
     stRec.timeAttrFlags = EmTimeAttr::Created | EmTimeAttr::Modified;
+    // As the window lists rows: the view's sort proxy detached while they go in.
+    window.proxyModel(BusinessExtractFile)->setSourceModel(nullptr);
     fillTable(*window.fileModel(BusinessExtractFile), nRows);
+    window.proxyModel(BusinessExtractFile)->setSourceModel(window.fileModel(BusinessExtractFile));
 
     const double dXlsx = exportSeconds(op, 3, QStringLiteral("xlsx"));
     const double dPeer = openpyxlSeconds(dir.filePath(QStringLiteral("peer.xlsx")), nRows);

@@ -85,8 +85,11 @@ int main(int argc, char *argv[])
     parser.setSkipDirs(true);
     parser.setRecursive(true);
     parser.setParseDir({szRoot});
+    // As the window gathers: the view's sort proxy detached until the rows are in.
+    window.currentProxyModel()->setSourceModel(nullptr);
     parser.parse(*operParamStore().currentTable());
     app.exec();
+    window.currentProxyModel()->setSourceModel(window.currentFileModel());
     const double dGather = timer.nsecsElapsed() / 1e9;
 
     const int nRows = window.currentFileModel()->rowCount();

@@ -11,13 +11,12 @@
 #include "OperParamStore.h"
 #include "support/CountArgument.h"
 #include "support/WindowProcess.h"
+#include "support/WindowRows.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QVector>
@@ -45,31 +44,6 @@ bool makeEntries(const QString &szFolder, int nCount)
     return true;
 }
 
-// Lists the nCount entries of szFolder as rows of the rename table.
-void listRows(CFramelessWindow &stWindow, const QString &szFolder, int nCount)
-{
-    QStandardItemModel *lpModel = stWindow.fileModel(BusinessRenameFile);
-    QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
-    OperParam &rec = renameFileParam();
-    lpProxy->setSourceModel(nullptr);
-    lpModel->setRowCount(nCount);
-    for (int i = 0; i < nCount; ++i) {
-        FileInfo info;
-        info.setNames(entryPath(szFolder, i));
-        auto *lpName = new QStandardItem(info.fileName);
-        lpName->setData(info.absoluteFilePath, PathRole);
-        lpName->setData(false, FolderRole);
-        lpModel->setItem(i, Rename::OldName, lpName);
-        lpModel->setItem(i, Rename::NewName, new QStandardItem(info.fileName));
-        lpModel->setItem(i, Rename::Location, new QStandardItem(szFolder + QLatin1Char('/')));
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(StatusPending, StatusRole);
-        lpModel->setItem(i, Rename::Status, lpStatus);
-        rec.files.insert(info.absoluteFilePath, info);
-    }
-    lpProxy->setSourceModel(lpModel);
-}
-
 double engineSeconds(const QString &szName, qint64 &nChecksum)
 {
     WorkerTestSupport::numberedCustomName(renameFileParam(), szName);
@@ -91,11 +65,16 @@ double windowSeconds(CFramelessWindow &stWindow, const QString &szName, int nCou
     stTimer.start();
     WorkerTestSupport::numberedCustomName(renameFileParam(), szName);
     stWindow.updatePreview(false);
-    const double dSeconds = double(stTimer.nsecsElapsed()) / 1e9;
-    const QString szLast = stWindow.proxyModel(BusinessRenameFile)->index(nCount - 1, Rename::NewName).data().toString();
-    if (!szLast.startsWith(szName))
-        return -1;
-    return dSeconds;
+    // Until the last row shows it (the preview may take several turns of the event loop).
+    const QAbstractItemModel *lpRows = stWindow.proxyModel(BusinessRenameFile);
+    QElapsedTimer stGiveUp;
+    stGiveUp.start();
+    while (!lpRows->index(nCount - 1, Rename::NewName).data().toString().startsWith(szName)) {
+        if (stGiveUp.elapsed() > 60000)
+            return -1;
+        QCoreApplication::processEvents();
+    }
+    return double(stTimer.nsecsElapsed()) / 1e9;
 }
 
 } // namespace
@@ -114,7 +93,11 @@ int main(int argc, char *argv[])
     }
     CFramelessWindow window;
     operParamStore().businessType = BusinessRenameFile;
-    listRows(window, stFolder.path(), nCount);
+    listRenameRows(window, nCount, [&stFolder](int i) {
+        FileInfo info;
+        info.setNames(entryPath(stFolder.path(), i));
+        return info;
+    });
     WorkerTestSupport::numberedCustomName(renameFileParam(), QStringLiteral("holiday"));
     renameFileParam().name.numCurrent = kNoNumber;
     window.updatePreview(true);

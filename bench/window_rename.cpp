@@ -15,15 +15,13 @@
 #include "support/RawRename.h"
 #include "support/StallMeter.h"
 #include "support/ThreadTimes.h"
+#include "support/WindowRows.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,30 +39,6 @@ bool makeFiles(const QString &szDir, int nCount, char chRound)
             return false;
     }
     return true;
-}
-
-// Lists every file of round chFrom as a row of the rename table, as a gathering leaves it.
-void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char chFrom)
-{
-    QStandardItemModel *lpModel = stWindow.fileModel(BusinessRenameFile);
-    QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
-    OperParam &rec = renameFileParam();
-    lpProxy->setSourceModel(nullptr);
-    lpModel->setRowCount(nCount);
-    for (int i = 0; i < nCount; ++i) {
-        const FileInfo info = FileInfo::fromPath(benchEntryPath(szDir, chFrom, i));
-        auto *lpName = new QStandardItem(info.fileName);
-        lpName->setData(info.absoluteFilePath, PathRole);
-        lpName->setData(false, FolderRole);
-        lpModel->setItem(i, Rename::OldName, lpName);
-        lpModel->setItem(i, Rename::NewName, new QStandardItem);
-        lpModel->setItem(i, Rename::Location, new QStandardItem(szDir + '/'));
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(StatusPending, StatusRole);
-        lpModel->setItem(i, Rename::Status, lpStatus);
-        rec.files.insert(info.absoluteFilePath, info);
-    }
-    lpProxy->setSourceModel(lpModel);
 }
 
 } // namespace
@@ -94,7 +68,7 @@ int main(int argc, char *argv[])
     window.resize(1304, 820);
     window.show();
     app.processEvents();
-    listRows(window, dir.path(), nCount, 'a');
+    listRenameRows(window, nCount, [&](int i) { return FileInfo::fromPath(benchEntryPath(dir.path(), 'a', i)); });
     // The new names: the round letter of each name becomes 'b'.
     OperParam &rec = renameFileParam();
     rec.ruleFlags = EmRuleFlag::NameRule;
@@ -104,22 +78,19 @@ int main(int argc, char *argv[])
     rec.name.newText = QStringLiteral("b");
     rec.name.numCurrent = kNoNumber;
     window.updatePreview(true);
+    const QString szLastNew = QFileInfo(benchEntryPath(dir.path(), 'b', nCount - 1)).fileName();
+    const QAbstractItemModel *lpRows = window.proxyModel(BusinessRenameFile);
+    while (lpRows->index(nCount - 1, Rename::NewName).data().toString() != szLastNew)
+        app.processEvents(QEventLoop::WaitForMoreEvents);
     auto *lpStart = window.findChild<QPushButton *>(QStringLiteral("btnStartOperation"));
     lpStart->setEnabled(true);
     app.processEvents();
 
     CStallMeter stStalls;
-    stStalls.start();
     const ThreadTimesById stBefore = threadTimes();
-
-    QElapsedTimer stRun;
-    stRun.start();
-    QTest::mouseClick(lpStart, Qt::LeftButton);
     CWorkerProgress *lpProgress = window.operationProgress();
-    while (lpProgress->isRunning())
-        app.processEvents(QEventLoop::WaitForMoreEvents);
-    const double dWindow = double(stRun.nsecsElapsed()) / 1e9;
-    stStalls.stop();
+    const double dWindow = actAndWait(
+        app, stStalls, [&] { QTest::mouseClick(lpStart, Qt::LeftButton); }, [&] { return !lpProgress->isRunning(); });
     std::printf("the window's run:\n");
     printThreadTimes(stBefore, threadTimes());
 

@@ -6,6 +6,7 @@
 #include "CQEventStartUpMgr.h"
 #include "CQEventTarvMgr.h"
 #include "CQServiceMgr.h"
+#include "CRowSteps.h"
 #include "CStartupLoading.h"
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
@@ -41,6 +42,7 @@ CFramelessWindow::CFramelessWindow(QWidget *parent)
     , ui(new Ui_CFramelessWindow)
     , appMenu(this)
     , bottomBar(this)
+    , rowSteps(std::make_unique<CRowSteps>())
 {
     setAutoFillBackground(false);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);

@@ -28,8 +28,9 @@
 #include <functional>
 #include <memory>
 
+class CFileTable;
 class CInputHold;
-class CNextRunSteps;
+class CRowSteps;
 class CQDlgCommonSetting;
 class CQDlgTipSimple;
 class CQDlgWebViewTARV;
@@ -167,6 +168,9 @@ public:
     // emChange: the current table's, or both rename tables' after a change of the
     // way to rename or of the output folder, which they share.
     void refreshNextRun(NextRunRows::EmChange emChange = NextRunRows::EmChange::Names);
+    // Whether the rows' preview and next run are shown to the last step
+    // (rowSteps): the rows then show what the rules and the record say.
+    bool rowsSettled() const;
 
     // Busy gate and worker wiring: a run, an undo, a gathering or a rule-file
     // read holds the gate from its start to its result (the progress objects
@@ -429,6 +433,17 @@ private:
     ProgressDialog *createProgressDialog = nullptr;
     QTimer *createTimer = nullptr;
     QHash<QString, FileInfo> undoRebuildHash;
+    // The window's work on many rows, a step per turn of the event loop.
+    std::unique_ptr<CRowSteps> rowSteps;
+    // Set by a preview that gave way to a newer one, when it numbered afresh.
+    bool previewRecountDropped = false;
+    // stTable's rows as the next run will take them after emChange, in steps
+    // (rowSteps); fnDone once they are shown.
+    void showNextRunInSteps(const CFileTable &stTable, NextRunRows::EmChange emChange,
+                            const std::function<void()> &fnDone = {});
+    // Rename rows rebuilt after an undo, the next run shown and what the undo
+    // left freed, in steps; then the undo ended.
+    void rebuildUndoneRows();
     CommandLineArgParser *argParser = nullptr;
     // No later start can find this instance: each opens its own window.
     CLaterStartsReach laterStartsReach;
@@ -464,11 +479,9 @@ private:
     RunCounts takeRunCounts(bool blCreate);
     // Closes the run's progress and reports its usage event.
     void endRun(CWorkerProgress *lpProgress, const RunCounts &stCounts);
-    // Rename rows from view row nFrom on brought up to date, then the run ended.
-    void refreshRenamedRows(int nFrom, const RunCounts &stCounts);
-    // The rows' next run shown after a rename run, a step per turn of the event
-    // loop, then the run ended.
-    void showRenamedRowsNext(const std::shared_ptr<CNextRunSteps> &lpSteps, const RunCounts &stCounts);
+    // Rename rows brought up to date after a run and their next run shown, in
+    // steps (rowSteps), then the run ended.
+    void refreshRenamedRows(const RunCounts &stCounts);
     // The counts of a complete rename or time run; szWhere, when given, a line
     // saying where its entries went (also after a stop).
     void showRunToast(const RunCounts &stCounts, const QString &szSucceeded, const QString &szFailed,

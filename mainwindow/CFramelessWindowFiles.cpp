@@ -2,6 +2,7 @@
 
 #include "CQDlgTipSimple.h"
 #include "CQFileTableView.h"
+#include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileInfoParser.h"
 #include "FilePickers.h"
@@ -92,6 +93,8 @@ void CFramelessWindow::startGathering(bool blNothing, const std::function<void()
     CFileTable *lpTable = operParamStore().currentTable();
     if (!lpTable)
         return;
+    // The gathering adds entries the rows' steps would otherwise still hold.
+    rowSteps->settle();
 
     parseBusyDialog->setGeometry(OverFileList::busyRing(ui->divFileList));
     parseBusyDialog->setValue(0);
@@ -106,7 +109,6 @@ void CFramelessWindow::startGathering(bool blNothing, const std::function<void()
 
 void CFramelessWindow::importFinished(QList<FileInfo>)
 {
-    parseWatch->finish();
     showImportNotice(fileInfoParser->skippedCount() + fileInfoParser->repeatedCount());
 
     OperParam *lpRec = currentOperParam();
@@ -148,6 +150,8 @@ void CFramelessWindow::importFinished(QList<FileInfo>)
         // one another, with the rows listed before and with the output folder.
         refreshNextRun();
     }
+    // The window stays locked until the rows are shown, a step at a time.
+    rowSteps->add(operParamStore().currentTable(), {}, [this] { parseWatch->finish(); });
 }
 
 void CFramelessWindow::showImportNotice(int nFiltered)

@@ -1,8 +1,8 @@
 #include "CFramelessWindow.h"
 
 #include "CFileTable.h"
-#include "CNextRunSteps.h"
 #include "CQDlgTipSimple.h"
+#include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "DataUpload.h"
 #include "FileCreator.h"
@@ -18,17 +18,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QScopedValueRollback>
-#include <QTimer>
+
+#include <memory>
 
 // Finishing a run: the worker's counts reported, the rows and the operation bar
 // brought up to date, the progress dialog closed.
 
 using RunResultDialog::EmOutcome;
-
-namespace {
-// Rows refreshed in one turn away from the event loop after a rename run.
-constexpr int kRowsPerSlice = 8192;
-} // namespace
 
 CFramelessWindow::RunCounts CFramelessWindow::takeRunCounts(bool blCreate)
 {
@@ -111,42 +107,37 @@ void CFramelessWindow::renameFinished(const QString &szFilled)
     showRunToast(stCounts, tr("Succeed to rename %1 files!"), tr("Failed to rename %1 files!"),
                  tr("Renaming file successful"), szWhere);
     ui->btnUndo->setEnabled(hasUndo(*currentOperParam()));
-    refreshRenamedRows(0, stCounts);
+    refreshRenamedRows(stCounts);
 }
 
-void CFramelessWindow::refreshRenamedRows(int nFrom, const RunCounts &stCounts)
+void CFramelessWindow::refreshRenamedRows(const RunCounts &stCounts)
 {
-    // In slices, each a short turn away from the event loop; the progress stays
+    // In steps, each a short turn away from the event loop; the progress stays
     // up and the window locked until the last.
-    const QSortFilterProxyModel &stProxy = *currentProxyModel();
-    const int nTo = qMin(stProxy.rowCount(), nFrom + kRowsPerSlice);
-    RunRows::refreshAfterRename(stProxy, *currentOperParam(), nFrom, nTo);
-    if (nTo < stProxy.rowCount()) {
-        QTimer::singleShot(0, this, [this, nTo, stCounts]() { refreshRenamedRows(nTo, stCounts); });
-        return;
-    }
-    collectBaseNameParams();
-    collectExtNameParams();
     const CFileTable *lpTable = operParamStore().table(operParamStore().businessType);
-    if (previewSuspended || !lpTable) {
-        showRenamedRowsNext(nullptr, stCounts);
-        return;
-    }
-    showRenamedRowsNext(std::make_shared<CNextRunSteps>(*lpTable, NextRunRows::EmChange::Run), stCounts);
-}
-
-void CFramelessWindow::showRenamedRowsNext(const std::shared_ptr<CNextRunSteps> &lpSteps, const RunCounts &stCounts)
-{
-    // The forecast of 100,000 rows in one go kept the window away from its
-    // event loop for about a tenth of a second.
-    if (lpSteps && !lpSteps->step(kRowsPerSlice)) {
-        QTimer::singleShot(0, this, [this, lpSteps, stCounts]() { showRenamedRowsNext(lpSteps, stCounts); });
-        return;
-    }
-    refreshPanels();
-    endRun(operationProgress(), stCounts);
-    // The bar's folder and its open button show the folder the run filled.
-    refreshOperationBar();
+    const QSortFilterProxyModel *lpProxy = currentProxyModel();
+    OperParam *lpRec = currentOperParam();
+    auto lpNext = std::make_shared<int>(0); // the next view row
+    const auto fnRows = [lpProxy, lpRec, lpNext](int nRows) {
+        const int nFrom = *lpNext;
+        *lpNext = nFrom + qMin(nRows, lpProxy->rowCount());
+        RunRows::refreshAfterRename(*lpProxy, *lpRec, nFrom, *lpNext);
+        return *lpNext >= lpProxy->rowCount();
+    };
+    const auto fnEnd = [this, stCounts] {
+        refreshPanels();
+        endRun(operationProgress(), stCounts);
+        // The bar's folder and its open button show the folder the run filled.
+        refreshOperationBar();
+    };
+    rowSteps->add(lpTable, fnRows, [this, lpTable, fnEnd] {
+        collectBaseNameParams();
+        collectExtNameParams();
+        if (previewSuspended || !lpTable)
+            fnEnd();
+        else
+            showNextRunInSteps(*lpTable, NextRunRows::EmChange::Run, fnEnd);
+    });
 }
 
 void CFramelessWindow::changeFileAttrFinished()

@@ -2,15 +2,20 @@
 
 #include "CFileRowBatch.h"
 #include "CFileTable.h"
+#include "CNextRunSteps.h"
 #include "CQFileTableApplier.h"
 #include "CQFileTableView.h"
 #include "CreatePreviewRows.h"
+#include "CRowSteps.h"
 #include "FileTableLayout.h"
 #include "NewName.h"
 #include "NextRunRows.h"
 #include "OperParamStore.h"
 #include "RuleFileNames.h"
 #include "ui_CFramelessWindow.h"
+
+#include <memory>
+#include <utility>
 
 // The preview of new names: the new-name column of the rename tables, the rows
 // of the creation table and the repaint of the time tables. The names come
@@ -71,43 +76,50 @@ void CFramelessWindow::updatePreview(bool blRecount)
     }
     const CFileTable *lpTable = operParamStore().table(nType);
     OperParam &rec = lpTable->record();
-    const int nRows = lpModel->rowCount();
-    CFileRowBatch stBatch;
+    // A preview still under way gives way to this one, and gives back the
+    // numbers it took; one that numbered afresh leaves this one to do so.
+    previewRecountDropped = false;
+    rowSteps->dropPreview(lpTable);
+    blRecount = blRecount || std::exchange(previewRecountDropped, false);
+    qint64 nNameNumber = kNoNumber;
+    qint64 nSuffixNumber = kNoNumber;
     {
         const CRecordLock locker(rec);
         rec.unmatchedPaths.clear();
-        // Every listed row in view order: first their paths, then their
-        // entries, then their names. Each walk has so little in it that the
-        // reads of many rows are under way at once, where one walk doing all
-        // would wait on each read in turn.
-        QVector<NextRunRows::Row> stRows;
-        stRows.reserve(nRows);
-        QVector<QPair<int, FileInfo *>> stEntries; // each row's view index and entry
-        stEntries.reserve(nRows);
-        for (int i = 0; i < nRows; ++i) {
-            const int nRow = lpProxy->mapToSource(lpProxy->index(i, 0)).row();
-            const QStandardItem *lpPath = lpModel->item(nRow, Rename::OldName);
-            if (nRow < 0 || !lpPath)
-                continue;
-            stRows.append({nRow, lpPath->data(PathRole).toString(), nullptr});
-            stEntries.append({i, nullptr});
-        }
-        for (int n = 0; n < stRows.size(); ++n) {
-            const auto it = rec.files.find(stRows.at(n).path);
-            if (it != rec.files.end())
-                stRows[n].info = stEntries[n].second = &*it;
-        }
-        // The rows are named as the forecast takes them, and show the names as
-        // the run will take them, clashes included.
-        const auto fnName = [&](int nIndex) {
-            FileInfo &stInfo = *stEntries.at(nIndex).second;
-            stInfo.importedName.clear();
-            applyRuleFileName(rec, stInfo, stEntries.at(nIndex).first);
-            applyNewName(rec, stInfo, numberHints(blRecount, stInfo.nameNumber, stInfo.suffixNumber));
-        };
-        stBatch = NextRunRows::writesFor(*lpTable, stRows, NextRunRows::EmChange::Names, fnName);
+        nNameNumber = rec.name.numCurrent;
+        nSuffixNumber = rec.ext.numCurrent;
     }
-    CQFileTableApplier::of(lpModel)->apply(stBatch);
+    // The rows are named as the forecast takes them, in view order, and show
+    // the names as the run will take them, clashes included.
+    auto lpSteps = std::make_shared<CNextRunSteps>(*lpTable, NextRunRows::EmChange::Names);
+    lpSteps->nameRows([&rec, blRecount](FileInfo &stInfo, int nView) {
+        stInfo.importedName.clear();
+        applyRuleFileName(rec, stInfo, nView);
+        applyNewName(rec, stInfo, numberHints(blRecount, stInfo.nameNumber, stInfo.suffixNumber));
+    });
+    const auto fnDropped = [this, &rec, blRecount, nNameNumber, nSuffixNumber] {
+        const CRecordLock locker(rec);
+        // A number started afresh since stays so.
+        if (rec.name.numCurrent != kNoNumber)
+            rec.name.numCurrent = nNameNumber;
+        if (rec.ext.numCurrent != kNoNumber)
+            rec.ext.numCurrent = nSuffixNumber;
+        previewRecountDropped = blRecount;
+    };
+    // The panels count the rows a rule file left unmatched: a preview done in
+    // steps tells them once it is through; one done at once leaves that to the caller.
+    auto lpAtOnce = std::make_shared<bool>(true);
+    const auto fnDone = [this, lpAtOnce] {
+        if (!*lpAtOnce)
+            refreshPanels();
+    };
+    rowSteps->addPreview(lpTable, [lpSteps](int nRows) { return lpSteps->step(nRows); }, fnDone, fnDropped);
+    *lpAtOnce = false;
+}
+
+bool CFramelessWindow::rowsSettled() const
+{
+    return rowSteps->isIdle();
 }
 
 void CFramelessWindow::refreshNextRun(NextRunRows::EmChange emChange)
@@ -119,8 +131,15 @@ void CFramelessWindow::refreshNextRun(NextRunRows::EmChange emChange)
     for (const EmBusinessType nType : {BusinessRenameFile, BusinessRenameDir}) {
         const CFileTable *lpTable = operParamStore().table(nType);
         if (lpTable && (blShared || nType == operParamStore().businessType))
-            NextRunRows::show(*lpTable, emChange);
+            showNextRunInSteps(*lpTable, emChange);
     }
+}
+
+void CFramelessWindow::showNextRunInSteps(const CFileTable &stTable, NextRunRows::EmChange emChange,
+                                         const std::function<void()> &fnDone)
+{
+    auto lpSteps = std::make_shared<CNextRunSteps>(stTable, emChange);
+    rowSteps->add(&stTable, [lpSteps](int nRows) { return lpSteps->step(nRows); }, fnDone);
 }
 
 void CFramelessWindow::refreshTimePreview()

@@ -6,6 +6,7 @@
 #include "CQFileTableView.h"
 #include "CQFileTimeEdit.h"
 #include "CQThemeMgr.h"
+#include "CRowSteps.h"
 #include "ChineseConversions.h"
 #include "DialogPlacement.h"
 #include "FileListPages.h"
@@ -59,6 +60,8 @@ int CFramelessWindow::editedViewRow(int iRow)
 
 void CFramelessWindow::openCellEditor(QWidget *lpEditor, const QModelIndex &index)
 {
+    // The editor starts from the name the rules give, and its edit is not undone by a step left.
+    rowSteps->settle();
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
     cellEditRow = lpProxy->mapToSource(lpProxy->index(index.row(), 0));
     cellEditor = lpEditor;
@@ -132,6 +135,7 @@ QModelIndex CFramelessWindow::closeCellEditor(int iRow, int iColumn)
 
 void CFramelessWindow::editBaseNameFinished(QString szText, int iRow, bool bChanged)
 {
+    rowSteps->settle();
     const QModelIndex stEntry = closeCellEditor(iRow, Rename::NewName);
     if (!stEntry.isValid())
         return;
@@ -248,6 +252,8 @@ void CFramelessWindow::showEmptyFileList()
 
 void CFramelessWindow::deleteRow(int iRow)
 {
+    // The rows' steps hold the entries and rows this removes.
+    rowSteps->settle();
     const EmBusinessType nType = operParamStore().businessType;
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
     OperParam *lpRec = currentOperParam();
@@ -346,6 +352,7 @@ void CFramelessWindow::prepareClearAllFiles()
 
 void CFramelessWindow::clearAllFiles()
 {
+    rowSteps->settle();
     OperParam *lpRec = currentOperParam();
     CQFileTableItemModel *lpModel = currentFileModel();
     if (!lpRec || !lpModel)
@@ -391,6 +398,8 @@ void CFramelessWindow::focusOut()
 
 void CFramelessWindow::slotHeaderClicked(int nSection)
 {
+    // The rows' steps hold the rows in the order they found.
+    rowSteps->settle();
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
     if (!lpProxy)
         return;

@@ -2,6 +2,7 @@
 
 #include "CFileTable.h"
 #include "CInputHold.h"
+#include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileCreator.h"
 #include "FileInfoOperator.h"
@@ -69,6 +70,8 @@ void CFramelessWindow::startRun(EmBusinessType emBusinessType)
 
 void CFramelessWindow::requestRun(EmBusinessType emBusinessType)
 {
+    // The run takes the rows as the rules name them, every step done.
+    rowSteps->settle();
     CFileTable &stTable = *operParamStore().table(emBusinessType);
     switch (emBusinessType) {
     case BusinessRenameFile: case BusinessRenameDir:

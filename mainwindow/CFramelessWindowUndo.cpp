@@ -2,6 +2,7 @@
 
 #include "CFileTable.h"
 #include "CQDlgTipSimple.h"
+#include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
@@ -10,6 +11,9 @@
 #include "RunRows.h"
 #include "RunSteps.h"
 #include "ui_CFramelessWindow.h"
+
+#include <memory>
+#include <utility>
 
 // Undo of the last rename or time change, after a confirmation.
 
@@ -34,6 +38,8 @@ void CFramelessWindow::undoOperation()
     if (!lpRec || (!blRename && !isTimeBusiness(nType))
         || busy()->isBusy())
         return;
+    // The undo changes the entries the rows' steps hold.
+    rowSteps->settle();
     fileInfoOperator->enableOperation();
     stepRunId(*lpRec, 1);
     CFileTable &stTable = *operParamStore().currentTable();
@@ -74,23 +80,53 @@ void CFramelessWindow::undoOperationFinished()
         return;
     }
     ui->btnUndo->setEnabled(hasUndo(stRec));
-    const bool blRename = isRenameBusiness(operParamStore().businessType);
-    if (blRename)
-        RunRows::rebuildAfterRenameUndo(*currentProxyModel(), stRec, undoRebuildHash);
-    else
-        RunRows::rebuildAfterTimeUndo(*currentProxyModel(), stRec);
+    if (isRenameBusiness(operParamStore().businessType)) {
+        rebuildUndoneRows();
+        return;
+    }
+    RunRows::rebuildAfterTimeUndo(*currentProxyModel(), stRec);
     {
         const CRecordLock locker(stRec);
         if (!stRec.undoResults.isEmpty())
             stRec.undoResults.pop();
     }
-    if (blRename) {
-        collectBaseNameParams();
-        collectExtNameParams();
-        refreshNextRun(NextRunRows::EmChange::Undo);
-    } else {
-        collectFileAttrParams();
-    }
+    collectFileAttrParams();
     operationProgress()->finish();
     refreshPanels();
+}
+
+void CFramelessWindow::rebuildUndoneRows()
+{
+    // In steps, each a short turn away from the event loop; the progress stays
+    // up and the window locked until the last.
+    const CFileTable *lpTable = operParamStore().currentTable();
+    const QSortFilterProxyModel *lpProxy = currentProxyModel();
+    OperParam *lpRec = currentOperParam();
+    auto lpNext = std::make_shared<int>(0); // the next view row
+    const auto fnRows = [this, lpProxy, lpRec, lpNext](int nRows) {
+        const int nFrom = *lpNext;
+        *lpNext = nFrom + qMin(nRows, lpProxy->rowCount());
+        return RunRows::rebuildAfterRenameUndo(*lpProxy, *lpRec, undoRebuildHash, nFrom, *lpNext);
+    };
+    rowSteps->add(lpTable, fnRows, [this, lpTable, lpRec] {
+        // The entries the rows had and the undo's results go, a step at a time.
+        rowSteps->add(lpTable, CRowSteps::freeing(std::exchange(undoRebuildHash, {})));
+        QHash<QString, UndoResult> stResults;
+        {
+            const CRecordLock locker(*lpRec);
+            if (!lpRec->undoResults.isEmpty())
+                stResults = lpRec->undoResults.pop();
+        }
+        rowSteps->add(lpTable, CRowSteps::freeing(std::move(stResults)));
+        collectBaseNameParams();
+        collectExtNameParams();
+        const auto fnEnd = [this] {
+            operationProgress()->finish();
+            refreshPanels();
+        };
+        if (previewSuspended || !lpTable)
+            rowSteps->add(lpTable, {}, fnEnd);
+        else
+            showNextRunInSteps(*lpTable, NextRunRows::EmChange::Undo, fnEnd);
+    });
 }

@@ -28,20 +28,15 @@ CNextRunSteps::CNextRunSteps(const CFileTable &stTable, EmChange emChange)
     m_rows.reserve(lpProxy->rowCount());
 }
 
-CNextRunSteps::CNextRunSteps(const CFileTable &stTable, QVector<NextRunRows::Row> stRows, EmChange emChange,
-                             NextRunRows::NameRow fnName)
-    : m_table(stTable), m_change(emChange), m_phase(EmPhase::AddTargets), m_rows(std::move(stRows)),
-      m_name(std::move(fnName))
-{
-}
-
 CNextRunSteps::~CNextRunSteps() = default;
 
 bool CNextRunSteps::step(int nRows)
 {
     if (m_phase != EmPhase::Done) {
         const CRecordLock locker(m_table.record());
-        advance(nRows);
+        // A phase that ends early leaves the rest of the step to the next.
+        for (int nLeft = qMax(1, nRows); nLeft > 0 && m_phase != EmPhase::Done;)
+            nLeft -= qMax(1, advance(nLeft));
     }
     if (!m_writes.isEmpty())
         CQFileTableApplier::of(m_table.model())->apply(takeWrites());
@@ -61,11 +56,11 @@ CFileRowBatch CNextRunSteps::takeWrites()
     return stWrites;
 }
 
-void CNextRunSteps::advance(int nRows)
+int CNextRunSteps::advance(int nRows)
 {
     if (!m_table.model()) {
         m_phase = EmPhase::Done;
-        return;
+        return 0;
     }
     const int nCount = m_phase == EmPhase::ReadRows ? m_table.proxy()->rowCount()
                        : m_phase == EmPhase::AddTargets ? m_rows.size()
@@ -82,30 +77,32 @@ void CNextRunSteps::advance(int nRows)
         foresee(nTo);
         break;
     case EmPhase::Done:
-        return;
+        return 0;
     }
+    const int nDone = nTo - m_next;
     m_next = nTo;
     if (m_next < nCount)
-        return;
+        return nDone;
     m_next = 0;
     m_phase = m_phase == EmPhase::ReadRows ? EmPhase::AddTargets
               : m_phase == EmPhase::AddTargets ? EmPhase::Foresee
                                                : EmPhase::Done;
+    return nDone;
 }
 
 void CNextRunSteps::readRows(int nTo)
 {
     const QStandardItemModel &stModel = *m_table.model();
     const QSortFilterProxyModel &stProxy = *m_table.proxy();
-    const OperParam &stRec = m_table.record();
+    OperParam &stRec = m_table.record();
     for (int i = m_next; i < nTo; ++i) {
         const int nRow = stProxy.mapToSource(stProxy.index(i, 0)).row();
         const QStandardItem *lpName = stModel.item(nRow, Rename::OldName);
-        if (!lpName)
+        if (nRow < 0 || !lpName)
             continue;
         QString szPath = lpName->data(PathRole).toString();
-        const auto it = stRec.files.constFind(szPath);
-        m_rows.append({nRow, std::move(szPath), it == stRec.files.constEnd() ? nullptr : &*it});
+        const auto it = stRec.files.find(szPath);
+        m_rows.append({nRow, i, std::move(szPath), it == stRec.files.end() ? nullptr : &*it});
     }
 }
 
@@ -151,7 +148,7 @@ int CNextRunSteps::addTargets(int nTo)
                        m_change == EmChange::Run && NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId)};
         }
         if (m_name)
-            m_name(i);
+            m_name(*stRow.info, stRow.view);
         if (!lpStatus)
             continue;
         // Compared while both names are at hand.

@@ -12,7 +12,7 @@
 class CClashForecast;
 class CFileTable;
 
-// The work of NextRunRows::show() in steps of a few thousand rows, so that a
+// The work of NextRunRows::show() in steps of rows (CRowSteps), so that a
 // table of 100,000 rows keeps the window's event loop turning: the listed rows
 // are read, then every row's target is fed to the clash forecast (its cells
 // read on the way), then each row's cells are foreseen in view order and
@@ -22,13 +22,13 @@ class CNextRunSteps
 {
 public:
     CNextRunSteps(const CFileTable &stTable, NextRunRows::EmChange emChange);
-    // For rows the caller has just read itself (NextRunRows::writesFor): only
-    // the forecast and the writes are left to do, and fnName names the rows.
-    CNextRunSteps(const CFileTable &stTable, QVector<NextRunRows::Row> stRows, NextRunRows::EmChange emChange,
-                  NextRunRows::NameRow fnName);
     ~CNextRunSteps();
 
-    // About nRows rows' worth of the next step, under the record's lock, its
+    // Each listed row with an entry and a new-name cell is named by fnName on
+    // the way to the forecast, in view order (the preview of new names).
+    void nameRows(NextRunRows::NameRow fnName) { m_name = std::move(fnName); }
+
+    // About nRows rows' worth of what is left, under the record's lock, its
     // writes applied to the table; true once every row is shown.
     bool step(int nRows);
     // Every step left, with the record already locked by the caller; the
@@ -44,8 +44,8 @@ private:
     // past it when the step began there); the row it stopped before.
     int addTargets(int nTo);
     void foresee(int nTo);
-    // The current phase, up to nRows rows further.
-    void advance(int nRows);
+    // The current phase, up to nRows rows further; gives the rows done.
+    int advance(int nRows);
     const QString &folderOf(const FileInfo &stInfo) const;
     // Whether the forecast still lacks the entries of szFolder, the folder of a
     // rename in place: the user's own files there are targets taken too. Each

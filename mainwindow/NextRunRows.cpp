@@ -27,14 +27,6 @@ void show(const CFileTable &stTable, EmChange emChange)
         CQFileTableApplier::of(stTable.model())->apply(stBatch);
 }
 
-CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange,
-                        const NameRow &fnName)
-{
-    CNextRunSteps stSteps(stTable, stRows, emChange, fnName);
-    stSteps.finishLocked();
-    return stSteps.takeWrites();
-}
-
 void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn)
 {
     stBatch.append({nRow, nStatusColumn, StatusRole, int(StatusPending)});

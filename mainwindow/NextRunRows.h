@@ -37,25 +37,18 @@ enum class EmChange {
 
 void show(const CFileTable &stTable, EmChange emChange = EmChange::Names);
 
-// A listed row of the table: its model row, the path it lists and its entry in
-// the record (null when it has none).
+// A listed row of the table: its model and view rows, the path it lists and
+// its entry in the record (null when it has none).
 struct Row
 {
     int model;
+    int view;
     QString path;
-    const FileInfo *info;
+    FileInfo *info;
 };
 
-// Names the entry of stRows[nIndex] (a row with an entry and a new-name cell)
-// before its target is taken.
-using NameRow = std::function<void(int nIndex)>;
-
-// The cell writes show() makes, for a caller that has just walked the rows
-// itself: stRows are every listed row in view order, read with the table's
-// record locked, which it still is. fnName, when given, names each row on the
-// way, so that its entry is read while it is at hand.
-CFileRowBatch writesFor(const CFileTable &stTable, const QVector<Row> &stRows, EmChange emChange,
-                        const NameRow &fnName = {});
+// Names stInfo, the entry of view row nView, before its target is taken.
+using NameRow = std::function<void(FileInfo &stInfo, int nView)>;
 
 // Whether the row of status cell stStatus holds the outcome of the current run
 // nRunId: it shows the name that run gave it, or tried.

@@ -104,65 +104,112 @@ void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, 
     CQFileTableApplier::of(lpModel)->apply(stBatch);
 }
 
+namespace {
+
+// What the undo's result says of a row: its status cell, and the path the row
+// remembers for the next undo.
+struct UndoStatus
+{
+    int status = StatusPending;
+    QString text;
+    bool remember = false; // the row remembers rememberPath
+    QString rememberPath;
+};
+
+UndoStatus undoStatusOf(const QString &szRemembered, const QString &szPath, const QHash<QString, UndoResult> *lpResults)
+{
+    UndoStatus stStatus;
+    if (!lpResults)
+        return stStatus;
+    const auto it = lpResults->constFind(szPath);
+    if (it != lpResults->constEnd()) {
+        stStatus.status = it->status;
+        stStatus.text = it->texts.value(0);
+        if (it->status == StatusFailure) {
+            stStatus.remember = true;
+            stStatus.rememberPath = it->texts.value(1);
+        }
+        return stStatus;
+    }
+    const auto itMissing = szRemembered.isEmpty() ? lpResults->constEnd() : lpResults->constFind(szRemembered);
+    if (itMissing != lpResults->constEnd() && itMissing->status == StatusMissing) {
+        // The status stays as it was.
+        stStatus.status = -1;
+        stStatus.remember = true;
+        stStatus.rememberPath = itMissing->texts.value(1);
+    }
+    return stStatus;
+}
+
+} // namespace
+
 void applyUndoStatus(QStandardItem *lpName, QStandardItem *lpStatus, const QString &szPath,
                      const QHash<QString, UndoResult> *lpResults)
 {
-    if (lpResults) {
-        const auto it = lpResults->constFind(szPath);
-        if (it != lpResults->constEnd()) {
-            lpStatus->setData(it->status, StatusRole);
-            lpStatus->setText(it->texts.value(0));
-            if (it->status == StatusFailure)
-                lpName->setData(it->texts.value(1), UndoPathRole);
-            return;
-        }
-        const QString szRemembered = lpName->data(UndoPathRole).toString();
-        const auto itMissing = szRemembered.isEmpty() ? lpResults->constEnd() : lpResults->constFind(szRemembered);
-        if (itMissing != lpResults->constEnd() && itMissing->status == StatusMissing) {
-            lpName->setData(itMissing->texts.value(1), UndoPathRole);
-            return;
-        }
-    }
-    lpStatus->setData(StatusPending, StatusRole);
-    lpStatus->setText(QString());
+    const UndoStatus stStatus = undoStatusOf(lpName->data(UndoPathRole).toString(), szPath, lpResults);
+    if (stStatus.remember)
+        lpName->setData(stStatus.rememberPath, UndoPathRole);
+    if (stStatus.status < 0)
+        return;
+    lpStatus->setData(stStatus.status, StatusRole);
+    lpStatus->setText(stStatus.text);
 }
 
 void rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec,
                             QHash<QString, FileInfo> &stScratch)
 {
+    rebuildAfterRenameUndo(stProxy, stRec, stScratch, 0, stProxy.rowCount());
+    stScratch.clear();
+}
+
+bool rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec,
+                            QHash<QString, FileInfo> &stScratch, int nFrom, int nTo)
+{
     QStandardItemModel *lpModel = sourceOf(stProxy);
     if (!lpModel)
-        return;
+        return true;
+    const int nLast = qMin(nTo, stProxy.rowCount());
+    // Written in one batch: a signal per cell would cost more than the rows.
+    CFileRowBatch stBatch;
+    stBatch.reserve(8 * qMax(0, nLast - nFrom));
     const CRecordLock locker(stRec);
     const QHash<QString, UndoResult> *lpResults = stRec.undoResults.isEmpty() ? nullptr : &stRec.undoResults.top();
-    resetNameBookkeeping(stRec);
-    stScratch.clear();
-    stScratch.reserve(stRec.files.size());
-    for (int i = 0, n = stProxy.rowCount(); i < n; ++i) {
+    if (nFrom <= 0) {
+        resetNameBookkeeping(stRec);
+        stScratch.clear();
+        stScratch.reserve(stRec.files.size());
+    }
+    for (int i = qMax(0, nFrom); i < nLast; ++i) {
         const int nRow = modelRow(stProxy, i);
-        QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);
-        QStandardItem *lpNewName = lpModel->item(nRow, Rename::NewName);
-        QStandardItem *lpLocation = lpModel->item(nRow, Rename::Location);
-        QStandardItem *lpStatus = lpModel->item(nRow, Rename::Status);
-        if (!lpName || !lpNewName || !lpStatus)
+        const QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);
+        if (!lpName || !lpModel->item(nRow, Rename::NewName) || !lpModel->item(nRow, Rename::Status))
             continue;
         const QString szPath = lpName->data(PathRole).toString();
         const auto it = stRec.files.find(szPath);
         if (it != stRec.files.end()) {
             FileInfo &stEntry = *it;
             noteAndRenumber(stRec, stEntry);
-            lpNewName->setText(stEntry.newName);
-            lpName->setText(stEntry.fileName);
-            lpName->setData(stEntry.absoluteFilePath, PathRole);
-            if (lpLocation)
-                lpLocation->setText(locationText(stEntry.absolutePath));
+            stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, stEntry.newName});
+            stBatch.append({nRow, Rename::OldName, Qt::DisplayRole, stEntry.fileName});
+            stBatch.append({nRow, Rename::OldName, PathRole, stEntry.absoluteFilePath});
+            if (lpModel->item(nRow, Rename::Location))
+                stBatch.append({nRow, Rename::Location, Qt::DisplayRole, locationText(stEntry.absolutePath)});
             stScratch.insert(stEntry.absoluteFilePath, stEntry);
         }
-        lpStatus->setData(stRec.runId, RunIdRole);
-        applyUndoStatus(lpName, lpStatus, szPath, lpResults);
+        stBatch.append({nRow, Rename::Status, RunIdRole, stRec.runId});
+        const UndoStatus stStatus = undoStatusOf(lpName->data(UndoPathRole).toString(), szPath, lpResults);
+        if (stStatus.remember)
+            stBatch.append({nRow, Rename::OldName, UndoPathRole, stStatus.rememberPath});
+        if (stStatus.status >= 0) {
+            stBatch.append({nRow, Rename::Status, StatusRole, stStatus.status});
+            stBatch.append({nRow, Rename::Status, Qt::DisplayRole, stStatus.text});
+        }
     }
+    CQFileTableApplier::of(lpModel)->apply(stBatch);
+    if (nLast < stProxy.rowCount())
+        return false;
     stRec.files.swap(stScratch);
-    stScratch.clear();
+    return true;
 }
 
 void rebuildAfterTimeUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec)

@@ -37,6 +37,12 @@ void applyUndoStatus(QStandardItem *lpName, QStandardItem *lpStatus, const QStri
 // anew by path through stScratch, which is left empty. Entries without a row drop out.
 void rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec,
                             QHash<QString, FileInfo> &stScratch);
+// The same for view rows nFrom to nTo - 1 only, so that a long table can be done
+// in slices, stScratch gathering the entries from row 0 on. True once the last
+// row is done: the record then holds the new entries and stScratch the old ones,
+// for the caller to free.
+bool rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec,
+                            QHash<QString, FileInfo> &stScratch, int nFrom, int nTo);
 
 // Time tables after an undo: each row's shown times from its restored entry and its status.
 void rebuildAfterTimeUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec);

@@ -1,3 +1,4 @@
+#include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
@@ -18,15 +19,17 @@
 #include <memory>
 
 // After a rename run of many rows, the window brings the rows up to date (what
-// the run did, then what the next run would do) a few thousand rows per turn
-// of its event loop, so that it keeps answering; it stays locked (the progress
-// up, the busy gate held) until the last of those turns has written its rows.
+// the run did, then what the next run would do) a step of rows per turn of its
+// event loop, so that it keeps answering; it stays locked (the progress up,
+// the busy gate held) until the last of those steps is taken. Steps are made
+// small here (one a turn), so that a few thousand rows take many of them.
 class TestSteppedRefresh : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void cleanup();
     void rowsRefreshedInStepsWhileLocked();
 
@@ -36,19 +39,32 @@ private:
     void typeInto(QLineEdit *lpEdit, const QString &szText);
 
     std::unique_ptr<CWindowFixture> m_fixture;
+    int m_rowsPerStep = 0;
+    int m_turnMs = 0;
 };
 
 namespace {
-// Over twice the rows a turn of the window's event loop brings up to date.
-constexpr int kFiles = 20000;
+constexpr int kFiles = 2000;
+constexpr int kRowsPerStep = 64;
 } // namespace
 
 void TestSteppedRefresh::initTestCase()
 {
     if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
         QSKIP(qPrintable(szMissing));
+    m_rowsPerStep = CRowSteps::rowsPerStep();
+    m_turnMs = CRowSteps::turnMs();
+    // A step a turn.
+    CRowSteps::setStepLimits(kRowsPerStep, 0);
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
+}
+
+void TestSteppedRefresh::cleanupTestCase()
+{
+    if (m_rowsPerStep)
+        CRowSteps::setStepLimits(m_rowsPerStep, m_turnMs);
+    m_fixture.reset();
 }
 
 void TestSteppedRefresh::cleanup()
@@ -88,70 +104,66 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
     typeInto(lpReplace, QStringLiteral("g"));
     if (QTest::currentTestFailed())
         return;
+    QTRY_VERIFY_WITH_TIMEOUT(window()->rowsSettled(), 30000);
 
-    // Each turn of the event loop is counted, and the rows each turn writes.
-    // Each turn of the event loop is counted, from the one where the worker
-    // has written its last row's outcome to the one that unlocks the window.
+    // Each turn of the event loop is counted from the one where the worker has
+    // written its last row's outcome: the turns the window still has steps to
+    // take in, and any such turn or row written with the window unlocked. The
+    // run reached every row, so its steps have little to write: they are seen
+    // by the turns they take.
     QStandardItemModel *lpModel = window()->currentFileModel();
     const auto workerDone = [lpModel] {
-        for (const int nRow : {0, kFiles - 1}) {
+        for (int nRow = 0; nRow < kFiles; ++nRow) {
             if (lpModel->item(nRow, FileTableLayout::Rename::Status)->data(FileTableLayout::StatusRole).toInt()
                 != FileTableLayout::StatusSuccess)
                 return false;
         }
         return true;
     };
-    int nTurn = 0;
-    int nDoneTurn = -1;
-    int nUnlockTurn = -1;
+    const auto locked = [this] { return window()->operationProgress()->isRunning() && window()->busy()->isBusy(); };
     bool blStarted = false;
+    bool blDone = false;
+    int nSteppingTurns = 0;
+    int nUnlockedSteps = 0;
+    int nUnlockedWrites = 0;
     QTimer stTurns;
     stTurns.setInterval(0);
     connect(&stTurns, &QTimer::timeout, this, [&] {
-        ++nTurn;
-        if (blStarted && nDoneTurn < 0 && workerDone())
-            nDoneTurn = nTurn;
-        if (nDoneTurn >= 0 && nUnlockTurn < 0 && !window()->operationProgress()->isRunning())
-            nUnlockTurn = nTurn;
+        if (!blDone || window()->rowsSettled())
+            return;
+        if (locked())
+            ++nSteppingTurns;
+        else
+            ++nUnlockedSteps;
     });
-    struct Turn
-    {
-        int turn;
-        int rows;
-    };
-    QVector<Turn> stWrites;
-    int nUnlockedWrites = 0;
-    connect(lpModel, &QAbstractItemModel::dataChanged, this,
-            [&](const QModelIndex &stFrom, const QModelIndex &stTo) {
-                if (!blStarted)
-                    return;
-                if (!window()->operationProgress()->isRunning() || !window()->busy()->isBusy())
-                    ++nUnlockedWrites;
-                if (stWrites.isEmpty() || stWrites.last().turn != nTurn)
-                    stWrites.append({nTurn, 0});
-                stWrites.last().rows += stTo.row() - stFrom.row() + 1;
-            });
+    connect(lpModel, &QAbstractItemModel::dataChanged, this, [&] {
+        if (!blStarted)
+            return;
+        if (!locked())
+            ++nUnlockedWrites;
+        if (!blDone)
+            blDone = workerDone();
+    });
     stTurns.start();
     blStarted = true;
     QVERIFY(XInput::clickWidget(widget("btnStartOperation")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stDir.filePath(QString::asprintf("g%05d.txt", kFiles - 1))), 120000);
     QTRY_VERIFY_WITH_TIMEOUT(!window()->operationProgress()->isRunning(), 120000);
-    // Any step left after the window was unlocked would come within a few turns.
-    const int nUnlocked = nTurn;
-    QTRY_VERIFY(nTurn > nUnlocked + 50);
+    QTRY_VERIFY(window()->rowsSettled());
     disconnect(lpModel, nullptr, this, nullptr);
 
+    QVERIFY(blDone);
     QCOMPARE(nUnlockedWrites, 0);
-    // The rows brought up to date, then their next run foreseen, each in a few
-    // thousand rows a turn: several turns each.
-    const int nSlices = (kFiles + 8191) / 8192;
-    QVERIFY2(nDoneTurn >= 0 && nUnlockTurn - nDoneTurn >= 2 * nSlices,
-             qPrintable(QStringLiteral("%1 turns").arg(nUnlockTurn - nDoneTurn)));
-    int nMost = 0;
-    for (const Turn &stWrite : qAsConst(stWrites))
-        nMost = qMax(nMost, stWrite.rows);
-    QVERIFY2(nMost < kFiles / 2, qPrintable(QStringLiteral("%1 rows written in one turn").arg(nMost)));
+    QCOMPARE(nUnlockedSteps, 0);
+    // The rows brought up to date (a pass over them), then their next run
+    // foreseen (their rows read, their targets gathered, their cells
+    // foreseen: three passes), a step a turn but the first of each job, taken
+    // at once: well over three passes' worth of turns.
+    const int nSteps = (kFiles + kRowsPerStep - 1) / kRowsPerStep;
+    QVERIFY2(nSteppingTurns >= 7 * nSteps / 2, qPrintable(QStringLiteral("%1 turns").arg(nSteppingTurns)));
     QCOMPARE(window()->currentFileModel()->rowCount(), kFiles);
+    QCOMPARE(WorkerTestSupport::columnTexts(*window()->currentProxyModel(), FileTableLayout::Rename::OldName).first(),
+             QStringLiteral("g00000.txt"));
 }
 
 VELMO_FORM_TEST_MAIN(TestSteppedRefresh)

@@ -1,0 +1,93 @@
+// Undoing the in-place rename of N files (default 100000) through the real
+// window: from the undo's request (its question answered) to the end of its
+// finish slot (rows rebuilt, the next run forecast, the progress closed). A
+// 10 ms timer measures the longest time the GUI thread stays away from its
+// event loop meanwhile.
+//   bench_window_undo [N]
+// Last line: window_undo_s=S window_peak_mb=M gui_max_stall_ms=T
+#include "CFramelessWindow.h"
+#include "CWorkerProgress.h"
+#include "FileTableLayout.h"
+#include "LocalTimeZone.h"
+#include "OperParamStore.h"
+#include "support/CountArgument.h"
+#include "support/PeakMemory.h"
+#include "support/RawRename.h"
+#include "support/StallMeter.h"
+#include "support/WindowProcess.h"
+#include "support/WindowRows.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace FileTableLayout;
+
+int main(int argc, char *argv[])
+{
+    cacheLocalTimeZone();
+    prepareWindowProcess();
+    QApplication app(argc, argv);
+    const int nCount = countArgument(argc, argv);
+    if (nCount == 0)
+        return 2;
+    QTemporaryDir dir;
+    for (int i = 0; dir.isValid() && i < nCount; ++i) {
+        QFile file(benchEntryPath(dir.path(), 'a', i));
+        if (!file.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot make the files\n");
+            return 1;
+        }
+    }
+
+    CFramelessWindow window;
+    operParamStore().businessType = BusinessRenameFile;
+    window.resize(1304, 820);
+    window.show();
+    app.processEvents();
+    listRenameRows(window, nCount, [&](int i) { return FileInfo::fromPath(benchEntryPath(dir.path(), 'a', i)); });
+    // The run gives each name the round letter 'b'; the undo gives 'a' back.
+    OperParam &rec = renameFileParam();
+    rec.ruleFlags = EmRuleFlag::NameRule;
+    rec.name = NamePartRules();
+    rec.name.ruleKind = EmRuleKind::FindReplace;
+    rec.name.findText = QStringLiteral("a");
+    rec.name.newText = QStringLiteral("b");
+    rec.name.numCurrent = kNoNumber;
+    window.updatePreview(true);
+    const QAbstractItemModel *lpRows = window.proxyModel(BusinessRenameFile);
+    const auto fnLastNew = [&] { return lpRows->index(nCount - 1, Rename::NewName).data().toString(); };
+    const auto fnLastName = [&] { return lpRows->index(nCount - 1, Rename::OldName).data().toString(); };
+    const QString szRenamed = QFileInfo(benchEntryPath(dir.path(), 'b', nCount - 1)).fileName();
+    while (fnLastNew() != szRenamed)
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    auto *lpStart = window.findChild<QPushButton *>(QStringLiteral("btnStartOperation"));
+    lpStart->setEnabled(true);
+    CWorkerProgress *lpProgress = window.operationProgress();
+    QTest::mouseClick(lpStart, Qt::LeftButton);
+    while (lpProgress->isRunning())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    if (!QFileInfo::exists(benchEntryPath(dir.path(), 'b', nCount - 1)) || fnLastName() != szRenamed) {
+        std::fprintf(stderr, "the window did not rename the files\n");
+        return 1;
+    }
+    app.processEvents();
+
+    CStallMeter stStalls;
+    const double dUndo = actAndWait(
+        app, stStalls, [&] { window.undoOperation(); }, [&] { return !lpProgress->isRunning(); });
+    const QString szBack = QFileInfo(benchEntryPath(dir.path(), 'a', nCount - 1)).fileName();
+    if (!QFileInfo::exists(benchEntryPath(dir.path(), 'a', nCount - 1)) || fnLastName() != szBack) {
+        std::fprintf(stderr, "the window did not undo the run: last row %s\n", qPrintable(fnLastName()));
+        return 1;
+    }
+    std::printf("files=%d last_row=%s last_new_name=%s\n", nCount, qPrintable(fnLastName()), qPrintable(fnLastNew()));
+    std::printf("window_undo_s=%.3f window_peak_mb=%.0f gui_max_stall_ms=%lld\n", dUndo, peakMb(),
+                static_cast<long long>(stStalls.maxStallMs()));
+    return 0;
+}

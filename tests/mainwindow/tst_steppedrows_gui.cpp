@@ -1,0 +1,295 @@
+#include "CFileTable.h"
+#include "CRowSteps.h"
+#include "CWorkerProgress.h"
+#include "FileTableLayout.h"
+#include "OperParamStore.h"
+#include "support/FormTestSupport.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "support/WindowTestStart.h"
+#include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace FileTableLayout;
+
+// Work on many rows, a step per turn of the window's event loop, on the real
+// window driven through the X server: keys typed into a rule while its preview
+// is worked out, the rows an add lists and the rows an undo gives back. Steps
+// are made small here, so that a few hundred rows take many of them.
+class TestSteppedRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void keysTypedQuicklyShowOnlyTheLatestRule();
+    void addedRowsShownInStepsWhileLocked();
+    void undoneRowsShownInStepsWhileLocked();
+
+private:
+    CFramelessWindow *window() const { return m_fixture->window(); }
+    template <typename T> T *widget(const char *szName) const { return m_fixture->requiredWidget<T>(szName); }
+    // Writes kFiles files "photo_001.txt"... and adds them with the add button.
+    QStringList addPhotos();
+    void waitForRows();
+    // Clicks lpEdit and types szText through the X server.
+    void typeInto(QLineEdit *lpEdit, const QString &szText);
+    // The texts of a column in view order.
+    QStringList column(int nColumn) const;
+    void confirmNextQuestion();
+
+    std::unique_ptr<CWindowFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTimer> m_confirm;
+    int m_rowsPerStep = 0;
+    int m_turnMs = 0;
+};
+
+namespace {
+
+constexpr int kFiles = 240;
+constexpr int kRowsPerStep = 8;
+
+QString photoName(const QString &szStem, int nIndex)
+{
+    return szStem + QStringLiteral("_%1.txt").arg(nIndex, 3, 10, QLatin1Char('0'));
+}
+
+QStringList photoNames(const QString &szStem)
+{
+    QStringList stNames;
+    for (int i = 1; i <= kFiles; ++i)
+        stNames << photoName(szStem, i);
+    return stNames;
+}
+
+// Calls fnTurn on each turn of the event loop while it lives.
+class CTurnWatch
+{
+public:
+    explicit CTurnWatch(std::function<void()> fnTurn)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(fnTurn));
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+void TestSteppedRows::initTestCase()
+{
+    if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
+        QSKIP(qPrintable(szMissing));
+    m_rowsPerStep = CRowSteps::rowsPerStep();
+    m_turnMs = CRowSteps::turnMs();
+    // A step a turn.
+    CRowSteps::setStepLimits(kRowsPerStep, 0);
+    m_fixture = std::make_unique<CWindowFixture>();
+    QVERIFY(m_fixture->showAt());
+}
+
+void TestSteppedRows::cleanupTestCase()
+{
+    if (m_rowsPerStep)
+        CRowSteps::setStepLimits(m_rowsPerStep, m_turnMs);
+    m_fixture.reset();
+}
+
+void TestSteppedRows::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    widget<QPushButton>("btnPageFileRename")->setChecked(true);
+    operParamStore().businessType = BusinessRenameFile;
+    widget<QPushButton>("btnRenameSettingCustom")->setChecked(true);
+    WorkerTestSupport::resetTable(*operParamStore().table(BusinessRenameFile));
+}
+
+void TestSteppedRows::cleanup()
+{
+    m_confirm.reset();
+    QTRY_VERIFY(!window()->operationProgress()->isRunning());
+    widget<QLineEdit>("editBaseNameSearch")->clear();
+    widget<QLineEdit>("editBaseNameReplace")->clear();
+    window()->clearAllFiles();
+    QVERIFY(FormTest::problems().isEmpty());
+}
+
+QStringList TestSteppedRows::addPhotos()
+{
+    QStringList stPaths;
+    for (const QString &szName : photoNames(QStringLiteral("photo"))) {
+        stPaths << m_dir->filePath(szName);
+        if (!TestFiles::write(stPaths.last(), szName.toUtf8()))
+            return {};
+    }
+    m_fixture->pickerAnswers.enqueue(stPaths);
+    window()->activateWindow();
+    if (!QTest::qWaitFor([this] { return window()->isActiveWindow(); }))
+        return {};
+    auto *lpButton = widget<QPushButton>("btnDragFile");
+    if (!lpButton->isVisible())
+        lpButton = widget<QPushButton>("btnAddFile");
+    if (!XInput::clickWidget(lpButton))
+        return {};
+    return stPaths;
+}
+
+void TestSteppedRows::waitForRows()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning() && !window()->operationProgress()->isRunning()
+                                 && window()->rowsSettled(),
+                             30000);
+}
+
+void TestSteppedRows::typeInto(QLineEdit *lpEdit, const QString &szText)
+{
+    QVERIFY(XInput::clickWidget(lpEdit));
+    QTRY_VERIFY(lpEdit->hasFocus());
+    QVERIFY(XInput::typeText(szText));
+}
+
+QStringList TestSteppedRows::column(int nColumn) const
+{
+    return WorkerTestSupport::columnTexts(*window()->proxyModel(BusinessRenameFile), nColumn);
+}
+
+void TestSteppedRows::confirmNextQuestion()
+{
+    // The question's OK clicked from its own event loop.
+    m_confirm = std::make_unique<QTimer>();
+    m_confirm->setInterval(20);
+    connect(m_confirm.get(), &QTimer::timeout, this, [this] {
+        QWidget *lpQuestion = QApplication::activeModalWidget();
+        QWidget *lpOk = lpQuestion ? lpQuestion->findChild<QWidget *>(QStringLiteral("btnOK")) : nullptr;
+        if (lpOk && lpOk->isVisible() && QApplication::activeWindow() == lpQuestion
+            && XInput::click(lpOk->mapToGlobal(lpOk->rect().center())))
+            m_confirm->stop();
+    });
+    m_confirm->start();
+}
+
+// 查找 photo, then 替换为 typed in one go: each key replaces the preview the
+// one before started, and the rows show the whole word only.
+void TestSteppedRows::keysTypedQuicklyShowOnlyTheLatestRule()
+{
+    const QStringList stPaths = addPhotos();
+    QVERIFY(!stPaths.isEmpty());
+    waitForRows();
+    QVERIFY(XInput::clickWidget(widget<QWidget>("btnRenameSettingReplace")));
+    typeInto(widget<QLineEdit>("editBaseNameSearch"), QStringLiteral("photo"));
+    QTRY_COMPARE(widget<QLineEdit>("editBaseNameSearch")->text(), QStringLiteral("photo"));
+    waitForRows();
+
+    // Every name the last row is given from now on.
+    QStringList stLastRowNames;
+    QAbstractItemModel *lpRows = window()->proxyModel(BusinessRenameFile);
+    connect(lpRows, &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex &stTop, const QModelIndex &stBottom) {
+                if (stBottom.row() < kFiles - 1 || stTop.row() > kFiles - 1)
+                    return;
+                const QString szName = lpRows->index(kFiles - 1, Rename::NewName).data().toString();
+                if (stLastRowNames.isEmpty() || stLastRowNames.last() != szName)
+                    stLastRowNames << szName;
+            });
+    auto *lpReplace = widget<QLineEdit>("editBaseNameReplace");
+    typeInto(lpReplace, QStringLiteral("xyz"));
+    QTRY_COMPARE(lpReplace->text(), QStringLiteral("xyz"));
+    waitForRows();
+    lpRows->disconnect(this);
+
+    QCOMPARE(column(Rename::NewName), photoNames(QStringLiteral("xyz")));
+    QCOMPARE(stLastRowNames, QStringList{photoName(QStringLiteral("xyz"), kFiles)});
+    // The record holds what the rows show.
+    const CRecordLock locker(renameFileParam());
+    for (int i = 0; i < kFiles; ++i)
+        QCOMPARE(renameFileParam().files.value(stPaths.at(i)).newName, photoName(QStringLiteral("xyz"), i + 1));
+}
+
+// An add keeps the window locked while its rows are shown, and its rows are
+// shown in steps between which the window answers.
+void TestSteppedRows::addedRowsShownInStepsWhileLocked()
+{
+    int nStepsSeen = 0;
+    bool blUnlockedEarly = false;
+    const CTurnWatch stWatch([&] {
+        const bool blListed = window()->currentProxyModel()->sourceModel() == window()->currentFileModel()
+                              && window()->currentProxyModel()->rowCount() == kFiles;
+        if (!blListed || window()->rowsSettled())
+            return;
+        if (window()->parseProgress()->isRunning())
+            ++nStepsSeen;
+        else
+            blUnlockedEarly = true;
+    });
+    QVERIFY(!addPhotos().isEmpty());
+    waitForRows();
+    QCOMPARE(column(Rename::OldName), photoNames(QStringLiteral("photo")));
+    QVERIFY2(nStepsSeen > 1, qPrintable(QString::number(nStepsSeen)));
+    QVERIFY(!blUnlockedEarly);
+}
+
+// 查找 photo 替换为 pic run and undone: the undo's rows come back a step at a
+// time while the window stays locked, and it is unlocked with every row back.
+void TestSteppedRows::undoneRowsShownInStepsWhileLocked()
+{
+    const QStringList stPaths = addPhotos();
+    QVERIFY(!stPaths.isEmpty());
+    waitForRows();
+    QVERIFY(XInput::clickWidget(widget<QWidget>("btnRenameSettingReplace")));
+    typeInto(widget<QLineEdit>("editBaseNameSearch"), QStringLiteral("photo"));
+    QTRY_COMPARE(widget<QLineEdit>("editBaseNameSearch")->text(), QStringLiteral("photo"));
+    typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic"));
+    QTRY_COMPARE(widget<QLineEdit>("editBaseNameReplace")->text(), QStringLiteral("pic"));
+    waitForRows();
+    QVERIFY(XInput::clickWidget(widget<QWidget>("btnStartOperation")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_dir->filePath(photoName(QStringLiteral("pic"), kFiles))), 30000);
+    waitForRows();
+    QCOMPARE(column(Rename::OldName), photoNames(QStringLiteral("pic")));
+
+    int nPartlyBack = 0; // turns that saw some rows back and others not, the window locked
+    bool blUnlockedEarly = false;
+    const CTurnWatch stWatch([&] {
+        if (window()->rowsSettled())
+            return;
+        const int nBack = column(Rename::OldName).filter(QStringLiteral("photo_")).size();
+        if (!window()->operationProgress()->isRunning())
+            blUnlockedEarly = true;
+        else if (nBack > 0 && nBack < kFiles)
+            ++nPartlyBack;
+    });
+    confirmNextQuestion();
+    QVERIFY(XInput::clickWidget(widget<QWidget>("btnUndo")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stPaths.last()), 30000);
+    waitForRows();
+
+    QCOMPARE(column(Rename::OldName), photoNames(QStringLiteral("photo")));
+    QCOMPARE(column(Rename::NewName), photoNames(QStringLiteral("pic")));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), photoNames(QStringLiteral("photo")));
+    QVERIFY2(nPartlyBack > 1, qPrintable(QString::number(nPartlyBack)));
+    QVERIFY(!blUnlockedEarly);
+    const CRecordLock locker(renameFileParam());
+    QCOMPARE(QSet<QString>::fromList(renameFileParam().files.keys()), QSet<QString>::fromList(stPaths));
+}
+
+VELMO_FORM_TEST_MAIN(TestSteppedRows)
+#include "tst_steppedrows_gui.moc"
