@@ -8,7 +8,6 @@
 // Last line: window_rename_vs_raw=R gui_max_stall_ms=M
 #include "CFramelessWindow.h"
 #include "CWorkerProgress.h"
-#include "FileTableLayout.h"
 #include "LocalTimeZone.h"
 #include "OperParamStore.h"
 #include "support/CountArgument.h"
@@ -19,29 +18,12 @@
 #include "support/WindowProcess.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
-
-using namespace FileTableLayout;
-
-namespace {
-
-bool makeFiles(const QString &szDir, int nCount, char chRound)
-{
-    for (int i = 0; i < nCount; ++i) {
-        QFile file(benchEntryPath(szDir, chRound, i));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -52,7 +34,7 @@ int main(int argc, char *argv[])
     if (nCount == 0)
         return 2;
     QTemporaryDir dir;
-    if (!dir.isValid() || !makeFiles(dir.path(), nCount, 'a') || !makeFiles(dir.path(), nCount, 'x')) {
+    if (!dir.isValid() || !makeRoundFiles(dir.path(), nCount, 'a') || !makeRoundFiles(dir.path(), nCount, 'x')) {
         std::fprintf(stderr, "cannot make the files\n");
         return 1;
     }
@@ -64,24 +46,7 @@ int main(int argc, char *argv[])
     }
 
     CFramelessWindow window;
-    operParamStore().businessType = BusinessRenameFile;
-    window.resize(1304, 820);
-    window.show();
-    app.processEvents();
-    listRenameRows(window, nCount, [&](int i) { return FileInfo::fromPath(benchEntryPath(dir.path(), 'a', i)); });
-    // The new names: the round letter of each name becomes 'b'.
-    OperParam &rec = renameFileParam();
-    rec.ruleFlags = EmRuleFlag::NameRule;
-    rec.name = NamePartRules();
-    rec.name.ruleKind = EmRuleKind::FindReplace;
-    rec.name.findText = QStringLiteral("a");
-    rec.name.newText = QStringLiteral("b");
-    rec.name.numCurrent = kNoNumber;
-    window.updatePreview(true);
-    const QString szLastNew = QFileInfo(benchEntryPath(dir.path(), 'b', nCount - 1)).fileName();
-    const QAbstractItemModel *lpRows = window.proxyModel(BusinessRenameFile);
-    while (lpRows->index(nCount - 1, Rename::NewName).data().toString() != szLastNew)
-        app.processEvents(QEventLoop::WaitForMoreEvents);
+    showRoundRows(app, window, dir.path(), nCount);
     auto *lpStart = window.findChild<QPushButton *>(QStringLiteral("btnStartOperation"));
     lpStart->setEnabled(true);
     app.processEvents();

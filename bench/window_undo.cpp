@@ -18,7 +18,6 @@
 #include "support/WindowRows.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,35 +36,17 @@ int main(int argc, char *argv[])
     if (nCount == 0)
         return 2;
     QTemporaryDir dir;
-    for (int i = 0; dir.isValid() && i < nCount; ++i) {
-        QFile file(benchEntryPath(dir.path(), 'a', i));
-        if (!file.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot make the files\n");
-            return 1;
-        }
+    if (!dir.isValid() || !makeRoundFiles(dir.path(), nCount, 'a')) {
+        std::fprintf(stderr, "cannot make the files\n");
+        return 1;
     }
-
     CFramelessWindow window;
-    operParamStore().businessType = BusinessRenameFile;
-    window.resize(1304, 820);
-    window.show();
-    app.processEvents();
-    listRenameRows(window, nCount, [&](int i) { return FileInfo::fromPath(benchEntryPath(dir.path(), 'a', i)); });
     // The run gives each name the round letter 'b'; the undo gives 'a' back.
-    OperParam &rec = renameFileParam();
-    rec.ruleFlags = EmRuleFlag::NameRule;
-    rec.name = NamePartRules();
-    rec.name.ruleKind = EmRuleKind::FindReplace;
-    rec.name.findText = QStringLiteral("a");
-    rec.name.newText = QStringLiteral("b");
-    rec.name.numCurrent = kNoNumber;
-    window.updatePreview(true);
+    showRoundRows(app, window, dir.path(), nCount);
     const QAbstractItemModel *lpRows = window.proxyModel(BusinessRenameFile);
     const auto fnLastNew = [&] { return lpRows->index(nCount - 1, Rename::NewName).data().toString(); };
     const auto fnLastName = [&] { return lpRows->index(nCount - 1, Rename::OldName).data().toString(); };
     const QString szRenamed = QFileInfo(benchEntryPath(dir.path(), 'b', nCount - 1)).fileName();
-    while (fnLastNew() != szRenamed)
-        app.processEvents(QEventLoop::WaitForMoreEvents);
     auto *lpStart = window.findChild<QPushButton *>(QStringLiteral("btnStartOperation"));
     lpStart->setEnabled(true);
     CWorkerProgress *lpProgress = window.operationProgress();

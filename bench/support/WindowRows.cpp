@@ -3,10 +3,13 @@
 #include "CFramelessWindow.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "RawRename.h"
 #include "StallMeter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -33,6 +36,37 @@ void listRenameRows(CFramelessWindow &stWindow, int nCount, const std::function<
         rec.files.insert(info.absoluteFilePath, info);
     }
     lpProxy->setSourceModel(lpModel);
+}
+
+bool makeRoundFiles(const QString &szDir, int nCount, char chRound)
+{
+    for (int i = 0; i < nCount; ++i) {
+        QFile file(benchEntryPath(szDir, chRound, i));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+void showRoundRows(QApplication &stApp, CFramelessWindow &stWindow, const QString &szDir, int nCount)
+{
+    operParamStore().businessType = BusinessRenameFile;
+    stWindow.resize(1304, 820);
+    stWindow.show();
+    stApp.processEvents();
+    listRenameRows(stWindow, nCount, [&](int i) { return FileInfo::fromPath(benchEntryPath(szDir, 'a', i)); });
+    OperParam &rec = renameFileParam();
+    rec.ruleFlags = EmRuleFlag::NameRule;
+    rec.name = NamePartRules();
+    rec.name.ruleKind = EmRuleKind::FindReplace;
+    rec.name.findText = QStringLiteral("a");
+    rec.name.newText = QStringLiteral("b");
+    rec.name.numCurrent = kNoNumber;
+    stWindow.updatePreview(true);
+    const QString szLastNew = QFileInfo(benchEntryPath(szDir, 'b', nCount - 1)).fileName();
+    const QAbstractItemModel *lpRows = stWindow.proxyModel(BusinessRenameFile);
+    while (lpRows->index(nCount - 1, Rename::NewName).data().toString() != szLastNew)
+        stApp.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double actAndWait(QApplication &stApp, CStallMeter &stStalls, const std::function<void()> &fnAct,

@@ -2,6 +2,8 @@
 
 #include "FileInfo.h"
 
+#include <QString>
+
 #include <functional>
 
 class CFramelessWindow;
@@ -11,6 +13,14 @@ class CStallMeter;
 // Lists nCount entries as rows of the window's rename table, as a gathering
 // leaves them (its proxy detached while they go in): fnEntry gives entry i.
 void listRenameRows(CFramelessWindow &stWindow, int nCount, const std::function<FileInfo(int)> &fnEntry);
+
+// Makes nCount empty files of round chRound in szDir (RawRename.h names them).
+bool makeRoundFiles(const QString &szDir, int nCount, char chRound);
+
+// Shows the window with round 'a' of szDir's files as the rename table's rows
+// and the rule that gives each the round letter 'b', and waits until the last
+// row shows its new name.
+void showRoundRows(QApplication &stApp, CFramelessWindow &stWindow, const QString &szDir, int nCount);
 
 // Does fnAct, then turns the event loop until fnDone holds, the stall meter
 // ticking from before the act to the end; gives the seconds it all took.

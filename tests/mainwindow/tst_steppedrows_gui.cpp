@@ -49,6 +49,8 @@ private:
     void waitForRows();
     // Clicks lpEdit and types szText through the X server.
     void typeInto(QLineEdit *lpEdit, const QString &szText);
+    // The find-and-replace rule chosen and szFind typed as what it finds.
+    void typeFind(const QString &szFind);
     // The texts of a column in view order.
     QStringList column(int nColumn) const;
     void confirmNextQuestion();
@@ -168,6 +170,14 @@ void TestSteppedRows::typeInto(QLineEdit *lpEdit, const QString &szText)
     QVERIFY(XInput::typeText(szText));
 }
 
+void TestSteppedRows::typeFind(const QString &szFind)
+{
+    QVERIFY(XInput::clickWidget(widget<QWidget>("btnRenameSettingReplace")));
+    auto *lpFind = widget<QLineEdit>("editBaseNameSearch");
+    typeInto(lpFind, szFind);
+    QTRY_COMPARE(lpFind->text(), szFind);
+}
+
 QStringList TestSteppedRows::column(int nColumn) const
 {
     return WorkerTestSupport::columnTexts(*window()->proxyModel(BusinessRenameFile), nColumn);
@@ -195,9 +205,7 @@ void TestSteppedRows::keysTypedQuicklyShowOnlyTheLatestRule()
     const QStringList stPaths = addPhotos();
     QVERIFY(!stPaths.isEmpty());
     waitForRows();
-    QVERIFY(XInput::clickWidget(widget<QWidget>("btnRenameSettingReplace")));
-    typeInto(widget<QLineEdit>("editBaseNameSearch"), QStringLiteral("photo"));
-    QTRY_COMPARE(widget<QLineEdit>("editBaseNameSearch")->text(), QStringLiteral("photo"));
+    typeFind(QStringLiteral("photo"));
     waitForRows();
 
     // Every name the last row is given from now on.
@@ -255,9 +263,7 @@ void TestSteppedRows::undoneRowsShownInStepsWhileLocked()
     const QStringList stPaths = addPhotos();
     QVERIFY(!stPaths.isEmpty());
     waitForRows();
-    QVERIFY(XInput::clickWidget(widget<QWidget>("btnRenameSettingReplace")));
-    typeInto(widget<QLineEdit>("editBaseNameSearch"), QStringLiteral("photo"));
-    QTRY_COMPARE(widget<QLineEdit>("editBaseNameSearch")->text(), QStringLiteral("photo"));
+    typeFind(QStringLiteral("photo"));
     typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic"));
     QTRY_COMPARE(widget<QLineEdit>("editBaseNameReplace")->text(), QStringLiteral("pic"));
     waitForRows();
