@@ -34,8 +34,8 @@ struct CFileManagerFile
 QList<CFileManagerFile> fileManagerFiles(const QString &szStarter, const QString &szMarker);
 extern const char kEntryMark[];
 
-// The shell words of Exec in a desktop entry (quoted as the Desktop Entry
-// Specification wants, then escaped for the key file) and of a command line.
+// The shell words of Exec in a desktop entry (quoted as freedesktop.org's
+// desktop entry rules want, then escaped for the key file) and of a command line.
 QString desktopExecArgument(const QString &szArgument);
 QString shellQuoted(const QString &szArgument);
 
