@@ -173,6 +173,9 @@ void TestKeyboard::focusByClick(QWidget *lpControl)
 {
     window()->activateWindow();
     QTRY_VERIFY(window()->isActiveWindow());
+    // Qt may take the window for active before the server gives it the
+    // keyboard (a busy dialog of the add just closed): a key sent then is lost.
+    QTRY_VERIFY(XInput::holdsInputFocus(window()));
     lpControl->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(lpControl->hasFocus());
 }

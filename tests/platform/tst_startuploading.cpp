@@ -57,11 +57,17 @@ int runFakeHelper(int argc, char *argv[], const QByteArray &mode)
     return 5;
 }
 
+// The wait for a helper that greets: it ends as soon as the greeting comes, and
+// a helper (this test program started again) may be slow to start on a busy
+// machine.
+constexpr int kGreetedBudgetMs = 30000;
+
 // A program that starts the animation and then waits to be killed.
 int runProgram(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    CStartupLoading loading(qEnvironmentVariable("VELMO_TEST_PIPE"), QCoreApplication::applicationFilePath());
+    CStartupLoading loading(qEnvironmentVariable("VELMO_TEST_PIPE"), QCoreApplication::applicationFilePath(),
+                            qEnvironmentVariableIntValue("VELMO_TEST_BUDGET_MS"));
     const int nResult = loading.launch("loading_uires");
     std::printf("launch=%d helper=%lld\n", nResult, loading.helperProcessId());
     std::fflush(stdout);
@@ -140,8 +146,9 @@ void TestStartupLoading::greeting()
     QFETCH(QByteArray, mode);
     QFETCH(bool, accepted);
     qputenv("VELMO_FAKE_HELPER", mode);
+    // A greeting that is refused keeps the controller waiting its whole budget.
     {
-        CStartupLoading loading(m_pipe, QCoreApplication::applicationFilePath(), 1500);
+        CStartupLoading loading(m_pipe, QCoreApplication::applicationFilePath(), accepted ? kGreetedBudgetMs : 1500);
         QCOMPARE(loading.launch("loading_uires"), 0);
         const qint64 pid = loading.helperProcessId();
         QVERIFY(pid > 0);
@@ -162,7 +169,7 @@ void TestStartupLoading::greeting()
 void TestStartupLoading::progressLines()
 {
     qputenv("VELMO_FAKE_HELPER", "hello");
-    CStartupLoading loading(m_pipe, QCoreApplication::applicationFilePath());
+    CStartupLoading loading(m_pipe, QCoreApplication::applicationFilePath(), kGreetedBudgetMs);
     QCOMPARE(loading.launch("loading_uires"), 0);
     for (int n : {150, -5, 30, 60, 100})
         loading.sendProgress(n);
@@ -199,7 +206,7 @@ void TestStartupLoading::commandLineLimit()
 
 void TestStartupLoading::secondControllerCannotTakeThePipe()
 {
-    CStartupLoading first(m_pipe, QCoreApplication::applicationFilePath());
+    CStartupLoading first(m_pipe, QCoreApplication::applicationFilePath(), kGreetedBudgetMs);
     qputenv("VELMO_FAKE_HELPER", "hello");
     // A helper of a later one could never be heard: none is started, and the
     // later start is not held up, however many come (none of them is served).
@@ -228,6 +235,7 @@ void TestStartupLoading::stalePipeNameIsTakenOver()
     env.insert("VELMO_TEST_ROLE", "program");
     env.insert("VELMO_TEST_PIPE", m_pipe);
     env.insert("VELMO_FAKE_HELPER", "early-exit");
+    env.insert("VELMO_TEST_BUDGET_MS", QString::number(CStartupLoading::kGreetingBudgetMs));
     program.setProcessEnvironment(env);
     program.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(program.waitForReadyRead(30000));
@@ -237,7 +245,7 @@ void TestStartupLoading::stalePipeNameIsTakenOver()
     QFile::remove(m_record);
 
     qputenv("VELMO_FAKE_HELPER", "hello");
-    CStartupLoading next(m_pipe, QCoreApplication::applicationFilePath());
+    CStartupLoading next(m_pipe, QCoreApplication::applicationFilePath(), kGreetedBudgetMs);
     QCOMPARE(next.launch("loading_uires"), 0);
     next.sendProgress(60);
     next.sendExit();
@@ -252,6 +260,7 @@ void TestStartupLoading::helperDiesWithProgram()
     env.insert("VELMO_TEST_ROLE", "program");
     env.insert("VELMO_TEST_PIPE", m_pipe);
     env.insert("VELMO_FAKE_HELPER", "hello-deaf");
+    env.insert("VELMO_TEST_BUDGET_MS", QString::number(kGreetedBudgetMs));
     program.setProcessEnvironment(env);
     program.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(program.waitForReadyRead(30000));
