@@ -86,6 +86,8 @@ private:
     // "close", "esc") and records what it showed.
     void answerNextDialog(const QString &szButton);
     QString path(const QString &szName) const { return m_dir->path() + QLatin1Char('/') + szName; }
+    // A folder made on a disk that has a byte less than 100 MiB free.
+    QString folderShortOfRoom();
     // The check's answer, awaited as the window awaits it: with its event loop
     // turning; "no answer" when none came.
     QString checkNow(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix);
@@ -120,6 +122,14 @@ void TestOutputDirCheck::cleanup()
     m_registry.reset();
     m_volumes.reset();
     m_dir.reset();
+}
+
+QString TestOutputDirCheck::folderShortOfRoom()
+{
+    const QString szFolder = path(QStringLiteral("short/out"));
+    QDir().mkpath(szFolder);
+    m_volumes->addVolume(path(QStringLiteral("short")), DriveFixed, kMiB100 - 1);
+    return szFolder;
 }
 
 QString TestOutputDirCheck::checkNow(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix)
@@ -224,9 +234,7 @@ void TestOutputDirCheck::forms()
     QFETCH(QString, right);
     QFETCH(QString, result);
 
-    const QString szGiven = path(QStringLiteral("short/out"));
-    QDir().mkpath(szGiven);
-    m_volumes->addVolume(path(QStringLiteral("short")), DriveFixed, kMiB100 - 1);
+    const QString szGiven = folderShortOfRoom();
     const QString szRoot = path(QStringLiteral("big/"));
     QDir().mkpath(szRoot);
     if (candidate)
@@ -272,9 +280,7 @@ void TestOutputDirCheck::longPathShownWhole()
     QFETCH(QString, root);
     QFETCH(bool, whole);
     QFETCH(bool, designed);
-    const QString szGiven = path(QStringLiteral("short/out"));
-    QDir().mkpath(szGiven);
-    m_volumes->addVolume(path(QStringLiteral("short")), DriveFixed, kMiB100 - 1);
+    const QString szGiven = folderShortOfRoom();
     m_volumes->addVolume(root, DriveFixed, 5 * kMiB100);
     const QString szText = QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败，推荐导出至") + root;
     const QSize stDesigned = CQDlgDiskCheck().size();
