@@ -9,6 +9,9 @@
 namespace OverFileList {
 
 namespace {
+// How far a toast's centre stands above the list's bottom edge.
+constexpr int kFromEdge = 42;
+
 // The global position of lpList's top-left corner, taken through its parent.
 QPoint listOrigin(const QWidget *lpList)
 {
@@ -21,7 +24,7 @@ QPoint nearBottom(const QWidget *lpList, const QSize &stSize)
 {
     const QPoint stOrigin = listOrigin(lpList);
     return {stOrigin.x() + (lpList->width() - stSize.width()) / 2,
-            stOrigin.y() + lpList->height() - stSize.height() / 2 - 42};
+            stOrigin.y() + lpList->height() - stSize.height() / 2 - kFromEdge};
 }
 
 QRect busyRing(const QWidget *lpList)
@@ -38,7 +41,7 @@ namespace {
 class CListFollower : public QObject
 {
 public:
-    CListFollower(QWidget *lpToast, QWidget *lpList)
+    CListFollower(CQToast *lpToast, QWidget *lpList)
         : QObject(lpToast)
         , m_lpToast(lpToast)
         , m_lpList(lpList)
@@ -49,8 +52,11 @@ public:
 
     void place() const
     {
-        if (m_lpList)
-            m_lpToast->move(nearBottom(m_lpList, m_lpToast->size()));
+        if (!m_lpList)
+            return;
+        // Clear of the list's edges by as much as it stands above its bottom.
+        m_lpToast->setWidthLimit(m_lpList->width() - 2 * kFromEdge);
+        m_lpToast->move(nearBottom(m_lpList, m_lpToast->size()));
     }
 
 protected:
@@ -62,7 +68,7 @@ protected:
     }
 
 private:
-    QWidget *m_lpToast;
+    CQToast *m_lpToast;
     QPointer<QWidget> m_lpList;
 };
 } // namespace

@@ -20,7 +20,8 @@ QRect busyRing(const QWidget *lpList);
 
 // A toast with lpParent as parent, one line per text, warning or success style,
 // placed over lpList and shown for 2000 ms without fading; it deletes itself.
-// It stays over lpList while the window moves or changes size.
+// It stays over lpList while the window moves or changes size, and within its
+// width: a line too long for it (a long folder's path) is cut in the middle.
 void showToast(QWidget *lpParent, QWidget *lpList, const QStringList &stLines, bool blWarning);
 
 } // namespace OverFileList

@@ -56,13 +56,44 @@ void CQToast::addMessage(const QString &szText)
     const QSize stOldHint = m_ui->divText->sizeHint();
     auto *lpLabel = new QLabel(szText, m_ui->divText);
     m_ui->divText->layout()->addWidget(lpLabel);
+    m_messages << szText;
+    fitLines();
     const QSize stNewHint = m_ui->divText->sizeHint();
-    QSize stSize(sizeHint().width(), stOldSize.height());
+    QSize stSize(qMin(sizeHint().width(), m_nWidthLimit), stOldSize.height());
     if (stOldHint.height() > 0)
         stSize.setHeight(stOldSize.height() + (stNewHint.height() - stOldHint.height()));
     if (stSize.height() < kMinimumHeight)
         stSize.setHeight(kMinimumHeight);
     resize(stSize);
+}
+
+void CQToast::setWidthLimit(int nWidth)
+{
+    m_nWidthLimit = nWidth;
+    fitLines();
+    resize(qMin(sizeHint().width(), m_nWidthLimit), height());
+}
+
+void CQToast::fitLines()
+{
+    refreshLayouts();
+    const QList<QLabel *> stLabels = m_ui->divText->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    // The icon and the margins beside the lines take their part of the limit.
+    const int nRoom = m_nWidthLimit - (sizeHint().width() - m_ui->divText->sizeHint().width());
+    for (int i = 0; i < stLabels.size() && i < m_messages.size(); ++i) {
+        stLabels.at(i)->ensurePolished();
+        stLabels.at(i)->setText(stLabels.at(i)->fontMetrics().elidedText(m_messages.at(i), Qt::ElideMiddle, nRoom));
+    }
+    refreshLayouts();
+}
+
+void CQToast::refreshLayouts()
+{
+    // The size hints and the smallest size up to the toast follow its lines
+    // now, not once the layouts' own turn in the event loop comes.
+    for (QWidget *lpWidget = m_ui->divText; lpWidget != this; lpWidget = lpWidget->parentWidget())
+        lpWidget->updateGeometry();
+    layout()->activate();
 }
 
 void CQToast::showToast(int nMilliseconds, bool blFade)

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 class QPropertyAnimation;
@@ -12,7 +13,9 @@ class CQToastClass;
 }
 
 // Short-lived message box that closes (and deletes) itself after a while:
-// an icon on the left, one line per message on the right.
+// an icon on the left, one line per message on the right. Given a width
+// limit, it keeps within it: a longer line is cut in the middle, so that a
+// folder's path keeps its start and its last part.
 class CQToast : public QWidget
 {
     Q_OBJECT
@@ -23,6 +26,8 @@ public:
     ~CQToast() override;
 
     void addMessage(const QString &szText);
+    // The widest the toast may be; the lines are cut again from their whole texts.
+    void setWidthLimit(int nWidth);
     void showToast(int nMilliseconds, bool blFade);
     void showText(const QString &szText, int nMilliseconds, bool blFade);
 
@@ -43,7 +48,13 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Each line cut to the room the width limit leaves, and the width fitted to them.
+    void fitLines();
+    void refreshLayouts();
+
     Ui::CQToastClass *m_ui;
+    QStringList m_messages;
+    int m_nWidthLimit = QWIDGETSIZE_MAX;
     QTimer *m_lpCloseTimer;
     double m_dAlpha = 1.0;
     QPointer<QPropertyAnimation> m_lpFade;

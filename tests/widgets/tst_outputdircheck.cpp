@@ -2,6 +2,7 @@
 #include "support/CFakeVolumeInfo.h"
 #include "support/CStuckVolumes.h"
 #include "support/FuseMount.h"
+#include "support/Shots.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
 #include "AppLocale.h"
@@ -19,6 +20,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QStorageInfo>
@@ -48,6 +52,8 @@ private slots:
     void keptWithoutDialog();
     void forms_data();
     void forms();
+    void longPathShownWhole_data();
+    void longPathShownWhole();
     void missingFolderLeftToTheRun_data();
     void missingFolderLeftToTheRun();
     void checkedSubFolderGoesWithTheUndo_data();
@@ -80,6 +86,8 @@ private:
     // "close", "esc") and records what it showed.
     void answerNextDialog(const QString &szButton);
     QString path(const QString &szName) const { return m_dir->path() + QLatin1Char('/') + szName; }
+    // A folder made on a disk that has a byte less than 100 MiB free.
+    QString folderShortOfRoom();
     // The check's answer, awaited as the window awaits it: with its event loop
     // turning; "no answer" when none came.
     QString checkNow(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix);
@@ -116,6 +124,14 @@ void TestOutputDirCheck::cleanup()
     m_dir.reset();
 }
 
+QString TestOutputDirCheck::folderShortOfRoom()
+{
+    const QString szFolder = path(QStringLiteral("short/out"));
+    QDir().mkpath(szFolder);
+    m_volumes->addVolume(path(QStringLiteral("short")), DriveFixed, kMiB100 - 1);
+    return szFolder;
+}
+
 QString TestOutputDirCheck::checkNow(const QString &szDir, quint64 nMinFreeBytes, const QString &szSuffix)
 {
     auto lpAnswer = std::make_shared<std::optional<QString>>();
@@ -136,7 +152,8 @@ void TestOutputDirCheck::answerNextDialog(const QString &szButton)
         lpTimer->deleteLater();
         m_seen.shown = true;
         m_seen.title = lpDialog->findChild<QLabel *>(QStringLiteral("labelTitle"))->text();
-        m_seen.text = lpDialog->findChild<QLabel *>(QStringLiteral("labelText"))->text();
+        // Across its lines.
+        m_seen.text = lpDialog->findChild<QLabel *>(QStringLiteral("labelText"))->text().remove(QLatin1Char('\n'));
         m_seen.left = lpDialog->findChild<QPushButton *>(QStringLiteral("btnLeft"))->text();
         m_seen.right = lpDialog->findChild<QPushButton *>(QStringLiteral("btnRight"))->text();
         if (szButton == QLatin1String("esc"))
@@ -217,9 +234,7 @@ void TestOutputDirCheck::forms()
     QFETCH(QString, right);
     QFETCH(QString, result);
 
-    const QString szGiven = path(QStringLiteral("short/out"));
-    QDir().mkpath(szGiven);
-    m_volumes->addVolume(path(QStringLiteral("short")), DriveFixed, kMiB100 - 1);
+    const QString szGiven = folderShortOfRoom();
     const QString szRoot = path(QStringLiteral("big/"));
     QDir().mkpath(szRoot);
     if (candidate)
@@ -241,6 +256,87 @@ void TestOutputDirCheck::forms()
     QCOMPARE(szResult, szExpected);
     QCOMPARE(m_registry->count(), 0);
     QVERIFY(!QFileInfo::exists(szGiven + QLatin1Char('/') + outputProbeFileName()));
+}
+
+void TestOutputDirCheck::longPathShownWhole_data()
+{
+    QTest::addColumn<QString>("root"); // the recommended place
+    // Shown whole, else cut in the middle with the whole in the tool tip.
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("designed"); // at the form's designed size
+    QTest::newRow("short") << "/data/" << true << true;
+    QStringList stDeep;
+    for (int i = 0; i < 8; ++i)
+        stDeep << QStringLiteral("第%1层的一个相当长的文件夹名字_level_%1").arg(i);
+    QTest::newRow("long") << QStringLiteral("/media/user/") + stDeep.join(QLatin1Char('/')) + QLatin1Char('/') << true << false;
+    const QString szLongName = QStringLiteral("批量").repeated(10) + QStringLiteral("x").repeated(180);
+    QTest::newRow("long name, no separator") << QStringLiteral("/mnt/") + szLongName + QLatin1Char('/') << true << false;
+    QTest::newRow("too long for the screen") << QStringLiteral("/mnt/") + (szLongName + QLatin1Char('/')).repeated(16)
+                                             << false << false;
+}
+
+void TestOutputDirCheck::longPathShownWhole()
+{
+    QFETCH(QString, root);
+    QFETCH(bool, whole);
+    QFETCH(bool, designed);
+    const QString szGiven = folderShortOfRoom();
+    m_volumes->addVolume(root, DriveFixed, 5 * kMiB100);
+    const QString szText = QStringLiteral("输出目录剩余空间不足，继续处理可能导致部分任务失败，推荐导出至") + root;
+    const QSize stDesigned = CQDlgDiskCheck().size();
+
+    // Looked at once it is on the screen, then answered.
+    QString szProblem = QStringLiteral("no dialog");
+    QTimer stWatch;
+    stWatch.setInterval(5);
+    connect(&stWatch, &QTimer::timeout, this, [&] {
+        auto *lpDialog = qobject_cast<CQDlgDiskCheck *>(QApplication::activeModalWidget());
+        if (!lpDialog || !lpDialog->windowHandle() || !lpDialog->windowHandle()->isExposed())
+            return;
+        stWatch.stop();
+        const auto *lpLabel = lpDialog->findChild<QLabel *>(QStringLiteral("labelText"));
+        const auto *lpArea = lpDialog->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        // Read across its lines.
+        const QString szShown = lpLabel->text().remove(QLatin1Char('\n'));
+        const int nCut = szShown.indexOf(QChar(0x2026));
+        QStringList stProblems;
+        if (whole && szShown != szText)
+            stProblems << QStringLiteral("text shown: %1").arg(szShown);
+        if (!whole && (lpLabel->toolTip() != szText || nCut < 0 || !szText.startsWith(szShown.left(nCut))
+                       || !szText.endsWith(szShown.mid(nCut + 1))))
+            stProblems << QStringLiteral("cut text %1, tool tip %2").arg(szShown, lpLabel->toolTip());
+        // Nothing of it out of sight, to be scrolled to.
+        if (lpArea->horizontalScrollBar()->maximum() > 0 || lpArea->verticalScrollBar()->maximum() > 0)
+            stProblems << QStringLiteral("text scrolls: %1 x %2 in %3 x %4")
+                              .arg(lpLabel->width())
+                              .arg(lpLabel->height())
+                              .arg(lpArea->viewport()->width())
+                              .arg(lpArea->viewport()->height());
+        const QRect stScreen = lpDialog->screen()->availableGeometry();
+        if (!stScreen.contains(lpDialog->frameGeometry()))
+            stProblems << QStringLiteral("dialog at %1,%2 %3 x %4 beyond the screen")
+                              .arg(lpDialog->x())
+                              .arg(lpDialog->y())
+                              .arg(lpDialog->width())
+                              .arg(lpDialog->height());
+        if ((lpDialog->size() == stDesigned) != designed)
+            stProblems << QStringLiteral("form at %1 x %2").arg(lpDialog->width()).arg(lpDialog->height());
+        const QRect stText(lpArea->mapTo(lpDialog, QPoint(0, 0)), lpArea->size());
+        for (const char *szButton : {"btnLeft", "btnRight"}) {
+            const auto *lpButton = lpDialog->findChild<QPushButton *>(QLatin1String(szButton));
+            const QRect stButton(lpButton->mapTo(lpDialog, QPoint(0, 0)), lpButton->size());
+            if (!lpButton->isVisible() || !lpDialog->rect().contains(stButton) || stButton.top() < stText.bottom() + 12)
+                stProblems << QStringLiteral("button %1 crowded or off").arg(QLatin1String(szButton));
+        }
+        const QString szTag = QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        if (!lpDialog->grab().save(QDir(shotsDir(QStringLiteral("diskcheck"))).filePath(szTag + QStringLiteral(".png"))))
+            stProblems << QStringLiteral("no picture");
+        szProblem = stProblems.join(QStringLiteral("; "));
+        lpDialog->findChild<QPushButton *>(QStringLiteral("btnRight"))->click();
+    });
+    stWatch.start();
+    QCOMPARE(checkNow(szGiven, kMiB100, QString()), root);
+    QCOMPARE(szProblem, QString());
 }
 
 void TestOutputDirCheck::missingFolderLeftToTheRun_data()
