@@ -171,6 +171,11 @@ void CClashForecast::addFolderEntries(const QString &szFolder)
 {
     QList<CDirEntry> stEntries;
     fileSystem().listDir(szFolder, stEntries);
+    addFolderEntries(szFolder, std::move(stEntries));
+}
+
+void CClashForecast::addFolderEntries(const QString &szFolder, QList<CDirEntry> stEntries)
+{
     if (stEntries.isEmpty())
         return;
     // Hashed by name in the folder's own hash, not by joined paths: a rename in
