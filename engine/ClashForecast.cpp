@@ -212,6 +212,10 @@ bool CClashForecast::mayClash()
         if (!stTargets.insert(nHash))
             return true;
     }
+    // Every row stays where it is, as after a run: no listed entry can be met,
+    // and the set of them, as large as every folder listed, is not made.
+    if (m_foreignHashes.isEmpty())
+        return false;
     CHashSet stListed(m_listedHashes.size());
     for (const quint64 nHash : qAsConst(m_listedHashes))
         stListed.insert(nHash);
