@@ -171,6 +171,11 @@ void CClashForecast::addFolderEntries(const QString &szFolder)
 {
     QList<CDirEntry> stEntries;
     fileSystem().listDir(szFolder, stEntries);
+    addFolderEntries(szFolder, std::move(stEntries));
+}
+
+void CClashForecast::addFolderEntries(const QString &szFolder, QList<CDirEntry> stEntries)
+{
     if (stEntries.isEmpty())
         return;
     // Hashed by name in the folder's own hash, not by joined paths: a rename in
@@ -207,6 +212,10 @@ bool CClashForecast::mayClash()
         if (!stTargets.insert(nHash))
             return true;
     }
+    // Every row stays where it is, as after a run: no listed entry can be met,
+    // and the set of them, as large as every folder listed, is not made.
+    if (m_foreignHashes.isEmpty())
+        return false;
     CHashSet stListed(m_listedHashes.size());
     for (const quint64 nHash : qAsConst(m_listedHashes))
         stListed.insert(nHash);

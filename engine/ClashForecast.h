@@ -43,6 +43,9 @@ public:
     // folder once: its entries are kept by name and joined to the folder only
     // when some target may clash.
     void addFolderEntries(const QString &szFolder);
+    // The same read in pieces (IDirStream), each piece given as it is read: a
+    // folder of many entries is listed a step at a time.
+    void addFolderEntries(const QString &szFolder, QList<CDirEntry> stPiece);
     // Every row's target before the first row (the arguments of row()), optional:
     // when no target can meet another or a listed path, every row is free and
     // row() skips its work. Given for some rows, it must be given for all.
@@ -92,6 +95,7 @@ private:
     bool m_allFree = false;
     // Kept until the first row, and put in m_taken only when some target may clash.
     QVector<QString> m_listed;
+    // A folder's entries, or a piece of them.
     struct FolderEntries
     {
         QString folder;

@@ -4,6 +4,7 @@
 #include "CQFileTableApplier.h"
 #include "ClashForecast.h"
 #include "ClashNames.h"
+#include "FileSystem.h"
 #include "FileTableLayout.h"
 #include "NameLimits.h"
 #include "OperParamStore.h"
@@ -62,6 +63,8 @@ int CNextRunSteps::advance(int nRows)
         m_phase = EmPhase::Done;
         return 0;
     }
+    if (m_listing)
+        return listPiece(nRows);
     const int nCount = m_phase == EmPhase::ReadRows ? m_table.proxy()->rowCount()
                        : m_phase == EmPhase::AddTargets ? m_rows.size()
                                                         : m_shown.size();
@@ -119,21 +122,18 @@ int CNextRunSteps::addTargets(int nTo)
         const CJobSettings stSettings = m_table.jobSettings();
         m_output = stSettings.foreseenOutputFolder(stRec.saveToDir);
         m_forecast.reset(new CClashForecast(stRec.saveAsType, stSettings.autoRename, m_rows.size()));
-        if (stRec.saveAsType != EmSaveAsType::InPlace)
-            m_forecast->addFolderEntries(m_output);
         m_shown.reserve(m_rows.size());
+        if (stRec.saveAsType != EmSaveAsType::InPlace) {
+            beginListing(m_output);
+            return m_next;
+        }
     }
     // The rows with a new name to show: an entry, a new-name and a status cell.
     for (int i = m_next; i < nTo; ++i) {
         const NextRunRows::Row &stRow = m_rows.at(i);
-        // A folder's listing is a step's worth of work: it begins a step of its
-        // own, with its first row alone beside it.
         if (stRec.saveAsType == EmSaveAsType::InPlace && stRow.info && isUnlisted(stRow.info->absolutePath)) {
-            if (i > m_next)
-                return i;
-            m_listedFolders.insert(stRow.info->absolutePath);
-            m_forecast->addFolderEntries(stRow.info->absolutePath);
-            nTo = i + 1;
+            beginListing(stRow.info->absolutePath);
+            return i;
         }
         m_forecast->addListed(stRow.path);
         const QStandardItem *lpNewName = stModel.item(stRow.model, Rename::NewName);
@@ -157,6 +157,25 @@ int CNextRunSteps::addTargets(int nTo)
         m_forecast->addTarget(stRow.info->absoluteFilePath, folderOf(*stRow.info), stRow.info->newName);
     }
     return nTo;
+}
+
+void CNextRunSteps::beginListing(const QString &szFolder)
+{
+    m_listedFolders.insert(szFolder);
+    m_listingFolder = szFolder;
+    // One that cannot be opened adds nothing. Entries another program adds or
+    // removes meanwhile may be read or not, as in a listing read at once.
+    fileSystem().openDirStream(szFolder, m_listing);
+}
+
+int CNextRunSteps::listPiece(int nEntries)
+{
+    QList<CDirEntry> stPiece;
+    if (!m_listing->read(nEntries, stPiece))
+        m_listing.reset();
+    const int nRead = stPiece.size();
+    m_forecast->addFolderEntries(m_listingFolder, std::move(stPiece));
+    return nRead;
 }
 
 bool CNextRunSteps::isUnlisted(const QString &szFolder)

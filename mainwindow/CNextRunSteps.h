@@ -11,6 +11,7 @@
 
 class CClashForecast;
 class CFileTable;
+class IDirStream;
 
 // The work of NextRunRows::show() in steps of rows (CRowSteps), so that a
 // table of 100,000 rows keeps the window's event loop turning: the listed rows
@@ -18,6 +19,13 @@ class CFileTable;
 // read on the way), then each row's cells are foreseen in view order and
 // written. Between two steps nothing may change the table's rows or record
 // (the window stays locked until the last step, as after a run).
+//
+// A folder the forecast lists (the output folder, each folder of a rename in
+// place) is read in pieces too, an entry counted as a row, before any further
+// row: one open listing read a step at a time (IDirStream) rather than on a
+// worker, so that no step waits on another thread, nor polls it, and the
+// listing shares nothing across threads; a folder of 100,000 entries takes a
+// hundred steps, as a table of as many rows does.
 class CNextRunSteps
 {
 public:
@@ -40,11 +48,16 @@ private:
     enum class EmPhase { ReadRows, AddTargets, Foresee, Done };
 
     void readRows(int nTo);
-    // Up to nTo, or up to a row whose folder is to be listed (before it, or just
-    // past it when the step began there); the row it stopped before.
+    // Up to nTo, or up to a row whose folder is to be listed, its listing
+    // begun; the row it stopped before.
     int addTargets(int nTo);
+    // The entries of szFolder to come before any further row, in pieces.
+    void beginListing(const QString &szFolder);
+    // Up to nEntries more of them for the forecast; the entries read.
+    int listPiece(int nEntries);
     void foresee(int nTo);
-    // The current phase, up to nRows rows further; gives the rows done.
+    // The listing under way, else the current phase, up to nRows rows (or
+    // entries) further; gives the rows (or entries) done.
     int advance(int nRows);
     const QString &folderOf(const FileInfo &stInfo) const;
     // Whether the forecast still lacks the entries of szFolder, the folder of a
@@ -72,6 +85,8 @@ private:
     std::unique_ptr<CClashForecast> m_forecast;
     QString m_output;
     QSet<QString> m_listedFolders;
+    std::unique_ptr<IDirStream> m_listing; // of m_listingFolder, read until its end
+    QString m_listingFolder;
     QString m_lastFolder; // of the last row asked about
     CFileRowBatch m_writes;
 };

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -654,9 +655,67 @@ int CLinuxFileSystem::bytesDigest(const QString &szPath, CBytesDigest &stDigest,
     return nCode;
 }
 
+namespace {
+
+class CLinuxDirStream : public IDirStream
+{
+public:
+    explicit CLinuxDirStream(DIR *lpDir)
+        : m_dir(lpDir)
+    {
+    }
+    ~CLinuxDirStream() override { ::closedir(m_dir); }
+
+    bool read(int nMost, QList<CDirEntry> &stEntries) override
+    {
+        for (int nRead = 0; nRead < nMost && !m_ended; ++nRead) {
+            errno = 0;
+            const struct dirent *lpEntry = ::readdir(m_dir);
+            if (!lpEntry) {
+                m_code = errno ? lastCode() : WinError::Success;
+                m_ended = true;
+                break;
+            }
+            const char *szName = lpEntry->d_name;
+            if (std::strcmp(szName, ".") == 0 || std::strcmp(szName, "..") == 0)
+                continue;
+            CDirEntry entry;
+            entry.name = QFile::decodeName(szName);
+            // Only a name read with a replacement character can have failed to decode.
+            if (entry.name.contains(QChar::ReplacementCharacter))
+                entry.undecodable = encode(entry.name) != szName;
+            entry.kind = kindOfDirEntry(::dirfd(m_dir), *lpEntry);
+            // One that vanished meanwhile is left out.
+            if (entry.kind != EmEntryKind::None)
+                stEntries.append(entry);
+        }
+        return !m_ended;
+    }
+    int code() const override { return m_code; }
+
+private:
+    DIR *m_dir;
+    int m_code = WinError::Success;
+    bool m_ended = false;
+};
+
+} // namespace
+
 int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
 {
     stEntries.clear();
+    std::unique_ptr<IDirStream> lpStream;
+    const int nCode = CLinuxFileSystem::openDirStream(szPath, lpStream);
+    if (!lpStream)
+        return nCode;
+    while (lpStream->read(INT_MAX, stEntries)) {
+    }
+    return lpStream->code();
+}
+
+int CLinuxFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream)
+{
+    lpStream.reset();
     const Path szFolder = encode(szPath);
     // O_NOFOLLOW: a link in place of the folder is not walked into.
     const int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -668,29 +727,8 @@ int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries
         ::close(fd);
         return nCode;
     }
-    int nCode = WinError::Success;
-    for (;;) {
-        errno = 0;
-        const struct dirent *lpEntry = ::readdir(lpDir);
-        if (!lpEntry) {
-            nCode = errno ? lastCode() : WinError::Success;
-            break;
-        }
-        const char *szName = lpEntry->d_name;
-        if (std::strcmp(szName, ".") == 0 || std::strcmp(szName, "..") == 0)
-            continue;
-        CDirEntry entry;
-        entry.name = QFile::decodeName(szName);
-        // Only a name read with a replacement character can have failed to decode.
-        if (entry.name.contains(QChar::ReplacementCharacter))
-            entry.undecodable = encode(entry.name) != szName;
-        entry.kind = kindOfDirEntry(fd, *lpEntry);
-        // One that vanished meanwhile is left out.
-        if (entry.kind != EmEntryKind::None)
-            stEntries.append(entry);
-    }
-    ::closedir(lpDir);
-    return nCode;
+    lpStream = std::make_unique<CLinuxDirStream>(lpDir);
+    return WinError::Success;
 }
 
 int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)

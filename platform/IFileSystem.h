@@ -23,6 +23,19 @@ struct CDirEntry
     bool undecodable = false;
 };
 
+// One listing of a folder read a piece at a time (IFileSystem::openDirStream),
+// the folder held open from the first piece to the last: a folder of any size
+// is listed between other work. Closed when it goes.
+class IDirStream
+{
+public:
+    virtual ~IDirStream() = default;
+    // Up to nMost more entries, as listDir gives them, appended to stEntries;
+    // false once the listing has ended (code() tells whether it ended early).
+    virtual bool read(int nMost, QList<CDirEntry> &stEntries) = 0;
+    virtual int code() const = 0;
+};
+
 // The part of an entry's times below the millisecond, in nanoseconds (0 to 999999),
 // which a QDateTime does not hold: with it, times read are written back exactly.
 struct CSubMillis
@@ -162,6 +175,8 @@ public:
                             const std::function<bool()> &fnKeepGoing = {}) = 0;
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
+    // The same listing in pieces: lpStream is left null when the folder cannot be opened.
+    virtual int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) = 0;
     // The target text of a link, and making a new link (183 when the path is taken).
     // lpMade, when given, gets the new link's identity as madeEntryId gives it,
     // read through the link itself, opened through the same parent right after it

@@ -1,9 +1,12 @@
 #include "CFileTable.h"
+#include "CQFileTableView.h"
 #include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/CFakeFileSystem.h"
 #include "support/FormTestSupport.h"
+#include "support/PaintedCells.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
@@ -12,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -40,12 +44,15 @@ private slots:
     void keysTypedQuicklyShowOnlyTheLatestRule();
     void addedRowsShownInStepsWhileLocked();
     void undoneRowsShownInStepsWhileLocked();
+    void foldersListedInStepsForTheClashes();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     template <typename T> T *widget(const char *szName) const { return m_fixture->requiredWidget<T>(szName); }
     // Writes kFiles files "photo_001.txt"... and adds them with the add button.
     QStringList addPhotos();
+    // Writes stPaths, each holding its name, and adds them with the add button.
+    bool addFiles(const QStringList &stPaths);
     void waitForRows();
     // Clicks lpEdit and types szText through the X server.
     void typeInto(QLineEdit *lpEdit, const QString &szText);
@@ -139,21 +146,25 @@ void TestSteppedRows::cleanup()
 QStringList TestSteppedRows::addPhotos()
 {
     QStringList stPaths;
-    for (const QString &szName : photoNames(QStringLiteral("photo"))) {
+    for (const QString &szName : photoNames(QStringLiteral("photo")))
         stPaths << m_dir->filePath(szName);
-        if (!TestFiles::write(stPaths.last(), szName.toUtf8()))
-            return {};
+    return addFiles(stPaths) ? stPaths : QStringList();
+}
+
+bool TestSteppedRows::addFiles(const QStringList &stPaths)
+{
+    for (const QString &szPath : stPaths) {
+        if (!TestFiles::write(szPath, QFileInfo(szPath).fileName().toUtf8()))
+            return false;
     }
     m_fixture->pickerAnswers.enqueue(stPaths);
     window()->activateWindow();
     if (!QTest::qWaitFor([this] { return window()->isActiveWindow(); }))
-        return {};
+        return false;
     auto *lpButton = widget<QPushButton>("btnDragFile");
     if (!lpButton->isVisible())
         lpButton = widget<QPushButton>("btnAddFile");
-    if (!XInput::clickWidget(lpButton))
-        return {};
-    return stPaths;
+    return XInput::clickWidget(lpButton);
 }
 
 void TestSteppedRows::waitForRows()
@@ -295,6 +306,54 @@ void TestSteppedRows::undoneRowsShownInStepsWhileLocked()
     QVERIFY(!blUnlockedEarly);
     const CRecordLock locker(renameFileParam());
     QCOMPARE(QSet<QString>::fromList(renameFileParam().files.keys()), QSet<QString>::fromList(stPaths));
+}
+
+// Rows in two folders renamed in place, 查找 photo 替换为 pic. The second
+// folder holds many files of the user's beside its rows, pic_012.txt among
+// them: it is listed a few entries a step, over many turns, and its row
+// photo_012 alone shows the clash. The first folder's pic_013.txt is no clash
+// for the second folder's photo_013.
+void TestSteppedRows::foldersListedInStepsForTheClashes()
+{
+    constexpr int kOthers = 800;
+    QStringList stOthers{QStringLiteral("a/pic_013.txt=a"), QStringLiteral("b/pic_012.txt=b")};
+    for (int i = 0; i < kOthers; ++i)
+        stOthers << QStringLiteral("b/other_%1.txt=o").arg(i, 3, 10, QLatin1Char('0'));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), stOthers));
+    QStringList stListed;
+    for (int i = 1; i <= 16; ++i)
+        stListed << m_dir->filePath((i <= 8 ? QStringLiteral("a/") : QStringLiteral("b/"))
+                                    + photoName(QStringLiteral("photo"), i));
+    CFakeFileSystem stDisk;
+    QVERIFY(addFiles(stListed));
+    waitForRows();
+    typeFind(QStringLiteral("photo"));
+    waitForRows();
+
+    // The turns in which a piece of the second folder's listing was read.
+    const QString szRead = QStringLiteral("readDirStream ") + m_dir->filePath(QStringLiteral("b"));
+    stDisk.clearCalls();
+    int nReadingTurns = 0;
+    int nReads = 0;
+    const CTurnWatch stWatch([&] {
+        const int nNow = stDisk.calls().count(szRead);
+        if (nNow > nReads)
+            ++nReadingTurns;
+        nReads = nNow;
+    });
+    typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic"));
+    QTRY_COMPARE(widget<QLineEdit>("editBaseNameReplace")->text(), QStringLiteral("pic"));
+    waitForRows();
+
+    QVERIFY2(nReadingTurns >= kOthers / kRowsPerStep / 2, qPrintable(QString::number(nReadingTurns)));
+    const QString szTaken = m_dir->filePath(QStringLiteral("b/photo_012.txt"));
+    const QAbstractItemModel &stRows = *window()->proxyModel(BusinessRenameFile);
+    QCOMPARE(stRows.rowCount(), stListed.size());
+    for (int i = 0; i < stRows.rowCount(); ++i) {
+        const QString szPath = stRows.index(i, Rename::OldName).data(PathRole).toString();
+        QCOMPARE(paintedText(*window()->currentFileView(), i, Rename::Status),
+                 szPath == szTaken ? QString::fromUtf8("文件已存在") : QString::fromUtf8("待处理"));
+    }
 }
 
 VELMO_FORM_TEST_MAIN(TestSteppedRows)

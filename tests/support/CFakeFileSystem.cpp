@@ -213,6 +213,51 @@ int CFakeFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
         ? nCode : below().listDir(szPath, stEntries);
 }
 
+namespace {
+
+// A listing whose pieces the fake records; read from the real one.
+class CFakeDirStream : public IDirStream
+{
+public:
+    CFakeDirStream(std::function<void()> fnRead, std::unique_ptr<IDirStream> lpStream)
+        : m_noteRead(std::move(fnRead))
+        , m_stream(std::move(lpStream))
+    {
+    }
+
+    bool read(int nMost, QList<CDirEntry> &stEntries) override
+    {
+        m_noteRead();
+        return m_stream->read(nMost, stEntries);
+    }
+    int code() const override { return m_stream->code(); }
+
+private:
+    std::function<void()> m_noteRead;
+    std::unique_ptr<IDirStream> m_stream;
+};
+
+} // namespace
+
+int CFakeFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream)
+{
+    lpStream.reset();
+    int nCode = 0;
+    if (answer(QStringLiteral("openDirStream"), szPath, QString(), nCode))
+        return nCode;
+    std::unique_ptr<IDirStream> lpReal;
+    nCode = below().openDirStream(szPath, lpReal);
+    if (lpReal) {
+        lpStream = std::make_unique<CFakeDirStream>(
+            [this, szPath] {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_stCalls << QStringLiteral("readDirStream ") + szPath;
+            },
+            std::move(lpReal));
+    }
+    return nCode;
+}
+
 int CFakeFileSystem::readLink(const QString &szPath, QString &szTarget)
 {
     int nCode = 0;

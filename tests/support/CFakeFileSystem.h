@@ -55,6 +55,8 @@ public:
     int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                     const std::function<bool()> &fnKeepGoing = {}) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
+    // Each piece read is recorded as "readDirStream path".
+    int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;
