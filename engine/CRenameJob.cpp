@@ -255,6 +255,8 @@ void CRenameJob::runRow(int nViewRow)
         CEntryStatus stNow;
         if (m_mode == EmSaveAsType::Move && !info.isDir && fileSystem().entryStatus(szPath, stNow) == WinError::Success)
             info.mode = stNow.mode;
+        if (m_mode == EmSaveAsType::Move)
+            noteLeftFolder(info.absolutePath);
         outcome = attemptFirst(info, szPath, szTarget);
         if (WinError::isTargetTaken(outcome.code) && m_autoRename)
             outcome = retryRenumbered(info, szPath, szTarget);
@@ -286,6 +288,18 @@ void CRenameJob::runRow(int nViewRow)
     m_context.batcher.endRow();
 }
 
+void CRenameJob::noteLeftFolder(const QString &szFolder)
+{
+    // Read before the entry leaves it: a folder put under its name later is never
+    // recorded as the one it left. Its generation, where the disk gives one, tells
+    // a folder made anew on the freed inode.
+    if (m_leftFolders.contains(szFolder))
+        return;
+    CEntryId id;
+    fileSystem().madeEntryId(szFolder, id);
+    m_leftFolders.insert(szFolder, std::make_shared<const CEntryId>(id));
+}
+
 void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget)
 {
     // The batch item is the record as it was, with what the undo needs to touch
@@ -299,6 +313,8 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
         stItem.madeInFolder = m_outputId;
         stItem.madeFolders = m_outputMade;
     }
+    if (m_mode == EmSaveAsType::Move)
+        stItem.leftFolder = m_leftFolders.value(stItem.absolutePath);
     // A copy leaves the listed entry as it was. It is known by what the copy read
     // from it while making it: one put in its place at once is never taken for it.
     if (m_mode == EmSaveAsType::Copy) {

@@ -58,6 +58,8 @@ private:
     Outcome outputFailure() const;
     // Removes the folders this run made again when nothing went into them.
     void dropUnusedOutputFolder();
+    // Reads, once per folder, the source folder szFolder a move takes entries from.
+    void noteLeftFolder(const QString &szFolder);
     // Record bookkeeping of a row that succeeded; stInfo is used up.
     void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
 
@@ -85,6 +87,8 @@ private:
     CEntryId m_outputId;
     CMadeEntries m_madeInside;
     CEntryId m_madeCopy; // what the last file copy made
+    // The folders a move took entries from, as read before the first left each.
+    QHash<QString, std::shared_ptr<const CEntryId>> m_leftFolders;
     CUndecodablePaths m_undecodable;
     CNameLimits m_limits;
 };

@@ -185,7 +185,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)
         return fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
-    const int nBack = anchorWayBack(stInfo.absolutePath);
+    const int nBack = anchorWayBack(stInfo.absolutePath, stInfo.leftFolder ? *stInfo.leftFolder : CEntryId());
     if (nBack != WinError::Success)
         return nBack;
     const int nMoved = fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
@@ -205,19 +205,20 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     return nMoved;
 }
 
-int CRenameUndoJob::anchorWayBack(const QString &szFolder)
+int CRenameUndoJob::anchorWayBack(const QString &szFolder, const CEntryId &stLeft)
 {
     if (m_wayBack.isAnchored() && m_wayBack.folder() == szFolder)
         return WinError::Success;
     m_wayBack.release();
     // The folder the entry left may be gone, or another member of a shared folder
     // may have put a link or a folder of theirs under its name: the entry goes
-    // back only into a folder of this user's, and in through a hold on it.
+    // back only into a folder of this user's, or into the very folder it left
+    // (a team folder a colleague owns), and in through a hold on it.
     IFileSystem &fs = fileSystem();
     CHeldFolder held;
     int nCode = fs.makePath(szFolder);
-    if (nCode == WinError::Success)
-        nCode = fs.holdOwnFolder(szFolder, held);
+    if (nCode == WinError::Success || (nCode == WinError::AlreadyExists && !stLeft.isNull()))
+        nCode = fs.holdOwnFolder(szFolder, held, stLeft);
     if (nCode == WinError::Success)
         nCode = m_wayBack.anchor(szFolder, held);
     return nCode == WinError::AlreadyExists ? kForeignFolder : nCode;

@@ -34,9 +34,10 @@ private:
     // the failure code of an entry reached through it.
     int outputFolderProof(const QString &szFolder, const CEntryId &stMade);
     // Makes (IFileSystem::makePath) or takes the folder szFolder a moved entry goes
-    // back into, only as a folder of this user's, and anchors it for the move: 0,
+    // back into, only as a folder of this user's or, there already, as the folder
+    // it left (stLeft, proven by its numbers), and anchors it for the move: 0,
     // kForeignFolder where it is another user's or a link, else the failure code.
-    int anchorWayBack(const QString &szFolder);
+    int anchorWayBack(const QString &szFolder, const CEntryId &stLeft);
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;

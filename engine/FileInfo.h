@@ -11,6 +11,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <memory>
+
 // Record of one listed file or folder. A plain value type.
 struct FileInfo
 {
@@ -47,6 +49,12 @@ struct FileInfo
     // Of a time change, madeEntry is the entry it wrote the times to (a link's target).
     CEntryId madeEntry;
     CEntryId madeInFolder;
+    // Of a move, the folder the entry left (as madeEntryId read it just before):
+    // its undo puts the entry back into it even where it is another user's (a
+    // team folder), while its numbers prove it that folder. One identity for
+    // all the entries of a folder, shared: a row costs a pointer, not an identity.
+    // Null where unknown.
+    std::shared_ptr<const CEntryId> leftFolder;
     // The output folder and those above it, as far as the program made them and
     // holds them: the undo removes them again once empty. Empty: none made.
     CMadeFolders madeFolders;

@@ -242,7 +242,7 @@ int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
     return WinError::Success;
 }
 
-int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld)
+int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen)
 {
     stHeld = CHeldFolder();
     int nCode = WinError::Success;
@@ -251,7 +251,10 @@ int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld)
         return errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : nCode;
     // Looked at through the hold: the folder held is the one judged.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+    CEntryId idNow;
+    const bool blOwn = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+    if (!blOwn && (stThen.isNull() || madeEntryIdOfOpen(fd, idNow) != WinError::Success
+                   || !idNow.provenByNumbers(stThen))) {
         ::close(fd);
         return WinError::AlreadyExists;
     }

@@ -141,6 +141,13 @@ struct CEntryId
     // then read (at the disk's clock's tick), else Unproven, as a file written to
     // since cannot be told from another put there.
     EmProof provenAs(const CEntryId &stThen) const;
+    // Whether this entry, read now, is the one stThen was read of by numbers alone
+    // (provenAs): only on a disk whose numbers last. Where they do not, any folder
+    // of the same kind passes provenAs, so nothing proves one there.
+    bool provenByNumbers(const CEntryId &stThen) const
+    {
+        return !stThen.isNull() && !inodeFleeting && !stThen.inodeFleeting && provenAs(stThen) == EmProof::Same;
+    }
     // Whether its creation time tells an entry made anew on its inode: one kept
     // finely (stampTickNs; FAT and exFAT keep hundredths and give a freed inode
     // number to the next entry in the folder).

@@ -237,7 +237,10 @@ public:
     virtual int holdFolder(const QString &szPath, CHeldFolder &stHeld) = 0;
     // Holds szPath itself only while it is a folder of this user's (a link not
     // followed), opened through its parent: 183 where anything else is there.
-    virtual int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld) = 0;
+    // Given stThen (as madeEntryId read a folder), also another user's folder
+    // that its numbers prove to be that one (CEntryId::provenByNumbers), judged
+    // through the hold.
+    virtual int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) = 0;
     // Until releaseFolder, every call of this thread that makes, moves, copies,
     // links or writes an entry in szFolder or below it (and makePath of
     // szFolder) acts through stHeld, held at szFolder, never through the path:

@@ -78,26 +78,22 @@ QString ownFallbackFolder()
         warnBlocked(QStringLiteral("runtime folder %1 is not a folder of this user alone").arg(strPath), strFound);
     return strFound;
 }
+}
 
-// Whether the entry szName of the runtime folder (fdFolder) can serve as this
-// user's: missing, this user's, or another user's that went. Nobody else can
-// enter the folder any more, so once gone it stays gone; it goes only once set
-// aside and proven another user's there (EntryAside), as another process of this
-// user may take the name between the look and the removal. Another user's
-// folder with anything in it stays.
-bool isUsableEntry(int fdFolder, const QByteArray &szName)
+bool isUsableRuntimeEntry(int fdFolder, const QByteArray &szName, const EntryAside::CCalls &stCalls)
 {
     struct statx stx;
     if (::statx(fdFolder, szName.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID, &stx) != 0
         || stx.stx_uid == ::geteuid())
         return true;
     const int nCode = EntryAside::removeIfProven(
-        fdFolder, szName, "~velmo-planted-", [](int, const QByteArray &, const struct statx &stAside) {
+        fdFolder, szName, "~velmo-planted-",
+        [](int, const QByteArray &, const struct statx &stAside) {
             return stAside.stx_uid != ::geteuid() ? int(WinError::Success) : int(WinError::EntryReplaced);
-        });
+        },
+        nullptr, stCalls);
     // Gone, or this user's own by now.
     return nCode == WinError::Success || nCode == WinError::FileNotFound || nCode == WinError::EntryReplaced;
-}
 }
 
 QString runtimeFolder()
@@ -124,7 +120,7 @@ QString runtimeEntryPath(const QString &strName, const QStringList &stCompanions
     // The first entry of a candidate and its companions that stays blocked.
     const auto blocked = [&stCompanions, &strFolder, fdFolder](const QString &strCandidate) {
         for (const QString &strSuffix : QStringList{QString()} + stCompanions) {
-            if (!isUsableEntry(fdFolder, LinuxPaths::encode(strCandidate + strSuffix)))
+            if (!isUsableRuntimeEntry(fdFolder, LinuxPaths::encode(strCandidate + strSuffix)))
                 return strFolder + QLatin1Char('/') + strCandidate + strSuffix;
         }
         return QString();

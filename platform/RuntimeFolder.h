@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EntryAside.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -25,3 +28,12 @@ QString runtimeFolder();
 // ".rmlock"): a name counts as free only with them. Empty when there is no
 // runtime folder, the name is not a plain name, or no name is free.
 QString runtimeEntryPath(const QString &strName, const QStringList &stCompanions = QStringList());
+
+// Whether the entry szName of the runtime folder (fdFolder, opened once) can
+// serve as this user's: missing, this user's, or another user's that went.
+// Nobody else can enter the folder any more, so once gone it stays gone; it goes
+// only once set aside through stCalls and proven another user's there
+// (EntryAside), as another process of this user may take the name between the
+// look and the removal. Another user's folder with anything in it stays.
+bool isUsableRuntimeEntry(int fdFolder, const QByteArray &szName,
+                          const EntryAside::CCalls &stCalls = EntryAside::CCalls());

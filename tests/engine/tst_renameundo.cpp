@@ -162,6 +162,8 @@ private slots:
     void undoTouchesOnlyWhatTheRunMade();
     void wayBackNotTheUsersFolder_data();
     void wayBackNotTheUsersFolder();
+    void wayBackIntoTheTeamFolderItLeft_data();
+    void wayBackIntoTheTeamFolderItLeft();
     void failureCodes_data();
     void failureCodes();
     void entryReplacedAfterListingIsUndone();
@@ -537,6 +539,53 @@ void TestRenameUndo::wayBackNotTheUsersFolder()
     QCOMPARE(TestFiles::tree(path("away")), QStringList());
     if (put != "link")
         QCOMPARE(QDir(path("src")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestRenameUndo::wayBackIntoTheTeamFolderItLeft_data()
+{
+    QTest::addColumn<QString>("put");  // under the source folder's name at the undo: the "same"
+                                       // folder, another user's folder ("theirs") or a "link" to it
+    QTest::addColumn<QString>("disk"); // "" this one, "remounted" since the run (its numbers last),
+                                       // "fleeting" (numbers given anew once forgotten: FAT through FUSE)
+    QTest::addColumn<bool>("back");
+
+    QTest::newRow("the same folder") << "same" << "" << true;
+    QTest::newRow("the same folder, the disk mounted again") << "same" << "remounted" << true;
+    QTest::newRow("the same folder on a disk numbering anew") << "same" << "fleeting" << false;
+    QTest::newRow("another user's folder in its place") << "theirs" << "" << false;
+    QTest::newRow("a link to it in its place") << "link" << "" << false;
+}
+
+void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
+{
+    // A team folder belongs to the colleague who made it: the user moved entries
+    // out of it, and the undo puts them back into that very folder. Only where
+    // its numbers prove it the one they left: another user's folder under its
+    // name, a link to it, or one on a disk whose numbers prove nothing, is refused.
+    QFETCH(QString, put);
+    QFETCH(QString, disk);
+    QFETCH(bool, back);
+    if (!ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    const ForeignOwner::TakeBackAtEnd takeBack(m_dir->path());
+    std::unique_ptr<CRemountedFileSystem> lpDisk(disk.isEmpty() ? nullptr
+                                                                : new CRemountedFileSystem(true, disk == "remounted"));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A"}));
+    QVERIFY(ForeignOwner::give({path("src")}));
+    QVERIFY(renameRows({"src/a>c"}, 1));
+    if (lpDisk && disk == "remounted")
+        lpDisk->remount();
+    if (put != "same") {
+        QVERIFY(QDir(m_dir->path()).rename("src", "away"));
+        QVERIFY(TestFiles::makeTree(m_dir->path(), {put == "link" ? "src->away" : "src/"}));
+        QVERIFY(ForeignOwner::give({path("src")}));
+    }
+
+    QVERIFY(undo());
+    const QString theirs = QStringLiteral("3:The folder %1 is another user's or a link; nothing was put into it");
+    QCOMPARE(result("out/c"), back ? QStringLiteral("1:") : theirs.arg(path("src")));
+    QCOMPARE(TestFiles::tree(path(put == "same" ? "src" : "away")), back ? QStringList{"a=A"} : QStringList());
+    QCOMPARE(TestFiles::tree(path("out")), back ? QStringList() : QStringList{"c=A"});
 }
 
 void TestRenameUndo::failureCodes_data()

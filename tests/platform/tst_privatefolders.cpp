@@ -1,12 +1,14 @@
 #include "PrivateFiles.h"
 #include "RuntimeFolder.h"
 #include "support/ForeignOwner.h"
+#include "support/TestFiles.h"
 
 #include <QSettings>
 #include <QtTest>
 
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,8 @@ private slots:
     void settingsFileStaysPrivate();
     void blockedEntryHasAStandIn_data();
     void blockedEntryHasAStandIn();
+    void ownEntryPutInAtTheLookStays_data();
+    void ownEntryPutInAtTheLookStays();
     void remakeableFolderIsOwnThroughout_data();
     void remakeableFolderIsOwnThroughout();
     void remakeableFolderWithEveryNameAsideTaken();
@@ -216,6 +220,43 @@ void TestPrivateFolders::blockedEntryHasAStandIn()
     QCOMPARE(szAgain, szFirst);
     for (const QString &szBlocked : blocked)
         QVERIFY(QFileInfo::exists(szRuntime + '/' + szBlocked + "/inside"));
+}
+
+void TestPrivateFolders::ownEntryPutInAtTheLookStays_data()
+{
+    QTest::addColumn<QString>("put"); // this user's own entry under the name (TestFiles notation)
+    QTest::newRow("a file") << "Velmo.lock=mine";
+    QTest::newRow("a folder") << "Velmo.lock/";
+    QTest::newRow("a link") << "Velmo.lock->elsewhere";
+}
+
+void TestPrivateFolders::ownEntryPutInAtTheLookStays()
+{
+    // Another user's entry is found in the runtime folder; another process of
+    // this user removes it and makes its own under the name just after the look.
+    // The removal takes only what it proved another user's once set aside:
+    // the entry of this user's own stays, and serves.
+    QFETCH(QString, put);
+    if (!ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    QTemporaryDir stRoot;
+    const ForeignOwner::TakeBackAtEnd stTakeBack(stRoot.path());
+    QVERIFY(TestFiles::makeTree(stRoot.path(), {"Velmo.lock=theirs"}));
+    QVERIFY(ForeignOwner::give({stRoot.filePath("Velmo.lock")}));
+    const int fdFolder = ::open(QFile::encodeName(stRoot.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fdFolder >= 0);
+    bool blSwapped = false;
+    EntryAside::CCalls stCalls;
+    stCalls.noReplace = [&](int fdDir, const QByteArray &szFrom, const QByteArray &szTo) {
+        if (!blSwapped && szFrom == "Velmo.lock")
+            blSwapped = QFile::remove(stRoot.filePath("Velmo.lock")) && TestFiles::makeTree(stRoot.path(), {put});
+        return EntryAside::renameNoReplace(fdDir, szFrom, szTo);
+    };
+    const bool blUsable = isUsableRuntimeEntry(fdFolder, "Velmo.lock", stCalls);
+    ::close(fdFolder);
+    QVERIFY(blSwapped);
+    QVERIFY(blUsable);
+    QCOMPARE(TestFiles::tree(stRoot.path()), QStringList{put});
 }
 
 void TestPrivateFolders::remakeableFolderIsOwnThroughout_data()

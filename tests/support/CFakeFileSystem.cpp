@@ -398,12 +398,12 @@ int CFakeFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
     return answer(QStringLiteral("holdFolder"), szPath, QString(), nCode) ? nCode : below().holdFolder(szPath, stHeld);
 }
 
-int CFakeFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld)
+int CFakeFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen)
 {
     int nCode = 0;
     if (answer(QStringLiteral("holdOwnFolder"), szPath, QString(), nCode))
         return nCode;
-    return after(QStringLiteral("holdOwnFolder"), szPath, below().holdOwnFolder(szPath, stHeld));
+    return after(QStringLiteral("holdOwnFolder"), szPath, below().holdOwnFolder(szPath, stHeld, stThen));
 }
 
 // Anchors are the native file system's, per thread: passed through unrecorded.

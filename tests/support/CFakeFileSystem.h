@@ -72,7 +72,7 @@ public:
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
     int holdFolder(const QString &szPath, CHeldFolder &stHeld) override;
-    int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld) override;
+    int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
     int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) override;
     void releaseFolder(const QString &szFolder) override;
 
