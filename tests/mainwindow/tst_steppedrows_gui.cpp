@@ -1,9 +1,9 @@
 #include "CFileTable.h"
-#include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/FormTestSupport.h"
+#include "support/RowStepTurns.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace FileTableLayout;
@@ -55,11 +54,10 @@ private:
     QStringList column(int nColumn) const;
     void confirmNextQuestion();
 
+    std::unique_ptr<CSmallRowSteps> m_steps;
     std::unique_ptr<CWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTimer> m_confirm;
-    int m_rowsPerStep = 0;
-    int m_turnMs = 0;
 };
 
 namespace {
@@ -80,39 +78,20 @@ QStringList photoNames(const QString &szStem)
     return stNames;
 }
 
-// Calls fnTurn on each turn of the event loop while it lives.
-class CTurnWatch
-{
-public:
-    explicit CTurnWatch(std::function<void()> fnTurn)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, std::move(fnTurn));
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
-
 } // namespace
 
 void TestSteppedRows::initTestCase()
 {
     if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
         QSKIP(qPrintable(szMissing));
-    m_rowsPerStep = CRowSteps::rowsPerStep();
-    m_turnMs = CRowSteps::turnMs();
-    // A step a turn.
-    CRowSteps::setStepLimits(kRowsPerStep, 0);
+    m_steps = std::make_unique<CSmallRowSteps>(kRowsPerStep);
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
 }
 
 void TestSteppedRows::cleanupTestCase()
 {
-    if (m_rowsPerStep)
-        CRowSteps::setStepLimits(m_rowsPerStep, m_turnMs);
+    m_steps.reset();
     m_fixture.reset();
 }
 
