@@ -1,6 +1,7 @@
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/FieldTyping.h"
 #include "support/FormTestSupport.h"
 #include "support/RowStepTurns.h"
 #include "support/TestFiles.h"
@@ -35,7 +36,6 @@ private slots:
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     QWidget *widget(const char *szName) const { return m_fixture->requiredWidget<QWidget>(szName); }
-    void typeInto(QLineEdit *lpEdit, const QString &szText);
 
     std::unique_ptr<CSmallRowSteps> m_steps;
     std::unique_ptr<CWindowFixture> m_fixture;
@@ -67,14 +67,6 @@ void TestSteppedRefresh::cleanup()
     QVERIFY(FormTest::problems().isEmpty());
 }
 
-void TestSteppedRefresh::typeInto(QLineEdit *lpEdit, const QString &szText)
-{
-    QVERIFY(XInput::clickWidget(lpEdit));
-    QTRY_VERIFY(lpEdit->hasFocus());
-    QVERIFY(XInput::typeText(szText));
-    QTRY_COMPARE(lpEdit->text(), szText);
-}
-
 void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
 {
     QTemporaryDir stDir;
@@ -94,10 +86,8 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
     auto *lpReplace = m_fixture->requiredWidget<QLineEdit>("editBaseNameReplace");
     lpSearch->clear();
     lpReplace->clear();
-    typeInto(lpSearch, QStringLiteral("f"));
-    typeInto(lpReplace, QStringLiteral("g"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(XInput::typeInto(lpSearch, QStringLiteral("f")));
+    QVERIFY(XInput::typeInto(lpReplace, QStringLiteral("g")));
     QTRY_VERIFY_WITH_TIMEOUT(window()->rowsSettled(), 30000);
 
     // Each turn of the event loop is counted from the one where the worker has

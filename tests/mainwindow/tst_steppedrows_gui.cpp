@@ -2,6 +2,7 @@
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/FieldTyping.h"
 #include "support/FormTestSupport.h"
 #include "support/RowStepTurns.h"
 #include "support/TestFiles.h"
@@ -46,8 +47,6 @@ private:
     // Writes kFiles files "photo_001.txt"... and adds them with the add button.
     QStringList addPhotos();
     void waitForRows();
-    // Clicks lpEdit and types szText through the X server.
-    void typeInto(QLineEdit *lpEdit, const QString &szText);
     // The find-and-replace rule chosen and szFind typed as what it finds.
     void typeFind(const QString &szFind);
     // The texts of a column in view order.
@@ -142,18 +141,11 @@ void TestSteppedRows::waitForRows()
                              30000);
 }
 
-void TestSteppedRows::typeInto(QLineEdit *lpEdit, const QString &szText)
-{
-    QVERIFY(XInput::clickWidget(lpEdit));
-    QTRY_VERIFY(lpEdit->hasFocus());
-    QVERIFY(XInput::typeText(szText));
-}
-
 void TestSteppedRows::typeFind(const QString &szFind)
 {
     QVERIFY(XInput::clickWidget(widget<QWidget>("btnRenameSettingReplace")));
     auto *lpFind = widget<QLineEdit>("editBaseNameSearch");
-    typeInto(lpFind, szFind);
+    QVERIFY(XInput::typeInto(lpFind, szFind));
     QTRY_COMPARE(lpFind->text(), szFind);
 }
 
@@ -199,7 +191,7 @@ void TestSteppedRows::keysTypedQuicklyShowOnlyTheLatestRule()
                     stLastRowNames << szName;
             });
     auto *lpReplace = widget<QLineEdit>("editBaseNameReplace");
-    typeInto(lpReplace, QStringLiteral("xyz"));
+    QVERIFY(XInput::typeInto(lpReplace, QStringLiteral("xyz")));
     QTRY_COMPARE(lpReplace->text(), QStringLiteral("xyz"));
     waitForRows();
     lpRows->disconnect(this);
@@ -243,7 +235,7 @@ void TestSteppedRows::undoneRowsShownInStepsWhileLocked()
     QVERIFY(!stPaths.isEmpty());
     waitForRows();
     typeFind(QStringLiteral("photo"));
-    typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic"));
+    QVERIFY(XInput::typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic")));
     QTRY_COMPARE(widget<QLineEdit>("editBaseNameReplace")->text(), QStringLiteral("pic"));
     waitForRows();
     QVERIFY(XInput::clickWidget(widget<QWidget>("btnStartOperation")));
