@@ -21,6 +21,7 @@
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
 #include "support/StandInMounts.h"
+#include "support/WorkerFixture.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 #include <atomic>
@@ -147,7 +148,7 @@ private:
 };
 } // namespace
 
-class TestRenameUndo : public QObject
+class TestRenameUndo : public QObject, CWorkerFixture
 {
     Q_OBJECT
 
@@ -233,33 +234,22 @@ private:
     bool undo();
     // "status:text" of the top result hash under szRelative, "" when absent.
     QString result(const QString &szRelative) const;
-    QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
     // An ext4 of 128-byte inodes (an overlay on it when asked), the test's folder
     // moved onto it; not mounted where mounting is not possible (it takes root).
     std::unique_ptr<CSmallInodeMount> mountSmallInodes(bool blOverlay);
     // A temporary folder on another file system than the test's folder; null when there is none.
     std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem() const;
-
-    QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<CTestTables> m_tables;
-    CFileTable *m_table = nullptr; // the table the test works on
-    QScopedPointer<FileInfoOperator> m_worker;
 };
 
 void TestRenameUndo::initTestCase()
 {
-    registerFileInfoMetaTypes();
-    m_tables.reset(new CTestTables);
-    m_worker.reset(new FileInfoOperator);
+    makeTablesAndWorker();
 }
 
 void TestRenameUndo::init()
 {
     operParamStore().autoCreateDir = false;
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY(m_dir->isValid());
-    m_table = &m_tables->table(BusinessRenameFile);
-    resetTable(*m_table);
+    QVERIFY(startOn(BusinessRenameFile));
     renameFileParam().ruleFlags = EmRuleFlag::NameRule;
 }
 
