@@ -73,8 +73,6 @@ private:
     // Lists the entries under names on m_table (folders, else files holding their
     // name), each last written at kBefore, and changes their last-write times to kOption.
     void changeToOption(const QStringList &stNames, bool blFolders);
-    // Works in a new temporary folder under szRoot; false when none can be made there.
-    bool workUnder(const QString &szRoot);
     // "status:text" of the last undo's result for szName.
     QString undoneAs(const QString &szName) const;
 
@@ -156,12 +154,6 @@ bool TestFileTime::change()
     ++rec.createdEditStamp;
     ++rec.modifiedEditStamp;
     return runJob(*m_worker, &FileInfoOperator::changeFileAttr, *m_table, &FileInfoOperator::changeFileAttrFinished);
-}
-
-bool TestFileTime::workUnder(const QString &szRoot)
-{
-    m_dir.reset(new QTemporaryDir(szRoot + QStringLiteral("/velmo-time-XXXXXX")));
-    return m_dir->isValid();
 }
 
 QString TestFileTime::undoneAs(const QString &szName) const

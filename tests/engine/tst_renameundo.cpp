@@ -276,7 +276,7 @@ std::unique_ptr<CSmallInodeMount> TestRenameUndo::mountSmallInodes(bool blOverla
 {
     auto mount = std::make_unique<CSmallInodeMount>(blOverlay);
     if (mount->isMounted(blOverlay))
-        m_dir.reset(new QTemporaryDir(mount->path() + QStringLiteral("/velmo-undo-XXXXXX")));
+        workUnder(mount->path());
     return mount;
 }
 
@@ -1024,8 +1024,7 @@ void TestRenameUndo::undoneOnARealStickPluggedInAgain()
     CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
     if (!stick.isMounted())
         QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
-    m_dir.reset(new QTemporaryDir(stick.path() + QStringLiteral("/velmo-undo-XXXXXX")));
-    QVERIFY(m_dir->isValid());
+    QVERIFY(workUnder(stick.path()));
     const QStringList before{"a=A", "b=BB", "d/", "d/x=X", "out/"};
     QVERIFY(TestFiles::makeTree(m_dir->path(), before));
     QVERIFY(renameRows({"a>c", "b>e", "d>f"}, mode));
@@ -1108,8 +1107,7 @@ void TestRenameUndo::copyOnARealStickIsJudgedByItsOwnBytes()
     CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
     if (!stick.isMounted())
         QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
-    m_dir.reset(new QTemporaryDir(stick.path() + QStringLiteral("/velmo-undo-XXXXXX")));
-    QVERIFY(m_dir->isValid());
+    QVERIFY(workUnder(stick.path()));
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "out/"}));
     QVERIFY(renameRows({"a>c"}, 2));
     if (change == "source written") {
@@ -1298,8 +1296,7 @@ void TestRenameUndo::editedCopyBackUnderItsNameOnAPoorDisk()
         lpStick = std::make_unique<CFatMount>(CFatMount::EmKind::ExFat);
         if (!lpStick->isMounted())
             QSKIP("No exFAT loop mount possible here (it takes root and exfat-fuse)");
-        m_dir.reset(new QTemporaryDir(lpStick->path() + QStringLiteral("/velmo-undo-XXXXXX")));
-        QVERIFY(m_dir->isValid());
+        QVERIFY(workUnder(lpStick->path()));
     }
     std::unique_ptr<CPoorDiskFileSystem> lpPoor;
     if (!exfat) {
@@ -1391,8 +1388,7 @@ void TestRenameUndo::editedCopyIsKept()
     QFETCH(QString, root);
     QFETCH(QString, row);
     QFETCH(QString, change);
-    m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-undo-XXXXXX")));
-    if (!m_dir->isValid())
+    if (!workUnder(root))
         QSKIP("No such folder");
     QScopedPointer<CNoBirthTimeFileSystem> fewerTimes(
         change == "link" || change == "replaced" ? new CNoBirthTimeFileSystem(change != "replaced") : nullptr);
@@ -1701,8 +1697,7 @@ void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept()
     const CSmallInodeMount mount(overlay);
     if (!mount.isMounted(overlay))
         QSKIP("No loop or overlay mount possible here (it takes root)");
-    m_dir.reset(new QTemporaryDir(mount.path() + QStringLiteral("/velmo-undo-XXXXXX")));
-    QVERIFY(m_dir->isValid());
+    QVERIFY(workUnder(mount.path()));
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
     QVERIFY(renameRows({"a>c"}, 2));
     if (!written.isEmpty())
@@ -2042,8 +2037,7 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
         lpMount = std::make_unique<CSmallInodeMount>(where == "overlay");
         if (!lpMount->isMounted(where == "overlay"))
             QSKIP("No loop or overlay mount possible here (it takes root)");
-        m_dir.reset(new QTemporaryDir(lpMount->path() + QStringLiteral("/velmo-undo-XXXXXX")));
-        QVERIFY(m_dir->isValid());
+        QVERIFY(workUnder(lpMount->path()));
     }
     const QByteArray big(1 << 20, 'L'); // sixteen pieces
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"b=B", "f/"}));

@@ -24,3 +24,9 @@ bool CWorkerFixture::clearFolder() const
 {
     return TestFiles::clearRaw(m_dir->path());
 }
+
+bool CWorkerFixture::workUnder(const QString &szRoot)
+{
+    m_dir.reset(new QTemporaryDir(szRoot + QStringLiteral("/velmo-work-XXXXXX")));
+    return m_dir->isValid();
+}

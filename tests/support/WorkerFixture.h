@@ -26,6 +26,9 @@ protected:
     // names that are not UTF-8 are beyond the folder's own removal; false when
     // one stays.
     [[nodiscard]] bool clearFolder() const;
+    // Works in a new folder under szRoot instead (a mount's); false when none
+    // can be made there.
+    bool workUnder(const QString &szRoot);
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
 
     QScopedPointer<QTemporaryDir> m_dir;
