@@ -9,7 +9,6 @@
 #include "CFramelessWindow.h"
 #include "FileInfo.h"
 #include "FileInfoParser.h"
-#include "LocalTimeZone.h"
 #include "OperParamStore.h"
 #include "support/GatherTree.h"
 #include "support/PeakMemory.h"
@@ -40,9 +39,7 @@ double runFind(const QString &szRoot)
 
 int main(int argc, char *argv[])
 {
-    cacheLocalTimeZone(); // as the program's entry point does
-    prepareWindowProcess();
-    QApplication app(argc, argv);
+    CWindowBenchApp app(argc, argv);
     registerFileInfoMetaTypes();
     const int nFiles = argc > 1 ? QString(argv[1]).toInt() : 100000;
 

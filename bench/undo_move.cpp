@@ -24,8 +24,7 @@ using namespace WorkerTestSupport;
 
 int main(int argc, char *argv[])
 {
-    prepareWindowProcess();
-    QApplication app(argc, argv);
+    CWindowBenchApp app(argc, argv);
     const int nCount = countArgument(argc, argv);
     if (nCount == 0)
         return 2;

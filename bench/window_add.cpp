@@ -9,7 +9,6 @@
 #include "CFramelessWindow.h"
 #include "FileInfoParser.h"
 #include "FileTableLayout.h"
-#include "LocalTimeZone.h"
 #include "OperParamStore.h"
 #include "support/GatherTree.h"
 #include "support/PeakMemory.h"
@@ -45,9 +44,7 @@ double gatherSeconds(const QString &szRoot, int nFiles)
 
 int main(int argc, char *argv[])
 {
-    cacheLocalTimeZone();
-    prepareWindowProcess();
-    QApplication app(argc, argv);
+    CWindowBenchApp app(argc, argv);
     const int nFiles = argc > 1 ? QString(argv[1]).toInt() : 100000;
     QTemporaryDir tempDir;
     const QString szRoot = tempDir.path() + "/tree";

@@ -81,8 +81,7 @@ double windowSeconds(CFramelessWindow &stWindow, const QString &szName, int nCou
 
 int main(int argc, char *argv[])
 {
-    prepareWindowProcess();
-    QApplication app(argc, argv);
+    CWindowBenchApp app(argc, argv);
     const int nCount = countArgument(argc, argv);
     if (nCount == 0)
         return 2;

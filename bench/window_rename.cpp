@@ -8,7 +8,6 @@
 // Last line: window_rename_vs_raw=R gui_max_stall_ms=M
 #include "CFramelessWindow.h"
 #include "CWorkerProgress.h"
-#include "LocalTimeZone.h"
 #include "OperParamStore.h"
 #include "support/CountArgument.h"
 #include "support/RawRename.h"
@@ -27,17 +26,13 @@
 
 int main(int argc, char *argv[])
 {
-    cacheLocalTimeZone();
-    prepareWindowProcess();
-    QApplication app(argc, argv);
+    CWindowBenchApp app(argc, argv);
     const int nCount = countArgument(argc, argv);
     if (nCount == 0)
         return 2;
     QTemporaryDir dir;
-    if (!dir.isValid() || !makeRoundFiles(dir.path(), nCount, 'a') || !makeRoundFiles(dir.path(), nCount, 'x')) {
-        std::fprintf(stderr, "cannot make the files\n");
+    if (!makeRoundFiles(dir, nCount, "ax"))
         return 1;
-    }
     std::printf("bare rename loop:\n");
     const double dRaw = rawRenamePass(dir.path(), nCount, 'x', 'y');
     if (dRaw < 0) {

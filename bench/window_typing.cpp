@@ -30,8 +30,7 @@ constexpr int kKeyGapMs = 150;
 
 int main(int argc, char *argv[])
 {
-    prepareWindowProcess();
-    QApplication app(argc, argv);
+    CWindowBenchApp app(argc, argv);
     const int nCount = countArgument(argc, argv);
     if (nCount == 0)
         return 2;

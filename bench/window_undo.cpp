@@ -8,7 +8,6 @@
 #include "CFramelessWindow.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
-#include "LocalTimeZone.h"
 #include "OperParamStore.h"
 #include "support/CountArgument.h"
 #include "support/PeakMemory.h"
@@ -29,17 +28,13 @@ using namespace FileTableLayout;
 
 int main(int argc, char *argv[])
 {
-    cacheLocalTimeZone();
-    prepareWindowProcess();
-    QApplication app(argc, argv);
+    CWindowBenchApp app(argc, argv);
     const int nCount = countArgument(argc, argv);
     if (nCount == 0)
         return 2;
     QTemporaryDir dir;
-    if (!dir.isValid() || !makeRoundFiles(dir.path(), nCount, 'a')) {
-        std::fprintf(stderr, "cannot make the files\n");
+    if (!makeRoundFiles(dir, nCount, "a"))
         return 1;
-    }
     CFramelessWindow window;
     // The run gives each name the round letter 'b'; the undo gives 'a' back.
     showRoundRows(app, window, dir.path(), nCount);

@@ -15,7 +15,6 @@
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
-#include "LocalTimeZone.h"
 #include "OperParamStore.h"
 #include "support/CountArgument.h"
 #include "support/RawRename.h"
@@ -78,10 +77,7 @@ double median(QVector<double> stValues)
 
 int main(int argc, char *argv[])
 {
-    // As the program's own start-up does.
-    cacheLocalTimeZone();
-    prepareWindowProcess();
-    QApplication app(argc, argv);
+    CWindowBenchApp app(argc, argv);
     const int nCount = countArgument(argc, argv);
     const int nRounds = argc > 2 ? std::atoi(argv[2]) : 5;
     if (nCount == 0 || nRounds < 1)

@@ -1,11 +1,14 @@
 #include "WindowProcess.h"
 
+#include "LocalTimeZone.h"
 #include "support/ThrowAwayHome.h"
 
-#include <QCoreApplication>
+namespace {
 
-void prepareWindowProcess()
+// Before the application object: it reads the platform and the attributes.
+int &prepareWindowProcess(int &argc)
 {
+    cacheLocalTimeZone();
     // Lives until the benchmark exits, and its folder goes with it.
     static const CThrowAwayHome s_home;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -15,4 +18,12 @@ void prepareWindowProcess()
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return argc;
+}
+
+} // namespace
+
+CWindowBenchApp::CWindowBenchApp(int &argc, char *argv[])
+    : QApplication(prepareWindowProcess(argc), argv)
+{
 }

@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace FileTableLayout;
 
@@ -38,14 +41,16 @@ void listRenameRows(CFramelessWindow &stWindow, int nCount, const std::function<
     lpProxy->setSourceModel(lpModel);
 }
 
-bool makeRoundFiles(const QString &szDir, int nCount, char chRound)
+bool makeRoundFiles(const QTemporaryDir &stDir, int nCount, const char *szRounds)
 {
-    for (int i = 0; i < nCount; ++i) {
-        QFile file(benchEntryPath(szDir, chRound, i));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
+    bool blMade = stDir.isValid();
+    for (const char *lpRound = szRounds; blMade && *lpRound; ++lpRound) {
+        for (int i = 0; blMade && i < nCount; ++i)
+            blMade = QFile(benchEntryPath(stDir.path(), *lpRound, i)).open(QIODevice::WriteOnly);
     }
-    return true;
+    if (!blMade)
+        std::fprintf(stderr, "cannot make the files\n");
+    return blMade;
 }
 
 void showRoundRows(QApplication &stApp, CFramelessWindow &stWindow, const QString &szDir, int nCount)

@@ -6,6 +6,7 @@
 #include "support/CNoBirthTimeFileSystem.h"
 #include "support/CRemountedFileSystem.h"
 #include "support/FatMount.h"
+#include "support/WorkerFixture.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
@@ -26,7 +27,7 @@ constexpr int kStamp = 5; // the record's stamps before the run
 } // namespace
 
 // File-time changes and their undo through the real worker, on real files.
-class TestFileTime : public QObject
+class TestFileTime : public QObject, CWorkerFixture
 {
     Q_OBJECT
 
@@ -72,32 +73,20 @@ private:
     // Lists the entries under names on m_table (folders, else files holding their
     // name), each last written at kBefore, and changes their last-write times to kOption.
     void changeToOption(const QStringList &stNames, bool blFolders);
-    // Works in a new temporary folder under szRoot; false when none can be made there.
-    bool workUnder(const QString &szRoot);
     // "status:text" of the last undo's result for szName.
     QString undoneAs(const QString &szName) const;
-    QString path(const QString &szName) const { return m_dir->filePath(szName); }
 
-    QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<CTestTables> m_tables;
-    CFileTable *m_table = nullptr; // the table the test works on
     TimeAttrOperParam *m_rec = nullptr; // its record
-    QScopedPointer<FileInfoOperator> m_worker;
 };
 
 void TestFileTime::initTestCase()
 {
-    registerFileInfoMetaTypes();
-    m_tables.reset(new CTestTables);
-    m_worker.reset(new FileInfoOperator);
+    makeTablesAndWorker();
 }
 
 void TestFileTime::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY(m_dir->isValid());
-    m_table = &m_tables->table(BusinessFileTime);
-    resetTable(*m_table);
+    QVERIFY(startOn(BusinessFileTime));
     m_rec = &fileTimeAttrParam();
     fileTimeAttrParam().createdEditStamp = kStamp;
     fileTimeAttrParam().modifiedEditStamp = kStamp;
@@ -106,8 +95,7 @@ void TestFileTime::init()
 
 void TestFileTime::cleanup()
 {
-    // Names that are not UTF-8 are beyond the temporary folder's own removal.
-    QVERIFY(TestFiles::clearRaw(m_dir->path()));
+    QVERIFY(clearFolder());
 }
 
 void TestFileTime::listFiles()
@@ -166,12 +154,6 @@ bool TestFileTime::change()
     ++rec.createdEditStamp;
     ++rec.modifiedEditStamp;
     return runJob(*m_worker, &FileInfoOperator::changeFileAttr, *m_table, &FileInfoOperator::changeFileAttrFinished);
-}
-
-bool TestFileTime::workUnder(const QString &szRoot)
-{
-    m_dir.reset(new QTemporaryDir(szRoot + QStringLiteral("/velmo-time-XXXXXX")));
-    return m_dir->isValid();
 }
 
 QString TestFileTime::undoneAs(const QString &szName) const

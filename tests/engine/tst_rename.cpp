@@ -7,6 +7,7 @@
 #include "support/CFakeFileSystem.h"
 #include "support/CInterferedCopyFileSystem.h"
 #include "support/ForeignOwner.h"
+#include "support/WorkerFixture.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 
@@ -22,7 +23,7 @@ using namespace WorkerTestSupport;
 // Renaming, moving and copying through the real worker and window, on real
 // folders: every run is checked on disk (names and contents), in the table
 // and in the record's undo stack.
-class TestRename : public QObject
+class TestRename : public QObject, CWorkerFixture
 {
     Q_OBJECT
 
@@ -78,34 +79,22 @@ private:
     // it reads anything; runs fnWhileParked once the worker is busy, then lets it
     // go. True when it began and finished.
     bool runParked(const std::function<void()> &fnWhileParked);
-    QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
-
-    QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<CTestTables> m_tables;
-    CFileTable *m_table = nullptr; // the table the test works on
-    QScopedPointer<FileInfoOperator> m_worker;
 };
 
 void TestRename::initTestCase()
 {
-    registerFileInfoMetaTypes();
-    m_tables.reset(new CTestTables);
-    m_worker.reset(new FileInfoOperator);
+    makeTablesAndWorker();
 }
 
 void TestRename::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY(m_dir->isValid());
-    m_table = &m_tables->table(BusinessRenameFile);
-    resetTable(*m_table);
+    QVERIFY(startOn(BusinessRenameFile));
     renameFileParam().ruleFlags = EmRuleFlag::NameRule;
 }
 
 void TestRename::cleanup()
 {
-    // Names that are not UTF-8 are beyond the temporary folder's own removal.
-    QVERIFY(TestFiles::clearRaw(m_dir->path()));
+    QVERIFY(clearFolder());
 }
 
 QStringList TestRename::runRows(const QStringList &stRows)

@@ -21,6 +21,7 @@
 #include "support/CTickReplacingFileSystem.h"
 #include "support/SmallInodeMount.h"
 #include "support/StandInMounts.h"
+#include "support/WorkerFixture.h"
 #include "support/WorkerTestSupport.h"
 #include "support/TestFiles.h"
 #include <atomic>
@@ -147,7 +148,7 @@ private:
 };
 } // namespace
 
-class TestRenameUndo : public QObject
+class TestRenameUndo : public QObject, CWorkerFixture
 {
     Q_OBJECT
 
@@ -235,33 +236,22 @@ private:
     bool undo();
     // "status:text" of the top result hash under szRelative, "" when absent.
     QString result(const QString &szRelative) const;
-    QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
     // An ext4 of 128-byte inodes (an overlay on it when asked), the test's folder
     // moved onto it; not mounted where mounting is not possible (it takes root).
     std::unique_ptr<CSmallInodeMount> mountSmallInodes(bool blOverlay);
     // A temporary folder on another file system than the test's folder; null when there is none.
     std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem() const;
-
-    QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<CTestTables> m_tables;
-    CFileTable *m_table = nullptr; // the table the test works on
-    QScopedPointer<FileInfoOperator> m_worker;
 };
 
 void TestRenameUndo::initTestCase()
 {
-    registerFileInfoMetaTypes();
-    m_tables.reset(new CTestTables);
-    m_worker.reset(new FileInfoOperator);
+    makeTablesAndWorker();
 }
 
 void TestRenameUndo::init()
 {
     operParamStore().autoCreateDir = false;
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY(m_dir->isValid());
-    m_table = &m_tables->table(BusinessRenameFile);
-    resetTable(*m_table);
+    QVERIFY(startOn(BusinessRenameFile));
     renameFileParam().ruleFlags = EmRuleFlag::NameRule;
 }
 
@@ -288,7 +278,7 @@ std::unique_ptr<CSmallInodeMount> TestRenameUndo::mountSmallInodes(bool blOverla
 {
     auto mount = std::make_unique<CSmallInodeMount>(blOverlay);
     if (mount->isMounted(blOverlay))
-        m_dir.reset(new QTemporaryDir(mount->path() + QStringLiteral("/velmo-undo-XXXXXX")));
+        workUnder(mount->path());
     return mount;
 }
 
@@ -1083,8 +1073,7 @@ void TestRenameUndo::undoneOnARealStickPluggedInAgain()
     CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
     if (!stick.isMounted())
         QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
-    m_dir.reset(new QTemporaryDir(stick.path() + QStringLiteral("/velmo-undo-XXXXXX")));
-    QVERIFY(m_dir->isValid());
+    QVERIFY(workUnder(stick.path()));
     const QStringList before{"a=A", "b=BB", "d/", "d/x=X", "out/"};
     QVERIFY(TestFiles::makeTree(m_dir->path(), before));
     QVERIFY(renameRows({"a>c", "b>e", "d>f"}, mode));
@@ -1167,8 +1156,7 @@ void TestRenameUndo::copyOnARealStickIsJudgedByItsOwnBytes()
     CFatMount stick(exfat ? CFatMount::EmKind::ExFat : CFatMount::EmKind::Fat);
     if (!stick.isMounted())
         QSKIP("No FAT or exFAT loop mount possible here (it takes root and a driver)");
-    m_dir.reset(new QTemporaryDir(stick.path() + QStringLiteral("/velmo-undo-XXXXXX")));
-    QVERIFY(m_dir->isValid());
+    QVERIFY(workUnder(stick.path()));
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "out/"}));
     QVERIFY(renameRows({"a>c"}, 2));
     if (change == "source written") {
@@ -1357,8 +1345,7 @@ void TestRenameUndo::editedCopyBackUnderItsNameOnAPoorDisk()
         lpStick = std::make_unique<CFatMount>(CFatMount::EmKind::ExFat);
         if (!lpStick->isMounted())
             QSKIP("No exFAT loop mount possible here (it takes root and exfat-fuse)");
-        m_dir.reset(new QTemporaryDir(lpStick->path() + QStringLiteral("/velmo-undo-XXXXXX")));
-        QVERIFY(m_dir->isValid());
+        QVERIFY(workUnder(lpStick->path()));
     }
     std::unique_ptr<CPoorDiskFileSystem> lpPoor;
     if (!exfat) {
@@ -1450,8 +1437,7 @@ void TestRenameUndo::editedCopyIsKept()
     QFETCH(QString, root);
     QFETCH(QString, row);
     QFETCH(QString, change);
-    m_dir.reset(new QTemporaryDir(root + QStringLiteral("/velmo-undo-XXXXXX")));
-    if (!m_dir->isValid())
+    if (!workUnder(root))
         QSKIP("No such folder");
     QScopedPointer<CNoBirthTimeFileSystem> fewerTimes(
         change == "link" || change == "replaced" ? new CNoBirthTimeFileSystem(change != "replaced") : nullptr);
@@ -1760,8 +1746,7 @@ void TestRenameUndo::copyWrittenWithinTheSecondOnSmallInodesIsKept()
     const CSmallInodeMount mount(overlay);
     if (!mount.isMounted(overlay))
         QSKIP("No loop or overlay mount possible here (it takes root)");
-    m_dir.reset(new QTemporaryDir(mount.path() + QStringLiteral("/velmo-undo-XXXXXX")));
-    QVERIFY(m_dir->isValid());
+    QVERIFY(workUnder(mount.path()));
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
     QVERIFY(renameRows({"a>c"}, 2));
     if (!written.isEmpty())
@@ -2101,8 +2086,7 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
         lpMount = std::make_unique<CSmallInodeMount>(where == "overlay");
         if (!lpMount->isMounted(where == "overlay"))
             QSKIP("No loop or overlay mount possible here (it takes root)");
-        m_dir.reset(new QTemporaryDir(lpMount->path() + QStringLiteral("/velmo-undo-XXXXXX")));
-        QVERIFY(m_dir->isValid());
+        QVERIFY(workUnder(lpMount->path()));
     }
     const QByteArray big(1 << 20, 'L'); // sixteen pieces
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"b=B", "f/"}));

@@ -2,6 +2,7 @@
 #include "FilePickers.h"
 #include "OperParamStore.h"
 #include "support/DesktopWindow.h"
+#include "support/FieldTyping.h"
 #include "support/OwnXServer.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -36,8 +37,6 @@ private slots:
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     QWidget *widget(const char *szName) const { return m_fixture->requiredWidget<QWidget>(szName); }
-    // Clicks lpEdit, types szText and waits until it has arrived.
-    void typeInto(QLineEdit *lpEdit, const QString &szText);
 
     std::unique_ptr<CWindowFixture> m_fixture;
 };
@@ -63,15 +62,6 @@ void TestKeysAfterRun::initTestCase()
 void TestKeysAfterRun::cleanupTestCase()
 {
     DesktopWindow::end(m_fixture);
-}
-
-void TestKeysAfterRun::typeInto(QLineEdit *lpEdit, const QString &szText)
-{
-    const QString szBefore = lpEdit->text();
-    QVERIFY(XInput::clickWidget(lpEdit));
-    QTRY_VERIFY(lpEdit->hasFocus());
-    QVERIFY(XInput::typeText(szText));
-    QTRY_COMPARE(lpEdit->text(), szBefore + szText);
 }
 
 void TestKeysAfterRun::keysArriveAfterRun_data()
@@ -107,12 +97,8 @@ void TestKeysAfterRun::keysArriveAfterRun()
     auto *lpReplace = m_fixture->requiredWidget<QLineEdit>("editBaseNameReplace");
     lpSearch->clear();
     lpReplace->clear();
-    typeInto(lpSearch, QStringLiteral("photo"));
-    if (QTest::currentTestFailed())
-        return;
-    typeInto(lpReplace, QStringLiteral("pic"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(XInput::typeInto(lpSearch, QStringLiteral("photo")));
+    QVERIFY(XInput::typeInto(lpReplace, QStringLiteral("pic")));
     QVERIFY(XInput::clickWidget(widget("btnStartOperation")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stDir.filePath(fileName(QStringLiteral("pic"), kFiles))), 30000);
     QTRY_VERIFY(!window()->operationProgress()->isRunning());
@@ -137,9 +123,7 @@ void TestKeysAfterRun::keysArriveAfterRun()
 
     // The click that follows gives the field the keys.
     auto *lpField = m_fixture->requiredWidget<QLineEdit>(field.constData());
-    typeInto(lpField, QStringLiteral("x1"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(XInput::typeInto(lpField, QStringLiteral("x1")));
 
     // Tab moves on, and its ring shows where.
     QVERIFY(XInput::keyClick(Qt::Key_Tab));

@@ -1,8 +1,9 @@
-#include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/FieldTyping.h"
 #include "support/FormTestSupport.h"
+#include "support/RowStepTurns.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -36,11 +36,9 @@ private slots:
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     QWidget *widget(const char *szName) const { return m_fixture->requiredWidget<QWidget>(szName); }
-    void typeInto(QLineEdit *lpEdit, const QString &szText);
 
+    std::unique_ptr<CSmallRowSteps> m_steps;
     std::unique_ptr<CWindowFixture> m_fixture;
-    int m_rowsPerStep = 0;
-    int m_turnMs = 0;
 };
 
 namespace {
@@ -52,18 +50,14 @@ void TestSteppedRefresh::initTestCase()
 {
     if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
         QSKIP(qPrintable(szMissing));
-    m_rowsPerStep = CRowSteps::rowsPerStep();
-    m_turnMs = CRowSteps::turnMs();
-    // A step a turn.
-    CRowSteps::setStepLimits(kRowsPerStep, 0);
+    m_steps = std::make_unique<CSmallRowSteps>(kRowsPerStep);
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
 }
 
 void TestSteppedRefresh::cleanupTestCase()
 {
-    if (m_rowsPerStep)
-        CRowSteps::setStepLimits(m_rowsPerStep, m_turnMs);
+    m_steps.reset();
     m_fixture.reset();
 }
 
@@ -71,14 +65,6 @@ void TestSteppedRefresh::cleanup()
 {
     window()->clearAllFiles();
     QVERIFY(FormTest::problems().isEmpty());
-}
-
-void TestSteppedRefresh::typeInto(QLineEdit *lpEdit, const QString &szText)
-{
-    QVERIFY(XInput::clickWidget(lpEdit));
-    QTRY_VERIFY(lpEdit->hasFocus());
-    QVERIFY(XInput::typeText(szText));
-    QTRY_COMPARE(lpEdit->text(), szText);
 }
 
 void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
@@ -100,10 +86,8 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
     auto *lpReplace = m_fixture->requiredWidget<QLineEdit>("editBaseNameReplace");
     lpSearch->clear();
     lpReplace->clear();
-    typeInto(lpSearch, QStringLiteral("f"));
-    typeInto(lpReplace, QStringLiteral("g"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(XInput::typeInto(lpSearch, QStringLiteral("f")));
+    QVERIFY(XInput::typeInto(lpReplace, QStringLiteral("g")));
     QTRY_VERIFY_WITH_TIMEOUT(window()->rowsSettled(), 30000);
 
     // Each turn of the event loop is counted from the one where the worker has
@@ -126,16 +110,6 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
     int nSteppingTurns = 0;
     int nUnlockedSteps = 0;
     int nUnlockedWrites = 0;
-    QTimer stTurns;
-    stTurns.setInterval(0);
-    connect(&stTurns, &QTimer::timeout, this, [&] {
-        if (!blDone || window()->rowsSettled())
-            return;
-        if (locked())
-            ++nSteppingTurns;
-        else
-            ++nUnlockedSteps;
-    });
     connect(lpModel, &QAbstractItemModel::dataChanged, this, [&] {
         if (!blStarted)
             return;
@@ -144,7 +118,14 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
         if (!blDone)
             blDone = workerDone();
     });
-    stTurns.start();
+    const CTurnWatch stTurns([&] {
+        if (!blDone || window()->rowsSettled())
+            return;
+        if (locked())
+            ++nSteppingTurns;
+        else
+            ++nUnlockedSteps;
+    });
     blStarted = true;
     QVERIFY(XInput::clickWidget(widget("btnStartOperation")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stDir.filePath(QString::asprintf("g%05d.txt", kFiles - 1))), 120000);

@@ -5,8 +5,10 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
+#include "support/FieldTyping.h"
 #include "support/FormTestSupport.h"
 #include "support/PaintedCells.h"
+#include "support/RowStepTurns.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
@@ -23,7 +25,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace FileTableLayout;
@@ -54,19 +55,16 @@ private:
     // Writes stPaths, each holding its name, and adds them with the add button.
     bool addFiles(const QStringList &stPaths);
     void waitForRows();
-    // Clicks lpEdit and types szText through the X server.
-    void typeInto(QLineEdit *lpEdit, const QString &szText);
     // The find-and-replace rule chosen and szFind typed as what it finds.
     void typeFind(const QString &szFind);
     // The texts of a column in view order.
     QStringList column(int nColumn) const;
     void confirmNextQuestion();
 
+    std::unique_ptr<CSmallRowSteps> m_steps;
     std::unique_ptr<CWindowFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTimer> m_confirm;
-    int m_rowsPerStep = 0;
-    int m_turnMs = 0;
 };
 
 namespace {
@@ -87,39 +85,20 @@ QStringList photoNames(const QString &szStem)
     return stNames;
 }
 
-// Calls fnTurn on each turn of the event loop while it lives.
-class CTurnWatch
-{
-public:
-    explicit CTurnWatch(std::function<void()> fnTurn)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, std::move(fnTurn));
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
-
 } // namespace
 
 void TestSteppedRows::initTestCase()
 {
     if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
         QSKIP(qPrintable(szMissing));
-    m_rowsPerStep = CRowSteps::rowsPerStep();
-    m_turnMs = CRowSteps::turnMs();
-    // A step a turn.
-    CRowSteps::setStepLimits(kRowsPerStep, 0);
+    m_steps = std::make_unique<CSmallRowSteps>(kRowsPerStep);
     m_fixture = std::make_unique<CWindowFixture>();
     QVERIFY(m_fixture->showAt());
 }
 
 void TestSteppedRows::cleanupTestCase()
 {
-    if (m_rowsPerStep)
-        CRowSteps::setStepLimits(m_rowsPerStep, m_turnMs);
+    m_steps.reset();
     m_fixture.reset();
 }
 
@@ -174,18 +153,11 @@ void TestSteppedRows::waitForRows()
                              30000);
 }
 
-void TestSteppedRows::typeInto(QLineEdit *lpEdit, const QString &szText)
-{
-    QVERIFY(XInput::clickWidget(lpEdit));
-    QTRY_VERIFY(lpEdit->hasFocus());
-    QVERIFY(XInput::typeText(szText));
-}
-
 void TestSteppedRows::typeFind(const QString &szFind)
 {
     QVERIFY(XInput::clickWidget(widget<QWidget>("btnRenameSettingReplace")));
     auto *lpFind = widget<QLineEdit>("editBaseNameSearch");
-    typeInto(lpFind, szFind);
+    QVERIFY(XInput::typeInto(lpFind, szFind));
     QTRY_COMPARE(lpFind->text(), szFind);
 }
 
@@ -231,7 +203,7 @@ void TestSteppedRows::keysTypedQuicklyShowOnlyTheLatestRule()
                     stLastRowNames << szName;
             });
     auto *lpReplace = widget<QLineEdit>("editBaseNameReplace");
-    typeInto(lpReplace, QStringLiteral("xyz"));
+    QVERIFY(XInput::typeInto(lpReplace, QStringLiteral("xyz")));
     QTRY_COMPARE(lpReplace->text(), QStringLiteral("xyz"));
     waitForRows();
     lpRows->disconnect(this);
@@ -275,7 +247,7 @@ void TestSteppedRows::undoneRowsShownInStepsWhileLocked()
     QVERIFY(!stPaths.isEmpty());
     waitForRows();
     typeFind(QStringLiteral("photo"));
-    typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic"));
+    QVERIFY(XInput::typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic")));
     QTRY_COMPARE(widget<QLineEdit>("editBaseNameReplace")->text(), QStringLiteral("pic"));
     waitForRows();
     QVERIFY(XInput::clickWidget(widget<QWidget>("btnStartOperation")));
@@ -341,7 +313,7 @@ void TestSteppedRows::foldersListedInStepsForTheClashes()
             ++nReadingTurns;
         nReads = nNow;
     });
-    typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic"));
+    QVERIFY(XInput::typeInto(widget<QLineEdit>("editBaseNameReplace"), QStringLiteral("pic")));
     QTRY_COMPARE(widget<QLineEdit>("editBaseNameReplace")->text(), QStringLiteral("pic"));
     waitForRows();
 

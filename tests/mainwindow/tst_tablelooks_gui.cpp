@@ -148,6 +148,11 @@ private:
     void listRows(EmBusinessType emType);
     // Drags the window's bottom-right corner to stTarget (one past the corner).
     bool dragCornerTo(const QPoint &stTarget);
+    // Drags the corner in to the window's smallest size and waits until the
+    // table has narrowed with it (by over 100 pixels) and its header spans it.
+    void shrinkToSmallest(CQFileTableView *lpView);
+    // Drags the corner back out to m_stLarge and waits until the window is there.
+    void growToLarge();
     bool dragOnHeader(CQFileTableView *lpView, int nColumn, int nDx);
     void checkDesignedWidths(CQFileTableView *lpView, EmBusinessType emType);
     void showLarge(EmBusinessType emType, CQFileTableView *&lpView);
@@ -233,6 +238,21 @@ CQFileTableView *TestTableLooks::showPage(EmBusinessType emType)
 bool TestTableLooks::dragCornerTo(const QPoint &stTarget)
 {
     return dragWindowCornerTo(m_fixture->window(), stTarget);
+}
+
+void TestTableLooks::shrinkToSmallest(CQFileTableView *lpView)
+{
+    const CFramelessWindow *lpWindow = m_fixture->window();
+    const int nWide = lpView->viewport()->width();
+    QVERIFY(dragCornerTo(m_stStart.topLeft() + QPoint(lpWindow->minimumWidth(), lpWindow->minimumHeight())));
+    QTRY_VERIFY(lpView->viewport()->width() < nWide - 100);
+    QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
+}
+
+void TestTableLooks::growToLarge()
+{
+    QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));
+    QTRY_COMPARE(m_fixture->window()->geometry(), m_stLarge);
 }
 
 // Drags the right edge of a column's header section by about nDx pixels; the
@@ -346,25 +366,24 @@ void TestTableLooks::shrinkThenGrow_data()
 void TestTableLooks::shrinkThenGrow()
 {
     const EmBusinessType type = fetchBusinessType();
-    CFramelessWindow *lpWindow = m_fixture->window();
     CQFileTableView *lpView = nullptr;
     showLarge(type, lpView);
     if (QTest::currentTestFailed())
         return;
     const QVector<int> stWide = shownWidths(lpView);
-    const int nWide = lpView->viewport()->width();
 
-    QVERIFY(dragCornerTo(m_stStart.topLeft() + QPoint(lpWindow->minimumWidth(), lpWindow->minimumHeight())));
-    QTRY_VERIFY(lpView->viewport()->width() < nWide - 100);
-    QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
+    shrinkToSmallest(lpView);
+    if (QTest::currentTestFailed())
+        return;
     // The shrink did narrow the columns, or there is nothing to grow back.
     QTRY_VERIFY2(shownWidths(lpView).first() < stWide.first(), qPrintable(describe(shownWidths(lpView))));
     // The scroll bar's range follows the columns' layout, a step later.
     QTRY_COMPARE(lpView->horizontalScrollBar()->maximum(), 0);
     shoot(QStringLiteral("type%1_shrunk").arg(codeOf(type)));
 
-    QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));
-    QTRY_COMPARE(lpWindow->geometry(), m_stLarge);
+    growToLarge();
+    if (QTest::currentTestFailed())
+        return;
     checkDesignedWidths(lpView, type);
     QCOMPARE(shownWidths(lpView), stWide);
     shoot(QStringLiteral("type%1_grown").arg(codeOf(type)));
@@ -389,7 +408,6 @@ void TestTableLooks::timesBreakBetweenDateAndClock()
     showLarge(type, lpView);
     if (QTest::currentTestFailed())
         return;
-    const int nWide = lpView->viewport()->width();
     if (!isTimeBusiness(type)) {
         // The extraction rows show the times the window read when they were added.
         WorkerTestSupport::resetTable(*operParamStore().table(type));
@@ -405,9 +423,9 @@ void TestTableLooks::timesBreakBetweenDateAndClock()
         QTRY_VERIFY_WITH_TIMEOUT(!lpWindow->parseProgress()->isRunning(), 30000);
         QTRY_COMPARE(lpView->model()->rowCount(), stPaths.size());
     }
-    QVERIFY(dragCornerTo(m_stStart.topLeft() + QPoint(lpWindow->minimumWidth(), lpWindow->minimumHeight())));
-    QTRY_VERIFY(lpView->viewport()->width() < nWide - 100);
-    QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
+    shrinkToSmallest(lpView);
+    if (QTest::currentTestFailed())
+        return;
 
     // Each time column narrowed on its header, as a user does, until a time
     // no longer fits on one line.
@@ -435,8 +453,9 @@ void TestTableLooks::timesBreakBetweenDateAndClock()
     }
     QCOMPARE(nTimes, 2 * lpView->model()->rowCount());
     shoot(QStringLiteral("type%1_times_shrunk").arg(codeOf(type)));
-    QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));
-    QTRY_COMPARE(lpWindow->geometry(), m_stLarge);
+    growToLarge();
+    if (QTest::currentTestFailed())
+        return;
     // The rows the other tests expect.
     for (const QString &szFolder : {QStringLiteral("相册"), QStringLiteral("报告")})
         QDir(m_files.filePath(szFolder)).removeRecursively();
@@ -459,7 +478,6 @@ void TestTableLooks::userWidthOutlastsShrinkAndGrow()
     const EmBusinessType type = fetchBusinessType();
     QFETCH(int, column);
     QFETCH(int, dx);
-    CFramelessWindow *lpWindow = m_fixture->window();
     CQFileTableView *lpView = nullptr;
     showLarge(type, lpView);
     if (QTest::currentTestFailed())
@@ -471,10 +489,12 @@ void TestTableLooks::userWidthOutlastsShrinkAndGrow()
     QCOMPARE(lpView->userWidths().value(column), nUser);
     QCOMPARE(lpView->userWidths().size(), 1);
 
-    QVERIFY(dragCornerTo(m_stStart.topLeft() + QPoint(lpWindow->minimumWidth(), lpWindow->minimumHeight())));
-    QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
-    QVERIFY(dragCornerTo(m_stLarge.bottomRight() + QPoint(1, 1)));
-    QTRY_COMPARE(lpWindow->geometry(), m_stLarge);
+    shrinkToSmallest(lpView);
+    if (QTest::currentTestFailed())
+        return;
+    growToLarge();
+    if (QTest::currentTestFailed())
+        return;
     checkDesignedWidths(lpView, type);
     QCOMPARE(lpView->horizontalHeader()->sectionSize(column), nUser);
     shoot(QStringLiteral("type%1_user_width").arg(codeOf(type)));

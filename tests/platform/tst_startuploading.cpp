@@ -105,6 +105,10 @@ private slots:
 
 private:
     QStringList recorded() const;
+    // Starts this test as the program (runProgram) in a process of its own, its
+    // helper faked in mode szHelper and waited for up to nBudgetMs; true once it
+    // has said how its launch went.
+    bool startProgram(QProcess &stProgram, const char *szHelper, int nBudgetMs) const;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_pipe;
     QString m_record;
@@ -125,6 +129,18 @@ QStringList TestStartupLoading::recorded() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool TestStartupLoading::startProgram(QProcess &stProgram, const char *szHelper, int nBudgetMs) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMO_TEST_ROLE", "program");
+    env.insert("VELMO_TEST_PIPE", m_pipe);
+    env.insert("VELMO_FAKE_HELPER", szHelper);
+    env.insert("VELMO_TEST_BUDGET_MS", QString::number(nBudgetMs));
+    stProgram.setProcessEnvironment(env);
+    stProgram.start(QCoreApplication::applicationFilePath(), QStringList());
+    return stProgram.waitForReadyRead(30000);
 }
 
 void TestStartupLoading::greeting_data()
@@ -231,14 +247,7 @@ void TestStartupLoading::stalePipeNameIsTakenOver()
 {
     // A program killed while it held the pipe leaves the name behind.
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VELMO_TEST_ROLE", "program");
-    env.insert("VELMO_TEST_PIPE", m_pipe);
-    env.insert("VELMO_FAKE_HELPER", "early-exit");
-    env.insert("VELMO_TEST_BUDGET_MS", QString::number(CStartupLoading::kGreetingBudgetMs));
-    program.setProcessEnvironment(env);
-    program.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(program.waitForReadyRead(30000));
+    QVERIFY(startProgram(program, "early-exit", CStartupLoading::kGreetingBudgetMs));
     ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
     QVERIFY(program.waitForFinished(30000));
     QVERIFY(QFileInfo::exists(m_pipe));
@@ -256,14 +265,7 @@ void TestStartupLoading::stalePipeNameIsTakenOver()
 void TestStartupLoading::helperDiesWithProgram()
 {
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VELMO_TEST_ROLE", "program");
-    env.insert("VELMO_TEST_PIPE", m_pipe);
-    env.insert("VELMO_FAKE_HELPER", "hello-deaf");
-    env.insert("VELMO_TEST_BUDGET_MS", QString::number(kGreetedBudgetMs));
-    program.setProcessEnvironment(env);
-    program.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(program.waitForReadyRead(30000));
+    QVERIFY(startProgram(program, "hello-deaf", kGreetedBudgetMs));
     const QString line = QString::fromUtf8(program.readLine()).trimmed();
     QVERIFY2(line.startsWith("launch=0 helper="), qPrintable(line));
     const qint64 helper = line.section('=', 2).toLongLong();

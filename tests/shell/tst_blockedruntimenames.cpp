@@ -1,5 +1,3 @@
-#include "CommandLineArgParser.h"
-#include "HandOverPort.h"
 #include "RuntimeFolder.h"
 #include "support/ForeignOwner.h"
 #include "support/HandOverSending.h"
@@ -37,11 +35,7 @@ void TestBlockedRuntimeNames::initTestCase()
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
     m_takeBack = std::make_unique<ForeignOwner::TakeBackAtEnd>(m_home->path());
-    // Inherited by the program this test starts.
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
-    QCoreApplication::setApplicationName("Velmo");
+    homeForStarts(m_home->path());
 }
 
 void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName_data()
@@ -72,27 +66,22 @@ void TestBlockedRuntimeNames::laterStartGoesAroundABlockedName()
     QVERIFY(!szLock.isEmpty());
     QLockFile stLock(szLock);
     QVERIFY(stLock.tryLock(0));
-    CommandLineArgParser stReceiver(0);
-    QList<QStringList> stOpened;
-    connect(&stReceiver, &CommandLineArgParser::sig_openPaths, this,
-            [&stOpened](const QStringList &stPaths) { stOpened.append(stPaths); });
-    QVERIFY(stReceiver.start());
+    CPathsReceiver stInstance;
+    QVERIFY(stInstance.start());
     // Its own socket, not the 127.0.0.1 fallback.
-    QCOMPARE(stReceiver.address().nPort, quint16(0));
-    QVERIFY(publishHandOverAddress(stReceiver.address()));
+    QCOMPARE(stInstance.receiver.address().nPort, quint16(0));
     QCOMPARE(QFileInfo(szRuntime).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
              QFile::Permissions());
 
     QTemporaryDir stFiles;
     QByteArray stErrors;
     QCOMPARE(runProgramServing({stFiles.path()}, QString(), &stErrors), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(stOpened.size(), 1, 10000);
-    QCOMPARE(stOpened[0], QStringList({stFiles.path()}));
+    QTRY_COMPARE_WITH_TIMEOUT(stInstance.opened.size(), 1, 10000);
+    QCOMPARE(stInstance.opened[0], QStringList({stFiles.path()}));
     // The start says which entry is in the way, and leaves it as it is.
     QVERIFY2(stErrors.contains(QFile::encodeName("runtime entry " + szBlocked + " is another user's")),
              stErrors.constData());
     QVERIFY(QFileInfo::exists(szBlocked + "/theirs"));
-    withdrawHandOverAddress(stReceiver.address());
 }
 
 QTEST_GUILESS_MAIN(TestBlockedRuntimeNames)

@@ -37,12 +37,8 @@ void TestBlockedTempRuntime::initTestCase()
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
     m_takeBack = std::make_unique<ForeignOwner::TakeBackAtEnd>(m_home->path());
-    // Inherited by the program this test starts.
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
+    homeForStarts(m_home->path());
     qunsetenv("XDG_RUNTIME_DIR");
-    QCoreApplication::setApplicationName("Velmo");
 }
 
 void TestBlockedTempRuntime::laterStartFindsTheInstanceBesideAHeldName_data()

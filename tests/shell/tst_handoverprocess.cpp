@@ -80,12 +80,8 @@ void TestHandOverProcess::initTestCase()
     const QString szRuntime = m_home->path() + "/runtime";
     QVERIFY(QDir().mkpath(szRuntime));
     QFile::setPermissions(szRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // Inherited by the programs this test starts.
-    qputenv("HOME", m_home->path().toLocal8Bit());
+    homeForStarts(m_home->path());
     qputenv("XDG_RUNTIME_DIR", szRuntime.toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home->path() + "/data").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + "/config").toLocal8Bit());
-    QCoreApplication::setApplicationName("Velmo");
     m_instanceLock = std::make_unique<QLockFile>(szRuntime + "/Velmo.lock");
     QVERIFY(m_instanceLock->tryLock(0));
 }

@@ -1,9 +1,18 @@
 #include "HandOverSending.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 
 #include <thread>
+
+void homeForStarts(const QString &szHome)
+{
+    qputenv("HOME", szHome.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (szHome + "/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (szHome + "/config").toLocal8Bit());
+    QCoreApplication::setApplicationName("Velmo");
+}
 
 CPathsReceiver::CPathsReceiver()
 {

@@ -8,6 +8,12 @@
 
 class QProcess;
 
+// Points HOME and the program's data and settings folders (XDG_DATA_HOME,
+// XDG_CONFIG_HOME) into szHome, so that the programs this test starts inherit
+// them, and names this application as the program names itself: both find
+// the same runtime entries.
+void homeForStarts(const QString &szHome);
+
 // The running instance's receiver as a test plays it: listening on its local
 // socket where it can, it records every list of paths it opens; start()
 // publishes its address, withdrawn when it goes.
