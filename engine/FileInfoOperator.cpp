@@ -74,7 +74,10 @@ void FileInfoOperator::renameImpl()
     QString szFilled;
     {
         CFileRowBatcher batcher(job.applier);
-        CRenameJob stRun(jobContext(job, batcher), m_clashNumbers);
+        // The job keeps a reference to its context: it must outlive the job,
+        // not end with the statement that made it.
+        const COperatorJobContext stContext = jobContext(job, batcher);
+        CRenameJob stRun(stContext, m_clashNumbers);
         stRun.run();
         szFilled = stRun.filledFolder();
     }
