@@ -2,6 +2,7 @@
 
 #include "CQJSPageParams.h"
 #include "FeedbackDelivery.h"
+#include "OffThreadResult.h"
 #include "CQServiceMgr.h"
 #include "CQThemeMgr.h"
 #include "WebPagePolicy.h"
@@ -83,16 +84,17 @@ void CQJSFeedBack::sltSubmitFeedback(QString szText)
     }
     // The post may take seconds: off the GUI thread, the answer comes back here.
     const QMap<QString, QString> stFields = feedbackFields(szText);
-    auto lpSent = std::make_shared<bool>(false);
-    m_lpPost = QThread::create([=] { *lpSent = fnPost(szAddress, stFields); });
+    auto lpSent = std::make_shared<COffThreadResult<bool>>();
+    m_lpPost = QThread::create([=] { lpSent->put(fnPost(szAddress, stFields)); });
     m_lpPost->setParent(this);
     connect(m_lpPost, &QThread::finished, this, [this, lpSent, szText] {
         m_lpPost->deleteLater();
         m_lpPost = nullptr;
+        const bool blSent = lpSent->take();
         CFeedbackAnswer stAnswer;
-        if (!*lpSent)
+        if (!blSent)
             stAnswer = keepFeedback(szText);
-        stAnswer.blSent = *lpSent;
+        stAnswer.blSent = blSent;
         stAnswer.blAddress = true;
         answerPage(stAnswer.toJson());
     });

@@ -7,6 +7,7 @@
 #include "IMainWindowFrame.h"
 #include "IVolumeInfo.h"
 #include "OperParamStore.h"
+#include "OffThreadResult.h"
 #include "OperatorTexts.h"
 #include "ProductFolder.h"
 #include "WinError.h"
@@ -216,12 +217,12 @@ void checkOutputDir(const QString &szDir, quint64 nMinFreeBytes, const QString &
     // A disk whose server went away answers no look for seconds: the window
     // must keep answering meanwhile.
     IVolumeInfo *lpVolumes = &volumeInfo();
-    auto lpFound = std::make_shared<QList<VolumeEntry>>();
-    QThread *lpLook = QThread::create([lpVolumes, lpFound]() { *lpFound = lpVolumes->userVolumes(); });
+    auto lpFound = std::make_shared<COffThreadResult<QList<VolumeEntry>>>();
+    QThread *lpLook = QThread::create([lpVolumes, lpFound]() { lpFound->put(lpVolumes->userVolumes()); });
     QObject::connect(lpLook, &QThread::finished, lpLook, &QObject::deleteLater);
     QObject::connect(lpLook, &QThread::finished, lpContext,
                      [lpFound, szCleaned, blWritable, szReason, nMinFreeBytes, szSuffix, fnDone]() {
-                         fnDone(answerShortfall(szCleaned, blWritable, szReason, *lpFound, nMinFreeBytes, szSuffix));
+                         fnDone(answerShortfall(szCleaned, blWritable, szReason, lpFound->take(), nMinFreeBytes, szSuffix));
                      });
     lpLook->start();
     if (!lpLook->isRunning() && !lpLook->isFinished()) {
