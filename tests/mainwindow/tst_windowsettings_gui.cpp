@@ -238,7 +238,7 @@ void TestWindowSettings::restartListsAnew()
     // The entries went with the window that listed them.
     QVERIFY(renameFileParam().files.isEmpty());
     f.window()->addPaths(stPaths.mid(2), false, false);
-    QTRY_COMPARE(renameFileParam().files.size(), 1);
+    QTRY_COMPARE(WorkerTestSupport::listedCount(renameFileParam()), 1);
     QTRY_COMPARE(WorkerTestSupport::modelPaths(*f.window()->fileModel(BusinessRenameFile)), stPaths.mid(2));
 }
 

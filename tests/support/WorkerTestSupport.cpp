@@ -75,6 +75,12 @@ void resetGatheredState(OperParam &stRec)
     forgetListedEntries(stRec);
 }
 
+int listedCount(OperParam &stRec)
+{
+    const CRecordLock locker(stRec);
+    return stRec.files.size();
+}
+
 void releaseRuleFiles(OperParam &stRec)
 {
     ::releaseRuleFiles(stRec);

@@ -54,6 +54,10 @@ void resetTable(CFileTable &stTable);
 // longest names and running numbers.
 void resetGatheredState(OperParam &stRec);
 
+// How many entries stRec lists, read under its lock: a gathering may be adding
+// to them on the worker's thread.
+int listedCount(OperParam &stRec);
+
 // Frees the record's rule-file workbooks and forgets its rule files of both
 // rule types, its name index and unmatched paths; the rule type goes back to by order.
 void releaseRuleFiles(OperParam &stRec);
