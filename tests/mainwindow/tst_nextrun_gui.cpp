@@ -472,9 +472,11 @@ void TestNextRun::setAutoRename(bool blOn)
     if (lpBox->isChecked() != blOn)
         QVERIFY(XInput::click(clickPoint(lpBox)));
     QTRY_COMPARE(lpBox->isChecked(), blOn);
+    // The dialog deletes itself once closed.
+    const QPointer<CQDlgCommonSetting> lpWatched(lpDialog);
     QVERIFY(XInput::clickWidget(lpDialog->findChild<QPushButton *>("btnOk")));
     QTRY_COMPARE(operParamStore().autoRename, blOn);
-    QTRY_VERIFY(!lpDialog->isVisible());
+    QTRY_VERIFY(!lpWatched || !lpWatched->isVisible());
 }
 
 QStringList TestNextRun::column(int nColumn) const
