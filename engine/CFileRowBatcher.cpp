@@ -24,6 +24,31 @@ struct CFileRowBatcher::CInFlight
     int count = 0;
 };
 
+// What a posted batch carries to the GUI thread. Qt frees a posted call on
+// whichever thread drops the last reference to it, which may be the worker,
+// just after the GUI thread ran it; Qt counts those references with atomics
+// the thread checker cannot see. The call ends with a release, and the
+// carried state's end begins with the matching acquire, so the checker sees
+// the GUI thread's use of the batch and its signal come before their free.
+struct CFileRowBatcher::CPostedBatch
+{
+    QPointer<CQFileTableApplier> applier;
+    CFileRowBatch batch;
+    std::shared_ptr<CInFlight> inFlight;
+
+    CPostedBatch(QPointer<CQFileTableApplier> lpApplier, CFileRowBatch stBatch, std::shared_ptr<CInFlight> lpInFlight)
+        : applier(std::move(lpApplier))
+        , batch(std::move(stBatch))
+        , inFlight(std::move(lpInFlight))
+    {
+    }
+    CPostedBatch(const CPostedBatch &) = default;
+    CPostedBatch(CPostedBatch &&) = default;
+    CPostedBatch &operator=(const CPostedBatch &) = delete;
+    CPostedBatch &operator=(CPostedBatch &&) = delete;
+    ~CPostedBatch() { (void)s_handBack.load(std::memory_order_acquire); }
+};
+
 CFileRowBatcher::CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier, int nRowsPerBatch, int nMsPerBatch)
     : m_applier(std::move(lpApplier))
     , m_inFlight(std::make_shared<CInFlight>())
@@ -69,15 +94,16 @@ void CFileRowBatcher::flush()
     s_handOver.fetch_add(1, std::memory_order_release);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [lpApplier = m_applier, stBatch = std::move(m_batch), stInFlight = m_inFlight]() {
+        [stPosted = CPostedBatch(m_applier, std::move(m_batch), m_inFlight)]() {
             (void)s_handOver.load(std::memory_order_acquire);
-            if (lpApplier)
-                lpApplier->apply(stBatch);
+            if (stPosted.applier)
+                stPosted.applier->apply(stPosted.batch);
             {
-                const std::lock_guard<std::mutex> lock(stInFlight->mutex);
-                --stInFlight->count;
+                const std::lock_guard<std::mutex> lock(stPosted.inFlight->mutex);
+                --stPosted.inFlight->count;
             }
-            stInFlight->applied.notify_one();
+            stPosted.inFlight->applied.notify_one();
+            s_handBack.fetch_add(1, std::memory_order_release);
         },
         Qt::QueuedConnection);
     // The next batch is likely as large as this one.

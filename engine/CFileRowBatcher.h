@@ -45,6 +45,7 @@ public:
 
 private:
     struct CInFlight;
+    struct CPostedBatch;
     void waitForRoom();
 
     QPointer<CQFileTableApplier> m_applier;
@@ -56,5 +57,6 @@ private:
     int m_rows = 0;
     int m_lastSize = 0;
     static inline std::atomic<unsigned> s_handOver{0};
+    static inline std::atomic<unsigned> s_handBack{0};
     static inline std::atomic<int> s_guiWaits{0};
 };
