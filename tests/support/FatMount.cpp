@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 namespace {
 
@@ -58,7 +60,15 @@ bool CFatMount::mountAgain()
 
 bool CFatMount::unmount()
 {
-    const bool blUnmounted = !m_mounted || run("umount", {path()});
+    bool blUnmounted = !m_mounted || run("umount", {path()}, nullptr, true);
+    // Another test's process may be looking into every mount just then (the
+    // places a disk check lists): busy for that moment only, so tried again
+    // until it is let go, or for a while where something keeps it.
+    const QDeadlineTimer stLetGo(10000);
+    while (!blUnmounted && !stLetGo.hasExpired()) {
+        QThread::msleep(20);
+        blUnmounted = run("umount", {path()}, nullptr, !stLetGo.hasExpired());
+    }
     // Kept busy (the very fault a test may look for): gone once its last user lets go.
     if (!blUnmounted)
         run("umount", {"-l", path()});
@@ -68,7 +78,7 @@ bool CFatMount::unmount()
     return blUnmounted && blDetached;
 }
 
-bool CFatMount::run(const QString &szProgram, const QStringList &stArguments, QString *lpOutput)
+bool CFatMount::run(const QString &szProgram, const QStringList &stArguments, QString *lpOutput, bool blQuiet)
 {
     QProcess process;
     process.start(szProgram, stArguments);
@@ -76,5 +86,9 @@ bool CFatMount::run(const QString &szProgram, const QStringList &stArguments, QS
         process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (lpOutput)
         *lpOutput = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    // A mount that fails says why in the test's log.
+    if (!blOk && !blQuiet)
+        qWarning("%s %s: %s", qPrintable(szProgram), qPrintable(stArguments.join(QLatin1Char(' '))),
+                 qPrintable(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
     return blOk;
 }

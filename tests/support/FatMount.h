@@ -27,7 +27,10 @@ public:
 private:
     bool mountLoop(const QString &szLoop);
     bool unmount();
-    static bool run(const QString &szProgram, const QStringList &stArguments, QString *lpOutput = nullptr);
+    // Runs a program to its end; true when it ended well. A failure is logged
+    // with what the program said, unless blQuiet.
+    static bool run(const QString &szProgram, const QStringList &stArguments, QString *lpOutput = nullptr,
+                    bool blQuiet = false);
 
     EmKind m_kind;
     QTemporaryDir m_work;
