@@ -199,7 +199,7 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
 {
     const EmBusinessType nType = businessType();
     const int nColumn = index.column();
-    const OperParam *lpRecord = currentOperParam();
+    OperParam *lpRecord = currentOperParam();
 
     // The selection shows only in the drag image: the first row of cells
     // painted after the drag starts.
@@ -238,10 +238,22 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
             nAvail -= kStatusIconSize;
         }
         const QModelIndex nameIndex = index.siblingAtColumn(0);
-        if (stCell.pending && isRenameBusiness(nType) && lpRecord && nameIndex.isValid()
-            && showsMatchPill(*lpRecord, m_fnImportSetting && m_fnImportSetting())) {
-            paintMatchPill(painter, opt, lpRecord->ruleFileNameIndex.contains(matchKey(nameIndex.data().toString())));
-            blDrawItem = false;
+        if (stCell.pending && isRenameBusiness(nType) && lpRecord && nameIndex.isValid()) {
+            const bool blImportSetting = m_fnImportSetting && m_fnImportSetting();
+            const QString szKey = matchKey(nameIndex.data().toString());
+            bool blPill = false;
+            bool blMatched = false;
+            {
+                // A rule file read on its worker's thread changes the books and
+                // the name index meanwhile.
+                const CRecordLock locker(*lpRecord);
+                blPill = showsMatchPill(*lpRecord, blImportSetting);
+                blMatched = blPill && lpRecord->ruleFileNameIndex.contains(szKey);
+            }
+            if (blPill) {
+                paintMatchPill(painter, opt, blMatched);
+                blDrawItem = false;
+            }
         }
     } else if (isTimeBusiness(nType) && isTimeColumn(nType, nColumn)) {
         opt.text = timeText(timeOf(index, nColumn, true));
