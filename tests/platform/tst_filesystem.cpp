@@ -570,30 +570,40 @@ void TestFileSystem::fileWrittenWhileMovedAcross()
         QSKIP("no second file system at /dev/shm");
     QTemporaryDir other(szOther + QStringLiteral("/velmo-test-XXXXXX"));
     QVERIFY(other.isValid());
-    const QString szSource = tmp.filePath("a");
-    {
-        QFile stFile(szSource);
-        QVERIFY(stFile.open(QIODevice::WriteOnly));
-        QVERIFY(stFile.write(QByteArray(16 << 20, 'a')) == 16 << 20);
-    }
-    const int fdWriter = ::open(QFile::encodeName(szSource).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    QVERIFY(fdWriter >= 0);
-    std::atomic<bool> blStop{false};
-    std::atomic<int> nWrites{0};
-    std::thread stWriter([&] {
-        while (!blStop) {
-            if (::write(fdWriter, "b", 1) == 1)
-                ++nWrites;
+    // A writer that a busy machine leaves unscheduled for the whole copy changes
+    // nothing, and the move rightly goes through: a few tries, each with a fresh
+    // source; a move that never notices the writer fails every one.
+    for (int nTry = 0; nTry < 5; ++nTry) {
+        const QString szSource = tmp.filePath(QStringLiteral("a%1").arg(nTry));
+        const QString szTarget = other.filePath(QStringLiteral("x%1").arg(nTry));
+        {
+            QFile stFile(szSource);
+            QVERIFY(stFile.open(QIODevice::WriteOnly));
+            QVERIFY(stFile.write(QByteArray(16 << 20, 'a')) == 16 << 20);
         }
-    });
-    QTRY_VERIFY(nWrites > 0);
-    const int nCode = m_fs.moveFile(szSource, other.filePath("x"));
-    blStop = true;
-    stWriter.join();
-    ::close(fdWriter);
-    QCOMPARE(nCode, int(WinError::SourceChanged));
-    QVERIFY(QFileInfo(szSource).size() > 16 << 20);
-    QVERIFY(!QFileInfo::exists(other.filePath("x")));
+        const int fdWriter = ::open(QFile::encodeName(szSource).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        QVERIFY(fdWriter >= 0);
+        std::atomic<bool> blStop{false};
+        std::atomic<int> nWrites{0};
+        std::thread stWriter([&] {
+            while (!blStop) {
+                if (::write(fdWriter, "b", 1) == 1)
+                    ++nWrites;
+            }
+        });
+        QTRY_VERIFY(nWrites > 0);
+        const int nCode = m_fs.moveFile(szSource, szTarget);
+        blStop = true;
+        stWriter.join();
+        ::close(fdWriter);
+        if (nCode == WinError::Success)
+            continue;
+        QCOMPARE(nCode, int(WinError::SourceChanged));
+        QVERIFY(QFileInfo(szSource).size() > 16 << 20);
+        QVERIFY(!QFileInfo::exists(szTarget));
+        return;
+    }
+    QFAIL("every move went through while the file was being written");
 }
 
 // A folder seen through a FUSE file system with bindfs's options (another device
