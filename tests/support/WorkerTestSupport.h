@@ -126,6 +126,11 @@ public:
                 Qt::DirectConnection);
     }
 
+    // Whatever the sender's thread did in the direct call comes before this
+    // object's end: Qt frees the call when the sender has let go of it, by
+    // its own count, which the thread checker cannot see.
+    ~CWorkerSignal() override { (void)m_sent.load(std::memory_order_acquire); }
+
     int count() const { return m_calls.size(); }
     // The arguments of the nIndex-th signal.
     QVariantList at(int nIndex) const { return m_calls.at(nIndex); }
