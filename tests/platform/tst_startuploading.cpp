@@ -162,12 +162,19 @@ void TestStartupLoading::greeting()
     QFETCH(QByteArray, mode);
     QFETCH(bool, accepted);
     qputenv("VELMO_FAKE_HELPER", mode);
-    // A greeting that is refused keeps the controller waiting its whole budget.
-    {
-        CStartupLoading loading(m_pipe, QCoreApplication::applicationFilePath(), accepted ? kGreetedBudgetMs : 1500);
+    // A greeting that is refused keeps the controller waiting its whole budget,
+    // short here. A helper that a busy machine (a sanitizer's build) starts only
+    // after that budget never greeted at all: tried again with twice the budget.
+    for (int nBudgetMs = accepted ? kGreetedBudgetMs : 1500;; nBudgetMs *= 2) {
+        QFile::remove(m_record);
+        CStartupLoading loading(m_pipe, QCoreApplication::applicationFilePath(), nBudgetMs);
         QCOMPARE(loading.launch("loading_uires"), 0);
         const qint64 pid = loading.helperProcessId();
         QVERIFY(pid > 0);
+        if (!accepted && recorded().isEmpty() && nBudgetMs < 24000) {
+            QTRY_VERIFY(!processRuns(pid));
+            continue;
+        }
         QCOMPARE(recorded().value(0), "args:--pipename " + m_pipe + " --pid " + QString::number(QCoreApplication::applicationPid()) + " --resoure_dir loading_uires");
         if (accepted) {
             QVERIFY(processRuns(pid));
@@ -178,6 +185,7 @@ void TestStartupLoading::greeting()
             QTRY_VERIFY(!processRuns(pid));
             loading.sendProgress(50); // fails quietly or goes unheard
         }
+        break;
     }
     qunsetenv("VELMO_FAKE_HELPER");
 }
