@@ -297,7 +297,9 @@ void TestFileManagerEntries::eachManagerStartsTheStarter()
         szLine.replace("%%", "%");
         stRun.start("sh", {"-c", szLine + szPaths});
     }
-    QVERIFY(stRun.waitForFinished(30000));
+    // Waited for to its end, however long a loaded machine or a sanitizer's
+    // build makes it take; a hang is ended by CTest's limit.
+    QVERIFY(stRun.waitForFinished(-1));
     QVERIFY2(stRun.exitCode() == 0, stRun.readAllStandardError().constData());
     if (manager == "nautilus") {
         const QString szLabels = QString::fromUtf8(stRun.readAllStandardOutput());
@@ -307,7 +309,7 @@ void TestFileManagerEntries::eachManagerStartsTheStarter()
         // the switch is off, before it is ever started again.
         write(marker(), QByteArray());
         stRun.start(stRun.program(), stRun.arguments());
-        QVERIFY(stRun.waitForFinished(30000));
+        QVERIFY(stRun.waitForFinished(-1));
         QCOMPARE(stRun.readAllStandardOutput(), QByteArray("none\n"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(startedWith(), QStringList({"--no-wait", QString::number(command)}) + stSelection, 30000);
