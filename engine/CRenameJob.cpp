@@ -76,7 +76,12 @@ void CRenameJob::run()
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
         runRow(i);
 
+    // Nothing stays held once the run has ended: a hold keeps its disk from
+    // being unmounted.
     m_outputAnchor.release();
+    m_outputHeld = CHeldFolder();
+    m_sourceHeld = CHeldFolder();
+    m_sourcePath.clear();
     dropUnusedOutputFolder();
     pushUndoBatch(*m_rec, m_batch);
     m_clashNumbers.clear();
@@ -112,7 +117,9 @@ bool CRenameJob::makeOutputFolder()
         m_outputCode = m_outputAnchor.anchor(m_outputDir, held);
     if (m_outputCode != WinError::Success)
         return false;
-    m_outputCode = fileSystem().entryId(m_outputDir, m_outputId);
+    m_outputHeld = held;
+    // Read through the hold: its path may lead elsewhere by now.
+    m_outputCode = fileSystem().heldFolderId(m_outputHeld, m_outputId);
     if (m_outputCode != WinError::Success)
         return false;
     m_outputMade = MadeFolders::madeFrom(m_outputDir);
@@ -134,15 +141,83 @@ QString CRenameJob::baseFolder(const FileInfo &stInfo) const
     return m_mode != EmSaveAsType::InPlace ? m_outputDir : stInfo.absolutePath;
 }
 
-int CRenameJob::transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget)
+const CHeldFolder &CRenameJob::targetFolder() const
 {
+    return m_mode == EmSaveAsType::InPlace ? m_sourceHeld : m_outputHeld;
+}
+
+int CRenameJob::holdSource(const QString &szFolder)
+{
+    if (szFolder == m_sourcePath)
+        return m_sourceCode;
+    m_sourcePath = szFolder;
+    m_sourceHeld = CHeldFolder();
+    IFileSystem &fs = fileSystem();
+    // The folder the user listed may be reached through a link: it is held as
+    // the path leads now, and each entry is proven the listed one through it.
+    CHeldFolder held;
+    m_sourceCode = fs.holdFolder(szFolder, held);
+    CEntryId id;
+    if (m_sourceCode == WinError::Success)
+        m_sourceCode = fs.heldFolderId(held, id);
+    if (m_sourceCode != WinError::Success)
+        return m_sourceCode;
+    // Rows of one folder may come apart in the view: held again, the folder
+    // must be the one the earlier rows left (a move records that one).
+    const auto it = m_sourceIds.constFind(szFolder);
+    if (it == m_sourceIds.constEnd())
+        m_sourceIds.insert(szFolder, std::make_shared<const CEntryId>(id));
+    else if (!id.sameNumbers(**it))
+        return m_sourceCode = WinError::FolderMoved;
+    m_sourceHeld = held;
+    return m_sourceCode;
+}
+
+int CRenameJob::proveListed(FileInfo &stInfo)
+{
+    IFileSystem &fs = fileSystem();
+    CEntryId idNow;
+    int nCode = WinError::Success;
+    if (m_mode == EmSaveAsType::Move && !stInfo.isDir) {
+        // A move may copy it onto a disk that keeps modes of its own (FAT,
+        // exFAT): its undo gives back the ones it has now.
+        CEntryStatus stNow;
+        nCode = fs.entryStatusIn(m_sourceHeld, stInfo.fileName, stNow);
+        idNow = stNow.id;
+        if (nCode == WinError::Success)
+            stInfo.mode = stNow.mode;
+    } else {
+        nCode = fs.entryIdIn(m_sourceHeld, stInfo.fileName, idNow);
+    }
+    if (nCode != WinError::Success)
+        return nCode;
+    // Known before it moves: should its undo come back by copying, the undo
+    // of earlier runs learns its new identity from this one.
+    if (stInfo.id.isNull()) {
+        stInfo.id = idNow;
+        return WinError::Success;
+    }
+    // Another entry under its name (or the folder replaced since the listing):
+    // only what the user listed is ever renamed, moved or copied.
+    return proofCode(idNow.provenAs(stInfo.id));
+}
+
+int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString &szNewName)
+{
+    const CHeldFolder &stTo = targetFolder();
+    const QString szTarget = stTo.pathOf(szNewName);
     // A folder cannot go into itself; said plainly rather than as the system's refusal.
     if (m_mode == EmSaveAsType::Move && stInfo.isDir && isSameOrInside(szTarget, szPath))
         return kTargetInsideSource;
+    const int nListed = proveListed(stInfo);
+    if (nListed != WinError::Success)
+        return nListed;
+    IFileSystem &fs = fileSystem();
     if (m_mode != EmSaveAsType::Copy)
-        return lengthFailure(fileSystem().moveFile(szPath, szTarget), szPath, szTarget);
+        return lengthFailure(fs.moveIn(m_sourceHeld, stInfo.fileName, stTo, szNewName), szPath, szTarget);
     if (!stInfo.isDir)
-        return lengthFailure(fileSystem().copyFile(szPath, szTarget, &m_madeCopy), szPath, szTarget);
+        return lengthFailure(fs.copyFileIn(m_sourceHeld, stInfo.fileName, stTo, szNewName, &m_madeCopy), szPath,
+                             szTarget);
     m_madeInside.clear();
     return copyFolderTree(szPath, szTarget, m_context.keepGoing, &m_madeInside);
 }
@@ -161,7 +236,7 @@ CRenameJob::Outcome CRenameJob::outputFailure() const
     return {WinError::CannotMake, szReason.isEmpty() ? createdUnsuccessfullyText() : szReason};
 }
 
-CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QString &szPath, QString &szTarget)
+CRenameJob::Outcome CRenameJob::attemptFirst(FileInfo &stInfo, const QString &szPath, QString &szTarget)
 {
     if (m_outputUndecodable)
         return {kUndecodableName, undecodableNameText()};
@@ -183,7 +258,7 @@ CRenameJob::Outcome CRenameJob::attemptFirst(const FileInfo &stInfo, const QStri
             return outputFailure();
         szTarget = joinFolder(m_outputDir, stInfo.newName);
     }
-    const int nCode = transfer(stInfo, szPath, szTarget);
+    const int nCode = transfer(stInfo, szPath, stInfo.newName);
     if (nCode == WinError::Success) {
         takeTarget(szTarget);
         return {};
@@ -219,7 +294,7 @@ CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString 
     const EmNameRefusal emRefusal = refusal(stInfo, stFree.name);
     if (emRefusal != EmNameRefusal::None)
         return {kRefused, nameRefusalText(emRefusal)};
-    const int nCode = transfer(stInfo, szPath, stFree.path);
+    const int nCode = transfer(stInfo, szPath, stFree.name);
     if (nCode != WinError::Success)
         return {nCode, operatorErrorText(nCode, TextSetClashRetry)};
     m_clashNumbers.noteGiven(szClashing, stFree);
@@ -245,18 +320,9 @@ void CRenameJob::runRow(int nViewRow)
     } else if (m_undecodable.contains(szPath)) {
         // Its text leads elsewhere or nowhere: the entry is never touched.
         outcome = {kUndecodableName, undecodableNameText()};
+    } else if (const int nHeld = holdSource(info.absolutePath)) {
+        outcome = {nHeld, operatorErrorText(nHeld, TextSetRename)};
     } else {
-        // Known before it moves: should its undo come back by copying, the undo
-        // of earlier runs learns its new identity from this one.
-        if (info.id.isNull())
-            fileSystem().entryId(szPath, info.id);
-        // A move may copy it onto a disk that keeps modes of its own (FAT,
-        // exFAT): its undo gives back the ones it has now.
-        CEntryStatus stNow;
-        if (m_mode == EmSaveAsType::Move && !info.isDir && fileSystem().entryStatus(szPath, stNow) == WinError::Success)
-            info.mode = stNow.mode;
-        if (m_mode == EmSaveAsType::Move)
-            noteLeftFolder(info.absolutePath);
         outcome = attemptFirst(info, szPath, szTarget);
         if (WinError::isTargetTaken(outcome.code) && m_autoRename)
             outcome = retryRenumbered(info, szPath, szTarget);
@@ -288,18 +354,6 @@ void CRenameJob::runRow(int nViewRow)
     m_context.batcher.endRow();
 }
 
-void CRenameJob::noteLeftFolder(const QString &szFolder)
-{
-    // Read before the entry leaves it: a folder put under its name later is never
-    // recorded as the one it left. Its generation, where the disk gives one, tells
-    // a folder made anew on the freed inode.
-    if (m_leftFolders.contains(szFolder))
-        return;
-    CEntryId id;
-    fileSystem().madeEntryId(szFolder, id);
-    m_leftFolders.insert(szFolder, std::make_shared<const CEntryId>(id));
-}
-
 void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget)
 {
     // The batch item is the record as it was, with what the undo needs to touch
@@ -313,8 +367,12 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
         stItem.madeInFolder = m_outputId;
         stItem.madeFolders = m_outputMade;
     }
+    // Read through the hold it left from, before it left: a folder put under
+    // its name at any moment is never recorded as the one it left. Its
+    // generation, where the disk gives one, tells a folder made anew on the
+    // freed inode.
     if (m_mode == EmSaveAsType::Move)
-        stItem.leftFolder = m_leftFolders.value(stItem.absolutePath);
+        stItem.leftFolder = m_sourceIds.value(stItem.absolutePath);
     // A copy leaves the listed entry as it was. It is known by what the copy read
     // from it while making it: one put in its place at once is never taken for it.
     if (m_mode == EmSaveAsType::Copy) {
@@ -330,12 +388,15 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
     // keeps its times, but its identity is read at the new path: a rename may copy
     // it up and make it a new entry (overlay file systems). A move may have copied
     // it across volumes, so its whole status is read again.
+    // Read through the folder that acted: another member may have put another
+    // entry under the path meanwhile, which the undo must never take for this one.
+    const QString szNewName = szTarget.mid(szTarget.lastIndexOf(QLatin1Char('/')) + 1);
     if (m_mode == EmSaveAsType::InPlace) {
-        fileSystem().entryId(szTarget, stItem.madeEntry);
+        fileSystem().entryIdIn(m_sourceHeld, szNewName, stItem.madeEntry);
         stInfo.id = stItem.madeEntry;
     } else {
         CEntryStatus stStatus;
-        if (fileSystem().entryStatus(szTarget, stStatus) == WinError::Success)
+        if (fileSystem().entryStatusIn(m_outputHeld, szNewName, stStatus) == WinError::Success)
             stInfo.setStatus(stStatus);
         stItem.madeEntry = stStatus.id;
     }

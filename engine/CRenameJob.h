@@ -39,14 +39,26 @@ private:
     // The first attempt onto szTarget, and the renumbered ones after a clash.
     // szTarget is set anew once the output folder is made: it may be another of
     // the product sub-folder than foreseen.
-    Outcome attemptFirst(const FileInfo &stInfo, const QString &szPath, QString &szTarget);
+    Outcome attemptFirst(FileInfo &stInfo, const QString &szPath, QString &szTarget);
     Outcome retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget);
     // Why the entry may not be given szNewName where it goes (checked before any attempt).
     EmNameRefusal refusal(const FileInfo &stInfo, const QString &szNewName);
     // szTarget was taken under its own name.
     void takeTarget(const QString &szTarget);
-    // Moves or copies by mode and kind; 0 or the failure code.
-    int transfer(const FileInfo &stInfo, const QString &szPath, const QString &szTarget);
+    // Moves or copies the entry, proven the listed one through its held folder,
+    // to szNewName in the held folder it goes to (by mode); 0 or the failure code.
+    int transfer(FileInfo &stInfo, const QString &szPath, const QString &szNewName);
+    // Holds the folder the rows of szFolder are taken from, unless it is the one
+    // held last: 0, FolderMoved where it is no longer the folder first held
+    // there in this run, or the code of the hold.
+    int holdSource(const QString &szFolder);
+    // 0 while the entry stInfo names in the held source folder is the one listed
+    // (FolderMoved otherwise, or the code of the look): read through the hold
+    // just before each act, so that only the listed entry leaves.
+    int proveListed(FileInfo &stInfo);
+    // The folder szNewName goes into: the held source folder in place, else the
+    // held output folder.
+    const CHeldFolder &targetFolder() const;
     QString baseFolder(const FileInfo &stInfo) const;
     // The output folder, made when the first entry needs it (so a run that moves
     // nothing makes nothing); false when it cannot be had.
@@ -58,8 +70,6 @@ private:
     Outcome outputFailure() const;
     // Removes the folders this run made again when nothing went into them.
     void dropUnusedOutputFolder();
-    // Reads, once per folder, the source folder szFolder a move takes entries from.
-    void noteLeftFolder(const QString &szFolder);
     // Record bookkeeping of a row that succeeded; stInfo is used up.
     void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
 
@@ -76,7 +86,9 @@ private:
     // The output folder and those above it made by the program: the undo may remove them.
     CMadeFolders m_outputMade;
     CMadeFolders m_outputMadeHere; // the folders made by this very run, innermost first
-    // The output folder as checked, held: every entry goes in through it.
+    // The output folder as checked, held: every entry goes in through it. Folder
+    // copies make their trees by path below it, anchored to the same hold.
+    CHeldFolder m_outputHeld;
     CFolderAnchor m_outputAnchor;
     bool m_outputUndecodable = false;
     bool m_autoRename = false;
@@ -87,8 +99,14 @@ private:
     CEntryId m_outputId;
     CMadeEntries m_madeInside;
     CEntryId m_madeCopy; // what the last file copy made
-    // The folders a move took entries from, as read before the first left each.
-    QHash<QString, std::shared_ptr<const CEntryId>> m_leftFolders;
+    // The folder the last rows were taken from, held, and why it could not be.
+    QString m_sourcePath;
+    CHeldFolder m_sourceHeld;
+    int m_sourceCode = 0;
+    // Each source folder as read through its first hold: a later hold of the
+    // same path must be that folder, and a move records it as the one its
+    // entries left.
+    QHash<QString, std::shared_ptr<const CEntryId>> m_sourceIds;
     CUndecodablePaths m_undecodable;
     CNameLimits m_limits;
 };

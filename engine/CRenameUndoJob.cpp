@@ -13,6 +13,8 @@
 #include "RecordAccess.h"
 #include "WinError.h"
 
+#include <QDir>
+
 namespace {
 
 // What a file copy read: the copy of a listed link holds the bytes of the file it
@@ -39,7 +41,9 @@ void CRenameUndoJob::run()
     if (!m_rec || !isRenameBusiness(m_context.job.businessType))
         return;
     runUndoBatch(*m_rec, m_context, [this](const FileInfo &stInfo) { return undoItem(stInfo); });
-    m_wayBack.release();
+    m_wayBack = CHeldFolder();
+    m_output = CHeldFolder();
+    m_inPlace = CHeldFolder();
     m_renewals.apply(*m_rec);
     m_putBack.renewStack(*m_rec);
     removeMadeOutputFolders();
@@ -143,21 +147,53 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
 
 int CRenameUndoJob::outputFolderProof(const QString &szFolder, const CEntryId &stMade)
 {
-    auto it = m_outputIds.find(szFolder);
-    if (it == m_outputIds.end()) {
+    CHeldFolder held;
+    return holdOutputFolder(szFolder, stMade, held);
+}
+
+int CRenameUndoJob::holdOutputFolder(const QString &szFolder, const CEntryId &stMade, CHeldFolder &stHeld)
+{
+    // Held and proven once for the rows of one folder: the proof is read through
+    // the very hold the rows' looks and acts then go through.
+    if (m_output.isNull() || m_output.path() != QDir::cleanPath(szFolder)) {
+        IFileSystem &fs = fileSystem();
+        m_output = CHeldFolder();
+        CHeldFolder held;
+        m_outputCode = fs.holdFolder(szFolder, held);
         CEntryId id;
-        fileSystem().entryId(szFolder, id);
-        it = m_outputIds.insert(szFolder, id);
+        if (m_outputCode == WinError::Success)
+            m_outputCode = fs.heldFolderId(held, id);
+        // A record without the folder's identity proves no folder: none is taken.
+        if (m_outputCode == WinError::Success)
+            m_outputCode = stMade.isNull() ? int(WinError::EntryReplaced) : proofCode(id.provenAs(stMade));
+        m_output = held;
     }
-    return proofCode(it->provenAs(stMade));
+    stHeld = m_outputCode == WinError::Success ? m_output : CHeldFolder();
+    return m_outputCode;
+}
+
+int CRenameUndoJob::holdInPlaceFolder(const QString &szFolder, CHeldFolder &stHeld)
+{
+    if (m_inPlace.isNull() || m_inPlace.path() != QDir::cleanPath(szFolder)) {
+        m_inPlace = CHeldFolder();
+        m_inPlaceCode = fileSystem().holdFolder(szFolder, m_inPlace);
+    }
+    stHeld = m_inPlace;
+    return m_inPlaceCode;
 }
 
 int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
 {
+    IFileSystem &fs = fileSystem();
     const bool blCopy = stInfo.saveAsType == EmSaveAsType::Copy;
-    // A copy is reached from its output folder as the run found it, not through
-    // a link or another folder put in its place since.
-    const int nFolder = blCopy ? outputFolderProof(stInfo.saveToDir, stInfo.madeInFolder) : int(WinError::Success);
+    // The folder the entry is in now, held: the look that proves the entry and
+    // the act on it go to that one folder, whatever its path leads to meanwhile.
+    // An output folder is reached as the run found it, not through a link or
+    // another folder put in its place since.
+    CHeldFolder held;
+    const int nFolder = stInfo.saveAsType == EmSaveAsType::InPlace
+        ? holdInPlaceFolder(stInfo.absolutePath, held)
+        : holdOutputFolder(stInfo.saveToDir, stInfo.madeInFolder, held);
     if (nFolder != WinError::Success)
         return nFolder;
     if (blCopy && stInfo.isDir)
@@ -166,7 +202,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     if (blCopy) {
         // Deleted only while it holds what the copy wrote and nobody changed it since:
         // where the stamps cannot tell, while its bytes are still those written.
-        const int nCode = fileSystem().madeEntryId(szNow, id);
+        const int nCode = fs.madeEntryIdIn(held, stInfo.newName, id);
         if (nCode != WinError::Success)
             return nCode;
         const int nProof = proofCode(id.provenAs(stInfo.madeEntry));
@@ -177,39 +213,39 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         return deleteIfStill(szNow, id, CBytesProof::forMade(stInfo.madeEntry, [&]() { return copiedFrom(stInfo); }),
                              m_context.keepGoing, &m_putBack);
     }
-    const int nCode = fileSystem().entryId(szNow, id);
+    const int nCode = fs.entryIdIn(held, stInfo.newName, id);
     if (nCode != WinError::Success)
         return nCode;
     const int nProof = proofCode(id.provenAs(stInfo.madeEntry));
     if (nProof != WinError::Success)
         return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)
-        return fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
-    const int nBack = anchorWayBack(stInfo.absolutePath, stInfo.leftFolder ? *stInfo.leftFolder : CEntryId());
+        return fs.moveIn(held, stInfo.newName, held, stInfo.fileName);
+    const int nBack = holdWayBack(stInfo.absolutePath, stInfo.leftFolder ? *stInfo.leftFolder : CEntryId());
     if (nBack != WinError::Success)
         return nBack;
-    const int nMoved = fileSystem().moveFile(szNow, stInfo.absoluteFilePath);
+    const int nMoved = fs.moveIn(held, stInfo.newName, m_wayBack, stInfo.fileName);
     // Moved back across file systems it is a copy: the undo of the runs before
     // this one must know it by its new identity (told once, at the end: one walk
     // over the stack per entry would make a large undo quadratic).
     CEntryId idBack;
-    if (nMoved == WinError::Success && fileSystem().entryId(stInfo.absoluteFilePath, idBack) == WinError::Success
+    if (nMoved == WinError::Success && fs.entryIdIn(m_wayBack, stInfo.fileName, idBack) == WinError::Success
         && !idBack.sameNumbers(id)) {
         m_renewals.note(stInfo.id, idBack);
         // Copied back from a disk that keeps modes of its own (FAT, exFAT), the
         // file takes back the ones it had before the run; a mode that cannot be
         // given back leaves the file where it is all the same.
         if (stInfo.mode >= 0 && !stInfo.isDir)
-            fileSystem().setFileMode(stInfo.absoluteFilePath, stInfo.mode, idBack);
+            fs.setFileMode(stInfo.absoluteFilePath, stInfo.mode, idBack);
     }
     return nMoved;
 }
 
-int CRenameUndoJob::anchorWayBack(const QString &szFolder, const CEntryId &stLeft)
+int CRenameUndoJob::holdWayBack(const QString &szFolder, const CEntryId &stLeft)
 {
-    if (m_wayBack.isAnchored() && m_wayBack.folder() == szFolder)
+    if (!m_wayBack.isNull() && m_wayBack.path() == QDir::cleanPath(szFolder))
         return WinError::Success;
-    m_wayBack.release();
+    m_wayBack = CHeldFolder();
     // The folder the entry left may be gone, or another member of a shared folder
     // may have put a link or a folder of theirs under its name: the entry goes
     // back only into a folder of this user's, or into the very folder it left
@@ -220,6 +256,6 @@ int CRenameUndoJob::anchorWayBack(const QString &szFolder, const CEntryId &stLef
     if (nCode == WinError::Success || (nCode == WinError::AlreadyExists && !stLeft.isNull()))
         nCode = fs.holdOwnFolder(szFolder, held, stLeft);
     if (nCode == WinError::Success)
-        nCode = m_wayBack.anchor(szFolder, held);
+        m_wayBack = held;
     return nCode == WinError::AlreadyExists ? kForeignFolder : nCode;
 }

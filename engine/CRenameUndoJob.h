@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CFolderAnchor.h"
+#include "CHeldFolder.h"
 #include "FileInfo.h"
 #include "FileTimes.h"
 #include "NameLimits.h"
@@ -33,11 +33,18 @@ private:
     // 0 while szFolder is still the output folder the run put its entries in, else
     // the failure code of an entry reached through it.
     int outputFolderProof(const QString &szFolder, const CEntryId &stMade);
+    // Holds the output folder szFolder (stMade: as the run read it) and proves it
+    // that folder through the hold: 0 with stHeld set, else the failure code.
+    // The rows of one folder share the hold.
+    int holdOutputFolder(const QString &szFolder, const CEntryId &stMade, CHeldFolder &stHeld);
+    // Holds szFolder, where entries were renamed in place, for the look and the
+    // rename back of each: 0 with stHeld set, else the code of the hold.
+    int holdInPlaceFolder(const QString &szFolder, CHeldFolder &stHeld);
     // Makes (IFileSystem::makePath) or takes the folder szFolder a moved entry goes
     // back into, only as a folder of this user's or, there already, as the folder
-    // it left (stLeft, proven by its numbers), and anchors it for the move: 0,
+    // it left (stLeft, proven by its numbers), and holds it for the move: 0,
     // kForeignFolder where it is another user's or a link, else the failure code.
-    int anchorWayBack(const QString &szFolder, const CEntryId &stLeft);
+    int holdWayBack(const QString &szFolder, const CEntryId &stLeft);
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;
@@ -47,8 +54,12 @@ private:
     // that the folder stays under its aside name.
     void sayFolderAside(const QStringList &stKeys);
 
-    // Output folder -> which entry it is now, looked at once per run.
-    QHash<QString, CEntryId> m_outputIds;
+    // The output folder the last rows were undone from, held, and its proof.
+    CHeldFolder m_output;
+    int m_outputCode = 0;
+    // The folder the last rows renamed in place are in, held, and why not.
+    CHeldFolder m_inPlace;
+    int m_inPlaceCode = 0;
     // Output folders the undone run made -> which entry each was, and the folders
     // the program made from it up.
     QHash<QString, QPair<CEntryId, CMadeFolders>> m_madeOutputs;
@@ -62,5 +73,5 @@ private:
     CTimesRenewals m_putBack;
     // The folder the last entry moved back went into, held: the rows after it
     // from the same folder go in through the same hold.
-    CFolderAnchor m_wayBack;
+    CHeldFolder m_wayBack;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 // A folder the program holds open (a descriptor on Linux): from the moment it
@@ -29,26 +31,40 @@ public:
         Weak() = default;
         explicit Weak(const CHeldFolder &stHeld)
             : m_hold(stHeld.m_hold)
+            , m_path(stHeld.m_path)
         {
         }
-        CHeldFolder lock() const { return CHeldFolder(m_hold.lock()); }
+        CHeldFolder lock() const { return CHeldFolder(m_hold.lock(), m_path); }
 
     private:
         std::weak_ptr<const Hold> m_hold;
+        QString m_path;
     };
 
     CHeldFolder() = default;
-    explicit CHeldFolder(std::shared_ptr<const Hold> lpHold)
+    // szPath: where the folder was when it was held (clean).
+    explicit CHeldFolder(std::shared_ptr<const Hold> lpHold, QString szPath = QString())
         : m_hold(std::move(lpHold))
+        , m_path(std::move(szPath))
     {
     }
 
     bool isNull() const { return !m_hold; }
     const Hold *hold() const { return m_hold.get(); }
+    // The path the folder was held at: text for rows, records and logs. The
+    // folder may have been moved since; acts reach it through the hold
+    // (IFileSystem's calls taking a CHeldFolder), never through this.
+    const QString &path() const { return m_path; }
+    // The path of szName in the folder as it was held: text, as path() is.
+    QString pathOf(const QString &szName) const
+    {
+        return m_path.endsWith(QLatin1Char('/')) ? m_path + szName : m_path + QLatin1Char('/') + szName;
+    }
 
     // How many folders this process holds now: each costs a descriptor.
     static int heldCount();
 
 private:
     std::shared_ptr<const Hold> m_hold;
+    QString m_path;
 };

@@ -316,7 +316,7 @@ static int setTimesOfOpen(int fd, const struct timespec stTimes[2])
         return -1;
     // Kernels before 5.8 take no empty path here; the descriptor's own link leads
     // to the same entry.
-    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fd);
+    const QByteArray szOwn = LinuxPaths::throughDescriptor(fd);
     return ::utimensat(AT_FDCWD, szOwn.constData(), stTimes, 0);
 }
 
@@ -866,7 +866,7 @@ int CLinuxFileSystem::setFileMode(const QString &szPath, int nMode, const CEntry
     else
         nCode = keptIdentity(lastingIdOf(stx)).stillCode(stOnlyIf);
     if (nCode == WinError::Success && int(stx.stx_mode & 07777) != nMode) {
-        const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fd);
+        const QByteArray szOwn = LinuxPaths::throughDescriptor(fd);
         if (::chmod(szOwn.constData(), mode_t(nMode & 07777)) != 0 && !WinError::isNotOffered(errno))
             nCode = lastCode();
     }

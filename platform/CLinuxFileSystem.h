@@ -54,6 +54,17 @@ public:
     int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
     int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) override;
     void releaseFolder(const QString &szFolder) override;
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+               const QString &szNewName) override;
+    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, CEntryId *lpMade = nullptr) override;
+    int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
+    int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
+    int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) override;
+    int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) override;
+    int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
+    int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
+                         const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
 
     // Files held open from their making (CLinuxHeldFile.cpp).
     int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;

@@ -30,18 +30,55 @@ public:
     explicit CLinuxFolderHold(int fd)
         : m_fd(fd)
     {
+        struct stat st;
+        if (::fstat(fd, &st) == 0) {
+            m_dev = st.st_dev;
+            m_ino = st.st_ino;
+        }
     }
     ~CLinuxFolderHold() override { ::close(m_fd); }
     int fd() const { return m_fd; }
+    // Whether st, a look at some path, is of the folder held: while it is held,
+    // no other entry can bear its numbers.
+    bool isLookOf(const struct stat &st) const { return m_ino != 0 && st.st_dev == m_dev && st.st_ino == m_ino; }
 
 private:
     int m_fd;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
 };
+
+const CLinuxFolderHold *linuxHold(const CHeldFolder &stHeld)
+{
+    return dynamic_cast<const CLinuxFolderHold *>(stHeld.hold());
+}
 
 int heldDescriptor(const CHeldFolder &stHeld)
 {
-    const auto *lpHold = dynamic_cast<const CLinuxFolderHold *>(stHeld.hold());
+    const CLinuxFolderHold *lpHold = linuxHold(stHeld);
     return lpHold ? lpHold->fd() : -1;
+}
+
+// 0 while the path stHeld was held at still leads to the folder held (links
+// followed: a folder the user chose may be reached through one), FolderMoved
+// otherwise. An act through the hold never lands in another folder, but where
+// the folder was moved, its row would name a place the entry is not.
+int stillAtItsPath(const CHeldFolder &stHeld)
+{
+    const CLinuxFolderHold *lpHold = linuxHold(stHeld);
+    struct stat st;
+    if (!lpHold || stHeld.path().isEmpty())
+        return WinError::NotSupported;
+    return ::stat(LinuxPaths::encode(stHeld.path()).constData(), &st) == 0 && lpHold->isLookOf(st)
+        ? int(WinError::Success)
+        : int(WinError::FolderMoved);
+}
+
+// stillAtItsPath of both folders of a move or copy.
+int bothAtTheirPaths(const CHeldFolder &stFrom, const CHeldFolder &stTo)
+{
+    const int nCode = stillAtItsPath(stFrom);
+    return nCode != WinError::Success || stTo.hold() == stFrom.hold() ? nCode : stillAtItsPath(stTo);
 }
 
 // The folder holding szPath, as LinuxPaths::openParent opens it, once the path is cleaned:
@@ -135,6 +172,25 @@ int lookAtHeld(const QString &szPath, int fdHeld, bool &blSame)
     return nCode;
 }
 
+// The path the kernel is given for szName in the folder stIn holds: through the
+// hold (LinuxPaths::throughDescriptor), never the folder's path. False with nCode
+// set for a null hold, or a name that is not one entry's.
+bool placeIn(const CHeldFolder &stIn, const QString &szName, QString &szPath, int &nCode)
+{
+    const int fd = heldDescriptor(stIn);
+    if (fd < 0) {
+        nCode = WinError::NotSupported;
+        return false;
+    }
+    if (szName.isEmpty() || szName == QLatin1String(".") || szName == QLatin1String("..")
+        || szName.contains(QLatin1Char('/'))) {
+        nCode = WinError::InvalidName;
+        return false;
+    }
+    szPath = QString::fromLatin1(LinuxPaths::throughDescriptor(fd)) + QLatin1Char('/') + szName;
+    return true;
+}
+
 } // namespace
 
 int CLinuxFileSystem::makeDirIn(int fdParent, const QByteArray &szName)
@@ -163,7 +219,7 @@ int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CE
         // someone else's, as though they had made it first.
         const int fd = openFolderIn(fdParent, szName);
         if (fd >= 0 && isOwnEmptyFolder(fd)) {
-            stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+            stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), QDir::cleanPath(szPath));
             // Read through the hold: what a path would lead to by now need not be it.
             if (lpMade)
                 madeEntryIdOfOpen(fd, *lpMade);
@@ -197,7 +253,7 @@ int CLinuxFileSystem::holdDir(const QString &szPath, CHeldFolder &stHeld, CEntry
     const int fd = openFolderAt(szPath, false, nCode);
     if (fd < 0)
         return nCode;
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), QDir::cleanPath(szPath));
     char szValue[kMarkRoom];
     const ssize_t nSize = ::fgetxattr(fd, kMarkName, szValue, sizeof szValue);
     if (nSize > 0)
@@ -238,7 +294,7 @@ int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
     // Anything but a folder there is taken, as for a folder to be made.
     if (fd < 0)
         return errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), QDir::cleanPath(szPath));
     return WinError::Success;
 }
 
@@ -258,7 +314,7 @@ int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, 
         ::close(fd);
         return WinError::AlreadyExists;
     }
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd));
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), QDir::cleanPath(szPath));
     return WinError::Success;
 }
 
@@ -271,4 +327,93 @@ int CLinuxFileSystem::anchorFolder(const QString &szFolder, const CHeldFolder &s
 void CLinuxFileSystem::releaseFolder(const QString &szFolder)
 {
     FolderAnchors::release(szFolder);
+}
+
+// The calls acting inside held folders go to their path counterparts with the
+// entry reached through the hold: every rule of those (no-clobber renames, the
+// way across disks, copies written where nothing finds them) holds alike, and
+// a stand-in of one of them stands in for both.
+int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                             const QString &szNewName)
+{
+    QString szSrc, szDst;
+    int nCode = WinError::Success;
+    if (!placeIn(stFrom, szName, szSrc, nCode) || !placeIn(stTo, szNewName, szDst, nCode))
+        return nCode;
+    nCode = bothAtTheirPaths(stFrom, stTo);
+    return nCode != WinError::Success ? nCode : moveFile(szSrc, szDst);
+}
+
+int CLinuxFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                                 const QString &szNewName, CEntryId *lpMade)
+{
+    QString szSrc, szDst;
+    int nCode = WinError::Success;
+    if (!placeIn(stFrom, szName, szSrc, nCode) || !placeIn(stTo, szNewName, szDst, nCode))
+        return nCode;
+    nCode = bothAtTheirPaths(stFrom, stTo);
+    return nCode != WinError::Success ? nCode : copyFile(szSrc, szDst, lpMade);
+}
+
+int CLinuxFileSystem::entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)
+{
+    stId = CEntryId();
+    QString szPath;
+    int nCode = WinError::Success;
+    return placeIn(stIn, szName, szPath, nCode) ? entryId(szPath, stId) : nCode;
+}
+
+int CLinuxFileSystem::madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)
+{
+    stId = CEntryId();
+    QString szPath;
+    int nCode = WinError::Success;
+    return placeIn(stIn, szName, szPath, nCode) ? madeEntryId(szPath, stId) : nCode;
+}
+
+int CLinuxFileSystem::entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus)
+{
+    stStatus = CEntryStatus();
+    QString szPath;
+    int nCode = WinError::Success;
+    return placeIn(stIn, szName, szPath, nCode) ? entryStatus(szPath, stStatus) : nCode;
+}
+
+int CLinuxFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)
+{
+    stId = CEntryId();
+    const int fd = heldDescriptor(stHeld);
+    return fd < 0 ? int(WinError::NotSupported) : madeEntryIdOfOpen(fd, stId);
+}
+
+int CLinuxFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
+{
+    stHeld = CHeldFolder();
+    QString szPath;
+    int nCode = WinError::Success;
+    if (!placeIn(stIn, szName, szPath, nCode))
+        return nCode;
+    const int fd = openFolderToHold(heldDescriptor(stIn), LinuxPaths::encode(szName));
+    if (fd < 0)
+        return errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), stIn.pathOf(szName));
+    return WinError::Success;
+}
+
+int CLinuxFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
+                                       const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken)
+{
+    QString szPath;
+    int nCode = WinError::Success;
+    if (!placeIn(stIn, szName, szPath, nCode))
+        return nCode;
+    nCode = stillAtItsPath(stIn);
+    if (nCode != WinError::Success)
+        return nCode;
+    QString szLeft;
+    nCode = removeIfProven(szPath, szTag, fnProve, &szLeft, lpTaken);
+    // Said as the folder's path: where the user finds it.
+    if (lpLeftAt)
+        *lpLeftAt = szLeft.isEmpty() ? szLeft : stIn.pathOf(szLeft.mid(szLeft.lastIndexOf(QLatin1Char('/')) + 1));
+    return nCode;
 }

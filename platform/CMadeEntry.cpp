@@ -1,5 +1,6 @@
 #include "CMadeEntry.h"
 
+#include "LinuxPaths.h"
 #include "EntryAside.h"
 #include "EntryIdentity.h"
 
@@ -39,7 +40,7 @@ void CMadeEntry::removeIfAt()
 
 int CMadeEntry::openForReading() const
 {
-    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(m_fd);
+    const QByteArray szOwn = LinuxPaths::throughDescriptor(m_fd);
     return m_fd < 0 ? -1 : ::open(szOwn.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 

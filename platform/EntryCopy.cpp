@@ -238,7 +238,7 @@ int CLinuxFileSystem::nameCopy(int fdDir, const Path &szDst, const QByteArray &s
     if (szStage.isEmpty()) {
         // The descriptor's own link names it; where /proc is not there, the
         // descriptor itself does (which takes the right to reach files by it).
-        const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fdOut);
+        const QByteArray szOwn = LinuxPaths::throughDescriptor(fdOut);
         if (::linkat(AT_FDCWD, szOwn.constData(), fdDir, szName.constData(), AT_SYMLINK_FOLLOW) != 0
             && (errno != ENOENT || ::linkat(fdOut, "", fdDir, szName.constData(), AT_EMPTY_PATH) != 0))
             nCode = lastCode();

@@ -1,5 +1,6 @@
 #include "EntryIdentity.h"
 
+#include "LinuxPaths.h"
 #include "EntryStamps.h"
 #include "VolumeIdentity.h"
 
@@ -127,7 +128,7 @@ int reopenForGeneration(int fdPath, const struct statx &stx)
 {
     if (!S_ISREG(stx.stx_mode) && !S_ISDIR(stx.stx_mode))
         return -1;
-    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fdPath);
+    const QByteArray szOwn = LinuxPaths::throughDescriptor(fdPath);
     return ::open(szOwn.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 

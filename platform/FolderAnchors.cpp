@@ -159,7 +159,7 @@ void CPlaced::place(const QString &szClean, EmWhat emWhat)
             ::close(m_fdOwn);
         m_fdOwn = fd = fdNext;
     }
-    m_path = "/proc/self/fd/" + QByteArray::number(fd);
+    m_path = LinuxPaths::throughDescriptor(fd);
     if (!szName.isEmpty())
         m_path += '/' + LinuxPaths::encode(szName);
 }

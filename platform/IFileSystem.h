@@ -250,6 +250,37 @@ public:
     virtual int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) = 0;
     virtual void releaseFolder(const QString &szFolder) = 0;
 
+    // Acts inside held folders. A folder a run checked is passed, held, from the
+    // check to each act and each look that a record is made of: the calls below
+    // name an entry (szName, one name, no separator) in that very folder,
+    // wherever it is now and whatever its path leads to meanwhile, and a call
+    // that takes a path instead visibly acts by path. Each answers as its path
+    // counterpart above; a null hold, or a name that is no single entry's,
+    // answers NotSupported and InvalidName and touches nothing. An act (a
+    // move, a copy, a removal) goes ahead only while each folder's path still
+    // leads to the folder held (FolderMoved otherwise, nothing done): through
+    // the hold it could land nowhere else, but its row would name a place the
+    // entry is not.
+    // moveFile from stFrom to stTo (the same hold for a rename in place).
+    virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                       const QString &szNewName) = 0;
+    // copyFile from stFrom to stTo.
+    virtual int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                           const QString &szNewName, CEntryId *lpMade = nullptr) = 0;
+    // entryId, madeEntryId and entryStatus of szName in stIn.
+    virtual int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
+    virtual int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
+    virtual int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) = 0;
+    // The held folder's own identity, as madeEntryId gives it, read through the hold.
+    virtual int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) = 0;
+    // Holds the folder szName of stIn itself, a link not followed: 183 where
+    // anything but a folder is there.
+    virtual int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) = 0;
+    // removeIfProven of szName in stIn; lpLeftAt as the path it stays at (text,
+    // under the path stIn was held at).
+    virtual int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
+                                 const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) = 0;
+
     // Files held open from their making (the export's reserved file).
     // Creates a new empty file as createNewFile does (80 when the path is taken, a
     // link there never followed) and keeps it open in lpHeld: see IHeldFile.

@@ -54,6 +54,17 @@ inline int folderHoldsEntries(int fd)
     return nHolds;
 }
 
+// The path that leads to what the descriptor fd is open on, wherever it is now
+// (or to szName in the folder fd is open on): the kernel resolves it through the
+// descriptor, never through any name of the entry. Needs /proc.
+inline Path throughDescriptor(int fd, const QByteArray &szName = QByteArray())
+{
+    Path szPath = "/proc/self/fd/" + QByteArray::number(fd);
+    if (!szName.isEmpty())
+        szPath += '/' + szName;
+    return szPath;
+}
+
 inline int lastCode()
 {
     return WinError::fromFailure(errno);

@@ -40,7 +40,7 @@ bool closeOwnFolder(const QString &strPath)
     const int fd = ::open(LinuxPaths::encode(strPath).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const QByteArray szOwn = "/proc/self/fd/" + QByteArray::number(fd);
+    const QByteArray szOwn = LinuxPaths::throughDescriptor(fd);
     struct stat stInfo{};
     const bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISDIR(stInfo.st_mode) && stInfo.st_uid == ::geteuid()
         && ((stInfo.st_mode & 077) == 0 || ::chmod(szOwn.constData(), S_IRWXU) == 0);

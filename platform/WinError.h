@@ -19,6 +19,7 @@ enum : int {
     NotSupported = 50,      // e.g. a creation time the file system cannot take
     FileExists = 80,        // a new file (copy, exclusive creation) is already there
     CannotMake = 82,        // a folder cannot be made
+    InvalidName = 123,      // a name that is no single entry's ("", ".", "..", or holding a separator)
     DirNotEmpty = 145,      // a folder to remove, or to rename over, still holds entries
     AlreadyExists = 183,    // a rename or folder target is already there
     NotSameDevice = 17,     // a folder cannot be moved to another file system

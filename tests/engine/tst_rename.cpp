@@ -2,6 +2,7 @@
 #include "FileInfoOperator.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "OperatorTexts.h"
 #include "WinError.h"
 #include "platform/PathLimits.h"
 #include "support/CFakeFileSystem.h"
@@ -56,6 +57,8 @@ private slots:
     void outputFolderOfAnotherUser();
     void outputFolderSwappedAfterItsCheck_data();
     void outputFolderSwappedAfterItsCheck();
+    void sourceFolderReplacedAfterTheListing_data();
+    void sourceFolderReplacedAfterTheListing();
     void subFolderMadeOnlyForAnEntry_data();
     void subFolderMadeOnlyForAnEntry();
     void subFolderOfARunStoppedAtOnce();
@@ -803,6 +806,49 @@ void TestRename::outputFolderSwappedAfterItsCheck()
         QCOMPARE(TestFiles::tree(path("out/Tolvane")), QStringList());
     QCOMPARE(TestFiles::tree(m_dir->path()).filter(QRegularExpression("^[abd]")),
              QStringList({"a=A", "b=B", "d/", "d/x=X"}));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::sourceFolderReplacedAfterTheListing_data()
+{
+    QTest::addColumn<int>("mode"); // 0 in place, 1 move, 2 copy
+    QTest::addColumn<bool>("link"); // a link to the user's private folder put in its place, else another's folder
+
+    for (const bool blLink : {true, false}) {
+        const char *szPut = blLink ? "link to the private folder" : "another member's folder";
+        QTest::addRow("in place, %s", szPut) << 0 << blLink;
+        QTest::addRow("move, %s", szPut) << 1 << blLink;
+        QTest::addRow("copy, %s", szPut) << 2 << blLink;
+    }
+}
+
+void TestRename::sourceFolderReplacedAfterTheListing()
+{
+    // Another member renames the listed team folder away after the listing and
+    // puts under its name a link to the user's private folder, or a folder of
+    // theirs, holding a file of the listed name: only the entry the user listed
+    // is ever renamed, moved or copied; the row says another is there now.
+    QFETCH(int, mode);
+    QFETCH(bool, link);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/in/report.txt=R", "private/report.txt=P",
+                                                "theirs/report.txt=T", "out/"}));
+    renameFileParam().saveAsType = fromCode<EmSaveAsType>(mode);
+    renameFileParam().saveToDir = path("out");
+    listEntry(*m_table, path("team/in/report.txt"), "new.txt");
+    QVERIFY(QDir(path("team")).rename("in", "away"));
+    if (link)
+        QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/in->../private"}));
+    else
+        QVERIFY(QDir(m_dir->path()).rename("theirs", "team/in"));
+    ++renameFileParam().runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QCOMPARE(rowStatus(*m_table, 0), "3:" + replacedSinceText());
+    QStringList after{"out/", "private/", "private/report.txt=P", "team/", "team/away/", "team/away/report.txt=R"};
+    if (link)
+        after << "team/in->private" << "theirs/" << "theirs/report.txt=T";
+    else
+        after << "team/in/" << "team/in/report.txt=T";
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
     QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 

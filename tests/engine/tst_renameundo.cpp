@@ -64,6 +64,13 @@ public:
             acted = m_act();
         return nCode;
     }
+    int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override
+    {
+        const int nCode = CNoBirthTimeFileSystem::madeEntryIdIn(stIn, szName, stId);
+        if (stIn.pathOf(szName) == m_target && armed && !acted)
+            acted = m_act();
+        return nCode;
+    }
 
     bool armed = false; // by the test, once the run is over
     bool acted = false;
@@ -165,9 +172,11 @@ private slots:
     void wayBackNotTheUsersFolder();
     void wayBackIntoTheTeamFolderItLeft_data();
     void wayBackIntoTheTeamFolderItLeft();
+    void anotherMemberSwapsAFolderBetweenLookAndAct_data();
+    void anotherMemberSwapsAFolderBetweenLookAndAct();
     void failureCodes_data();
     void failureCodes();
-    void entryReplacedAfterListingIsUndone();
+    void entryReplacedAfterListingIsLeft();
     void renameThatCopiesUpIsUndone();
     void madeSubFolderGoesWithUndo_data();
     void madeSubFolderGoesWithUndo();
@@ -444,12 +453,17 @@ void TestRenameUndo::undoTouchesOnlyWhatTheRunMade_data()
         << 2 << QStringList{"src/d>e"} << QStringList{"out/e>out/f", "+out/e/", "mine>out/e/x"}
         << QStringList{"out/", "out/e/", "out/e/x=M", "out/f/", "out/f/sub/", "out/f/sub/y=2", "out/f/x=1"} << "src/d"
         << replaced;
-    // The output folder moved aside and a link put in its place: what the run made is
-    // not reached through the link.
+    // The output folder moved aside and a link to it put in its place: the
+    // folder held through the link is proven the run's own by its identity, and
+    // only the copy the run made there goes.
     QTest::newRow("link in place of the output folder") << 2 << QStringList{"src/a>c"}
                                                         << QStringList{"out>moved", "+out->moved"}
-                                                        << QStringList{"mine=M", "moved/", "moved/c=A", "out->moved"}
-                                                        << "src/a" << replaced;
+                                                        << QStringList{"mine=M", "moved/", "out->moved"}
+                                                        << "src/a" << QString("1:");
+    // A link to another folder holding a file of the copy's name: not the run's folder.
+    QTest::newRow("link to another folder in place of the output folder")
+        << 2 << QStringList{"src/a>c"} << QStringList{"out>moved", "+other/c=A", "+out->other"}
+        << QStringList{"mine=M", "moved/", "moved/c=A", "other/", "other/c=A", "out->other"} << "src/a" << replaced;
     QTest::newRow("own file in place of a renamed one") << 0 << QStringList{"src/a>c"} << QStringList{"-src/c", "mine>src/c"}
                                                         << QStringList{"src/c=M"} << "src/c" << replaced;
     QTest::newRow("own file in place of a moved one") << 1 << QStringList{"src/a>c"} << QStringList{"-out/c", "mine>out/c"}
@@ -578,6 +592,100 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
     QCOMPARE(TestFiles::tree(path("out")), back ? QStringList() : QStringList{"c=A"});
 }
 
+void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("phase"); // "run", "undo", or "listed": between the listing and the run
+    QTest::addColumn<QString>("op");    // the call of that phase after which the folders are exchanged
+    QTest::addColumn<QString>("at");    // where that call looks
+    QTest::addColumn<QString>("swap");  // the two folders exchanged, "a|b"
+    QTest::addColumn<QString>("row");   // what the run's row, or the undo's result, says
+    QTest::addColumn<QStringList>("after");
+
+    const QString moved = "3:" + folderMovedText();
+    const QString other = "3:" + replacedSinceText();
+    // The user's src/a and another member's theirs/a: nothing of theirs is ever
+    // renamed, moved or copied, and none of the user's goes into their folder.
+    const QStringList untouched{"out/", "src/", "src/a=A", "theirs/", "theirs/a=T"};
+    const QStringList exchanged{"out/", "src/", "src/a=T", "theirs/", "theirs/a=A"};
+    QTest::newRow("run, in place, after the entry's look") << 0 << "run" << "entryId" << "src/a" << "src|theirs"
+                                                           << moved << exchanged;
+    QTest::newRow("run, move, after the entry's look") << 1 << "run" << "entryStatus" << "src/a" << "src|theirs"
+                                                       << moved << exchanged;
+    QTest::newRow("run, copy, after the entry's look") << 2 << "run" << "entryId" << "src/a" << "src|theirs"
+                                                       << moved << exchanged;
+    QTest::newRow("run, move, after the folder's look") << 1 << "run" << "holdFolder" << "src" << "src|theirs"
+                                                        << moved << exchanged;
+    QTest::newRow("in place, folder replaced after the listing") << 0 << "listed" << "" << "" << "src|theirs"
+                                                                 << other << exchanged;
+    QTest::newRow("copy, folder replaced after the listing") << 2 << "listed" << "" << "" << "src|theirs"
+                                                             << other << exchanged;
+    // Renamed in place to c, then undone while the folders are exchanged.
+    QTest::newRow("undo, in place, after its look") << 0 << "undo" << "entryId" << "src/c" << "src|theirs" << moved
+                                                    << QStringList{"out/", "src/", "src/c=T", "theirs/", "theirs/c=A"};
+    // Moved to out/c, then undone while the output folder is exchanged.
+    QTest::newRow("undo, move, after its look") << 1 << "undo" << "entryId" << "out/c" << "out|theirs" << moved
+                                                << QStringList{"out/", "out/c=T", "src/", "theirs/", "theirs/c=A"};
+    // Moved, and the output folder exchanged the moment the entry is in it: the
+    // run's record is of the user's entry, never theirs, so the undo takes
+    // nothing of theirs into the user's folder.
+    QTest::newRow("run, move, record read after the move") << 1 << "run" << "moveFile" << "out/c" << "out|theirs"
+                                                           << other << QStringList{"out/", "out/c=T", "src/",
+                                                                                   "theirs/", "theirs/c=A"};
+}
+
+void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct()
+{
+    // In a team folder another member exchanges a folder the run or its undo
+    // acts in with one of theirs (a rename-exchange: no moment without one)
+    // just after the look that proves an entry and before the act on it.
+    QFETCH(int, mode);
+    QFETCH(QString, phase);
+    QFETCH(QString, op);
+    QFETCH(QString, at);
+    QFETCH(QString, swap);
+    QFETCH(QString, row);
+    QFETCH(QStringList, after);
+    const bool blUndo = phase == "undo" || op == "moveFile";
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "out/", blUndo ? "theirs/c=T" : "theirs/a=T"}));
+    const auto exchange = [&]() {
+        const QByteArray a = QFile::encodeName(path(swap.section('|', 0, 0)));
+        const QByteArray b = QFile::encodeName(path(swap.section('|', 1, 1)));
+        return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+    };
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    std::function<void(const QString &)> fnSwap = [&](const QString &szPath) {
+        if (szPath != path(at)) {
+            fake.afterNext(op, fnSwap);
+            return;
+        }
+        blSwapped = exchange();
+    };
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = fromCode<EmSaveAsType>(mode);
+    rec.saveToDir = path("out");
+    listEntry(*m_table, path("src/a"), "c");
+    if (phase == "listed")
+        QVERIFY(blSwapped = exchange());
+    if (phase == "run")
+        fake.afterNext(op, fnSwap);
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    if (phase == "undo") {
+        QCOMPARE(rowStatus(*m_table, 0), QStringLiteral("2"));
+        fake.afterNext(op, fnSwap);
+    }
+    if (blUndo) {
+        QVERIFY(undo());
+        QCOMPARE(result(mode == 0 ? "src/c" : "out/c"), row);
+    } else {
+        QCOMPARE(rowStatus(*m_table, 0), row);
+    }
+    QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+}
+
 void TestRenameUndo::failureCodes_data()
 {
     QTest::addColumn<int>("mode");
@@ -637,26 +745,30 @@ public:
         m_worker.disableOperation();
         return CFakeFileSystem::moveFile(szExisting, szNew);
     }
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+               const QString &szNewName) override
+    {
+        m_worker.disableOperation();
+        return CFakeFileSystem::moveIn(stFrom, szName, stTo, szNewName);
+    }
 
 private:
     FileInfoOperator &m_worker;
 };
 
-void TestRenameUndo::entryReplacedAfterListingIsUndone()
+void TestRenameUndo::entryReplacedAfterListingIsLeft()
 {
-    // A rename in place takes the entry's identity at its new path: an entry put
-    // in place of the listed one before the run is the one the run renamed, and
-    // its undo renames it back.
+    // Only the entry the user listed is renamed: one put in its place after the
+    // listing (by another member of a shared folder, say) is left as it is, and
+    // the row says why. Nothing goes to the undo.
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "mine=M"}));
     listEntry(*m_table, path("a"), "c");
     QVERIFY(applySteps(m_dir->path(), {"-a", "mine>a"}));
     ++renameFileParam().runId;
     QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
-    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"c=M"});
-
-    QVERIFY(undo());
     QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a=M"});
-    QCOMPARE(result("c"), QString("1:"));
+    QCOMPARE(rowStatus(*m_table, 0), "3:" + replacedSinceText());
+    QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 
 // Renames as an overlay file system does an entry of a lower layer: the entry
@@ -666,7 +778,15 @@ class CCopyUpFileSystem : public CFakeFileSystem
 public:
     int moveFile(const QString &szExisting, const QString &szNew) override
     {
-        const int nCode = CFakeFileSystem::moveFile(szExisting, szNew);
+        return copiedUp(CFakeFileSystem::moveFile(szExisting, szNew), szNew);
+    }
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+               const QString &szNewName) override
+    {
+        return copiedUp(CFakeFileSystem::moveIn(stFrom, szName, stTo, szNewName), stTo.pathOf(szNewName));
+    }
+    int copiedUp(int nCode, const QString &szNew)
+    {
         if (nCode == 0 && m_copyUp) {
             const QString szUp = szNew + QStringLiteral(".up");
             if (!QFile::copy(szNew, szUp) || !QFile::remove(szNew) || !QFile::rename(szUp, szNew))

@@ -68,13 +68,22 @@ public:
     CStoppingFileSystem(FileInfoOperator &stWorker, int nAfter) : m_worker(stWorker), m_after(nAfter) {}
     int moveFile(const QString &szExisting, const QString &szNew) override
     {
-        const int nCode = CFakeFileSystem::moveFile(szExisting, szNew);
+        return moved(CFakeFileSystem::moveFile(szExisting, szNew));
+    }
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+               const QString &szNewName) override
+    {
+        return moved(CFakeFileSystem::moveIn(stFrom, szName, stTo, szNewName));
+    }
+
+private:
+    int moved(int nCode)
+    {
         if (++m_moves == m_after)
             m_worker.disableOperation();
         return nCode;
     }
 
-private:
     FileInfoOperator &m_worker;
     int m_after;
     int m_moves = 0;

@@ -395,7 +395,10 @@ int CFakeFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &stH
 int CFakeFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
 {
     int nCode = 0;
-    return answer(QStringLiteral("holdFolder"), szPath, QString(), nCode) ? nCode : below().holdFolder(szPath, stHeld);
+    if (answer(QStringLiteral("holdFolder"), szPath, QString(), nCode))
+        return nCode;
+    before(QStringLiteral("holdFolder"), szPath);
+    return after(QStringLiteral("holdFolder"), szPath, below().holdFolder(szPath, stHeld));
 }
 
 int CFakeFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen)
@@ -415,4 +418,68 @@ int CFakeFileSystem::anchorFolder(const QString &szFolder, const CHeldFolder &st
 void CFakeFileSystem::releaseFolder(const QString &szFolder)
 {
     below().releaseFolder(szFolder);
+}
+
+int CFakeFileSystem::held(const QString &szOperation, const QString &szPath, const QString &szPath2,
+                          const std::function<int()> &fnBelow)
+{
+    int nCode = 0;
+    if (answer(szOperation, szPath, szPath2, nCode))
+        return nCode;
+    // A move or copy is hooked at its target, as its path counterpart is.
+    const QString &szHooked = szPath2.isNull() ? szPath : szPath2;
+    before(szOperation, szHooked);
+    return after(szOperation, szHooked, fnBelow());
+}
+
+int CFakeFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                            const QString &szNewName)
+{
+    return held(QStringLiteral("moveFile"), stFrom.pathOf(szName), stTo.pathOf(szNewName),
+                [&]() { return below().moveIn(stFrom, szName, stTo, szNewName); });
+}
+
+int CFakeFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                                const QString &szNewName, CEntryId *lpMade)
+{
+    return held(QStringLiteral("copyFile"), stFrom.pathOf(szName), stTo.pathOf(szNewName),
+                [&]() { return below().copyFileIn(stFrom, szName, stTo, szNewName, lpMade); });
+}
+
+int CFakeFileSystem::entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)
+{
+    return held(QStringLiteral("entryId"), stIn.pathOf(szName), QString(),
+                [&]() { return below().entryIdIn(stIn, szName, stId); });
+}
+
+int CFakeFileSystem::madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)
+{
+    return held(QStringLiteral("madeEntryId"), stIn.pathOf(szName), QString(),
+                [&]() { return below().madeEntryIdIn(stIn, szName, stId); });
+}
+
+int CFakeFileSystem::entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus)
+{
+    return held(QStringLiteral("entryStatus"), stIn.pathOf(szName), QString(),
+                [&]() { return below().entryStatusIn(stIn, szName, stStatus); });
+}
+
+int CFakeFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)
+{
+    return held(QStringLiteral("heldFolderId"), stHeld.path(), QString(),
+                [&]() { return below().heldFolderId(stHeld, stId); });
+}
+
+int CFakeFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
+{
+    return held(QStringLiteral("holdFolderIn"), stIn.pathOf(szName), QString(),
+                [&]() { return below().holdFolderIn(stIn, szName, stHeld); });
+}
+
+int CFakeFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
+                                      const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken)
+{
+    return held(QStringLiteral("removeIfProven"), stIn.pathOf(szName), QString(), [&]() {
+        return below().removeIfProvenIn(stIn, szName, szTag, fnProve, lpLeftAt, lpTaken);
+    });
 }

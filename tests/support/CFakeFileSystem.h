@@ -76,6 +76,25 @@ public:
     int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) override;
     void releaseFolder(const QString &szFolder) override;
 
+    // Calls inside held folders: recorded, answered and hooked under their path
+    // counterparts' names ("moveFile", "copyFile", "entryId", "madeEntryId",
+    // "entryStatus", "removeIfProven"; "heldFolderId" and "holdFolderIn" for
+    // their own) with the paths the holds were taken at: a rule or a test
+    // reads the same either way. Every one of them runs the hooks waiting
+    // before it and after it, so a test can change the disk between any look
+    // and the act it proves.
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+               const QString &szNewName) override;
+    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, CEntryId *lpMade = nullptr) override;
+    int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
+    int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
+    int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) override;
+    int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) override;
+    int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
+    int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
+                         const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
+
     // Held files: their writes are answered and hooked as "writeHeldFile" (the bytes)
     // and "closeHeldFileCopy" (the close that tells a lost write), their emptying
     // as "emptyHeldFile".
@@ -98,6 +117,10 @@ private:
     int after(const QString &szOperation, const QString &szPath, int nCode);
     // Runs the hook waiting for a call of szOperation about to start.
     void before(const QString &szOperation, const QString &szPath);
+    // A call inside held folders: recorded and answered as answer() does, else
+    // fnBelow's code, with the hooks before and after it run.
+    int held(const QString &szOperation, const QString &szPath, const QString &szPath2,
+             const std::function<int()> &fnBelow);
     void runHook(const QString &szOperation, bool blBefore, const QString &szPath);
 
     // Where calls without a chosen answer go.

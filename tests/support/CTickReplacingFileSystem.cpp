@@ -23,7 +23,18 @@ bool replace(const QString &szPath, qint64 nSize)
 
 int CTickReplacingFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
-    int nCode = CFakeFileSystem::copyFile(szExisting, szNew, lpMade);
+    return replaced(CFakeFileSystem::copyFile(szExisting, szNew, lpMade), szExisting, szNew, lpMade);
+}
+
+int CTickReplacingFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                                         const QString &szNewName, CEntryId *lpMade)
+{
+    return replaced(CFakeFileSystem::copyFileIn(stFrom, szName, stTo, szNewName, lpMade), stFrom.pathOf(szName),
+                    stTo.pathOf(szNewName), lpMade);
+}
+
+int CTickReplacingFileSystem::replaced(int nCode, const QString &szExisting, const QString &szNew, CEntryId *lpMade)
+{
     if (nCode != 0 || !szNew.contains(m_pathPart))
         return nCode;
     ++m_replaced;

@@ -16,6 +16,8 @@ public:
     explicit CTickReplacingFileSystem(const QString &szPathPart) : m_pathPart(szPathPart) {}
 
     int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade) override;
+    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, CEntryId *lpMade) override;
 
     // The bytes of a replacement as long as the copy it replaced.
     static QByteArray otherBytes(qint64 nSize) { return QByteArray(int(nSize), '#'); }
@@ -23,6 +25,9 @@ public:
     bool replacedOnItsInode() const { return m_replaced > 0 && m_sameInode == m_replaced; }
 
 private:
+    // Replaces the copy just made at szNew (nCode the copy's) where its path asks for it.
+    int replaced(int nCode, const QString &szExisting, const QString &szNew, CEntryId *lpMade);
+
     QString m_pathPart;
     int m_replaced = 0;
     int m_sameInode = 0;
