@@ -12,9 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CNamedSharedMemory::CNamedSharedMemory(const QString &strMappingName, const QString &strMutexName)
+CNamedSharedMemory::CNamedSharedMemory(const QString &strMappingName)
     : m_strMappingName(strMappingName)
-    , m_strMutexName(strMutexName)
 {
 }
 
@@ -23,9 +22,9 @@ CNamedSharedMemory::~CNamedSharedMemory()
     close();
 }
 
-CNamedSharedMemory *CNamedSharedMemory::instance(const QString &strMappingName, const QString &strMutexName)
+CNamedSharedMemory *CNamedSharedMemory::instance(const QString &strMappingName)
 {
-    static CNamedSharedMemory stMemory(strMappingName, strMutexName);
+    static CNamedSharedMemory stMemory(strMappingName);
     return &stMemory;
 }
 
