@@ -561,6 +561,9 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
     std::unique_ptr<CRemountedFileSystem> lpDisk(disk.isEmpty() ? nullptr
                                                                 : new CRemountedFileSystem(true, disk == "remounted"));
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A"}));
+    // A team folder: the colleague's, and everyone may write in it, or the run
+    // could not move the user's file out of it (root could, any other user not).
+    QVERIFY(QFile::setPermissions(path("src"), QFileDevice::Permissions(0x7777)));
     QVERIFY(ForeignOwner::give({path("src")}));
     QVERIFY(renameRows({"src/a>c"}, 1));
     if (lpDisk && disk == "remounted")
