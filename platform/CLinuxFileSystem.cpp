@@ -88,7 +88,7 @@ int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteA
     if (::rename(szSrc.constData(), szDst.constData()) == 0)
         return WinError::Success;
     const int nCode = lastCode();
-    stPlaceholder.removeIfAt();
+    stPlaceholder.removeIfAt(nameCalls());
     return nCode;
 }
 
@@ -122,7 +122,7 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     // The new name goes again only while the source is still the file: where
     // another took the source's name, the new one is all the file has left.
     if (nCode != WinError::Success && stLink.leadsTo(szSrc))
-        stLink.removeIfAt();
+        stLink.removeIfAt(nameCalls());
     return nCode;
 }
 
