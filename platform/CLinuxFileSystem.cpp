@@ -6,6 +6,7 @@
 #include "EntryIdentity.h"
 #include "FolderAnchors.h"
 #include "LinuxPaths.h"
+#include "OwnEntry.h"
 #include "WinError.h"
 
 #include <QDir>
@@ -386,7 +387,7 @@ int CLinuxFileSystem::makeDir(const QString &szPath)
 // Whether st is the look of a folder of this user's.
 static bool isOwnFolderLook(const struct stat &st)
 {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    return OwnEntry::isOwn(st, S_IFDIR);
 }
 
 int CLinuxFileSystem::makePath(const QString &szPath)
@@ -773,7 +774,7 @@ int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath, C
         const int fd = ::openat(fdParent, szName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st;
         QByteArray szRead(szTo.size() + 1, Qt::Uninitialized);
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid == ::geteuid()
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && OwnEntry::isOwn(st, S_IFLNK)
             && ::readlinkat(fd, "", szRead.data(), size_t(szRead.size())) == szTo.size()
             && szRead.startsWith(szTo))
             nCode = madeEntryIdOfOpen(fd, *lpMade);
