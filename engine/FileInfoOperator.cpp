@@ -6,7 +6,6 @@
 #include "COperatorJobContext.h"
 #include "CRenameJob.h"
 #include "CRenameUndoJob.h"
-#include "FolderTree.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
 #include "NameExport.h"
@@ -34,7 +33,6 @@ FileInfoOperator::FileInfoOperator()
 {
     connect(this, &FileInfoOperator::sig_rename, this, &FileInfoOperator::renameImpl);
     connect(this, &FileInfoOperator::sig_undo, this, &FileInfoOperator::undoImpl);
-    connect(this, &FileInfoOperator::sig_redo, this, &FileInfoOperator::redoImpl);
     connect(this, &FileInfoOperator::sig_changeFileAttr, this, &FileInfoOperator::changeFileAttrImpl);
     connect(this, &FileInfoOperator::sig_undoChangeFileAttr, this, &FileInfoOperator::undoChangeFileAttrImpl);
     connect(this, &FileInfoOperator::sig_extractName, this, &FileInfoOperator::extractNameImpl);
@@ -85,11 +83,6 @@ void FileInfoOperator::renameImpl()
     endJob();
 }
 
-int FileInfoOperator::copyDir(QString szSrcDir, QString szDstDir)
-{
-    return copyFolderTree(szSrcDir, szDstDir, [this]() { return keepGoing(); });
-}
-
 void FileInfoOperator::undoImpl()
 {
     const CWorkerJob job = beginCountedJob();
@@ -98,13 +91,6 @@ void FileInfoOperator::undoImpl()
         CRenameUndoJob(jobContext(job, batcher)).run();
     }
     emit undoFinished();
-    endJob();
-}
-
-void FileInfoOperator::redoImpl()
-{
-    // Nothing to redo: no counter, record or signal changes.
-    beginJob();
     endJob();
 }
 
@@ -375,12 +361,6 @@ void FileInfoOperator::undo(CFileTable &stTable)
     // The undo works on the record's batch, not on the rows.
     if (pushJob(CWorkerJob::capture(stTable)))
         emit sig_undo();
-}
-
-void FileInfoOperator::redo(CFileTable &stTable)
-{
-    if (pushJob(CWorkerJob::capture(stTable)))
-        emit sig_redo();
 }
 
 void FileInfoOperator::changeFileAttr(CFileTable &stTable)

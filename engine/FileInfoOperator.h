@@ -36,7 +36,6 @@ public:
 signals:
     void sig_rename();
     void sig_undo();
-    void sig_redo();
     void sig_changeFileAttr();
     void sig_undoChangeFileAttr();
     void sig_extractName();
@@ -49,9 +48,7 @@ signals:
 
 private slots:
     void renameImpl();
-    int copyDir(QString szSrcDir, QString szDstDir);
     void undoImpl();
-    void redoImpl();
     void changeFileAttrImpl();
     void undoChangeFileAttrImpl();
     void extractNameImpl();
@@ -63,7 +60,6 @@ public slots:
     // Each request works on the rows and record of stTable as they are now.
     void rename(CFileTable &stTable);
     void undo(CFileTable &stTable);
-    void redo(CFileTable &stTable);
     void changeFileAttr(CFileTable &stTable);
     void undoChangeFileAttr(CFileTable &stTable);
     void extractName(CFileTable &stTable);

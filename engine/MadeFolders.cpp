@@ -1,7 +1,7 @@
 #include "MadeFolders.h"
 
-#include "CFolderAnchor.h"
 #include "FileSystem.h"
+#include "FolderPath.h"
 #include "IFileSystem.h"
 #include "WinError.h"
 
@@ -113,49 +113,19 @@ bool isEmptyFolder(IFileSystem &fs, const QString &szPath)
         && fs.listDir(szPath, stEntries) == WinError::Success && stEntries.isEmpty();
 }
 
-// Makes the folder szPath, as makeHeldDir does, and notes, holds and marks it with
-// szMark, prepended to lpMade, when it was made here: makeHeldDir's code. stHeld
-// gets the hold (null where none could be had).
-int makeOne(IFileSystem &fs, const QString &szPath, const QByteArray &szMark, CMadeFolders *lpMade,
-            CHeldFolder &stHeld)
+// What is told of each level made here (FolderPath::MadeLevel): noted, and marked
+// with szMark, prepended to lpMade. The hold proves it only while the run lasts;
+// the mark, where the file system keeps it, for as long as the folder is there.
+FolderPath::MadeLevel noteMade(IFileSystem &fs, const QByteArray &szMark, CMadeFolders *lpMade)
 {
-    CMadeFolder stMade;
-    stMade.path = szPath;
-    // Its identity is read through the hold, with the inode generation: a folder
-    // made again on the same inode number later (carrying a copy of the mark, as
-    // cp -a gives it) is told from it.
-    const int nCode = fs.makeHeldDir(stMade.path, stMade.held, &stMade.id);
-    stHeld = stMade.held;
-    if (nCode != WinError::Success || stMade.id.isNull())
-        return nCode;
-    // The hold proves it only while the run lasts; the mark, where the file
-    // system keeps it, for as long as the folder is there.
-    if (!stMade.held.isNull() && fs.markHeldDir(stMade.path, stMade.held, szMark) == WinError::Success)
-        stMade.mark = szMark;
-    note(stMade);
-    if (lpMade)
-        lpMade->prepend(stMade);
-    return nCode;
-}
-
-// Makes szPath in the folder held by stParent (anchored at its parent, so it is
-// made there whatever that path leads to by now), or takes it where it is a
-// folder of this user's (a link not followed), held in stHeld either way:
-// makeOne's code, 183 for anything else there.
-int makeOrTakeOwn(IFileSystem &fs, const QString &szPath, const CHeldFolder &stParent, const QByteArray &szMark,
-                  CMadeFolders *lpMade, CHeldFolder &stHeld)
-{
-    CFolderAnchor stAnchor;
-    const int nAnchored = stAnchor.anchor(parentOf(szPath).isEmpty() ? QStringLiteral("/") : parentOf(szPath), stParent);
-    if (nAnchored != WinError::Success)
-        return nAnchored;
-    int nCode = makeOne(fs, szPath, szMark, lpMade, stHeld);
-    // Taken (183) since the look: by this user, it serves; by anyone else, or
-    // anything but a folder, it would receive what the run puts there. Judged
-    // through a hold on it, so the folder judged is the one used.
-    if ((nCode == WinError::Success && stHeld.isNull()) || nCode == WinError::AlreadyExists)
-        nCode = fs.holdOwnFolder(szPath, stHeld);
-    return nCode;
+    return [&fs, szMark, lpMade](const QString &szPath, const CHeldFolder &stHeld, const CEntryId &stId) {
+        CMadeFolder stMade{szPath, stId, QByteArray(), stHeld};
+        if (fs.markHeldDir(szPath, stHeld, szMark) == WinError::Success)
+            stMade.mark = szMark;
+        note(stMade);
+        if (lpMade)
+            lpMade->prepend(stMade);
+    };
 }
 
 // How many other names makeOwnSubFolder tries before it gives up.
@@ -166,32 +136,8 @@ constexpr int kOtherNames = 99;
 int makePath(const QString &szPath, CMadeFolders *lpMade, QString *lpRefused, CHeldFolder *lpHeld)
 {
     IFileSystem &fs = fileSystem();
-    const QString szClean = QDir::cleanPath(szPath);
-    QStringList stMissing; // deepest first
-    EmEntryKind emKind = EmEntryKind::None;
-    QString szBase;
-    for (QString szLevel = szClean; !szLevel.isEmpty(); szLevel = parentOf(szLevel)) {
-        if (fs.entryKind(szLevel, emKind) == WinError::Success && emKind != EmEntryKind::None) {
-            szBase = szLevel;
-            break;
-        }
-        stMissing.append(szLevel);
-    }
-    // The nearest level there is taken as the path leads to it (the folder chosen
-    // may be reached through a link); each level below is made through the one
-    // above it, held, never by its path again.
-    CHeldFolder held;
-    int nCode = fs.holdFolder(szBase.isEmpty() ? QStringLiteral("/") : szBase, held);
-    const QByteArray szMark = newMark();
-    for (int i = stMissing.size() - 1; i >= 0 && nCode == WinError::Success; --i) {
-        const CHeldFolder parent = held;
-        nCode = makeOrTakeOwn(fs, stMissing.at(i), parent, szMark, lpMade, held);
-        if (nCode == WinError::AlreadyExists && lpRefused)
-            *lpRefused = stMissing.at(i);
-    }
-    if (nCode == WinError::Success && lpHeld)
-        *lpHeld = held;
-    return nCode;
+    return FolderPath::make(fs, QDir::cleanPath(szPath), FolderPath::EmThere::AsChosen,
+                            noteMade(fs, newMark(), lpMade), lpRefused, lpHeld);
 }
 
 namespace {
@@ -243,11 +189,11 @@ int makeOwnSubFolder(const QString &szParent, const QString &szName, QString &sz
     int nCode = makePath(QDir::cleanPath(szParent), lpMade, lpRefused, &parent);
     if (nCode != WinError::Success)
         return nCode;
-    const QByteArray szMark = newMark();
+    const FolderPath::MadeLevel fnMade = noteMade(fs, newMark(), lpMade);
     for (int n = 0; n <= kOtherNames; ++n) {
         const QString szTry = subFolderTry(szIn, szName, n);
         CHeldFolder held;
-        nCode = makeOrTakeOwn(fs, szTry, parent, szMark, lpMade, held);
+        nCode = FolderPath::makeLevel(fs, szTry, parent, fnMade, held);
         if (nCode != WinError::AlreadyExists) {
             if (nCode == WinError::Success) {
                 szFolder = szTry;

@@ -31,14 +31,12 @@ using CMadeFolders = QVector<CMadeFolder>;
 // not proven.
 namespace MadeFolders {
 
-// Makes szPath a folder: each missing level on its own, exclusively, from the
-// nearest one there down, noting, holding and marking each made here. A level
-// someone else makes meanwhile is theirs: used only while it is a folder of this
-// user's (not a link), else 183 with that level in lpRefused, when given, and
-// nothing made below it. The nearest level there is taken as the path leads to
-// it (the folder a user chose), and each level below is made through a hold on
-// the one above it (IFileSystem::anchorFolder), never by its path, which
-// someone may point elsewhere meanwhile. lpMade, when given, gets the folders made
+// Makes szPath a folder the one way folders are made (FolderPath::make: each
+// missing level on its own, exclusively, through a hold on the one above it; a
+// level someone else makes meanwhile used only while it is a folder of this
+// user's, else 183 with that level in lpRefused, when given), szPath itself,
+// when there, taken as the path leads to it (the folder a user chose), and
+// notes, holds and marks each level made here. lpMade, when given, gets the folders made
 // here, innermost first, as removeWhileEmpty takes them: the only holds kept on
 // them, gone with lpMade. lpHeld, when given, gets a hold on szPath, the folder a
 // run then acts in (anchorFolder). 0 when szPath is a folder afterwards, else the failure code.

@@ -2,12 +2,12 @@
 
 #include "FileSystem.h"
 #include "IFileSystem.h"
+#include "OwnedFileTake.h"
 #include "ThunarActions.h"
 #include "WholeFile.h"
 #include "WinError.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -144,17 +144,23 @@ QByteArray nemoAction(const QString &szStarter, const CContextMenuCommand &stCom
     return szText.toUtf8();
 }
 
-// The content of a regular file of the user's at szPath (a link not followed);
-// none for anything else, or one too large to be the program's.
+// The content of a regular file of the user's at szPath, opened without following
+// a link (readOwnedFile); none for anything else, or one too large to be the program's.
 std::optional<QByteArray> readRegularFile(const QString &szPath, EmEntryKind &emKind)
 {
     emKind = EmEntryKind::None;
-    if (fileSystem().entryKind(szPath, emKind) != WinError::Success || emKind != EmEntryKind::File)
+    QByteArray szContent;
+    if (fileSystem().entryKind(szPath, emKind) != WinError::Success || emKind != EmEntryKind::File
+        || !readOwnedFile(szPath, kMaxEntrySize + 1, &szContent) || szContent.size() > kMaxEntrySize)
         return std::nullopt;
-    QFile stFile(szPath);
-    if (!stFile.open(QIODevice::ReadOnly) || stFile.size() > kMaxEntrySize)
-        return std::nullopt;
-    return stFile.readAll();
+    return szContent;
+}
+
+// The permission bits (07777's lower nine) of Qt's permissions.
+int modeOf(QFile::Permissions nMode)
+{
+    const int nBits = int(nMode);
+    return ((nBits >> 12) & 07) << 6 | ((nBits >> 4) & 07) << 3 | (nBits & 07);
 }
 
 bool isOwnEntry(const QByteArray &szContent)
@@ -169,16 +175,16 @@ bool isOwnEntry(const QByteArray &szContent)
 int replaceIfUnchanged(const QString &szPath, const QByteArray &szContent, const std::optional<QByteArray> &szWas,
                        QFile::Permissions nMode)
 {
-    QDir().mkpath(QFileInfo(szPath).absolutePath());
+    // The user's own configuration folders: what fails to be made fails the
+    // replacement below.
+    fileSystem().makePath(QFileInfo(szPath).absolutePath());
     return replaceWholeFileBy(szPath, [&](const QString &szNew, const CEntryId &stMade) {
         EmEntryKind emKind = EmEntryKind::None;
         const std::optional<QByteArray> szNow = readRegularFile(szPath, emKind);
         if (szWas ? szNow != szWas : emKind != EmEntryKind::None)
             return int(WinError::EntryChanged);
         const int nCode = fileSystem().writeFile(szNew, szContent, stMade);
-        if (nCode == WinError::Success && !QFile::setPermissions(szNew, nMode))
-            return int(WinError::AccessDenied);
-        return nCode;
+        return nCode == WinError::Success ? fileSystem().setFileMode(szNew, modeOf(nMode), stMade) : nCode;
     });
 }
 

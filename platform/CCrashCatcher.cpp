@@ -3,6 +3,7 @@
 #include "EntryAside.h"
 #include "LinuxPaths.h"
 #include "OwnedFileTake.h"
+#include "OwnEntry.h"
 #include "PrivateFiles.h"
 #include "ServiceSettings.h"
 #include "WinError.h"
@@ -121,8 +122,7 @@ QByteArray CCrashCatcher::install(const QString &strDataFolder)
     const int fdFolder = LinuxPaths::openParent(path, szName);
     if (fdFolder >= 0) {
         EntryAside::removeIfProven(fdFolder, szName, "~velmo-read-", [](int, const QByteArray &, const struct statx &stx) {
-            return S_ISREG(stx.stx_mode) && stx.stx_uid == ::geteuid() ? int(WinError::Success)
-                                                                       : int(WinError::EntryReplaced);
+            return OwnEntry::isOwn(stx, S_IFREG) ? int(WinError::Success) : int(WinError::EntryReplaced);
         });
         ::close(fdFolder);
     }

@@ -5,7 +5,9 @@
 #include "ContentCompare.h"
 #include "EntryIdentity.h"
 #include "FolderAnchors.h"
+#include "FolderPath.h"
 #include "LinuxPaths.h"
+#include "OwnEntry.h"
 #include "WinError.h"
 
 #include <QDir>
@@ -88,7 +90,7 @@ int CLinuxFileSystem::moveWithoutNoReplace(const QByteArray &szSrc, const QByteA
     if (::rename(szSrc.constData(), szDst.constData()) == 0)
         return WinError::Success;
     const int nCode = lastCode();
-    stPlaceholder.removeIfAt();
+    stPlaceholder.removeIfAt(nameCalls());
     return nCode;
 }
 
@@ -122,7 +124,7 @@ int CLinuxFileSystem::moveByHardLink(const QByteArray &szSrc, const QByteArray &
     // The new name goes again only while the source is still the file: where
     // another took the source's name, the new one is all the file has left.
     if (nCode != WinError::Success && stLink.leadsTo(szSrc))
-        stLink.removeIfAt();
+        stLink.removeIfAt(nameCalls());
     return nCode;
 }
 
@@ -383,12 +385,6 @@ int CLinuxFileSystem::makeDir(const QString &szPath)
     return ::mkdir(stPlaced.path().constData(), 0777) == 0 ? 0 : lastCode();
 }
 
-// Whether st is the look of a folder of this user's.
-static bool isOwnFolderLook(const struct stat &st)
-{
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-}
-
 int CLinuxFileSystem::makePath(const QString &szPath)
 {
     const QString szClean = QDir::cleanPath(szPath);
@@ -396,78 +392,9 @@ int CLinuxFileSystem::makePath(const QString &szPath)
     int nAnchored = WinError::Success;
     if (FolderAnchors::anchoredAt(szClean, nAnchored))
         return nAnchored;
-    // There already, it is taken only as a folder of this user's (a link not
-    // followed): in a folder others may write, anything else would receive
-    // what is put into it.
-    {
-        // (A level missing below a folder a run holds: this one is missing too.)
-        const CPlaced stItself(szClean);
-        if (stItself.code() == WinError::FolderMoved)
-            return stItself.code();
-        struct stat st;
-        if (stItself.code() == WinError::Success) {
-            if (::lstat(stItself.path().constData(), &st) == 0)
-                return isOwnFolderLook(st) ? int(WinError::Success) : int(WinError::AlreadyExists);
-            if (errno != ENOENT && errno != ENOTDIR)
-                return lastCode();
-        }
-    }
-    // Missing: made from the nearest level there, taken as the path leads to it
-    // (as chosen), each level through the one above it, held: never by its path
-    // again, which someone may point elsewhere once it is made.
-    QStringList stMissing{szClean}; // deepest first
-    QString szBase;
-    for (QString szLevel = szClean; szBase.isEmpty();) {
-        const int nSlash = szLevel.lastIndexOf(QLatin1Char('/'));
-        if (nSlash < 0)
-            return WinError::PathNotFound;
-        szLevel = nSlash == 0 ? QStringLiteral("/") : szLevel.left(nSlash);
-        if (FolderAnchors::anchoredAt(szLevel, nAnchored)) {
-            if (nAnchored != WinError::Success)
-                return nAnchored;
-            szBase = szLevel;
-            break;
-        }
-        const CPlaced stLevel(szLevel, CPlaced::EmWhat::Folder);
-        struct stat st;
-        if (stLevel.code() == WinError::Success && ::stat(stLevel.path().constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return WinError::AlreadyExists;
-            szBase = szLevel;
-        } else if (stLevel.code() == WinError::FolderMoved || (stLevel.code() == WinError::Success && errno != ENOENT)) {
-            return stLevel.code() != WinError::Success ? stLevel.code() : lastCode();
-        } else if (szLevel == QLatin1String("/")) {
-            return WinError::PathNotFound;
-        } else {
-            stMissing.append(szLevel);
-        }
-    }
-    const CPlaced stBase(szBase, CPlaced::EmWhat::Folder);
-    if (stBase.code() != WinError::Success)
-        return stBase.code();
-    int fd = ::open(stBase.path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return lastCode();
-    int nCode = WinError::Success;
-    for (int i = stMissing.size() - 1; i >= 0 && nCode == WinError::Success; --i) {
-        const QString &szLevel = stMissing.at(i);
-        const Path szName = encode(szLevel.mid(szLevel.lastIndexOf(QLatin1Char('/')) + 1));
-        if (makeDirIn(fd, szName) != 0 && errno != EEXIST) {
-            nCode = lastCode();
-            break;
-        }
-        // Made here, or meanwhile by someone else: only a folder of this user's
-        // is as good as made here.
-        const int fdLevel = ::openat(fd, szName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st;
-        if (fdLevel < 0 || ::fstat(fdLevel, &st) != 0 || !isOwnFolderLook(st))
-            nCode = fdLevel >= 0 || errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : lastCode();
-        ::close(fd);
-        fd = fdLevel;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return nCode;
+    if (!szClean.startsWith(QLatin1Char('/')))
+        return WinError::PathNotFound;
+    return FolderPath::make(*this, szClean, FolderPath::EmThere::OwnOnly);
 }
 
 int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
@@ -773,7 +700,7 @@ int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath, C
         const int fd = ::openat(fdParent, szName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st;
         QByteArray szRead(szTo.size() + 1, Qt::Uninitialized);
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid == ::geteuid()
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && OwnEntry::isOwn(st, S_IFLNK)
             && ::readlinkat(fd, "", szRead.data(), size_t(szRead.size())) == szTo.size()
             && szRead.startsWith(szTo))
             nCode = madeEntryIdOfOpen(fd, *lpMade);

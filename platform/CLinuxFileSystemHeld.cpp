@@ -5,6 +5,7 @@
 #include "EntryIdentity.h"
 #include "FolderAnchors.h"
 #include "LinuxPaths.h"
+#include "OwnEntry.h"
 #include "WinError.h"
 
 #include <QDir>
@@ -146,7 +147,7 @@ int openFolderAt(const QString &szPath, bool blToHold, int &nCode)
 bool isOwnEmptyFolder(int fd)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())
+    if (::fstat(fd, &st) != 0 || !OwnEntry::isOwn(st, S_IFDIR))
         return false;
     return LinuxPaths::folderHoldsEntries(fd) == 0;
 }
@@ -308,7 +309,7 @@ int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, 
     // Looked at through the hold: the folder held is the one judged.
     struct stat st;
     CEntryId idNow;
-    const bool blOwn = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+    const bool blOwn = ::fstat(fd, &st) == 0 && OwnEntry::isOwn(st, S_IFDIR);
     if (!blOwn && (stThen.isNull() || madeEntryIdOfOpen(fd, idNow) != WinError::Success
                    || !idNow.provenByNumbers(stThen))) {
         ::close(fd);

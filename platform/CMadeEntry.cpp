@@ -23,7 +23,7 @@ bool CMadeEntry::leadsTo(const LinuxPaths::Path &szPath) const
         && EntryIdentity::sameEntry(stHeld, stThere);
 }
 
-void CMadeEntry::removeIfAt()
+void CMadeEntry::removeIfAt(const EntryAside::CCalls &stCalls)
 {
     if (m_fd < 0)
         return;
@@ -31,7 +31,8 @@ void CMadeEntry::removeIfAt()
     QByteArray szName;
     const int fdParent = LinuxPaths::openParent(m_szPath, szName);
     if (fdParent >= 0) {
-        EntryAside::removeIfProven(fdParent, szName, "~velmo-made-", EntryAside::heldBy(m_fd, WinError::EntryReplaced));
+        EntryAside::removeIfProven(fdParent, szName, "~velmo-made-", EntryAside::heldBy(m_fd, WinError::EntryReplaced),
+                                   nullptr, stCalls);
         ::close(fdParent);
     }
     // A clean-up: the failure it follows is what the caller reports.

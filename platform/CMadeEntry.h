@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryAside.h"
 #include "LinuxPaths.h"
 
 // An entry CLinuxFileSystem has just made (a copy, a link, a placeholder), held
@@ -25,9 +26,10 @@ public:
     bool isAt() const { return leadsTo(m_szPath); }
     // Whether szPath, a link not followed, leads to it.
     bool leadsTo(const LinuxPaths::Path &szPath) const;
-    // Removes it by its name, set aside and proven held there (EntryAside), only
-    // while the name leads to it; whatever another put there stays.
-    void removeIfAt();
+    // Removes it by its name, set aside and proven held there (EntryAside, through
+    // stCalls: the file system's own, which tests stand in), only while the name
+    // leads to it; whatever another put there stays.
+    void removeIfAt(const EntryAside::CCalls &stCalls);
     // A new descriptor on what is held, opened for reading (-1 with errno set).
     int openForReading() const;
     void close();

@@ -1,6 +1,7 @@
 #include "CNamedSharedMemory.h"
 
 #include "LinuxPaths.h"
+#include "OwnEntry.h"
 #include "RuntimeFolder.h"
 
 
@@ -12,9 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CNamedSharedMemory::CNamedSharedMemory(const QString &strMappingName, const QString &strMutexName)
+CNamedSharedMemory::CNamedSharedMemory(const QString &strMappingName)
     : m_strMappingName(strMappingName)
-    , m_strMutexName(strMutexName)
 {
 }
 
@@ -23,9 +23,9 @@ CNamedSharedMemory::~CNamedSharedMemory()
     close();
 }
 
-CNamedSharedMemory *CNamedSharedMemory::instance(const QString &strMappingName, const QString &strMutexName)
+CNamedSharedMemory *CNamedSharedMemory::instance(const QString &strMappingName)
 {
-    static CNamedSharedMemory stMemory(strMappingName, strMutexName);
+    static CNamedSharedMemory stMemory(strMappingName);
     return &stMemory;
 }
 
@@ -42,7 +42,7 @@ bool CNamedSharedMemory::open(int nSize, bool blOpenExisting)
         return false;
     struct stat stInfo{};
     // Another user's block, or anything but a plain file, is never used.
-    bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISREG(stInfo.st_mode) && stInfo.st_uid == ::geteuid();
+    bool blOk = ::fstat(fd, &stInfo) == 0 && OwnEntry::isOwn(stInfo, S_IFREG);
     // A block taken over from an ended instance is this user's alone again.
     if (blOk && !blOpenExisting && (stInfo.st_mode & 0777) != (S_IRUSR | S_IWUSR))
         blOk = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;

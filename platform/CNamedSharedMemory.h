@@ -4,20 +4,19 @@
 
 // A small named memory block shared by the processes of this user's session: a
 // file of the mapping's name in the per-user runtime folder, mapped into each
-// process, guarded by an exclusive lock on the file that stands in for the
-// named mutex. Only this user may open it. A publisher (open with
+// process, guarded by an exclusive lock on the file. Only this user may open it. A publisher (open with
 // blOpenExisting false) creates the block or takes over one left by an ended
 // process and fills it with zeros; a reader only attaches to an existing block.
 class CNamedSharedMemory
 {
 public:
-    CNamedSharedMemory(const QString &strMappingName, const QString &strMutexName);
+    explicit CNamedSharedMemory(const QString &strMappingName);
     ~CNamedSharedMemory();
     CNamedSharedMemory(const CNamedSharedMemory &) = delete;
     CNamedSharedMemory &operator=(const CNamedSharedMemory &) = delete;
 
     // The one block of the process; the first call fixes the names.
-    static CNamedSharedMemory *instance(const QString &strMappingName, const QString &strMutexName);
+    static CNamedSharedMemory *instance(const QString &strMappingName);
 
     bool open(int nSize, bool blOpenExisting);
     // Waits for the lock without limit; true when it was taken.
@@ -29,11 +28,9 @@ public:
     bool isOpen() const { return m_lpView != nullptr; }
     int size() const { return m_nSize; }
     QString mappingName() const { return m_strMappingName; }
-    QString mutexName() const { return m_strMutexName; }
 
 private:
     QString m_strMappingName;
-    QString m_strMutexName;
     int m_nFd = -1;
     void *m_lpView = nullptr;
     int m_nSize = 0;

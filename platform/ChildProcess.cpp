@@ -42,8 +42,6 @@ int ChildProcess::launch(const QString &strProgram, const QStringList &arguments
     if (::pipe2(errorPipe, O_CLOEXEC) != 0)
         return -22;
     const pid_t nParent = ::getpid();
-    const int nStdIn = m_nStdIn;
-    const int nStdOut = m_nStdOut;
     const pid_t nPid = ::fork();
     if (nPid < 0) {
         ::close(errorPipe[0]);
@@ -56,12 +54,6 @@ int ChildProcess::launch(const QString &strProgram, const QStringList &arguments
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != nParent)
             ::_exit(127);
-        if (nStdIn >= 0)
-            ::dup2(nStdIn, STDIN_FILENO);
-        if (nStdOut >= 0) {
-            ::dup2(nStdOut, STDOUT_FILENO);
-            ::dup2(nStdOut, STDERR_FILENO);
-        }
         ::execv(argv[0], argv.data());
         const int nError = errno;
         [[maybe_unused]] const ssize_t n = ::write(errorPipe[1], &nError, sizeof(nError));

@@ -17,11 +17,6 @@ public:
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
-    // Descriptors the next child gets as standard input and as standard output
-    // and error; -1 keeps this process's own.
-    void setStdInput(int nFd) { m_nStdIn = nFd; }
-    void setStdOutput(int nFd) { m_nStdOut = nFd; }
-
     // 0 when started; -23 when the program does not exist, -22 for any other
     // failure, also when the program, the arguments and a blank after each
     // exceed kCommandLineLimit characters, or the path is not absolute.
@@ -42,8 +37,6 @@ public:
     bool hasProcess() const { return m_nPid > 0; }
 
 private:
-    int m_nStdIn = -1;
-    int m_nStdOut = -1;
     qint64 m_nPid = 0;
     bool m_bEnded = false;
     int m_nExitCode = 0;

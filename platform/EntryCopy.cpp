@@ -331,7 +331,7 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         return stCopy.isAt() ? int(WinError::Success) : int(WinError::TargetReplaced);
     // Under a name it goes only while that leads to it; unnamed (no path to
     // lead to it), with its descriptor.
-    stCopy.removeIfAt();
+    stCopy.removeIfAt(nameCalls());
     stCopy.close();
     return nCode;
 }
@@ -396,7 +396,7 @@ int CLinuxFileSystem::copyLink(const QByteArray &szSrc, struct stat &stLink, con
     if (keepLinkAttributes(szSrc, stLink, szDst, fd))
         return WinError::Success;
     const int nFailed = lastCode();
-    stMade.removeIfAt();
+    stMade.removeIfAt(nameCalls());
     return nFailed;
 }
 
@@ -430,7 +430,7 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     struct stat stNow;
     if ((S_ISLNK(st.st_mode) && !lookAgain(szSrc, st, stLook)) || ::lstat(szSrc.constData(), &stNow) != 0
         || !sameLook(stNow, st)) {
-        stMade.removeIfAt();
+        stMade.removeIfAt(nameCalls());
         return WinError::SourceChanged;
     }
     // Another entry in the copy's place: the source is all that is left of the
@@ -472,6 +472,6 @@ int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const CEntryId 
         return nCode;
     if (!szLeft.isEmpty())
         return sourceLeftCode(blTaken);
-    stMade.removeIfAt();
+    stMade.removeIfAt(nameCalls());
     return nCode;
 }

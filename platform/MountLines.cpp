@@ -40,7 +40,6 @@ bool parse(const QString &szLine, CMountLine &stOut)
     stOut.mountPoint = unescapeOctal(stHead.at(4));
     stOut.options = stHead.at(5).split(QLatin1Char(','));
     stOut.fsType = stTail.at(0);
-    stOut.source = unescapeOctal(stTail.at(1));
     return true;
 }
 

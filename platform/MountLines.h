@@ -4,14 +4,14 @@
 #include <QStringList>
 
 // One line of /proc/self/mountinfo: before " - " the mount fields, after it the
-// file-system type, the source and the super options.
+// file-system type, the source and the super options. Kept: what the program
+// reads of it.
 struct CMountLine
 {
     QString device; // major:minor
     QString mountPoint;
     QStringList options;
     QString fsType;
-    QString source; // the device or what stands for one ("server:/share", "fusefat")
 };
 
 namespace MountLines {

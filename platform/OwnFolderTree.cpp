@@ -1,5 +1,7 @@
 #include "OwnFolderTree.h"
 
+#include "OwnEntry.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -16,7 +18,7 @@ const char *notOwnEntryReason(const struct stat &stInfo, bool blFolderToo, unsig
         return "a link";
     if (!S_ISREG(stInfo.st_mode) && !(blFolderToo && blFolder))
         return blFolderToo ? "neither a file nor a folder" : "not a regular file";
-    if (stInfo.st_uid != ::geteuid())
+    if (!OwnEntry::isOwn(stInfo))
         return blFolder ? "another user's folder" : "another user's file";
     // A folder others may read or enter keeps them in once it is closed: a
     // working folder or a descriptor held inside outlives the change.

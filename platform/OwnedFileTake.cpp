@@ -2,6 +2,7 @@
 
 #include "EntryAside.h"
 #include "LinuxPaths.h"
+#include "OwnEntry.h"
 #include "WinError.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ int openOwnedRegular(const QByteArray &path, struct stat &stInfo)
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return -1;
-    if (::fstat(fd, &stInfo) == 0 && S_ISREG(stInfo.st_mode) && stInfo.st_uid == ::geteuid())
+    if (::fstat(fd, &stInfo) == 0 && OwnEntry::isOwn(stInfo, S_IFREG))
         return fd;
     ::close(fd);
     return -1;
@@ -105,7 +106,7 @@ int removeStaleOwnedFiles(const QString &strFolder, const std::function<bool(con
         if (!isPlainName(strName) || !fnOwnName(strName))
             continue;
         const auto fnOwn = [blFolders](const struct statx &stx) {
-            return (S_ISREG(stx.stx_mode) || (blFolders && S_ISDIR(stx.stx_mode))) && stx.stx_uid == ::geteuid();
+            return OwnEntry::isOwn(stx, S_IFREG) || (blFolders && OwnEntry::isOwn(stx, S_IFDIR));
         };
         // A first look spares a file being handed over now its trip aside; the
         // proof is the look once it is aside, where no other file can take its place.

@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "IFileSystem.h"
 #include "LinuxPaths.h"
+#include "OwnEntry.h"
 #include "OwnFolderTree.h"
 #include "WinError.h"
 
@@ -42,7 +43,7 @@ bool closeOwnFolder(const QString &strPath)
         return false;
     const QByteArray szOwn = LinuxPaths::throughDescriptor(fd);
     struct stat stInfo{};
-    const bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISDIR(stInfo.st_mode) && stInfo.st_uid == ::geteuid()
+    const bool blOk = ::fstat(fd, &stInfo) == 0 && OwnEntry::isOwn(stInfo, S_IFDIR)
         && ((stInfo.st_mode & 077) == 0 || ::chmod(szOwn.constData(), S_IRWXU) == 0);
     ::close(fd);
     return blOk;
@@ -68,7 +69,7 @@ int openPrivateFile(const QString &strPath, int nFlags, bool blRefuseOpened = fa
         return -1;
     struct stat stInfo{};
     // A second name would be written through, and closed to others with it.
-    bool blOk = ::fstat(fd, &stInfo) == 0 && S_ISREG(stInfo.st_mode) && stInfo.st_uid == ::geteuid()
+    bool blOk = ::fstat(fd, &stInfo) == 0 && OwnEntry::isOwn(stInfo, S_IFREG)
         && stInfo.st_nlink == 1 && !(blRefuseOpened && (stInfo.st_mode & kAppendFileBits) != 0);
     if (blOk && (stInfo.st_mode & 077) != 0)
         blOk = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
@@ -158,13 +159,13 @@ bool keepOnlyOwnFolder(const QString &strPath)
     // closed here, as it may be a shared one such as the temporary folder.
     struct stat stInfo{};
     if (strPath.isEmpty() || ::lstat(LinuxPaths::encode(QFileInfo(strPath).absolutePath()).constData(), &stInfo) != 0
-        || !S_ISDIR(stInfo.st_mode) || stInfo.st_uid != ::geteuid() || (stInfo.st_mode & 077) != 0)
+        || !OwnEntry::isOwn(stInfo, S_IFDIR) || (stInfo.st_mode & 077) != 0)
         return false;
     if (::lstat(LinuxPaths::encode(strPath).constData(), &stInfo) != 0)
         return false;
     const char *lpReason = S_ISLNK(stInfo.st_mode) ? "a link"
         : !S_ISDIR(stInfo.st_mode)                 ? "not a folder"
-        : stInfo.st_uid != ::geteuid()             ? "another user's folder"
+        : !OwnEntry::isOwn(stInfo)                 ? "another user's folder"
                                                    : "not to be made private";
     return setAsideWithWarning(strPath, QLatin1String(lpReason)) && makePrivateFolder(strPath);
 }
@@ -205,7 +206,7 @@ bool keepOnlyOwnFolderTree(const QString &strPath, QString *lpSetAsideAs, bool *
     const int fdParent = ::open(LinuxPaths::encode(stPath.absolutePath()).constData(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     struct stat stParent{};
-    if (fdParent < 0 || ::fstat(fdParent, &stParent) != 0 || stParent.st_uid != ::geteuid()
+    if (fdParent < 0 || ::fstat(fdParent, &stParent) != 0 || !OwnEntry::isOwn(stParent, S_IFDIR)
         || (stParent.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         if (fdParent >= 0)
             ::close(fdParent);

@@ -2,6 +2,7 @@
 
 #include "EntryAside.h"
 #include "LinuxPaths.h"
+#include "OwnEntry.h"
 #include "PrivateFiles.h"
 #include "WinError.h"
 
@@ -84,12 +85,12 @@ bool isUsableRuntimeEntry(int fdFolder, const QByteArray &szName, const EntryAsi
 {
     struct statx stx;
     if (::statx(fdFolder, szName.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID, &stx) != 0
-        || stx.stx_uid == ::geteuid())
+        || OwnEntry::isOwn(stx))
         return true;
     const int nCode = EntryAside::removeIfProven(
         fdFolder, szName, "~velmo-planted-",
         [](int, const QByteArray &, const struct statx &stAside) {
-            return stAside.stx_uid != ::geteuid() ? int(WinError::Success) : int(WinError::EntryReplaced);
+            return !OwnEntry::isOwn(stAside) ? int(WinError::Success) : int(WinError::EntryReplaced);
         },
         nullptr, stCalls);
     // Gone, or this user's own by now.

@@ -4,6 +4,7 @@
 #include "IFileSystem.h"
 #include "LinuxPaths.h"
 #include "OwnedFileTake.h"
+#include "OwnEntry.h"
 #include "WinError.h"
 
 #include <QFileInfo>
@@ -56,7 +57,7 @@ int removeOwnLeftovers(const QString &szFolder, const std::function<bool(const Q
                        bool blFolders)
 {
     struct stat st;
-    if (::lstat(LinuxPaths::encode(szFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+    if (::lstat(LinuxPaths::encode(szFolder).constData(), &st) != 0 || !OwnEntry::isOwn(st, S_IFDIR)
         || (st.st_mode & 077) != 0)
         return 0;
     return removeStaleOwnedFiles(szFolder, fnOwnName, kLeftoverAgeSecs, blFolders);

@@ -18,8 +18,7 @@ QString mappingName()
 
 CNamedSharedMemory *handOverMemory()
 {
-    const QString szMapping = mappingName();
-    return CNamedSharedMemory::instance(szMapping, QCoreApplication::applicationName() + szMapping + QStringLiteral("Mtx"));
+    return CNamedSharedMemory::instance(mappingName());
 }
 
 char *block(CNamedSharedMemory *lpMemory)

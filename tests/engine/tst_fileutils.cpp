@@ -7,7 +7,6 @@
 #include "FileTimes.h"
 #include "CLinuxFileSystem.h"
 #include "FileSystem.h"
-#include "FreePort.h"
 #include "RandomText.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
@@ -134,7 +133,6 @@ private slots:
     void removalRaced();
     void icons_data();
     void icons();
-    void freePort();
 };
 
 void TestFileUtils::initTestCase()
@@ -550,11 +548,6 @@ void TestFileUtils::icons()
     const QImage img = shell32Icon(1).toImage();
     QVERIFY(img.pixelColor(16, 16).alpha() > 0);
     QCOMPARE(img.pixelColor(0, 0).alpha(), 0);
-}
-
-void TestFileUtils::freePort()
-{
-    QVERIFY(findFreeTcpPort() != 0);
 }
 
 void TestFileUtils::removalRaced_data()

@@ -232,7 +232,7 @@ private slots:
     void stopWithinAComparisonPutsTheCopyBack();
     void copyPutBackByAStopGoesWithTheNextUndo_data();
     void copyPutBackByAStopGoesWithTheNextUndo();
-    void emptyStackAndRedo();
+    void emptyStack();
     void folderTable();
     void timeRestoreLeavesRenameBatch();
     void deepFolderUndone_data();
@@ -575,6 +575,9 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
     std::unique_ptr<CRemountedFileSystem> lpDisk(disk.isEmpty() ? nullptr
                                                                 : new CRemountedFileSystem(true, disk == "remounted"));
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A"}));
+    // A team folder: the colleague's, and everyone may write in it, or the run
+    // could not move the user's file out of it (root could, any other user not).
+    QVERIFY(QFile::setPermissions(path("src"), QFileDevice::Permissions(0x7777)));
     QVERIFY(ForeignOwner::give({path("src")}));
     QVERIFY(renameRows({"src/a>c"}, 1));
     if (lpDisk && disk == "remounted")
@@ -2246,25 +2249,14 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
     QCOMPARE(TestFiles::read(path(source)), big);
 }
 
-void TestRenameUndo::emptyStackAndRedo()
+void TestRenameUndo::emptyStack()
 {
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A"}));
     QVERIFY(undo());
     QVERIFY(renameFileParam().undoResults.isEmpty());
     QCOMPARE(m_worker->totalCount(), 0);
     QCOMPARE(m_worker->processedCount(), 0);
-
-    QVERIFY(renameRows({"a>b"}, 0));
-    CWorkerSignal undone(m_worker.data(), &FileInfoOperator::undoFinished);
-    m_worker->enableOperation();
-    m_worker->redo(*m_table);
-    // Redo has no result signal: a rename queued behind it shows it has run.
-    renameFileParam().ruleFlags = 0;
-    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
-    QCOMPARE(undone.count(), 0);
-    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"b=A"});
-    QCOMPARE(renameFileParam().undoStack.size(), 1);
-    QVERIFY(renameFileParam().undoResults.isEmpty());
+    QCOMPARE(TestFiles::tree(m_dir->path()), QStringList{"a=A"});
 }
 
 void TestRenameUndo::folderTable()

@@ -5,7 +5,6 @@
 #include "FileInfoParser.h"
 #include "FileNames.h"
 #include "FilePickers.h"
-#include "FreePort.h"
 #include "NewName.h"
 #include "OperParamStore.h"
 #include "RuleFile.h"
@@ -54,7 +53,7 @@ void TestEngineServices::namesTheWindowUses()
     use(f.isDir, f.absoluteFilePath, f.fileName, f.absolutePath, f.baseName, f.completeBaseName, f.suffix,
         f.completeSuffix, f.birthTime, f.lastModified, f.importedName, f.newName, f.newBaseName, f.newSuffix,
         f.nameNumber, f.suffixNumber);
-    use(qOverload<const FileInfo &, const NewNameHints &>(&computeNewName), &isValidFileName, &replaceLineBreaks, &fileTypeIcon, &folderIcon, &findFreeTcpPort,
+    use(qOverload<const FileInfo &, const NewNameHints &>(&computeNewName), &isValidFileName, &replaceLineBreaks, &fileTypeIcon, &folderIcon,
         &getExistingDirectoriesNative, &getOpenFileNamesNative, &parseRuleFileSync, &readExcelCellText,
         &releaseExcelBook);
     use(qOverload<QList<QUrl>>(&FileInfoParser::setParseList), qOverload<QList<QString>>(&FileInfoParser::setParseList),

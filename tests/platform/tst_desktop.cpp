@@ -1,5 +1,4 @@
 #include "FilePickers.h"
-#include "Network.h"
 #include "OsVersion.h"
 #include "Volumes.h"
 #include "support/TestFiles.h"
@@ -9,7 +8,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -31,7 +29,6 @@ private slots:
     void startFolder();
     void driveTypes_data();
     void driveTypes();
-    void freePort();
     void windowsVersions();
 };
 
@@ -255,14 +252,6 @@ void TestDesktop::driveTypes()
     if (root == "/dev/shm" && QStorageInfo(root).rootPath() != root)
         QSKIP("no shared memory mount");
     QCOMPARE(int(driveType(root)), type);
-}
-
-void TestDesktop::freePort()
-{
-    const quint16 nPort = freeLocalTcpPort();
-    QVERIFY(nPort != 0);
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::AnyIPv4, nPort));
 }
 
 void TestDesktop::windowsVersions()

@@ -200,6 +200,8 @@ private slots:
     void nothingUnderTheTargetNameBeforeTheRename();
     void unfinishedCopyNotUnderTheTargetName_data();
     void unfinishedCopyNotUnderTheTargetName();
+    void failedCopyGoesTheDisksWay_data();
+    void failedCopyGoesTheDisksWay();
     void stagedWithinTheFolderNameLimit_data();
     void stagedWithinTheFolderNameLimit();
     void stagedCopyNeverOverATakenName_data();
@@ -462,6 +464,49 @@ void TestEntryCopy::unfinishedCopyNotUnderTheTargetName()
     fs.whileWritten.replaceInStrings(QRegularExpression("~velmo-partial-[0-9a-z]+"), "~velmo-partial-*");
     QTEST(fs.whileWritten, "whileWritten");
     QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"a=data", "x=data"}));
+}
+
+namespace {
+// A disk as CPoorDiskFileSystem stands it in, filled up while a copy's bytes are written.
+class CFullPoorDiskFileSystem : public CPoorDiskFileSystem
+{
+protected:
+    bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester) override
+    {
+        CPoorDiskFileSystem::copyBytes(fdIn, fdOut, lpDigester);
+        errno = ENOSPC;
+        return false;
+    }
+};
+} // namespace
+
+void TestEntryCopy::failedCopyGoesTheDisksWay_data()
+{
+    QTest::addColumn<bool>("noReplaceRename");
+    QTest::addColumn<bool>("hardLinks");
+    QTest::addColumn<QStringList>("beforeRenames"); // the plain renames' targets
+
+    QTest::newRow("the no-replace rename") << true << true << QStringList{};
+    // Set aside by a plain rename to a fresh name found free, as nothing else is offered.
+    QTest::newRow("neither it nor hard links") << false << false << QStringList{QString()};
+}
+
+// The clean-up of a failed copy sets its staged file aside the way the disk
+// allows, through the same calls as every other set-aside: on a disk without the
+// no-replace rename a call the disk refuses would leave the file behind.
+void TestEntryCopy::failedCopyGoesTheDisksWay()
+{
+    QFETCH(bool, noReplaceRename);
+    QFETCH(bool, hardLinks);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=data"}));
+    CFullPoorDiskFileSystem fs;
+    fs.unnamedFiles = false;
+    fs.noReplaceRename = noReplaceRename;
+    fs.hardLinks = hardLinks;
+    QCOMPARE(fs.copyFile(tmp.filePath("a"), tmp.filePath("x")), int(WinError::kForeignErrorBit | ENOSPC));
+    QTEST(fs.beforeRenames, "beforeRenames");
+    QCOMPARE(TestFiles::tree(tmp.path()), QStringList{"a=data"});
 }
 
 void TestEntryCopy::stagedWithinTheFolderNameLimit_data()

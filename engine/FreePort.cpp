@@ -1,8 +1,0 @@
-#include "FreePort.h"
-
-#include "Network.h"
-
-quint16 findFreeTcpPort()
-{
-    return freeLocalTcpPort();
-}

@@ -1,0 +1,98 @@
+#include "FolderPath.h"
+
+#include "IFileSystem.h"
+#include "WinError.h"
+
+#include <QStringList>
+
+namespace FolderPath {
+
+namespace {
+
+// The parent of a clean absolute path; empty for the root.
+QString parentOf(const QString &szPath)
+{
+    const int nSlash = szPath.lastIndexOf(QLatin1Char('/'));
+    return nSlash > 0 ? szPath.left(nSlash) : QString();
+}
+
+// A folder anchored for the calls of this thread while this lives.
+class CAnchored
+{
+public:
+    CAnchored(IFileSystem &fs, const QString &szFolder, const CHeldFolder &stHeld)
+        : m_fs(fs)
+        , m_folder(szFolder)
+        , m_code(fs.anchorFolder(szFolder, stHeld))
+    {
+    }
+    ~CAnchored()
+    {
+        if (m_code == WinError::Success)
+            m_fs.releaseFolder(m_folder);
+    }
+    CAnchored(const CAnchored &) = delete;
+    CAnchored &operator=(const CAnchored &) = delete;
+    int code() const { return m_code; }
+
+private:
+    IFileSystem &m_fs;
+    QString m_folder;
+    int m_code;
+};
+
+} // namespace
+
+int makeLevel(IFileSystem &fs, const QString &szPath, const CHeldFolder &stParent, const MadeLevel &fnMade,
+              CHeldFolder &stHeld)
+{
+    stHeld = CHeldFolder();
+    const QString szParent = parentOf(szPath);
+    const CAnchored stAnchor(fs, szParent.isEmpty() ? QStringLiteral("/") : szParent, stParent);
+    if (stAnchor.code() != WinError::Success)
+        return stAnchor.code();
+    // Its identity is read through the hold: a folder made again on the same
+    // inode number later is told from it.
+    CEntryId stId;
+    int nCode = fs.makeHeldDir(szPath, stHeld, fnMade ? &stId : nullptr);
+    if (nCode == WinError::Success && !stHeld.isNull() && fnMade)
+        fnMade(szPath, stHeld, stId);
+    // Taken (183) since the look: by this user, it serves; by anyone else, or
+    // anything but a folder, it would receive what is put there. Judged through
+    // a hold on it, so the folder judged is the one used.
+    if ((nCode == WinError::Success && stHeld.isNull()) || nCode == WinError::AlreadyExists)
+        nCode = fs.holdOwnFolder(szPath, stHeld);
+    return nCode;
+}
+
+int make(IFileSystem &fs, const QString &szPath, EmThere emThere, const MadeLevel &fnMade, QString *lpRefused,
+         CHeldFolder *lpHeld)
+{
+    QStringList stMissing; // deepest first
+    EmEntryKind emKind = EmEntryKind::None;
+    QString szBase;
+    for (QString szLevel = szPath; !szLevel.isEmpty(); szLevel = parentOf(szLevel)) {
+        if (fs.entryKind(szLevel, emKind) == WinError::Success && emKind != EmEntryKind::None) {
+            szBase = szLevel;
+            break;
+        }
+        stMissing.append(szLevel);
+    }
+    CHeldFolder held;
+    int nCode = WinError::Success;
+    if (stMissing.isEmpty() && emThere == EmThere::OwnOnly)
+        nCode = emKind == EmEntryKind::Folder ? fs.holdOwnFolder(szPath, held) : int(WinError::AlreadyExists);
+    else
+        nCode = fs.holdFolder(szBase.isEmpty() ? QStringLiteral("/") : szBase, held);
+    for (int i = stMissing.size() - 1; i >= 0 && nCode == WinError::Success; --i) {
+        const CHeldFolder parent = held;
+        nCode = makeLevel(fs, stMissing.at(i), parent, fnMade, held);
+        if (nCode == WinError::AlreadyExists && lpRefused)
+            *lpRefused = stMissing.at(i);
+    }
+    if (nCode == WinError::Success && lpHeld)
+        *lpHeld = held;
+    return nCode;
+}
+
+} // namespace FolderPath
