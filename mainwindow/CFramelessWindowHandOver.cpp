@@ -58,7 +58,7 @@ void CFramelessWindow::tellIfLaterStartsCannotReach()
     lpTip->setSingleButton();
     lpTip->setTitle(tr("Tip"));
     lpTip->setText(tr("Another user's files block this program's private folder: files opened from elsewhere "
-                      "(Open With, the context menu) will each open in a new window instead of this one."));
+                      "(the command line, the context menu) will each open in a new window instead of this one."));
     lpTip->setAttribute(Qt::WA_DeleteOnClose);
     lpTip->show();
 }

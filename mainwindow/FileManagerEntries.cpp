@@ -1,5 +1,6 @@
 #include "FileManagerEntries.h"
 
+#include "EntryFolders.h"
 #include "FileSystem.h"
 #include "IFileSystem.h"
 #include "OwnedFileTake.h"
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
+#include <functional>
 #include <optional>
 
 const char kEntryMark[] = "velmo-context-menu-entry";
@@ -27,6 +29,10 @@ struct FileManagerEntries
 // The submenu the commands are shown in: the program's name, never translated.
 const QString kMenuTitle = QStringLiteral("Velmo文件批量重命名");
 const QString kIconName = QStringLiteral("com.tolvane.velmo");
+// The Nautilus extension's module, and the name of its menu: every version's
+// compiled module holds that name, which tells it from anyone else's.
+const QString kNautilusModule = QStringLiteral("velmo_context_menu");
+const QString kNautilusMenuName = QStringLiteral("VelmoContextMenu::menu");
 // A file of the program's own is never larger; anything larger is not read.
 constexpr qint64 kMaxEntrySize = 1 << 20;
 
@@ -52,6 +58,14 @@ QString pythonString(const QString &szText)
         .replace(QLatin1Char('\''), QLatin1String("\\'"))
         .replace(QLatin1Char('\n'), QLatin1String("\\n"));
     return QLatin1Char('\'') + szEscaped + QLatin1Char('\'');
+}
+
+// A command's place in the menu, in the ids Dolphin and Nemo order a program's
+// entries by: both sort them as text, so the place is written two digits wide
+// ("02" before "10"), never the command's number ("16" before "2").
+QString menuPlace(int nIndex)
+{
+    return QStringLiteral("%1").arg(nIndex + 1, 2, 10, QLatin1Char('0'));
 }
 
 // Nautilus 43 (Debian 12) takes menu items only from extensions; this one is
@@ -88,7 +102,7 @@ class VelmoContextMenu(GObject.GObject, Nautilus.MenuProvider):
         paths = [f.get_location().get_path() for f in files]
         if not paths or None in paths or not os.access(STARTER, os.X_OK) or os.path.lexists(MARKER):
             return []
-        top = Nautilus.MenuItem(name='VelmoContextMenu::menu', label=TITLE, icon=ICON)
+        top = Nautilus.MenuItem(name=%6, label=TITLE, icon=ICON)
         menu = Nautilus.Menu()
         top.set_submenu(menu)
         for number, label in COMMANDS:
@@ -102,7 +116,7 @@ class VelmoContextMenu(GObject.GObject, Nautilus.MenuProvider):
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
 )")
                   .arg(pythonString(szStarter), pythonString(kMenuTitle), pythonString(kIconName), szCommands,
-                       pythonString(szMarker));
+                       pythonString(szMarker), pythonString(kNautilusMenuName));
     return szText.toUtf8();
 }
 
@@ -112,8 +126,10 @@ QByteArray dolphinServiceMenu(const QString &szStarter)
 {
     QStringList stNames;
     QString szActions;
-    for (const CContextMenuCommand &stCommand : contextMenuCommands()) {
-        const QString szName = QStringLiteral("velmo%1").arg(stCommand.nCommand);
+    const QList<CContextMenuCommand> stCommands = contextMenuCommands();
+    for (int i = 0; i < stCommands.size(); ++i) {
+        const CContextMenuCommand &stCommand = stCommands.at(i);
+        const QString szName = QStringLiteral("velmo") + menuPlace(i);
         stNames << szName;
         const QString szExec = desktopExecArgument(szStarter) + QStringLiteral(" --no-wait %1 %F").arg(stCommand.nCommand);
         szActions += QStringLiteral("\n[Desktop Action ") + szName + QStringLiteral("]\nName=") +
@@ -129,13 +145,14 @@ QByteArray dolphinServiceMenu(const QString &szStarter)
 }
 
 // Nemo's actions: one file each, for any selection of files and folders, shown
-// while the starter is there.
+// while the starter is there. Nemo has no submenus: each names the program.
 QByteArray nemoAction(const QString &szStarter, const CContextMenuCommand &stCommand)
 {
     QString szStarterWord = shellQuoted(szStarter);
     szStarterWord.replace(QLatin1Char('%'), QLatin1String("%%"));
     QString szText = markLine("#");
-    szText += QStringLiteral("[Nemo Action]\nName=") + keyFileValue(stCommand.szLabel) + QStringLiteral("\nComment=") +
+    szText += QStringLiteral("[Nemo Action]\nName=") +
+        keyFileValue(FileManagerEntries::tr("Velmo: %1").arg(stCommand.szLabel)) + QStringLiteral("\nComment=") +
         keyFileValue(kMenuTitle + QStringLiteral(": ") + stCommand.szLabel) + QStringLiteral("\nExec=") +
         keyFileValue(szStarterWord) + QStringLiteral(" --no-wait %1 %F\n").arg(stCommand.nCommand) +
         QStringLiteral("Icon-Name=") + kIconName +
@@ -169,15 +186,12 @@ bool isOwnEntry(const QByteArray &szContent)
     return szContent.left(nLineEnd < 0 ? szContent.size() : nLineEnd).contains(kEntryMark);
 }
 
-// Replaces or makes szPath with szContent only while what is there is still
-// szWas (none: nothing there), keeping the permissions it had (nMode), so a
-// file another program wrote meanwhile is not lost.
+// Replaces or makes szPath (in a folder that is there) with szContent only
+// while what is there is still szWas (none: nothing there), keeping the
+// permissions it had (nMode), so a file another program wrote meanwhile is not lost.
 int replaceIfUnchanged(const QString &szPath, const QByteArray &szContent, const std::optional<QByteArray> &szWas,
                        QFile::Permissions nMode)
 {
-    // The user's own configuration folders: what fails to be made fails the
-    // replacement below.
-    fileSystem().makePath(QFileInfo(szPath).absolutePath());
     return replaceWholeFileBy(szPath, [&](const QString &szNew, const CEntryId &stMade) {
         EmEntryKind emKind = EmEntryKind::None;
         const std::optional<QByteArray> szNow = readRegularFile(szPath, emKind);
@@ -188,9 +202,22 @@ int replaceIfUnchanged(const QString &szPath, const QByteArray &szContent, const
     });
 }
 
-// One file of the program's own: written when szContent is given, removed
-// otherwise; a file of the user's (or anything else) under its name stays.
-bool syncOwnFile(const QString &szPath, const std::optional<CFileManagerFile> &stFile)
+// Removes the file at szPath while it still proves to be what fnOwn accepts.
+bool removeOwnFile(const QString &szPath, const std::function<bool(const QByteArray &)> &fnOwn)
+{
+    const int nCode = fileSystem().removeIfProven(szPath, QStringLiteral("~velmo-entry-"), [&fnOwn](const CAsideEntry &stAside) {
+        EmEntryKind emAside = EmEntryKind::None;
+        const std::optional<QByteArray> szAsideContent = readRegularFile(stAside.path, emAside);
+        return szAsideContent && fnOwn(*szAsideContent) ? int(WinError::Success) : int(WinError::EntryReplaced);
+    });
+    return nCode == WinError::Success;
+}
+
+// One file of the program's own under szData: written when stFile is given
+// (its folders made, those made remembered in szRecord), removed otherwise; a
+// file of the user's (or anything else) under its name stays.
+bool syncOwnFile(const QString &szData, const QString &szRecord, const QString &szPath,
+                 const std::optional<CFileManagerFile> &stFile)
 {
     EmEntryKind emKind = EmEntryKind::None;
     const std::optional<QByteArray> szWas = readRegularFile(szPath, emKind);
@@ -200,18 +227,14 @@ bool syncOwnFile(const QString &szPath, const std::optional<CFileManagerFile> &s
         qWarning().noquote() << "context menu:" << szPath << "is not the program's own and stays as it is";
         return false;
     }
-    if (!stFile) {
-        const int nCode = fileSystem().removeIfProven(szPath, QStringLiteral("~velmo-entry-"), [](const CAsideEntry &stAside) {
-            EmEntryKind emAside = EmEntryKind::None;
-            const std::optional<QByteArray> szAsideContent = readRegularFile(stAside.path, emAside);
-            return szAsideContent && isOwnEntry(*szAsideContent) ? int(WinError::Success) : int(WinError::EntryReplaced);
-        });
-        return nCode == WinError::Success;
-    }
+    if (!stFile)
+        return removeOwnFile(szPath, isOwnEntry);
     const QFile::Permissions nMode = QFile::ReadOwner | QFile::WriteOwner |
         (stFile->blExecutable ? QFile::ExeOwner : QFile::Permissions()) | QFile::ReadGroup | QFile::ReadOther;
     if (szWas == stFile->szContent && QFileInfo(szPath).permissions().testFlag(QFile::ExeOwner) == stFile->blExecutable)
         return true;
+    if (!makeEntryFolder(szData, QFileInfo(szPath).absolutePath(), szRecord))
+        return false;
     return replaceIfUnchanged(szPath, stFile->szContent, szWas, nMode) == WinError::Success;
 }
 
@@ -254,7 +277,43 @@ bool syncThunarActions(const QString &szStarter, bool blShown)
     }
     if (szWas && szMerged->toUtf8() == *szWas)
         return true;
+    fileSystem().makePath(QFileInfo(szPath).absolutePath());
     return replaceIfUnchanged(szPath, szMerged->toUtf8(), szWas, nMode) == WinError::Success;
+}
+
+// A file under a name an earlier version wrote under goes while it is the
+// program's; anything else there is the user's, stays and is no failure.
+bool removeRetiredFile(const QString &szPath)
+{
+    EmEntryKind emKind = EmEntryKind::None;
+    const std::optional<QByteArray> szWas = readRegularFile(szPath, emKind);
+    return !(szWas && isOwnEntry(*szWas)) || removeOwnFile(szPath, isOwnEntry);
+}
+
+// What Python compiled of the Nautilus extension goes with it: the modules
+// named after it that hold its menu's name. How many stay.
+int removeCompiledExtension(const QString &szData)
+{
+    const QString szCache = szData + QStringLiteral("/nautilus-python/extensions/__pycache__");
+    int nLeft = 0;
+    for (const QString &szName : QDir(szCache).entryList({kNautilusModule + QStringLiteral(".*.pyc")},
+                                                         QDir::Files | QDir::Hidden | QDir::System)) {
+        EmEntryKind emKind = EmEntryKind::None;
+        const QString szPath = szCache + QLatin1Char('/') + szName;
+        const auto fnOwn = [](const QByteArray &szContent) { return szContent.contains(kNautilusMenuName.toUtf8()); };
+        const std::optional<QByteArray> szWas = readRegularFile(szPath, emKind);
+        if (szWas && fnOwn(*szWas) && !removeOwnFile(szPath, fnOwn))
+            ++nLeft;
+    }
+    return nLeft;
+}
+
+// The record of the folders the program made for its entries, beside the
+// switch's marker in the program's private folder; none without a marker.
+QString entryFolderRecord(const QString &szMarker)
+{
+    return szMarker.isEmpty() ? QString()
+                              : QFileInfo(szMarker).absolutePath() + QStringLiteral("/context_menu_folders");
 }
 
 } // namespace
@@ -270,13 +329,24 @@ QList<CContextMenuCommand> contextMenuCommands()
 QList<CFileManagerFile> fileManagerFiles(const QString &szStarter, const QString &szMarker)
 {
     QList<CFileManagerFile> stFiles;
-    stFiles << CFileManagerFile{QStringLiteral("nautilus-python/extensions/velmo_context_menu.py"),
+    stFiles << CFileManagerFile{QStringLiteral("nautilus-python/extensions/%1.py").arg(kNautilusModule),
                                 nautilusExtension(szStarter, szMarker), false};
     stFiles << CFileManagerFile{QStringLiteral("kio/servicemenus/com.tolvane.velmo.desktop"), dolphinServiceMenu(szStarter),
                                 true};
-    for (const CContextMenuCommand &stCommand : contextMenuCommands())
-        stFiles << CFileManagerFile{QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(stCommand.nCommand),
-                                    nemoAction(szStarter, stCommand), false};
+    const QList<CContextMenuCommand> stCommands = contextMenuCommands();
+    for (int i = 0; i < stCommands.size(); ++i)
+        stFiles << CFileManagerFile{QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(menuPlace(i)),
+                                    nemoAction(szStarter, stCommands.at(i)), false};
+    return stFiles;
+}
+
+QStringList retiredFileManagerFiles()
+{
+    // Nemo's actions were named by the command's number until their names
+    // took the menu's order.
+    QStringList stFiles;
+    for (const int nCommand : {1, 2, 4, 8, 16, 32, 64})
+        stFiles << QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(nCommand);
     return stFiles;
 }
 
@@ -307,11 +377,24 @@ int syncFileManagerEntries(const QString &szStarter, const QString &szMarker, bo
     const QString szData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (szData.isEmpty())
         return 1;
+    const QString szRecord = entryFolderRecord(szMarker);
     int nLeft = 0;
+    for (const QString &szRetired : retiredFileManagerFiles()) {
+        if (!removeRetiredFile(szData + QLatin1Char('/') + szRetired))
+            ++nLeft;
+    }
     for (const CFileManagerFile &stFile : fileManagerFiles(szStarter, szMarker)) {
-        if (!syncOwnFile(szData + QLatin1Char('/') + stFile.szRelativePath,
+        if (!syncOwnFile(szData, szRecord, szData + QLatin1Char('/') + stFile.szRelativePath,
                          blShown ? std::optional<CFileManagerFile>(stFile) : std::nullopt))
             ++nLeft;
+    }
+    if (blShown) {
+        // Python compiles the extension into this folder: made with it, it is
+        // the program's to remove with it, once empty.
+        makeEntryFolder(szData, szData + QStringLiteral("/nautilus-python/extensions/__pycache__"), szRecord);
+    } else {
+        nLeft += removeCompiledExtension(szData);
+        removeEmptyEntryFolders(szRecord);
     }
     if (!syncThunarActions(szStarter, blShown))
         ++nLeft;

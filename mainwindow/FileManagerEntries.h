@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The program's commands in the file managers' context menus (Nautilus, Dolphin,
 // Thunar, Nemo), each through the manager's own mechanism, each starting the
@@ -33,6 +34,9 @@ struct CFileManagerFile
 // shows nothing while the switch's marker szMarker exists.
 QList<CFileManagerFile> fileManagerFiles(const QString &szStarter, const QString &szMarker);
 extern const char kEntryMark[];
+// Paths (under the data folder) earlier versions wrote their files under and
+// this one does not: a file of the program's own there goes, on and off.
+QStringList retiredFileManagerFiles();
 
 // The shell words of Exec in a desktop entry (quoted as freedesktop.org's
 // desktop entry rules want, then escaped for the key file) and of a command line.
@@ -42,6 +46,9 @@ QString shellQuoted(const QString &szArgument);
 // Brings the entries in line with the switch: on, every file is written (only
 // where szStarter exists) unless a file of the user's own holds its name, and the
 // program's actions are added to Thunar's uca.xml; off, the program's own files
-// go and only its actions leave uca.xml. The user's own entries and actions are
-// never changed. How many entries could not be brought in line (0: all).
+// go with what Python compiled of the Nautilus extension and the folders the
+// program made for them (remembered beside szMarker) once empty, and only its
+// actions leave uca.xml. Files of earlier versions under names no longer used
+// go either way. The user's own entries and actions are never changed. How
+// many entries could not be brought in line (0: all).
 int syncFileManagerEntries(const QString &szStarter, const QString &szMarker, bool blShown);

@@ -20,7 +20,7 @@ packages=(
   uidmap
   python3 python3-fusepy
   gdb
-  desktop-file-utils appstream
+  desktop-file-utils appstream xdg-utils
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(python3-openpyxl findutils)

@@ -82,8 +82,8 @@
         <translation>全部大写</translation>
     </message>
     <message>
-        <source>Another user&apos;s files block this program&apos;s private folder: files opened from elsewhere (Open With, the context menu) will each open in a new window instead of this one.</source>
-        <translation>本程序的专用文件夹被其他用户的文件占用：从别处（“打开方式”、右键菜单）打开的文件将各自在新窗口中打开，而不是在此窗口中。</translation>
+        <source>Another user&apos;s files block this program&apos;s private folder: files opened from elsewhere (the command line, the context menu) will each open in a new window instead of this one.</source>
+        <translation>本程序的专用文件夹被其他用户的文件占用：从别处（命令行、右键菜单）打开的文件将各自在新窗口中打开，而不是在此窗口中。</translation>
     </message>
     <message>
         <source>Are you sure you want to close the client?</source>
@@ -1146,6 +1146,10 @@
     <message>
         <source>Rename folders</source>
         <translation>文件夹重命名</translation>
+    </message>
+    <message>
+        <source>Velmo: %1</source>
+        <translation>Velmo：%1</translation>
     </message>
 </context>
 <context>

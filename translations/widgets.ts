@@ -87,6 +87,10 @@
 <context>
     <name>CQDlgCommonSetting</name>
     <message>
+        <source>After the program&apos;s first start, a Thunar or Nautilus already running shows the commands only once restarted; after this is set, a running Thunar stops showing them only once restarted.</source>
+        <translation>首次启动本程序后，已在运行的 Thunar 或 Nautilus 需重新启动才会显示右键菜单项；勾选此项后，已在运行的 Thunar 需重新启动才会不再显示。</translation>
+    </message>
+    <message>
         <source>Automatically create a new folder in the output directory</source>
         <translation>在输出目录中自动新建文件夹</translation>
     </message>

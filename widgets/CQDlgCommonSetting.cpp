@@ -15,6 +15,14 @@ CQDlgCommonSetting::CQDlgCommonSetting(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     CQWidgetEx::addDropShadow(m_ui->ui_shadow, QPointF(0, 0), QColor(106, 106, 106, 64), 20);
 
+    // File managers that read their menus only when they start: the switch
+    // says what a user would otherwise take for a failure.
+    const QString szContextMenuTip =
+        tr("After the program's first start, a Thunar or Nautilus already running shows the commands only once "
+           "restarted; after this is set, a running Thunar stops showing them only once restarted.");
+    m_ui->checkHideContextMenuItem->setToolTip(szContextMenuTip);
+    m_ui->label_5->setToolTip(szContextMenuTip);
+
     connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,6 +2,7 @@
 #include "ThunarActions.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,6 +26,10 @@ private slots:
     void entriesFollowTheSwitch();
     void eachManagerStartsTheStarter_data();
     void eachManagerStartsTheStarter();
+    void menusInTheProgramsOrder();
+    void earlierVersionsEntriesReplaced();
+    void switchedOffLeavesNothingOfItsOwn_data();
+    void switchedOffLeavesNothingOfItsOwn();
     void usersThunarActionsStayByteForByte_data();
     void usersThunarActionsStayByteForByte();
     void newThunarFileKeepsTheSystemDefaults();
@@ -36,6 +41,9 @@ private:
     QString ucaPath() const { return m_home->path() + "/config/Thunar/uca.xml"; }
     QString marker() const { return m_home->path() + "/data/TolvaneOne/hide_context_menu"; }
     QStringList ownFiles() const;
+    // The Nemo action and the Dolphin action of a command, named by its place in the menu.
+    static QString nemoFile(int nCommand);
+    static QString dolphinAction(int nCommand);
     QStringList startedWith() const;
     static QByteArray read(const QString &szPath);
     static void write(const QString &szPath, const QByteArray &szContent);
@@ -165,6 +173,8 @@ void TestFileManagerEntries::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
+    // The program's private folder, where the switch's marker goes, as at any start.
+    QVERIFY(QDir().mkpath(QFileInfo(marker()).absolutePath()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->path() + "/data"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home->path() + "/config"));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_home->path() + "/system"));
@@ -204,6 +214,29 @@ QStringList TestFileManagerEntries::ownFiles() const
     return stFound;
 }
 
+namespace {
+// A command's place in the menu, two digits wide.
+QString menuPlace(int nCommand)
+{
+    const QList<CContextMenuCommand> stCommands = contextMenuCommands();
+    for (int i = 0; i < stCommands.size(); ++i) {
+        if (stCommands.at(i).nCommand == nCommand)
+            return QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("none");
+}
+} // namespace
+
+QString TestFileManagerEntries::nemoFile(int nCommand)
+{
+    return QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(menuPlace(nCommand));
+}
+
+QString TestFileManagerEntries::dolphinAction(int nCommand)
+{
+    return QStringLiteral("Desktop Action velmo") + menuPlace(nCommand);
+}
+
 QStringList TestFileManagerEntries::startedWith() const
 {
     QString szArgs = QString::fromUtf8(read(QFileInfo(m_starter).absolutePath() + "/args.txt"));
@@ -215,8 +248,8 @@ void TestFileManagerEntries::entriesFollowTheSwitch()
 {
     QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
     QStringList stExpected{"nautilus-python/extensions/velmo_context_menu.py", "kio/servicemenus/com.tolvane.velmo.desktop"};
-    for (int nCommand : {1, 2, 4, 8, 16, 32, 64})
-        stExpected << QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(nCommand);
+    for (int nPlace = 1; nPlace <= 7; ++nPlace)
+        stExpected << QStringLiteral("nemo/actions/velmo-0%1.nemo_action").arg(nPlace);
     stExpected.sort();
     QStringList stFound = ownFiles();
     stFound.sort();
@@ -226,7 +259,7 @@ void TestFileManagerEntries::entriesFollowTheSwitch()
     QCOMPARE(thunarActionIds(QString::fromUtf8(read(ucaPath()))),
              QStringList({"velmo-1", "velmo-8", "velmo-2", "velmo-16", "velmo-4", "velmo-32", "velmo-64"}));
     // Chinese labels, as the catalogue gives them when loaded; the keys here.
-    QVERIFY(read(dataPath("nemo/actions/velmo-1.nemo_action")).contains("Name=Rename files\n"));
+    QVERIFY(read(dataPath(nemoFile(1))).contains("Name=Velmo: Rename files\n"));
 
     // On again: nothing doubles, nothing is rewritten.
     const QDateTime dtWritten = QFileInfo(ucaPath()).lastModified();
@@ -285,12 +318,11 @@ void TestFileManagerEntries::eachManagerStartsTheStarter()
         if (manager == "thunar") {
             szLine = thunarCommand(read(ucaPath()), QStringLiteral("velmo-%1").arg(command));
         } else if (manager == "nemo") {
-            szLine = keyFileValue(read(dataPath(QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(command))),
-                                  "Nemo Action", "Exec");
-            QVERIFY(read(dataPath(QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(command))).contains("\nQuote=double\n"));
+            szLine = keyFileValue(read(dataPath(nemoFile(command))), "Nemo Action", "Exec");
+            QVERIFY(read(dataPath(nemoFile(command))).contains("\nQuote=double\n"));
         } else {
-            szLine = keyFileValue(read(dataPath("kio/servicemenus/com.tolvane.velmo.desktop")),
-                                  QStringLiteral("Desktop Action velmo%1").arg(command), "Exec");
+            szLine = keyFileValue(read(dataPath("kio/servicemenus/com.tolvane.velmo.desktop")), dolphinAction(command),
+                                  "Exec");
         }
         QVERIFY2(szLine.endsWith(" %F"), qPrintable(szLine));
         szLine.chop(3);
@@ -313,6 +345,144 @@ void TestFileManagerEntries::eachManagerStartsTheStarter()
         QCOMPARE(stRun.readAllStandardOutput(), QByteArray("none\n"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(startedWith(), QStringList({"--no-wait", QString::number(command)}) + stSelection, 30000);
+}
+
+// Dolphin and Nemo show a program's entries sorted by their ids (the service
+// menu's actions, Nemo's file names) as text, Thunar in the file's order: each
+// must read as the program's own menu. Nemo, without submenus, names the
+// program in each.
+void TestFileManagerEntries::menusInTheProgramsOrder()
+{
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
+    QStringList stLabels;
+    QStringList stNemoLabels;
+    for (const CContextMenuCommand &stCommand : contextMenuCommands()) {
+        stLabels << stCommand.szLabel;
+        stNemoLabels << "Velmo: " + stCommand.szLabel;
+    }
+
+    const QByteArray szService = read(dataPath("kio/servicemenus/com.tolvane.velmo.desktop"));
+    QStringList stIds = keyFileValue(szService, "Desktop Entry", "Actions").split(';', Qt::SkipEmptyParts);
+    stIds.sort();
+    QStringList stDolphin;
+    for (const QString &szId : stIds)
+        stDolphin << keyFileValue(szService, "Desktop Action " + szId, "Name");
+    QCOMPARE(stDolphin, stLabels);
+
+    QStringList stNames = QDir(dataPath("nemo/actions")).entryList(QDir::Files, QDir::NoSort);
+    stNames.sort();
+    QStringList stNemo;
+    for (const QString &szName : stNames)
+        stNemo << keyFileValue(read(dataPath("nemo/actions/" + szName)), "Nemo Action", "Name");
+    QCOMPARE(stNemo, stNemoLabels);
+
+    QStringList stThunar;
+    QXmlStreamReader stXml(read(ucaPath()));
+    while (!stXml.atEnd()) {
+        if (stXml.readNext() == QXmlStreamReader::StartElement && stXml.name() == QLatin1String("name"))
+            stThunar << stXml.readElementText();
+    }
+    QCOMPARE(stThunar, stLabels);
+}
+
+// Entries an earlier version wrote under the ids that mixed the order up are
+// replaced by the new ones: Nemo's actions named by the command's number go
+// (only while they carry the program's mark), Dolphin's one file is rewritten.
+void TestFileManagerEntries::earlierVersionsEntriesReplaced()
+{
+    const QByteArray szMark = QByteArray("# ") + kEntryMark + ": written by Velmo文件批量重命名\n";
+    for (int nCommand : {1, 2, 4, 8, 32, 64})
+        write(dataPath(QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(nCommand)),
+              szMark + "[Nemo Action]\nName=old\nExec=true %F\n");
+    const QByteArray szMine = "[Nemo Action]\nName=mine\nExec=true\n";
+    write(dataPath("nemo/actions/velmo-16.nemo_action"), szMine);
+    write(dataPath("kio/servicemenus/com.tolvane.velmo.desktop"),
+          szMark + "[Desktop Entry]\nType=Service\nActions=velmo1;velmo8;\n[Desktop Action velmo1]\nName=old\n"
+                   "[Desktop Action velmo8]\nName=old\n");
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
+    QStringList stExpected{"nautilus-python/extensions/velmo_context_menu.py", "kio/servicemenus/com.tolvane.velmo.desktop",
+                           "nemo/actions/velmo-16.nemo_action"};
+    for (int nPlace = 1; nPlace <= 7; ++nPlace)
+        stExpected << QStringLiteral("nemo/actions/velmo-0%1.nemo_action").arg(nPlace);
+    stExpected.sort();
+    QStringList stFound = ownFiles();
+    stFound.sort();
+    QCOMPARE(stFound, stExpected);
+    QCOMPARE(read(dataPath("nemo/actions/velmo-16.nemo_action")), szMine);
+    QCOMPARE(keyFileValue(read(dataPath("kio/servicemenus/com.tolvane.velmo.desktop")), "Desktop Entry", "Actions"),
+             QStringLiteral("velmo01;velmo02;velmo03;velmo04;velmo05;velmo06;velmo07;"));
+
+    // Switched off by the new version: the same, the user's file still kept.
+    for (int nCommand : {1, 8})
+        write(dataPath(QStringLiteral("nemo/actions/velmo-%1.nemo_action").arg(nCommand)),
+              szMark + "[Nemo Action]\nName=old\nExec=true %F\n");
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 0);
+    QCOMPARE(ownFiles(), QStringList{"nemo/actions/velmo-16.nemo_action"});
+    QCOMPARE(read(dataPath("nemo/actions/velmo-16.nemo_action")), szMine);
+}
+
+void TestFileManagerEntries::switchedOffLeavesNothingOfItsOwn_data()
+{
+    QTest::addColumn<bool>("othersFolders");
+    QTest::newRow("every folder the program's") << false;
+    QTest::newRow("folders of others beside") << true;
+}
+
+// Switched off, what the entries left goes too: the module Python compiled of
+// the Nautilus extension and the folders the program made that are empty
+// again. A folder that was there before, or holds anything else, stays, as do
+// the compiled modules of others.
+void TestFileManagerEntries::switchedOffLeavesNothingOfItsOwn()
+{
+    QFETCH(bool, othersFolders);
+    const QString szCache = dataPath("nautilus-python/extensions/__pycache__");
+    const QByteArray szOthersModule = "not the program's";
+    if (othersFolders) {
+        write(dataPath("nemo/metadata.txt"), "Nemo's");
+        QVERIFY(QDir().mkpath(dataPath("kio/servicemenus")));
+    }
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
+    if (othersFolders) {
+        write(szCache + "/other.cpython-311.pyc", szOthersModule);
+        write(szCache + "/velmo_context_menu.cpython-39.pyc", szOthersModule);
+    }
+    // Compiled as Nautilus' Python does when it loads the extension.
+    QProcess stCompile;
+    stCompile.start("python3", {"-c", "import py_compile, sys; py_compile.compile(sys.argv[1], doraise=True)",
+                                dataPath("nautilus-python/extensions/velmo_context_menu.py")});
+    QVERIFY(stCompile.waitForFinished(-1));
+    QVERIFY2(stCompile.exitCode() == 0, stCompile.readAllStandardError().constData());
+    QCOMPARE(QDir(szCache).entryList({"velmo_context_menu.cpython-3*.pyc"}, QDir::Files).size(), othersFolders ? 2 : 1);
+
+    QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 0);
+    QStringList stLeft;
+    QDirIterator it(dataPath(QString()), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        stLeft << QDir(dataPath(QString())).relativeFilePath(it.next());
+    stLeft.sort();
+    QStringList stExpected{"TolvaneOne", "TolvaneOne/context_menu_folders"};
+    if (othersFolders)
+        stExpected << "kio" << "kio/servicemenus" << "nautilus-python" << "nautilus-python/extensions"
+                   << "nautilus-python/extensions/__pycache__"
+                   << "nautilus-python/extensions/__pycache__/other.cpython-311.pyc"
+                   << "nautilus-python/extensions/__pycache__/velmo_context_menu.cpython-39.pyc" << "nemo"
+                   << "nemo/metadata.txt";
+    stExpected.sort();
+    QCOMPARE(stLeft, stExpected);
+    if (othersFolders)
+        QCOMPARE(read(szCache + "/velmo_context_menu.cpython-39.pyc"), szOthersModule);
+
+    // Once the others' files are gone, the folders the program made go at the
+    // next switch off; those it did not make stay.
+    if (othersFolders) {
+        QVERIFY(QFile::remove(szCache + "/other.cpython-311.pyc"));
+        QVERIFY(QFile::remove(szCache + "/velmo_context_menu.cpython-39.pyc"));
+        QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 0);
+        QVERIFY(!QFileInfo::exists(dataPath("nautilus-python")));
+        QVERIFY(QFileInfo(dataPath("kio/servicemenus")).isDir());
+        QVERIFY(QFileInfo(dataPath("nemo/metadata.txt")).isFile());
+    }
 }
 
 void TestFileManagerEntries::usersThunarActionsStayByteForByte_data()
@@ -363,17 +533,17 @@ void TestFileManagerEntries::newThunarFileKeepsTheSystemDefaults()
 void TestFileManagerEntries::usersOwnEntriesAreNeverTouched()
 {
     const QByteArray szMine = "[Nemo Action]\nName=mine\nExec=true\n";
-    write(dataPath("nemo/actions/velmo-2.nemo_action"), szMine);
+    write(dataPath(nemoFile(8)), szMine);
     const QByteArray szBroken = "<actions><action><unique-id>x</unique-id>";
     write(ucaPath(), szBroken);
     QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 2);
-    QCOMPARE(read(dataPath("nemo/actions/velmo-2.nemo_action")), szMine);
+    QCOMPARE(read(dataPath(nemoFile(8))), szMine);
     QCOMPARE(read(ucaPath()), szBroken);
-    QVERIFY(QFile::exists(dataPath("nemo/actions/velmo-1.nemo_action")));
+    QVERIFY(QFile::exists(dataPath(nemoFile(1))));
     QCOMPARE(syncFileManagerEntries(m_starter, marker(), false), 2);
-    QCOMPARE(read(dataPath("nemo/actions/velmo-2.nemo_action")), szMine);
+    QCOMPARE(read(dataPath(nemoFile(8))), szMine);
     QCOMPARE(read(ucaPath()), szBroken);
-    QVERIFY(!QFile::exists(dataPath("nemo/actions/velmo-1.nemo_action")));
+    QVERIFY(!QFile::exists(dataPath(nemoFile(1))));
 
     // uca.xml kept elsewhere and linked in: neither the link nor its target changes.
     const QString szElsewhere = m_home->path() + "/dotfiles/uca.xml";

@@ -72,6 +72,8 @@ private slots:
     void withoutFileManagerOpensTheFolder();
     void folderNotOpenedIsTold_data();
     void folderNotOpenedIsTold();
+    void neverOpenedWithThisProgram_data();
+    void neverOpenedWithThisProgram();
     void openerInstalledMeanwhileServesTheNextClick();
     void installedRecorderReplacesDesktop();
     void fileManagerOnTheBus_data();
@@ -143,6 +145,53 @@ void TestFileRevealer::folderNotOpenedIsTold()
     if (opener == -1)
         QVERIFY(!blSent);
     QCOMPARE(m_opener.opened(), started ? QStringList{szFolder} : QStringList());
+}
+
+void TestFileRevealer::neverOpenedWithThisProgram_data()
+{
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("answer"); // the desktop entry the asker names
+    QTest::addColumn<int>("asker");      // its exit code; -1 none installed, -2 a path with no program, -3 hangs
+    QTest::addColumn<bool>("opened");
+    const QString szOwn = QStringLiteral("com.tolvane.velmo.desktop");
+    QTest::newRow("own entry: folder") << false << szOwn << 0 << false;
+    QTest::newRow("own entry: select") << true << szOwn << 0 << false;
+    QTest::newRow("own entry by path") << false << "/usr/share/applications/" + szOwn << 0 << false;
+    QTest::newRow("a file manager") << false << "org.example.Files.desktop" << 0 << true;
+    QTest::newRow("an entry named much like ours") << true << "x" + szOwn << 0 << true;
+    QTest::newRow("no default") << false << QString() << 0 << true;
+    QTest::newRow("asker fails") << false << QString() << 4 << true;
+    QTest::newRow("no asker") << false << QString() << -1 << true;
+    QTest::newRow("asker gone") << true << QString() << -2 << true;
+    QTest::newRow("asker never answers") << false << szOwn << -3 << true;
+}
+
+// Without a file manager on the bus, the folder goes to the desktop's opener
+// only where that opener is not this program: handed back, the folder's files
+// would become new rows. The caller is told the folder instead.
+void TestFileRevealer::neverOpenedWithThisProgram()
+{
+    QFETCH(bool, select);
+    QFETCH(QString, answer);
+    QFETCH(int, asker);
+    QFETCH(bool, opened);
+    const QString szFolder = QString::fromUtf8("/tmp/velmo 导出");
+    const QString szPath = select ? szFolder + QStringLiteral("/names.txt") : szFolder;
+    const QString szAsker = asker == -1 ? QString()
+                            : asker == -2 ? m_opener.folderDefault(answer) + QStringLiteral(".gone")
+                                          : m_opener.folderDefault(answer, qMax(asker, 0), asker == -3);
+    CFileRevealer revealer(QDBusConnection::sessionBus(), m_opener.program(0), szAsker);
+    QStringList stNotShown;
+    const auto fnNotShown = [&stNotShown](const QString &szNotShown) { stNotShown << szNotShown; };
+    QVERIFY(select ? revealer.revealFile(szPath, fnNotShown) : revealer.openFolder(szPath, fnNotShown));
+    if (opened) {
+        // A hung asker is given up on after a few seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener.opened(), QStringList{szFolder}, 30000);
+        QCOMPARE(stNotShown, QStringList());
+    } else {
+        QTRY_COMPARE(stNotShown, QStringList{szFolder});
+        QCOMPARE(m_opener.opened(), QStringList());
+    }
 }
 
 // A file manager installed while the program runs: the desktop revealer finds

@@ -16,7 +16,8 @@
 // temporary DESTDIR, prefix /usr) and started from there with nothing of the
 // build tree: every library it maps, its helper programs and its translations
 // come from the installed folder; its desktop entry and AppStream description
-// pass Debian's validators; the package's version is the program's.
+// pass Debian's validators and claim no file type; the package's version is the
+// program's.
 class TestInstalledProgram : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ private slots:
     void startsFromItsFolderAlone();
     void desktopEntryAndMetadataValidate_data();
     void desktopEntryAndMetadataValidate();
+    void neverTheDesktopsOpener_data();
+    void neverTheDesktopsOpener();
     void iconsInEveryHicolorSize();
     void oneVersion();
 
@@ -151,7 +154,7 @@ void TestInstalledProgram::startsFromItsFolderAlone()
     stProgram.setProcessChannelMode(QProcess::ForwardedChannels);
     stProgram.start(root() + "/usr/bin/velmo", QStringList());
     QVERIFY(stProgram.waitForStarted());
-    const QString szAction = szHome + "/data/nemo/actions/velmo-8.nemo_action";
+    const QString szAction = szHome + "/data/nemo/actions/velmo-02.nemo_action";
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(szAction), 120000);
     // The hand-over is published once the window is built.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(szHome + "/runtime/Velmo.handover"), 120000);
@@ -180,7 +183,7 @@ void TestInstalledProgram::startsFromItsFolderAlone()
     QFile stEntry(szAction);
     QVERIFY(stEntry.open(QIODevice::ReadOnly));
     const QString szEntry = QString::fromUtf8(stEntry.readAll());
-    QVERIFY2(szEntry.contains("\nName=文件夹重命名\n"), qPrintable(szEntry));
+    QVERIFY2(szEntry.contains("\nName=Velmo：文件夹重命名\n"), qPrintable(szEntry));
     QVERIFY2(szEntry.contains("'" + folder() + "/TarvRightMenu' --no-wait 8 %F"), qPrintable(szEntry));
 
     int nExit = -1;
@@ -235,8 +238,60 @@ void TestInstalledProgram::desktopEntryAndMetadataValidate()
         QVERIFY(szEntry.contains("\nName=Velmo文件批量重命名\n"));
         QVERIFY(szEntry.contains("\nExec=velmo %F\n"));
         QVERIFY(QFileInfo(root() + "/usr/bin/velmo").isExecutable());
-        QVERIFY(szEntry.contains("\nMimeType=inode/directory;application/octet-stream;\n"));
+        // Started on files and folders by the menu entry and the context-menu
+        // commands, never as the desktop's opener of them.
+        QVERIFY2(!szEntry.contains("\nMimeType="), szEntry.constData());
     }
+}
+
+void TestInstalledProgram::neverTheDesktopsOpener_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::newRow("no desktop") << QString();
+    QTest::newRow("GNOME") << "GNOME";
+    QTest::newRow("KDE") << "KDE";
+    QTest::newRow("Xfce") << "XFCE";
+}
+
+// Installed beside a file manager, the program is never the one the desktop
+// opens folders or files of any type with: asked as xdg-open asks, with the
+// prefix's share the first data folder (its cache made as the package's trigger
+// makes it) and a bare home and configuration, xdg-mime names the file manager
+// for folders and never the program.
+void TestInstalledProgram::neverTheDesktopsOpener()
+{
+    QFETCH(QString, desktop);
+    const QString szBare = m_root->path() + "/bare";
+    const QString szManager = szBare + "/share/applications/org.example.Files.desktop";
+    QVERIFY(QDir().mkpath(QFileInfo(szManager).absolutePath()));
+    QFile stManager(szManager);
+    QVERIFY(stManager.open(QIODevice::WriteOnly));
+    stManager.write("[Desktop Entry]\nType=Application\nName=Files\nExec=true %U\nMimeType=inode/directory;\n");
+    stManager.close();
+    for (const QString &szFolder : {root() + "/usr/share/applications", QFileInfo(szManager).absolutePath()}) {
+        int nExit = -1;
+        const QString szOutput = run("update-desktop-database", {szFolder}, &nExit);
+        QVERIFY2(nExit == 0, qPrintable(szOutput));
+    }
+    QProcessEnvironment env;
+    env.insert("PATH", QProcessEnvironment::systemEnvironment().value("PATH"));
+    env.insert("HOME", szBare + "/home");
+    env.insert("XDG_DATA_HOME", szBare + "/home/data");
+    env.insert("XDG_CONFIG_HOME", szBare + "/home/config");
+    env.insert("XDG_CONFIG_DIRS", szBare + "/config");
+    env.insert("XDG_DATA_DIRS", root() + "/usr/share:" + szBare + "/share");
+    if (!desktop.isEmpty())
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+    QStringList stDefaults;
+    for (const QString &szType : QStringList{"inode/directory", "application/octet-stream"}) {
+        QProcess stQuery;
+        stQuery.setProcessEnvironment(env);
+        stQuery.start("xdg-mime", {"query", "default", szType});
+        QVERIFY2(stQuery.waitForFinished(60000), "xdg-mime (xdg-utils) did not run");
+        QVERIFY2(stQuery.exitCode() == 0, stQuery.readAllStandardError().constData());
+        stDefaults << QString::fromUtf8(stQuery.readAllStandardOutput()).trimmed();
+    }
+    QCOMPARE(stDefaults, QStringList({"org.example.Files.desktop", QString()}));
 }
 
 void TestInstalledProgram::iconsInEveryHicolorSize()
