@@ -3,6 +3,7 @@
 #include "CQDlgCommonSetting.h"
 #include "FileManagerEntries.h"
 #include "OperParamStore.h"
+#include "support/DialogActions.h"
 #include "support/FormTestSupport.h"
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
@@ -17,10 +18,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyleOptionButton>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 // The common settings' 隐藏右键菜单项 switched the user's way, in the real
@@ -58,20 +57,6 @@ QStringList ownEntries()
             stFound << it.filePath();
     }
     return stFound;
-}
-
-// Calls fnAct with what fnFind finds once it shows, polled on a timer: from
-// inside the loop of the menu a click opens meanwhile.
-void actWhenShown(QObject *lpOwner, const std::function<QWidget *()> &fnFind,
-                  const std::function<void(QWidget *)> &fnAct)
-{
-    QTimer::singleShot(10, lpOwner, [=]() {
-        QWidget *lpShown = fnFind();
-        if (lpShown && lpShown->isVisible())
-            fnAct(lpShown);
-        else
-            actWhenShown(lpOwner, fnFind, fnAct);
-    });
 }
 
 // A check box takes a click on its box.
