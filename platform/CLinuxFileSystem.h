@@ -115,6 +115,10 @@ protected:
     // before it is opened (or, for makePath, before the folder is made).
     virtual int makeDirIn(int fdParent, const QByteArray &szName);
     virtual int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName);
+    // Opens the folder holding szPath, where a copy or a folder is about to be
+    // made, as LinuxPaths::openParent does (the descriptor and szName, or -1 with
+    // errno set): tests move that folder just before, after every look at it.
+    virtual int openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName);
 
 private:
     // What copyRegular keeps besides the data, owner, mode and times.

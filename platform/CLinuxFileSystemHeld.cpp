@@ -199,6 +199,11 @@ int CLinuxFileSystem::makeDirIn(int fdParent, const QByteArray &szName)
     return ::mkdirat(fdParent, szName.constData(), 0777);
 }
 
+int CLinuxFileSystem::openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName)
+{
+    return LinuxPaths::openParent(szPath, szName);
+}
+
 int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
 {
     stHeld = CHeldFolder();
@@ -206,9 +211,11 @@ int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CE
         *lpMade = CEntryId();
     QByteArray szName;
     const FolderAnchors::CPlaced stPlaced(QDir::cleanPath(szPath));
-    const int fdParent = openPlacedParent(stPlaced, szName);
+    if (stPlaced.code() != WinError::Success)
+        return stPlaced.code();
+    const int fdParent = openFolderToMakeIn(stPlaced.path(), szName);
     if (fdParent < 0)
-        return placedParentFailure(stPlaced);
+        return WinError::fromFailure(errno);
     int nCode = WinError::Success;
     if (makeDirIn(fdParent, szName) != 0) {
         nCode = WinError::fromErrno(errno);

@@ -277,7 +277,7 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
     }
     QByteArray szName;
     Path szStage;
-    const int fdDir = openParent(szDst, szName);
+    const int fdDir = openFolderToMakeIn(szDst, szName);
     // Owner-only until the copy is complete, so nobody reads a partial file.
     const int fdOut = fdDir < 0 ? -1 : openCopyTarget(fdDir, szDst, szName, stCopy, szStage);
     if (fdOut < 0) {

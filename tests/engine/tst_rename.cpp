@@ -59,6 +59,10 @@ private slots:
     void outputFolderSwappedAfterItsCheck();
     void sourceFolderReplacedAfterTheListing_data();
     void sourceFolderReplacedAfterTheListing();
+    void heldFolderSwappedWithinTheAct_data();
+    void heldFolderSwappedWithinTheAct();
+    void linkBelowTheHeldFolderNotFollowed_data();
+    void linkBelowTheHeldFolderNotFollowed();
     void subFolderMadeOnlyForAnEntry_data();
     void subFolderMadeOnlyForAnEntry();
     void subFolderOfARunStoppedAtOnce();
@@ -850,6 +854,101 @@ void TestRename::sourceFolderReplacedAfterTheListing()
         after << "team/in/" << "team/in/report.txt=T";
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
     QVERIFY(renameFileParam().undoStack.isEmpty());
+void TestRename::heldFolderSwappedWithinTheAct_data()
+{
+    QTest::addColumn<QString>("entry");         // the first row's entry: "a" a file, "d" a folder holding x, "n" an empty one
+    QTest::addColumn<QString>("output");        // the folder chosen; the run makes Tolvane in it
+    QTest::addColumn<QString>("act");           // the call the swap happens within
+    QTest::addColumn<QString>("at");            // that call's target
+    QTest::addColumn<QString>("swapped");       // the folder another member swaps for a link to theirs
+    QTest::addColumn<QStringList>("theirsHeld"); // what their folder holds
+
+    QTest::newRow("file copy") << "a" << "out" << "copyFile" << "out/Tolvane/c" << "out/Tolvane" << QStringList{};
+    QTest::newRow("folder copy, its folder made")
+        << "n" << "out" << "makeHeldDir" << "out/Tolvane/c" << "out/Tolvane" << QStringList{};
+    // Their folder holds one named as the copy's: a file copied into it by its path would land there.
+    QTest::newRow("folder copy, a file copied into it")
+        << "d" << "out" << "copyFile" << "out/Tolvane/c/x" << "out/Tolvane" << QStringList{"c/"};
+    QTest::newRow("output folder made in the level made above it")
+        << "a" << "out/new" << "makeHeldDir" << "out/new/Tolvane" << "out/new" << QStringList{};
+}
+
+void TestRename::heldFolderSwappedWithinTheAct()
+{
+    // Another member swaps a folder the run holds for a link to a folder of
+    // theirs after every look at it, just as a copy or a folder is about to be
+    // made in it: nothing of the user's lands in their folder, and the rows from
+    // then on say the folder is no longer the one checked.
+    QFETCH(QString, entry);
+    QFETCH(QString, output);
+    QFETCH(QString, act);
+    QFETCH(QString, at);
+    QFETCH(QString, swapped);
+    QFETCH(QStringList, theirsHeld);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "b=B", "d/x=X", "n/", "out/", "theirs/"}));
+    QVERIFY(TestFiles::makeTree(path("theirs"), theirsHeld));
+    renameFileParam().saveAsType = EmSaveAsType::Copy;
+    renameFileParam().saveToDir = path(output);
+    operParamStore().autoCreateDir = true;
+    const auto restore = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    const auto fnSwap = [&](const QString &) {
+        blSwapped = QDir().rename(path(swapped), path(swapped) + "~away")
+                    && QFile::link(path("theirs"), path(swapped));
+    };
+    std::function<void(const QString &)> fnFind = [&](const QString &szPath) {
+        if (szPath == path(at))
+            fake.beforeNext("openFolderToMakeIn", fnSwap);
+        else
+            fake.beforeNext(act, fnFind);
+    };
+    fake.beforeNext(act, fnFind);
+    const QString moved = QStringLiteral("3:The folder was moved or replaced after it was checked; nothing was put into it");
+    const QStringList stStatus = runRows({entry + ">c", "b>e"});
+    QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::tree(path("theirs")), theirsHeld);
+    // The act begun still goes into the folder held, wherever it is now.
+    QVERIFY2(stStatus.at(0) == "2" || stStatus.at(0) == moved, qPrintable(stStatus.at(0)));
+    QCOMPARE(stStatus.at(1), moved);
+    QCOMPARE(TestFiles::tree(m_dir->path()).filter(QRegularExpression("^[abdn]")),
+             QStringList({"a=A", "b=B", "d/", "d/x=X", "n/"}));
+}
+
+void TestRename::linkBelowTheHeldFolderNotFollowed_data()
+{
+    QTest::addColumn<QString>("replaced"); // the level made below the held output folder, replaced by a link
+
+    QTest::newRow("the folder copied") << "out/Tolvane/c";
+    QTest::newRow("a folder inside it") << "out/Tolvane/c/s";
+}
+
+void TestRename::linkBelowTheHeldFolderNotFollowed()
+{
+    // A folder copy makes its levels below the held output folder; another member
+    // replaces one just made by a link to a folder of theirs: the copy goes on
+    // only through folders, never through the link, and the row says why it stopped.
+    QFETCH(QString, replaced);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/s/x=X", "out/", "theirs/"}));
+    renameFileParam().saveAsType = EmSaveAsType::Copy;
+    renameFileParam().saveToDir = path("out");
+    operParamStore().autoCreateDir = true;
+    const auto restore = qScopeGuard([]() { operParamStore().autoCreateDir = false; });
+    CFakeFileSystem fake;
+    bool blReplaced = false;
+    std::function<void(const QString &)> fnReplace = [&](const QString &szPath) {
+        if (szPath != path(replaced)) {
+            fake.afterNext("makeHeldDir", fnReplace);
+            return;
+        }
+        blReplaced = QDir().rename(szPath, szPath + "~away") && QFile::link(path("theirs"), szPath);
+    };
+    fake.afterNext("makeHeldDir", fnReplace);
+    QCOMPARE(runRows({"d>c"}),
+             QStringList{"3:The folder was moved or replaced after it was checked; nothing was put into it"});
+    QVERIFY(blReplaced);
+    QCOMPARE(TestFiles::tree(path("theirs")), QStringList());
+    QCOMPARE(TestFiles::tree(path("d")), QStringList({"s/", "s/x=X"}));
 }
 
 void TestRename::subFolderMadeOnlyForAnEntry_data()

@@ -15,6 +15,7 @@
 #include "support/FormTestSupport.h"
 #include "support/CFakeFileSystem.h"
 #include "support/ComboChoice.h"
+#include "support/DialogActions.h"
 #include "support/ForeignOwner.h"
 #include "support/PaintedCells.h"
 #include "support/Shots.h"
@@ -48,22 +49,6 @@
 #include <memory>
 
 using namespace FileTableLayout;
-
-namespace {
-// Calls fnAct with what fnFind finds once it shows, polled on a timer: from
-// inside the modal loop of a menu or dialog that a click starts meanwhile.
-void actWhenShown(QObject *lpOwner, const std::function<QWidget *()> &fnFind,
-                  const std::function<void(QWidget *)> &fnAct)
-{
-    QTimer::singleShot(10, lpOwner, [=]() {
-        QWidget *lpShown = fnFind();
-        if (lpShown && lpShown->isVisible())
-            fnAct(lpShown);
-        else
-            actWhenShown(lpOwner, fnFind, fnAct);
-    });
-}
-} // namespace
 
 // The rows of the real window say what the next run will do, also after a run:
 // the user runs, then changes the rules through the X server as a user does,

@@ -1,6 +1,7 @@
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "support/CFakeFileSystem.h"
 #include "support/FieldTyping.h"
 #include "support/FormTestSupport.h"
 #include "support/RowStepTurns.h"
@@ -94,7 +95,11 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
     // written its last row's outcome: the turns the window still has steps to
     // take in, and any such turn or row written with the window unlocked. The
     // run reached every row, so its steps have little to write: they are seen
-    // by the turns they take.
+    // by the turns they take. Those before the forecast opens the rows' folder
+    // are the rows brought up to date and the forecast reading them: two passes.
+    CFakeFileSystem stDisk;
+    const QString szListing = QStringLiteral("openDirStream ") + stDir.path();
+    int nTurnsBeforeListing = 0;
     QStandardItemModel *lpModel = window()->currentFileModel();
     const auto workerDone = [lpModel] {
         for (int nRow = 0; nRow < kFiles; ++nRow) {
@@ -121,9 +126,11 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
     const CTurnWatch stTurns([&] {
         if (!blDone || window()->rowsSettled())
             return;
-        if (locked())
+        if (locked()) {
             ++nSteppingTurns;
-        else
+            if (!stDisk.calls().contains(szListing))
+                ++nTurnsBeforeListing;
+        } else
             ++nUnlockedSteps;
     });
     blStarted = true;
@@ -137,11 +144,14 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
     QCOMPARE(nUnlockedWrites, 0);
     QCOMPARE(nUnlockedSteps, 0);
     // The rows brought up to date (a pass over them), then their next run
-    // foreseen (their rows read, their targets gathered, their cells
-    // foreseen: three passes), a step a turn but the first of each job, taken
-    // at once: well over three passes' worth of turns.
+    // foreseen (their rows read, their folder listed, their targets gathered,
+    // their cells foreseen: four passes), a step a turn but the first of each
+    // job, taken at once: well over four passes' worth of turns, and well over
+    // one before the folder is listed.
     const int nSteps = (kFiles + kRowsPerStep - 1) / kRowsPerStep;
-    QVERIFY2(nSteppingTurns >= 7 * nSteps / 2, qPrintable(QStringLiteral("%1 turns").arg(nSteppingTurns)));
+    const QString szTurns = QStringLiteral("%1 turns, %2 before the listing").arg(nSteppingTurns).arg(nTurnsBeforeListing);
+    QVERIFY2(nSteppingTurns >= 9 * nSteps / 2, qPrintable(szTurns));
+    QVERIFY2(nTurnsBeforeListing >= 3 * nSteps / 2, qPrintable(szTurns));
     QCOMPARE(window()->currentFileModel()->rowCount(), kFiles);
     QCOMPARE(WorkerTestSupport::columnTexts(*window()->currentProxyModel(), FileTableLayout::Rename::OldName).first(),
              QStringLiteral("g00000.txt"));

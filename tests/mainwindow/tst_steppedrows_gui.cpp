@@ -182,9 +182,12 @@ void TestSteppedRows::confirmNextQuestion()
 }
 
 // 查找 photo, then 替换为 typed in one go: each key replaces the preview the
-// one before started, and the rows show the whole word only.
+// one before started, and the rows show the whole word only. The previews
+// dropped are never worked through: the rows' folder is listed for the clashes
+// fewer times than keys were typed.
 void TestSteppedRows::keysTypedQuicklyShowOnlyTheLatestRule()
 {
+    CFakeFileSystem stDisk;
     const QStringList stPaths = addPhotos();
     QVERIFY(!stPaths.isEmpty());
     waitForRows();
@@ -203,10 +206,13 @@ void TestSteppedRows::keysTypedQuicklyShowOnlyTheLatestRule()
                     stLastRowNames << szName;
             });
     auto *lpReplace = widget<QLineEdit>("editBaseNameReplace");
+    stDisk.clearCalls();
     QVERIFY(XInput::typeInto(lpReplace, QStringLiteral("xyz")));
     QTRY_COMPARE(lpReplace->text(), QStringLiteral("xyz"));
     waitForRows();
     lpRows->disconnect(this);
+    const int nListings = stDisk.calls().count(QStringLiteral("openDirStream ") + m_dir->path());
+    QVERIFY2(nListings >= 1 && nListings < 3, qPrintable(QStringLiteral("%1 listings").arg(nListings)));
 
     QCOMPARE(column(Rename::NewName), photoNames(QStringLiteral("xyz")));
     QCOMPARE(stLastRowNames, QStringList{photoName(QStringLiteral("xyz"), kFiles)});

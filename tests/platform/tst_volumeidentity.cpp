@@ -18,6 +18,8 @@ class TestVolumeIdentity : public QObject
 private slots:
     void mountTakesOnlyItsOwnDevicesUuid_data();
     void mountTakesOnlyItsOwnDevicesUuid();
+    void byUuidLinkTakenOnlyForItsDevice_data();
+    void byUuidLinkTakenOnlyForItsDevice();
 };
 
 void TestVolumeIdentity::mountTakesOnlyItsOwnDevicesUuid_data()
@@ -70,6 +72,42 @@ void TestVolumeIdentity::mountTakesOnlyItsOwnDevicesUuid()
     QFETCH(bool, disksUuid);
     QCOMPARE(stVolume.volume, disksUuid ? VolumeIdentity::volumeOfUuid(szUuid) : quint64(0));
     QTEST(stVolume.inodeFleeting, "fleeting");
+}
+
+void TestVolumeIdentity::byUuidLinkTakenOnlyForItsDevice_data()
+{
+    QTest::addColumn<QString>("wrong"); // what the link listed before the disk's own leads to
+
+    QTest::newRow("another disk") << "disk";
+    QTest::newRow("a device that is no disk") << "/dev/null";
+}
+
+void TestVolumeIdentity::byUuidLinkTakenOnlyForItsDevice()
+{
+    // Beside the disk's own link, udev's folder holds one to another device (a
+    // disk unplugged, its device number since given to another, or a stale
+    // link): the disk's UUID is the one whose link leads to the disk itself,
+    // never the first link listed.
+    QFETCH(QString, wrong);
+    const QString szNode = StandInMounts::blockDeviceNode(0);
+    if (szNode.isEmpty())
+        QSKIP("No block device here");
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(szNode).constData(), &st) == 0);
+    if (wrong == "disk") {
+        wrong = StandInMounts::otherBlockDeviceNode(quint64(st.st_rdev));
+        if (wrong.isEmpty())
+            QSKIP("No second block device here");
+    }
+    QTemporaryDir byUuid;
+    QVERIFY(byUuid.isValid());
+    QVERIFY(QFile::link(wrong, byUuid.filePath("0000-0BAD")));
+    QVERIFY(QFile::link(szNode, byUuid.filePath("7E4D-0A11")));
+    const VolumeIdentity::CMountTableStandIn mounts(
+        {StandInMounts::mountLine(quint64(st.st_rdev), "/mnt/disk", "ext4", szNode)}, byUuid.path());
+
+    const CVolumeOf stVolume = VolumeIdentity::volumeOfDevice(major(st.st_rdev), minor(st.st_rdev));
+    QCOMPARE(stVolume.volume, VolumeIdentity::volumeOfUuid("7E4D-0A11"));
 }
 
 QTEST_GUILESS_MAIN(TestVolumeIdentity)

@@ -1,9 +1,38 @@
 #include "CFakeFileSystem.h"
 
+#include "CLinuxFileSystem.h"
 #include "FileSystem.h"
+
+#include <QFile>
+
+namespace {
+
+// The real file system, whose moments within a call run the fake's hooks.
+class CHookedNative : public CLinuxFileSystem
+{
+public:
+    explicit CHookedNative(std::function<void(const QString &, const QString &)> fnBefore)
+        : m_before(std::move(fnBefore))
+    {
+    }
+
+protected:
+    int openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName) override
+    {
+        m_before(QStringLiteral("openFolderToMakeIn"), QFile::decodeName(szPath));
+        return CLinuxFileSystem::openFolderToMakeIn(szPath, szName);
+    }
+
+private:
+    std::function<void(const QString &, const QString &)> m_before;
+};
+
+} // namespace
 
 CFakeFileSystem::CFakeFileSystem(IFileSystem *lpBelow)
     : m_lpBelow(lpBelow)
+    , m_native(std::make_unique<CHookedNative>(
+          [this](const QString &szOperation, const QString &szPath) { before(szOperation, szPath); }))
     , m_lpPrevious(setFileSystem(this))
 {
 }
@@ -18,7 +47,7 @@ CFakeFileSystem::~CFakeFileSystem()
 
 IFileSystem &CFakeFileSystem::below() const
 {
-    return m_lpBelow ? *m_lpBelow : nativeFileSystem();
+    return m_lpBelow ? *m_lpBelow : *m_native;
 }
 
 void CFakeFileSystem::failWith(const QString &szOperation, const QString &szPathPart, int nCode, int nTimes)

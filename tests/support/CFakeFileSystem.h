@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 // A file system for tests: installs itself while it lives, records every call, and
@@ -28,7 +29,9 @@ public:
     void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // The same, just before the next call of "makeHeldDir", "makeDir", "moveFile",
     // "copyFile", "createNewFile", "createHeldFile" or of a held file's operation: as another
-    // process might at the moment the program is about to make, move or write.
+    // process might at the moment the program is about to make, move or write. Within
+    // the real file system's calls (none given below), "openFolderToMakeIn": the
+    // folder a copy or a folder is made in opened, every look at it taken.
     void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
@@ -127,6 +130,8 @@ private:
     IFileSystem &below() const;
 
     IFileSystem *m_lpBelow;
+    // The real file system, its seams hooked, where none is given below.
+    std::unique_ptr<IFileSystem> m_native;
     IFileSystem *m_lpPrevious;
     // A standard mutex, whose hand-over the thread checker sees.
     mutable std::mutex m_mutex;

@@ -34,3 +34,15 @@ void pressAndDrag(QWidget *lpWidget, Qt::MouseButton emButton, const QPoint &stA
     QMouseEvent move(QEvent::MouseMove, to, lpWidget->mapToGlobal(to), Qt::NoButton, emButton, {});
     QApplication::sendEvent(lpWidget, &move);
 }
+
+void actWhenShown(QObject *lpOwner, const std::function<QWidget *()> &fnFind,
+                  const std::function<void(QWidget *)> &fnAct)
+{
+    QTimer::singleShot(10, lpOwner, [=]() {
+        QWidget *lpShown = fnFind();
+        if (lpShown && lpShown->isVisible())
+            fnAct(lpShown);
+        else
+            actWhenShown(lpOwner, fnFind, fnAct);
+    });
+}

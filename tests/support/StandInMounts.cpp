@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,21 +16,39 @@ quint64 deviceOf(const QString &szPath)
     return ::stat(QFile::encodeName(szPath).constData(), &st) == 0 ? quint64(st.st_dev) : 0;
 }
 
-QString blockDeviceNode(quint64 nDevice)
+namespace {
+// The block devices' nodes in /dev, each with its device, in name order.
+QList<QPair<QString, quint64>> blockDeviceNodes()
 {
     const QDir stDev(QStringLiteral("/dev"));
-    QString szAny;
+    QList<QPair<QString, quint64>> stNodes;
     for (const QString &szName : stDev.entryList(QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         struct stat st;
         const QString szNode = stDev.filePath(szName);
-        if (::lstat(QFile::encodeName(szNode).constData(), &st) != 0 || !S_ISBLK(st.st_mode))
-            continue;
-        if (quint64(st.st_rdev) == nDevice)
-            return szNode;
-        if (szAny.isEmpty())
-            szAny = szNode;
+        if (::lstat(QFile::encodeName(szNode).constData(), &st) == 0 && S_ISBLK(st.st_mode))
+            stNodes.append({szNode, quint64(st.st_rdev)});
     }
-    return szAny;
+    return stNodes;
+}
+} // namespace
+
+QString blockDeviceNode(quint64 nDevice)
+{
+    const QList<QPair<QString, quint64>> stNodes = blockDeviceNodes();
+    for (const auto &stNode : stNodes) {
+        if (stNode.second == nDevice)
+            return stNode.first;
+    }
+    return stNodes.isEmpty() ? QString() : stNodes.first().first;
+}
+
+QString otherBlockDeviceNode(quint64 nDevice)
+{
+    for (const auto &stNode : blockDeviceNodes()) {
+        if (stNode.second != nDevice)
+            return stNode.first;
+    }
+    return QString();
 }
 
 QString mountLine(quint64 nDevice, const QString &szMountPoint, const QString &szFsType, const QString &szSource)

@@ -11,6 +11,8 @@ quint64 deviceOf(const QString &szPath);
 // A block device's node in /dev: that of device nDevice where there is one, else
 // the first found; empty when there is none.
 QString blockDeviceNode(quint64 nDevice);
+// A block device's node in /dev whose device is not nDevice; empty when there is none.
+QString otherBlockDeviceNode(quint64 nDevice);
 
 // A line of /proc/self/mountinfo for a mount of device nDevice at szMountPoint,
 // of the file system type szFsType and the source szSource.
