@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QStringRef>
 
-#ifdef VELMO_HAVE_OPENCC
 #include <Config.hpp>
 #include <ConversionChain.hpp>
 #include <Converter.hpp>
@@ -16,13 +15,10 @@
 
 #include <exception>
 #include <string>
-#endif
 
 namespace {
 
 using FnUnitMap = QString (CSimplifiedTraditionalMap::*)(const QString &) const;
-
-#ifdef VELMO_HAVE_OPENCC
 
 // The phrase dictionaries hold Han characters and CJK symbols only, none below
 // U+3000, so no phrase reaches across such a unit and the stretches between them
@@ -102,13 +98,10 @@ QString cachedStretch(const opencc::Converter &stConverter, CStretchCache::EmDir
     return stCache.keep(emDirection, szStretch, convertStretch(stConverter, szStretch, fnMap));
 }
 
-#endif
-
 QString convertByPhrase(const opencc::Converter *lpConverter, CStretchCache::EmDirection emDirection,
                         const QString &szText, FnUnitMap fnMap)
 {
     const CSimplifiedTraditionalMap &stMap = CSimplifiedTraditionalMap::instance();
-#ifdef VELMO_HAVE_OPENCC
     if (!lpConverter)
         return (stMap.*fnMap)(szText);
     QString szResult;
@@ -132,11 +125,6 @@ QString convertByPhrase(const opencc::Converter *lpConverter, CStretchCache::EmD
         }
     }
     return szResult;
-#else
-    Q_UNUSED(lpConverter)
-    Q_UNUSED(emDirection)
-    return (stMap.*fnMap)(szText);
-#endif
 }
 
 } // namespace
@@ -149,11 +137,9 @@ const CPhraseScriptConverter &CPhraseScriptConverter::instance()
 
 CPhraseScriptConverter::CPhraseScriptConverter()
 {
-#ifdef VELMO_HAVE_OPENCC
     opencc::Config stConfig;
     m_stToTraditional = loadConverter(stConfig, "s2t.json");
     m_stToSimplified = loadConverter(stConfig, "t2s.json");
-#endif
 }
 
 QString CPhraseScriptConverter::toTraditional(const QString &szText) const
@@ -168,9 +154,5 @@ QString CPhraseScriptConverter::toSimplified(const QString &szText) const
 
 qint64 CPhraseScriptConverter::cachedBytes()
 {
-#ifdef VELMO_HAVE_OPENCC
     return stretchCache().bytes();
-#else
-    return 0;
-#endif
 }

@@ -3,14 +3,12 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#ifdef VELMO_HAVE_OPENCC
 #include <Exception.hpp>
 #include <Lexicon.hpp>
 #include <MarisaDict.hpp>
 
 #include <cstdio>
 #include <exception>
-#endif
 
 namespace {
 
@@ -28,7 +26,6 @@ char16_t singleUnit(const std::string &szUtf8)
 // Fills stMap from one character dictionary; false when it cannot be read.
 bool loadDictionary(const char *lpFileName, std::vector<char16_t> &stMap)
 {
-#ifdef VELMO_HAVE_OPENCC
     const QString szPath = CSimplifiedTraditionalMap::dataFilePath(lpFileName);
     if (szPath.isEmpty())
         return false;
@@ -57,11 +54,6 @@ bool loadDictionary(const char *lpFileName, std::vector<char16_t> &stMap)
     }
     std::fclose(lpFile);
     return blOk;
-#else
-    Q_UNUSED(lpFileName)
-    Q_UNUSED(stMap)
-    return false;
-#endif
 }
 
 std::vector<char16_t> identityMap()

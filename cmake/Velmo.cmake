@@ -3,10 +3,15 @@
 set(VELMO_WARNINGS -Wall -Wextra -Wpedantic -Wno-deprecated-declarations)
 
 # gold links the some 160 programs and libraries in a third of the time the
-# default linker takes, most of it their debug information.
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=gold VELMO_HAVE_GOLD)
-if(VELMO_HAVE_GOLD)
+# default linker takes, most of it their debug information: a developer's
+# build asks for it (scripts/build.sh), a package build links as Debian does.
+option(VELMO_USE_GOLD "Link with the gold linker" OFF)
+if(VELMO_USE_GOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=gold VELMO_HAVE_GOLD)
+  if(NOT VELMO_HAVE_GOLD)
+    message(FATAL_ERROR "VELMO_USE_GOLD is on, but the compiler cannot link with gold")
+  endif()
   add_link_options(-fuse-ld=gold)
 endif()
 

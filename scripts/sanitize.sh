@@ -45,7 +45,7 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmo-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_USE_CCACHE=ON -DVELMO_USE_GOLD=ON \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 fi
@@ -59,7 +59,7 @@ driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 if [[ "$kind" == asan && -f "$driver" ]]; then
   launcher="env;LD_PRELOAD=$driver"
 fi
-cmake -S "$here" -B "$build" -DVELMO_TEST_TIMEOUT="$timeout" \
+cmake -S "$here" -B "$build" -DVELMO_TEST_TIMEOUT="$timeout" -DVELMO_USE_CCACHE=ON -DVELMO_USE_GOLD=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$launcher" >/dev/null
 cmake --build "$build" -j"${BUILD_JOBS:-4}"
 if [[ "${GL:-}" == none ]]; then

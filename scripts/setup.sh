@@ -8,9 +8,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
-  qtwebengine5-dev libqt5webchannel5-dev libqt5svg5-dev libqt5svg5
+  qtwebengine5-dev libqt5webchannel5-dev libqt5svg5
   libboost-regex-dev libboost-locale-dev
-  libcurl4-openssl-dev libssl-dev zlib1g-dev
+  libcurl4-openssl-dev zlib1g-dev
   libopencc-dev libxlsxwriter-dev libzip-dev libfreexl-dev
   libattr1-dev libacl1-dev acl libblkid-dev libxxhash-dev
   libqt5x11extras5-dev libxtst-dev

@@ -9,6 +9,7 @@
 #include "CQSrvProduct.h"
 #include "CStartupLoading.h"
 #include "CTerminationSignals.h"
+#include "CommandLineInfo.h"
 #include "FileInfo.h"
 #include "FocusMark.h"
 #include "ProcessStart.h"
@@ -67,6 +68,10 @@ int runFirstInstance(CQAppSingle &app)
 
 int main(int argc, char *argv[])
 {
+    // The help and the version are answered before anything starts: no window,
+    // no start-up animation, no hand-over to a running instance.
+    if (const EmCommandLineInfo emInfo = commandLineInfo(argc, argv); emInfo != EmCommandLineInfo::None)
+        return answerCommandLineInfo(emInfo, argc, argv);
     // Before any thread starts: local-time conversions read the zone file once,
     // and the locale is the program's own.
     prepareProgramProcess();

@@ -904,6 +904,54 @@
     </message>
 </context>
 <context>
+    <name>CommandLineInfo</name>
+    <message>
+        <source>Exit status:</source>
+        <translation>退出状态：</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Starts the batch renamer. Each PATH, a file or a folder (or a file: address), is added
+to the list of the current task. When the program is already running, the paths go to
+its window and this start ends at once.</source>
+        <translation>启动批量重命名程序。每个路径（文件或文件夹，也可以是 file: 地址）都会添加到当前任务的列表中。
+程序已在运行时，这些路径交给它的窗口，本次启动随即结束。</translation>
+    </message>
+    <message>
+        <source>Usage: velmo [PATH]...
+       velmo -h | --help | --version</source>
+        <translation>用法：velmo [路径]...
+      velmo -h | --help | --version</translation>
+    </message>
+    <message>
+        <source>nothing was handed over: the running program did not answer in time, or was too busy</source>
+        <translation>未交出任何内容：正在运行的程序未及时应答，或过于繁忙</translation>
+    </message>
+    <message>
+        <source>show the version and end</source>
+        <translation>显示版本号并结束</translation>
+    </message>
+    <message>
+        <source>show this help and end</source>
+        <translation>显示本帮助并结束</translation>
+    </message>
+    <message>
+        <source>the program was already running and took everything this start handed over</source>
+        <translation>程序已在运行，并接收了本次启动交给它的全部内容</translation>
+    </message>
+    <message>
+        <source>the running program refused some or all of what this start handed over: a path where nothing is, an unknown option, or more than it keeps waiting</source>
+        <translation>正在运行的程序拒绝了本次启动交给它的部分或全部内容：不存在的路径、未知的选项，或超出其等待上限的请求</translation>
+    </message>
+    <message>
+        <source>this start was the program itself, and its window was closed</source>
+        <translation>本次启动即程序本身，其窗口已关闭</translation>
+    </message>
+</context>
+<context>
     <name>FileCreator</name>
     <message>
         <source>Created successfully</source>

@@ -1,7 +1,9 @@
 #include "CommandLineArgParser.h"
 
 #include "CQServiceMgr.h"
+#include "FileSystem.h"
 #include "HandOverProof.h"
+#include "IFileSystem.h"
 #include "LocalPeer.h"
 #include "OwnedFileTake.h"
 
@@ -47,6 +49,32 @@ void flushSocket(QIODevice *lpSocket)
         lpTcp->flush();
     else if (auto *lpLocal = qobject_cast<QLocalSocket *>(lpSocket))
         lpLocal->flush();
+}
+
+// Takes out of the tasks the plain paths where nothing is, and drops a task
+// left without paths; how many were taken out. The sender hears of them in
+// the offer's count: the window would only say so once the start had ended
+// as if all had been taken.
+int takeOutMissingPaths(QList<CRightMenuTask> &stTasks)
+{
+    int nMissing = 0;
+    for (auto it = stTasks.begin(); it != stTasks.end();) {
+        if (it->nMenu != 0) {
+            ++it;
+            continue;
+        }
+        QStringList stThere;
+        for (const QString &szPath : qAsConst(it->stPaths)) {
+            EmEntryKind emKind = EmEntryKind::None;
+            if (fileSystem().entryKind(szPath, emKind) == 0 && emKind != EmEntryKind::None)
+                stThere << szPath;
+            else
+                ++nMissing;
+        }
+        it->stPaths = stThere;
+        it = stThere.isEmpty() ? stTasks.erase(it) : it + 1;
+    }
+    return nMissing;
 }
 }
 
@@ -128,7 +156,7 @@ CHandOverCounts CommandLineArgParser::takeOwnArguments(const QStringList &stArgu
         return CHandOverCounts();
     // Straight into the queue: no connection that others could crowd out.
     QList<CRightMenuTask> stTasks;
-    const CHandOverCounts stCounts = reserveTasks(stArguments, stTasks);
+    const CHandOverCounts stCounts = reserveTasks(stArguments, stTasks, false);
     commitTasks(stTasks);
     return stCounts;
 }
@@ -356,7 +384,7 @@ void CommandLineArgParser::analyMsgThread()
             stFrame = m_stFrames.takeFirst();
         }
         QList<CRightMenuTask> stTasks;
-        const CHandOverCounts stCounts = reserveTasks(decodeHandOverPayload(stFrame.stPayload), stTasks);
+        const CHandOverCounts stCounts = reserveTasks(decodeHandOverPayload(stFrame.stPayload), stTasks, true);
         const quint64 nConnection = stFrame.nConnection;
         QMetaObject::invokeMethod(
             this, [this, nConnection, stCounts, stTasks] { offerTasks(nConnection, stCounts, stTasks); },
@@ -364,10 +392,13 @@ void CommandLineArgParser::analyMsgThread()
     }
 }
 
-CHandOverCounts CommandLineArgParser::reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks)
+CHandOverCounts CommandLineArgParser::reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks,
+                                                   bool blRefuseMissing)
 {
     int nNotTaken = 0;
-    const QList<CRightMenuTask> stAll = tasksOfArguments(stArguments, nNotTaken);
+    QList<CRightMenuTask> stAll = tasksOfArguments(stArguments, nNotTaken);
+    if (blRefuseMissing)
+        nNotTaken += takeOutMissingPaths(stAll);
     stTasks = stAll.mid(0, kMaxTasksPerFrame);
     const int nOverFrame = stAll.size() - stTasks.size();
     if (nOverFrame > 0)

@@ -70,6 +70,7 @@ public:
     bool start();
     // Queues the tasks of the instance's own command line, as if a later start
     // had handed them over, within the same limits; what was taken and refused.
+    // Its paths where nothing is are queued all the same: the window says so.
     CHandOverCounts takeOwnArguments(const QStringList &stArguments);
 
 signals:
@@ -102,8 +103,10 @@ private:
     bool takeFrame(quint64 nConnection, const QByteArray &stPayload);
     void offerTasks(quint64 nConnection, const CHandOverCounts &stCounts, const QList<CRightMenuTask> &stTasks);
     // Sets room aside for the tasks of stArguments that fit (they go to
-    // stTasks); the counts of taken and refused.
-    CHandOverCounts reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks);
+    // stTasks); the counts of taken and refused. With blRefuseMissing, plain
+    // paths where nothing is are refused (a later start's sender hears of
+    // them); the instance's own start leaves them to the window, which says so.
+    CHandOverCounts reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks, bool blRefuseMissing);
     void commitTasks(const QList<CRightMenuTask> &stTasks);
     void releaseTasks(int nTasks);
     void runTask(const CRightMenuTask &stTask);

@@ -86,6 +86,7 @@ void TestBlockedTempRuntime::laterStartFindsTheInstanceBesideAHeldName()
 
     QTemporaryDir stFiles;
     const QString szFile = stFiles.path() + QString::fromUtf8("/旅行.jpg");
+    QVERIFY(QFile(szFile).open(QIODevice::WriteOnly));
     QByteArray stErrors;
     QCOMPARE(runProgramServing({szFile}, QString(), &stErrors), 1);
     QTRY_COMPARE_WITH_TIMEOUT(stInstance.opened.size(), 1, 10000);

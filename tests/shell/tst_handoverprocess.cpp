@@ -61,6 +61,8 @@ private slots:
     void laterStartHandsOverOrSaysItCouldNot();
     void laterStartHandsOverPlainPaths();
     void laterStartSaysWhatWasRefused();
+    void laterStartOfMissingPathsIsRefused_data();
+    void laterStartOfMissingPathsIsRefused();
     void lateAnswerIsNotTaken_data();
     void lateAnswerIsNotTaken();
     void impostorOnThePortLearnsNothing();
@@ -142,6 +144,7 @@ void TestHandOverProcess::laterStartHandsOverPlainPaths()
     // to where the start was made, or file addresses.
     QTemporaryDir stFiles;
     QVERIFY(QDir().mkpath(stFiles.path() + QString::fromUtf8("/照片 2024")));
+    QVERIFY(QFile(stFiles.path() + "/b c.txt").open(QIODevice::WriteOnly));
     CPathsReceiver stInstance;
     QVERIFY(stInstance.start());
     QByteArray stErrors;
@@ -170,6 +173,51 @@ void TestHandOverProcess::laterStartSaysWhatWasRefused()
     // the instance answered, so again 4 and not 3.
     QCOMPARE(runProgramServing({"-foo"}, QDir::tempPath(), &stErrors), 4);
     QVERIFY2(stErrors.contains("refused 1 of the 1 requests"), stErrors.constData());
+}
+
+void TestHandOverProcess::laterStartOfMissingPathsIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("all there") << QStringList{"a.txt", "folder"} << 1 << QStringList{"a.txt", "folder"} << QString();
+    QTest::newRow("nothing there") << QStringList{"nonexistent"} << 4 << QStringList() << "refused 1 of the 1 requests";
+    QTest::newRow("one of three gone") << QStringList{"a.txt", "gone.txt", "folder"} << 4
+                                       << QStringList{"a.txt", "folder"} << "refused 1 of the 2 requests";
+}
+
+// A path where nothing is does not reach the window, which could only say
+// so once the start had ended as if all had been taken: the running instance
+// refuses it in its answer, and the start ends with 4. The rest arrives.
+void TestHandOverProcess::laterStartOfMissingPathsIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, refused);
+    QTemporaryDir stFiles;
+    QVERIFY(QFile(stFiles.path() + "/a.txt").open(QIODevice::WriteOnly));
+    QVERIFY(QDir().mkpath(stFiles.path() + "/folder"));
+    QVERIFY(QDir().mkpath(stFiles.path() + "/last"));
+    CPathsReceiver stInstance;
+    QVERIFY(stInstance.start());
+    QByteArray stErrors;
+    QCOMPARE(runProgramServing(arguments, stFiles.path(), &stErrors), exitCode);
+    if (!refused.isEmpty())
+        QVERIFY2(stErrors.contains(refused.toUtf8()), stErrors.constData());
+    // The instance takes the starts in order: once a later one has arrived,
+    // whatever this one handed over is there.
+    QCOMPARE(runProgramServing({"last"}, stFiles.path(), &stErrors), 1);
+    QList<QStringList> stExpected;
+    if (!opened.isEmpty()) {
+        for (QString &szPath : opened)
+            szPath = stFiles.path() + '/' + szPath;
+        stExpected << opened;
+    }
+    stExpected << QStringList{stFiles.path() + "/last"};
+    QTRY_COMPARE_WITH_TIMEOUT(stInstance.opened.size(), stExpected.size(), 10000);
+    QCOMPARE(stInstance.opened, stExpected);
 }
 
 void TestHandOverProcess::lateAnswerIsNotTaken_data()
@@ -206,6 +254,7 @@ void TestHandOverProcess::lateAnswerIsNotTaken()
     QVERIFY2(stErrors.contains("did not take"), stErrors.constData());
     // The next start goes through, and the instance takes requests in order:
     // once this one is there, the stopped one would have been too.
+    QVERIFY(QFile(stFiles.path() + "/next.txt").open(QIODevice::WriteOnly));
     QCOMPARE(runProgramServing({stFiles.path() + "/next.txt"}, stFiles.path(), &stErrors), 1);
     QTRY_VERIFY_WITH_TIMEOUT(stReceiver.canReadLine(), 30000);
     QCOMPARE(QString::fromUtf8(stReceiver.readLine().trimmed()), "opened " + stFiles.path() + "/next.txt");
@@ -261,6 +310,7 @@ void TestHandOverProcess::laterStartLeavesASilentListenerForTheNextInstance()
     QVERIFY(publishHandOverAddress(stDead));
     QTemporaryDir stFiles;
     const QString szFile = stFiles.path() + QString::fromUtf8("/照片.jpg");
+    QVERIFY(QFile(szFile).open(QIODevice::WriteOnly));
     QProcess stLater;
     stLater.start(QStringLiteral(VELMO_BIN_DIR) + "/Velmo", {szFile});
     // A busy machine can take minutes to start the program.

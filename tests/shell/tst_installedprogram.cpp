@@ -314,7 +314,21 @@ void TestInstalledProgram::oneVersion()
     QCOMPARE(QString::fromUtf8(stChangelog.readLine()).section(' ', 1, 1), QStringLiteral("(" VELMO_VERSION ")"));
     QFile stMetainfo(root() + "/usr/share/metainfo/com.tolvane.velmo.metainfo.xml");
     QVERIFY(stMetainfo.open(QIODevice::ReadOnly));
-    QVERIFY(stMetainfo.readAll().contains("<release version=\"" VELMO_VERSION "\""));
+    const QByteArray szMetainfo = stMetainfo.readAll();
+    QVERIFY(szMetainfo.contains("<release version=\"" VELMO_VERSION "\""));
+    // The release's date is the newest changelog entry's, in the AppStream
+    // release and on the manual page alike.
+    QString szDate;
+    while (!stChangelog.atEnd() && szDate.isEmpty()) {
+        const QString szLine = QString::fromUtf8(stChangelog.readLine()).trimmed();
+        if (szLine.startsWith("-- "))
+            szDate = QDateTime::fromString(szLine.section("  ", 1), Qt::RFC2822Date).toString("yyyy-MM-dd");
+    }
+    QVERIFY(!szDate.isEmpty());
+    QVERIFY2(szMetainfo.contains(" date=\"" + szDate.toUtf8() + "\""), szMetainfo.constData());
+    QFile stPage(root() + "/usr/share/man/man1/velmo.1");
+    QVERIFY(stPage.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(stPage.readLine()).section('"', 1, 1), szDate);
 }
 
 QTEST_GUILESS_MAIN(TestInstalledProgram)

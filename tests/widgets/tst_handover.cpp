@@ -900,17 +900,24 @@ void TestHandOver::plainPathsAreOneTask()
     CTaskLog stLog;
     startReceiver(stReceiver, stLog);
     writeList("menu", {"/menu"});
-    // The program, two paths around a command, and two arguments that name
-    // nothing the receiver could take.
+    QTemporaryDir stFiles;
+    const QString szFile = stFiles.path() + "/a b";
+    const QString szFolder = stFiles.path() + "/c d";
+    QVERIFY(QFile(szFile).open(QIODevice::WriteOnly));
+    QVERIFY(QDir().mkpath(szFolder));
+    // The program, three paths around a command, and three arguments that name
+    // nothing the receiver could take: a relative path, an option, and a path
+    // where nothing is.
     CHandOverCounts stCounts;
     QCOMPARE(sendWhileServing(stReceiver.address(),
-                              {"/usr/bin/prog", "/a/b", "-rightmenu!cmd+1!filelist+menu", "/c d", "relative", "--opt"},
+                              {"/usr/bin/prog", szFile, "-rightmenu!cmd+1!filelist+menu", szFolder, "relative", "--opt",
+                               stFiles.path() + "/gone"},
                               10000, &stCounts),
              EmHandOverResult::PartlyTaken);
     QCOMPARE(stCounts.nTaken, 2u);
-    QCOMPARE(stCounts.nRefused, 2u);
+    QCOMPARE(stCounts.nRefused, 3u);
     QTRY_COMPARE(stLog.stTasks.size(), 2);
-    QCOMPARE(stLog.stTasks[0], qMakePair(-1, QStringList({"/a/b", "/c d"})));
+    QCOMPARE(stLog.stTasks[0], qMakePair(-1, QStringList({szFile, szFolder})));
     QCOMPARE(stLog.stTasks[1], qMakePair(1, QStringList({"/menu"})));
 }
 
