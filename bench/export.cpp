@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
-#include <QTest>
 #include <cstdio>
 
 namespace {
@@ -47,8 +46,10 @@ double exportSeconds(FileInfoOperator &stOperator, int nFormat, const QString &s
     stOperator.enableOperation();
     stOperator.extractName(*operParamStore().table(BusinessExtractFile));
     std::printf("format %d: request (table snapshot) took %.3f s\n", nFormat, timer.nsecsElapsed() / 1e9);
-    while (spy.isEmpty() && timer.elapsed() < 600000)
-        QTest::qWait(1);
+    // Waited for in an event loop, as the window waits: it wakes for each batch
+    // of rows the job hands over, never sleeping while one is queued.
+    if (spy.isEmpty())
+        spy.wait(600000);
     const double dJob = timer.nsecsElapsed() / 1e9;
     QCoreApplication::processEvents();
     std::printf("format %d: job done after %.3f s, table updated after %.3f s\n", nFormat, dJob, timer.nsecsElapsed() / 1e9);

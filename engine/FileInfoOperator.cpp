@@ -22,11 +22,14 @@
 #include "platform/WinError.h"
 
 #include <QDir>
+#include <limits>
 #include <memory>
 
 namespace {
 // Cells an export reads of each row: the path, the location and the two times shown.
 enum ExportKey { KeyPath, KeyLocation, KeyCreated, KeyModified };
+// Rows an export makes ready on another thread at a time.
+constexpr int kExportBlockRows = 2048;
 } // namespace
 
 FileInfoOperator::FileInfoOperator()
@@ -218,6 +221,13 @@ QStringList FileInfoOperator::extractRowCells(int nViewRow) const
     return stCells;
 }
 
+QString FileInfoOperator::extractRowLine(int nViewRow) const
+{
+    const QVector<QVariant> &stValues = m_export.job->rows.row(nViewRow).values;
+    return exportLine(extractRowName(nViewRow), m_export.switches, stValues.value(KeyLocation).toString(),
+                      stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString());
+}
+
 void FileInfoOperator::markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk)
 {
     writeStatusCell(stBatcher, m_export.job->businessType, m_export.job->rows.row(nViewRow).modelRow,
@@ -298,7 +308,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
             }
             return true;
         };
-        forBlocksAhead(counter(m_totalCount), 2048, fnMake, fnTake);
+        forBlocksAhead(counter(m_totalCount), kExportBlockRows, fnMake, fnTake);
     }
     const bool blSaved = writeExport(szDstPath, *lpBook);
     // Freeing a large book takes a while: it goes after the result is out.
@@ -312,14 +322,27 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
     std::unique_ptr<IDocxDocument> lpDoc = DocxDocuments::newDocument();
     {
         CFileRowBatcher stBatcher(m_export.job->applier);
-        for (int i = 0; i < counter(m_totalCount) && keepGoing(); ++i) {
-            const QVector<QVariant> &stValues = m_export.job->rows.row(i).values;
-            lpDoc->addParagraph(exportLine(extractRowName(i), m_export.switches, stValues.value(KeyLocation).toString(),
-                                           stValues.value(KeyCreated).toString(),
-                                           stValues.value(KeyModified).toString()));
-            markExtractRow(stBatcher, i, true);
-            addCounter(m_processedCount);
-        }
+        // As for a book: a line's name may cost a disk lookup, so blocks of lines
+        // are made on other threads while the block in hand goes in.
+        auto fnMake = [this](int nFrom, int nTo) {
+            QVector<QString> stBlock;
+            stBlock.reserve(nTo - nFrom);
+            for (int j = nFrom; j < nTo; ++j)
+                stBlock.append(extractRowLine(j));
+            return stBlock;
+        };
+        int i = 0;
+        auto fnTake = [&](const QVector<QString> &stBlock) {
+            for (const QString &szLine : stBlock) {
+                if (!keepGoing())
+                    return false;
+                lpDoc->addParagraph(szLine);
+                markExtractRow(stBatcher, i++, true);
+                addCounter(m_processedCount);
+            }
+            return true;
+        };
+        forBlocksAhead(counter(m_totalCount), kExportBlockRows, fnMake, fnTake);
     }
     // Unlike the rows' first marks, a document that was not written is a failure.
     QByteArray szDoc;
@@ -330,15 +353,42 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
 void FileInfoOperator::extractNameToText(QString szDstPath)
 {
     // The whole text goes out in one write: the rows taken succeed or fail with it.
+    // Blocks of lines are made ahead on other threads, each already in UTF-8, with
+    // where each of its lines ends; the text is reserved once from the first
+    // block, so that it is not copied into fresh memory each time it grows.
+    struct CLines
+    {
+        QByteArray bytes;
+        QVector<int> ends;
+    };
+    auto fnMake = [this](int nFrom, int nTo) {
+        CLines stBlock;
+        stBlock.ends.reserve(nTo - nFrom);
+        for (int j = nFrom; j < nTo; ++j) {
+            stBlock.bytes += extractRowLine(j).toUtf8();
+            stBlock.bytes += "\r\n";
+            stBlock.ends.append(stBlock.bytes.size());
+        }
+        return stBlock;
+    };
+    const int nTotal = counter(m_totalCount);
     QByteArray szText;
     int nRows = 0;
-    for (; nRows < counter(m_totalCount) && keepGoing(); ++nRows) {
-        const QVector<QVariant> &stValues = m_export.job->rows.row(nRows).values;
-        szText += exportLine(extractRowName(nRows), m_export.switches, stValues.value(KeyLocation).toString(),
-                             stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString())
-                      .toUtf8();
-        szText += "\r\n";
-    }
+    auto fnTake = [&](const CLines &stBlock) {
+        if (szText.isEmpty() && !stBlock.ends.isEmpty())
+            szText.reserve(int(qMin<qint64>(qint64(stBlock.bytes.size()) * nTotal / stBlock.ends.size() * 5 / 4,
+                                            std::numeric_limits<int>::max() / 2)));
+        int nStart = 0;
+        for (const int nEnd : stBlock.ends) {
+            if (!keepGoing())
+                return false;
+            szText.append(stBlock.bytes.constData() + nStart, nEnd - nStart);
+            nStart = nEnd;
+            ++nRows;
+        }
+        return true;
+    };
+    forBlocksAhead(nTotal, kExportBlockRows, fnMake, fnTake);
     if (!writeExport(szDstPath, szText)) {
         markAllExtractFailed();
         return;

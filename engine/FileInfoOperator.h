@@ -77,6 +77,8 @@ private:
     // Pieces of the export run: a row's name and cells, its status, all rows failed.
     QString extractRowName(int nViewRow) const;
     QStringList extractRowCells(int nViewRow) const;
+    // The row's line of a Word or text export.
+    QString extractRowLine(int nViewRow) const;
     void markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk);
     void markAllExtractFailed();
     // Writes the data, or the book made into bytes, into the export's reserved

@@ -60,8 +60,12 @@ bool CExcelSheet::writeStr(int nRow, int nCol, const QString &szText)
     if (nRow >= m_written.size())
         m_written.resize(nRow + 1);
     QVector<QString> &stRow = m_written[nRow];
-    if (nCol >= stRow.size())
+    if (nCol >= stRow.size()) {
+        // A new row is likely as wide as the one above: one allocation, not one per cell.
+        if (stRow.isEmpty() && nRow > 0)
+            stRow.reserve(qMax(nCol + 1, m_written.at(nRow - 1).size()));
         stRow.resize(nCol + 1);
+    }
     // A written empty text still counts as written, so keep it non-null.
     stRow[nCol] = szText.isNull() ? QStringLiteral("") : szText;
     if (m_nWrittenFirstCol < 0 || nCol < m_nWrittenFirstCol)
