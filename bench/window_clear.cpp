@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the list still holds %d rows\n", lpRows->rowCount());
         return 1;
     }
+    // The pages freed go back on a thread of the pool (returnFreedMemory).
+    QThreadPool::globalInstance()->waitForDone();
     const double dCleared = residentMb();
     std::printf("files=%d window_clear_s=%.3f\n", nCount, dClear);
     std::printf("window_clear_s=%.3f rss_start_mb=%.0f rss_added_mb=%.0f rss_cleared_mb=%.0f cleared_vs_start=%.2f "
