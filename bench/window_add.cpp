@@ -1,5 +1,7 @@
 // Adding a folder of N files (default 100000) to the real window through
-// addFolders, until its result is taken and the new-name column is filled,
+// addFolders, until its result is taken and the rows have settled (the
+// new-name column filled, the next run forecast, the ring closed, and what
+// that left for the event loop done: WindowRows.h's actAndWait),
 // against the gathering benchmark's engine-only path on the same tree (run as
 // bench_gather in a child process, so this process's peak memory is the
 // window's own). A 10 ms timer measures the longest time the GUI thread keeps
@@ -14,9 +16,9 @@
 #include "support/PeakMemory.h"
 #include "support/StallMeter.h"
 #include "support/WindowProcess.h"
+#include "support/WindowRows.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -58,23 +60,15 @@ int main(int argc, char *argv[])
     CFramelessWindow window;
     window.resize(1304, 820);
     window.show();
-    app.processEvents();
     operParamStore().businessType = BusinessRenameFile;
+    settleWindow(app, window);
     CStallMeter stStalls;
-    // Queued after the window's own connection: runs once importFinished has.
+    // The worker's result comes first; the rows settle after it.
     bool blDone = false;
-    QObject::connect(window.fileParser(), &FileInfoParser::finished, &app, [&] {
-        blDone = true;
-        app.quit();
-    }, Qt::QueuedConnection);
-
-    QElapsedTimer stTimer;
-    stTimer.start();
-    stStalls.start();
-    window.addFolders({szRoot});
-    app.exec();
-    const double dWindow = stTimer.nsecsElapsed() / 1e9;
-    stStalls.stop();
+    QObject::connect(window.fileParser(), &FileInfoParser::finished, &app, [&] { blDone = true; },
+                     Qt::QueuedConnection);
+    const double dWindow = actAndWait(
+        app, stStalls, [&] { window.addFolders({szRoot}); }, [&] { return blDone && windowSettled(window); });
 
     const QAbstractItemModel *lpView = window.currentProxyModel();
     const int nRows = lpView->rowCount();

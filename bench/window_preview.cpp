@@ -1,6 +1,7 @@
 // Typing a new custom name with N rows in the real window's rename table: the
 // time from the changed rule text until the new-name column holds every new
-// name, against computeNewName alone over the same entries and rules in the
+// name and the rows have settled (the next run forecast, and what that left
+// for the event loop done: WindowRows.h's turnUntilIdle), against computeNewName alone over the same entries and rules in the
 // same run. The entries are empty files of one temporary folder, which the
 // preview lists to foresee the renames in place.
 //   bench_window_preview [N]   (default 100000)
@@ -59,22 +60,23 @@ double engineSeconds(const QString &szName, qint64 &nChecksum)
     return double(stTimer.nsecsElapsed()) / 1e9;
 }
 
-double windowSeconds(CFramelessWindow &stWindow, const QString &szName, int nCount)
+double windowSeconds(QApplication &stApp, CFramelessWindow &stWindow, const QString &szName, int nCount)
 {
     QElapsedTimer stTimer;
     stTimer.start();
     WorkerTestSupport::numberedCustomName(renameFileParam(), szName);
     stWindow.updatePreview(false);
-    // Until the last row shows it (the preview may take several turns of the event loop).
+    // Until the last row shows it and the rows have settled (the preview takes
+    // several turns of the event loop), and the loop is idle.
     const QAbstractItemModel *lpRows = stWindow.proxyModel(BusinessRenameFile);
-    QElapsedTimer stGiveUp;
-    stGiveUp.start();
-    while (!lpRows->index(nCount - 1, Rename::NewName).data().toString().startsWith(szName)) {
-        if (stGiveUp.elapsed() > 60000)
+    while (!lpRows->index(nCount - 1, Rename::NewName).data().toString().startsWith(szName)
+           || !windowSettled(stWindow)) {
+        if (stTimer.elapsed() > 60000)
             return -1;
         QCoreApplication::processEvents();
     }
-    return double(stTimer.nsecsElapsed()) / 1e9;
+    const QElapsedTimer stIdle = turnUntilIdle(stApp);
+    return double(stTimer.nsecsElapsed() - stIdle.nsecsElapsed()) / 1e9;
 }
 
 } // namespace
@@ -102,7 +104,7 @@ int main(int argc, char *argv[])
     window.updatePreview(true);
     window.resize(1304, 820);
     window.show();
-    app.processEvents();
+    settleWindow(app, window);
 
     // Best of three each, alternating names so that every pass changes every row.
     const QString stNames[] = {QStringLiteral("trip"), QStringLiteral("summer trip"), QStringLiteral("夏天的旅行")};
@@ -111,13 +113,12 @@ int main(int argc, char *argv[])
     qint64 nChecksum = 0;
     for (const QString &szName : stNames) {
         dEngine = std::min(dEngine, engineSeconds(szName + QLatin1Char('-'), nChecksum));
-        const double dPass = windowSeconds(window, szName, nCount);
+        const double dPass = windowSeconds(app, window, szName, nCount);
         if (dPass < 0) {
             std::fprintf(stderr, "the preview column does not hold the new names\n");
             return 1;
         }
         dWindow = std::min(dWindow, dPass);
-        app.processEvents();
     }
     std::printf("rows=%d engine_ms=%.1f window_preview_ms=%.1f (checksum %lld)\n", nCount, dEngine * 1e3,
                 dWindow * 1e3, static_cast<long long>(nChecksum));

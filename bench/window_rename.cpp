@@ -1,13 +1,12 @@
 // Renaming N files in place through the real window: from the click on the
-// start button to the end of the finish slot (rows recomputed, progress
-// closed), against a bare rename(2) loop over the same number of files in the
+// start button until the rows have settled (recomputed, progress closed, and
+// what that left for the event loop done: WindowRows.h's actAndWait), against a bare rename(2) loop over the same number of files in the
 // same folder and run. A 10 ms timer measures the longest time the GUI thread
 // stays away from its event loop meanwhile. Each part prints where its threads
 // spent their time: the bare loop runs on the GUI thread too.
 //   bench_window_rename [N]   (default 100000)
 // Last line: window_rename_vs_raw=R gui_max_stall_ms=M
 #include "CFramelessWindow.h"
-#include "CWorkerProgress.h"
 #include "OperParamStore.h"
 #include "support/CountArgument.h"
 #include "support/RawRename.h"
@@ -48,9 +47,8 @@ int main(int argc, char *argv[])
 
     CStallMeter stStalls;
     const ThreadTimesById stBefore = threadTimes();
-    CWorkerProgress *lpProgress = window.operationProgress();
     const double dWindow = actAndWait(
-        app, stStalls, [&] { QTest::mouseClick(lpStart, Qt::LeftButton); }, [&] { return !lpProgress->isRunning(); });
+        app, stStalls, [&] { QTest::mouseClick(lpStart, Qt::LeftButton); }, [&] { return windowSettled(window); });
     std::printf("the window's run:\n");
     printThreadTimes(stBefore, threadTimes());
 

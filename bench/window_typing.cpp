@@ -1,8 +1,9 @@
 // Typing a rule with N rows (default 100000) in the real window's rename
 // table: 查找 IMG, then 替换为 typed key by key, 150 ms apart, until the
-// new-name column shows the whole word. A 10 ms timer measures the
-// longest time the GUI thread stays away from its event loop meanwhile, and the
-// time from the last key until the rows show it.
+// new-name column shows the whole word and the rows have settled (the next
+// run forecast, and what that left for the event loop done: WindowRows.h's
+// actAndWait). A 10 ms timer measures the longest time the GUI thread stays
+// away from its event loop meanwhile, and the time from the last key until then.
 //   bench_window_typing [N]
 // Last line: typing_rows_ms=L gui_max_stall_ms=M
 #include "CFramelessWindow.h"
@@ -54,23 +55,26 @@ int main(int argc, char *argv[])
     QTest::keyClicks(lpFind, QStringLiteral("IMG"));
     lpReplace->setFocus();
     // The finds' previews are through (they leave the names as they are).
-    QTest::qWait(1000);
+    settleWindow(app, window);
 
     const QString szWord = QStringLiteral("trip");
     CStallMeter stStalls;
-    QElapsedTimer stSinceLastKey;
+    QElapsedTimer stSinceAct;
+    stSinceAct.start();
+    qint64 nLastKeyNs = -1;
     const double dTyping = actAndWait(
         app, stStalls,
         [&] {
             for (int i = 0; i < szWord.size(); ++i) {
                 QTimer::singleShot(i * kKeyGapMs, &app, [&, i] {
                     QTest::keyClick(lpReplace, szWord.at(i).toLatin1());
-                    stSinceLastKey.start();
+                    if (i == szWord.size() - 1)
+                        nLastKeyNs = stSinceAct.nsecsElapsed();
                 });
             }
         },
-        [&] { return fnLastNew().startsWith(szWord + QLatin1Char('_')); });
-    const double dLastKeyToRows = double(stSinceLastKey.nsecsElapsed()) / 1e6;
+        [&] { return nLastKeyNs >= 0 && fnLastNew().startsWith(szWord + QLatin1Char('_')) && windowSettled(window); });
+    const double dLastKeyToRows = (dTyping * 1e9 - double(nLastKeyNs)) / 1e6;
     std::printf("rows=%d keys=%d gap_ms=%d typing_s=%.3f last_new_name=%s\n", nCount, int(szWord.size()), kKeyGapMs,
                 dTyping, qPrintable(fnLastNew()));
     std::printf("typing_rows_ms=%.0f gui_max_stall_ms=%lld\n", dLastKeyToRows,

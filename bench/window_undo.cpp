@@ -1,12 +1,12 @@
 // Undoing the in-place rename of N files (default 100000) through the real
-// window: from the undo's request (its question answered) to the end of its
-// finish slot (rows rebuilt, the next run forecast, the progress closed). A
+// window: from the undo's request (its question answered) until the rows have
+// settled (rebuilt, the next run forecast, the progress closed, and what that
+// left for the event loop done: WindowRows.h's actAndWait). A
 // 10 ms timer measures the longest time the GUI thread stays away from its
 // event loop meanwhile.
 //   bench_window_undo [N]
 // Last line: window_undo_s=S window_peak_mb=M gui_max_stall_ms=T
 #include "CFramelessWindow.h"
-#include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/CountArgument.h"
@@ -44,19 +44,16 @@ int main(int argc, char *argv[])
     const QString szRenamed = QFileInfo(benchEntryPath(dir.path(), 'b', nCount - 1)).fileName();
     auto *lpStart = window.findChild<QPushButton *>(QStringLiteral("btnStartOperation"));
     lpStart->setEnabled(true);
-    CWorkerProgress *lpProgress = window.operationProgress();
     QTest::mouseClick(lpStart, Qt::LeftButton);
-    while (lpProgress->isRunning())
-        app.processEvents(QEventLoop::WaitForMoreEvents);
+    settleWindow(app, window);
     if (!QFileInfo::exists(benchEntryPath(dir.path(), 'b', nCount - 1)) || fnLastName() != szRenamed) {
         std::fprintf(stderr, "the window did not rename the files\n");
         return 1;
     }
-    app.processEvents();
 
     CStallMeter stStalls;
     const double dUndo = actAndWait(
-        app, stStalls, [&] { window.undoOperation(); }, [&] { return !lpProgress->isRunning(); });
+        app, stStalls, [&] { window.undoOperation(); }, [&] { return windowSettled(window); });
     const QString szBack = QFileInfo(benchEntryPath(dir.path(), 'a', nCount - 1)).fileName();
     if (!QFileInfo::exists(benchEntryPath(dir.path(), 'a', nCount - 1)) || fnLastName() != szBack) {
         std::fprintf(stderr, "the window did not undo the run: last row %s\n", qPrintable(fnLastName()));

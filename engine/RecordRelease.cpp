@@ -15,15 +15,23 @@ void restartNumbering(OperParam *lpRec, bool blExtension)
 
 void forgetListedEntries(OperParam &stRec)
 {
+    // Freed here, after the record's lock is let go.
+    (void)takeListedEntries(stRec);
+}
+
+CListedEntries takeListedEntries(OperParam &stRec)
+{
+    CListedEntries stTaken;
     const CRecordLock locker(stRec);
-    stRec.files.clear();
-    stRec.unmatchedPaths.clear();
+    stTaken.files.swap(stRec.files);
+    stTaken.unmatchedPaths.swap(stRec.unmatchedPaths);
     stRec.longestNameLength = 0;
     stRec.longestNamePath.clear();
     stRec.longestPinyinLength = 0;
     stRec.longestPinyinPath.clear();
     stRec.name.numCurrent = kNoNumber;
     stRec.ext.numCurrent = kNoNumber;
+    return stTaken;
 }
 
 void releaseRuleFiles(OperParam &stRec)

@@ -361,6 +361,8 @@ private:
 
     // File tables, button groups, help tips and spin-box styles.
     CQFileTableView *fileView(EmBusinessType emBusinessType) const;
+    // An empty table model of emBusinessType with its header, owned by lpOwner.
+    CQFileTableItemModel *makeFileModel(EmBusinessType emBusinessType, QObject *lpOwner);
     QButtonGroup *makeButtonGroup(const QList<QPair<QAbstractButton *, int>> &stButtons);
     // The tables of stBusinessTypes keep the checked id of lpGroup.
     void keepSettingTypeId(QButtonGroup *lpGroup, const QList<EmBusinessType> &stBusinessTypes);

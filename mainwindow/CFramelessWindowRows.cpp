@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CFileTable.h"
 #include "CQDlgDeleteTip.h"
 #include "CQFileNameEdit.h"
 #include "CQFileRead.h"
@@ -20,6 +21,7 @@
 #include "RowEdits.h"
 #include "myToolTips.h"
 #include "platform/FileSystem.h"
+#include "platform/FreedMemory.h"
 #include "platform/IFileSystem.h"
 #include "ui_CFramelessWindow.h"
 
@@ -28,6 +30,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 // Row actions and in-cell editing of the file tables. Row slots take view
@@ -353,15 +356,42 @@ void CFramelessWindow::prepareClearAllFiles()
 void CFramelessWindow::clearAllFiles()
 {
     rowSteps->settle();
+    const EmBusinessType nType = operParamStore().businessType;
+    CFileTable *lpTable = operParamStore().currentTable();
     OperParam *lpRec = currentOperParam();
     CQFileTableItemModel *lpModel = currentFileModel();
-    if (!lpRec || !lpModel)
+    CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
+    if (!lpTable || !lpRec || !lpModel || !lpProxy)
         return;
+    // The rows go at once: the table takes a new, empty model, and nothing
+    // added or run from now on can meet an old row. What the old rows, their
+    // entries and the undo's batches held is freed a step at a time (at once,
+    // 100,000 rows keep the window from its events for long), then given back
+    // to the system.
+    QStack<QList<FileInfo>> stUndo;
+    {
+        const CRecordLock locker(*lpRec);
+        stUndo.swap(lpRec->undoStack);
+    }
+    CListedEntries stEntries = takeListedEntries(*lpRec);
+    cellEditRow = QPersistentModelIndex();
+    hoverRow = -1;
+    hoverSourceRow = -1;
+    lpModel->setParent(nullptr);
+    std::unique_ptr<QStandardItemModel> lpOld(lpModel);
+    CQFileTableItemModel *lpEmpty = makeFileModel(nType, currentFileView());
+    lpProxy->setSourceModel(lpEmpty);
+    lpTable->setModels(lpEmpty, lpProxy);
+    rowSteps->add(lpTable, CRowSteps::deleting(std::move(lpOld)));
+    rowSteps->add(lpTable, CRowSteps::freeing(std::move(stEntries.files)));
+    rowSteps->add(lpTable, CRowSteps::freeing(std::move(stEntries.unmatchedPaths)));
+    for (QList<FileInfo> &stBatch : stUndo)
+        rowSteps->add(lpTable, CRowSteps::freeing(std::move(stBatch)));
+    rowSteps->add(lpTable, {}, [] { returnFreedMemory(); });
+
     ui->divSetting->setCurrentIndex(0);
     showEmptyFileList();
-    forgetListedEntries(*lpRec);
-    lpModel->removeRows(0, lpModel->rowCount());
-    ui->labelFileCount->setText(QString::number(lpModel->rowCount()));
+    ui->labelFileCount->setText(QString::number(lpEmpty->rowCount()));
     collectBaseNameParams();
     updateSpinBoxLimits();
     if (isRenameBusiness(operParamStore().businessType))

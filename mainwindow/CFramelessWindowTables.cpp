@@ -54,24 +54,29 @@ CQFileTableView *CFramelessWindow::fileView(EmBusinessType emBusinessType) const
     return stViews[codeOf(emBusinessType) - 1];
 }
 
+CQFileTableItemModel *CFramelessWindow::makeFileModel(EmBusinessType emBusinessType, QObject *lpOwner)
+{
+    auto *lpModel = new CQFileTableItemModel(lpOwner);
+    const QStringList stKeys = FileTableLayout::headerKeys(emBusinessType);
+    lpModel->setColumnCount(stKeys.size());
+    for (int c = 0; c < stKeys.size(); ++c)
+        lpModel->setHeaderData(c, Qt::Horizontal, tr(qUtf8Printable(stKeys.at(c))), Qt::EditRole);
+    return lpModel;
+}
+
 void CFramelessWindow::initFileTables()
 {
     const QString szScrollBarStyle = themeStyleSheet(QStringLiteral("qss/QTableViewScoreBar.qss"));
     for (const EmBusinessType nType : kBusinessTypes) {
         CQFileTableView *lpView = fileView(nType);
         lpView->setMode(nType);
-        auto *lpModel = new CQFileTableItemModel(lpView);
+        auto *lpModel = makeFileModel(nType, lpView);
         auto *lpProxy = new CQFileTableSortFilterProxyModel(lpView);
         lpProxy->setSourceModel(lpModel);
         // Added rows go to the end of the view order; edits never re-sort.
         lpProxy->setDynamicSortFilter(false);
         lpView->setModel(lpProxy);
         operParamStore().table(nType)->setModels(lpModel, lpProxy);
-
-        const QStringList stKeys = FileTableLayout::headerKeys(nType);
-        lpModel->setColumnCount(stKeys.size());
-        for (int c = 0; c < stKeys.size(); ++c)
-            lpModel->setHeaderData(c, Qt::Horizontal, tr(qUtf8Printable(stKeys.at(c))), Qt::EditRole);
 
         auto *lpDelegate = new CQFileTableItemDelegate(lpView);
         lpDelegate->setImportSettingCheck(

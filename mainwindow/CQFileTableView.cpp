@@ -1,12 +1,16 @@
 #include "CQFileTableView.h"
 
 #include "CQFileTableHeaderView.h"
+#include "FileTableCells.h"
+#include "FileTableLayout.h"
 #include "FileTableRowMove.h"
 #include "FileTableWidths.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 
 CQFileTableView::CQFileTableView(QWidget *parent)
     : QTableView(parent)
@@ -34,9 +38,49 @@ void CQFileTableView::userSized(int nLogicalIndex, int nNewSize)
     if (m_emMode == BusinessNone || m_nFitWidth <= 0)
         return;
     // The view's own width is settled while the user drags: fitted to it exactly.
-    setOwnWidths(FileTableWidths::widthsFor(m_emMode, viewport()->width(), m_stUserWidths, m_nHeldColumn));
+    setOwnWidths(FileTableWidths::widthsFor(m_emMode, viewport()->width(), m_stUserWidths, m_nHeldColumn,
+                                            timeColumnWidth()));
     m_stUserWidths[nLogicalIndex] = columnWidth(nLogicalIndex);
     giveBackStretchedWidth(false);
+}
+
+int CQFileTableView::timeColumnWidth() const
+{
+    // Any date and clock, in the widest digit the font has.
+    const QFontMetrics stMetrics(font());
+    QChar cWidest = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (stMetrics.horizontalAdvance(QLatin1Char(c)) > stMetrics.horizontalAdvance(cWidest))
+            cWidest = QLatin1Char(c);
+    const QString szDate = QStringLiteral("0000/00/00").replace(QLatin1Char('0'), cWidest);
+    const QString szClock = QStringLiteral("00:00:00").replace(QLatin1Char('0'), cWidest);
+    // The delegate gives a cell as many lines as its height holds: on two, the
+    // date goes over the clock; on one (a large font on a dense screen), both
+    // go on the one line.
+    const int nLines = verticalHeader()->defaultSectionSize() / stMetrics.lineSpacing();
+    const int nText = nLines >= 2 ? qMax(stMetrics.horizontalAdvance(szDate), stMetrics.horizontalAdvance(szClock))
+                                  : stMetrics.horizontalAdvance(szDate + QLatin1Char(' ') + szClock);
+    // What the style keeps beside a cell's text (its item padding, and the
+    // margin it draws the text within), read on a cell of the rows' height
+    // with a text too long for it: the style's text rectangle is then all the
+    // room the cell gives a text, not the text's own extent.
+    QStyleOptionViewItem stCell;
+    stCell.initFrom(this);
+    stCell.font = font();
+    stCell.rect = QRect(0, 0, 1000, verticalHeader()->defaultSectionSize());
+    stCell.features = QStyleOptionViewItem::HasDisplay;
+    stCell.text = QString(stCell.rect.width(), QLatin1Char('W'));
+    stCell.widget = this;
+    const int nMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &stCell, this) + 1;
+    const int nBeside =
+        stCell.rect.width() - style()->subElementRect(QStyle::SE_ItemViewItemText, &stCell, this).width() + 2 * nMargin;
+    // The delegate breaks the lines within the cell less its own margin; a
+    // pixel more for the text's fractional advance.
+    int nOwn = 0;
+    for (int c = 0; c < FileTableLayout::columnCount(m_emMode); ++c)
+        if (FileTableCells::isTimeColumn(m_emMode, c))
+            nOwn = qMax(nOwn, FileTableCells::textMargin(m_emMode, c));
+    return nText + qMax(nBeside, nOwn) + 1;
 }
 
 void CQFileTableView::leaveEvent(QEvent *event)
@@ -87,7 +131,7 @@ void CQFileTableView::layOutColumns()
 void CQFileTableView::fitColumns(int nWidth)
 {
     m_nFitWidth = nWidth;
-    setOwnWidths(FileTableWidths::widthsFor(m_emMode, nWidth, m_stUserWidths, m_nHeldColumn));
+    setOwnWidths(FileTableWidths::widthsFor(m_emMode, nWidth, m_stUserWidths, m_nHeldColumn, timeColumnWidth()));
 }
 
 void CQFileTableView::setOwnWidths(const QVector<int> &stWidths)

@@ -30,6 +30,10 @@ public:
     const QMap<int, int> &userWidths() const { return m_stUserWidths; }
     // The column the user sized last, -1 for none: it gives way last.
     int heldColumn() const { return m_nHeldColumn; }
+    // The width a time cell needs to show a date and a clock whole (each on its
+    // line where a row holds two), in the view's font and style
+    // (FileTableWidths::designedWidths).
+    int timeColumnWidth() const;
     // Lays out the business type's default widths again at the next paint,
     // forgetting the user's widths.
     void resetColumnWidths() { m_nFitWidth = -1; }

@@ -1,6 +1,7 @@
 #include "CRowSteps.h"
 
 #include <QElapsedTimer>
+#include <QStandardItemModel>
 
 #include <climits>
 
@@ -115,4 +116,16 @@ void CRowSteps::askTurn()
 {
     if (!m_turn.isActive())
         m_turn.start();
+}
+
+CRowSteps::Step CRowSteps::deleting(std::unique_ptr<QStandardItemModel> lpModel)
+{
+    std::shared_ptr<QStandardItemModel> lpRows(std::move(lpModel));
+    return [lpRows](int nRows) {
+        // From the last row: nothing after the removed rows moves up.
+        const int nLeft = lpRows->rowCount();
+        const int nTaken = qMin(nRows, nLeft);
+        lpRows->removeRows(nLeft - nTaken, nTaken);
+        return nTaken == nLeft;
+    };
 }

@@ -8,13 +8,14 @@
 #include <memory>
 
 class CFileTable;
+class QStandardItemModel;
 
 // Work on the rows of the window's tables done in steps of a thousand rows, a
 // few each turn of the event loop, so that 100,000 rows never keep the window
 // from its events for long: the preview of new names, the rows' next run, the rows
 // rebuilt after a run or an undo. Jobs run one after another in the order they
 // came; a job's first step is taken at once, so that a small table is done
-// before add() returns. A preview replaces the unfinished preview of its table
+// before add() returns. What a cleared list held is freed the same way. A preview replaces the unfinished preview of its table
 // (the latest rules win, nothing of the older one is left to come).
 //
 // Between two steps nothing may change a table's rows or its record's entries,
@@ -46,6 +47,9 @@ public:
     // A job that frees stItems (a QHash) a step at a time: freed at once, a
     // hash of 100,000 entries keeps the window from its events for long.
     template <typename Container> static Step freeing(Container stItems);
+    // A job that deletes a model no proxy or view shows any more, its rows a
+    // step at a time from the last, for the same reason.
+    static Step deleting(std::unique_ptr<QStandardItemModel> lpModel);
 
     // A turn of the event loop takes steps of rowsPerStep() rows until it has
     // taken turnMs(). Tests make both small to see the steps on few rows.

@@ -15,7 +15,7 @@ int operationWidth(EmBusinessType emBusinessType)
     return qMax(kMinimumSection, nControls);
 }
 
-QVector<int> designedWidths(EmBusinessType emBusinessType, int nFitWidth)
+QVector<int> designedWidths(EmBusinessType emBusinessType, int nFitWidth, int nTimeWidth)
 {
     QVector<int> stWidths;
     switch (emBusinessType) {
@@ -32,24 +32,29 @@ QVector<int> designedWidths(EmBusinessType emBusinessType, int nFitWidth)
     }
     case BusinessNone: break;
     }
+    for (int c = 0; c < stWidths.size(); ++c)
+        if (FileTableCells::isTimeColumn(emBusinessType, c))
+            stWidths[c] = qMax(stWidths[c], nTimeWidth);
     return stWidths;
 }
 
-QVector<int> widthsFor(EmBusinessType emBusinessType, int nFitWidth, const QMap<int, int> &stUserWidths, int nHeld)
+QVector<int> widthsFor(EmBusinessType emBusinessType, int nFitWidth, const QMap<int, int> &stUserWidths, int nHeld,
+                       int nTimeWidth)
 {
-    const QVector<int> stDesigned = designedWidths(emBusinessType, nFitWidth);
+    const QVector<int> stDesigned = designedWidths(emBusinessType, nFitWidth, nTimeWidth);
     // The order in which the columns give way: those at their designed widths
-    // first, then those the user sized, the one sized last at the very end;
-    // each group shrinks only into what the others leave.
-    constexpr int kGroups = 3;
+    // first, the times among them after the others (a time cut short reads as
+    // another time), then those the user sized, the one sized last at the very
+    // end; each group shrinks only into what the others leave.
+    constexpr int kGroups = 4;
     const auto groupOf = [&](int c) {
         if (!stUserWidths.contains(c))
-            return 0;
-        return c == nHeld ? 2 : 1;
+            return FileTableCells::isTimeColumn(emBusinessType, c) ? 1 : 0;
+        return c == nHeld ? 3 : 2;
     };
     QVector<int> stWidths;
     for (int c = 0; c < stDesigned.size(); ++c)
-        stWidths << (groupOf(c) == 0 ? stDesigned[c] : qMax(kMinimumSection, stUserWidths.value(c)));
+        stWidths << (stUserWidths.contains(c) ? qMax(kMinimumSection, stUserWidths.value(c)) : stDesigned[c]);
     const int nRoom = nFitWidth - operationWidth(emBusinessType);
     for (int g = 0; g < kGroups; ++g) {
         QVector<int> stGroup;

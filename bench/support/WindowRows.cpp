@@ -1,6 +1,7 @@
 #include "WindowRows.h"
 
 #include "CFramelessWindow.h"
+#include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RawRename.h"
@@ -72,6 +73,42 @@ void showRoundRows(QApplication &stApp, CFramelessWindow &stWindow, const QStrin
     const QAbstractItemModel *lpRows = stWindow.proxyModel(BusinessRenameFile);
     while (lpRows->index(nCount - 1, Rename::NewName).data().toString() != szLastNew)
         stApp.processEvents(QEventLoop::WaitForMoreEvents);
+    // The forecast's steps too: what the benchmark times must not take them.
+    settleWindow(stApp, stWindow);
+}
+
+bool windowSettled(CFramelessWindow &stWindow)
+{
+    return stWindow.rowsSettled() && !stWindow.busy()->isBusy() && !stWindow.parseProgress()->isRunning()
+           && !stWindow.operationProgress()->isRunning() && !stWindow.createProgress()->isRunning()
+           && !stWindow.ruleParseProgress()->isRunning();
+}
+
+QElapsedTimer turnUntilIdle(QApplication &stApp)
+{
+    // A turn that takes longer than this found work to do; the loop is idle
+    // once none has for kQuietNs. The turns do not wait, so a timer due
+    // within that span is met too.
+    constexpr qint64 kBusyTurnNs = 2'000'000;
+    constexpr qint64 kQuietNs = 20'000'000;
+    QElapsedTimer stQuiet;
+    stQuiet.start();
+    while (stQuiet.nsecsElapsed() < kQuietNs) {
+        QElapsedTimer stTurn;
+        stTurn.start();
+        stApp.sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stApp.processEvents(QEventLoop::AllEvents);
+        if (stTurn.nsecsElapsed() > kBusyTurnNs)
+            stQuiet.start();
+    }
+    return stQuiet;
+}
+
+void settleWindow(QApplication &stApp, CFramelessWindow &stWindow)
+{
+    while (!windowSettled(stWindow))
+        stApp.processEvents(QEventLoop::WaitForMoreEvents);
+    turnUntilIdle(stApp);
 }
 
 double actAndWait(QApplication &stApp, CStallMeter &stStalls, const std::function<void()> &fnAct,
@@ -83,6 +120,7 @@ double actAndWait(QApplication &stApp, CStallMeter &stStalls, const std::functio
     fnAct();
     while (!fnDone())
         stApp.processEvents(QEventLoop::WaitForMoreEvents);
+    const QElapsedTimer stIdle = turnUntilIdle(stApp);
     stStalls.stop();
-    return double(stTimer.nsecsElapsed()) / 1e9;
+    return double(stTimer.nsecsElapsed() - stIdle.nsecsElapsed()) / 1e9;
 }

@@ -2,6 +2,7 @@
 #include "CQFileTableItemModel.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
+#include "FileTableCells.h"
 #include "FileTableLayout.h"
 #include "FileTableRowMove.h"
 #include "FileTableWidths.h"
@@ -153,7 +154,7 @@ void TestFileTableView::defaultWidths_data()
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("rename files") << 1 << 900 << QList<int>{200, 200, 160, 135};
     QTest::newRow("folder times") << 4 << 900 << QList<int>{220, 180, 180, 135};
-    QTest::newRow("extract folder names") << 6 << 900 << QList<int>{170, 170, 100, 100, 135};
+    QTest::newRow("extract folder names") << 6 << 1000 << QList<int>{170, 170, 100, 100, 135};
     QTest::newRow("create, wide") << 7 << 1000 << QList<int>{350, 350, 200};
     // Narrower than the defaults and the controls: the columns shrink in proportion.
     QTest::newRow("create, narrow") << 7 << 600 << QList<int>{213, 211, 104};
@@ -171,6 +172,10 @@ void TestFileTableView::defaultWidths()
     view.setMode(mode);
     view.resize(width, 300);
     view.grab();
+    // A time column is as wide as a whole date and clock need in the view's font.
+    for (int c = 0; c < widths.size(); ++c)
+        if (FileTableCells::isTimeColumn(mode, c))
+            widths[c] = qMax(widths[c], view.timeColumnWidth());
     for (int c = 0; c < widths.size(); ++c) {
         QCOMPARE(view.columnWidth(c), widths[c]);
         QCOMPARE(view.columnWidths().value(c), widths[c]);
@@ -279,7 +284,7 @@ void TestFileTableView::columnsGrowBack()
         stWide << lpHeader->sectionSize(c);
     if (userColumn < 0)
         QCOMPARE(QList<int>(stWide.cbegin(), stWide.cend()),
-                 QList<int>(FileTableWidths::designedWidths(type, view.viewport()->width()).toList()));
+                 QList<int>(FileTableWidths::designedWidths(type, view.viewport()->width(), view.timeColumnWidth()).toList()));
 
     view.resize(520, 300);
     QTRY_COMPARE(lpHeader->length(), view.viewport()->width());

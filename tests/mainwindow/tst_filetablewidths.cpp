@@ -15,6 +15,7 @@ class TestFileTableWidths : public QObject
 private slots:
     void widthsFor_data();
     void widthsFor();
+    void timesTakeTheirFontsWidth();
 };
 
 void TestFileTableWidths::widthsFor_data()
@@ -79,6 +80,28 @@ void TestFileTableWidths::widthsFor()
     QVERIFY(std::accumulate(stWidths.cbegin(), stWidths.cend(), 0) + FileTableWidths::operationWidth(type) <= width);
     if (stUser.isEmpty())
         QCOMPARE(FileTableWidths::widthsFor(type, width), stWidths);
+}
+
+// A time column is as wide as its font needs where the design's width is
+// less, and where the columns do not fit, the times give way after the other
+// columns of the design.
+void TestFileTableWidths::timesTakeTheirFontsWidth()
+{
+    using FileTableWidths::designedWidths;
+    using FileTableWidths::widthsFor;
+    QCOMPARE(designedWidths(BusinessExtractFile, 1900, 150), (QVector<int>{170, 170, 150, 150, 135}));
+    QCOMPARE(designedWidths(BusinessExtractFile, 1900, 80), (QVector<int>{170, 170, 100, 100, 135}));
+    QCOMPARE(designedWidths(BusinessFileTime, 1900, 200), (QVector<int>{220, 200, 200, 135}));
+    const int nWidth = 700;
+    const QVector<int> stNarrow = widthsFor(BusinessExtractFile, nWidth, {}, -1, 150);
+    QCOMPARE(stNarrow.mid(2, 2), (QVector<int>{150, 150}));
+    QVERIFY(stNarrow[0] < 170 && stNarrow[1] < 170 && stNarrow[4] < 135);
+    QVERIFY(std::accumulate(stNarrow.cbegin(), stNarrow.cend(), 0) + FileTableWidths::operationWidth(BusinessExtractFile)
+            <= nWidth);
+    // Narrower still, the times shrink too once the others are at the minimum.
+    const QVector<int> stNarrowest = widthsFor(BusinessExtractFile, 450, {}, -1, 150);
+    QCOMPARE(stNarrowest[0], FileTableWidths::kMinimumSection);
+    QVERIFY(stNarrowest[2] < 150);
 }
 
 QTEST_GUILESS_MAIN(TestFileTableWidths)

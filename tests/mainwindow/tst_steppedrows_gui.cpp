@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -31,7 +32,8 @@ using namespace FileTableLayout;
 
 // Work on many rows, a step per turn of the window's event loop, on the real
 // window driven through the X server: keys typed into a rule while its preview
-// is worked out, the rows an add lists and the rows an undo gives back. Steps
+// is worked out, the rows an add lists, the rows an undo gives back and what
+// the rows of a cleared list held. Steps
 // are made small here, so that a few hundred rows take many of them.
 class TestSteppedRows : public QObject
 {
@@ -46,6 +48,7 @@ private slots:
     void addedRowsShownInStepsWhileLocked();
     void undoneRowsShownInStepsWhileLocked();
     void foldersListedInStepsForTheClashes();
+    void clearedListEmptyAtOnceFreedInSteps();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
@@ -332,6 +335,65 @@ void TestSteppedRows::foldersListedInStepsForTheClashes()
         QCOMPARE(paintedText(*window()->currentFileView(), i, Rename::Status),
                  szPath == szTaken ? QString::fromUtf8("文件已存在") : QString::fromUtf8("待处理"));
     }
+}
+
+// 清空列表 clicked and confirmed: the list is empty at once, rows and entries,
+// and what they held is freed over many turns, between which the window
+// answers. Files handed over while that goes on are listed alone.
+void TestSteppedRows::clearedListEmptyAtOnceFreedInSteps()
+{
+    QVERIFY(!addPhotos().isEmpty());
+    waitForRows();
+    auto *lpClear = widget<QWidget>("btnClearFileList");
+    QVERIFY(lpClear->isVisible());
+    const auto fnListed = [this] {
+        return window()->currentProxyModel()->rowCount() + window()->currentFileModel()->rowCount()
+               + WorkerTestSupport::listedCount(renameFileParam());
+    };
+
+    int nFreeingTurns = 0; // turns after the clear with steps left
+    int nListedTurns = 0;  // of those, turns in which a row or an entry was still there
+    {
+        const CTurnWatch stWatch([&] {
+            if (!lpClear->isHidden() || window()->rowsSettled())
+                return;
+            ++nFreeingTurns;
+            if (fnListed() != 0)
+                ++nListedTurns;
+        });
+        confirmNextQuestion();
+        QVERIFY(XInput::clickWidget(lpClear));
+        QTRY_VERIFY(lpClear->isHidden());
+        waitForRows();
+    }
+    QCOMPARE(fnListed(), 0);
+    QCOMPARE(widget<QLabel>("labelFileCount")->text(), QStringLiteral("0"));
+    QVERIFY2(nFreeingTurns > 1, qPrintable(QString::number(nFreeingTurns)));
+    QCOMPARE(nListedTurns, 0);
+
+    // Cleared again, and two files handed over on the first turn that still
+    // has the clear's steps to take.
+    QVERIFY(!addPhotos().isEmpty());
+    waitForRows();
+    QStringList stNew{m_dir->filePath(QStringLiteral("new_1.txt")), m_dir->filePath(QStringLiteral("new_2.txt"))};
+    for (const QString &szPath : qAsConst(stNew))
+        QVERIFY(TestFiles::write(szPath, QByteArray("n")));
+    bool blHandedOver = false;
+    {
+        const CTurnWatch stWatch([&] {
+            if (blHandedOver || !lpClear->isHidden() || window()->rowsSettled())
+                return;
+            blHandedOver = true;
+            window()->addPaths(stNew, false, false);
+        });
+        confirmNextQuestion();
+        QVERIFY(XInput::clickWidget(lpClear));
+        QTRY_VERIFY(blHandedOver);
+        waitForRows();
+    }
+    QCOMPARE(column(Rename::OldName), (QStringList{QStringLiteral("new_1.txt"), QStringLiteral("new_2.txt")}));
+    QCOMPARE(WorkerTestSupport::listedCount(renameFileParam()), 2);
+    QCOMPARE(widget<QLabel>("labelFileCount")->text(), QStringLiteral("2"));
 }
 
 VELMO_FORM_TEST_MAIN(TestSteppedRows)

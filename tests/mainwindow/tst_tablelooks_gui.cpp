@@ -23,14 +23,15 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 #include <numeric>
 
 // How the file tables look as a user meets them, in the window as the program
 // starts it on a screen of the test's own (VELMO_TEST_SCREEN, 1920 x 1080
-// unless named; CTest runs it at 1366 x 768 too), at the screen's own DPI
-// (Xvfb's unless VELMO_TEST_DPI names one), with
+// unless named; CTest runs it at 1366 x 768 too, and its times at 144 DPI), at
+// the screen's own DPI (Xvfb's unless VELMO_TEST_DPI names one), with
 // every input through the X server: the window shrunk and grown by its corner
 // and maximised by its title bar's button, a column sized on its header, a
 // header clicked to sort. Pictures go to build/screenshots/tablelooks/ (or
@@ -111,6 +112,31 @@ int widestColumn(const CQFileTableView *lpView)
            nOthers * FileTableWidths::kMinimumSection;
 }
 
+// A line of a time cell that holds its date, its clock or both, whole.
+const QRegularExpression &wholeTimeLine()
+{
+    static const QRegularExpression s_stWhole(QStringLiteral("^(\\d{4}/\\d\\d/\\d\\d)?( ?\\d\\d:\\d\\d:\\d\\d)?$"));
+    return s_stWhole;
+}
+
+// The width the view's style draws a cell's text in, as the table paints it:
+// the style's text rectangle of the cell (its item padding taken off) for a
+// text longer than any cell holds, less the margin the style keeps on either
+// side of the text it draws there.
+int textRoom(const CQFileTableView &stView, int nRow, int nColumn)
+{
+    QStyleOptionViewItem stCell;
+    stCell.initFrom(&stView);
+    stCell.font = stView.font();
+    stCell.rect = stView.visualRect(stView.model()->index(nRow, nColumn));
+    stCell.features = QStyleOptionViewItem::HasDisplay;
+    stCell.text = QString(stCell.rect.width(), QLatin1Char('W'));
+    stCell.widget = &stView;
+    const QStyle *lpStyle = stView.style();
+    const int nMargin = lpStyle->pixelMetric(QStyle::PM_FocusFrameHMargin, &stCell, &stView) + 1;
+    return lpStyle->subElementRect(QStyle::SE_ItemViewItemText, &stCell, &stView).width() - 2 * nMargin;
+}
+
 // How many pixels of the image's column x are darker than nGrey.
 int darkPixelsInColumn(const QImage &stImage, int x, int nGrey)
 {
@@ -131,6 +157,8 @@ private slots:
     void cleanupTestCase();
     // First, at the size the window starts at, as a user's first click finds it.
     void noLineBesideTheAddButton();
+    void timesReadWholeAtStart_data();
+    void timesReadWholeAtStart();
     void maximisedAfterStart();
     void shrinkThenGrow_data();
     void shrinkThenGrow();
@@ -145,6 +173,9 @@ private slots:
 
 private:
     CQFileTableView *showPage(EmBusinessType emType);
+    // Lists files (folders for the folder types) through the window's own add,
+    // so that an extraction table's rows show the times read from the disk.
+    void addEntries(EmBusinessType emType);
     void listRows(EmBusinessType emType);
     // Drags the window's bottom-right corner to stTarget (one past the corner).
     bool dragCornerTo(const QPoint &stTarget);
@@ -285,12 +316,13 @@ void TestTableLooks::checkDesignedWidths(CQFileTableView *lpView, EmBusinessType
     QTRY_VERIFY(lpView->isVisible());
     QTRY_VERIFY(lpView->model()->rowCount() > 0);
     QTRY_COMPARE(lpHeader->length(), lpView->viewport()->width());
-    const QVector<int> stDesigned = FileTableWidths::designedWidths(emType, lpView->viewport()->width());
+    const QVector<int> stDesigned =
+        FileTableWidths::designedWidths(emType, lpView->viewport()->width(), lpView->timeColumnWidth());
     const bool blRoom = std::accumulate(stDesigned.cbegin(), stDesigned.cend(), 0)
                             + FileTableWidths::operationWidth(emType)
                         <= lpView->viewport()->width();
-    const QVector<int> stExpected =
-        FileTableWidths::widthsFor(emType, lpView->viewport()->width(), lpView->userWidths(), lpView->heldColumn());
+    const QVector<int> stExpected = FileTableWidths::widthsFor(emType, lpView->viewport()->width(), lpView->userWidths(),
+                                                               lpView->heldColumn(), lpView->timeColumnWidth());
     if (blRoom && lpView->userWidths().isEmpty())
         QCOMPARE(stExpected, stDesigned);
     QTRY_VERIFY2(shownWidths(lpView) == stExpected,
@@ -389,6 +421,77 @@ void TestTableLooks::shrinkThenGrow()
     shoot(QStringLiteral("type%1_grown").arg(codeOf(type)));
 }
 
+void TestTableLooks::addEntries(EmBusinessType emType)
+{
+    CFramelessWindow *lpWindow = m_fixture->window();
+    WorkerTestSupport::resetTable(*operParamStore().table(emType));
+    QStringList stPaths;
+    for (const char *szName : kNames)
+        stPaths << m_files.filePath(QString::fromUtf8(szName));
+    if (listsFolders(emType)) {
+        stPaths = QStringList{m_files.filePath(QStringLiteral("相册")), m_files.filePath(QStringLiteral("报告"))};
+        for (const QString &szFolder : qAsConst(stPaths))
+            QVERIFY(QDir().mkpath(szFolder));
+    }
+    lpWindow->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!lpWindow->parseProgress()->isRunning(), 30000);
+    QTRY_COMPARE(operParamStore().table(emType)->proxy()->rowCount(), stPaths.size());
+}
+
+void TestTableLooks::timesReadWholeAtStart_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("extract file names") << int(BusinessExtractFile);
+    QTest::newRow("extract folder names") << int(BusinessExtractDir);
+}
+
+// At the size the window starts at, its columns at their designed widths,
+// every time of the extraction table reads whole: its date and its clock, in
+// the lines its row holds, each line within the room the view's style leaves
+// the cell's text, measured in the view's own font on the screen's DPI (a
+// last digit was cut: 2026/12/17 read 2026/12/1).
+void TestTableLooks::timesReadWholeAtStart()
+{
+    const EmBusinessType type = fetchBusinessType();
+    QCOMPARE(m_fixture->window()->geometry(), m_stStart);
+    CQFileTableView *lpView = showPage(type);
+    QVERIFY(lpView);
+    addEntries(type);
+    if (QTest::currentTestFailed())
+        return;
+    checkDesignedWidths(lpView, type);
+    shoot(QStringLiteral("type%1_times_start").arg(codeOf(type)));
+    const QFontMetrics stMetrics(lpView->font());
+    int nTimes = 0;
+    for (int nRow = 0; nRow < lpView->model()->rowCount(); ++nRow) {
+        for (int nColumn = 0; nColumn < lpView->model()->columnCount(); ++nColumn) {
+            if (!FileTableCells::isTimeColumn(type, nColumn))
+                continue;
+            const QStringList stLines = paintedLines(*lpView, nRow, nColumn);
+            const int nRoom = textRoom(*lpView, nRow, nColumn);
+            for (const QString &szLine : stLines) {
+                QVERIFY2(wholeTimeLine().match(szLine.trimmed()).hasMatch(), qPrintable(stLines.join(QLatin1Char('|'))));
+                // A space where the line breaks takes no room.
+                const QString szShown = szLine.trimmed();
+                QVERIFY2(stMetrics.horizontalAdvance(szShown) <= nRoom,
+                         qPrintable(QStringLiteral("%1: %2 px in %3 px of a column %4 px wide")
+                                        .arg(szShown)
+                                        .arg(stMetrics.horizontalAdvance(szShown))
+                                        .arg(nRoom)
+                                        .arg(lpView->columnWidth(nColumn))));
+            }
+            // Date and clock both, not one of them with the other under the row.
+            QVERIFY2(stLines.join(QLatin1Char(' ')).simplified().size() == 19, qPrintable(stLines.join(QLatin1Char('|'))));
+            ++nTimes;
+        }
+    }
+    QCOMPARE(nTimes, 2 * lpView->model()->rowCount());
+    // The rows the other tests expect.
+    for (const QString &szFolder : {QStringLiteral("相册"), QStringLiteral("报告")})
+        QDir(m_files.filePath(szFolder)).removeRecursively();
+    listRows(type);
+}
+
 void TestTableLooks::timesBreakBetweenDateAndClock_data()
 {
     QTest::addColumn<int>("type");
@@ -403,26 +506,14 @@ void TestTableLooks::timesBreakBetweenDateAndClock_data()
 void TestTableLooks::timesBreakBetweenDateAndClock()
 {
     const EmBusinessType type = fetchBusinessType();
-    CFramelessWindow *lpWindow = m_fixture->window();
     CQFileTableView *lpView = nullptr;
     showLarge(type, lpView);
     if (QTest::currentTestFailed())
         return;
-    if (!isTimeBusiness(type)) {
-        // The extraction rows show the times the window read when they were added.
-        WorkerTestSupport::resetTable(*operParamStore().table(type));
-        QStringList stPaths;
-        for (const char *szName : kNames)
-            stPaths << m_files.filePath(QString::fromUtf8(szName));
-        if (listsFolders(type)) {
-            stPaths = QStringList{m_files.filePath(QStringLiteral("相册")), m_files.filePath(QStringLiteral("报告"))};
-            for (const QString &szFolder : qAsConst(stPaths))
-                QVERIFY(QDir().mkpath(szFolder));
-        }
-        lpWindow->addPaths(stPaths, false, false);
-        QTRY_VERIFY_WITH_TIMEOUT(!lpWindow->parseProgress()->isRunning(), 30000);
-        QTRY_COMPARE(lpView->model()->rowCount(), stPaths.size());
-    }
+    if (!isTimeBusiness(type))
+        addEntries(type);
+    if (QTest::currentTestFailed())
+        return;
     shrinkToSmallest(lpView);
     if (QTest::currentTestFailed())
         return;
@@ -437,7 +528,6 @@ void TestTableLooks::timesBreakBetweenDateAndClock()
             QVERIFY(dragOnHeader(lpView, nColumn, -8));
     }
 
-    const QRegularExpression stWhole(QStringLiteral("^(\\d{4}/\\d\\d/\\d\\d)?( ?\\d\\d:\\d\\d:\\d\\d)?$"));
     int nTimes = 0;
     for (int nRow = 0; nRow < lpView->model()->rowCount(); ++nRow) {
         for (int nColumn = 0; nColumn < lpView->model()->columnCount(); ++nColumn) {
@@ -447,7 +537,7 @@ void TestTableLooks::timesBreakBetweenDateAndClock()
             QVERIFY2(stLines.size() == 2, qPrintable(stLines.join(QLatin1Char('|'))
                                                      + QStringLiteral(" in %1 px").arg(lpView->columnWidth(nColumn))));
             for (const QString &szLine : stLines)
-                QVERIFY2(stWhole.match(szLine.trimmed()).hasMatch(), qPrintable(stLines.join(QLatin1Char('|'))));
+                QVERIFY2(wholeTimeLine().match(szLine.trimmed()).hasMatch(), qPrintable(stLines.join(QLatin1Char('|'))));
             ++nTimes;
         }
     }
