@@ -854,6 +854,8 @@ void TestRename::sourceFolderReplacedAfterTheListing()
         after << "team/in/" << "team/in/report.txt=T";
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
     QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
 void TestRename::heldFolderSwappedWithinTheAct_data()
 {
     QTest::addColumn<QString>("entry");         // the first row's entry: "a" a file, "d" a folder holding x, "n" an empty one
