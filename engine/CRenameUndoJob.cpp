@@ -149,7 +149,7 @@ int CRenameUndoJob::outputFolderProof(const QString &szFolder, const CEntryId &s
         fileSystem().entryId(szFolder, id);
         it = m_outputIds.insert(szFolder, id);
     }
-    return proofCode(it->provenAs(stMade));
+    return verdictCode(it->judge(stMade, CEntryId::EmAsk::Entry));
 }
 
 int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
@@ -169,18 +169,21 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         const int nCode = fileSystem().madeEntryId(szNow, id);
         if (nCode != WinError::Success)
             return nCode;
-        const int nProof = proofCode(id.provenAs(stInfo.madeEntry));
-        if (nProof != WinError::Success)
-            return nProof;
-        if (!id.isUnchanged(stInfo.madeEntry))
-            return kChangedSince;
+        // Where the disk's numbers do not last, a time read on the disk's own tick
+        // once the kernel forgot the copy proves nothing either way: the bytes it
+        // wrote decide, when known.
+        const CEntryId::EmVerdict emVerdict = id.judge(stInfo.madeEntry, CEntryId::EmAsk::Status);
+        const bool blBytesDecide = emVerdict == CEntryId::EmVerdict::Unproven && stInfo.madeEntry.inodeFleeting
+                                   && stInfo.madeEntry.bytes.isKnown();
+        if (emVerdict != CEntryId::EmVerdict::Same && !blBytesDecide)
+            return verdictCode(emVerdict);
         return deleteIfStill(szNow, id, CBytesProof::forMade(stInfo.madeEntry, [&]() { return copiedFrom(stInfo); }),
                              m_context.keepGoing, &m_putBack);
     }
     const int nCode = fileSystem().entryId(szNow, id);
     if (nCode != WinError::Success)
         return nCode;
-    const int nProof = proofCode(id.provenAs(stInfo.madeEntry));
+    const int nProof = verdictCode(id.judge(stInfo.madeEntry, CEntryId::EmAsk::Entry));
     if (nProof != WinError::Success)
         return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)

@@ -254,7 +254,7 @@ int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, 
     CEntryId idNow;
     const bool blOwn = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
     if (!blOwn && (stThen.isNull() || madeEntryIdOfOpen(fd, idNow) != WinError::Success
-                   || !idNow.provenByNumbers(stThen))) {
+                   || !idNow.proven(stThen, CEntryId::EmAsk::Numbers))) {
         ::close(fd);
         return WinError::AlreadyExists;
     }
