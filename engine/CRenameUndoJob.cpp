@@ -169,14 +169,9 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         const int nCode = fileSystem().madeEntryId(szNow, id);
         if (nCode != WinError::Success)
             return nCode;
-        // Where the disk's numbers do not last, a time read on the disk's own tick
-        // once the kernel forgot the copy proves nothing either way: the bytes it
-        // wrote decide, when known.
-        const CEntryId::EmVerdict emVerdict = id.judge(stInfo.madeEntry, CEntryId::EmAsk::Status);
-        const bool blBytesDecide = emVerdict == CEntryId::EmVerdict::Unproven && stInfo.madeEntry.inodeFleeting
-                                   && stInfo.madeEntry.bytes.isKnown();
-        if (emVerdict != CEntryId::EmVerdict::Same && !blBytesDecide)
-            return verdictCode(emVerdict);
+        const int nProof = madeEntryCode(id, stInfo.madeEntry);
+        if (nProof != WinError::Success)
+            return nProof;
         return deleteIfStill(szNow, id, CBytesProof::forMade(stInfo.madeEntry, [&]() { return copiedFrom(stInfo); }),
                              m_context.keepGoing, &m_putBack);
     }

@@ -93,6 +93,14 @@ CBytesProof CBytesProof::forMade(const CEntryId &stMade, const std::function<QSt
     return stProof;
 }
 
+int madeEntryCode(const CEntryId &stNow, const CEntryId &stMade)
+{
+    const CEntryId::EmVerdict emVerdict = stNow.judge(stMade, CEntryId::EmAsk::Status);
+    const bool blBytesDecide =
+        emVerdict == CEntryId::EmVerdict::Unproven && stMade.inodeFleeting && stMade.bytes.isKnown();
+    return blBytesDecide ? int(WinError::Success) : verdictCode(emVerdict);
+}
+
 int CBytesProof::check(const QString &szPath, const std::function<bool()> &fnKeepGoing) const
 {
     IFileSystem &fs = fileSystem();

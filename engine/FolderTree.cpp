@@ -153,7 +153,7 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
     if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
         return;
     const auto it = stRun.made.constFind(szRelative);
-    if (nCode != WinError::Success || it == stRun.made.constEnd() || !id.proven(*it, CEntryId::EmAsk::Status)) {
+    if (nCode != WinError::Success || it == stRun.made.constEnd() || madeEntryCode(id, *it) != WinError::Success) {
         stRun.foreignKept = stRun.foreignKept || nCode == WinError::Success;
         stRun.failed = stRun.failed || nCode != WinError::Success;
         return;

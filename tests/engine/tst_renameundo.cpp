@@ -2146,16 +2146,26 @@ private:
 
 void TestRenameUndo::copyForgottenByTheKernelIsJudgedByItsBytes_data()
 {
+    QTest::addColumn<QString>("row");     // "old>new" of the copy
+    QTest::addColumn<QString>("copy");    // the file the copy made
     QTest::addColumn<QString>("when");    // the kernel forgets the copy "before the undo" or "at the set-aside"
     QTest::addColumn<bool>("roundUp");    // the disk's two seconds rounded up
     QTest::addColumn<bool>("written");    // the user wrote other bytes of the same size into it since
     QTest::addColumn<QString>("result");
 
     const QString changed = QStringLiteral("3:Changed since the run; left untouched");
-    QTest::newRow("forgotten between its look and its set-aside") << "at the set-aside" << false << false << "1:";
-    QTest::newRow("forgotten before the undo, its time rounded up") << "before the undo" << true << false << "1:";
-    QTest::newRow("forgotten before the undo, rounded down") << "before the undo" << false << false << "1:";
-    QTest::newRow("written since, forgotten") << "before the undo" << true << true << changed;
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    QTest::newRow("forgotten between its look and its set-aside")
+        << "a>c" << "out/c" << "at the set-aside" << false << false << "1:";
+    QTest::newRow("forgotten before the undo, its time rounded up")
+        << "a>c" << "out/c" << "before the undo" << true << false << "1:";
+    QTest::newRow("forgotten before the undo, rounded down")
+        << "a>c" << "out/c" << "before the undo" << false << false << "1:";
+    QTest::newRow("written since, forgotten") << "a>c" << "out/c" << "before the undo" << true << true << changed;
+    QTest::newRow("in a copied folder, forgotten, its time rounded up")
+        << "f>g" << "out/g/x" << "before the undo" << true << false << "1:";
+    QTest::newRow("in a copied folder, written since, forgotten")
+        << "f>g" << "out/g/x" << "before the undo" << true << true << kept;
 }
 
 void TestRenameUndo::copyForgottenByTheKernelIsJudgedByItsBytes()
@@ -2163,26 +2173,30 @@ void TestRenameUndo::copyForgottenByTheKernelIsJudgedByItsBytes()
     // An untouched copy on FAT through FUSE goes with the undo once the kernel has
     // forgotten it: its numbers and the time the disk reads on its own tick prove
     // nothing either way there, and the bytes the copy wrote decide.
+    QFETCH(QString, row);
+    QFETCH(QString, copy);
     QFETCH(QString, when);
     QFETCH(bool, roundUp);
     QFETCH(bool, written);
     CForgettingFatFileSystem fat(roundUp);
-    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "out/"}));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "f/", "f/x=AAAA", "out/"}));
     // A last-write time off the disk's tick, as a copy keeping the source's has.
     const struct timespec stTimes[2] = {{1700000001, 123000000}, {1700000001, 123000000}};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path("a")).constData(), stTimes, 0), 0);
-    QVERIFY(renameRows({"a>c"}, 2));
+    for (const char *lpSource : {"a", "f/x"})
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path(lpSource)).constData(), stTimes, 0), 0);
+    QVERIFY(renameRows({row}, 2));
     if (written)
-        QVERIFY(TestFiles::writeInPlace(path("out/c"), "BB"));
+        QVERIFY(TestFiles::writeInPlace(path(copy), "BB"));
     if (when == "before the undo")
         fat.forget();
     else
         fat.forgetAtTheSetAside = true;
 
     QVERIFY(undo());
-    QTEST(result("a"), "result");
-    QCOMPARE(QFileInfo::exists(path("out/c")), written);
+    QTEST(result(row.section('>', 0, 0)), "result");
+    QCOMPARE(QFileInfo::exists(path(copy)), written);
     QCOMPARE(TestFiles::read(path("a")), QByteArray("AAAA"));
+    QCOMPARE(TestFiles::read(path("f/x")), QByteArray("AAAA"));
 }
 
 void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack_data()
