@@ -34,39 +34,39 @@ class TestEntryProof : public QObject
     Q_OBJECT
 
 private slots:
-    void provenAs_data();
-    void provenAs();
-    void provenByNumbers_data();
-    void provenByNumbers();
+    void entryJudged_data();
+    void entryJudged();
+    void folderProvenByNumbers_data();
+    void folderProvenByNumbers();
     void changedSince_data();
     void changedSince();
     void fleetingNumbersByType_data();
     void fleetingNumbersByType();
 };
 
-void TestEntryProof::provenAs_data()
+void TestEntryProof::entryJudged_data()
 {
     QTest::addColumn<bool>("fleeting");
     QTest::addColumn<QString>("change"); // what differs in the entry read now
     QTest::addColumn<int>("proof");
 
-    using EmProof = CEntryId::EmVerdict;
-    QTest::newRow("numbers last, same") << false << "" << int(EmProof::Same);
-    QTest::newRow("numbers last, another inode") << false << "inode" << int(EmProof::Other);
-    QTest::newRow("numbers last, another creation time") << false << "birth" << int(EmProof::Other);
-    QTest::newRow("fleeting, same") << true << "" << int(EmProof::Same);
+    using V = CEntryId::EmVerdict;
+    QTest::newRow("numbers last, same") << false << "" << int(V::Same);
+    QTest::newRow("numbers last, another inode") << false << "inode" << int(V::Other);
+    QTest::newRow("numbers last, another creation time") << false << "birth" << int(V::Other);
+    QTest::newRow("fleeting, same") << true << "" << int(V::Same);
     // Numbered anew: the inode number tells nothing either way.
-    QTest::newRow("fleeting, another inode") << true << "inode" << int(EmProof::Same);
+    QTest::newRow("fleeting, another inode") << true << "inode" << int(V::Same);
     // A file made anew under the name, holding the same size and last-write time.
-    QTest::newRow("fleeting, another creation time") << true << "birth" << int(EmProof::Other);
-    QTest::newRow("fleeting, another kind") << true << "kind" << int(EmProof::Other);
-    QTest::newRow("fleeting, written since") << true << "size" << int(EmProof::Unproven);
-    QTest::newRow("fleeting, stamped again") << true << "write" << int(EmProof::Unproven);
-    QTest::newRow("another disk") << true << "volume" << int(EmProof::Other);
-    QTest::newRow("a disk not known, another device") << true << "device" << int(EmProof::UnknownDisk);
+    QTest::newRow("fleeting, another creation time") << true << "birth" << int(V::Other);
+    QTest::newRow("fleeting, another kind") << true << "kind" << int(V::Other);
+    QTest::newRow("fleeting, written since") << true << "size" << int(V::Unproven);
+    QTest::newRow("fleeting, stamped again") << true << "write" << int(V::Unproven);
+    QTest::newRow("another disk") << true << "volume" << int(V::Other);
+    QTest::newRow("a disk not known, another device") << true << "device" << int(V::UnknownDisk);
 }
 
-void TestEntryProof::provenAs()
+void TestEntryProof::entryJudged()
 {
     QFETCH(bool, fleeting);
     QFETCH(QString, change);
@@ -91,7 +91,7 @@ void TestEntryProof::provenAs()
     QTEST(int(stNow.judge(stThen, CEntryId::EmAsk::Entry)), "proof");
 }
 
-void TestEntryProof::provenByNumbers_data()
+void TestEntryProof::folderProvenByNumbers_data()
 {
     // A folder another user owns, recorded as the run read it before an entry
     // left it, and the one at its path now: on the same disk, with the same
@@ -118,7 +118,7 @@ void TestEntryProof::provenByNumbers_data()
     QTest::newRow("numbers given anew, nothing read") << "same" << true << "" << "" << false;
 }
 
-void TestEntryProof::provenByNumbers()
+void TestEntryProof::folderProvenByNumbers()
 {
     QFETCH(QString, disk);
     QFETCH(bool, fleeting);
