@@ -199,7 +199,7 @@ int CRenameJob::proveListed(FileInfo &stInfo)
     }
     // Another entry under its name (or the folder replaced since the listing):
     // only what the user listed is ever renamed, moved or copied.
-    return proofCode(idNow.provenAs(stInfo.id));
+    return verdictCode(idNow.judge(stInfo.id, CEntryId::EmAsk::Entry));
 }
 
 int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString &szNewName)
@@ -281,27 +281,37 @@ void CRenameJob::takeTarget(const QString &szTarget)
 CRenameJob::Outcome CRenameJob::retryRenumbered(FileInfo &stInfo, const QString &szPath, QString &szTarget)
 {
     const QString szClashing = szTarget;
-    // The entry's own name is no clash: an entry that already bears the numbered
-    // name ("a(1).txt" given "a.txt" again) keeps it rather than moving on to the next.
-    const NumberedTarget stFree = m_clashNumbers.next(
-        szClashing, baseFolder(stInfo), stInfo.newBaseName, stInfo.newSuffix, [&](const QString &szCandidate) {
-            return staysInPlace(m_mode, szPath, szCandidate) ? EmPathProbe::Free : probeExisting(szCandidate);
-        });
-    if (!stFree.found())
-        return {WinError::AlreadyExists, operatorErrorText(WinError::AlreadyExists, TextSetClashRetry)};
-    if (staysInPlace(m_mode, szPath, stFree.path))
-        return {kUnchanged, keptText(*m_rec, szPath)};
-    const EmNameRefusal emRefusal = refusal(stInfo, stFree.name);
-    if (emRefusal != EmNameRefusal::None)
-        return {kRefused, nameRefusalText(emRefusal)};
-    const int nCode = transfer(stInfo, szPath, stFree.name);
-    if (nCode != WinError::Success)
-        return {nCode, operatorErrorText(nCode, TextSetClashRetry)};
-    m_clashNumbers.noteGiven(szClashing, stFree);
-    stInfo.newBaseName = stFree.baseName;
-    stInfo.newName = stFree.name;
-    szTarget = stFree.path;
-    return {};
+    // A name found free may be taken before the rename by another program making
+    // numbered names too: the next number is tried then, a bounded number of times.
+    constexpr int kTakenMeanwhileTries = 64;
+    for (int nTry = 1;; ++nTry) {
+        // The entry's own name is no clash: an entry that already bears the numbered
+        // name ("a(1).txt" given "a.txt" again) keeps it rather than moving on to the next.
+        const NumberedTarget stFree = m_clashNumbers.next(
+            szClashing, baseFolder(stInfo), stInfo.newBaseName, stInfo.newSuffix, [&](const QString &szCandidate) {
+                return staysInPlace(m_mode, szPath, szCandidate) ? EmPathProbe::Free : probeExisting(szCandidate);
+            });
+        if (!stFree.found())
+            return {WinError::AlreadyExists,
+                    nTry == 1 ? unknownErrorText() : operatorErrorText(WinError::AlreadyExists, TextSetClashRetry)};
+        if (staysInPlace(m_mode, szPath, stFree.path))
+            return {kUnchanged, keptText(*m_rec, szPath)};
+        const EmNameRefusal emRefusal = refusal(stInfo, stFree.name);
+        if (emRefusal != EmNameRefusal::None)
+            return {kRefused, nameRefusalText(emRefusal)};
+        const int nCode = transfer(stInfo, szPath, stFree.name);
+        if (nCode == WinError::Success) {
+            m_clashNumbers.noteGiven(szClashing, stFree);
+            stInfo.newBaseName = stFree.baseName;
+            stInfo.newName = stFree.name;
+            szTarget = stFree.path;
+            return {};
+        }
+        if (!WinError::isTargetTaken(nCode) || nTry == kTakenMeanwhileTries)
+            return {nCode, operatorErrorText(nCode, TextSetClashRetry)};
+        // Its number is passed over by the next clash on this name too.
+        m_clashNumbers.noteGiven(szClashing, stFree);
+    }
 }
 
 void CRenameJob::runRow(int nViewRow)

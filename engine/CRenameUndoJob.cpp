@@ -165,7 +165,7 @@ int CRenameUndoJob::holdOutputFolder(const QString &szFolder, const CEntryId &st
             m_outputCode = fs.heldFolderId(held, id);
         // A record without the folder's identity proves no folder: none is taken.
         if (m_outputCode == WinError::Success)
-            m_outputCode = stMade.isNull() ? int(WinError::EntryReplaced) : proofCode(id.provenAs(stMade));
+            m_outputCode = stMade.isNull() ? int(WinError::EntryReplaced) : verdictCode(id.judge(stMade, CEntryId::EmAsk::Entry));
         m_output = held;
     }
     stHeld = m_outputCode == WinError::Success ? m_output : CHeldFolder();
@@ -205,18 +205,16 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         const int nCode = fs.madeEntryIdIn(held, stInfo.newName, id);
         if (nCode != WinError::Success)
             return nCode;
-        const int nProof = proofCode(id.provenAs(stInfo.madeEntry));
+        const int nProof = madeEntryCode(id, stInfo.madeEntry);
         if (nProof != WinError::Success)
             return nProof;
-        if (!id.isUnchanged(stInfo.madeEntry))
-            return kChangedSince;
         return deleteIfStill(szNow, id, CBytesProof::forMade(stInfo.madeEntry, [&]() { return copiedFrom(stInfo); }),
                              m_context.keepGoing, &m_putBack);
     }
     const int nCode = fs.entryIdIn(held, stInfo.newName, id);
     if (nCode != WinError::Success)
         return nCode;
-    const int nProof = proofCode(id.provenAs(stInfo.madeEntry));
+    const int nProof = verdictCode(id.judge(stInfo.madeEntry, CEntryId::EmAsk::Entry));
     if (nProof != WinError::Success)
         return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)

@@ -290,7 +290,7 @@ CClashForecast::Outcome CClashForecast::row(const QString &szPath, const QString
             return !blOwn && m_taken.contains(szCandidate) ? EmPathProbe::Taken : EmPathProbe::Free;
         });
     if (!stFree.found())
-        return {EmOutcome::Taken, QString(), operatorErrorText(WinError::AlreadyExists, TextSetClashRetry)};
+        return {EmOutcome::Taken, QString(), unknownErrorText()};
     if (staysInPlace(m_mode, szPath, stFree.path))
         return {EmOutcome::Renumbered, stFree.name, QString()};
     // A numbered name the run refuses leaves the entry where it is; the preview

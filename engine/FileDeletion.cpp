@@ -5,6 +5,7 @@
 #include "FileTimes.h"
 #include "IFileSystem.h"
 #include "IHeldFile.h"
+#include "IOpenedFile.h"
 #include "WinError.h"
 
 namespace {
@@ -38,6 +39,46 @@ void notePutBack(const QString &szPath, const CEntryId &stChecked, CTimesRenewal
     stRenewals.note({stChecked, stBack});
 }
 
+// Whether the entry stNow leads to, just opened under the caller's name, is the
+// one the caller found there (stChecked), holding the bytes stBytes asks for,
+// read through stFile before anything is set aside; stRead gets what it was as
+// its bytes were read. Where the disk's numbers do not last, its numbers and
+// stamps prove nothing either way, and the bytes decide.
+int checkOpened(IOpenedFile &stFile, const CEntryId &stChecked, const CBytesDigest &stDigest,
+                const std::function<bool()> &fnKeepGoing, CEntryId &stRead)
+{
+    CEntryId stOpened;
+    int nCode = stFile.identity(stOpened);
+    if (nCode != WinError::Success)
+        return WinError::EntryReplaced;
+    if (!stChecked.inodeFleeting && !stOpened.sameNumbers(stChecked))
+        return WinError::EntryReplaced;
+    if (!stChecked.inodeFleeting && !stOpened.holdsWrite(stChecked))
+        return WinError::EntryChanged;
+    CBytesDigest stNow;
+    nCode = stFile.bytesDigest(stNow, fnKeepGoing);
+    if (nCode == WinError::Cancelled)
+        return nCode;
+    if (nCode != WinError::Success || !stNow.matches(stDigest))
+        return WinError::EntryChanged;
+    // Written while it was read: the bytes read are no longer all it holds.
+    if (stFile.identity(stRead) != WinError::Success || !stRead.isSameEntryNow(stOpened)
+        || !stRead.holdsWrite(stOpened) || stRead.changeNs != stOpened.changeNs)
+        return WinError::EntryChanged;
+    return WinError::Success;
+}
+
+// Whether the entry set aside (stAside, as the removal's own look read it) is the
+// file opened (stFile, read as stRead when its bytes were read), nothing written
+// to it since: two looks taken now at one held inode tell the first exactly.
+int checkAside(IOpenedFile &stFile, const CEntryId &stAside, const CEntryId &stRead)
+{
+    CEntryId stNow;
+    if (stFile.identity(stNow) != WinError::Success || !stNow.isSameEntryNow(stAside))
+        return WinError::EntryReplaced;
+    return stNow.holdsWrite(stRead) ? int(WinError::Success) : int(WinError::EntryChanged);
+}
+
 } // namespace
 
 CBytesProof CBytesProof::forMade(const CEntryId &stMade, const std::function<QString()> &fnSource)
@@ -50,6 +91,14 @@ CBytesProof CBytesProof::forMade(const CEntryId &stMade, const std::function<QSt
     else
         stProof.sameAs = fnSource();
     return stProof;
+}
+
+int madeEntryCode(const CEntryId &stNow, const CEntryId &stMade)
+{
+    const CEntryId::EmVerdict emVerdict = stNow.judge(stMade, CEntryId::EmAsk::Status);
+    const bool blBytesDecide =
+        emVerdict == CEntryId::EmVerdict::Unproven && stMade.inodeFleeting && stMade.bytes.isKnown();
+    return blBytesDecide ? int(WinError::Success) : verdictCode(emVerdict);
 }
 
 int CBytesProof::check(const QString &szPath, const std::function<bool()> &fnKeepGoing) const
@@ -73,9 +122,23 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
                   const std::function<bool()> &fnKeepGoing, CTimesRenewals *lpPutBack)
 {
     // What its bytes decide is decided before anything moves: an entry that does
-    // not hold them stays under its name (the one set aside is read again, as a
-    // write may come in between).
-    if (stBytes.isNeeded()) {
+    // not hold them stays under its name. A file's digest is read through the file
+    // opened under its name, which is then the one proven set aside: a stop or a
+    // kill within the reading of a large copy leaves it under its name. (Bytes
+    // compared with another entry's are read again once it is aside, as a write
+    // may come in between.)
+    std::unique_ptr<IOpenedFile> lpFile;
+    CEntryId stRead;
+    if (stBytes.digest.isKnown()) {
+        const int nOpen = fileSystem().openFile(szPath, lpFile);
+        if (nOpen == WinError::NotRegularFile)
+            return WinError::EntryChanged;
+        const int nBefore = nOpen != WinError::Success
+                                ? int(WinError::EntryReplaced)
+                                : checkOpened(*lpFile, stChecked, stBytes.digest, fnKeepGoing, stRead);
+        if (nBefore != WinError::Success)
+            return nBefore;
+    } else if (stBytes.isNeeded()) {
         CEntryId stNow;
         const int nBefore = fileSystem().madeEntryId(szPath, stNow) != WinError::Success
                                 ? int(WinError::EntryReplaced)
@@ -91,7 +154,8 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
         szPath, QStringLiteral("~velmo-undo-"),
         [&](const CAsideEntry &stAside) {
             blAside = true;
-            nChecked = checkEntry(stAside.path, stAside.id, stChecked, stBytes, fnKeepGoing);
+            nChecked = lpFile ? checkAside(*lpFile, stAside.id, stRead)
+                              : checkEntry(stAside.path, stAside.id, stChecked, stBytes, fnKeepGoing);
             return nChecked;
         },
         &szLeftAt, &blTaken);

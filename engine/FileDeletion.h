@@ -44,6 +44,14 @@ struct CBytesProof
 int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytesProof &stBytes,
                   const std::function<bool()> &fnKeepGoing = {}, CTimesRenewals *lpPutBack = nullptr);
 
+// Whether the entry a run made (stMade as the run recorded it), read now as stNow,
+// may go on to deleteIfStill: 0 where its identity proves it unchanged
+// (CEntryId::judge, EmAsk::Status), or where its bytes are to decide: on a disk
+// whose numbers do not last, a time read on the disk's own tick once the kernel
+// forgot the entry proves nothing either way (Unproven), and the digest the copy
+// took decides, when known. Otherwise the code of the verdict (verdictCode).
+int madeEntryCode(const CEntryId &stNow, const CEntryId &stMade);
+
 class IHeldFile;
 // Deletes the file the program made and still holds (IFileSystem::createHeldFile)
 // while szPath leads to it, through deleteIfStill; another entry there now (a link,

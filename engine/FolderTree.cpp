@@ -153,7 +153,7 @@ void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &
     if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
         return;
     const auto it = stRun.made.constFind(szRelative);
-    if (nCode != WinError::Success || it == stRun.made.constEnd() || !id.isUnchanged(*it)) {
+    if (nCode != WinError::Success || it == stRun.made.constEnd() || madeEntryCode(id, *it) != WinError::Success) {
         stRun.foreignKept = stRun.foreignKept || nCode == WinError::Success;
         stRun.failed = stRun.failed || nCode != WinError::Success;
         return;
@@ -281,7 +281,7 @@ int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::
         return WinError::FileNotFound;
     if (nCode != WinError::Success)
         return nCode;
-    if (!id.isUnchanged(stMade.value(QString())))
+    if (!id.proven(stMade.value(QString()), CEntryId::EmAsk::Status))
         return kReplacedSince;
     CMadeRemoval stRun{stMade, fnKeepGoing, szSource, lpPutBack, {}};
     removeMadeEntry(stRun, szDir, QString(), kindOf(szDir));

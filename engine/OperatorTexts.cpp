@@ -52,6 +52,11 @@ QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder c
 QString undecodableNameText() { return OperatorTr::tr("File name is not UTF-8 encoded; left untouched"); }
 QString replacedSinceText() { return OperatorTr::tr("Another entry is now at this path; left untouched"); }
 QString changedSinceText() { return OperatorTr::tr("Changed since the run; left untouched"); }
+QString numberedNameTakenText()
+{
+    return OperatorTr::tr("Another program took each free numbered name just before it could be given; left as it "
+                          "was");
+}
 QString unprovenDiskText()
 {
     return OperatorTr::tr("The disk's device number changed and its identity cannot be read, so nothing proves it is "
@@ -143,11 +148,14 @@ QString operatorErrorText(int nCode, EmOperatorTextSet emSet)
     case WinError::FileExists:
         if (emSet == TextSetRename)
             return OperatorTr::tr("File already exist");
+        if (emSet == TextSetClashRetry)
+            return numberedNameTakenText();
         break;
     case WinError::AlreadyExists:
-        if (emSet != TextSetClashRetry)
-            return OperatorTr::tr("File already exist");
-        break;
+        // A numbered name is tried only once found free: taken, it was taken meanwhile.
+        if (emSet == TextSetClashRetry)
+            return numberedNameTakenText();
+        return OperatorTr::tr("File already exist");
     case WinError::Cancelled:
         if (emSet != TextSetTime)
             return QStringLiteral("用户取消");

@@ -47,6 +47,9 @@ QString nameClashInsideText();
 QString undecodableNameText();
 QString replacedSinceText();
 QString changedSinceText();
+// Automatic numbering that found each numbered name it tried taken meanwhile,
+// between the look that found it free and the rename.
+QString numberedNameTakenText();
 // An undo that nothing proves right: the entry is left, and its undo waits for the next.
 QString unprovenDiskText();
 QString unprovenEntryText();

@@ -34,6 +34,8 @@ public:
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                     const std::function<bool()> &fnKeepGoing = {}) override;
+    // CLinuxOpenedFile.cpp.
+    int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) override;
     int readLink(const QString &szPath, QString &szTarget) override;

@@ -318,7 +318,7 @@ int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, 
     CEntryId idNow;
     const bool blOwn = ::fstat(fd, &st) == 0 && OwnEntry::isOwn(st, S_IFDIR);
     if (!blOwn && (stThen.isNull() || madeEntryIdOfOpen(fd, idNow) != WinError::Success
-                   || !idNow.provenByNumbers(stThen))) {
+                   || !idNow.proven(stThen, CEntryId::EmAsk::Numbers))) {
         ::close(fd);
         return WinError::AlreadyExists;
     }

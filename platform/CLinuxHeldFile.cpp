@@ -123,8 +123,8 @@ int CLinuxHeldFile::isAt(const QString &szPath, bool &blAt)
         return WinError::Success;
     if (nCode != WinError::Success)
         return nCode;
-    // The held inode is nobody else's: its number alone tells.
-    blAt = stThere.sameNumbers(stHeld);
+    // The held inode is nobody else's: two looks taken now tell exactly.
+    blAt = stThere.isSameEntryNow(stHeld);
     return WinError::Success;
 }
 

@@ -4,47 +4,70 @@
 
 #include <sys/stat.h>
 
-CEntryId::EmProof CEntryId::provenAs(const CEntryId &stThen) const
+CEntryId::EmVerdict CEntryId::judge(const CEntryId &stThen, EmAsk emAsk) const
 {
     if (!sameDisk(stThen))
-        return volume != 0 && stThen.volume != 0 ? EmProof::Other : EmProof::UnknownDisk;
+        return volume != 0 && stThen.volume != 0 ? EmVerdict::Other : EmVerdict::UnknownDisk;
     // Read where numbers last, the run's disk is not one that forgets them: what
     // is there now only claims its UUID or number (a FUSE mount naming a disk's
     // device as its source), and what it holds proves nothing of the run's entry.
     if (inodeFleeting && !stThen.inodeFleeting)
-        return EmProof::UnknownDisk;
-    if (!inodeFleeting && !stThen.inodeFleeting)
-        return sameNumbers(stThen) ? EmProof::Same : EmProof::Other;
+        return EmVerdict::UnknownDisk;
+    if (!inodeFleeting && !stThen.inodeFleeting) {
+        if (!sameNumbers(stThen))
+            return EmVerdict::Other;
+        switch (emAsk) {
+        case EmAsk::Entry:
+            return EmVerdict::Same;
+        case EmAsk::Numbers: {
+            // Device and inode alone (ext4 with 128-byte inodes, an overlay on it)
+            // are the next new entry's as soon as this one goes.
+            const bool blTells = (generationKnown && stThen.generationKnown) || birthTellsNewEntries();
+            return !stThen.isNull() && blTells ? EmVerdict::Same : EmVerdict::Unproven;
+        }
+        case EmAsk::Written:
+        case EmAsk::Status:
+            break;
+        }
+        if (!holdsWrite(stThen))
+            return EmVerdict::Changed;
+        // The change time moves with a rename away and back: a time change asks it
+        // only where nothing else tells a new entry on the freed inode.
+        const bool blChangeTells = emAsk == EmAsk::Status
+                                   || !((generationKnown && stThen.generationKnown) || birthTellsNewEntries());
+        const bool blChanged = blChangeTells && changeNs != 0 && stThen.changeNs != 0 && changeNs != stThen.changeNs;
+        return blChanged ? EmVerdict::Changed : EmVerdict::Same;
+    }
+    if (emAsk == EmAsk::Numbers)
+        return EmVerdict::Unproven;
     if (type != 0 && stThen.type != 0 && type != stThen.type)
-        return EmProof::Other;
+        return EmVerdict::Other;
     if (birthNs != 0 && stThen.birthNs != 0 && !sameStampAtTick(birthNs, stThen.birthNs))
-        return EmProof::Other;
+        return EmVerdict::Other;
     if (type == quint8(S_IFDIR >> 12) && stThen.type == type)
-        return EmProof::Same;
+        return EmVerdict::Same;
     const bool blHolds = writtenKnown && stThen.writtenKnown && size == stThen.size
                          && sameStampAtTick(writeNs, stThen.writeNs);
-    return blHolds ? EmProof::Same : EmProof::Unproven;
+    return blHolds ? EmVerdict::Same : EmVerdict::Unproven;
 }
 
 int CEntryId::stillCode(const CEntryId &stThen) const
 {
-    if (!sameDisk(stThen) || inodeFleeting || stThen.inodeFleeting)
-        return proofCode(provenAs(stThen));
-    if (isStill(stThen))
-        return WinError::Success;
-    return sameNumbers(stThen) ? WinError::EntryChanged : WinError::EntryReplaced;
+    return verdictCode(judge(stThen, EmAsk::Written));
 }
 
-int proofCode(CEntryId::EmProof emProof)
+int verdictCode(CEntryId::EmVerdict emVerdict)
 {
-    switch (emProof) {
-    case CEntryId::EmProof::Same:
+    switch (emVerdict) {
+    case CEntryId::EmVerdict::Same:
         return WinError::Success;
-    case CEntryId::EmProof::Other:
+    case CEntryId::EmVerdict::Changed:
+        return WinError::EntryChanged;
+    case CEntryId::EmVerdict::Other:
         return WinError::EntryReplaced;
-    case CEntryId::EmProof::UnknownDisk:
+    case CEntryId::EmVerdict::UnknownDisk:
         return WinError::UnprovenDisk;
-    case CEntryId::EmProof::Unproven:
+    case CEntryId::EmVerdict::Unproven:
         break;
     }
     return WinError::UnprovenEntry;

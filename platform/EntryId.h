@@ -35,12 +35,32 @@ struct CBytesDigest
 // FAT, exFAT, FUSE and network file systems number an entry anew once the kernel
 // forgets it. So the disk is known by its file system's UUID where one is read
 // (volume), and on a disk whose numbers do not last an entry read later is proven
-// by what it holds (provenAs).
+// by what it holds (judge).
 struct CEntryId
 {
-    // How far an entry read later proves itself the one read before: the same,
-    // another, on a disk that cannot be told the same, or nothing proves it.
-    enum class EmProof { Same, Other, UnknownDisk, Unproven };
+    // What an entry read now is to the record of one read before (judge): the
+    // same, the same but changed since, another, on a disk that cannot be told
+    // the same, or nothing proves it either way.
+    enum class EmVerdict { Same, Changed, Other, UnknownDisk, Unproven };
+    // What a judgement asks besides the entry being the one recorded.
+    enum class EmAsk {
+        // Nothing more: whatever was written to it since (a rename away and back keeps it).
+        Entry,
+        // Nothing written to it since (its size and last-write time as then) and,
+        // where neither a generation nor a creation time tells a reused inode apart,
+        // the change time it had then: what a time change wrote to, before anyone
+        // else wrote to it or made it anew. A rename away and back keeps it.
+        Written,
+        // Neither written to nor its status changed since (the change time too):
+        // what a run made may be removed only then, not once another has written
+        // over it (even keeping its size and last-write time).
+        Status,
+        // Proven by its numbers alone: only where they last and a generation or a
+        // creation time at a fine tick tells an entry made anew on the freed inode.
+        // What a folder another user owns is taken back on: any folder of its kind
+        // passes by what it holds, and device and inode alone are soon another's.
+        Numbers,
+    };
 
     quint64 device = 0;
     quint64 volume = 0; // from the disk's file system UUID; 0 when not known
@@ -69,6 +89,38 @@ struct CEntryId
     CBytesDigest bytes;
 
     bool isNull() const { return inode == 0 && device == 0; }
+
+    // The one exact test of the same entry, for two looks taken now (or a look and
+    // a descriptor open on the entry, whose inode no other entry can get while it
+    // is open): the same device and inode, and the same kind and creation time
+    // where both looks hold them. No disk's policy enters, as nothing was
+    // forgotten between the two: a record read before goes through judge.
+    bool isSameEntryNow(const CEntryId &st) const
+    {
+        return device == st.device && inode == st.inode && (type == 0 || st.type == 0 || type == st.type)
+            && (birthNs == 0 || st.birthNs == 0 || birthNs == st.birthNs);
+    }
+
+    // The one judgement of this entry, read now, against stThen, read before at the
+    // same path (the disk perhaps mounted again since), asking emAsk of it. Each
+    // disk's policy lives here:
+    // - On another disk it is Other; where the disk is not known and its device
+    //   number changed, UnknownDisk, and so where this disk forgets numbers and
+    //   the one stThen was read on keeps them (a mount that names the disk may be
+    //   another's: what it holds proves nothing there).
+    // - Where the disk keeps its numbers, the identity tells (sameNumbers), and
+    //   then what emAsk asks (Changed where it fails).
+    // - Where it does not, the name is all that leads to it: another kind or
+    //   creation time is Other; a folder of the same kind is Same (a move back of
+    //   it replaces nothing); a file is Same only while it holds the size and
+    //   last-write time then read (at the disk's clock's tick), else Unproven, as
+    //   a file written to since cannot be told from another put there. Numbers
+    //   prove nothing there (Unproven).
+    EmVerdict judge(const CEntryId &stThen, EmAsk emAsk) const;
+
+    // Whether judge finds it the same (verdictCode tells the other verdicts).
+    bool proven(const CEntryId &stThen, EmAsk emAsk) const { return judge(stThen, emAsk) == EmVerdict::Same; }
+
     // On the same disk: by its UUID where both know it, else by the device number.
     bool sameDisk(const CEntryId &st) const
     {
@@ -78,7 +130,7 @@ struct CEntryId
     // kind where both hold one: what the numbers tell. No equality of entries: an
     // entry read without a generation or kind matches any, and on a disk whose
     // numbers do not last (inodeFleeting) or between two mounts of one, another
-    // entry may bear them (provenAs tells there).
+    // entry may bear them (judge tells there). Records are found by it.
     bool sameNumbers(const CEntryId &st) const
     {
         return sameDisk(st) && inode == st.inode && birthNs == st.birthNs
@@ -86,67 +138,28 @@ struct CEntryId
             && (type == 0 || st.type == 0 || type == st.type);
     }
     // The size and last-write time stThen holds, where both hold them: a rename
-    // or a mode change leaves them, a write moves them.
+    // or a mode change leaves them, a write moves them. Where the disk numbers
+    // entries anew once it forgets them, it reads the time on its own tick once it
+    // forgot it, finer while the kernel remembers: the same tick is the same time.
     bool holdsWrite(const CEntryId &stThen) const
     {
-        return !writtenKnown || !stThen.writtenKnown || (size == stThen.size && writeNs == stThen.writeNs);
+        if (!writtenKnown || !stThen.writtenKnown)
+            return true;
+        if (size != stThen.size)
+            return false;
+        return inodeFleeting || stThen.inodeFleeting ? sameStampAtTick(writeNs, stThen.writeNs)
+                                                     : writeNs == stThen.writeNs;
     }
-    // The same entry as stThen, not written to since (its size and last-write
-    // time as then) and, where neither a generation nor a creation time tells a
-    // reused inode apart, with the change time it had then (where both hold one):
-    // what a time change wrote to, before anyone else wrote to it or made it anew.
-    // A rename away and back keeps it.
-    bool isStill(const CEntryId &stThen) const
-    {
-        return sameNumbers(stThen) && holdsWrite(stThen)
-            && ((generationKnown && stThen.generationKnown) || birthTellsNewEntries() || changeNs == 0
-                || stThen.changeNs == 0 || changeNs == stThen.changeNs);
-    }
-    // Whether this entry, read now, is still the one stThen was read of, as a
-    // WinError code: 0 when it is. On the same disk with numbers that last, as
-    // isStill tells (EntryChanged for that entry changed since, EntryReplaced for
-    // another); on another disk, or one whose numbers do not last, as provenAs
-    // tells (proofCode): a file written since cannot be told from another there.
+    // Whether this entry, read now, is still the one stThen was read of, nothing
+    // written to it since (EmAsk::Written), as a WinError code (verdictCode).
     int stillCode(const CEntryId &stThen) const;
-    // The same entry, nothing written to it nor its status changed since stMade
-    // was read: what a run made may be removed only then, not once another has
-    // written over it (even keeping its size and last-write time).
-    // Where the disk's numbers do not last, what it holds is all there is to
-    // compare (provenAs), and only its bytes prove it unchanged.
-    bool isUnchanged(const CEntryId &stMade) const
-    {
-        if (inodeFleeting || stMade.inodeFleeting)
-            return provenAs(stMade) == EmProof::Same;
-        return sameNumbers(stMade) && holdsWrite(stMade)
-            && (changeNs == 0 || stMade.changeNs == 0 || changeNs == stMade.changeNs);
-    }
     // Whether, read when the run made the entry, its identity alone proves it
-    // unchanged later (isUnchanged): it tells a new entry on the freed inode
-    // (a generation or a creation time) and any later write moves its stamps.
-    // Where not, only its bytes can.
+    // unchanged later (judge, EmAsk::Status): it tells a new entry on the freed
+    // inode (a generation or a creation time) and any later write moves its
+    // stamps. Where not, only its bytes can.
     bool provesUnchanged() const
     {
         return !inodeFleeting && stampsFine && (generationKnown || birthTellsNewEntries());
-    }
-    // Whether this entry, read now at the path where stThen was read (the disk
-    // perhaps mounted again since), is that entry: on another disk it is Other;
-    // where the disk is not known and its device number changed, UnknownDisk, and
-    // so where this disk forgets numbers and the one stThen was read on keeps
-    // them (what it holds proves nothing there: a mount that names the disk may
-    // be another's). Where
-    // the disk keeps its numbers, the identity tells (sameNumbers). Where it does
-    // not, the name is all that leads to it: another kind or creation time is
-    // Other; a folder of the same kind is Same (a move back of it replaces
-    // nothing); a file is Same only while it holds the size and last-write time
-    // then read (at the disk's clock's tick), else Unproven, as a file written to
-    // since cannot be told from another put there.
-    EmProof provenAs(const CEntryId &stThen) const;
-    // Whether this entry, read now, is the one stThen was read of by numbers alone
-    // (provenAs): only on a disk whose numbers last. Where they do not, any folder
-    // of the same kind passes provenAs, so nothing proves one there.
-    bool provenByNumbers(const CEntryId &stThen) const
-    {
-        return !stThen.isNull() && !inodeFleeting && !stThen.inodeFleeting && provenAs(stThen) == EmProof::Same;
     }
     // Whether its creation time tells an entry made anew on its inode: one kept
     // finely (stampTickNs; FAT and exFAT keep hundredths and give a freed inode
@@ -154,7 +167,7 @@ struct CEntryId
     bool birthTellsNewEntries() const { return stampTickNs(birthNs) == 0; }
 };
 
-// The WinError code of a proof that an entry is the one read before: 0 for the
-// same, EntryReplaced for another, UnprovenDisk and UnprovenEntry where nothing
-// proves it either way.
-int proofCode(CEntryId::EmProof emProof);
+// The WinError code of a verdict: 0 for the same, EntryChanged for the same entry
+// changed since, EntryReplaced for another, UnprovenDisk and UnprovenEntry where
+// nothing proves it either way.
+int verdictCode(CEntryId::EmVerdict emVerdict);

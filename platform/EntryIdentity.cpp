@@ -34,6 +34,20 @@ bool stampsTellLaterChanges(const struct statx_timestamp &stChange)
 
 namespace EntryIdentity {
 
+// The device, inode, kind and creation time of a look: all the exact test asks,
+// without the disk's UUID, which only a record read before needs.
+static CEntryId lookedId(const struct statx &stx)
+{
+    CEntryId id;
+    id.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    id.inode = quint64(stx.stx_ino);
+    if (stx.stx_mask & STATX_BTIME)
+        id.birthNs = nanosOf(stx.stx_btime);
+    if (stx.stx_mask & STATX_TYPE)
+        id.type = quint8((stx.stx_mode & S_IFMT) >> 12);
+    return id;
+}
+
 unsigned idMask()
 {
     return STATX_TYPE | STATX_INO | STATX_BTIME | VolumeIdentity::mountMask();
@@ -51,16 +65,10 @@ unsigned madeIdMask()
 
 CEntryId idOf(const struct statx &stx)
 {
-    CEntryId id;
-    id.device = (quint64(stx.stx_dev_major) << 32) | stx.stx_dev_minor;
+    CEntryId id = lookedId(stx);
     const CVolumeOf stVolume = VolumeIdentity::volumeOf(stx);
     id.volume = stVolume.volume;
     id.inodeFleeting = stVolume.inodeFleeting;
-    id.inode = quint64(stx.stx_ino);
-    if (stx.stx_mask & STATX_BTIME)
-        id.birthNs = nanosOf(stx.stx_btime);
-    if (stx.stx_mask & STATX_TYPE)
-        id.type = quint8((stx.stx_mode & S_IFMT) >> 12);
     return id;
 }
 
@@ -143,12 +151,12 @@ CEntryId idOfLook(const struct stat &st)
 
 bool sameEntry(const struct stat &stA, const struct stat &stB)
 {
-    return idOfLook(stA).sameNumbers(idOfLook(stB));
+    return idOfLook(stA).isSameEntryNow(idOfLook(stB));
 }
 
 bool sameEntry(const struct statx &stA, const struct statx &stB)
 {
-    return idOf(stA).sameNumbers(idOf(stB));
+    return lookedId(stA).isSameEntryNow(lookedId(stB));
 }
 
 bool isOpenOn(int fd, const struct statx &stx)

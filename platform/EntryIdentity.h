@@ -49,8 +49,9 @@ int reopenForGeneration(int fdPath, const struct statx &stx);
 // Which entry a look without statx saw: its device, inode and kind.
 CEntryId idOfLook(const struct stat &st);
 
-// The same entry (CEntryId::sameNumbers, the one comparison of entries): two looks, or the
-// entry fd is open on and a look at a name.
+// The same entry (CEntryId::isSameEntryNow, the one exact test): two looks taken
+// now, or the entry fd is open on and a look at a name. A record read before is
+// judged instead (CEntryId::judge).
 bool sameEntry(const struct stat &stA, const struct stat &stB);
 bool sameEntry(const struct statx &stA, const struct statx &stB);
 bool isOpenOn(int fd, const struct statx &stx);

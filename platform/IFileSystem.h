@@ -3,6 +3,7 @@
 #include "CHeldFolder.h"
 #include "EntryId.h"
 #include "IHeldFile.h"
+#include "IOpenedFile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -173,6 +174,10 @@ public:
     // for sameContents.
     virtual int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                             const std::function<bool()> &fnKeepGoing = {}) = 0;
+    // Opens the regular file at szPath for reading, a link not followed
+    // (NotRegularFile for any other kind, nothing opened then), and holds it open
+    // in lpFile: see IOpenedFile.
+    virtual int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) = 0;
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The same listing in pieces: lpStream is left null when the folder cannot be opened.
@@ -238,7 +243,7 @@ public:
     // Holds szPath itself only while it is a folder of this user's (a link not
     // followed), opened through its parent: 183 where anything else is there.
     // Given stThen (as madeEntryId read a folder), also another user's folder
-    // that its numbers prove to be that one (CEntryId::provenByNumbers), judged
+    // that its numbers prove to be that one (CEntryId::EmAsk::Numbers), judged
     // through the hold.
     virtual int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) = 0;
     // Until releaseFolder, every call of this thread that makes, moves, copies,

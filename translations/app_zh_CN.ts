@@ -977,6 +977,10 @@ its window and this start ends at once.</source>
         <translation>已被其他文件替换，未做处理</translation>
     </message>
     <message>
+        <source>Another program took each free numbered name just before it could be given; left as it was</source>
+        <translation>每个空闲的编号名称都在即将使用前被其他程序占用，已保持原样</translation>
+    </message>
+    <message>
         <source>Changed since the run; left untouched</source>
         <translation>运行后已被修改，未做处理</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "CFileTable.h"
+#include "CLinuxFileSystem.h"
 #include "FileInfoOperator.h"
+#include "FileSystem.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
@@ -39,6 +41,8 @@ private slots:
     void unmatchedRowIsLeftAsItWas();
     void percentNamesRenumbered_data();
     void percentNamesRenumbered();
+    void numberedNameTakenMeanwhile_data();
+    void numberedNameTakenMeanwhile();
     void pathLength_data();
     void pathLength();
     void nameLength_data();
@@ -306,6 +310,80 @@ void TestRename::percentNamesRenumbered()
     QCOMPARE(done.newName, base + "(1).txt");
     QCOMPARE(done.newBaseName, base + "(1)");
     QCOMPARE(cell(*m_table->model(), 0, 0, FileTableLayout::PathRole).toString(), szTarget);
+}
+
+namespace {
+
+// exFAT through FUSE: no rename that refuses a taken name and no hard links, so a
+// move names its target only once it found the name free. Another program makes
+// numbered names of its own there: it takes each one the run is about to give, as
+// far as nTakes, just before the run's look at it.
+class CNumberedNamesTakenFileSystem : public CLinuxFileSystem
+{
+public:
+    explicit CNumberedNamesTakenFileSystem(int nTakes)
+        : m_takes(nTakes)
+        , m_lpPrevious(setFileSystem(this))
+    {
+    }
+    ~CNumberedNamesTakenFileSystem() override { setFileSystem(m_lpPrevious); }
+
+    int taken = 0;
+
+protected:
+    int renameNoReplace(const QByteArray &, const QByteArray &szDst) override
+    {
+        if (taken < m_takes && szDst.contains('(') && TestFiles::write(QFile::decodeName(szDst), "theirs"))
+            ++taken;
+        errno = EINVAL;
+        return -1;
+    }
+    int linkEntry(int, const QByteArray &, int, const QByteArray &) override
+    {
+        errno = EPERM;
+        return -1;
+    }
+
+private:
+    int m_takes;
+    IFileSystem *m_lpPrevious;
+};
+
+} // namespace
+
+void TestRename::numberedNameTakenMeanwhile_data()
+{
+    QTest::addColumn<int>("takes");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("given"); // the name the entry bears after the run
+
+    QTest::newRow("the first number taken") << 1 << "2" << "x(2).txt";
+    QTest::newRow("three numbers taken") << 3 << "2" << "x(4).txt";
+    QTest::newRow("every number taken")
+        << 1000 << "3:Another program took each free numbered name just before it could be given; left as it was"
+        << "a.txt";
+}
+
+void TestRename::numberedNameTakenMeanwhile()
+{
+    // A clash is numbered automatically while another program makes the numbered
+    // names: a name found free and taken before the rename moves on to the next
+    // number, replacing none of the other program's files, and where every one
+    // tried is taken, the row says so rather than an unknown error.
+    QFETCH(int, takes);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a.txt=A", "x.txt=X"}));
+    operParamStore().autoRename = true;
+    CNumberedNamesTakenFileSystem exfat(takes);
+    QFETCH(QString, status);
+    QCOMPARE(runRows({"a.txt>x.txt"}), QStringList{status});
+    QFETCH(QString, given);
+    QCOMPARE(TestFiles::read(path(given)), QByteArray("A"));
+    QStringList stTheirs;
+    for (int i = 1; i <= exfat.taken; ++i)
+        stTheirs << QStringLiteral("x(%1).txt=theirs").arg(i);
+    QStringList stAfter = QStringList{"x.txt=X", given + "=A"} + stTheirs;
+    stAfter.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stAfter);
 }
 
 void TestRename::unmatchedRowIsLeftAsItWas_data()

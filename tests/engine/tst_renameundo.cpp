@@ -211,6 +211,9 @@ private slots:
     void copyReplacedAtOnceIsKept();
     void editedCopyIsKept_data();
     void editedCopyIsKept();
+    void copysBytesAreReadBeforeItIsSetAside();
+    void copyForgottenByTheKernelIsJudgedByItsBytes_data();
+    void copyForgottenByTheKernelIsJudgedByItsBytes();
     void copyChangedAfterItsLookIsKept_data();
     void copyChangedAfterItsLookIsKept();
     void copyChangedWithinTheTickIsKept_data();
@@ -548,9 +551,12 @@ void TestRenameUndo::wayBackNotTheUsersFolder()
 void TestRenameUndo::wayBackIntoTheTeamFolderItLeft_data()
 {
     QTest::addColumn<QString>("put");  // under the source folder's name at the undo: the "same"
-                                       // folder, another user's folder ("theirs") or a "link" to it
+                                       // folder, another user's folder ("theirs"), a "link" to it, or
+                                       // the emptied folder removed and made "anew" by the colleague
     QTest::addColumn<QString>("disk"); // "" this one, "remounted" since the run (its numbers last),
-                                       // "fleeting" (numbers given anew once forgotten: FAT through FUSE)
+                                       // "fleeting" (numbers given anew once forgotten: FAT through FUSE),
+                                       // "overlay" (on ext4 of 128-byte inodes: neither generations nor
+                                       // creation times)
     QTest::addColumn<bool>("back");
 
     QTest::newRow("the same folder") << "same" << "" << true;
@@ -558,6 +564,10 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft_data()
     QTest::newRow("the same folder on a disk numbering anew") << "same" << "fleeting" << false;
     QTest::newRow("another user's folder in its place") << "theirs" << "" << false;
     QTest::newRow("a link to it in its place") << "link" << "" << false;
+    QTest::newRow("made anew") << "anew" << "" << false;
+    // The new folder gets the freed inode at once there, and nothing tells it apart.
+    QTest::newRow("made anew on an overlay on small inodes") << "anew" << "overlay" << false;
+    QTest::newRow("the same folder on an overlay on small inodes") << "same" << "overlay" << false;
 }
 
 void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
@@ -571,9 +581,17 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
     QFETCH(bool, back);
     if (!ForeignOwner::unavailable().isEmpty())
         QSKIP(qPrintable(ForeignOwner::unavailable()));
+    std::unique_ptr<CSmallInodeMount> lpMount;
+    if (disk == "overlay") {
+        lpMount = mountSmallInodes(true);
+        if (!lpMount->isMounted(true))
+            QSKIP("No loop or overlay mount possible here (it takes root)");
+    }
+    // The undo record holds what the run made: let go before the mount goes.
+    const auto release = qScopeGuard([]() { renameFileParam().undoStack.clear(); });
     const ForeignOwner::TakeBackAtEnd takeBack(m_dir->path());
-    std::unique_ptr<CRemountedFileSystem> lpDisk(disk.isEmpty() ? nullptr
-                                                                : new CRemountedFileSystem(true, disk == "remounted"));
+    std::unique_ptr<CRemountedFileSystem> lpDisk(
+        disk.isEmpty() || disk == "overlay" ? nullptr : new CRemountedFileSystem(true, disk == "remounted"));
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A"}));
     // A team folder: the colleague's, and everyone may write in it, or the run
     // could not move the user's file out of it (root could, any other user not).
@@ -582,7 +600,16 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
     QVERIFY(renameRows({"src/a>c"}, 1));
     if (lpDisk && disk == "remounted")
         lpDisk->remount();
-    if (put != "same") {
+    if (put == "anew") {
+        CEntryId idLeft, idNew;
+        QCOMPARE(fileSystem().entryId(path("src"), idLeft), 0);
+        QVERIFY(QDir(m_dir->path()).rmdir("src"));
+        QVERIFY(QDir(m_dir->path()).mkdir("src"));
+        QVERIFY(ForeignOwner::give({path("src")}));
+        QCOMPARE(fileSystem().entryId(path("src"), idNew), 0);
+        if (disk == "overlay")
+            QCOMPARE(idNew.inode, idLeft.inode);
+    } else if (put != "same") {
         QVERIFY(QDir(m_dir->path()).rename("src", "away"));
         QVERIFY(TestFiles::makeTree(m_dir->path(), {put == "link" ? "src->away" : "src/"}));
         QVERIFY(ForeignOwner::give({path("src")}));
@@ -591,7 +618,8 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
     QVERIFY(undo());
     const QString theirs = QStringLiteral("3:The folder %1 is another user's or a link; nothing was put into it");
     QCOMPARE(result("out/c"), back ? QStringLiteral("1:") : theirs.arg(path("src")));
-    QCOMPARE(TestFiles::tree(path(put == "same" ? "src" : "away")), back ? QStringList{"a=A"} : QStringList());
+    QCOMPARE(TestFiles::tree(path(put == "same" || put == "anew" ? "src" : "away")),
+             back ? QStringList{"a=A"} : QStringList());
     QCOMPARE(TestFiles::tree(path("out")), back ? QStringList() : QStringList{"c=A"});
 }
 
@@ -2073,13 +2101,17 @@ public:
         const QString szName = QFileInfo(szPath).fileName();
         if ((szName != m_copy && !szName.startsWith(m_copy + "~velmo-undo-")) || stopAt == 0)
             return CNoBirthTimeFileSystem::bytesDigest(szPath, stDigest, fnKeepGoing);
-        return CNoBirthTimeFileSystem::bytesDigest(szPath, stDigest, [&]() {
-            if (++asks == stopAt) {
-                m_worker.disableOperation();
-                m_fine = writeAtStop && TestFiles::writeInPlace(szPath, "Z");
-            }
-            return !fnKeepGoing || fnKeepGoing();
-        });
+        return CNoBirthTimeFileSystem::bytesDigest(szPath, stDigest,
+                                                   [&]() { return ask(szPath, fnKeepGoing); });
+    }
+
+    // The undo reads a copy's bytes through the copy opened under its name.
+    int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override
+    {
+        const int nCode = CNoBirthTimeFileSystem::openFile(szPath, lpFile);
+        if (lpFile && QFileInfo(szPath).fileName() == m_copy)
+            lpFile = std::make_unique<CStoppingFile>(*this, szPath, std::move(lpFile));
+        return nCode;
     }
 
     int stopAt = 0; // 0: no stop
@@ -2098,6 +2130,40 @@ protected:
     }
 
 private:
+    // The opened copy, whose reading asks as bytesDigest's does.
+    class CStoppingFile : public IOpenedFile
+    {
+    public:
+        CStoppingFile(CStopInComparisonFileSystem &stFs, QString szPath, std::unique_ptr<IOpenedFile> lpFile)
+            : m_fs(stFs)
+            , m_path(std::move(szPath))
+            , m_file(std::move(lpFile))
+        {
+        }
+        int bytesDigest(CBytesDigest &stDigest, const std::function<bool()> &fnKeepGoing) override
+        {
+            if (m_fs.stopAt == 0)
+                return m_file->bytesDigest(stDigest, fnKeepGoing);
+            return m_file->bytesDigest(stDigest, [&]() { return m_fs.ask(m_path, fnKeepGoing); });
+        }
+        int identity(CEntryId &stId) override { return m_file->identity(stId); }
+
+    private:
+        CStopInComparisonFileSystem &m_fs;
+        QString m_path;
+        std::unique_ptr<IOpenedFile> m_file;
+    };
+
+    // One ask of a reading of the copy's bytes: the stop comes at the stopAt-th.
+    bool ask(const QString &szPath, const std::function<bool()> &fnKeepGoing)
+    {
+        if (++asks == stopAt) {
+            m_worker.disableOperation();
+            m_fine = writeAtStop && TestFiles::writeInPlace(szPath, "Z");
+        }
+        return !fnKeepGoing || fnKeepGoing();
+    }
+
     void noteRename(quint64 nInode)
     {
         if (!m_renamesMove)
@@ -2114,17 +2180,159 @@ private:
     QHash<quint64, int> m_renames; // by inode
 };
 
+void TestRenameUndo::copysBytesAreReadBeforeItIsSetAside()
+{
+    // Where the stamps cannot prove a copy unchanged, the undo reads all its
+    // bytes: a kill within that reading must leave no copy under an aside name
+    // for good. They are read, through the copy opened under its name, before
+    // anything is set aside, and the copy set aside is proven the one opened.
+    CNoBirthTimeFileSystem coarse(true, CNoBirthTimeFileSystem::kHourNs);
+    CFakeFileSystem fake(&coarse);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"out/"}));
+    QVERIFY(TestFiles::write(path("a"), QByteArray(1 << 20, 'L')));
+    QVERIFY(renameRows({"a>c"}, 2));
+    fake.clearCalls();
+
+    QVERIFY(undo());
+    QCOMPARE(result("a"), QStringLiteral("1:"));
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=" + QString(1 << 20, 'L'), "out/"}));
+    const QStringList stCalls = fake.calls();
+    int nAside = -1;
+    QList<int> stReads;
+    for (int i = 0; i < stCalls.size(); ++i) {
+        const QString &szCall = stCalls.at(i);
+        if (!szCall.contains(path("out/c")))
+            continue;
+        if (nAside < 0 && szCall.startsWith(QLatin1String("removeIfProven ")))
+            nAside = i;
+        if (szCall.startsWith(QLatin1String("bytesDigest ")) || szCall.startsWith(QLatin1String("openedDigest ")))
+            stReads.append(i);
+    }
+    QVERIFY2(nAside >= 0, qPrintable(stCalls.join('\n')));
+    QCOMPARE(stReads.size(), 1);
+    QVERIFY2(stReads.first() < nAside, qPrintable(stCalls.join('\n')));
+}
+
+namespace {
+
+// FAT through FUSE: no generations nor creation times, and entries numbered anew
+// once the kernel forgets them. While it remembers a file, the last-write time it
+// was given reads to the nanosecond; once it forgot it (forget()), as the disk
+// keeps it, in two seconds, rounded down or up as the FUSE file system does. In a
+// large batch it forgets an entry between the undo's look and its set-aside.
+class CForgettingFatFileSystem : public CLinuxFileSystem
+{
+public:
+    explicit CForgettingFatFileSystem(bool blRoundUp)
+        : m_roundUp(blRoundUp)
+        , m_lpPrevious(setFileSystem(this))
+    {
+    }
+    ~CForgettingFatFileSystem() override { setFileSystem(m_lpPrevious); }
+
+    void forget() { m_forgotten = true; }
+    bool forgetAtTheSetAside = false;
+
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        CEntryId id = stId;
+        id.inodeFleeting = true;
+        id.generation = 0;
+        id.generationKnown = false;
+        id.birthNs = 0;
+        if (m_forgotten) {
+            constexpr qint64 kTick = 2 * CNoBirthTimeFileSystem::kSecondNs;
+            if (id.writtenKnown) {
+                const qint64 nDown = id.writeNs - ((id.writeNs % kTick) + kTick) % kTick;
+                id.writeNs = m_roundUp && nDown != id.writeNs ? nDown + kTick : nDown;
+            }
+            id.changeNs = id.writtenKnown ? id.writeNs : 0;
+            id.stampsFine = false;
+        }
+        return id;
+    }
+    int removeIfProven(const QString &szPath, const QString &szTag, const AsideProof &fnProve, QString *lpLeftAt,
+                       bool *lpTaken) override
+    {
+        if (forgetAtTheSetAside)
+            forget();
+        return CLinuxFileSystem::removeIfProven(szPath, szTag, fnProve, lpLeftAt, lpTaken);
+    }
+
+private:
+    bool m_roundUp;
+    std::atomic<bool> m_forgotten{false};
+    IFileSystem *m_lpPrevious;
+};
+
+} // namespace
+
+void TestRenameUndo::copyForgottenByTheKernelIsJudgedByItsBytes_data()
+{
+    QTest::addColumn<QString>("row");     // "old>new" of the copy
+    QTest::addColumn<QString>("copy");    // the file the copy made
+    QTest::addColumn<QString>("when");    // the kernel forgets the copy "before the undo" or "at the set-aside"
+    QTest::addColumn<bool>("roundUp");    // the disk's two seconds rounded up
+    QTest::addColumn<bool>("written");    // the user wrote other bytes of the same size into it since
+    QTest::addColumn<QString>("result");
+
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    QTest::newRow("forgotten between its look and its set-aside")
+        << "a>c" << "out/c" << "at the set-aside" << false << false << "1:";
+    QTest::newRow("forgotten before the undo, its time rounded up")
+        << "a>c" << "out/c" << "before the undo" << true << false << "1:";
+    QTest::newRow("forgotten before the undo, rounded down")
+        << "a>c" << "out/c" << "before the undo" << false << false << "1:";
+    QTest::newRow("written since, forgotten") << "a>c" << "out/c" << "before the undo" << true << true << changed;
+    QTest::newRow("in a copied folder, forgotten, its time rounded up")
+        << "f>g" << "out/g/x" << "before the undo" << true << false << "1:";
+    QTest::newRow("in a copied folder, written since, forgotten")
+        << "f>g" << "out/g/x" << "before the undo" << true << true << kept;
+}
+
+void TestRenameUndo::copyForgottenByTheKernelIsJudgedByItsBytes()
+{
+    // An untouched copy on FAT through FUSE goes with the undo once the kernel has
+    // forgotten it: its numbers and the time the disk reads on its own tick prove
+    // nothing either way there, and the bytes the copy wrote decide.
+    QFETCH(QString, row);
+    QFETCH(QString, copy);
+    QFETCH(QString, when);
+    QFETCH(bool, roundUp);
+    QFETCH(bool, written);
+    CForgettingFatFileSystem fat(roundUp);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "f/", "f/x=AAAA", "out/"}));
+    // A last-write time off the disk's tick, as a copy keeping the source's has.
+    const struct timespec stTimes[2] = {{1700000001, 123000000}, {1700000001, 123000000}};
+    for (const char *lpSource : {"a", "f/x"})
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path(lpSource)).constData(), stTimes, 0), 0);
+    QVERIFY(renameRows({row}, 2));
+    if (written)
+        QVERIFY(TestFiles::writeInPlace(path(copy), "BB"));
+    if (when == "before the undo")
+        fat.forget();
+    else
+        fat.forgetAtTheSetAside = true;
+
+    QVERIFY(undo());
+    QTEST(result(row.section('>', 0, 0)), "result");
+    QCOMPARE(QFileInfo::exists(path(copy)), written);
+    QCOMPARE(TestFiles::read(path("a")), QByteArray("AAAA"));
+    QCOMPARE(TestFiles::read(path("f/x")), QByteArray("AAAA"));
+}
+
 void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack_data()
 {
     QTest::addColumn<QString>("row"); // of the large copy, run first and so undone last
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("copy");
-    QTest::addColumn<int>("stopAt"); // its bytes read at its name ask 17 times, then as often set aside
+    QTest::addColumn<int>("stopAt"); // its bytes, read at its name before anything is set aside, ask 17 times
 
     QTest::newRow("file, at its name") << "a>c" << "a" << "out/c" << 3;
     QTest::newRow("file in a copied folder, at its name") << "f>g" << "f/x" << "out/g/x" << 3;
-    QTest::newRow("file, set aside") << "a>c" << "a" << "out/c" << 20;
-    QTest::newRow("file in a copied folder, set aside") << "f>g" << "f/x" << "out/g/x" << 20;
+    QTest::newRow("file, at its last piece") << "a>c" << "a" << "out/c" << 17;
+    QTest::newRow("file in a copied folder, at its last piece") << "f>g" << "f/x" << "out/g/x" << 17;
 }
 
 void TestRenameUndo::stopWithinAComparisonPutsTheCopyBack()
@@ -2223,8 +2431,8 @@ void TestRenameUndo::copyPutBackByAStopGoesWithTheNextUndo()
     if (!blStandIn)
         QTRY_VERIFY(TestFiles::changeTimePassed(path(copy)));
 
-    // Within the bytes read once it is set aside, past the 17 asks at its name.
-    fs.stopAt = 20;
+    // Within the reading of its bytes, which comes before anything is set aside.
+    fs.stopAt = 3;
     fs.writeAtStop = edited == "at the stop";
     QVERIFY(undo());
     const QString szRow = row.section('>', 0, 0);

@@ -219,7 +219,7 @@ void TestFileSystem::madeEntryReplacedBeforeItsHold()
     QCOMPARE(!stMade.isNull(), nCode == 0);
     QCOMPARE(held.isNull(), nCode != 0 || made == "link");
     if (nCode == 0)
-        QVERIFY(stThere.isUnchanged(stMade));
+        QVERIFY(stThere.proven(stMade, CEntryId::EmAsk::Status));
     QTEST(TestFiles::tree(tmp.path()), "after");
 }
 
@@ -1171,7 +1171,7 @@ void TestFileSystem::madeEntryIdsTellAReusedInode()
             QSKIP("This file system gives no inode generation");
         QVERIFY(idMadeNew.generation != idMadeOld.generation);
         QVERIFY(!idMadeNew.sameNumbers(idMadeOld));
-        QVERIFY(!idMadeNew.isUnchanged(idMadeOld));
+        QVERIFY(!idMadeNew.proven(idMadeOld, CEntryId::EmAsk::Status));
         return;
     }
     QSKIP("This file system never gave the freed inode to the next entry");
@@ -1222,7 +1222,7 @@ void TestFileSystem::timesPastTheNanosecondRange()
         QSKIP("This file system keeps no time past 2262");
     CEntryId idNow;
     QCOMPARE(m_fs.madeEntryId(szPath, idNow), 0);
-    QVERIFY(idNow.isUnchanged(stChange.after));
+    QVERIFY(idNow.proven(stChange.after, CEntryId::EmAsk::Status));
     QCOMPARE(m_fs.setFileTimes(szPath, QDateTime(), dtWas, QDateTime(), {}, stChange.after), 0);
     QCOMPARE(QFileInfo(szPath).lastModified(), dtWas);
 }

@@ -377,6 +377,44 @@ int CFakeFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHeld
     return after(QStringLiteral("createHeldFile"), szPath, nCode);
 }
 
+// An opened file whose digests the fake records and answers.
+class CFakeOpenedFile : public IOpenedFile
+{
+public:
+    CFakeOpenedFile(CFakeFileSystem &stFake, const QString &szPath, std::unique_ptr<IOpenedFile> lpFile)
+        : m_fake(stFake)
+        , m_path(szPath)
+        , m_file(std::move(lpFile))
+    {
+    }
+
+    int bytesDigest(CBytesDigest &stDigest, const std::function<bool()> &fnKeepGoing) override
+    {
+        int nCode = 0;
+        return m_fake.answer(QStringLiteral("openedDigest"), m_path, QString(), nCode)
+            ? nCode : m_file->bytesDigest(stDigest, fnKeepGoing);
+    }
+    int identity(CEntryId &stId) override { return m_file->identity(stId); }
+
+private:
+    CFakeFileSystem &m_fake;
+    QString m_path;
+    std::unique_ptr<IOpenedFile> m_file;
+};
+
+int CFakeFileSystem::openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile)
+{
+    lpFile.reset();
+    int nCode = 0;
+    if (answer(QStringLiteral("openFile"), szPath, QString(), nCode))
+        return nCode;
+    std::unique_ptr<IOpenedFile> lpReal;
+    nCode = below().openFile(szPath, lpReal);
+    if (lpReal)
+        lpFile = std::make_unique<CFakeOpenedFile>(*this, szPath, std::move(lpReal));
+    return nCode;
+}
+
 int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
 {
     int nCode = 0;

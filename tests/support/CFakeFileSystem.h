@@ -57,6 +57,8 @@ public:
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                     const std::function<bool()> &fnKeepGoing = {}) override;
+    // The file opened is recorded, and so is each digest read through it, as "openedDigest path".
+    int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     // Each piece read is recorded as "readDirStream path".
     int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) override;
@@ -105,6 +107,7 @@ public:
 
 private:
     friend class CFakeHeldFile;
+    friend class CFakeOpenedFile;
 
     struct Rule
     {
