@@ -213,6 +213,17 @@ int CLinuxFileSystem::renameNoReplace(const QByteArray &szSrc, const QByteArray 
     return ::renameat2(AT_FDCWD, szSrc.constData(), AT_FDCWD, szDst.constData(), RENAME_NOREPLACE);
 }
 
+int CLinuxFileSystem::renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName)
+{
+    return ::renameat2(fdFrom, szName.constData(), fdTo, szNewName.constData(), RENAME_NOREPLACE);
+}
+
+int CLinuxFileSystem::renameNoReplaceByPaths(int fdFrom, const QByteArray &szName, int fdTo,
+                                             const QByteArray &szNewName)
+{
+    return renameNoReplace(throughDescriptor(fdFrom, szName), throughDescriptor(fdTo, szNewName));
+}
+
 int CLinuxFileSystem::linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst)
 {
     return ::linkat(fdSrcDir, szSrc.constData(), fdDstDir, szDst.constData(), 0);
@@ -489,10 +500,14 @@ int CLinuxFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
 
 int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
 {
+    return entryIdAt(AT_FDCWD, encode(szPath), stId);
+}
+
+int CLinuxFileSystem::entryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const
+{
     stId = CEntryId();
     struct statx stx;
-    if (::statx(AT_FDCWD, encode(szPath).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
-                lastingIdMask(), &stx) != 0)
+    if (::statx(fdDir, szName.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, lastingIdMask(), &stx) != 0)
         return lastCode();
     stId = keptIdentity(lastingIdOf(stx));
     return WinError::Success;
@@ -500,17 +515,21 @@ int CLinuxFileSystem::entryId(const QString &szPath, CEntryId &stId)
 
 int CLinuxFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
 {
+    return madeEntryIdAt(AT_FDCWD, encode(szPath), stId);
+}
+
+int CLinuxFileSystem::madeEntryIdAt(int fdDir, const QByteArray &sz, CEntryId &stId) const
+{
     stId = CEntryId();
-    const Path sz = encode(szPath);
     struct statx stx;
-    if (::statx(AT_FDCWD, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, madeIdMask(), &stx) != 0)
+    if (::statx(fdDir, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, madeIdMask(), &stx) != 0)
         return lastCode();
     // Only files and folders are opened for their generation (links cannot be,
     // and opening a device may act on it); read once opened, the look and the
     // generation are of one entry. Not opened (no right to read it), it is known
     // by the rest.
     if (S_ISREG(stx.stx_mode) || S_ISDIR(stx.stx_mode)) {
-        const int fd = ::open(sz.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::openat(fdDir, sz.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
             const bool blRead = madeIdOfOpen(fd, stId);
             ::close(fd);
@@ -750,15 +769,19 @@ static QDateTime localTimeOf(const struct statx_timestamp &stTime)
 
 int CLinuxFileSystem::entryStatus(const QString &szPath, CEntryStatus &stStatus)
 {
+    return entryStatusAt(AT_FDCWD, encode(szPath), stStatus);
+}
+
+int CLinuxFileSystem::entryStatusAt(int fdDir, const QByteArray &sz, CEntryStatus &stStatus) const
+{
     stStatus = CEntryStatus();
-    const Path sz = encode(szPath);
     const unsigned nMask = lastingIdMask() | STATX_ATIME;
     struct statx stx;
     // The entry itself first: for all but a link that one look is the whole answer.
-    if (::statx(AT_FDCWD, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
+    if (::statx(fdDir, sz.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
         return lastCode();
     stStatus.id = keptIdentity(lastingIdOf(stx));
-    if (S_ISLNK(stx.stx_mode) && ::statx(AT_FDCWD, sz.constData(), AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
+    if (S_ISLNK(stx.stx_mode) && ::statx(fdDir, sz.constData(), AT_STATX_SYNC_AS_STAT, nMask, &stx) != 0)
         return lastCode();
     stStatus.targetId = keptIdentity(idOf(stx)); // a link's target, after the second look
     stStatus.kind = kindOfMode(stx.stx_mode);

@@ -81,6 +81,12 @@ protected:
     // The no-replace rename as renameat2 gives it (0, or -1 with errno set): tests
     // stand in a file system that refuses it.
     virtual int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst);
+    // The same of szName in the folder fdFrom to szNewName in the folder fdTo:
+    // what moveIn tries first, every other way going through the paths of the
+    // holds (moveFile). A stand-in of renameNoReplace stands in for this one
+    // too by renameNoReplaceByPaths.
+    virtual int renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName);
+    int renameNoReplaceByPaths(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName);
     // Reads a link's target into lpBuffer as readlink does (the bytes read, at most
     // nSize, or -1 with errno set): tests rewrite the link just before.
     virtual qint64 readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize);
@@ -123,6 +129,12 @@ protected:
     virtual int openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName);
 
 private:
+    // entryId, madeEntryId and entryStatus of szName in the folder fdDir
+    // (AT_FDCWD: of the path szName).
+    int entryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const;
+    int madeEntryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const;
+    int entryStatusAt(int fdDir, const QByteArray &szName, CEntryStatus &stStatus) const;
+
     // What copyRegular keeps besides the data, owner, mode and times.
     enum class EmKeep { Basics, AsMoved };
 

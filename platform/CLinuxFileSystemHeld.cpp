@@ -75,11 +75,14 @@ int stillAtItsPath(const CHeldFolder &stHeld)
         : int(WinError::FolderMoved);
 }
 
-// stillAtItsPath of both folders of a move or copy.
-int bothAtTheirPaths(const CHeldFolder &stFrom, const CHeldFolder &stTo)
+// stillAtItsPath of the folder a move or copy puts its entry into, where that is
+// another than the one it takes it from: the row names the new path. The
+// folder an entry is taken from was found at its path when it was held, and
+// the entry proven there the listed one; a rename within one folder names the
+// place the folder was held at.
+int targetAtItsPath(const CHeldFolder &stFrom, const CHeldFolder &stTo)
 {
-    const int nCode = stillAtItsPath(stFrom);
-    return nCode != WinError::Success || stTo.hold() == stFrom.hold() ? nCode : stillAtItsPath(stTo);
+    return stTo.hold() == stFrom.hold() ? int(WinError::Success) : stillAtItsPath(stTo);
 }
 
 // The folder holding szPath, as LinuxPaths::openParent opens it, once the path is cleaned:
@@ -173,23 +176,28 @@ int lookAtHeld(const QString &szPath, int fdHeld, bool &blSame)
     return nCode;
 }
 
-// The path the kernel is given for szName in the folder stIn holds: through the
-// hold (LinuxPaths::throughDescriptor), never the folder's path. False with nCode
-// set for a null hold, or a name that is not one entry's.
-bool placeIn(const CHeldFolder &stIn, const QString &szName, QString &szPath, int &nCode)
+// The folder stIn holds, for acting on szName in it: its descriptor, or -1 with
+// nCode set for a null hold or a name that is not one entry's.
+int folderFor(const CHeldFolder &stIn, const QString &szName, int &nCode)
 {
     const int fd = heldDescriptor(stIn);
     if (fd < 0) {
         nCode = WinError::NotSupported;
-        return false;
+        return -1;
     }
     if (szName.isEmpty() || szName == QLatin1String(".") || szName == QLatin1String("..")
         || szName.contains(QLatin1Char('/'))) {
         nCode = WinError::InvalidName;
-        return false;
+        return -1;
     }
-    szPath = QString::fromLatin1(LinuxPaths::throughDescriptor(fd)) + QLatin1Char('/') + szName;
-    return true;
+    return fd;
+}
+
+// The path the kernel is given for szName in the folder fd holds, for the path
+// calls: through the hold (LinuxPaths::throughDescriptor), never the folder's path.
+QString pathThrough(int fd, const QString &szName)
+{
+    return QString::fromLatin1(LinuxPaths::throughDescriptor(fd)) + QLatin1Char('/') + szName;
 }
 
 } // namespace
@@ -344,47 +352,56 @@ void CLinuxFileSystem::releaseFolder(const QString &szFolder)
 int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                              const QString &szNewName)
 {
-    QString szSrc, szDst;
     int nCode = WinError::Success;
-    if (!placeIn(stFrom, szName, szSrc, nCode) || !placeIn(stTo, szNewName, szDst, nCode))
+    const int fdFrom = folderFor(stFrom, szName, nCode);
+    const int fdTo = fdFrom < 0 ? -1 : folderFor(stTo, szNewName, nCode);
+    if (fdTo < 0)
         return nCode;
-    nCode = bothAtTheirPaths(stFrom, stTo);
-    return nCode != WinError::Success ? nCode : moveFile(szSrc, szDst);
+    nCode = targetAtItsPath(stFrom, stTo);
+    if (nCode != WinError::Success || (fdFrom == fdTo && szName == szNewName))
+        return nCode;
+    // The common case in one call, straight through both descriptors; a clash,
+    // another disk or a disk without it go the path call's ways, through the holds.
+    if (renameNoReplaceIn(fdFrom, LinuxPaths::encode(szName), fdTo, LinuxPaths::encode(szNewName)) == 0)
+        return WinError::Success;
+    return moveFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName));
 }
 
 int CLinuxFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                                  const QString &szNewName, CEntryId *lpMade)
 {
-    QString szSrc, szDst;
     int nCode = WinError::Success;
-    if (!placeIn(stFrom, szName, szSrc, nCode) || !placeIn(stTo, szNewName, szDst, nCode))
+    const int fdFrom = folderFor(stFrom, szName, nCode);
+    const int fdTo = fdFrom < 0 ? -1 : folderFor(stTo, szNewName, nCode);
+    if (fdTo < 0)
         return nCode;
-    nCode = bothAtTheirPaths(stFrom, stTo);
-    return nCode != WinError::Success ? nCode : copyFile(szSrc, szDst, lpMade);
+    nCode = targetAtItsPath(stFrom, stTo);
+    return nCode != WinError::Success ? nCode
+                                      : copyFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName), lpMade);
 }
 
 int CLinuxFileSystem::entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)
 {
     stId = CEntryId();
-    QString szPath;
     int nCode = WinError::Success;
-    return placeIn(stIn, szName, szPath, nCode) ? entryId(szPath, stId) : nCode;
+    const int fd = folderFor(stIn, szName, nCode);
+    return fd < 0 ? nCode : entryIdAt(fd, LinuxPaths::encode(szName), stId);
 }
 
 int CLinuxFileSystem::madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)
 {
     stId = CEntryId();
-    QString szPath;
     int nCode = WinError::Success;
-    return placeIn(stIn, szName, szPath, nCode) ? madeEntryId(szPath, stId) : nCode;
+    const int fd = folderFor(stIn, szName, nCode);
+    return fd < 0 ? nCode : madeEntryIdAt(fd, LinuxPaths::encode(szName), stId);
 }
 
 int CLinuxFileSystem::entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus)
 {
     stStatus = CEntryStatus();
-    QString szPath;
     int nCode = WinError::Success;
-    return placeIn(stIn, szName, szPath, nCode) ? entryStatus(szPath, stStatus) : nCode;
+    const int fd = folderFor(stIn, szName, nCode);
+    return fd < 0 ? nCode : entryStatusAt(fd, LinuxPaths::encode(szName), stStatus);
 }
 
 int CLinuxFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)
@@ -397,11 +414,11 @@ int CLinuxFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)
 int CLinuxFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
 {
     stHeld = CHeldFolder();
-    QString szPath;
     int nCode = WinError::Success;
-    if (!placeIn(stIn, szName, szPath, nCode))
+    const int fdIn = folderFor(stIn, szName, nCode);
+    if (fdIn < 0)
         return nCode;
-    const int fd = openFolderToHold(heldDescriptor(stIn), LinuxPaths::encode(szName));
+    const int fd = openFolderToHold(fdIn, LinuxPaths::encode(szName));
     if (fd < 0)
         return errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
     stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), stIn.pathOf(szName));
@@ -411,15 +428,15 @@ int CLinuxFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szNam
 int CLinuxFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                                        const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken)
 {
-    QString szPath;
     int nCode = WinError::Success;
-    if (!placeIn(stIn, szName, szPath, nCode))
+    const int fd = folderFor(stIn, szName, nCode);
+    if (fd < 0)
         return nCode;
     nCode = stillAtItsPath(stIn);
     if (nCode != WinError::Success)
         return nCode;
     QString szLeft;
-    nCode = removeIfProven(szPath, szTag, fnProve, &szLeft, lpTaken);
+    nCode = removeIfProven(pathThrough(fd, szName), szTag, fnProve, &szLeft, lpTaken);
     // Said as the folder's path: where the user finds it.
     if (lpLeftAt)
         *lpLeftAt = szLeft.isEmpty() ? szLeft : stIn.pathOf(szLeft.mid(szLeft.lastIndexOf(QLatin1Char('/')) + 1));

@@ -261,11 +261,13 @@ public:
     // wherever it is now and whatever its path leads to meanwhile, and a call
     // that takes a path instead visibly acts by path. Each answers as its path
     // counterpart above; a null hold, or a name that is no single entry's,
-    // answers NotSupported and InvalidName and touches nothing. An act (a
-    // move, a copy, a removal) goes ahead only while each folder's path still
-    // leads to the folder held (FolderMoved otherwise, nothing done): through
-    // the hold it could land nowhere else, but its row would name a place the
-    // entry is not.
+    // answers NotSupported and InvalidName and touches nothing. A move or copy
+    // into another folder than the one it takes from, and a removal, go ahead
+    // only while the path of the folder acted in still leads to the folder held
+    // (FolderMoved otherwise, nothing done): through the hold it could land
+    // nowhere else, but its row would name a place the entry is not. (A
+    // folder an entry is taken from is checked as it is held, and its entry
+    // proven there through the hold.)
     // moveFile from stFrom to stTo (the same hold for a rename in place).
     virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                        const QString &szNewName) = 0;

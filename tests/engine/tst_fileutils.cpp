@@ -41,6 +41,13 @@ public:
     ~CRacedAsideFileSystem() override { setFileSystem(m_lpPrevious); }
 
 protected:
+    // The disk has no such rename through descriptors either; the way by paths
+    // that follows it is where the other program acts.
+    int renameNoReplaceIn(int, const QByteArray &, int, const QByteArray &) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
     int renameNoReplace(const QByteArray &, const QByteArray &) override { return refused(); }
     int renameInFolder(int, const QByteArray &, const QByteArray &) override { return refused(); }
     int linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst) override

@@ -331,6 +331,13 @@ public:
     int taken = 0;
 
 protected:
+    // The disk has no such rename through descriptors either; the way by paths
+    // that follows it is where the other program acts.
+    int renameNoReplaceIn(int, const QByteArray &, int, const QByteArray &) override
+    {
+        errno = EINVAL;
+        return -1;
+    }
     int renameNoReplace(const QByteArray &, const QByteArray &szDst) override
     {
         if (taken < m_takes && szDst.contains('(') && TestFiles::write(QFile::decodeName(szDst), "theirs"))

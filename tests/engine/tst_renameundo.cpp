@@ -138,6 +138,11 @@ public:
     }
 
 protected:
+    // Stands in for the rename through descriptors as for the one by paths.
+    int renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName) override
+    {
+        return renameNoReplaceByPaths(fdFrom, szName, fdTo, szNewName);
+    }
     int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override
     {
         if (fits(szDst))
@@ -633,36 +638,42 @@ void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct_data()
     QTest::addColumn<QString>("row");   // what the run's row, or the undo's result, says
     QTest::addColumn<QStringList>("after");
 
-    const QString moved = "3:" + folderMovedText();
     const QString other = "3:" + replacedSinceText();
     // The user's src/a and another member's theirs/a: nothing of theirs is ever
     // renamed, moved or copied, and none of the user's goes into their folder.
-    const QStringList untouched{"out/", "src/", "src/a=A", "theirs/", "theirs/a=T"};
-    const QStringList exchanged{"out/", "src/", "src/a=T", "theirs/", "theirs/a=A"};
-    QTest::newRow("run, in place, after the entry's look") << 0 << "run" << "entryId" << "src/a" << "src|theirs"
-                                                           << moved << exchanged;
-    QTest::newRow("run, move, after the entry's look") << 1 << "run" << "entryStatus" << "src/a" << "src|theirs"
-                                                       << moved << exchanged;
-    QTest::newRow("run, copy, after the entry's look") << 2 << "run" << "entryId" << "src/a" << "src|theirs"
-                                                       << moved << exchanged;
-    QTest::newRow("run, move, after the folder's look") << 1 << "run" << "holdFolder" << "src" << "src|theirs"
-                                                        << moved << exchanged;
-    QTest::newRow("in place, folder replaced after the listing") << 0 << "listed" << "" << "" << "src|theirs"
-                                                                 << other << exchanged;
-    QTest::newRow("copy, folder replaced after the listing") << 2 << "listed" << "" << "" << "src|theirs"
-                                                             << other << exchanged;
+    // The user's own folder, exchanged, is acted in wherever it is now.
+    QTest::newRow("run, in place, after the entry's look")
+        << 0 << "run" << "entryId" << "src/a" << "src|theirs" << "2"
+        << QStringList{"out/", "src/", "src/a=T", "theirs/", "theirs/c=A"};
+    QTest::newRow("run, move, after the entry's look")
+        << 1 << "run" << "entryStatus" << "src/a" << "src|theirs" << "2"
+        << QStringList{"out/", "out/c=A", "src/", "src/a=T", "theirs/"};
+    QTest::newRow("run, copy, after the entry's look")
+        << 2 << "run" << "entryId" << "src/a" << "src|theirs" << "2"
+        << QStringList{"out/", "out/c=A", "src/", "src/a=T", "theirs/", "theirs/a=A"};
+    QTest::newRow("run, move, after the folder's look")
+        << 1 << "run" << "holdFolder" << "src" << "src|theirs" << "2"
+        << QStringList{"out/", "out/c=A", "src/", "src/a=T", "theirs/"};
+    QTest::newRow("in place, folder replaced after the listing")
+        << 0 << "listed" << "" << "" << "src|theirs" << other
+        << QStringList{"out/", "src/", "src/a=T", "theirs/", "theirs/a=A"};
+    QTest::newRow("copy, folder replaced after the listing")
+        << 2 << "listed" << "" << "" << "src|theirs" << other
+        << QStringList{"out/", "src/", "src/a=T", "theirs/", "theirs/a=A"};
     // Renamed in place to c, then undone while the folders are exchanged.
-    QTest::newRow("undo, in place, after its look") << 0 << "undo" << "entryId" << "src/c" << "src|theirs" << moved
-                                                    << QStringList{"out/", "src/", "src/c=T", "theirs/", "theirs/c=A"};
+    QTest::newRow("undo, in place, after its look")
+        << 0 << "undo" << "entryId" << "src/c" << "src|theirs" << "1:"
+        << QStringList{"out/", "src/", "src/c=T", "theirs/", "theirs/a=A"};
     // Moved to out/c, then undone while the output folder is exchanged.
-    QTest::newRow("undo, move, after its look") << 1 << "undo" << "entryId" << "out/c" << "out|theirs" << moved
-                                                << QStringList{"out/", "out/c=T", "src/", "theirs/", "theirs/c=A"};
+    QTest::newRow("undo, move, after its look")
+        << 1 << "undo" << "entryId" << "out/c" << "out|theirs" << "1:"
+        << QStringList{"out/", "out/c=T", "src/", "src/a=A", "theirs/"};
     // Moved, and the output folder exchanged the moment the entry is in it: the
     // run's record is of the user's entry, never theirs, so the undo takes
     // nothing of theirs into the user's folder.
-    QTest::newRow("run, move, record read after the move") << 1 << "run" << "moveFile" << "out/c" << "out|theirs"
-                                                           << other << QStringList{"out/", "out/c=T", "src/",
-                                                                                   "theirs/", "theirs/c=A"};
+    QTest::newRow("run, move, record read after the move")
+        << 1 << "run" << "moveFile" << "out/c" << "out|theirs" << other
+        << QStringList{"out/", "out/c=T", "src/", "theirs/", "theirs/c=A"};
 }
 
 void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct()

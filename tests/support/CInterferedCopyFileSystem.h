@@ -16,6 +16,11 @@ public:
     int modeErrno = 0;  // of every change of mode
 
 protected:
+    // Stands in for the rename through descriptors as for the one by paths.
+    int renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName) override
+    {
+        return renameNoReplaceByPaths(fdFrom, szName, fdTo, szNewName);
+    }
     int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override;
     bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester) override;
     int changeModeOfOpen(int fd, unsigned nMode) override;

@@ -42,6 +42,11 @@ public:
 protected:
     bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester) override;
     int openUnnamed(int fdDir) override;
+    // Stands in for the rename through descriptors as for the one by paths.
+    int renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName) override
+    {
+        return renameNoReplaceByPaths(fdFrom, szName, fdTo, szNewName);
+    }
     int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override;
     int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override;
     int linkEntry(int fdSrcDir, const QByteArray &szSrc, int fdDstDir, const QByteArray &szDst) override;
