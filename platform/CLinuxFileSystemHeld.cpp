@@ -193,6 +193,18 @@ int folderFor(const CHeldFolder &stIn, const QString &szName, int &nCode)
     return fd;
 }
 
+// The folders of a move or copy of szName in stFrom to szNewName in stTo, as
+// folderFor gives them, and the target still at its path (targetAtItsPath):
+// 0, or the code that stops the act.
+int bothFolders(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo, const QString &szNewName,
+                int &fdFrom, int &fdTo)
+{
+    int nCode = WinError::Success;
+    fdFrom = folderFor(stFrom, szName, nCode);
+    fdTo = fdFrom < 0 ? -1 : folderFor(stTo, szNewName, nCode);
+    return fdTo < 0 ? nCode : targetAtItsPath(stFrom, stTo);
+}
+
 // The path the kernel is given for szName in the folder fd holds, for the path
 // calls: through the hold (LinuxPaths::throughDescriptor), never the folder's path.
 QString pathThrough(int fd, const QString &szName)
@@ -352,12 +364,8 @@ void CLinuxFileSystem::releaseFolder(const QString &szFolder)
 int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                              const QString &szNewName)
 {
-    int nCode = WinError::Success;
-    const int fdFrom = folderFor(stFrom, szName, nCode);
-    const int fdTo = fdFrom < 0 ? -1 : folderFor(stTo, szNewName, nCode);
-    if (fdTo < 0)
-        return nCode;
-    nCode = targetAtItsPath(stFrom, stTo);
+    int fdFrom = -1, fdTo = -1;
+    const int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
     if (nCode != WinError::Success || (fdFrom == fdTo && szName == szNewName))
         return nCode;
     // The common case in one call, straight through both descriptors; a clash,
@@ -370,12 +378,8 @@ int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, c
 int CLinuxFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                                  const QString &szNewName, CEntryId *lpMade)
 {
-    int nCode = WinError::Success;
-    const int fdFrom = folderFor(stFrom, szName, nCode);
-    const int fdTo = fdFrom < 0 ? -1 : folderFor(stTo, szNewName, nCode);
-    if (fdTo < 0)
-        return nCode;
-    nCode = targetAtItsPath(stFrom, stTo);
+    int fdFrom = -1, fdTo = -1;
+    const int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
     return nCode != WinError::Success ? nCode
                                       : copyFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName), lpMade);
 }
