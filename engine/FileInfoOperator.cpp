@@ -195,6 +195,10 @@ void FileInfoOperator::extractNameImpl()
         const CRecordLock lock(*lpRec);
         lpRec->lastExportPath = szPath;
     }
+    // Nothing stays held once the result is out: a hold keeps its disk from
+    // being unmounted, and whoever waits for the end may take the file system away.
+    stAnchor.release();
+    held = CHeldFolder();
     emit extractNameFinished(szPath);
     if (m_export.spentBook)
         m_export.spentBook->release();
