@@ -14,13 +14,6 @@ namespace MadeFolders {
 
 namespace {
 
-// The parent of a clean absolute path; empty for the root.
-QString parentOf(const QString &szPath)
-{
-    const int nSlash = szPath.lastIndexOf(QLatin1Char('/'));
-    return nSlash > 0 ? szPath.left(nSlash) : QString();
-}
-
 // A made folder as the list keeps it: its hold only while its run keeps it.
 struct CNoted
 {
@@ -215,7 +208,7 @@ CMadeFolders madeFrom(const QString &szFolder)
     CMadeFolder stMade;
     for (QString szLevel = QDir::cleanPath(szFolder);
          !szLevel.isEmpty() && findNoted(szLevel, stMade) && !provenHold(fs, stMade).isNull();
-         szLevel = parentOf(szLevel)) {
+         szLevel = FolderPath::parentOf(szLevel)) {
         stMade.held = CHeldFolder();
         stChain.append(stMade);
     }

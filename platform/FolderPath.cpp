@@ -7,14 +7,13 @@
 
 namespace FolderPath {
 
-namespace {
-
-// The parent of a clean absolute path; empty for the root.
 QString parentOf(const QString &szPath)
 {
     const int nSlash = szPath.lastIndexOf(QLatin1Char('/'));
     return nSlash > 0 ? szPath.left(nSlash) : QString();
 }
+
+namespace {
 
 // A folder anchored for the calls of this thread while this lives.
 class CAnchored

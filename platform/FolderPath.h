@@ -27,6 +27,9 @@ enum class EmThere {
     AsChosen, // as the path leads to it: the folder a user chose
 };
 
+// The parent of a clean absolute path; empty for the root.
+QString parentOf(const QString &szPath);
+
 // Told of each level made here, with its hold and its identity read through it
 // (with the inode generation): what removing it again later is proven by.
 using MadeLevel = std::function<void(const QString &szPath, const CHeldFolder &stHeld, const CEntryId &stId)>;
