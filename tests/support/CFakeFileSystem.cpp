@@ -569,8 +569,14 @@ int CFakeFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &sz
 int CFakeFileSystem::sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther,
                                     bool &blSame, const std::function<bool()> &fnKeepGoing)
 {
-    return held(QStringLiteral("sameContents"), stIn.pathOf(szName), szOther,
-                [&]() { return below().sameContentsIn(stIn, szName, szOther, blSame, fnKeepGoing); });
+    // Recorded as its path counterpart, with what it is compared with; hooked at the entry in the hold.
+    const QString szPath = stIn.pathOf(szName);
+    int nCode = 0;
+    if (answer(QStringLiteral("sameContents"), szPath, szOther, nCode))
+        return nCode;
+    before(QStringLiteral("sameContents"), szPath);
+    return after(QStringLiteral("sameContents"), szPath,
+                 below().sameContentsIn(stIn, szName, szOther, blSame, fnKeepGoing));
 }
 
 int CFakeFileSystem::listHeldFolder(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries)
