@@ -141,57 +141,121 @@ struct CMadeRemoval
     bool foreignKept = false;
     bool failed = false;
     bool stopped = false;
+    // A folder held was no longer at its path: nothing more is removed.
+    bool moved = false;
+
+    bool isOver() const { return stopped || moved; }
+    // Notes what the removal of one entry answered.
+    void note(int nCode)
+    {
+        switch (nCode) {
+        case WinError::Success:
+            break;
+        case WinError::Cancelled:
+            stopped = true;
+            break;
+        case WinError::FolderMoved:
+            moved = true;
+            break;
+        // Another entry, one changed since, or entries put into a folder since: they stay.
+        case kReplacedSince:
+        case kChangedSince:
+        case WinError::DirNotEmpty:
+            foreignKept = true;
+            break;
+        default:
+            failed = true;
+        }
+    }
+    // Whether the look at an entry (nCode, stNow) found the one made under
+    // szRelative, as it was made; what it found otherwise is noted.
+    bool isMade(int nCode, const CEntryId &stNow, const QString &szRelative)
+    {
+        const auto it = made.constFind(szRelative);
+        if (nCode == WinError::Success && it != made.constEnd() && madeEntryCode(stNow, *it) == WinError::Success)
+            return true;
+        foreignKept = foreignKept || nCode == WinError::Success;
+        failed = failed || nCode != WinError::Success;
+        return false;
+    }
 };
 
-// Deletes the entry at szPath, of kind emKind, when it is the one made under
-// szRelative and still holds what the copy wrote; a folder only after its
-// contents, and only when it is empty then.
-void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &szRelative, EmEntryKind emKind)
+bool isGone(int nCode)
+{
+    return nCode == WinError::FileNotFound || nCode == WinError::PathNotFound;
+}
+
+bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QString &szName, const QString &szRelative);
+
+// Deletes szName of stIn, a file or link (or anything but a folder), when it is
+// the one made under szRelative and still holds what the copy wrote: whether it
+// is gone.
+bool removeMadeFile(CMadeRemoval &stRun, const CHeldFolder &stIn, const QString &szName, const QString &szRelative)
 {
     CEntryId id;
-    const int nCode = fileSystem().madeEntryId(szPath, id);
-    if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
-        return;
-    const auto it = stRun.made.constFind(szRelative);
-    if (nCode != WinError::Success || it == stRun.made.constEnd() || madeEntryCode(id, *it) != WinError::Success) {
-        stRun.foreignKept = stRun.foreignKept || nCode == WinError::Success;
-        stRun.failed = stRun.failed || nCode != WinError::Success;
-        return;
+    const int nCode = fileSystem().madeEntryIdIn(stIn, szName, id);
+    if (isGone(nCode))
+        return true;
+    if (!stRun.isMade(nCode, id, szRelative))
+        return false;
+    // At the top, the listed link to a folder copied as a link: its source is the link itself.
+    const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
+    const CBytesProof stBytes = CBytesProof::forMade(stRun.made.value(szRelative), [&]() { return szFrom; });
+    const int nDeleted = deleteIfStillIn(stIn, szName, id, stBytes, stRun.keepGoing, stRun.putBack);
+    stRun.note(nDeleted);
+    return nDeleted == WinError::Success;
+}
+
+// Deletes szName of stIn when it is the folder made under szRelative: held (a
+// link never followed), proven through the hold, its entries removed by name
+// inside it, and then, only while empty and still the folder held, itself by
+// name from stIn. Anything but a folder there goes to removeMadeFile. Whether
+// it is gone.
+bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QString &szName, const QString &szRelative)
+{
+    IFileSystem &fs = fileSystem();
+    CHeldFolder level;
+    const int nHold = fs.holdFolderIn(stIn, szName, level);
+    if (nHold == WinError::AlreadyExists)
+        return removeMadeFile(stRun, stIn, szName, szRelative);
+    if (isGone(nHold))
+        return true;
+    CEntryId id;
+    const int nCode = nHold != WinError::Success ? nHold : fs.heldFolderId(level, id);
+    if (!stRun.isMade(nCode, id, szRelative))
+        return false;
+    QList<CDirEntry> stEntries;
+    if (fs.listHeldFolder(level, stEntries) != WinError::Success) {
+        stRun.failed = true;
+        return false;
     }
-    if (emKind == EmEntryKind::Folder) {
-        QList<CDirEntry> stEntries;
-        // Listed without following a link, should one have taken the folder's place since.
-        if (fileSystem().listDir(szPath, stEntries) != WinError::Success) {
-            stRun.failed = true;
-            return;
+    for (const CDirEntry &entry : stEntries) {
+        if (!stRun.keepGoing()) {
+            stRun.stopped = true;
+            return false;
         }
-        for (const CDirEntry &entry : stEntries) {
-            if (!stRun.keepGoing()) {
-                stRun.stopped = true;
-                return;
-            }
-            // A copy never makes such a name: it is not ours, and its text does not reach it.
-            if (entry.undecodable) {
-                stRun.foreignKept = true;
-                continue;
-            }
-            removeMadeEntry(stRun, childPath(szPath, entry.name),
-                            szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name), entry.kind);
-            if (stRun.stopped)
-                return;
+        // A copy never makes such a name: it is not ours, and its text does not reach it.
+        if (entry.undecodable) {
+            stRun.foreignKept = true;
+            continue;
         }
-        // Only while empty, and only the folder made.
-        deleteIfStill(szPath, id, CBytesProof());
-    } else {
-        // At the top, the listed link to a folder copied as a link: its source is the link itself.
-        const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
-        const CBytesProof stBytes = CBytesProof::forMade(*it, [&]() { return szFrom; });
-        const int nDeleted = deleteIfStill(szPath, id, stBytes, stRun.keepGoing, stRun.putBack);
-        const bool blKept = nDeleted == kReplacedSince || nDeleted == kChangedSince;
-        stRun.stopped = stRun.stopped || nDeleted == WinError::Cancelled;
-        stRun.foreignKept = stRun.foreignKept || blKept;
-        stRun.failed = stRun.failed || (nDeleted != WinError::Success && !blKept && !stRun.stopped);
+        const QString szRelChild = szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name);
+        if (entry.kind == EmEntryKind::Folder)
+            removeMadeFolder(stRun, level, entry.name, szRelChild);
+        else
+            removeMadeFile(stRun, level, entry.name, szRelChild);
+        if (stRun.isOver())
+            return false;
     }
+    // Only while empty, and only the folder held: two looks taken now at a held inode.
+    const int nRemoved = fs.removeIfProvenIn(stIn, szName, QStringLiteral("~velmo-undo-"), [&](const CAsideEntry &stAside) {
+        CEntryId idNow;
+        return fs.heldFolderId(level, idNow) == WinError::Success && idNow.isSameEntryNow(stAside.id)
+            ? int(WinError::Success)
+            : int(WinError::EntryReplaced);
+    });
+    stRun.note(nRemoved);
+    return nRemoved == WinError::Success;
 }
 
 // szPath with its existing part resolved through links; the part that does not
@@ -272,25 +336,35 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
     return nCode;
 }
 
-int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
-                   const QString &szSource, CTimesRenewals *lpPutBack)
+int removeMadeTreeIn(const CHeldFolder &stIn, const QString &szName, const CMadeEntries &stMade,
+                     const std::function<bool()> &fnKeepGoing, const QString &szSource, CTimesRenewals *lpPutBack)
 {
     CEntryId id;
-    const int nCode = fileSystem().madeEntryId(szDir, id);
-    if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
+    const int nCode = fileSystem().madeEntryIdIn(stIn, szName, id);
+    if (isGone(nCode))
         return WinError::FileNotFound;
     if (nCode != WinError::Success)
         return nCode;
     if (!id.proven(stMade.value(QString()), CEntryId::EmAsk::Status))
         return kReplacedSince;
-    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, lpPutBack, {}};
-    removeMadeEntry(stRun, szDir, QString(), kindOf(szDir));
-    if (kindOf(szDir) == EmEntryKind::None)
+    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, lpPutBack};
+    if (removeMadeFolder(stRun, stIn, szName, QString()))
         return WinError::Success;
     // Stopped, what is left waits for the next undo.
     if (stRun.stopped)
         return WinError::Cancelled;
+    if (stRun.moved)
+        return WinError::FolderMoved;
     return stRun.foreignKept && !stRun.failed ? kForeignKept : -1;
+}
+
+int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
+                   const QString &szSource)
+{
+    CHeldFolder held;
+    QString szName;
+    const int nCode = holdFolderOf(szDir, held, szName);
+    return nCode != WinError::Success ? nCode : removeMadeTreeIn(held, szName, stMade, fnKeepGoing, szSource);
 }
 
 bool CUndecodablePaths::contains(const QString &szPath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CHeldFolder.h"
 #include "EntryId.h"
 #include "WinError.h"
 
@@ -30,18 +31,28 @@ using CMadeEntries = QHash<QString, CEntryId>;
 int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
                    CMadeEntries *lpMade = nullptr);
 
-// Deletes of szDir what a folder copy of szSource made there (stMade) and nothing
-// else: an entry is deleted only while it is the one made under its path, as it
+// Deletes of szName in the held folder stIn what a folder copy of szSource made
+// there (stMade) and nothing else, every entry reached through holds: each
+// level is held from the level above it (a link never followed) and proven the
+// folder made through its hold, its entries are removed by name inside it, and
+// it goes by name from the level above once empty, while it is still the folder
+// held. An entry is deleted only while it is the one made under its path, as it
 // was made (where its stamps cannot tell, with the bytes it was written with, or
-// where its record holds no digest of them, those of its source in szSource),
-// and a folder is walked only when it is. 0 when all of it is gone, 2 when nothing is
-// there, kReplacedSince when szDir is not the copy made, kForeignKept when
-// entries the copy did not make were kept (with the folders holding them), -1
-// when a deletion failed and szDir is still there, 1223 when stopped (also within
+// where its record holds no digest of them, those of its source in szSource:
+// deleteIfStillIn). 0 when all of it is gone, 2 when nothing is there,
+// kReplacedSince when szName is not the copy made, kForeignKept when entries the
+// copy did not make were kept (with the folders holding them), FolderMoved when
+// a folder held was no longer at its path (nothing more is removed then), -1 when
+// a deletion failed and the copy is still there, 1223 when stopped (also within
 // the comparison of a file's bytes, the file then kept under its name, and the
-// change time that gave it noted in lpPutBack when given: deleteIfStill).
+// change time that gave it noted in lpPutBack when given).
+int removeMadeTreeIn(const CHeldFolder &stIn, const QString &szName, const CMadeEntries &stMade,
+                     const std::function<bool()> &fnKeepGoing, const QString &szSource,
+                     CTimesRenewals *lpPutBack = nullptr);
+// removeMadeTreeIn of szDir, its folder held as the path leads to it now
+// (holdFolderOf): the clean-up of a folder copy that failed or was stopped.
 int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
-                   const QString &szSource, CTimesRenewals *lpPutBack = nullptr);
+                   const QString &szSource);
 
 // Whether szPath is szFolder or lies inside it, links resolved as far as
 // the paths exist.

@@ -647,26 +647,10 @@ private:
 
 } // namespace
 
-int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
+// The listing of the folder fd is open on, which it takes over: lpStream is left
+// null (fd closed) where it cannot be read.
+static int streamOfOpenFolder(int fd, std::unique_ptr<IDirStream> &lpStream)
 {
-    stEntries.clear();
-    std::unique_ptr<IDirStream> lpStream;
-    const int nCode = CLinuxFileSystem::openDirStream(szPath, lpStream);
-    if (!lpStream)
-        return nCode;
-    while (lpStream->read(INT_MAX, stEntries)) {
-    }
-    return lpStream->code();
-}
-
-int CLinuxFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream)
-{
-    lpStream.reset();
-    const Path szFolder = encode(szPath);
-    // O_NOFOLLOW: a link in place of the folder is not walked into.
-    const int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return lastCode();
     DIR *lpDir = ::fdopendir(fd);
     if (!lpDir) {
         const int nCode = lastCode();
@@ -675,6 +659,41 @@ int CLinuxFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirS
     }
     lpStream = std::make_unique<CLinuxDirStream>(lpDir);
     return WinError::Success;
+}
+
+// The whole of a listing opened with nCode (lpStream null where it was not) into stEntries.
+static int readWhole(const std::unique_ptr<IDirStream> &lpStream, int nCode, QList<CDirEntry> &stEntries)
+{
+    if (!lpStream)
+        return nCode;
+    while (lpStream->read(INT_MAX, stEntries)) {
+    }
+    return lpStream->code();
+}
+
+int CLinuxFileSystem::listOpenFolder(int fd, QList<CDirEntry> &stEntries)
+{
+    stEntries.clear();
+    std::unique_ptr<IDirStream> lpStream;
+    const int nCode = streamOfOpenFolder(fd, lpStream);
+    return readWhole(lpStream, nCode, stEntries);
+}
+
+int CLinuxFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream)
+{
+    lpStream.reset();
+    const Path szFolder = encode(szPath);
+    // O_NOFOLLOW: a link in place of the folder is not walked into.
+    const int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd < 0 ? lastCode() : streamOfOpenFolder(fd, lpStream);
+}
+
+int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
+{
+    stEntries.clear();
+    std::unique_ptr<IDirStream> lpStream;
+    const int nCode = CLinuxFileSystem::openDirStream(szPath, lpStream);
+    return readWhole(lpStream, nCode, stEntries);
 }
 
 int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)

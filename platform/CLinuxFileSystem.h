@@ -67,6 +67,10 @@ public:
     int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                          const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
+    int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) override;
+    int sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther, bool &blSame,
+                       const std::function<bool()> &fnKeepGoing = {}) override;
+    int listHeldFolder(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) override;
 
     // Files held open from their making (CLinuxHeldFile.cpp).
     int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
@@ -134,6 +138,8 @@ private:
     int entryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const;
     int madeEntryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const;
     int entryStatusAt(int fdDir, const QByteArray &szName, CEntryStatus &stStatus) const;
+    // listDir of the folder fd is open on (O_RDONLY), which the listing takes over and closes.
+    static int listOpenFolder(int fd, QList<CDirEntry> &stEntries);
 
     // What copyRegular keeps besides the data, owner, mode and times.
     enum class EmKeep { Basics, AsMoved };

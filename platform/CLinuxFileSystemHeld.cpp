@@ -446,3 +446,31 @@ int CLinuxFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &s
         *lpLeftAt = szLeft.isEmpty() ? szLeft : stIn.pathOf(szLeft.mid(szLeft.lastIndexOf(QLatin1Char('/')) + 1));
     return nCode;
 }
+
+int CLinuxFileSystem::openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile)
+{
+    lpFile.reset();
+    int nCode = WinError::Success;
+    const int fd = folderFor(stIn, szName, nCode);
+    return fd < 0 ? nCode : openFile(pathThrough(fd, szName), lpFile);
+}
+
+int CLinuxFileSystem::sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther,
+                                     bool &blSame, const std::function<bool()> &fnKeepGoing)
+{
+    blSame = false;
+    int nCode = WinError::Success;
+    const int fd = folderFor(stIn, szName, nCode);
+    return fd < 0 ? nCode : sameContents(pathThrough(fd, szName), szOther, blSame, fnKeepGoing);
+}
+
+int CLinuxFileSystem::listHeldFolder(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries)
+{
+    stEntries.clear();
+    const int fdHeld = heldDescriptor(stHeld);
+    if (fdHeld < 0)
+        return WinError::NotSupported;
+    // A descriptor of its own: the listing moves its offset and closes it.
+    const int fd = ::openat(fdHeld, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? WinError::fromFailure(errno) : listOpenFolder(fd, stEntries);
+}

@@ -287,6 +287,12 @@ public:
     // under the path stIn was held at).
     virtual int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                                  const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) = 0;
+    // openFile and sameContents of szName in stIn (szOther a path: what it is compared with).
+    virtual int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) = 0;
+    virtual int sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther, bool &blSame,
+                               const std::function<bool()> &fnKeepGoing = {}) = 0;
+    // listDir of the held folder itself, read through the hold.
+    virtual int listHeldFolder(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) = 0;
 
     // Files held open from their making (the export's reserved file).
     // Creates a new empty file as createNewFile does (80 when the path is taken, a

@@ -391,8 +391,10 @@ public:
     int bytesDigest(CBytesDigest &stDigest, const std::function<bool()> &fnKeepGoing) override
     {
         int nCode = 0;
-        return m_fake.answer(QStringLiteral("openedDigest"), m_path, QString(), nCode)
-            ? nCode : m_file->bytesDigest(stDigest, fnKeepGoing);
+        if (m_fake.answer(QStringLiteral("openedDigest"), m_path, QString(), nCode))
+            return nCode;
+        m_fake.before(QStringLiteral("openedDigest"), m_path);
+        return m_file->bytesDigest(stDigest, fnKeepGoing);
     }
     int identity(CEntryId &stId) override { return m_file->identity(stId); }
 
@@ -413,6 +415,19 @@ int CFakeFileSystem::openFile(const QString &szPath, std::unique_ptr<IOpenedFile
     if (lpReal)
         lpFile = std::make_unique<CFakeOpenedFile>(*this, szPath, std::move(lpReal));
     return nCode;
+}
+
+int CFakeFileSystem::openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile)
+{
+    lpFile.reset();
+    const QString szPath = stIn.pathOf(szName);
+    return held(QStringLiteral("openFile"), szPath, QString(), [&]() {
+        std::unique_ptr<IOpenedFile> lpReal;
+        const int nCode = below().openFileIn(stIn, szName, lpReal);
+        if (lpReal)
+            lpFile = std::make_unique<CFakeOpenedFile>(*this, szPath, std::move(lpReal));
+        return nCode;
+    });
 }
 
 int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
@@ -549,4 +564,23 @@ int CFakeFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &sz
     return held(QStringLiteral("removeIfProven"), stIn.pathOf(szName), QString(), [&]() {
         return below().removeIfProvenIn(stIn, szName, szTag, fnProve, lpLeftAt, lpTaken);
     });
+}
+
+int CFakeFileSystem::sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther,
+                                    bool &blSame, const std::function<bool()> &fnKeepGoing)
+{
+    // Recorded as its path counterpart, with what it is compared with; hooked at the entry in the hold.
+    const QString szPath = stIn.pathOf(szName);
+    int nCode = 0;
+    if (answer(QStringLiteral("sameContents"), szPath, szOther, nCode))
+        return nCode;
+    before(QStringLiteral("sameContents"), szPath);
+    return after(QStringLiteral("sameContents"), szPath,
+                 below().sameContentsIn(stIn, szName, szOther, blSame, fnKeepGoing));
+}
+
+int CFakeFileSystem::listHeldFolder(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries)
+{
+    return held(QStringLiteral("listDir"), stHeld.path(), QString(),
+                [&]() { return below().listHeldFolder(stHeld, stEntries); });
 }

@@ -57,7 +57,8 @@ public:
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                     const std::function<bool()> &fnKeepGoing = {}) override;
-    // The file opened is recorded, and so is each digest read through it, as "openedDigest path".
+    // The file opened is recorded, and so is each digest read through it, as
+    // "openedDigest path", its hooks run just before the reading starts.
     int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     // Each piece read is recorded as "readDirStream path".
@@ -99,6 +100,11 @@ public:
     int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                          const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
+    // "openFile" and "sameContents"; "listDir" with the path the folder was held at.
+    int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) override;
+    int sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther, bool &blSame,
+                       const std::function<bool()> &fnKeepGoing = {}) override;
+    int listHeldFolder(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) override;
 
     // Held files: their writes are answered and hooked as "writeHeldFile" (the bytes)
     // and "closeHeldFileCopy" (the close that tells a lost write), their emptying
