@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CHeldFolder.h"
 #include "EntryId.h"
 #include "WinError.h"
 
@@ -18,16 +19,21 @@ class CTimesRenewals;
 // each as IFileSystem::madeEntryId gives it.
 using CMadeEntries = QHash<QString, CEntryId>;
 
-// Copies folder szSrc to szDst, which must not exist yet: 0 on success, 183
-// when szDst exists, 82 when a folder cannot be made, 1223 when stopped,
-// kTargetInsideSource when szDst lies inside szSrc, kUndecodableName when a
-// name in szSrc is not UTF-8, kNameTooLong or -1 when a name or path inside is
-// longer than the target takes (nothing is made in these cases),
-// kNameClashInside when an entry inside finds its name taken in the copy, or
-// the code of the first file or link that cannot be copied. Pipes, sockets
-// and devices are left out unopened. After a failure inside or a stop, what
-// the copy made is removed again. lpMade, when given, gets what the copy made.
-int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
+// Copies the folder szName of the held folder stFrom to szNewName in the held
+// folder stTo, which must not exist yet: 0 on success, 183 when it exists, 82
+// when a folder cannot be made, FolderMoved when a folder it makes in is no
+// longer at its path, 1223 when stopped, kTargetInsideSource when the copy
+// would lie inside the source, kUndecodableName when a name in the source is
+// not UTF-8, kNameTooLong or -1 when a name or path inside is longer than the
+// target takes (nothing is made in these cases), kNameClashInside when an
+// entry inside finds its name taken in the copy, or the code of the first file
+// or link that cannot be copied. Every level of the source is held and listed
+// through its hold, and every level of the copy made by name in the held one
+// above it, never by a path. Pipes, sockets and devices are left out unopened.
+// After a failure inside or a stop, what the copy made is removed again.
+// lpMade, when given, gets what the copy made.
+int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, const std::function<bool()> &fnKeepGoing,
                    CMadeEntries *lpMade = nullptr);
 
 // Deletes of szDir what a folder copy of szSource made there (stMade) and nothing
