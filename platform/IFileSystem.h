@@ -254,12 +254,12 @@ public:
     // that takes a path instead visibly acts by path. Each answers as its path
     // counterpart above; a null hold, or a name that is no single entry's,
     // answers NotSupported and InvalidName and touches nothing. A move or copy
-    // into another folder than the one it takes from, and a removal, go ahead
-    // only while the path of the folder acted in still leads to the folder held
-    // (FolderMoved otherwise, nothing done): through the hold it could land
-    // nowhere else, but its row would name a place the entry is not. (A
-    // folder an entry is taken from is checked as it is held, and its entry
-    // proven there through the hold.)
+    // into another folder than the one it takes from, the making of an entry
+    // and a removal go ahead only while the path of the folder acted in still
+    // leads to the folder held (FolderMoved otherwise, nothing done): through
+    // the hold it could land nowhere else, but its row would name a place the
+    // entry is not. (A folder an entry is taken from is checked as it is held,
+    // and its entry proven there through the hold.)
     // moveFile from stFrom to stTo (the same hold for a rename in place).
     virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                        const QString &szNewName) = 0;
@@ -287,8 +287,7 @@ public:
     // there never followed) and known by what was read through what made it:
     // makeHeldDir, createNewFile and createHeldFile of szName in stIn, and the
     // link szName of stFrom made again as szNewName in stTo (readLink, then
-    // makeLink). Each goes ahead only while the path of the folder it makes in
-    // still leads to the folder held (FolderMoved otherwise), as a move into it does.
+    // makeLink).
     virtual int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
                               CEntryId *lpMade = nullptr) = 0;
     virtual int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) = 0;
