@@ -57,6 +57,7 @@ private slots:
     void subFolderSwappedAfterItsCheck_data();
     void subFolderSwappedAfterItsCheck();
     void noCreationRecordMakesNothing();
+    void rowOutsideTheFolderMakesNothing();
 
 private:
     void fillTable(const QVector<Row> &stRows);
@@ -463,6 +464,21 @@ void TestFileCreator::noCreationRecordMakesNothing()
     QVERIFY(finished.at(0).at(0).toString().isEmpty());
     QCOMPARE(m_creator->totalCount(), 0);
     QCOMPARE(fake.calls(), QStringList());
+}
+
+void TestFileCreator::rowOutsideTheFolderMakesNothing()
+{
+    // A row whose path lies beside the output folder (the folder chosen since
+    // it was shown, or "..") names a folder the run never checked nor held:
+    // nothing is made by its path, the other rows go on.
+    QVERIFY(TestFiles::makeTree(m_dir.path(), {"beside/"}));
+    fillTable({{"x.txt", "x", false, m_dir.filePath("beside/x.txt")},
+               {"y.txt", "y", false, m_out + "/../beside/y.txt"},
+               {"z.txt", "z"}});
+    QCOMPARE(runCreation(), (QList<int>{3, 3, 2}));
+    QCOMPARE(model().item(0, kStatusColumn)->text(), QStringLiteral("Created unsuccessfully"));
+    QCOMPARE(TestFiles::tree(m_dir.filePath("beside")), QStringList());
+    QVERIFY(QFileInfo(m_out + "/z.txt").isFile());
 }
 
 QTEST_MAIN(TestFileCreator)
