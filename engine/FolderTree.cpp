@@ -24,38 +24,58 @@ EmEntryKind kindOf(const QString &szPath)
     return emKind;
 }
 
-// Copies the link szSrc to szDst; stMade gets the copy's identity, read through
-// the link made.
-int copyLink(const QString &szSrc, const QString &szDst, CEntryId &stMade)
+// A folder of the source, held, and its copy, held: where the entries of one
+// level of the copy are taken from and made in, by name.
+struct CCopyLevel
 {
-    QString szTarget;
-    const int nCode = fileSystem().readLink(szSrc, szTarget);
-    return nCode != WinError::Success ? nCode : fileSystem().makeLink(szTarget, szDst, &stMade);
+    QString relative; // in the copy, "" the copy itself
+    CHeldFolder from;
+    CHeldFolder to;
+};
+
+// Makes the folder szName in stIn, held in stHeld; stMade gets its identity,
+// read through the hold. A folder put in its place meanwhile, or anything else
+// there, is taken (183): never recorded as made, so no undo takes it for the
+// copy's. 82 where it was made but cannot be held: nothing goes into it then.
+int makeFolder(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld, CEntryId &stMade)
+{
+    const int nCode = fileSystem().makeHeldDirIn(stIn, szName, stHeld, &stMade);
+    return nCode == WinError::Success && stHeld.isNull() ? int(WinError::CannotMake) : nCode;
 }
 
-// Makes the folder szDst; stMade gets its identity, read through a hold on the
-// folder made. A folder put in its place meanwhile, or anything else there, is
-// taken (183): never recorded as made, so no undo takes it for the copy's.
-int makeFolder(const QString &szDst, CEntryId &stMade)
+// Holds the source folder szName of stIn to copy from, and reads its identity
+// through the hold into stId; given a non-null stListed (what the listing read
+// of it), only while it is that folder: 0, or the code (SourceChanged where
+// anything else is there now).
+int holdSourceLevel(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld, CEntryId &stId,
+                    const CEntryId &stListed = CEntryId())
 {
-    CHeldFolder held;
-    return fileSystem().makeHeldDir(szDst, held, &stMade);
+    IFileSystem &fs = fileSystem();
+    int nCode = fs.holdFolderIn(stIn, szName, stHeld);
+    if (nCode == WinError::Success)
+        nCode = fs.heldFolderId(stHeld, stId);
+    if (nCode == WinError::Success && !stListed.isNull()
+        && stId.judge(stListed, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Same)
+        nCode = WinError::SourceChanged;
+    return nCode == WinError::AlreadyExists ? int(WinError::SourceChanged) : nCode;
 }
 
 struct CPlannedEntry
 {
     QString relative;
     EmEntryKind kind;
+    CEntryId id; // a folder's, as read through its hold when it was listed
 };
 
-// Lists the tree of szSrc below szRelative, a folder before its contents, before
-// anything is copied: 0, 1223 when stopped, kUndecodableName, or the code of a
-// folder that cannot be listed. Pipes, sockets and devices are left out.
-int planEntries(const QString &szSrc, const QString &szRelative, QVector<CPlannedEntry> &stPlan,
+// Lists the tree of the folder stFolder holds (szRelative in the copy), a
+// folder before its contents, before anything is copied, each level listed
+// through a hold on it: 0, 1223 when stopped, kUndecodableName, or the code of
+// a folder that cannot be listed. Pipes, sockets and devices are left out.
+int planEntries(const CHeldFolder &stFolder, const QString &szRelative, QVector<CPlannedEntry> &stPlan,
                 const std::function<bool()> &fnKeepGoing)
 {
     QList<CDirEntry> stEntries;
-    int nCode = fileSystem().listDir(szRelative.isEmpty() ? szSrc : childPath(szSrc, szRelative), stEntries);
+    int nCode = fileSystem().listHeldDir(stFolder, stEntries);
     if (nCode != WinError::Success)
         return nCode;
     for (const CDirEntry &entry : stEntries) {
@@ -67,12 +87,15 @@ int planEntries(const QString &szSrc, const QString &szRelative, QVector<CPlanne
         if (entry.kind != EmEntryKind::Folder && entry.kind != EmEntryKind::File && entry.kind != EmEntryKind::Link)
             continue;
         const QString szRelChild = szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name);
-        stPlan.append({szRelChild, entry.kind});
+        stPlan.append({szRelChild, entry.kind, CEntryId()});
         if (entry.kind != EmEntryKind::Folder)
             continue;
         if (!fnKeepGoing())
             return WinError::Cancelled;
-        nCode = planEntries(szSrc, szRelChild, stPlan, fnKeepGoing);
+        CHeldFolder held;
+        nCode = holdSourceLevel(stFolder, entry.name, held, stPlan.last().id);
+        if (nCode == WinError::Success)
+            nCode = planEntries(held, szRelChild, stPlan, fnKeepGoing);
         if (nCode != WinError::Success)
             return nCode;
     }
@@ -95,27 +118,42 @@ int checkPlannedLimits(const QString &szDst, const QVector<CPlannedEntry> &stPla
     return WinError::Success;
 }
 
-// Copies the planned entries of szSrc into the existing folder szDst, noting each
-// entry made.
-int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlannedEntry> &stPlan,
-                CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing)
+// Copies the planned entries into the copy stTop made, noting each entry made.
+// Each is taken by name from its held source folder and made by name in its
+// held copy, the levels held as they are walked (a folder before its contents).
+int copyPlanned(const CCopyLevel &stTop, const QVector<CPlannedEntry> &stPlan, CMadeEntries &stMade,
+                const std::function<bool()> &fnKeepGoing)
 {
+    IFileSystem &fs = fileSystem();
+    QVector<CCopyLevel> stLevels{stTop};
     for (const CPlannedEntry &entry : stPlan) {
         if (!fnKeepGoing())
             return WinError::Cancelled;
-        const QString szFrom = childPath(szSrc, entry.relative);
-        const QString szTo = childPath(szDst, entry.relative);
+        const int nSlash = entry.relative.lastIndexOf(QLatin1Char('/'));
+        const QString szIn = nSlash < 0 ? QString() : entry.relative.left(nSlash);
+        const QString szName = entry.relative.mid(nSlash + 1);
+        while (stLevels.size() > 1 && stLevels.last().relative != szIn)
+            stLevels.removeLast();
+        const CCopyLevel stLevel = stLevels.last();
+        const QString szFrom = stLevel.from.pathOf(szName);
+        const QString szTo = stLevel.to.pathOf(szName);
         int nCode = WinError::Success;
         CEntryId made;
+        CCopyLevel stNext{entry.relative, CHeldFolder(), CHeldFolder()};
         if (entry.kind == EmEntryKind::Folder) {
-            nCode = makeFolder(szTo, made);
+            // The level listed, or nothing is copied from it.
+            CEntryId idNow;
+            nCode = holdSourceLevel(stLevel.from, szName, stNext.from, idNow, entry.id);
+            if (nCode != WinError::Success)
+                return nCode;
+            nCode = makeFolder(stLevel.to, szName, stNext.to, made);
             if (nCode != WinError::Success && !WinError::isTargetTaken(nCode) && nCode != WinError::PathTooLong
                 && nCode != WinError::FolderMoved)
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
-            nCode = fileSystem().copyFile(szFrom, szTo, &made);
+            nCode = fs.copyFileIn(stLevel.from, szName, stLevel.to, szName, &made);
         } else {
-            nCode = copyLink(szFrom, szTo, made);
+            nCode = fs.copyLinkIn(stLevel.from, szName, stLevel.to, szName, &made);
         }
         nCode = lengthFailure(nCode, szFrom, szTo);
         // Our own copy holds the name already: names that differ only in case on a
@@ -127,6 +165,8 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         // Each is known by what was read through it right as it was made: one put
         // in its place at once is never taken for it.
         stMade.insert(entry.relative, made);
+        if (entry.kind == EmEntryKind::Folder)
+            stLevels.append(stNext);
     }
     return WinError::Success;
 }
@@ -225,7 +265,7 @@ bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QStrin
     if (!stRun.isMade(nCode, id, szRelative))
         return false;
     QList<CDirEntry> stEntries;
-    if (fs.listHeldFolder(level, stEntries) != WinError::Success) {
+    if (fs.listHeldDir(level, stEntries) != WinError::Success) {
         stRun.failed = true;
         return false;
     }
@@ -288,47 +328,52 @@ bool isSameOrInside(const QString &szPath, const QString &szFolder)
     return szInner.startsWith(szOuter);
 }
 
-int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
-                   CMadeEntries *lpMade)
+int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, const std::function<bool()> &fnKeepGoing, CMadeEntries *lpMade)
 {
+    IFileSystem &fs = fileSystem();
+    const QString szSrc = stFrom.pathOf(szName);
+    const QString szDst = stTo.pathOf(szNewName);
     CMadeEntries stMade;
-    if (kindOf(szDst) != EmEntryKind::None)
+    CEntryId idThere;
+    if (fs.entryIdIn(stTo, szNewName, idThere) == WinError::Success)
         return WinError::AlreadyExists;
+    CCopyLevel stTop;
+    int nCode = fs.holdFolderIn(stFrom, szName, stTop.from);
     // A listed link to a folder is copied as the link it is.
-    if (kindOf(szSrc) == EmEntryKind::Link) {
+    if (nCode == WinError::AlreadyExists) {
         CEntryId made;
-        const int nCode = copyLink(szSrc, szDst, made);
+        nCode = fs.copyLinkIn(stFrom, szName, stTo, szNewName, &made);
         if (nCode == WinError::Success && lpMade)
             lpMade->insert(QString(), made);
         return nCode;
     }
+    if (nCode != WinError::Success)
+        return nCode;
     // A target inside the source would be walked while it grows.
     if (isSameOrInside(szDst, szSrc))
         return kTargetInsideSource;
     QVector<CPlannedEntry> stPlan;
-    int nCode = planEntries(szSrc, QString(), stPlan, fnKeepGoing);
+    nCode = planEntries(stTop.from, QString(), stPlan, fnKeepGoing);
     if (nCode == WinError::Success)
         nCode = checkPlannedLimits(szDst, stPlan);
     if (nCode != WinError::Success)
         return nCode;
     // The look above only chooses the answer: the folder itself is made exclusively,
-    // so that a folder made meanwhile by someone else is never copied into.
-    // A folder no longer the one the run checked says so.
-    const int nParent = fileSystem().makePath(QDir::cleanPath(szDst + QStringLiteral("/..")));
-    if (nParent != WinError::Success)
-        return nParent == WinError::FolderMoved ? nParent : int(WinError::CannotMake);
+    // so that a folder made meanwhile by someone else is never copied into. Made
+    // by name in the held folder: one no longer at its path says so.
     CEntryId made;
-    const int nMade = makeFolder(szDst, made);
+    const int nMade = makeFolder(stTo, szNewName, stTop.to, made);
     if (nMade == WinError::PathTooLong)
         return lengthFailure(nMade, szSrc, szDst);
     if (nMade != WinError::Success)
         return nMade == WinError::AlreadyExists || nMade == WinError::FolderMoved ? nMade : int(WinError::CannotMake);
     stMade.insert(QString(), made);
-    nCode = copyPlanned(szSrc, szDst, stPlan, stMade, fnKeepGoing);
+    nCode = copyPlanned(stTop, stPlan, stMade, fnKeepGoing);
     // A row that failed or was stopped has nothing to undo: its partial copy goes
     // now, or it would stay behind where no undo reaches it.
     if (nCode != WinError::Success) {
-        removeMadeTree(szDst, stMade, []() { return true; }, szSrc);
+        removeMadeTreeIn(stTo, szNewName, stMade, []() { return true; }, szSrc);
         stMade.clear();
     }
     if (lpMade)
@@ -356,15 +401,6 @@ int removeMadeTreeIn(const CHeldFolder &stIn, const QString &szName, const CMade
     if (stRun.moved)
         return WinError::FolderMoved;
     return stRun.foreignKept && !stRun.failed ? kForeignKept : -1;
-}
-
-int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
-                   const QString &szSource)
-{
-    CHeldFolder held;
-    QString szName;
-    const int nCode = holdFolderOf(szDir, held, szName);
-    return nCode != WinError::Success ? nCode : removeMadeTreeIn(held, szName, stMade, fnKeepGoing, szSource);
 }
 
 bool CUndecodablePaths::contains(const QString &szPath)

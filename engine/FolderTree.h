@@ -19,16 +19,21 @@ class CTimesRenewals;
 // each as IFileSystem::madeEntryId gives it.
 using CMadeEntries = QHash<QString, CEntryId>;
 
-// Copies folder szSrc to szDst, which must not exist yet: 0 on success, 183
-// when szDst exists, 82 when a folder cannot be made, 1223 when stopped,
-// kTargetInsideSource when szDst lies inside szSrc, kUndecodableName when a
-// name in szSrc is not UTF-8, kNameTooLong or -1 when a name or path inside is
-// longer than the target takes (nothing is made in these cases),
-// kNameClashInside when an entry inside finds its name taken in the copy, or
-// the code of the first file or link that cannot be copied. Pipes, sockets
-// and devices are left out unopened. After a failure inside or a stop, what
-// the copy made is removed again. lpMade, when given, gets what the copy made.
-int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
+// Copies the folder szName of the held folder stFrom to szNewName in the held
+// folder stTo, which must not exist yet: 0 on success, 183 when it exists, 82
+// when a folder cannot be made, FolderMoved when a folder it makes in is no
+// longer at its path, 1223 when stopped, kTargetInsideSource when the copy
+// would lie inside the source, kUndecodableName when a name in the source is
+// not UTF-8, kNameTooLong or -1 when a name or path inside is longer than the
+// target takes (nothing is made in these cases), kNameClashInside when an
+// entry inside finds its name taken in the copy, or the code of the first file
+// or link that cannot be copied. Every level of the source is held and listed
+// through its hold, and every level of the copy made by name in the held one
+// above it, never by a path. Pipes, sockets and devices are left out unopened.
+// After a failure inside or a stop, what the copy made is removed again.
+// lpMade, when given, gets what the copy made.
+int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, const std::function<bool()> &fnKeepGoing,
                    CMadeEntries *lpMade = nullptr);
 
 // Deletes of szName in the held folder stIn what a folder copy of szSource made
@@ -49,10 +54,6 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
 int removeMadeTreeIn(const CHeldFolder &stIn, const QString &szName, const CMadeEntries &stMade,
                      const std::function<bool()> &fnKeepGoing, const QString &szSource,
                      CTimesRenewals *lpPutBack = nullptr);
-// removeMadeTreeIn of szDir, its folder held as the path leads to it now
-// (holdFolderOf): the clean-up of a folder copy that failed or was stopped.
-int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
-                   const QString &szSource);
 
 // Whether szPath is szFolder or lies inside it, links resolved as far as
 // the paths exist.

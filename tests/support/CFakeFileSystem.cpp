@@ -491,17 +491,6 @@ int CFakeFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, c
     return after(QStringLiteral("holdOwnFolder"), szPath, below().holdOwnFolder(szPath, stHeld, stThen));
 }
 
-// Anchors are the native file system's, per thread: passed through unrecorded.
-int CFakeFileSystem::anchorFolder(const QString &szFolder, const CHeldFolder &stHeld)
-{
-    return below().anchorFolder(szFolder, stHeld);
-}
-
-void CFakeFileSystem::releaseFolder(const QString &szFolder)
-{
-    below().releaseFolder(szFolder);
-}
-
 int CFakeFileSystem::held(const QString &szOperation, const QString &szPath, const QString &szPath2,
                           const std::function<int()> &fnBelow)
 {
@@ -579,8 +568,48 @@ int CFakeFileSystem::sameContentsIn(const CHeldFolder &stIn, const QString &szNa
                  below().sameContentsIn(stIn, szName, szOther, blSame, fnKeepGoing));
 }
 
-int CFakeFileSystem::listHeldFolder(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries)
+int CFakeFileSystem::holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
+{
+    return held(QStringLiteral("holdOwnFolder"), stIn.pathOf(szName), QString(),
+                [&]() { return below().holdOwnFolderIn(stIn, szName, stHeld); });
+}
+
+int CFakeFileSystem::listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries)
 {
     return held(QStringLiteral("listDir"), stHeld.path(), QString(),
-                [&]() { return below().listHeldFolder(stHeld, stEntries); });
+                [&]() { return below().listHeldDir(stHeld, stEntries); });
+}
+
+int CFakeFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
+                                   CEntryId *lpMade)
+{
+    return held(QStringLiteral("makeHeldDir"), stIn.pathOf(szName), QString(),
+                [&]() { return below().makeHeldDirIn(stIn, szName, stHeld, lpMade); });
+}
+
+int CFakeFileSystem::createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade)
+{
+    return held(QStringLiteral("createNewFile"), stIn.pathOf(szName), QString(),
+                [&]() { return below().createNewFileIn(stIn, szName, lpMade); });
+}
+
+int CFakeFileSystem::createHeldFileIn(const CHeldFolder &stIn, const QString &szName,
+                                      std::unique_ptr<IHeldFile> &lpHeld)
+{
+    lpHeld.reset();
+    const QString szPath = stIn.pathOf(szName);
+    return held(QStringLiteral("createHeldFile"), szPath, QString(), [&]() {
+        std::unique_ptr<IHeldFile> lpReal;
+        const int nCode = below().createHeldFileIn(stIn, szName, lpReal);
+        if (lpReal)
+            lpHeld = std::make_unique<CFakeHeldFile>(*this, szPath, std::move(lpReal));
+        return nCode;
+    });
+}
+
+int CFakeFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                                const QString &szNewName, CEntryId *lpMade)
+{
+    return held(QStringLiteral("makeLink"), stTo.pathOf(szNewName), QString(),
+                [&]() { return below().copyLinkIn(stFrom, szName, stTo, szNewName, lpMade); });
 }
