@@ -17,13 +17,6 @@ QString childPath(const QString &szFolder, const QString &szName)
     return szFolder.endsWith(QLatin1Char('/')) ? szFolder + szName : szFolder + QLatin1Char('/') + szName;
 }
 
-EmEntryKind kindOf(const QString &szPath)
-{
-    EmEntryKind emKind = EmEntryKind::None;
-    fileSystem().entryKind(szPath, emKind);
-    return emKind;
-}
-
 // A folder of the source, held, and its copy, held: where the entries of one
 // level of the copy are taken from and made in, by name.
 struct CCopyLevel
