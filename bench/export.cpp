@@ -6,12 +6,12 @@
 #include "CFramelessWindow.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
+#include "support/TimedJob.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -40,21 +40,12 @@ double exportSeconds(FileInfoOperator &stOperator, int nFormat, const QString &s
     stRec.exportFormat = fromCode<EmExportFormat>(nFormat);
     stRec.exportExt = szExt;
     ++stRec.runId;
-    QSignalSpy spy(&stOperator, &FileInfoOperator::extractNameFinished);
-    QElapsedTimer timer;
-    timer.start();
-    stOperator.enableOperation();
-    stOperator.extractName(*operParamStore().table(BusinessExtractFile));
-    std::printf("format %d: request (table snapshot) took %.3f s\n", nFormat, timer.nsecsElapsed() / 1e9);
+    std::printf("format %d:\n", nFormat);
     // Waited for in an event loop, as the window waits: it wakes for each batch
     // of rows the job hands over, never sleeping while one is queued.
-    if (spy.isEmpty())
-        spy.wait(600000);
-    const double dJob = timer.nsecsElapsed() / 1e9;
-    QCoreApplication::processEvents();
-    std::printf("format %d: job done after %.3f s, table updated after %.3f s\n", nFormat, dJob, timer.nsecsElapsed() / 1e9);
-    const double dSeconds = timer.nsecsElapsed() / 1e9;
-    return spy.isEmpty() || stOperator.failedCount() != 0 ? -1 : dSeconds;
+    const double dSeconds = timedJob(stOperator, &FileInfoOperator::extractName,
+                                     *operParamStore().table(BusinessExtractFile), &FileInfoOperator::extractNameFinished);
+    return stOperator.failedCount() != 0 ? -1 : dSeconds;
 }
 
 double openpyxlSeconds(const QString &szPath, int nRows)
