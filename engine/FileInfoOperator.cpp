@@ -230,7 +230,9 @@ QString FileInfoOperator::extractRowName(int nViewRow) const
 QStringList FileInfoOperator::extractRowCells(int nViewRow) const
 {
     const QVector<QVariant> &stValues = m_export.job->rows.row(nViewRow).values;
-    QStringList stCells{extractRowName(nViewRow)};
+    QStringList stCells;
+    stCells.reserve(4);
+    stCells.append(extractRowName(nViewRow));
     if (m_export.switches.location)
         stCells.append(stValues.value(KeyLocation).toString());
     if (m_export.switches.created)

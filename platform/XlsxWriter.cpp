@@ -215,6 +215,10 @@ QByteArray sheetRows(const CExcelSheet &stSheet, int nFrom, int nTo)
         }
         if (blRowOpen)
             appendLiteral(szOut, "</row>");
+        // The rows of a block are mostly alike: room for all of them, as the first
+        // took, so that the block is not copied into fresh memory as it grows.
+        if (r == nFrom && szOut.size() > 0)
+            szOut.reserve(int(qMin<qint64>(qint64(szOut.size()) * (nTo - nFrom) * 5 / 4, INT_MAX / 2)));
     }
     return szOut;
 }
