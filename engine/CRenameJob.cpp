@@ -78,7 +78,6 @@ void CRenameJob::run()
 
     // Nothing stays held once the run has ended: a hold keeps its disk from
     // being unmounted.
-    m_outputAnchor.release();
     m_outputHeld = CHeldFolder();
     m_sourceHeld = CHeldFolder();
     m_sourcePath.clear();
@@ -107,14 +106,13 @@ bool CRenameJob::makeOutputFolder()
     // knows which it made: its undo removes those again once empty (the automatic
     // sub-folder and, say, a missing ~/Desktop above it), never one that was there.
     // The sub-folder may be a numbered other where its name is someone else's.
-    // Checked once, it is held: each entry goes in through the hold, never by
-    // the path, which another member of a shared folder may point at a folder of
-    // theirs meanwhile (rows then fail, FolderMoved).
+    // Checked once, it is held: each entry, and each level of a folder copied,
+    // goes in by name through the hold, never by the path, which another member
+    // of a shared folder may point at a folder of theirs meanwhile (rows then
+    // fail, FolderMoved).
     CHeldFolder held;
     m_outputCode =
         m_context.job.settings.makeOutputFolder(m_chosenDir, m_outputDir, &m_outputMadeHere, &m_outputRefused, &held);
-    if (m_outputCode == WinError::Success)
-        m_outputCode = m_outputAnchor.anchor(m_outputDir, held);
     if (m_outputCode != WinError::Success)
         return false;
     m_outputHeld = held;
@@ -219,7 +217,7 @@ int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString 
         return lengthFailure(fs.copyFileIn(m_sourceHeld, stInfo.fileName, stTo, szNewName, &m_madeCopy), szPath,
                              szTarget);
     m_madeInside.clear();
-    return copyFolderTree(szPath, szTarget, m_context.keepGoing, &m_madeInside);
+    return copyFolderTree(m_sourceHeld, stInfo.fileName, stTo, szNewName, m_context.keepGoing, &m_madeInside);
 }
 
 CRenameJob::Outcome CRenameJob::outputFailure() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CFolderAnchor.h"
 #include "ClashNames.h"
 #include "FileInfo.h"
 #include "FolderTree.h"
@@ -86,10 +85,9 @@ private:
     // The output folder and those above it made by the program: the undo may remove them.
     CMadeFolders m_outputMade;
     CMadeFolders m_outputMadeHere; // the folders made by this very run, innermost first
-    // The output folder as checked, held: every entry goes in through it. Folder
-    // copies make their trees by path below it, anchored to the same hold.
+    // The output folder as checked, held: every entry, and every level of a
+    // folder copied, goes in by name through it.
     CHeldFolder m_outputHeld;
-    CFolderAnchor m_outputAnchor;
     bool m_outputUndecodable = false;
     bool m_autoRename = false;
     quint32 m_runId = 0;

@@ -109,12 +109,14 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
         nCode = emRefusal == EmNameRefusal::NameTooLong ? kNameTooLong : WinError::PathTooLong;
         szText = nameRefusalText(emRefusal);
     } else {
-        nCode = undoEntry(stInfo, szNow);
+        nCode = undoEntry(stInfo);
         // -1 of a move is a name the system finds too long, of a deletion a folder still there.
         if (nCode == WinError::PathTooLong && !blCopy)
             szText = pathTooLongText();
         else if (nCode == kForeignFolder)
             szText = foreignFolderText(stInfo.absolutePath);
+        else if (nCode == WinError::FolderMoved && blCopy)
+            szText = copyFolderMovedText();
         else if (nCode != WinError::Success)
             szText = operatorErrorText(nCode, TextSetUndo);
     }
@@ -182,7 +184,7 @@ int CRenameUndoJob::holdInPlaceFolder(const QString &szFolder, CHeldFolder &stHe
     return m_inPlaceCode;
 }
 
-int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
+int CRenameUndoJob::undoEntry(const FileInfo &stInfo)
 {
     IFileSystem &fs = fileSystem();
     const bool blCopy = stInfo.saveAsType == EmSaveAsType::Copy;
@@ -197,7 +199,8 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
     if (nFolder != WinError::Success)
         return nFolder;
     if (blCopy && stInfo.isDir)
-        return removeMadeTree(szNow, stInfo.madeInside, m_context.keepGoing, stInfo.absoluteFilePath, &m_putBack);
+        return removeMadeTreeIn(held, stInfo.newName, stInfo.madeInside, m_context.keepGoing, stInfo.absoluteFilePath,
+                                &m_putBack);
     CEntryId id;
     if (blCopy) {
         // Deleted only while it holds what the copy wrote and nobody changed it since:
@@ -208,8 +211,9 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo, const QString &szNow)
         const int nProof = madeEntryCode(id, stInfo.madeEntry);
         if (nProof != WinError::Success)
             return nProof;
-        return deleteIfStill(szNow, id, CBytesProof::forMade(stInfo.madeEntry, [&]() { return copiedFrom(stInfo); }),
-                             m_context.keepGoing, &m_putBack);
+        return deleteIfStillIn(held, stInfo.newName, id,
+                               CBytesProof::forMade(stInfo.madeEntry, [&]() { return copiedFrom(stInfo); }),
+                               m_context.keepGoing, &m_putBack);
     }
     const int nCode = fs.entryIdIn(held, stInfo.newName, id);
     if (nCode != WinError::Success)

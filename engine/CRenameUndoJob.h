@@ -28,8 +28,9 @@ public:
 private:
     // Undoes one batch item; the key and result it reports.
     QPair<QString, UndoResult> undoItem(const FileInfo &stInfo);
-    // Moves back or deletes what the run left at szNow, and only that: 0 or the failure code.
-    int undoEntry(const FileInfo &stInfo, const QString &szNow);
+    // Moves back or deletes what the run left (its new name, in the folder it is
+    // in now), and only that, through a hold on that folder: 0 or the failure code.
+    int undoEntry(const FileInfo &stInfo);
     // 0 while szFolder is still the output folder the run put its entries in, else
     // the failure code of an entry reached through it.
     int outputFolderProof(const QString &szFolder, const CEntryId &stMade);

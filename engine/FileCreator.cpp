@@ -1,7 +1,6 @@
 #include "FileCreator.h"
 
 #include "CFileRowBatcher.h"
-#include "CFolderAnchor.h"
 #include "ClashNames.h"
 #include "FileTableLayout.h"
 #include "FileTableRows.h"
@@ -9,6 +8,7 @@
 #include "OperatorTexts.h"
 #include "OperParamStore.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderPath.h"
 #include "platform/IFileSystem.h"
 #include "platform/WinError.h"
 
@@ -68,19 +68,16 @@ void FileCreator::createImpl()
     // sub-folder, or none where a level of it is someone else's.
     m_refusedDir.clear();
     m_subFolder.clear();
-    // Checked once, the folder is held: each entry is made through the hold,
-    // never by a path someone may point elsewhere meanwhile.
-    CFolderAnchor stAnchor;
+    // Checked once, the folder is held: each entry is made by name through the
+    // hold, never by a path someone may point elsewhere meanwhile.
+    m_folderHeld = CHeldFolder();
     m_folderCode = WinError::Success;
     if (!szDir.isEmpty()) {
         QString szFolder;
-        CHeldFolder held;
         if (job.settings.autoCreateDir)
             m_subFolder = QDir::cleanPath(job.settings.outputFolder(szDir));
         const QString szForeseen = withSeparator(job.settings.foreseenOutputFolder(szDir));
-        m_folderCode = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &m_refusedDir, &held);
-        if (m_folderCode == WinError::Success)
-            m_folderCode = stAnchor.anchor(szFolder, held);
+        m_folderCode = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &m_refusedDir, &m_folderHeld);
         const bool blMade = m_folderCode == WinError::Success;
         // The chosen folder itself is reported as it was given.
         if (job.settings.autoCreateDir)
@@ -88,6 +85,12 @@ void FileCreator::createImpl()
     }
     // The setting type was read on the GUI thread when the run was requested.
     const bool blNumbering = numbersClashes(job.settings);
+    // The template is copied by name from its folder, held as the path leads to
+    // it (the user's own choice, which may be reached through a link).
+    m_templateHeld = CHeldFolder();
+    m_templateCode = WinError::Success;
+    if (!szTemplate.isEmpty() && !m_folderHeld.isNull())
+        m_templateCode = fileSystem().holdFolder(QFileInfo(szTemplate).absolutePath(), m_templateHeld);
 
     {
         CNameLimits stLimits;
@@ -116,6 +119,10 @@ void FileCreator::createImpl()
         }
     }
     m_clashNumbers.clear();
+    // Nothing stays held once the run has ended: a hold keeps its disk from
+    // being unmounted.
+    m_folderHeld = CHeldFolder();
+    m_templateHeld = CHeldFolder();
     emit createFinished(szDir);
     endJob();
 }
@@ -159,6 +166,8 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = operatorErrorText(m_folderCode, TextSetRename);
         return stRow;
     }
+    if (m_folderHeld.isNull())
+        return stRow;
     // A row foresaw the product sub-folder it would have gone to when it was
     // shown, maybe a numbered other someone has taken since: its entry goes into
     // the one made.
@@ -194,15 +203,23 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.renumbered = true;
     }
     IFileSystem &stFs = fileSystem();
-    int nCode = WinError::Success;
-    if (blFolder) {
-        // The parents may be made; the folder itself must be new.
-        nCode = stFs.makePath(QDir::cleanPath(stRow.path + QStringLiteral("/..")));
-        if (nCode == WinError::Success)
-            nCode = stFs.makeDir(stRow.path);
-    } else {
-        nCode = szTemplate.isEmpty() ? stFs.createNewFile(stRow.path) : stFs.copyFile(szTemplate, stRow.path);
+    // The parents of a folder may be made; the entry itself must be new.
+    CHeldFolder parent;
+    QString szName;
+    int nCode = heldParentOf(stRow.path, blFolder, parent, szName);
+    if (nCode == WinError::Success) {
+        CHeldFolder made;
+        if (blFolder)
+            nCode = stFs.makeHeldDirIn(parent, szName, made);
+        else if (szTemplate.isEmpty())
+            nCode = stFs.createNewFileIn(parent, szName);
+        else
+            nCode = m_templateCode != WinError::Success
+                ? m_templateCode
+                : stFs.copyFileIn(m_templateHeld, QFileInfo(szTemplate).fileName(), parent, szName);
     }
+    if (nCode == kOutsideTheFolder)
+        return stRow;
     if (nCode == WinError::Success) {
         stRow.failure.clear();
         return stRow;
@@ -217,6 +234,32 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = folderMovedText();
     stRow.taken = WinError::isTargetTaken(nCode);
     return stRow;
+}
+
+int FileCreator::heldParentOf(const QString &szPath, bool blMakeLevels, CHeldFolder &stParent, QString &szName) const
+{
+    IFileSystem &fs = fileSystem();
+    const QString szIn = withSeparator(m_folderHeld.path());
+    const QString szClean = QDir::cleanPath(szPath);
+    if (!szClean.startsWith(szIn) || szClean.size() == szIn.size())
+        return kOutsideTheFolder;
+    QStringList stLevels = szClean.mid(szIn.size()).split(QLatin1Char('/'));
+    szName = stLevels.takeLast();
+    stParent = m_folderHeld;
+    for (const QString &szLevel : stLevels) {
+        CHeldFolder next;
+        int nCode = fs.holdFolderIn(stParent, szLevel, next);
+        // A missing level of a folder's path is made, as one of the output folder is.
+        if (blMakeLevels && (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound))
+            nCode = FolderPath::makeLevel(fs, stParent.pathOf(szLevel), stParent, {}, next);
+        // Anything but a folder on the way (a link, a file) is not the folder the row names.
+        if (nCode == WinError::AlreadyExists)
+            nCode = WinError::FolderMoved;
+        if (nCode != WinError::Success)
+            return nCode;
+        stParent = next;
+    }
+    return WinError::Success;
 }
 
 bool FileCreator::numbersClashes(const CJobSettings &stSettings)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CHeldFolder.h"
 #include "CQWorkerObject.h"
 #include "ClashNames.h"
 
@@ -60,6 +61,15 @@ private:
     CFileCreatorRow createRow(const QVector<QVariant> &stValues, const QString &szDir, const QString &szTemplate,
                               const QString &szExt, bool blNumbering, CNameLimits &stLimits);
 
+    // The folder szPath's entry is made in, held, reached by name from the held
+    // output folder level by level (each a folder itself, never a link; where
+    // blMakeLevels, a missing one made as the output folder's are), and the
+    // entry's name in it: 0, the code, or kOutsideTheFolder where szPath does not
+    // lie below the output folder (nothing is made by a path whose folder was
+    // not had and held).
+    int heldParentOf(const QString &szPath, bool blMakeLevels, CHeldFolder &stParent, QString &szName) const;
+    static constexpr int kOutsideTheFolder = -1000;
+
     // The length of the product sub-folder, or of a numbered other of it, that
     // szPath begins with, its separator included; 0 for none.
     int subFolderPrefix(const QString &szPath) const;
@@ -71,6 +81,11 @@ private:
     QString m_subFolder;
     // Why the folder could not be had and held (0: it is); its rows then fail.
     int m_folderCode = 0;
+    // The folder as checked, held while the run lasts: every entry goes in by
+    // name through it. The template's folder, held the same way, and why not.
+    CHeldFolder m_folderHeld;
+    CHeldFolder m_templateHeld;
+    int m_templateCode = 0;
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};
     std::atomic<int> m_failedCount{0};

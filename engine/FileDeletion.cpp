@@ -3,37 +3,56 @@
 #include "EntryId.h"
 #include "FileSystem.h"
 #include "FileTimes.h"
+#include "FolderPath.h"
 #include "IFileSystem.h"
 #include "IHeldFile.h"
 #include "IOpenedFile.h"
 #include "WinError.h"
 
+#include <QDir>
+
 namespace {
 
-// Whether stNow, the entry at szPath (set aside, or still under its name) as
-// read there, is still stChecked as the caller found it; 1223 when stopped
-// before its bytes were compared through.
-int checkEntry(const QString &szPath, const CEntryId &stNow, const CEntryId &stChecked, const CBytesProof &stBytes,
-               const std::function<bool()> &fnKeepGoing)
+// The code of a comparison of bytes that answered nCode and blSame: 0 for the
+// same bytes, 1223 when stopped before a piece, EntryChanged otherwise.
+int bytesCode(int nCode, bool blSame)
 {
-    // The rename moves the change time: the same entry, holding what it held, is what counts now.
-    if (!stNow.sameNumbers(stChecked))
-        return WinError::EntryReplaced;
-    if (!stNow.holdsWrite(stChecked))
-        return WinError::EntryChanged;
-    return stBytes.check(szPath, fnKeepGoing);
+    if (nCode == WinError::Cancelled)
+        return nCode;
+    return nCode == WinError::Success && blSame ? int(WinError::Success) : int(WinError::EntryChanged);
 }
 
-// Notes the change time that the renames aside and back gave the entry put back at
-// szPath, while it is still stChecked (the same entry) holding what it held. What
-// happened to it between its look under the other name and its way back no stamp
-// tells: the identity noted never proves it unchanged alone, so where the stamps
-// were not enough before, its bytes are compared again.
-void notePutBack(const QString &szPath, const CEntryId &stChecked, CTimesRenewals &stRenewals)
+// Whether stNow, an entry as read now, is still stChecked as the caller found it,
+// its bytes aside: the rename aside moves the change time, so the same entry,
+// holding the size and last write it held, is what counts.
+int checkIdentity(const CEntryId &stNow, const CEntryId &stChecked)
+{
+    if (!stNow.sameNumbers(stChecked))
+        return WinError::EntryReplaced;
+    return stNow.holdsWrite(stChecked) ? int(WinError::Success) : int(WinError::EntryChanged);
+}
+
+// Whether stAside, the entry set aside as the removal's own look read it, is still
+// stChecked as the caller found it; 1223 when stopped before its bytes were
+// compared through.
+int checkAsideEntry(const CAsideEntry &stAside, const CEntryId &stChecked, const CBytesProof &stBytes,
+                    const std::function<bool()> &fnKeepGoing)
+{
+    const int nCode = checkIdentity(stAside.id, stChecked);
+    return nCode != WinError::Success ? nCode : stBytes.check(stAside.path, fnKeepGoing);
+}
+
+// Notes the change time that the renames aside and back gave the entry put back as
+// szName in stIn, while it is still stChecked (the same entry) holding what it held.
+// What happened to it between its look under the other name and its way back no
+// stamp tells: the identity noted never proves it unchanged alone, so where the
+// stamps were not enough before, its bytes are compared again.
+void notePutBack(const CHeldFolder &stIn, const QString &szName, const CEntryId &stChecked,
+                 CTimesRenewals &stRenewals)
 {
     CEntryId stBack;
-    if (fileSystem().madeEntryId(szPath, stBack) != WinError::Success || !stBack.sameNumbers(stChecked)
-        || !stBack.holdsWrite(stChecked))
+    if (fileSystem().madeEntryIdIn(stIn, szName, stBack) != WinError::Success
+        || checkIdentity(stBack, stChecked) != WinError::Success)
         return;
     stBack.stampsFine = false;
     stRenewals.note({stChecked, stBack});
@@ -113,14 +132,13 @@ int CBytesProof::check(const QString &szPath, const std::function<bool()> &fnKee
     } else if (!sameAs.isEmpty()) {
         nCode = fs.sameContents(szPath, sameAs, blSame, fnKeepGoing);
     }
-    if (nCode == WinError::Cancelled)
-        return nCode;
-    return nCode == WinError::Success && blSame ? int(WinError::Success) : int(WinError::EntryChanged);
+    return bytesCode(nCode, blSame);
 }
 
-int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytesProof &stBytes,
-                  const std::function<bool()> &fnKeepGoing, CTimesRenewals *lpPutBack)
+int deleteIfStillIn(const CHeldFolder &stIn, const QString &szName, const CEntryId &stChecked,
+                    const CBytesProof &stBytes, const std::function<bool()> &fnKeepGoing, CTimesRenewals *lpPutBack)
 {
+    IFileSystem &fs = fileSystem();
     // What its bytes decide is decided before anything moves: an entry that does
     // not hold them stays under its name. A file's digest is read through the file
     // opened under its name, which is then the one proven set aside: a stop or a
@@ -130,7 +148,7 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
     std::unique_ptr<IOpenedFile> lpFile;
     CEntryId stRead;
     if (stBytes.digest.isKnown()) {
-        const int nOpen = fileSystem().openFile(szPath, lpFile);
+        const int nOpen = fs.openFileIn(stIn, szName, lpFile);
         if (nOpen == WinError::NotRegularFile)
             return WinError::EntryChanged;
         const int nBefore = nOpen != WinError::Success
@@ -140,9 +158,13 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
             return nBefore;
     } else if (stBytes.isNeeded()) {
         CEntryId stNow;
-        const int nBefore = fileSystem().madeEntryId(szPath, stNow) != WinError::Success
-                                ? int(WinError::EntryReplaced)
-                                : checkEntry(szPath, stNow, stChecked, stBytes, fnKeepGoing);
+        int nBefore = fs.madeEntryIdIn(stIn, szName, stNow) != WinError::Success ? int(WinError::EntryReplaced)
+                                                                                 : checkIdentity(stNow, stChecked);
+        if (nBefore == WinError::Success) {
+            bool blSame = false;
+            const int nCompared = fs.sameContentsIn(stIn, szName, stBytes.sameAs, blSame, fnKeepGoing);
+            nBefore = bytesCode(nCompared, blSame);
+        }
         if (nBefore != WinError::Success)
             return nBefore;
     }
@@ -150,22 +172,38 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
     int nChecked = WinError::Success;
     QString szLeftAt;
     bool blTaken = false;
-    const int nCode = fileSystem().removeIfProven(
-        szPath, QStringLiteral("~velmo-undo-"),
+    const int nCode = fs.removeIfProvenIn(
+        stIn, szName, QStringLiteral("~velmo-undo-"),
         [&](const CAsideEntry &stAside) {
             blAside = true;
             nChecked = lpFile ? checkAside(*lpFile, stAside.id, stRead)
-                              : checkEntry(stAside.path, stAside.id, stChecked, stBytes, fnKeepGoing);
+                              : checkAsideEntry(stAside, stChecked, stBytes, fnKeepGoing);
             return nChecked;
         },
         &szLeftAt, &blTaken);
     // Back under its name as it was found (or as far as a stop let the comparison go).
     if (nCode != WinError::Success && blAside && szLeftAt.isEmpty() && lpPutBack
         && (nChecked == WinError::Success || nChecked == WinError::Cancelled))
-        notePutBack(szPath, stChecked, *lpPutBack);
+        notePutBack(stIn, szName, stChecked, *lpPutBack);
     if (szLeftAt.isEmpty())
         return nCode;
     return blTaken ? int(WinError::EntryKeptAside) : int(WinError::EntryLeftAside);
+}
+
+int holdFolderOf(const QString &szPath, CHeldFolder &stHeld, QString &szName)
+{
+    const QString szClean = QDir::cleanPath(szPath);
+    const QString szParent = FolderPath::parentOf(szClean);
+    szName = szClean.mid(szClean.lastIndexOf(QLatin1Char('/')) + 1);
+    return fileSystem().holdFolder(szParent.isEmpty() ? QStringLiteral("/") : szParent, stHeld);
+}
+
+int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytesProof &stBytes)
+{
+    CHeldFolder held;
+    QString szName;
+    const int nCode = holdFolderOf(szPath, held, szName);
+    return nCode != WinError::Success ? nCode : deleteIfStillIn(held, szName, stChecked, stBytes);
 }
 
 void deleteHeldIfAt(const QString &szPath, IHeldFile &stHeld)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CHeldFolder.h"
 #include "EntryId.h"
 
 #include <QString>
@@ -20,32 +21,42 @@ struct CBytesProof
     // what fnSource names, asked only where that is what proves it) unchanged.
     static CBytesProof forMade(const CEntryId &stMade, const std::function<QString()> &fnSource);
     bool isNeeded() const { return digest.isKnown() || !sameAs.isEmpty(); }
-    // 0 when the entry at szPath holds those bytes, EntryChanged when it does not
+    // 0 when the entry at szPath (one set aside, as its removal hands it to its
+    // proof: CAsideEntry::path) holds those bytes, EntryChanged when it does not
     // (or cannot be read), 1223 when fnKeepGoing said no before a piece.
     int check(const QString &szPath, const std::function<bool()> &fnKeepGoing) const;
 };
 
-// Deletes the entry at szPath (a file, a link as it is, a folder while empty) only
-// while it is the entry stChecked (the same entry, CEntryId::sameNumbers) that the caller
-// found there, holding the size and last-write time it had then and the bytes
-// stBytes asks for. Those are looked at first where it stands: an entry that
-// does not hold them is left under its name, never moved (WinError::EntryChanged;
-// a stop there moves nothing either). It is proven set aside under a name of its
-// own (IFileSystem::removeIfProven, "name~velmo-undo-…"), its bytes read again there:
-// another entry put in its place since the caller looked is never deleted, but put
-// back (WinError::EntryReplaced), and so is one written to since
-// (WinError::EntryChanged). The comparison of the bytes asks fnKeepGoing (when
-// given) before each piece it reads: stopped, the entry is put back as well
-// (WinError::Cancelled). Where another file took its name meanwhile, it stays
-// under its aside name (WinError::EntryKeptAside), as it does where the way back
-// failed otherwise (WinError::EntryLeftAside). The renames aside and back
-// move the change time of an entry put back as it was found: lpPutBack, when
-// given, notes that move, so records of the entry can follow it.
-int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytesProof &stBytes,
-                  const std::function<bool()> &fnKeepGoing = {}, CTimesRenewals *lpPutBack = nullptr);
+// Deletes the entry szName of the held folder stIn (a file, a link as it is, a
+// folder while empty) only while it is the entry stChecked (the same entry,
+// CEntryId::sameNumbers) that the caller found there, holding the size and
+// last-write time it had then and the bytes stBytes asks for. Those are looked at
+// first where it stands, through the hold: an entry that does not hold them is
+// left under its name, never moved (WinError::EntryChanged; a stop there moves
+// nothing either). It is proven set aside under a name of its own in that folder
+// (IFileSystem::removeIfProvenIn, "name~velmo-undo-…"), its bytes read again
+// there: another entry put in its place since the caller looked is never
+// deleted, but put back (WinError::EntryReplaced), and so is one written to since
+// (WinError::EntryChanged); where the folder's path no longer leads to the folder
+// held, nothing is set aside (WinError::FolderMoved). The comparison of the bytes
+// asks fnKeepGoing (when given) before each piece it reads: stopped, the entry is
+// put back as well (WinError::Cancelled). Where another file took its name
+// meanwhile, it stays under its aside name (WinError::EntryKeptAside), as it does
+// where the way back failed otherwise (WinError::EntryLeftAside). The renames
+// aside and back move the change time of an entry put back as it was found:
+// lpPutBack, when given, notes that move, so records of the entry can follow it.
+int deleteIfStillIn(const CHeldFolder &stIn, const QString &szName, const CEntryId &stChecked,
+                    const CBytesProof &stBytes, const std::function<bool()> &fnKeepGoing = {},
+                    CTimesRenewals *lpPutBack = nullptr);
+// Holds the folder szPath is in, as the path leads to it now, and gives szPath's
+// name in it: 0, or the code of the hold.
+int holdFolderOf(const QString &szPath, CHeldFolder &stHeld, QString &szName);
+// deleteIfStillIn of the entry at szPath, its folder held as the path leads to it
+// now (holdFolderOf): for files of the program's own in a folder the user chose.
+int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytesProof &stBytes);
 
 // Whether the entry a run made (stMade as the run recorded it), read now as stNow,
-// may go on to deleteIfStill: 0 where its identity proves it unchanged
+// may go on to deleteIfStillIn: 0 where its identity proves it unchanged
 // (CEntryId::judge, EmAsk::Status), or where its bytes are to decide: on a disk
 // whose numbers do not last, a time read on the disk's own tick once the kernel
 // forgot the entry proves nothing either way (Unproven), and the digest the copy

@@ -13,7 +13,6 @@
 #include "OperatorTexts.h"
 #include "RuleFile.h"
 #include "platform/BlocksAhead.h"
-#include "platform/CFolderAnchor.h"
 #include "platform/DocxDocuments.h"
 #include "platform/FileSystem.h"
 #include "platform/IDocxDocument.h"
@@ -151,14 +150,11 @@ void FileInfoOperator::extractNameImpl()
     m_export.successText = tr("Extraction successfully");
     m_export.failureText = tr("Extraction unsuccessfully");
     // The product sub-folder may be a numbered other where its name is someone else's.
-    // Checked once, the folder is held: the list is made in it through the hold.
+    // Checked once, the folder is held: the list is made in it by name through the hold.
     QString szFolder;
     QString szRefused;
     CHeldFolder held;
-    CFolderAnchor stAnchor;
     int nFolder = job.settings.makeOutputFolder(szDir, szFolder, nullptr, &szRefused, &held);
-    if (nFolder == WinError::Success)
-        nFolder = stAnchor.anchor(szFolder, held);
     const bool blFolder = nFolder == WinError::Success;
     szDir = blFolder ? szFolder : job.settings.outputFolder(szDir);
     // A format that is written gets its path taken at once, so that nothing
@@ -169,8 +165,10 @@ void FileInfoOperator::extractNameImpl()
     m_export.failed = false;
     // Nothing is written where a level of the folder is someone else's or a link.
     // Nor by a path whose folder was not had and held.
-    QString szPath = blFolder ? freeExportPath(szDir, szName, szExt, blWrites ? &m_export.reserved : nullptr, &nFolder)
-                              : QString();
+    QString szPath;
+    if (blFolder)
+        szPath = blWrites ? reserveExportPath(held, szName, szExt, m_export.reserved, &nFolder)
+                          : freeExportPath(szDir, szName, szExt);
     if (!szRefused.isEmpty())
         m_export.failureText = foreignFolderText(szRefused);
     else if (nFolder == WinError::FolderMoved)
@@ -197,7 +195,6 @@ void FileInfoOperator::extractNameImpl()
     }
     // Nothing stays held once the result is out: a hold keeps its disk from
     // being unmounted, and whoever waits for the end may take the file system away.
-    stAnchor.release();
     held = CHeldFolder();
     emit extractNameFinished(szPath);
     if (m_export.spentBook)

@@ -24,38 +24,58 @@ EmEntryKind kindOf(const QString &szPath)
     return emKind;
 }
 
-// Copies the link szSrc to szDst; stMade gets the copy's identity, read through
-// the link made.
-int copyLink(const QString &szSrc, const QString &szDst, CEntryId &stMade)
+// A folder of the source, held, and its copy, held: where the entries of one
+// level of the copy are taken from and made in, by name.
+struct CCopyLevel
 {
-    QString szTarget;
-    const int nCode = fileSystem().readLink(szSrc, szTarget);
-    return nCode != WinError::Success ? nCode : fileSystem().makeLink(szTarget, szDst, &stMade);
+    QString relative; // in the copy, "" the copy itself
+    CHeldFolder from;
+    CHeldFolder to;
+};
+
+// Makes the folder szName in stIn, held in stHeld; stMade gets its identity,
+// read through the hold. A folder put in its place meanwhile, or anything else
+// there, is taken (183): never recorded as made, so no undo takes it for the
+// copy's. 82 where it was made but cannot be held: nothing goes into it then.
+int makeFolder(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld, CEntryId &stMade)
+{
+    const int nCode = fileSystem().makeHeldDirIn(stIn, szName, stHeld, &stMade);
+    return nCode == WinError::Success && stHeld.isNull() ? int(WinError::CannotMake) : nCode;
 }
 
-// Makes the folder szDst; stMade gets its identity, read through a hold on the
-// folder made. A folder put in its place meanwhile, or anything else there, is
-// taken (183): never recorded as made, so no undo takes it for the copy's.
-int makeFolder(const QString &szDst, CEntryId &stMade)
+// Holds the source folder szName of stIn to copy from, and reads its identity
+// through the hold into stId; given a non-null stListed (what the listing read
+// of it), only while it is that folder: 0, or the code (SourceChanged where
+// anything else is there now).
+int holdSourceLevel(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld, CEntryId &stId,
+                    const CEntryId &stListed = CEntryId())
 {
-    CHeldFolder held;
-    return fileSystem().makeHeldDir(szDst, held, &stMade);
+    IFileSystem &fs = fileSystem();
+    int nCode = fs.holdFolderIn(stIn, szName, stHeld);
+    if (nCode == WinError::Success)
+        nCode = fs.heldFolderId(stHeld, stId);
+    if (nCode == WinError::Success && !stListed.isNull()
+        && stId.judge(stListed, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Same)
+        nCode = WinError::SourceChanged;
+    return nCode == WinError::AlreadyExists ? int(WinError::SourceChanged) : nCode;
 }
 
 struct CPlannedEntry
 {
     QString relative;
     EmEntryKind kind;
+    CEntryId id; // a folder's, as read through its hold when it was listed
 };
 
-// Lists the tree of szSrc below szRelative, a folder before its contents, before
-// anything is copied: 0, 1223 when stopped, kUndecodableName, or the code of a
-// folder that cannot be listed. Pipes, sockets and devices are left out.
-int planEntries(const QString &szSrc, const QString &szRelative, QVector<CPlannedEntry> &stPlan,
+// Lists the tree of the folder stFolder holds (szRelative in the copy), a
+// folder before its contents, before anything is copied, each level listed
+// through a hold on it: 0, 1223 when stopped, kUndecodableName, or the code of
+// a folder that cannot be listed. Pipes, sockets and devices are left out.
+int planEntries(const CHeldFolder &stFolder, const QString &szRelative, QVector<CPlannedEntry> &stPlan,
                 const std::function<bool()> &fnKeepGoing)
 {
     QList<CDirEntry> stEntries;
-    int nCode = fileSystem().listDir(szRelative.isEmpty() ? szSrc : childPath(szSrc, szRelative), stEntries);
+    int nCode = fileSystem().listHeldDir(stFolder, stEntries);
     if (nCode != WinError::Success)
         return nCode;
     for (const CDirEntry &entry : stEntries) {
@@ -67,12 +87,15 @@ int planEntries(const QString &szSrc, const QString &szRelative, QVector<CPlanne
         if (entry.kind != EmEntryKind::Folder && entry.kind != EmEntryKind::File && entry.kind != EmEntryKind::Link)
             continue;
         const QString szRelChild = szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name);
-        stPlan.append({szRelChild, entry.kind});
+        stPlan.append({szRelChild, entry.kind, CEntryId()});
         if (entry.kind != EmEntryKind::Folder)
             continue;
         if (!fnKeepGoing())
             return WinError::Cancelled;
-        nCode = planEntries(szSrc, szRelChild, stPlan, fnKeepGoing);
+        CHeldFolder held;
+        nCode = holdSourceLevel(stFolder, entry.name, held, stPlan.last().id);
+        if (nCode == WinError::Success)
+            nCode = planEntries(held, szRelChild, stPlan, fnKeepGoing);
         if (nCode != WinError::Success)
             return nCode;
     }
@@ -95,27 +118,42 @@ int checkPlannedLimits(const QString &szDst, const QVector<CPlannedEntry> &stPla
     return WinError::Success;
 }
 
-// Copies the planned entries of szSrc into the existing folder szDst, noting each
-// entry made.
-int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlannedEntry> &stPlan,
-                CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing)
+// Copies the planned entries into the copy stTop made, noting each entry made.
+// Each is taken by name from its held source folder and made by name in its
+// held copy, the levels held as they are walked (a folder before its contents).
+int copyPlanned(const CCopyLevel &stTop, const QVector<CPlannedEntry> &stPlan, CMadeEntries &stMade,
+                const std::function<bool()> &fnKeepGoing)
 {
+    IFileSystem &fs = fileSystem();
+    QVector<CCopyLevel> stLevels{stTop};
     for (const CPlannedEntry &entry : stPlan) {
         if (!fnKeepGoing())
             return WinError::Cancelled;
-        const QString szFrom = childPath(szSrc, entry.relative);
-        const QString szTo = childPath(szDst, entry.relative);
+        const int nSlash = entry.relative.lastIndexOf(QLatin1Char('/'));
+        const QString szIn = nSlash < 0 ? QString() : entry.relative.left(nSlash);
+        const QString szName = entry.relative.mid(nSlash + 1);
+        while (stLevels.size() > 1 && stLevels.last().relative != szIn)
+            stLevels.removeLast();
+        const CCopyLevel stLevel = stLevels.last();
+        const QString szFrom = stLevel.from.pathOf(szName);
+        const QString szTo = stLevel.to.pathOf(szName);
         int nCode = WinError::Success;
         CEntryId made;
+        CCopyLevel stNext{entry.relative, CHeldFolder(), CHeldFolder()};
         if (entry.kind == EmEntryKind::Folder) {
-            nCode = makeFolder(szTo, made);
+            // The level listed, or nothing is copied from it.
+            CEntryId idNow;
+            nCode = holdSourceLevel(stLevel.from, szName, stNext.from, idNow, entry.id);
+            if (nCode != WinError::Success)
+                return nCode;
+            nCode = makeFolder(stLevel.to, szName, stNext.to, made);
             if (nCode != WinError::Success && !WinError::isTargetTaken(nCode) && nCode != WinError::PathTooLong
                 && nCode != WinError::FolderMoved)
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
-            nCode = fileSystem().copyFile(szFrom, szTo, &made);
+            nCode = fs.copyFileIn(stLevel.from, szName, stLevel.to, szName, &made);
         } else {
-            nCode = copyLink(szFrom, szTo, made);
+            nCode = fs.copyLinkIn(stLevel.from, szName, stLevel.to, szName, &made);
         }
         nCode = lengthFailure(nCode, szFrom, szTo);
         // Our own copy holds the name already: names that differ only in case on a
@@ -127,6 +165,8 @@ int copyPlanned(const QString &szSrc, const QString &szDst, const QVector<CPlann
         // Each is known by what was read through it right as it was made: one put
         // in its place at once is never taken for it.
         stMade.insert(entry.relative, made);
+        if (entry.kind == EmEntryKind::Folder)
+            stLevels.append(stNext);
     }
     return WinError::Success;
 }
@@ -141,57 +181,121 @@ struct CMadeRemoval
     bool foreignKept = false;
     bool failed = false;
     bool stopped = false;
+    // A folder held was no longer at its path: nothing more is removed.
+    bool moved = false;
+
+    bool isOver() const { return stopped || moved; }
+    // Notes what the removal of one entry answered.
+    void note(int nCode)
+    {
+        switch (nCode) {
+        case WinError::Success:
+            break;
+        case WinError::Cancelled:
+            stopped = true;
+            break;
+        case WinError::FolderMoved:
+            moved = true;
+            break;
+        // Another entry, one changed since, or entries put into a folder since: they stay.
+        case kReplacedSince:
+        case kChangedSince:
+        case WinError::DirNotEmpty:
+            foreignKept = true;
+            break;
+        default:
+            failed = true;
+        }
+    }
+    // Whether the look at an entry (nCode, stNow) found the one made under
+    // szRelative, as it was made; what it found otherwise is noted.
+    bool isMade(int nCode, const CEntryId &stNow, const QString &szRelative)
+    {
+        const auto it = made.constFind(szRelative);
+        if (nCode == WinError::Success && it != made.constEnd() && madeEntryCode(stNow, *it) == WinError::Success)
+            return true;
+        foreignKept = foreignKept || nCode == WinError::Success;
+        failed = failed || nCode != WinError::Success;
+        return false;
+    }
 };
 
-// Deletes the entry at szPath, of kind emKind, when it is the one made under
-// szRelative and still holds what the copy wrote; a folder only after its
-// contents, and only when it is empty then.
-void removeMadeEntry(CMadeRemoval &stRun, const QString &szPath, const QString &szRelative, EmEntryKind emKind)
+bool isGone(int nCode)
+{
+    return nCode == WinError::FileNotFound || nCode == WinError::PathNotFound;
+}
+
+bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QString &szName, const QString &szRelative);
+
+// Deletes szName of stIn, a file or link (or anything but a folder), when it is
+// the one made under szRelative and still holds what the copy wrote: whether it
+// is gone.
+bool removeMadeFile(CMadeRemoval &stRun, const CHeldFolder &stIn, const QString &szName, const QString &szRelative)
 {
     CEntryId id;
-    const int nCode = fileSystem().madeEntryId(szPath, id);
-    if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
-        return;
-    const auto it = stRun.made.constFind(szRelative);
-    if (nCode != WinError::Success || it == stRun.made.constEnd() || madeEntryCode(id, *it) != WinError::Success) {
-        stRun.foreignKept = stRun.foreignKept || nCode == WinError::Success;
-        stRun.failed = stRun.failed || nCode != WinError::Success;
-        return;
+    const int nCode = fileSystem().madeEntryIdIn(stIn, szName, id);
+    if (isGone(nCode))
+        return true;
+    if (!stRun.isMade(nCode, id, szRelative))
+        return false;
+    // At the top, the listed link to a folder copied as a link: its source is the link itself.
+    const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
+    const CBytesProof stBytes = CBytesProof::forMade(stRun.made.value(szRelative), [&]() { return szFrom; });
+    const int nDeleted = deleteIfStillIn(stIn, szName, id, stBytes, stRun.keepGoing, stRun.putBack);
+    stRun.note(nDeleted);
+    return nDeleted == WinError::Success;
+}
+
+// Deletes szName of stIn when it is the folder made under szRelative: held (a
+// link never followed), proven through the hold, its entries removed by name
+// inside it, and then, only while empty and still the folder held, itself by
+// name from stIn. Anything but a folder there goes to removeMadeFile. Whether
+// it is gone.
+bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QString &szName, const QString &szRelative)
+{
+    IFileSystem &fs = fileSystem();
+    CHeldFolder level;
+    const int nHold = fs.holdFolderIn(stIn, szName, level);
+    if (nHold == WinError::AlreadyExists)
+        return removeMadeFile(stRun, stIn, szName, szRelative);
+    if (isGone(nHold))
+        return true;
+    CEntryId id;
+    const int nCode = nHold != WinError::Success ? nHold : fs.heldFolderId(level, id);
+    if (!stRun.isMade(nCode, id, szRelative))
+        return false;
+    QList<CDirEntry> stEntries;
+    if (fs.listHeldDir(level, stEntries) != WinError::Success) {
+        stRun.failed = true;
+        return false;
     }
-    if (emKind == EmEntryKind::Folder) {
-        QList<CDirEntry> stEntries;
-        // Listed without following a link, should one have taken the folder's place since.
-        if (fileSystem().listDir(szPath, stEntries) != WinError::Success) {
-            stRun.failed = true;
-            return;
+    for (const CDirEntry &entry : stEntries) {
+        if (!stRun.keepGoing()) {
+            stRun.stopped = true;
+            return false;
         }
-        for (const CDirEntry &entry : stEntries) {
-            if (!stRun.keepGoing()) {
-                stRun.stopped = true;
-                return;
-            }
-            // A copy never makes such a name: it is not ours, and its text does not reach it.
-            if (entry.undecodable) {
-                stRun.foreignKept = true;
-                continue;
-            }
-            removeMadeEntry(stRun, childPath(szPath, entry.name),
-                            szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name), entry.kind);
-            if (stRun.stopped)
-                return;
+        // A copy never makes such a name: it is not ours, and its text does not reach it.
+        if (entry.undecodable) {
+            stRun.foreignKept = true;
+            continue;
         }
-        // Only while empty, and only the folder made.
-        deleteIfStill(szPath, id, CBytesProof());
-    } else {
-        // At the top, the listed link to a folder copied as a link: its source is the link itself.
-        const QString szFrom = szRelative.isEmpty() ? stRun.source : childPath(stRun.source, szRelative);
-        const CBytesProof stBytes = CBytesProof::forMade(*it, [&]() { return szFrom; });
-        const int nDeleted = deleteIfStill(szPath, id, stBytes, stRun.keepGoing, stRun.putBack);
-        const bool blKept = nDeleted == kReplacedSince || nDeleted == kChangedSince;
-        stRun.stopped = stRun.stopped || nDeleted == WinError::Cancelled;
-        stRun.foreignKept = stRun.foreignKept || blKept;
-        stRun.failed = stRun.failed || (nDeleted != WinError::Success && !blKept && !stRun.stopped);
+        const QString szRelChild = szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name);
+        if (entry.kind == EmEntryKind::Folder)
+            removeMadeFolder(stRun, level, entry.name, szRelChild);
+        else
+            removeMadeFile(stRun, level, entry.name, szRelChild);
+        if (stRun.isOver())
+            return false;
     }
+    // Only while empty, and only the folder held: two looks taken now at a held inode.
+    const int nRemoved = fs.removeIfProvenIn(stIn, szName, QStringLiteral("~velmo-undo-"), [&](const CAsideEntry &stAside) {
+        CEntryId idNow;
+        return fs.heldFolderId(level, idNow) == WinError::Success && idNow.isSameEntryNow(stAside.id)
+            ? int(WinError::Success)
+            : int(WinError::EntryReplaced);
+    });
+    stRun.note(nRemoved);
+    return nRemoved == WinError::Success;
 }
 
 // szPath with its existing part resolved through links; the part that does not
@@ -224,47 +328,52 @@ bool isSameOrInside(const QString &szPath, const QString &szFolder)
     return szInner.startsWith(szOuter);
 }
 
-int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
-                   CMadeEntries *lpMade)
+int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, const std::function<bool()> &fnKeepGoing, CMadeEntries *lpMade)
 {
+    IFileSystem &fs = fileSystem();
+    const QString szSrc = stFrom.pathOf(szName);
+    const QString szDst = stTo.pathOf(szNewName);
     CMadeEntries stMade;
-    if (kindOf(szDst) != EmEntryKind::None)
+    CEntryId idThere;
+    if (fs.entryIdIn(stTo, szNewName, idThere) == WinError::Success)
         return WinError::AlreadyExists;
+    CCopyLevel stTop;
+    int nCode = fs.holdFolderIn(stFrom, szName, stTop.from);
     // A listed link to a folder is copied as the link it is.
-    if (kindOf(szSrc) == EmEntryKind::Link) {
+    if (nCode == WinError::AlreadyExists) {
         CEntryId made;
-        const int nCode = copyLink(szSrc, szDst, made);
+        nCode = fs.copyLinkIn(stFrom, szName, stTo, szNewName, &made);
         if (nCode == WinError::Success && lpMade)
             lpMade->insert(QString(), made);
         return nCode;
     }
+    if (nCode != WinError::Success)
+        return nCode;
     // A target inside the source would be walked while it grows.
     if (isSameOrInside(szDst, szSrc))
         return kTargetInsideSource;
     QVector<CPlannedEntry> stPlan;
-    int nCode = planEntries(szSrc, QString(), stPlan, fnKeepGoing);
+    nCode = planEntries(stTop.from, QString(), stPlan, fnKeepGoing);
     if (nCode == WinError::Success)
         nCode = checkPlannedLimits(szDst, stPlan);
     if (nCode != WinError::Success)
         return nCode;
     // The look above only chooses the answer: the folder itself is made exclusively,
-    // so that a folder made meanwhile by someone else is never copied into.
-    // A folder no longer the one the run checked says so.
-    const int nParent = fileSystem().makePath(QDir::cleanPath(szDst + QStringLiteral("/..")));
-    if (nParent != WinError::Success)
-        return nParent == WinError::FolderMoved ? nParent : int(WinError::CannotMake);
+    // so that a folder made meanwhile by someone else is never copied into. Made
+    // by name in the held folder: one no longer at its path says so.
     CEntryId made;
-    const int nMade = makeFolder(szDst, made);
+    const int nMade = makeFolder(stTo, szNewName, stTop.to, made);
     if (nMade == WinError::PathTooLong)
         return lengthFailure(nMade, szSrc, szDst);
     if (nMade != WinError::Success)
         return nMade == WinError::AlreadyExists || nMade == WinError::FolderMoved ? nMade : int(WinError::CannotMake);
     stMade.insert(QString(), made);
-    nCode = copyPlanned(szSrc, szDst, stPlan, stMade, fnKeepGoing);
+    nCode = copyPlanned(stTop, stPlan, stMade, fnKeepGoing);
     // A row that failed or was stopped has nothing to undo: its partial copy goes
     // now, or it would stay behind where no undo reaches it.
     if (nCode != WinError::Success) {
-        removeMadeTree(szDst, stMade, []() { return true; }, szSrc);
+        removeMadeTreeIn(stTo, szNewName, stMade, []() { return true; }, szSrc);
         stMade.clear();
     }
     if (lpMade)
@@ -272,24 +381,25 @@ int copyFolderTree(const QString &szSrc, const QString &szDst, const std::functi
     return nCode;
 }
 
-int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
-                   const QString &szSource, CTimesRenewals *lpPutBack)
+int removeMadeTreeIn(const CHeldFolder &stIn, const QString &szName, const CMadeEntries &stMade,
+                     const std::function<bool()> &fnKeepGoing, const QString &szSource, CTimesRenewals *lpPutBack)
 {
     CEntryId id;
-    const int nCode = fileSystem().madeEntryId(szDir, id);
-    if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
+    const int nCode = fileSystem().madeEntryIdIn(stIn, szName, id);
+    if (isGone(nCode))
         return WinError::FileNotFound;
     if (nCode != WinError::Success)
         return nCode;
     if (!id.proven(stMade.value(QString()), CEntryId::EmAsk::Status))
         return kReplacedSince;
-    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, lpPutBack, {}};
-    removeMadeEntry(stRun, szDir, QString(), kindOf(szDir));
-    if (kindOf(szDir) == EmEntryKind::None)
+    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, lpPutBack};
+    if (removeMadeFolder(stRun, stIn, szName, QString()))
         return WinError::Success;
     // Stopped, what is left waits for the next undo.
     if (stRun.stopped)
         return WinError::Cancelled;
+    if (stRun.moved)
+        return WinError::FolderMoved;
     return stRun.foreignKept && !stRun.failed ? kForeignKept : -1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CHeldFolder.h"
 #include "EntryId.h"
 #include "WinError.h"
 
@@ -18,30 +19,41 @@ class CTimesRenewals;
 // each as IFileSystem::madeEntryId gives it.
 using CMadeEntries = QHash<QString, CEntryId>;
 
-// Copies folder szSrc to szDst, which must not exist yet: 0 on success, 183
-// when szDst exists, 82 when a folder cannot be made, 1223 when stopped,
-// kTargetInsideSource when szDst lies inside szSrc, kUndecodableName when a
-// name in szSrc is not UTF-8, kNameTooLong or -1 when a name or path inside is
-// longer than the target takes (nothing is made in these cases),
-// kNameClashInside when an entry inside finds its name taken in the copy, or
-// the code of the first file or link that cannot be copied. Pipes, sockets
-// and devices are left out unopened. After a failure inside or a stop, what
-// the copy made is removed again. lpMade, when given, gets what the copy made.
-int copyFolderTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
+// Copies the folder szName of the held folder stFrom to szNewName in the held
+// folder stTo, which must not exist yet: 0 on success, 183 when it exists, 82
+// when a folder cannot be made, FolderMoved when a folder it makes in is no
+// longer at its path, 1223 when stopped, kTargetInsideSource when the copy
+// would lie inside the source, kUndecodableName when a name in the source is
+// not UTF-8, kNameTooLong or -1 when a name or path inside is longer than the
+// target takes (nothing is made in these cases), kNameClashInside when an
+// entry inside finds its name taken in the copy, or the code of the first file
+// or link that cannot be copied. Every level of the source is held and listed
+// through its hold, and every level of the copy made by name in the held one
+// above it, never by a path. Pipes, sockets and devices are left out unopened.
+// After a failure inside or a stop, what the copy made is removed again.
+// lpMade, when given, gets what the copy made.
+int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, const std::function<bool()> &fnKeepGoing,
                    CMadeEntries *lpMade = nullptr);
 
-// Deletes of szDir what a folder copy of szSource made there (stMade) and nothing
-// else: an entry is deleted only while it is the one made under its path, as it
+// Deletes of szName in the held folder stIn what a folder copy of szSource made
+// there (stMade) and nothing else, every entry reached through holds: each
+// level is held from the level above it (a link never followed) and proven the
+// folder made through its hold, its entries are removed by name inside it, and
+// it goes by name from the level above once empty, while it is still the folder
+// held. An entry is deleted only while it is the one made under its path, as it
 // was made (where its stamps cannot tell, with the bytes it was written with, or
-// where its record holds no digest of them, those of its source in szSource),
-// and a folder is walked only when it is. 0 when all of it is gone, 2 when nothing is
-// there, kReplacedSince when szDir is not the copy made, kForeignKept when
-// entries the copy did not make were kept (with the folders holding them), -1
-// when a deletion failed and szDir is still there, 1223 when stopped (also within
+// where its record holds no digest of them, those of its source in szSource:
+// deleteIfStillIn). 0 when all of it is gone, 2 when nothing is there,
+// kReplacedSince when szName is not the copy made, kForeignKept when entries the
+// copy did not make were kept (with the folders holding them), FolderMoved when
+// a folder held was no longer at its path (nothing more is removed then), -1 when
+// a deletion failed and the copy is still there, 1223 when stopped (also within
 // the comparison of a file's bytes, the file then kept under its name, and the
-// change time that gave it noted in lpPutBack when given: deleteIfStill).
-int removeMadeTree(const QString &szDir, const CMadeEntries &stMade, const std::function<bool()> &fnKeepGoing,
-                   const QString &szSource, CTimesRenewals *lpPutBack = nullptr);
+// change time that gave it noted in lpPutBack when given).
+int removeMadeTreeIn(const CHeldFolder &stIn, const QString &szName, const CMadeEntries &stMade,
+                     const std::function<bool()> &fnKeepGoing, const QString &szSource,
+                     CTimesRenewals *lpPutBack = nullptr);
 
 // Whether szPath is szFolder or lies inside it, links resolved as far as
 // the paths exist.

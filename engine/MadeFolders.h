@@ -39,7 +39,7 @@ namespace MadeFolders {
 // notes, holds and marks each level made here. lpMade, when given, gets the folders made
 // here, innermost first, as removeWhileEmpty takes them: the only holds kept on
 // them, gone with lpMade. lpHeld, when given, gets a hold on szPath, the folder a
-// run then acts in (anchorFolder). 0 when szPath is a folder afterwards, else the failure code.
+// run then acts in by name. 0 when szPath is a folder afterwards, else the failure code.
 int makePath(const QString &szPath, CMadeFolders *lpMade = nullptr, QString *lpRefused = nullptr,
              CHeldFolder *lpHeld = nullptr);
 

@@ -8,6 +8,7 @@
 #include "platform/WinError.h"
 
 #include <QDir>
+#include <functional>
 
 ExportSwitches ExportSwitches::fromRecord(RuleFlags ruleFlags, EmRuleKind emExtRuleKind, TimeAttrs timeAttrs)
 {
@@ -39,20 +40,13 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
     return szLine;
 }
 
-QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt,
-                       std::unique_ptr<IHeldFile> *lpReserved, int *lpFailure)
+namespace {
+
+// The export path "szFolder/name.ext", or the first "szFolder/name(n).ext"
+// fnProbe finds free.
+QString firstFreeExportPath(const QString &szFolder, const QString &szName, const QString &szExt,
+                            const std::function<EmPathProbe(const QString &)> &fnProbe)
 {
-    const auto fnProbe = [lpReserved, lpFailure](const QString &szPath) {
-        if (!lpReserved)
-            return probeExisting(szPath);
-        const int nCode = fileSystem().createHeldFile(szPath, *lpReserved);
-        if (lpFailure)
-            *lpFailure = nCode;
-        if (nCode == WinError::Success)
-            return EmPathProbe::Free;
-        return WinError::isTargetTaken(nCode) ? EmPathProbe::Taken : EmPathProbe::Failed;
-    };
-    const QString szFolder = QDir(szDir).absolutePath();
     const QString szPath = joinFolder(szFolder, joinSuffix(szName, szExt));
     switch (fnProbe(szPath)) {
     case EmPathProbe::Free:
@@ -63,6 +57,30 @@ QString freeExportPath(const QString &szDir, const QString &szName, const QStrin
         break;
     }
     return findNumberedTarget(szFolder, szName, szExt, 1, fnProbe).path;
+}
+
+} // namespace
+
+QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt)
+{
+    return firstFreeExportPath(QDir(szDir).absolutePath(), szName, szExt, probeExisting);
+}
+
+QString reserveExportPath(const CHeldFolder &stIn, const QString &szName, const QString &szExt,
+                          std::unique_ptr<IHeldFile> &lpReserved, int *lpFailure)
+{
+    // Each name tried is made by name in the held folder: whatever its path
+    // leads to by now, the file lands in the folder checked or nowhere.
+    const auto fnProbe = [&](const QString &szPath) {
+        const int nCode =
+            fileSystem().createHeldFileIn(stIn, szPath.mid(szPath.lastIndexOf(QLatin1Char('/')) + 1), lpReserved);
+        if (lpFailure)
+            *lpFailure = nCode;
+        if (nCode == WinError::Success)
+            return EmPathProbe::Free;
+        return WinError::isTargetTaken(nCode) ? EmPathProbe::Taken : EmPathProbe::Failed;
+    };
+    return firstFreeExportPath(stIn.path(), szName, szExt, fnProbe);
 }
 
 int writeReservedExport(const QString &szPath, IHeldFile &stReserved, const QByteArray &szData)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RuleCodes.h"
+#include "platform/CHeldFolder.h"
 #include "platform/IHeldFile.h"
 
 #include <QString>
@@ -41,13 +42,19 @@ QString exportLine(const QString &szName, const ExportSwitches &stSwitches, cons
                    const QString &szCreated, const QString &szModified);
 
 // The export path "dir/name.ext", or the first free "dir/name(n).ext" (no dot
-// when the extension is empty). Given lpReserved, the path is created as a new
-// empty file, exclusively, so nothing existing is ever overwritten, and that file
-// is held open in *lpReserved until the export is written: the only file the
-// export writes. An empty result means no path could be taken; lpFailure, when
-// given, then gets the code of the creation that failed.
-QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt,
-                       std::unique_ptr<IHeldFile> *lpReserved = nullptr, int *lpFailure = nullptr);
+// when the extension is empty), as a look finds it now: nothing is made.
+QString freeExportPath(const QString &szDir, const QString &szName, const QString &szExt);
+
+// The same in the held folder stIn (its path the one it was held at), each
+// name tried created as a new empty file, exclusively, by name in that very
+// folder, so nothing existing is ever overwritten and nothing lands in a
+// folder put under its path meanwhile; that file is held open in lpReserved
+// until the export is written: the only file the export writes. An empty
+// result means no path could be taken; lpFailure, when given, then gets the
+// code of the creation that failed (FolderMoved where the folder is no longer
+// at its path).
+QString reserveExportPath(const CHeldFolder &stIn, const QString &szName, const QString &szExt,
+                          std::unique_ptr<IHeldFile> &lpReserved, int *lpFailure = nullptr);
 
 // Writes szData as the whole content of the export's file, held since it was
 // reserved at szPath: 0 only when it was written whole and szPath still leads to

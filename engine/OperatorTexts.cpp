@@ -46,6 +46,11 @@ QString folderMovedText()
 {
     return OperatorTr::tr("The folder was moved or replaced after it was checked; nothing was put into it");
 }
+QString copyFolderMovedText()
+{
+    return OperatorTr::tr("The folder holding the copy was moved or replaced after it was checked; nothing more of "
+                          "the copy was removed");
+}
 QString unknownErrorText() { return OperatorTr::tr("Unknow error"); }
 QString targetInsideSourceText() { return OperatorTr::tr("Target folder lies inside the source folder"); }
 QString nameClashInsideText() { return OperatorTr::tr("Names inside the folder clash in the target (case or encoding)"); }

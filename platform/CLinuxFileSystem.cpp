@@ -4,7 +4,6 @@
 #include "CMadeEntry.h"
 #include "ContentCompare.h"
 #include "EntryIdentity.h"
-#include "FolderAnchors.h"
 #include "FolderPath.h"
 #include "LinuxPaths.h"
 #include "OwnEntry.h"
@@ -28,7 +27,6 @@
 
 using namespace LinuxPaths;
 using namespace EntryIdentity;
-using FolderAnchors::CPlaced;
 
 namespace {
 
@@ -180,12 +178,8 @@ int CLinuxFileSystem::moveFile(const QString &szExisting, const QString &szNew)
     if (szExisting == szNew
         || ((mayNeedCleaning(szExisting) || mayNeedCleaning(szNew)) && QDir::cleanPath(szExisting) == QDir::cleanPath(szNew)))
         return WinError::Success;
-    // Into a folder a run holds, through the hold.
-    const CPlaced stDst(szNew);
-    if (stDst.code() != WinError::Success)
-        return stDst.code();
     const Path szSrc = encode(szExisting);
-    const Path &szDst = stDst.path();
+    const Path szDst = encode(szNew);
     if (renameNoReplace(szSrc, szDst) == 0)
         return WinError::Success;
     switch (errno) {
@@ -236,11 +230,8 @@ int CLinuxFileSystem::renameReplacing(int fdSrcDir, const QByteArray &szSrc, int
 
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
-    const CPlaced stDst(szNew);
-    if (stDst.code() != WinError::Success)
-        return stDst.code();
     CMadeEntry stCopy;
-    const int nCode = copyRegular(encode(szExisting), stDst.path(), stCopy, lpMade, EmKeep::Basics);
+    const int nCode = copyRegular(encode(szExisting), encode(szNew), stCopy, lpMade, EmKeep::Basics);
     if (nCode == WinError::Success && lpMade)
         *lpMade = keptIdentity(*lpMade);
     return WinError::takenAs(nCode, WinError::FileExists);
@@ -390,33 +381,36 @@ bool CLinuxFileSystem::canSetCreationTime(const QDateTime &dtPresent, const QDat
 
 int CLinuxFileSystem::makeDir(const QString &szPath)
 {
-    const CPlaced stPlaced(szPath);
-    if (stPlaced.code() != WinError::Success)
-        return stPlaced.code();
-    return ::mkdir(stPlaced.path().constData(), 0777) == 0 ? 0 : lastCode();
+    return ::mkdir(encode(szPath).constData(), 0777) == 0 ? 0 : lastCode();
 }
 
 int CLinuxFileSystem::makePath(const QString &szPath)
 {
     const QString szClean = QDir::cleanPath(szPath);
-    // A folder a run holds is the one it checked, wherever its path leads by now.
-    int nAnchored = WinError::Success;
-    if (FolderAnchors::anchoredAt(szClean, nAnchored))
-        return nAnchored;
     if (!szClean.startsWith(QLatin1Char('/')))
         return WinError::PathNotFound;
     return FolderPath::make(*this, szClean, FolderPath::EmThere::OwnOnly);
 }
 
+int CLinuxFileSystem::openNewFile(const QByteArray &szPath, int nAccess)
+{
+    QByteArray szName;
+    const int fdDir = openFolderToMakeIn(szPath, szName);
+    if (fdDir < 0)
+        return -1;
+    const int fd = ::openat(fdDir, szName.constData(), nAccess | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                            0666);
+    const int nErrno = errno;
+    ::close(fdDir);
+    errno = nErrno;
+    return fd;
+}
+
 int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
-    const CPlaced stPlaced(szPath);
-    if (stPlaced.code() != WinError::Success)
-        return stPlaced.code();
-    const int fd = ::open(stPlaced.path().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    const int fd = openNewFile(encode(szPath), O_WRONLY);
+    if (fd < 0)
         return WinError::takenAs(lastCode(), WinError::FileExists);
-    }
     struct statx stx;
     if (lpMade && ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME, &stx) != 0) {
         const int nCode = lastCode();
@@ -437,10 +431,7 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
 {
     // Emptied only once it is known to be the file meant: opening with O_TRUNC
     // would empty whatever had taken its place.
-    const CPlaced stPlaced(szPath);
-    if (stPlaced.code() != WinError::Success)
-        return stPlaced.code();
-    const int fd = ::open(stPlaced.path().constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(encode(szPath).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         // A link (not followed) or a folder in place of the file.
         return errno == ELOOP || errno == EISDIR ? WinError::NotRegularFile : lastCode();
@@ -647,26 +638,10 @@ private:
 
 } // namespace
 
-int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
+// The listing of the folder fd is open on, which it takes over: lpStream is left
+// null (fd closed) where it cannot be read.
+static int streamOfOpenFolder(int fd, std::unique_ptr<IDirStream> &lpStream)
 {
-    stEntries.clear();
-    std::unique_ptr<IDirStream> lpStream;
-    const int nCode = CLinuxFileSystem::openDirStream(szPath, lpStream);
-    if (!lpStream)
-        return nCode;
-    while (lpStream->read(INT_MAX, stEntries)) {
-    }
-    return lpStream->code();
-}
-
-int CLinuxFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream)
-{
-    lpStream.reset();
-    const Path szFolder = encode(szPath);
-    // O_NOFOLLOW: a link in place of the folder is not walked into.
-    const int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return lastCode();
     DIR *lpDir = ::fdopendir(fd);
     if (!lpDir) {
         const int nCode = lastCode();
@@ -675,6 +650,41 @@ int CLinuxFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirS
     }
     lpStream = std::make_unique<CLinuxDirStream>(lpDir);
     return WinError::Success;
+}
+
+// The whole of a listing opened with nCode (lpStream null where it was not) into stEntries.
+static int readWhole(const std::unique_ptr<IDirStream> &lpStream, int nCode, QList<CDirEntry> &stEntries)
+{
+    if (!lpStream)
+        return nCode;
+    while (lpStream->read(INT_MAX, stEntries)) {
+    }
+    return lpStream->code();
+}
+
+int CLinuxFileSystem::listOpenFolder(int fd, QList<CDirEntry> &stEntries)
+{
+    stEntries.clear();
+    std::unique_ptr<IDirStream> lpStream;
+    const int nCode = streamOfOpenFolder(fd, lpStream);
+    return readWhole(lpStream, nCode, stEntries);
+}
+
+int CLinuxFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream)
+{
+    lpStream.reset();
+    const Path szFolder = encode(szPath);
+    // O_NOFOLLOW: a link in place of the folder is not walked into.
+    const int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd < 0 ? lastCode() : streamOfOpenFolder(fd, lpStream);
+}
+
+int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
+{
+    stEntries.clear();
+    std::unique_ptr<IDirStream> lpStream;
+    const int nCode = CLinuxFileSystem::openDirStream(szPath, lpStream);
+    return readWhole(lpStream, nCode, stEntries);
 }
 
 int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)
@@ -704,11 +714,8 @@ int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath, C
     if (lpMade)
         *lpMade = CEntryId();
     const Path szTo = encode(szTarget);
-    const CPlaced stPlaced(szPath);
-    if (stPlaced.code() != WinError::Success)
-        return stPlaced.code();
     QByteArray szName;
-    const int fdParent = LinuxPaths::openParent(stPlaced.path(), szName);
+    const int fdParent = openFolderToMakeIn(encode(szPath), szName);
     if (fdParent < 0)
         return lastCode();
     int nCode = makeLinkIn(szTo, fdParent, szName) == 0 ? int(WinError::Success) : lastCode();

@@ -54,8 +54,6 @@ public:
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
     int holdFolder(const QString &szPath, CHeldFolder &stHeld) override;
     int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
-    int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) override;
-    void releaseFolder(const QString &szFolder) override;
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                const QString &szNewName) override;
     int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
@@ -67,6 +65,17 @@ public:
     int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                          const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
+    int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) override;
+    int sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther, bool &blSame,
+                       const std::function<bool()> &fnKeepGoing = {}) override;
+    int holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
+    int listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) override;
+    int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
+                      CEntryId *lpMade = nullptr) override;
+    int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) override;
+    int createHeldFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IHeldFile> &lpHeld) override;
+    int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, CEntryId *lpMade = nullptr) override;
 
     // Files held open from their making (CLinuxHeldFile.cpp).
     int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
@@ -123,17 +132,29 @@ protected:
     // before it is opened (or, for makePath, before the folder is made).
     virtual int makeDirIn(int fdParent, const QByteArray &szName);
     virtual int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName);
-    // Opens the folder holding szPath, where a copy or a folder is about to be
-    // made, as LinuxPaths::openParent does (the descriptor and szName, or -1 with
-    // errno set): tests move that folder just before, after every look at it.
+    // Opens the folder holding szPath, where a copy, a folder, a file or a link
+    // is about to be made, as LinuxPaths::openParent does (the descriptor and
+    // szName, or -1 with errno set): tests move that folder just before, after
+    // every look at it.
     virtual int openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName);
 
 private:
+    // Opens szPath as a new file, made exclusively in the folder openFolderToMakeIn
+    // opens (a link there never followed) with nAccess (O_WRONLY or O_RDWR): the
+    // descriptor, or -1 with errno set.
+    int openNewFile(const QByteArray &szPath, int nAccess);
+    // makeHeldDir of szPath as the kernel takes it, the folder held at szHeldAt (text).
+    int makeHeldDirAt(const QByteArray &szPath, const QString &szHeldAt, CHeldFolder &stHeld, CEntryId *lpMade);
+    // holdOwnFolder's judgement of the folder fd was just opened on, held at
+    // szHeldAt (text): it takes fd, held in stHeld, or closes it (183).
+    int holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder &stHeld, const CEntryId &stThen);
     // entryId, madeEntryId and entryStatus of szName in the folder fdDir
     // (AT_FDCWD: of the path szName).
     int entryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const;
     int madeEntryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const;
     int entryStatusAt(int fdDir, const QByteArray &szName, CEntryStatus &stStatus) const;
+    // listDir of the folder fd is open on (O_RDONLY), which the listing takes over and closes.
+    static int listOpenFolder(int fd, QList<CDirEntry> &stEntries);
 
     // What copyRegular keeps besides the data, owner, mode and times.
     enum class EmKeep { Basics, AsMoved };

@@ -3,7 +3,6 @@
 
 #include "EntryAside.h"
 #include "EntryIdentity.h"
-#include "FolderAnchors.h"
 #include "LinuxPaths.h"
 #include "OwnEntry.h"
 #include "WinError.h"
@@ -92,23 +91,6 @@ int openParent(const QString &szPath, QByteArray &szName)
     return LinuxPaths::openParent(LinuxPaths::encode(QDir::cleanPath(szPath)), szName);
 }
 
-// The folder holding szPath, reached as a run's calls reach it (FolderAnchors):
-// through the folder anchored where one holds it.
-int openPlacedParent(const FolderAnchors::CPlaced &stPlaced, QByteArray &szName)
-{
-    if (stPlaced.code() != WinError::Success) {
-        errno = 0;
-        return -1;
-    }
-    return LinuxPaths::openParent(stPlaced.path(), szName);
-}
-
-// The code of a failed openPlacedParent.
-int placedParentFailure(const FolderAnchors::CPlaced &stPlaced)
-{
-    return stPlaced.code() != WinError::Success ? stPlaced.code() : WinError::fromFailure(errno);
-}
-
 // The folder szName of fdParent itself, never through a link, opened so that its
 // entries and attributes can be read: the descriptor, or -1 with errno set.
 int openFolderIn(int fdParent, const QByteArray &szName)
@@ -126,16 +108,15 @@ int openFolderToHold(int fdParent, const QByteArray &szName)
     return ::openat(fdParent, szName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The folder szPath itself (a link not followed), opened through its parent as a
-// run's calls reach it (openFolderIn, or, given blToHold, openFolderToHold): the
-// descriptor, or -1 with nCode and errno set.
+// The folder szPath itself (a link not followed), opened through its parent
+// (openFolderIn, or, given blToHold, openFolderToHold): the descriptor, or -1
+// with nCode and errno set.
 int openFolderAt(const QString &szPath, bool blToHold, int &nCode)
 {
     QByteArray szName;
-    const FolderAnchors::CPlaced stPlaced(QDir::cleanPath(szPath));
-    const int fdParent = openPlacedParent(stPlaced, szName);
+    const int fdParent = openParent(szPath, szName);
     if (fdParent < 0) {
-        nCode = placedParentFailure(stPlaced);
+        nCode = WinError::fromFailure(errno);
         return -1;
     }
     const int fd = blToHold ? openFolderToHold(fdParent, szName) : openFolderIn(fdParent, szName);
@@ -205,6 +186,31 @@ int bothFolders(const CHeldFolder &stFrom, const QString &szName, const CHeldFol
     return fdTo < 0 ? nCode : targetAtItsPath(stFrom, stTo);
 }
 
+// The folder stIn holds, to make szName in or remove it from (folderFor), only
+// while its path still leads to it (stillAtItsPath): its descriptor, or -1
+// with nCode set.
+int folderToActIn(const CHeldFolder &stIn, const QString &szName, int &nCode)
+{
+    const int fd = folderFor(stIn, szName, nCode);
+    if (fd >= 0)
+        nCode = stillAtItsPath(stIn);
+    return nCode == WinError::Success ? fd : -1;
+}
+
+// The folder szName of stIn itself, a link not followed, opened to be held
+// (openFolderToHold): the descriptor, or -1 with nCode set (183 where anything
+// but a folder is there).
+int openToHoldIn(const CHeldFolder &stIn, const QString &szName, int &nCode)
+{
+    const int fdIn = folderFor(stIn, szName, nCode);
+    if (fdIn < 0)
+        return -1;
+    const int fd = openFolderToHold(fdIn, LinuxPaths::encode(szName));
+    if (fd < 0)
+        nCode = errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
+    return fd;
+}
+
 // The path the kernel is given for szName in the folder fd holds, for the path
 // calls: through the hold (LinuxPaths::throughDescriptor), never the folder's path.
 QString pathThrough(int fd, const QString &szName)
@@ -226,14 +232,18 @@ int CLinuxFileSystem::openFolderToMakeIn(const QByteArray &szPath, QByteArray &s
 
 int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
 {
+    const QString szClean = QDir::cleanPath(szPath);
+    return makeHeldDirAt(LinuxPaths::encode(szClean), szClean, stHeld, lpMade);
+}
+
+int CLinuxFileSystem::makeHeldDirAt(const QByteArray &szPath, const QString &szHeldAt, CHeldFolder &stHeld,
+                                    CEntryId *lpMade)
+{
     stHeld = CHeldFolder();
     if (lpMade)
         *lpMade = CEntryId();
     QByteArray szName;
-    const FolderAnchors::CPlaced stPlaced(QDir::cleanPath(szPath));
-    if (stPlaced.code() != WinError::Success)
-        return stPlaced.code();
-    const int fdParent = openFolderToMakeIn(stPlaced.path(), szName);
+    const int fdParent = openFolderToMakeIn(szPath, szName);
     if (fdParent < 0)
         return WinError::fromFailure(errno);
     int nCode = WinError::Success;
@@ -247,7 +257,7 @@ int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CE
         // someone else's, as though they had made it first.
         const int fd = openFolderIn(fdParent, szName);
         if (fd >= 0 && isOwnEmptyFolder(fd)) {
-            stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), QDir::cleanPath(szPath));
+            stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), szHeldAt);
             // Read through the hold: what a path would lead to by now need not be it.
             if (lpMade)
                 madeEntryIdOfOpen(fd, *lpMade);
@@ -313,12 +323,10 @@ int CLinuxFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &st
 int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
 {
     stHeld = CHeldFolder();
-    const FolderAnchors::CPlaced stPlaced(QDir::cleanPath(szPath), FolderAnchors::CPlaced::EmWhat::Folder);
-    if (stPlaced.code() != WinError::Success)
-        return stPlaced.code();
-    int fd = ::open(stPlaced.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray szFolder = LinuxPaths::encode(szPath);
+    int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
-        fd = ::open(stPlaced.path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(szFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // Anything but a folder there is taken, as for a folder to be made.
     if (fd < 0)
         return errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
@@ -333,6 +341,11 @@ int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, 
     const int fd = openFolderAt(szPath, true, nCode);
     if (fd < 0)
         return errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : nCode;
+    return holdOwnOpened(fd, QDir::cleanPath(szPath), stHeld, stThen);
+}
+
+int CLinuxFileSystem::holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder &stHeld, const CEntryId &stThen)
+{
     // Looked at through the hold: the folder held is the one judged.
     struct stat st;
     CEntryId idNow;
@@ -342,19 +355,8 @@ int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, 
         ::close(fd);
         return WinError::AlreadyExists;
     }
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), QDir::cleanPath(szPath));
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), szHeldAt);
     return WinError::Success;
-}
-
-int CLinuxFileSystem::anchorFolder(const QString &szFolder, const CHeldFolder &stHeld)
-{
-    const int fdHeld = heldDescriptor(stHeld);
-    return fdHeld < 0 ? int(WinError::NotSupported) : FolderAnchors::anchor(szFolder, fdHeld, stHeld);
-}
-
-void CLinuxFileSystem::releaseFolder(const QString &szFolder)
-{
-    FolderAnchors::release(szFolder);
 }
 
 // The calls acting inside held folders go to their path counterparts with the
@@ -419,25 +421,18 @@ int CLinuxFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szNam
 {
     stHeld = CHeldFolder();
     int nCode = WinError::Success;
-    const int fdIn = folderFor(stIn, szName, nCode);
-    if (fdIn < 0)
-        return nCode;
-    const int fd = openFolderToHold(fdIn, LinuxPaths::encode(szName));
-    if (fd < 0)
-        return errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), stIn.pathOf(szName));
-    return WinError::Success;
+    const int fd = openToHoldIn(stIn, szName, nCode);
+    if (fd >= 0)
+        stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), stIn.pathOf(szName));
+    return nCode;
 }
 
 int CLinuxFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                                        const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken)
 {
     int nCode = WinError::Success;
-    const int fd = folderFor(stIn, szName, nCode);
+    const int fd = folderToActIn(stIn, szName, nCode);
     if (fd < 0)
-        return nCode;
-    nCode = stillAtItsPath(stIn);
-    if (nCode != WinError::Success)
         return nCode;
     QString szLeft;
     nCode = removeIfProven(pathThrough(fd, szName), szTag, fnProve, &szLeft, lpTaken);
@@ -445,4 +440,86 @@ int CLinuxFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &s
     if (lpLeftAt)
         *lpLeftAt = szLeft.isEmpty() ? szLeft : stIn.pathOf(szLeft.mid(szLeft.lastIndexOf(QLatin1Char('/')) + 1));
     return nCode;
+}
+
+int CLinuxFileSystem::openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile)
+{
+    lpFile.reset();
+    int nCode = WinError::Success;
+    const int fd = folderFor(stIn, szName, nCode);
+    return fd < 0 ? nCode : openFile(pathThrough(fd, szName), lpFile);
+}
+
+int CLinuxFileSystem::sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther,
+                                     bool &blSame, const std::function<bool()> &fnKeepGoing)
+{
+    blSame = false;
+    int nCode = WinError::Success;
+    const int fd = folderFor(stIn, szName, nCode);
+    return fd < 0 ? nCode : sameContents(pathThrough(fd, szName), szOther, blSame, fnKeepGoing);
+}
+
+int CLinuxFileSystem::listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries)
+{
+    stEntries.clear();
+    const int fdHeld = heldDescriptor(stHeld);
+    if (fdHeld < 0)
+        return WinError::NotSupported;
+    // A descriptor of its own: the listing moves its offset and closes it.
+    const int fd = ::openat(fdHeld, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? WinError::fromFailure(errno) : listOpenFolder(fd, stEntries);
+}
+
+int CLinuxFileSystem::holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
+{
+    stHeld = CHeldFolder();
+    int nCode = WinError::Success;
+    const int fd = openToHoldIn(stIn, szName, nCode);
+    return fd < 0 ? nCode : holdOwnOpened(fd, stIn.pathOf(szName), stHeld, CEntryId());
+}
+
+// The calls making an entry in a held folder go to their path counterparts
+// through the hold, as the calls above do, once its path still leads to it.
+int CLinuxFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
+                                    CEntryId *lpMade)
+{
+    stHeld = CHeldFolder();
+    if (lpMade)
+        *lpMade = CEntryId();
+    int nCode = WinError::Success;
+    const int fd = folderToActIn(stIn, szName, nCode);
+    return fd < 0 ? nCode
+                  : makeHeldDirAt(LinuxPaths::throughDescriptor(fd, LinuxPaths::encode(szName)),
+                                  stIn.pathOf(szName), stHeld, lpMade);
+}
+
+int CLinuxFileSystem::createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade)
+{
+    if (lpMade)
+        *lpMade = CEntryId();
+    int nCode = WinError::Success;
+    const int fd = folderToActIn(stIn, szName, nCode);
+    return fd < 0 ? nCode : createNewFile(pathThrough(fd, szName), lpMade);
+}
+
+int CLinuxFileSystem::createHeldFileIn(const CHeldFolder &stIn, const QString &szName,
+                                       std::unique_ptr<IHeldFile> &lpHeld)
+{
+    lpHeld.reset();
+    int nCode = WinError::Success;
+    const int fd = folderToActIn(stIn, szName, nCode);
+    return fd < 0 ? nCode : createHeldFile(pathThrough(fd, szName), lpHeld);
+}
+
+int CLinuxFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                                 const QString &szNewName, CEntryId *lpMade)
+{
+    if (lpMade)
+        *lpMade = CEntryId();
+    int fdFrom = -1, fdTo = -1;
+    int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
+    QString szTarget;
+    if (nCode == WinError::Success)
+        nCode = readLink(pathThrough(fdFrom, szName), szTarget);
+    return nCode != WinError::Success ? nCode : makeLink(szTarget, pathThrough(fdTo, szNewName), lpMade);
 }

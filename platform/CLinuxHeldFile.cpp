@@ -1,7 +1,6 @@
 #include "CLinuxHeldFile.h"
 
 #include "CLinuxFileSystem.h"
-#include "FolderAnchors.h"
 #include "LinuxPaths.h"
 #include "WinError.h"
 
@@ -15,11 +14,7 @@
 int CLinuxFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld)
 {
     lpHeld.reset();
-    const FolderAnchors::CPlaced stPlaced(szPath);
-    if (stPlaced.code() != WinError::Success)
-        return stPlaced.code();
-    const int fd = ::open(stPlaced.path().constData(),
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = openNewFile(LinuxPaths::encode(szPath), O_RDWR);
     if (fd < 0)
         return WinError::takenAs(WinError::fromErrno(errno), WinError::FileExists);
     lpHeld.reset(new CLinuxHeldFile(fd, *this));

@@ -13,54 +13,22 @@ QString parentOf(const QString &szPath)
     return nSlash > 0 ? szPath.left(nSlash) : QString();
 }
 
-namespace {
-
-// A folder anchored for the calls of this thread while this lives.
-class CAnchored
-{
-public:
-    CAnchored(IFileSystem &fs, const QString &szFolder, const CHeldFolder &stHeld)
-        : m_fs(fs)
-        , m_folder(szFolder)
-        , m_code(fs.anchorFolder(szFolder, stHeld))
-    {
-    }
-    ~CAnchored()
-    {
-        if (m_code == WinError::Success)
-            m_fs.releaseFolder(m_folder);
-    }
-    CAnchored(const CAnchored &) = delete;
-    CAnchored &operator=(const CAnchored &) = delete;
-    int code() const { return m_code; }
-
-private:
-    IFileSystem &m_fs;
-    QString m_folder;
-    int m_code;
-};
-
-} // namespace
-
 int makeLevel(IFileSystem &fs, const QString &szPath, const CHeldFolder &stParent, const MadeLevel &fnMade,
               CHeldFolder &stHeld)
 {
     stHeld = CHeldFolder();
-    const QString szParent = parentOf(szPath);
-    const CAnchored stAnchor(fs, szParent.isEmpty() ? QStringLiteral("/") : szParent, stParent);
-    if (stAnchor.code() != WinError::Success)
-        return stAnchor.code();
+    const QString szName = szPath.mid(szPath.lastIndexOf(QLatin1Char('/')) + 1);
     // Its identity is read through the hold: a folder made again on the same
     // inode number later is told from it.
     CEntryId stId;
-    int nCode = fs.makeHeldDir(szPath, stHeld, fnMade ? &stId : nullptr);
+    int nCode = fs.makeHeldDirIn(stParent, szName, stHeld, fnMade ? &stId : nullptr);
     if (nCode == WinError::Success && !stHeld.isNull() && fnMade)
         fnMade(szPath, stHeld, stId);
     // Taken (183) since the look: by this user, it serves; by anyone else, or
     // anything but a folder, it would receive what is put there. Judged through
     // a hold on it, so the folder judged is the one used.
     if ((nCode == WinError::Success && stHeld.isNull()) || nCode == WinError::AlreadyExists)
-        nCode = fs.holdOwnFolder(szPath, stHeld);
+        nCode = fs.holdOwnFolderIn(stParent, szName, stHeld);
     return nCode;
 }
 

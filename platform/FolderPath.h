@@ -11,8 +11,8 @@ class IFileSystem;
 
 // The one way a path of folders is made (IFileSystem::makePath, and
 // MadeFolders, which notes and marks what it made). Each missing level is made
-// on its own, exclusively, from the nearest level there down, through a hold on
-// the level above it (anchored, IFileSystem::anchorFolder), never by its path,
+// on its own, exclusively, from the nearest level there down, by its name in a
+// hold on the level above it (IFileSystem::makeHeldDirIn), never by its path,
 // which someone may point elsewhere once a level is made. A level someone else
 // makes meanwhile is theirs: it serves only while it is a folder of this user's
 // (a link not followed), else 183 and nothing is made below it. The nearest
@@ -34,7 +34,7 @@ QString parentOf(const QString &szPath);
 // (with the inode generation): what removing it again later is proven by.
 using MadeLevel = std::function<void(const QString &szPath, const CHeldFolder &stHeld, const CEntryId &stId)>;
 
-// Makes szPath in the folder stParent holds (stParent anchored at szPath's
+// Makes the last name of szPath in the folder stParent holds (held at szPath's
 // parent, so that it lands there whatever that path leads to by now), or takes
 // it where it is a folder of this user's, held in stHeld either way: 0, the
 // failure code, or 183 for anything else there.

@@ -133,7 +133,7 @@ public:
     // Makes a folder with all missing parents; 0 when it exists as a folder afterwards.
     // There already, szPath is taken only as a folder of this user's itself (a link
     // not followed; in a folder others may write, anything else would receive what
-    // is put into it), or as a folder anchored (anchorFolder): 183 otherwise.
+    // is put into it): 183 otherwise.
     // Missing levels are made from the nearest level there (taken as the path
     // leads to it), each through the one above it, held; a level that someone
     // else makes meanwhile is taken only while it is a folder of this user's,
@@ -235,8 +235,8 @@ public:
     // FolderKeptAside).
     virtual int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) = 0;
 
-    // The folders a run acts in, held and anchored (FolderAnchors.h): a folder is
-    // checked once, but its path is only text that someone may point elsewhere.
+    // The folders a run acts in, held: a folder is checked once, but its path is
+    // only text that someone may point elsewhere. Each act in it takes the hold.
     // Holds the folder szPath leads to, links followed: a folder that was there
     // (the one a user chose may be reached through a link).
     virtual int holdFolder(const QString &szPath, CHeldFolder &stHeld) = 0;
@@ -246,14 +246,6 @@ public:
     // that its numbers prove to be that one (CEntryId::EmAsk::Numbers), judged
     // through the hold.
     virtual int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) = 0;
-    // Until releaseFolder, every call of this thread that makes, moves, copies,
-    // links or writes an entry in szFolder or below it (and makePath of
-    // szFolder) acts through stHeld, held at szFolder, never through the path:
-    // only while szFolder still leads to the folder held (FolderMoved otherwise,
-    // nothing done there), and below it only through folders, never links. 0, or
-    // the code (NotSupported for a null stHeld): nothing is anchored then.
-    virtual int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) = 0;
-    virtual void releaseFolder(const QString &szFolder) = 0;
 
     // Acts inside held folders. A folder a run checked is passed, held, from the
     // check to each act and each look that a record is made of: the calls below
@@ -262,12 +254,12 @@ public:
     // that takes a path instead visibly acts by path. Each answers as its path
     // counterpart above; a null hold, or a name that is no single entry's,
     // answers NotSupported and InvalidName and touches nothing. A move or copy
-    // into another folder than the one it takes from, and a removal, go ahead
-    // only while the path of the folder acted in still leads to the folder held
-    // (FolderMoved otherwise, nothing done): through the hold it could land
-    // nowhere else, but its row would name a place the entry is not. (A
-    // folder an entry is taken from is checked as it is held, and its entry
-    // proven there through the hold.)
+    // into another folder than the one it takes from, the making of an entry
+    // and a removal go ahead only while the path of the folder acted in still
+    // leads to the folder held (FolderMoved otherwise, nothing done): through
+    // the hold it could land nowhere else, but its row would name a place the
+    // entry is not. (A folder an entry is taken from is checked as it is held,
+    // and its entry proven there through the hold.)
     // moveFile from stFrom to stTo (the same hold for a rename in place).
     virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                        const QString &szNewName) = 0;
@@ -287,6 +279,26 @@ public:
     // under the path stIn was held at).
     virtual int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                                  const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) = 0;
+    // openFile and sameContents of szName in stIn (szOther a path: what it is compared with).
+    virtual int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) = 0;
+    virtual int sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther, bool &blSame,
+                               const std::function<bool()> &fnKeepGoing = {}) = 0;
+    // holdOwnFolder of szName in stIn (without an identity then).
+    virtual int holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) = 0;
+    // listDir of the held folder itself, whatever its path leads to now.
+    virtual int listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) = 0;
+    // What makes a new entry in a held folder, each made exclusively (a link
+    // there never followed) and known by what was read through what made it:
+    // makeHeldDir, createNewFile and createHeldFile of szName in stIn, and the
+    // link szName of stFrom made again as szNewName in stTo (readLink, then
+    // makeLink).
+    virtual int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
+                              CEntryId *lpMade = nullptr) = 0;
+    virtual int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) = 0;
+    virtual int createHeldFileIn(const CHeldFolder &stIn, const QString &szName,
+                                 std::unique_ptr<IHeldFile> &lpHeld) = 0;
+    virtual int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                           const QString &szNewName, CEntryId *lpMade = nullptr) = 0;
 
     // Files held open from their making (the export's reserved file).
     // Creates a new empty file as createNewFile does (80 when the path is taken, a

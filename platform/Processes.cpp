@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 bool isProcessRunning(qint64 nPid)
@@ -30,4 +31,18 @@ bool startProgramAgain(const QString &szProgram)
 uint effectiveUserId()
 {
     return uint(::geteuid());
+}
+
+quint64 raiseOpenFileLimit()
+{
+    rlimit stLimit{};
+    if (::getrlimit(RLIMIT_NOFILE, &stLimit) != 0)
+        return 0;
+    if (stLimit.rlim_cur < stLimit.rlim_max) {
+        const rlim_t nBefore = stLimit.rlim_cur;
+        stLimit.rlim_cur = stLimit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &stLimit) != 0)
+            stLimit.rlim_cur = nBefore;
+    }
+    return quint64(stLimit.rlim_cur);
 }

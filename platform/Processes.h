@@ -10,6 +10,12 @@ bool isProcessRunning(qint64 nPid);
 // The effective user id of this process (0 for root).
 uint effectiveUserId();
 
+// Lets this process open as many files as the system allows it (the soft limit
+// raised to the hard one). A walk through a copied tree holds one folder open
+// per level, and a desktop's default of 1024 would end it in a deep tree.
+// The soft limit after the call.
+quint64 raiseOpenFileLimit();
+
 // Starts the program file szProgram on its own, with no arguments, in its own
 // folder, and returns at once; true when it started. Only an absolute path of
 // an executable file is started, as it stands: no shell reads it and nothing

@@ -1077,6 +1077,10 @@ its window and this start ends at once.</source>
         <translation>文件夹在检查后被移走或替换，未放入任何内容</translation>
     </message>
     <message>
+        <source>The folder holding the copy was moved or replaced after it was checked; nothing more of the copy was removed</source>
+        <translation>副本所在的文件夹在检查后被移走或替换，副本的其余内容均未删除</translation>
+    </message>
+    <message>
         <source>The new name cannot be an extension alone</source>
         <translation>新文件名不能只有扩展名</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "ProcessStart.h"
 
 #include "LocalTimeZone.h"
+#include "Processes.h"
 
 #include <QLocale>
 #include <QString>
@@ -9,4 +10,5 @@ void prepareProgramProcess()
 {
     cacheLocalTimeZone();
     QLocale::setDefault(QLocale(QStringLiteral("zh_CN")));
+    raiseOpenFileLimit();
 }

@@ -922,16 +922,26 @@ void TestExtraction::outputFolderOfAnotherUser()
 void TestExtraction::subFolderSwappedAfterItsCheck_data()
 {
     QTest::addColumn<bool>("link"); // a link to another folder put in its place, else another folder
-    QTest::newRow("link") << true;
-    QTest::newRow("another folder") << false;
+    // Swapped within the making of the list's file, after every look at the
+    // sub-folder, else just before it.
+    QTest::addColumn<bool>("within");
+    for (const bool blWithin : {false, true}) {
+        const char *szWhen = blWithin ? ", within the act" : "";
+        QTest::addRow("link%s", szWhen) << true << blWithin;
+        QTest::addRow("another folder%s", szWhen) << false << blWithin;
+    }
 }
 
 void TestExtraction::subFolderSwappedAfterItsCheck()
 {
     // Another member of a shared folder renames the sub-folder away once the run
     // has made it and puts a link to a folder of theirs (or another folder) in
-    // its place: the list is not made there, and the rows say why.
+    // its place: the list is not made there, and the rows say why. Swapped as
+    // the list's file is made, the file lands in the folder held, wherever it
+    // is now; the list is not where the rows would name it, so they fail, and
+    // the file is left empty.
     QFETCH(bool, link);
+    QFETCH(bool, within);
     extractFileNameParam().exportFormat = EmExportFormat::Text;
     extractFileNameParam().exportExt = QStringLiteral("txt");
     operParamStore().autoCreateDir = true;
@@ -940,18 +950,25 @@ void TestExtraction::subFolderSwappedAfterItsCheck()
     QVERIFY(QDir().mkpath(m_out + "/theirs"));
     CFakeFileSystem fake;
     bool blSwapped = false;
-    fake.beforeNext("createHeldFile", [&](const QString &) {
+    const auto fnSwap = [&](const QString &) {
         blSwapped = QDir(m_out).rename("Tolvane", "away") && (link ? QFile::link("theirs", szSub) : QDir().mkdir(szSub));
+    };
+    fake.beforeNext("createHeldFile", [&](const QString &szPath) {
+        if (within)
+            fake.beforeNext("openFolderToMakeIn", fnSwap);
+        else
+            fnSwap(szPath);
     });
-    runExtraction();
+    QCOMPARE(runExtraction(), szSub + "/list.txt");
     QVERIFY(blSwapped);
     QCOMPARE(TestFiles::tree(m_out + "/theirs"), QStringList());
-    QCOMPARE(TestFiles::tree(m_out + "/away"), QStringList());
+    QCOMPARE(TestFiles::tree(m_out + "/away"), within ? QStringList{"list.txt="} : QStringList());
     if (!link)
         QCOMPARE(TestFiles::tree(szSub), QStringList());
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
     QCOMPARE(model().item(0, kStatusColumn)->text(),
-             QStringLiteral("The folder was moved or replaced after it was checked; nothing was put into it"));
+             within ? QStringLiteral("Extraction unsuccessfully")
+                    : QStringLiteral("The folder was moved or replaced after it was checked; nothing was put into it"));
 }
 
 QTEST_MAIN(TestExtraction)

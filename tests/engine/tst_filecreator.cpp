@@ -57,6 +57,7 @@ private slots:
     void subFolderSwappedAfterItsCheck_data();
     void subFolderSwappedAfterItsCheck();
     void noCreationRecordMakesNothing();
+    void rowOutsideTheFolderMakesNothing();
 
 private:
     void fillTable(const QVector<Row> &stRows);
@@ -346,12 +347,20 @@ void TestFileCreator::subFolderSwappedAfterItsCheck_data()
     QTest::addColumn<int>("type"); // EmCreateType: an empty file, a template's copy or a folder
     QTest::addColumn<QString>("act"); // the call the sub-folder is swapped just before
     QTest::addColumn<bool>("link"); // a link to another folder put in its place, else another folder
+    // Swapped within the act, after every look at the sub-folder, else just before the act.
+    QTest::addColumn<bool>("within");
 
-    for (const bool blLink : {true, false}) {
-        const char *szPut = blLink ? "link" : "folder";
-        QTest::addRow("empty file, %s", szPut) << int(EmCreateType::Txt) << "createNewFile" << blLink;
-        QTest::addRow("template, %s", szPut) << int(EmCreateType::Word) << "copyFile" << blLink;
-        QTest::addRow("folder, %s", szPut) << int(EmCreateType::Folder) << "makeDir" << blLink;
+    for (const bool blWithin : {false, true}) {
+        for (const bool blLink : {true, false}) {
+            const char *szPut = blLink ? "link" : "folder";
+            const char *szWhen = blWithin ? ", within the act" : "";
+            QTest::addRow("empty file, %s%s", szPut, szWhen) << int(EmCreateType::Txt) << "createNewFile" << blLink
+                                                              << blWithin;
+            QTest::addRow("template, %s%s", szPut, szWhen) << int(EmCreateType::Word) << "copyFile" << blLink
+                                                            << blWithin;
+            QTest::addRow("folder, %s%s", szPut, szWhen) << int(EmCreateType::Folder) << "makeHeldDir" << blLink
+                                                          << blWithin;
+        }
     }
 }
 
@@ -359,10 +368,12 @@ void TestFileCreator::subFolderSwappedAfterItsCheck()
 {
     // Another member of a shared folder renames the sub-folder away once the run
     // has made it and puts a link to a folder of theirs (or another folder) in
-    // its place: nothing is made there, and the rows say why.
+    // its place: nothing is made there, and the rows say why. Swapped within the
+    // act, the entry begun still lands in the folder held, wherever it is now.
     QFETCH(int, type);
     QFETCH(QString, act);
     QFETCH(bool, link);
+    QFETCH(bool, within);
     operParamStore().autoCreateDir = true;
     const auto cleanup = qScopeGuard([&]() { operParamStore().autoCreateDir = false; });
     createFileParam().createType = fromCode<EmCreateType>(type);
@@ -370,18 +381,31 @@ void TestFileCreator::subFolderSwappedAfterItsCheck()
     QVERIFY(TestFiles::makeTree(m_out, {"theirs/"}));
     CFakeFileSystem fake;
     bool blSwapped = false;
-    fake.beforeNext(act, [&](const QString &) {
+    const auto fnSwap = [&](const QString &) {
         blSwapped = QDir(m_out).rename(QFileInfo(szSub).fileName(), "away")
                     && (link ? QFile::link("theirs", szSub) : QDir().mkdir(szSub));
-    });
+    };
+    // The sub-folder itself may be made by the same call: the act is the first inside it.
+    std::function<void(const QString &)> fnFind = [&](const QString &szPath) {
+        if (!szPath.startsWith(szSub + '/'))
+            fake.beforeNext(act, fnFind);
+        else if (within)
+            fake.beforeNext("openFolderToMakeIn", fnSwap);
+        else
+            fnSwap(szPath);
+    };
+    fake.beforeNext(act, fnFind);
     const bool blFolder = type == int(EmCreateType::Folder);
     fillTable({{"one", "one", blFolder, szSub + "/one"}, {"two", "two", blFolder, szSub + "/two"}});
-    QCOMPARE(runCreation(), (QList<int>{3, 3}));
+    QCOMPARE(runCreation(), (QList<int>{within ? 2 : 3, 3}));
     QVERIFY(blSwapped);
-    QCOMPARE(model().item(0, kStatusColumn)->text(),
-             QStringLiteral("The folder was moved or replaced after it was checked; nothing was put into it"));
+    const QString moved = QStringLiteral("The folder was moved or replaced after it was checked; nothing was put into it");
+    QCOMPARE(model().item(within ? 1 : 0, kStatusColumn)->text(), moved);
     QCOMPARE(TestFiles::tree(m_out + "/theirs"), QStringList());
-    QCOMPARE(TestFiles::tree(m_out + "/away"), QStringList());
+    QStringList stAway;
+    if (within)
+        stAway << (blFolder ? "one/" : type == int(EmCreateType::Word) ? "one=template content" : "one=");
+    QCOMPARE(TestFiles::tree(m_out + "/away"), stAway);
     if (!link)
         QCOMPARE(TestFiles::tree(szSub), QStringList());
 }
@@ -400,7 +424,7 @@ void TestFileCreator::productFolderTakenWithRequest()
     const QString szSub = table().jobSettings().productFolder;
     QVERIFY(szSub != QStringLiteral("Tolvane"));
     operParamStore().autoCreateDir = true;
-    fillTable({Row("a.txt", "a")});
+    fillTable({Row("a.txt", "a", false, QDir(m_out).filePath(szSub) + "/a.txt")});
 
     CWorkerSignal finished(m_creator.data(), &FileCreator::createFinished);
     CreateOperParam &stRec = createFileParam();
@@ -419,7 +443,7 @@ void TestFileCreator::productFolderTakenWithRequest()
     QCOMPARE(finished.at(0).at(0).toString(), szFolder + '/');
     QVERIFY(QFileInfo(szFolder).isDir());
     QVERIFY(!QFileInfo::exists(QDir(m_out).filePath("Tolvane")));
-    QVERIFY(QFileInfo(m_out + "/a.txt").isFile());
+    QVERIFY(QFileInfo(szFolder + "/a.txt").isFile());
 }
 
 void TestFileCreator::noCreationRecordMakesNothing()
@@ -440,6 +464,21 @@ void TestFileCreator::noCreationRecordMakesNothing()
     QVERIFY(finished.at(0).at(0).toString().isEmpty());
     QCOMPARE(m_creator->totalCount(), 0);
     QCOMPARE(fake.calls(), QStringList());
+}
+
+void TestFileCreator::rowOutsideTheFolderMakesNothing()
+{
+    // A row whose path lies beside the output folder (the folder chosen since
+    // it was shown, or "..") names a folder the run never checked nor held:
+    // nothing is made by its path, the other rows go on.
+    QVERIFY(TestFiles::makeTree(m_dir.path(), {"beside/"}));
+    fillTable({{"x.txt", "x", false, m_dir.filePath("beside/x.txt")},
+               {"y.txt", "y", false, m_out + "/../beside/y.txt"},
+               {"z.txt", "z"}});
+    QCOMPARE(runCreation(), (QList<int>{3, 3, 2}));
+    QCOMPARE(model().item(0, kStatusColumn)->text(), QStringLiteral("Created unsuccessfully"));
+    QCOMPARE(TestFiles::tree(m_dir.filePath("beside")), QStringList());
+    QVERIFY(QFileInfo(m_out + "/z.txt").isFile());
 }
 
 QTEST_MAIN(TestFileCreator)

@@ -96,14 +96,15 @@ public:
         , m_name(szName)
     {
     }
-    int removeIfProven(const QString &szPath, const QString &szTag, const AsideProof &fnProve, QString *lpLeftAt,
-                       bool *lpTaken) override
+    // The removal acts in the folder held.
+    int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
+                         const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken) override
     {
         const auto fnTakenFirst = [this, &fnProve](const CAsideEntry &stAside) {
             TestFiles::write(m_name, "theirs");
             return fnProve(stAside);
         };
-        return CFakeFileSystem::removeIfProven(szPath, szTag, fnTakenFirst, lpLeftAt, lpTaken);
+        return CFakeFileSystem::removeIfProvenIn(stIn, szName, szTag, fnTakenFirst, lpLeftAt, lpTaken);
     }
 
 private:

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +32,8 @@ private slots:
     void copyRefusesUndecodableNames();
     void entryPutInPlaceAtOnceStays_data();
     void entryPutInPlaceAtOnceStays();
+    void heldFolderSwapped_data();
+    void heldFolderSwapped();
     void removeMade_data();
     void removeMade();
     void undecodablePaths();
@@ -38,6 +41,12 @@ private slots:
 
 private:
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
+    // copyFolderTree of szSrc to szDst (relative to the test folder), from and
+    // into their folders held as a run holds them.
+    int copyTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
+                 CMadeEntries *lpMade = nullptr) const;
+    // removeMadeTreeIn of what a copy of src made at dst, its folder held as the undo holds it.
+    int removeTree(const QString &szDst, const CMadeEntries &stMade) const;
     QScopedPointer<QTemporaryDir> m_dir;
 };
 
@@ -46,6 +55,27 @@ bool always() { return true; }
 const QStringList kSource{"src/a=A", "src/.h=H", "src/sub/b=B", "src/sub/deep/", "src/l->a",
                           "src/out->../outside", "outside/o=O"};
 } // namespace
+
+int TestFolderTree::copyTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
+                             CMadeEntries *lpMade) const
+{
+    CHeldFolder from, to;
+    int nCode = fileSystem().holdFolder(QFileInfo(path(szSrc)).path(), from);
+    if (nCode == WinError::Success)
+        nCode = fileSystem().holdFolder(QFileInfo(path(szDst)).path(), to);
+    return nCode != WinError::Success ? nCode
+                                      : copyFolderTree(from, QFileInfo(szSrc).fileName(), to,
+                                                       QFileInfo(szDst).fileName(), fnKeepGoing, lpMade);
+}
+
+int TestFolderTree::removeTree(const QString &szDst, const CMadeEntries &stMade) const
+{
+    CHeldFolder in;
+    const int nCode = fileSystem().holdFolder(QFileInfo(path(szDst)).path(), in);
+    return nCode != WinError::Success
+               ? nCode
+               : removeMadeTreeIn(in, QFileInfo(szDst).fileName(), stMade, always, path(QStringLiteral("src")));
+}
 
 void TestFolderTree::init()
 {
@@ -71,14 +101,15 @@ void TestFolderTree::copy_data()
     QTest::newRow("whole tree") << "dst" << "" << 0 << 0 << whole;
     QTest::newRow("target exists") << "outside" << "" << 0 << 183 << QStringList{"o=O"};
     // Made by someone else between the look and the copy: still never copied into.
-    QTest::newRow("target appears after the look") << "outside" << "entryKind" << 0 << 183 << QStringList{"o=O"};
+    QTest::newRow("target appears after the look") << "outside" << "entryId" << 2 << 183 << QStringList{"o=O"};
     QTest::newRow("target inside source") << "src/sub/dst" << "" << 0 << int(kTargetInsideSource) << QStringList{};
     QTest::newRow("target is source") << "src" << "" << 0 << 183 << QStringList{};
     QTest::newRow("target through a link into source") << "lnk/dst" << "" << 0 << int(kTargetInsideSource) << QStringList{};
     QTest::newRow("file fails") << "dst" << "copyFile" << 5 << 5 << QStringList{};
     QTest::newRow("folder fails") << "dst" << "makeHeldDir" << 5 << 82 << QStringList{};
     QTest::newRow("link fails") << "dst" << "makeLink" << 32 << 32 << QStringList{};
-    QTest::newRow("target cannot be made") << "dst" << "makePath" << 5 << 82 << QStringList{};
+    QTest::newRow("target's folder moved") << "dst" << "makeHeldDir" << int(WinError::FolderMoved)
+                                           << int(WinError::FolderMoved) << QStringList{};
 }
 
 void TestFolderTree::copy()
@@ -93,7 +124,7 @@ void TestFolderTree::copy()
     if (!failOperation.isEmpty())
         fake.failWith(failOperation, QString(), failCode, 1);
 
-    QTEST(copyFolderTree(path("src"), path(target), always), "code");
+    QTEST(copyTree("src", target, always), "code");
     // The source and what lies beside it never change.
     QCOMPARE(TestFiles::tree(path("src")), stSource);
     QCOMPARE(TestFiles::read(path("outside/o")), QByteArray("O"));
@@ -115,7 +146,7 @@ void TestFolderTree::copySkipsSpecialFiles()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A"}));
     QVERIFY(TestFiles::makeFifo(path("src/pipe")));
     // Opening the pipe would block the copy for good.
-    QCOMPARE(copyFolderTree(path("src"), path("dst"), always), 0);
+    QCOMPARE(copyTree("src", "dst", always), 0);
     QCOMPARE(QDir(path("dst")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList{"a"});
     QCOMPARE(TestFiles::read(path("dst/a")), QByteArray("A"));
 }
@@ -126,7 +157,7 @@ void TestFolderTree::copyStops()
     int nAsked = 0;
     const auto fnKeepGoing = [&nAsked]() { return ++nAsked <= 1; };
     CMadeEntries stMade;
-    QCOMPARE(copyFolderTree(path("src"), path("dst"), fnKeepGoing, &stMade), 1223);
+    QCOMPARE(copyTree("src", "dst", fnKeepGoing, &stMade), 1223);
     // What was copied before the stop goes again, as after a failure inside: no
     // undo would reach it. The source is untouched.
     QVERIFY(!QFileInfo::exists(path("dst")));
@@ -142,7 +173,7 @@ void TestFolderTree::stoppedCopyKeepsAReplacement()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/sub/a=12345", "src/sub/b=67890"}));
     CTickReplacingFileSystem fake(path("dst/sub/"));
     const auto fnKeepGoing = [&fake]() { return !fake.calls().join('\n').contains("copyFile"); };
-    QCOMPARE(copyFolderTree(path("src"), path("dst"), fnKeepGoing), 1223);
+    QCOMPARE(copyTree("src", "dst", fnKeepGoing), 1223);
     // Listed unsorted: either file may be the first one copied.
     const QStringList stLeft = TestFiles::tree(path("dst"));
     QCOMPARE(stLeft.size(), 2);
@@ -177,7 +208,7 @@ void TestFolderTree::failureInsideRemovesPartialCopy()
     CFakeFileSystem fake;
     fake.failWith(operation, pathPart, failCode, 1);
     CMadeEntries stMade;
-    QTEST(copyFolderTree(path("src"), path("dst"), always, &stMade), "code");
+    QTEST(copyTree("src", "dst", always, &stMade), "code");
     QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
     QVERIFY(stMade.isEmpty());
 }
@@ -187,7 +218,7 @@ void TestFolderTree::copyRefusesUndecodableNames()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "src/sub/deep/"}));
     QVERIFY(TestFiles::writeRawName(path("src/sub/deep"), "\xb0\xa1.txt", "G"));
     CFakeFileSystem fake;
-    QCOMPARE(copyFolderTree(path("src"), path("dst"), always), int(kUndecodableName));
+    QCOMPARE(copyTree("src", "dst", always), int(kUndecodableName));
     // Refused before anything was made.
     QVERIFY(!QFileInfo::exists(path("dst")));
     for (const QString &szCall : fake.calls())
@@ -225,15 +256,89 @@ void TestFolderTree::entryPutInPlaceAtOnceStays()
     };
     fake.afterNext(operation, fnPut);
     CMadeEntries stMade;
-    QCOMPARE(copyFolderTree(path("src"), path("dst"), always, &stMade), 0);
+    QCOMPARE(copyTree("src", "dst", always, &stMade), 0);
     QVERIFY(blPut);
-    QCOMPARE(removeMadeTree(path("dst"), stMade, always, path("src")), int(kForeignKept));
+    QCOMPARE(removeTree(QStringLiteral("dst"), stMade), int(kForeignKept));
     QStringList stLeft;
     for (const QString &szEntry : TestFiles::tree(m_dir->path())) {
         if (!szEntry.startsWith("src/") && !szEntry.startsWith("outside/"))
             stLeft << szEntry;
     }
     QTEST(stLeft, "left");
+}
+
+void TestFolderTree::heldFolderSwapped_data()
+{
+    QTest::addColumn<QString>("act");     // the call at whose target the folder is swapped
+    QTest::addColumn<QString>("at");      // that target
+    QTest::addColumn<bool>("within");     // within the act, after every look at the folder, else right after it
+    QTest::addColumn<QString>("swapped"); // the folder swapped
+    QTest::addColumn<bool>("link");       // a link to their folder put in its place, else a folder of the user's
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left"); // out/ afterwards
+
+    const int moved = WinError::FolderMoved;
+    // The folder copied into swapped as its copy is made: that one lands in
+    // the folder held; nothing goes into the copy through the path after.
+    QTest::newRow("output folder, as the copy's folder is made")
+        << "makeHeldDir" << "out/dst" << true << "out" << true << moved << QStringList{"out->theirs"};
+    // A level just made swapped before anything is copied into it.
+    QTest::newRow("level made, for a link") << "makeHeldDir" << "out/dst/sub" << false << "out/dst/sub" << true
+                                            << moved << QStringList{"out/", "out/dst/", "out/dst/sub->theirs",
+                                                                    "out/dst/sub~away/"};
+    QTest::newRow("level made, for another folder")
+        << "makeHeldDir" << "out/dst/sub" << false << "out/dst/sub" << false << moved
+        << QStringList{"out/", "out/dst/", "out/dst/sub/", "out/dst/sub~away/"};
+    // Swapped as a file is copied into it: the file lands in the level held.
+    QTest::newRow("level, as a file is copied into it")
+        << "copyFile" << "out/dst/sub/b" << true << "out/dst/sub" << true << 0
+        << QStringList{"out/", "out/dst/", "out/dst/a=A", "out/dst/sub->theirs", "out/dst/sub~away/",
+                       "out/dst/sub~away/b=B"};
+    // A level of the source swapped once listed: nothing is copied from what
+    // is there now, and what the copy made goes again.
+    QTest::newRow("source level, for a link") << "makeHeldDir" << "out/dst" << false << "src/sub" << true
+                                              << int(WinError::SourceChanged) << QStringList{"out/"};
+    QTest::newRow("source level, for another folder") << "makeHeldDir" << "out/dst" << false << "src/sub" << false
+                                                      << int(WinError::SourceChanged) << QStringList{"out/"};
+}
+
+void TestFolderTree::heldFolderSwapped()
+{
+    // Another member swaps a folder the copy holds for a link to a folder of
+    // theirs, or another folder: nothing of the copy lands outside the folders
+    // held, and the copy says so when it could not go on.
+    QFETCH(QString, act);
+    QFETCH(QString, at);
+    QFETCH(bool, within);
+    QFETCH(QString, swapped);
+    QFETCH(bool, link);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "src/sub/b=B", "out/", "theirs/t=T"}));
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    const auto fnSwap = [&](const QString &) {
+        const QString szAway = swapped == "out" ? path("away") : path(swapped) + "~away";
+        const QString szTheirs = QString("../").repeated(swapped.count('/')) + "theirs";
+        blSwapped = QDir().rename(path(swapped), szAway)
+                    && (link ? QFile::link(szTheirs, path(swapped)) : QDir().mkdir(path(swapped)));
+    };
+    std::function<void(const QString &)> fnFind = [&](const QString &szPath) {
+        if (szPath != path(at))
+            within ? fake.beforeNext(act, fnFind) : fake.afterNext(act, fnFind);
+        else if (within)
+            fake.beforeNext("openFolderToMakeIn", fnSwap);
+        else
+            fnSwap(szPath);
+    };
+    within ? fake.beforeNext(act, fnFind) : fake.afterNext(act, fnFind);
+    QTEST(copyTree("src", "out/dst", always), "code");
+    QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::tree(path("theirs")), QStringList{"t=T"});
+    if (!swapped.startsWith("src"))
+        QCOMPARE(TestFiles::tree(path("src")), QStringList({"a=A", "sub/", "sub/b=B"}));
+    QStringList stLeft = TestFiles::tree(m_dir->path()).filter(QRegularExpression("^out"));
+    QTEST(stLeft, "left");
+    if (swapped == "out")
+        QCOMPARE(TestFiles::tree(path("away")), QStringList{"dst/"});
 }
 
 void TestFolderTree::removeMade_data()
@@ -269,7 +374,7 @@ void TestFolderTree::removeMade()
 {
     QVERIFY(TestFiles::makeTree(m_dir->path(), kSource + QStringList{"keep/"}));
     CMadeEntries stMade;
-    QCOMPARE(copyFolderTree(path("src"), path("dst"), always, &stMade), 0);
+    QCOMPARE(copyTree("src", "dst", always, &stMade), 0);
     QCOMPARE(stMade.size(), 8);
     QFETCH(QStringList, between);
     for (const QString &szStep : between) {
@@ -283,7 +388,7 @@ void TestFolderTree::removeMade()
     }
     const QStringList stSource = TestFiles::tree(path("src"));
 
-    QTEST(removeMadeTree(path("dst"), stMade, always, path("src")), "code");
+    QTEST(removeTree(QStringLiteral("dst"), stMade), "code");
     QStringList stLeft;
     for (const QString &szEntry : TestFiles::tree(m_dir->path())) {
         if (!szEntry.startsWith("src/") && !szEntry.startsWith("outside/"))

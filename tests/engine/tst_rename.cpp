@@ -1197,9 +1197,10 @@ class CCancellingFileSystem : public CFakeFileSystem
 {
 public:
     explicit CCancellingFileSystem(FileInfoOperator &stWorker) : m_worker(stWorker) {}
-    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade) override
+    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, CEntryId *lpMade) override
     {
-        const int nCode = CFakeFileSystem::copyFile(szExisting, szNew, lpMade);
+        const int nCode = CFakeFileSystem::copyFileIn(stFrom, szName, stTo, szNewName, lpMade);
         m_worker.disableOperation();
         return nCode;
     }

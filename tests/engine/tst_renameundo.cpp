@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QProcess>
@@ -179,6 +180,8 @@ private slots:
     void wayBackIntoTheTeamFolderItLeft();
     void anotherMemberSwapsAFolderBetweenLookAndAct_data();
     void anotherMemberSwapsAFolderBetweenLookAndAct();
+    void copyUndoRemovesOnlyThroughItsHolds_data();
+    void copyUndoRemovesOnlyThroughItsHolds();
     void failureCodes_data();
     void failureCodes();
     void entryReplacedAfterListingIsLeft();
@@ -216,6 +219,7 @@ private slots:
     void copyReplacedAtOnceIsKept();
     void editedCopyIsKept_data();
     void editedCopyIsKept();
+    void copysBytesAreReadBeforeItIsSetAside_data();
     void copysBytesAreReadBeforeItIsSetAside();
     void copyForgottenByTheKernelIsJudgedByItsBytes_data();
     void copyForgottenByTheKernelIsJudgedByItsBytes();
@@ -725,6 +729,121 @@ void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct()
         QCOMPARE(rowStatus(*m_table, 0), row);
     }
     QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::tree(m_dir->path()), after);
+}
+
+void TestRenameUndo::copyUndoRemovesOnlyThroughItsHolds_data()
+{
+    QTest::addColumn<QString>("row");         // "old>new" of the copy
+    QTest::addColumn<QStringList>("before");  // besides the source and out/
+    QTest::addColumn<QString>("op");          // the call of the undo's around which the disk is changed
+    QTest::addColumn<bool>("ahead");          // just before it, else just after
+    QTest::addColumn<QString>("at");          // where that call looks
+    QTest::addColumn<QStringList>("change");  // "xch a b" (rename-exchange), "mv a b", "ln a b" (a link a to b), "mkdir a"
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("after");
+
+    const QString moved = "3:" + copyFolderMovedText();
+    const QString kept = "3:" + foreignKeptText();
+    const QStringList file{"a=A"};
+    const QStringList folder{"d/", "d/s/", "d/s/y=B"};
+    // Another member exchanges the output folder with theirs between the
+    // undo's proof of the copy and its removal: the copy is removed only
+    // through the folder held, which is no longer at its path, so nothing of
+    // theirs goes and the row says the folder moved.
+    QTest::newRow("file, output folder exchanged after the copy's look")
+        << "a>c" << QStringList{"theirs/c=T"} << "madeEntryId" << false << "out/c" << QStringList{"xch out theirs"}
+        << moved << (file + QStringList{"out/", "out/c=T", "theirs/", "theirs/c=A"});
+    QTest::newRow("file, output folder a link after the copy's look")
+        << "a>c" << QStringList{"theirs/c=T"} << "madeEntryId" << false << "out/c"
+        << QStringList{"mv out mine", "ln out theirs"} << moved
+        << (file + QStringList{"mine/", "mine/c=A", "out->theirs", "theirs/", "theirs/c=T"});
+    QTest::newRow("folder, output folder exchanged after the copy's look")
+        << "d>e" << QStringList{"theirs/e/s/y=T"} << "madeEntryId" << false << "out/e"
+        << QStringList{"xch out theirs"} << moved
+        << (folder + QStringList{"out/", "out/e/", "out/e/s/", "out/e/s/y=T", "theirs/", "theirs/e/", "theirs/e/s/",
+                                 "theirs/e/s/y=B"});
+    // A copied folder exchanged once held and proven: its entries go only
+    // through its hold, which is no longer at its path.
+    QTest::newRow("folder, a copied folder exchanged once held")
+        << "d>e" << QStringList{"theirs/y=T"} << "holdFolderIn" << false << "out/e/s" << QStringList{"xch out/e/s theirs"}
+        << moved << (folder + QStringList{"out/", "out/e/", "out/e/s/", "out/e/s/y=T", "theirs/", "theirs/y=B"});
+    QTest::newRow("folder, a copied folder a link once held")
+        << "d>e" << QStringList{"theirs/y=T"} << "holdFolderIn" << false << "out/e/s"
+        << QStringList{"mv out/e/s mine", "ln out/e/s theirs"} << moved
+        << (folder + QStringList{"mine/", "mine/y=B", "out/", "out/e/", "out/e/s->theirs", "theirs/", "theirs/y=T"});
+    // A link in place of a copied folder before it is held is never walked
+    // into: it is not what the copy made, and it stays.
+    QTest::newRow("folder, a copied folder a link before it is held")
+        << "d>e" << QStringList{"theirs/y=T"} << "holdFolderIn" << true << "out/e/s"
+        << QStringList{"mv out/e/s mine", "ln out/e/s theirs"} << kept
+        << (folder + QStringList{"mine/", "mine/y=B", "out/", "out/e/", "out/e/s->theirs", "theirs/", "theirs/y=T"});
+    // The emptied folder goes by its name from the folder held above it, only
+    // while that is at its path and the entry there is the folder held.
+    QTest::newRow("folder, output folder exchanged before the emptied copy goes")
+        << "d>e" << QStringList{"theirs/e/"} << "removeIfProven" << true << "out/e" << QStringList{"xch out theirs"}
+        << moved << (folder + QStringList{"out/", "out/e/", "theirs/", "theirs/e/"});
+    QTest::newRow("folder, an emptied copied folder replaced before it goes")
+        << "d>e" << QStringList() << "removeIfProven" << true << "out/e/s"
+        << QStringList{"mv out/e/s mine", "mkdir out/e/s"} << kept
+        << (folder + QStringList{"mine/", "out/", "out/e/", "out/e/s/"});
+}
+
+void TestRenameUndo::copyUndoRemovesOnlyThroughItsHolds()
+{
+    QFETCH(QString, row);
+    QFETCH(QStringList, before);
+    QFETCH(QString, op);
+    QFETCH(bool, ahead);
+    QFETCH(QString, at);
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, after);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), QStringList{"a=A", "d/s/y=B", "out/"} + before));
+    if (row.startsWith('a'))
+        QVERIFY(QDir(path("d")).removeRecursively());
+    else
+        QVERIFY(QFile::remove(path("a")));
+    CFakeFileSystem fake;
+    QVERIFY(renameRows({row}, 2));
+
+    const auto fnChange = [&]() {
+        for (const QString &szStep : change) {
+            const QStringList stWords = szStep.split(' ');
+            const QByteArray a = QFile::encodeName(path(stWords.value(1)));
+            const QByteArray b = QFile::encodeName(path(stWords.value(2)));
+            bool blDone = false;
+            if (stWords.first() == "xch")
+                blDone = ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+            else if (stWords.first() == "mv")
+                blDone = ::rename(a.constData(), b.constData()) == 0;
+            else if (stWords.first() == "ln")
+                blDone = ::symlink(b.constData(), a.constData()) == 0;
+            else if (stWords.first() == "mkdir")
+                blDone = ::mkdir(a.constData(), 0700) == 0;
+            if (!blDone)
+                return false;
+        }
+        return true;
+    };
+    bool blChanged = false;
+    std::function<void(const QString &)> fnHook;
+    const auto fnArm = [&]() {
+        if (ahead)
+            fake.beforeNext(op, fnHook);
+        else
+            fake.afterNext(op, fnHook);
+    };
+    fnHook = [&](const QString &szPath) {
+        if (szPath == path(at))
+            blChanged = fnChange();
+        else
+            fnArm();
+    };
+    fnArm();
+
+    QVERIFY(undo());
+    QVERIFY(blChanged);
+    QTEST(result(row.section('>', 0, 0)), "result");
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
 }
 
@@ -2191,28 +2310,54 @@ private:
     QHash<quint64, int> m_renames; // by inode
 };
 
+void TestRenameUndo::copysBytesAreReadBeforeItIsSetAside_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("copy");
+
+    QTest::newRow("file") << "a>c" << "out/c";
+    QTest::newRow("file in a copied folder") << "d>e" << "out/e/a";
+}
+
 void TestRenameUndo::copysBytesAreReadBeforeItIsSetAside()
 {
     // Where the stamps cannot prove a copy unchanged, the undo reads all its
     // bytes: a kill within that reading must leave no copy under an aside name
     // for good. They are read, through the copy opened under its name, before
     // anything is set aside, and the copy set aside is proven the one opened.
+    QFETCH(QString, row);
+    QFETCH(QString, copy);
     CNoBirthTimeFileSystem coarse(true, CNoBirthTimeFileSystem::kHourNs);
     CFakeFileSystem fake(&coarse);
-    QVERIFY(TestFiles::makeTree(m_dir->path(), {"out/"}));
-    QVERIFY(TestFiles::write(path("a"), QByteArray(1 << 20, 'L')));
-    QVERIFY(renameRows({"a>c"}, 2));
+    const QString szSource = row.startsWith('d') ? "d/a" : "a";
+    const QString szBytes(1 << 20, 'L');
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"out/", szSource + "=" + szBytes}));
+    QVERIFY(renameRows({row}, 2));
+    const QStringList stCopied = TestFiles::tree(path("out"));
+    QVERIFY(stCopied.contains(QDir(path("out")).relativeFilePath(path(copy)) + "=" + szBytes));
     fake.clearCalls();
+    // What a kill while the digest is read would leave: the output folder as
+    // the run left it, the copy under its own name.
+    QStringList stAtTheRead;
+    std::function<void(const QString &)> fnAtTheRead = [&](const QString &szPath) {
+        if (szPath == path(copy))
+            stAtTheRead = TestFiles::tree(path("out"));
+        else
+            fake.beforeNext("openedDigest", fnAtTheRead);
+    };
+    fake.beforeNext("openedDigest", fnAtTheRead);
 
     QVERIFY(undo());
-    QCOMPARE(result("a"), QStringLiteral("1:"));
-    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=" + QString(1 << 20, 'L'), "out/"}));
+    QCOMPARE(stAtTheRead, stCopied);
+    QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("1:"));
+    QCOMPARE(TestFiles::tree(path("out")), QStringList());
+    QCOMPARE(TestFiles::read(path(szSource)), szBytes.toUtf8());
     const QStringList stCalls = fake.calls();
     int nAside = -1;
     QList<int> stReads;
     for (int i = 0; i < stCalls.size(); ++i) {
         const QString &szCall = stCalls.at(i);
-        if (!szCall.contains(path("out/c")))
+        if (!szCall.contains(path(copy)))
             continue;
         if (nAside < 0 && szCall.startsWith(QLatin1String("removeIfProven ")))
             nAside = i;

@@ -131,7 +131,8 @@ private slots:
     void folderAndFileMaking();
     void makePathTakesOnlyOwnFolders_data();
     void makePathTakesOnlyOwnFolders();
-    void anchoredFolderMovedDuringTheAct();
+    void heldFolderMovedDuringTheAct_data();
+    void heldFolderMovedDuringTheAct();
     void times_data();
     void times();
     void realPath();
@@ -940,46 +941,98 @@ void TestFileSystem::makePathTakesOnlyOwnFolders()
 }
 
 namespace {
-// Renames the folder a move goes into away, and puts a link to another folder
-// under its name, just before the rename itself: after every look at it.
-class CFolderMovedAtTheRenameFileSystem : public CLinuxFileSystem
+// Renames the folder an entry is made or moved into away, and puts a link to
+// another folder under its name, once, just before the act itself: after every
+// look at it.
+class CFolderMovedAtTheActFileSystem : public CLinuxFileSystem
 {
 public:
     std::function<bool()> move;
     bool moved = false;
 
 protected:
-    int renameNoReplace(const QByteArray &szSrc, const QByteArray &szDst) override
+    int renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName) override
     {
-        moved = move();
-        return CLinuxFileSystem::renameNoReplace(szSrc, szDst);
+        moveOnce();
+        return CLinuxFileSystem::renameNoReplaceIn(fdFrom, szName, fdTo, szNewName);
+    }
+    int openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName) override
+    {
+        moveOnce();
+        return CLinuxFileSystem::openFolderToMakeIn(szPath, szName);
+    }
+
+private:
+    void moveOnce()
+    {
+        if (!moved && move)
+            moved = move();
     }
 };
+
+// The act of each kind in a held folder: szName of stFrom (where it takes one)
+// made or put as szNewName in stTo.
+int actIn(CLinuxFileSystem &fs, const QString &szAct, const CHeldFolder &stFrom, const QString &szName,
+          const CHeldFolder &stTo, const QString &szNewName)
+{
+    CHeldFolder made;
+    std::unique_ptr<IHeldFile> lpHeld;
+    CEntryId id;
+    if (szAct == "move")
+        return fs.moveIn(stFrom, szName, stTo, szNewName);
+    if (szAct == "copy")
+        return fs.copyFileIn(stFrom, szName, stTo, szNewName, &id);
+    if (szAct == "link")
+        return fs.copyLinkIn(stFrom, szName, stTo, szNewName, &id);
+    if (szAct == "folder")
+        return fs.makeHeldDirIn(stTo, szNewName, made, &id);
+    if (szAct == "new file")
+        return fs.createNewFileIn(stTo, szNewName, &id);
+    return fs.createHeldFileIn(stTo, szNewName, lpHeld);
+}
 } // namespace
 
-void TestFileSystem::anchoredFolderMovedDuringTheAct()
+void TestFileSystem::heldFolderMovedDuringTheAct_data()
 {
-    // A folder held and anchored is reached through the hold: the entry goes into
-    // it wherever it went, never through what took its name.
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("name");      // the entry of the source folder it takes
+    QTest::addColumn<QString>("made");      // what it leaves in the folder held, as TestFiles::tree gives it
+
+    QTest::newRow("move") << "move" << "a" << "c=A";
+    QTest::newRow("file copy") << "copy" << "a" << "c=A";
+    QTest::newRow("link copied") << "link" << "l" << "c->a";
+    QTest::newRow("folder") << "folder" << "" << "c/";
+    QTest::newRow("new file") << "new file" << "" << "c=";
+    QTest::newRow("held file") << "held file" << "" << "c=";
+}
+
+void TestFileSystem::heldFolderMovedDuringTheAct()
+{
+    // Another member renames the held folder away and puts a link to a folder of
+    // theirs under its name after every look at it, just as an entry is made or
+    // moved into it: the entry goes into the folder held, wherever it is now,
+    // never through what took its name; the next act in it is refused.
+    QFETCH(QString, act);
+    QFETCH(QString, name);
     QTemporaryDir tmp;
-    QVERIFY(TestFiles::makeTree(tmp.path(), {"a=A", "out/", "theirs/"}));
-    CFolderMovedAtTheRenameFileSystem fs;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"src/a=A", "src/l->a", "out/", "theirs/"}));
+    CFolderMovedAtTheActFileSystem fs;
     fs.move = [&]() {
         return QDir(tmp.path()).rename("out", "away") && TestFiles::makeTree(tmp.path(), {"out->theirs"});
     };
-    CHeldFolder held;
-    QCOMPARE(fs.holdOwnFolder(tmp.filePath("out"), held), 0);
-    QCOMPARE(fs.anchorFolder(tmp.filePath("out"), held), 0);
-    const auto release = qScopeGuard([&]() { fs.releaseFolder(tmp.filePath("out")); });
-    QCOMPARE(fs.moveFile(tmp.filePath("a"), tmp.filePath("out/c")), 0);
+    CHeldFolder src, out;
+    QCOMPARE(fs.holdOwnFolder(tmp.filePath("src"), src), 0);
+    QCOMPARE(fs.holdOwnFolder(tmp.filePath("out"), out), 0);
+    QCOMPARE(actIn(fs, act, src, name, out, "c"), 0);
     QVERIFY(fs.moved);
-    QCOMPARE(TestFiles::tree(tmp.path()), (QStringList{"away/", "away/c=A", "out->theirs", "theirs/"}));
-    // Once it is no longer at its path, nothing more goes in, there or through the link.
-    QVERIFY(TestFiles::makeTree(tmp.path(), {"b=B"}));
-    QCOMPARE(fs.moveFile(tmp.filePath("b"), tmp.filePath("out/d")), int(WinError::FolderMoved));
-    QCOMPARE(fs.createNewFile(tmp.filePath("out/e")), int(WinError::FolderMoved));
-    QCOMPARE(fs.makePath(tmp.filePath("out")), int(WinError::FolderMoved));
+    QTEST(TestFiles::tree(tmp.filePath("away")).join(' '), "made");
     QCOMPARE(TestFiles::tree(tmp.filePath("theirs")), QStringList());
+    // Once it is no longer at its path, nothing more goes in, there or through the link.
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"src/b=B"}));
+    QCOMPARE(actIn(fs, act, src, name == "a" ? "b" : name, out, "d"), int(WinError::FolderMoved));
+    QTEST(TestFiles::tree(tmp.filePath("away")).join(' '), "made");
+    QCOMPARE(TestFiles::tree(tmp.filePath("theirs")), QStringList());
+    QVERIFY(TestFiles::tree(tmp.filePath("src")).contains("b=B"));
 }
 
 void TestFileSystem::heldFolder_data()

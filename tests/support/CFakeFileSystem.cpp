@@ -391,8 +391,10 @@ public:
     int bytesDigest(CBytesDigest &stDigest, const std::function<bool()> &fnKeepGoing) override
     {
         int nCode = 0;
-        return m_fake.answer(QStringLiteral("openedDigest"), m_path, QString(), nCode)
-            ? nCode : m_file->bytesDigest(stDigest, fnKeepGoing);
+        if (m_fake.answer(QStringLiteral("openedDigest"), m_path, QString(), nCode))
+            return nCode;
+        m_fake.before(QStringLiteral("openedDigest"), m_path);
+        return m_file->bytesDigest(stDigest, fnKeepGoing);
     }
     int identity(CEntryId &stId) override { return m_file->identity(stId); }
 
@@ -413,6 +415,19 @@ int CFakeFileSystem::openFile(const QString &szPath, std::unique_ptr<IOpenedFile
     if (lpReal)
         lpFile = std::make_unique<CFakeOpenedFile>(*this, szPath, std::move(lpReal));
     return nCode;
+}
+
+int CFakeFileSystem::openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile)
+{
+    lpFile.reset();
+    const QString szPath = stIn.pathOf(szName);
+    return held(QStringLiteral("openFile"), szPath, QString(), [&]() {
+        std::unique_ptr<IOpenedFile> lpReal;
+        const int nCode = below().openFileIn(stIn, szName, lpReal);
+        if (lpReal)
+            lpFile = std::make_unique<CFakeOpenedFile>(*this, szPath, std::move(lpReal));
+        return nCode;
+    });
 }
 
 int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
@@ -474,17 +489,6 @@ int CFakeFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, c
     if (answer(QStringLiteral("holdOwnFolder"), szPath, QString(), nCode))
         return nCode;
     return after(QStringLiteral("holdOwnFolder"), szPath, below().holdOwnFolder(szPath, stHeld, stThen));
-}
-
-// Anchors are the native file system's, per thread: passed through unrecorded.
-int CFakeFileSystem::anchorFolder(const QString &szFolder, const CHeldFolder &stHeld)
-{
-    return below().anchorFolder(szFolder, stHeld);
-}
-
-void CFakeFileSystem::releaseFolder(const QString &szFolder)
-{
-    below().releaseFolder(szFolder);
 }
 
 int CFakeFileSystem::held(const QString &szOperation, const QString &szPath, const QString &szPath2,
@@ -549,4 +553,63 @@ int CFakeFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &sz
     return held(QStringLiteral("removeIfProven"), stIn.pathOf(szName), QString(), [&]() {
         return below().removeIfProvenIn(stIn, szName, szTag, fnProve, lpLeftAt, lpTaken);
     });
+}
+
+int CFakeFileSystem::sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther,
+                                    bool &blSame, const std::function<bool()> &fnKeepGoing)
+{
+    // Recorded as its path counterpart, with what it is compared with; hooked at the entry in the hold.
+    const QString szPath = stIn.pathOf(szName);
+    int nCode = 0;
+    if (answer(QStringLiteral("sameContents"), szPath, szOther, nCode))
+        return nCode;
+    before(QStringLiteral("sameContents"), szPath);
+    return after(QStringLiteral("sameContents"), szPath,
+                 below().sameContentsIn(stIn, szName, szOther, blSame, fnKeepGoing));
+}
+
+int CFakeFileSystem::holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
+{
+    return held(QStringLiteral("holdOwnFolder"), stIn.pathOf(szName), QString(),
+                [&]() { return below().holdOwnFolderIn(stIn, szName, stHeld); });
+}
+
+int CFakeFileSystem::listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries)
+{
+    return held(QStringLiteral("listDir"), stHeld.path(), QString(),
+                [&]() { return below().listHeldDir(stHeld, stEntries); });
+}
+
+int CFakeFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
+                                   CEntryId *lpMade)
+{
+    return held(QStringLiteral("makeHeldDir"), stIn.pathOf(szName), QString(),
+                [&]() { return below().makeHeldDirIn(stIn, szName, stHeld, lpMade); });
+}
+
+int CFakeFileSystem::createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade)
+{
+    return held(QStringLiteral("createNewFile"), stIn.pathOf(szName), QString(),
+                [&]() { return below().createNewFileIn(stIn, szName, lpMade); });
+}
+
+int CFakeFileSystem::createHeldFileIn(const CHeldFolder &stIn, const QString &szName,
+                                      std::unique_ptr<IHeldFile> &lpHeld)
+{
+    lpHeld.reset();
+    const QString szPath = stIn.pathOf(szName);
+    return held(QStringLiteral("createHeldFile"), szPath, QString(), [&]() {
+        std::unique_ptr<IHeldFile> lpReal;
+        const int nCode = below().createHeldFileIn(stIn, szName, lpReal);
+        if (lpReal)
+            lpHeld = std::make_unique<CFakeHeldFile>(*this, szPath, std::move(lpReal));
+        return nCode;
+    });
+}
+
+int CFakeFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                                const QString &szNewName, CEntryId *lpMade)
+{
+    return held(QStringLiteral("makeLink"), stTo.pathOf(szNewName), QString(),
+                [&]() { return below().copyLinkIn(stFrom, szName, stTo, szNewName, lpMade); });
 }

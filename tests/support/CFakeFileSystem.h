@@ -31,7 +31,8 @@ public:
     // "copyFile", "createNewFile", "createHeldFile" or of a held file's operation: as another
     // process might at the moment the program is about to make, move or write. Within
     // the real file system's calls (none given below), "openFolderToMakeIn": the
-    // folder a copy or a folder is made in opened, every look at it taken.
+    // folder a copy, a folder, a file or a link is made in opened, every look at
+    // it taken (in a held folder, its path found still leading to it).
     void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
@@ -57,7 +58,8 @@ public:
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                     const std::function<bool()> &fnKeepGoing = {}) override;
-    // The file opened is recorded, and so is each digest read through it, as "openedDigest path".
+    // The file opened is recorded, and so is each digest read through it, as
+    // "openedDigest path", its hooks run just before the reading starts.
     int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     // Each piece read is recorded as "readDirStream path".
@@ -78,14 +80,14 @@ public:
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
     int holdFolder(const QString &szPath, CHeldFolder &stHeld) override;
     int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
-    int anchorFolder(const QString &szFolder, const CHeldFolder &stHeld) override;
-    void releaseFolder(const QString &szFolder) override;
 
     // Calls inside held folders: recorded, answered and hooked under their path
     // counterparts' names ("moveFile", "copyFile", "entryId", "madeEntryId",
-    // "entryStatus", "removeIfProven"; "heldFolderId" and "holdFolderIn" for
-    // their own) with the paths the holds were taken at: a rule or a test
-    // reads the same either way. Every one of them runs the hooks waiting
+    // "entryStatus", "removeIfProven", "holdOwnFolder", "listDir" of the held
+    // folder itself, "makeHeldDir", "createNewFile", "createHeldFile", and
+    // "makeLink" at its target for a link copied; "heldFolderId" and
+    // "holdFolderIn" for their own) with the paths the holds were taken at: a
+    // rule or a test reads the same either way. Every one of them runs the hooks waiting
     // before it and after it, so a test can change the disk between any look
     // and the act it proves.
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
@@ -99,6 +101,18 @@ public:
     int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                          const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
+    // "openFile" and "sameContents" at the entry in the hold.
+    int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) override;
+    int sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther, bool &blSame,
+                       const std::function<bool()> &fnKeepGoing = {}) override;
+    int holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
+    int listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) override;
+    int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
+                      CEntryId *lpMade = nullptr) override;
+    int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) override;
+    int createHeldFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IHeldFile> &lpHeld) override;
+    int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+                   const QString &szNewName, CEntryId *lpMade = nullptr) override;
 
     // Held files: their writes are answered and hooked as "writeHeldFile" (the bytes)
     // and "closeHeldFileCopy" (the close that tells a lost write), their emptying

@@ -1,5 +1,7 @@
 #include "ProcessStart.h"
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -17,6 +19,7 @@ class TestProcessStart : public QObject
 
 private slots:
     void startsAsTheProgramDoes();
+    void opensAsManyFilesAsAllowed();
     void keepsTheUsersTimeZone();
     void livesInAThrowAwayHome();
 };
@@ -45,6 +48,23 @@ void TestProcessStart::startsAsTheProgramDoes()
     QCOMPARE(qgetenv("TZ"), startVariable("TZ").value_or(QByteArray(":/etc/localtime")));
     QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
     QCOMPARE(QLocale::system().language(), QLocale::C);
+}
+
+void TestProcessStart::opensAsManyFilesAsAllowed()
+{
+    // A deep copied tree is undone holding a folder open per level: a desktop's
+    // soft limit must not end the walk where the system allows more.
+    rlimit stLimit{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &stLimit), 0);
+    QCOMPARE(stLimit.rlim_cur, stLimit.rlim_max);
+    if (stLimit.rlim_max <= 64)
+        QSKIP("The hard limit leaves nothing to raise");
+    rlimit stLowered = stLimit;
+    stLowered.rlim_cur = 64;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &stLowered), 0);
+    prepareProgramProcess();
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &stLowered), 0);
+    QCOMPARE(stLowered.rlim_cur, stLimit.rlim_max);
 }
 
 void TestProcessStart::keepsTheUsersTimeZone()
