@@ -1,17 +1,21 @@
 // Exports N names (default 100,000) with location and both times through the
 // extraction job: to .xlsx, compared with python3-openpyxl in write-only mode
-// writing the same rows in the same run; then to .docx and .txt.
+// writing the same rows in the same run; then to .docx and .txt. A 10 ms timer
+// measures the longest time the GUI thread stays away from its event loop
+// meanwhile (the table's snapshot is taken and the rows' marks written there).
 // Usage: bench_export [rows]
+// Last line: xlsx_export_vs_openpyxl=R gui_max_stall_ms=T
 #include "CFileTable.h"
 #include "CFramelessWindow.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
+#include "support/StallMeter.h"
+#include "support/TimedJob.h"
 #include "support/WindowProcess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -33,28 +37,22 @@ void fillTable(QStandardItemModel &stModel, int nRows)
     }
 }
 
-// Seconds of one extraction in the given format, until its rows are marked; -1 on failure.
-double exportSeconds(FileInfoOperator &stOperator, int nFormat, const QString &szExt)
+// Seconds of one extraction in the given format, until its rows are marked; -1 on
+// failure. stStalls keeps measuring how long the GUI thread is held meanwhile.
+double exportSeconds(FileInfoOperator &stOperator, CStallMeter &stStalls, int nFormat, const QString &szExt)
 {
     ExtractOperParam &stRec = extractFileNameParam();
     stRec.exportFormat = fromCode<EmExportFormat>(nFormat);
     stRec.exportExt = szExt;
     ++stRec.runId;
-    QSignalSpy spy(&stOperator, &FileInfoOperator::extractNameFinished);
-    QElapsedTimer timer;
-    timer.start();
-    stOperator.enableOperation();
-    stOperator.extractName(*operParamStore().table(BusinessExtractFile));
-    std::printf("format %d: request (table snapshot) took %.3f s\n", nFormat, timer.nsecsElapsed() / 1e9);
+    std::printf("format %d:\n", nFormat);
     // Waited for in an event loop, as the window waits: it wakes for each batch
     // of rows the job hands over, never sleeping while one is queued.
-    if (spy.isEmpty())
-        spy.wait(600000);
-    const double dJob = timer.nsecsElapsed() / 1e9;
-    QCoreApplication::processEvents();
-    std::printf("format %d: job done after %.3f s, table updated after %.3f s\n", nFormat, dJob, timer.nsecsElapsed() / 1e9);
-    const double dSeconds = timer.nsecsElapsed() / 1e9;
-    return spy.isEmpty() || stOperator.failedCount() != 0 ? -1 : dSeconds;
+    stStalls.start();
+    const double dSeconds = timedJob(stOperator, &FileInfoOperator::extractName,
+                                     *operParamStore().table(BusinessExtractFile), &FileInfoOperator::extractNameFinished);
+    stStalls.stop();
+    return stOperator.failedCount() != 0 ? -1 : dSeconds;
 }
 
 double openpyxlSeconds(const QString &szPath, int nRows)
@@ -102,16 +100,18 @@ int main(int argc, char **argv)
     fillTable(*window.fileModel(BusinessExtractFile), nRows);
     window.proxyModel(BusinessExtractFile)->setSourceModel(window.fileModel(BusinessExtractFile));
 
-    const double dXlsx = exportSeconds(op, 3, QStringLiteral("xlsx"));
+    CStallMeter stStalls;
+    const double dXlsx = exportSeconds(op, stStalls, 3, QStringLiteral("xlsx"));
     const double dPeer = openpyxlSeconds(dir.filePath(QStringLiteral("peer.xlsx")), nRows);
-    const double dDocx = exportSeconds(op, 2, QStringLiteral("docx"));
-    const double dText = exportSeconds(op, 6, QStringLiteral("txt"));
+    const double dDocx = exportSeconds(op, stStalls, 2, QStringLiteral("docx"));
+    const double dText = exportSeconds(op, stStalls, 6, QStringLiteral("txt"));
     if (dXlsx < 0 || dPeer < 0 || dDocx < 0 || dText < 0) {
         std::fprintf(stderr, "an export failed\n");
         return 1;
     }
     std::printf("rows=%d xlsx_s=%.3f openpyxl_write_only_s=%.3f docx_s=%.3f txt_s=%.3f\n", nRows, dXlsx, dPeer, dDocx,
                 dText);
-    std::printf("xlsx_export_vs_openpyxl=%.2f\n", dPeer / dXlsx);
+    std::printf("xlsx_export_vs_openpyxl=%.2f gui_max_stall_ms=%lld\n", dPeer / dXlsx,
+                static_cast<long long>(stStalls.maxStallMs()));
     return 0;
 }

@@ -203,16 +203,33 @@ void FileInfoOperator::extractNameImpl()
     endJob();
 }
 
+void FileInfoOperator::lookAtRowFolders()
+{
+    // With the extension switch on no name asks whether it is a folder.
+    m_export.folders = CFolderRowLooks();
+    if (m_export.switches.withExtension)
+        return;
+    const CFileTableSnapshot &stRows = m_export.job->rows;
+    QVector<QString> stPaths;
+    stPaths.reserve(stRows.rowCount());
+    for (int i = 0; i < stRows.rowCount(); ++i)
+        stPaths.append(stRows.row(i).values.value(KeyPath).toString());
+    m_export.folders = CFolderRowLooks(stPaths);
+}
+
 QString FileInfoOperator::extractRowName(int nViewRow) const
 {
-    const CFileTableSnapshot &stRows = m_export.job->rows;
-    return exportedName(stRows.row(nViewRow).values.value(KeyPath).toString(), m_export.switches.withExtension);
+    const QString szPath = m_export.job->rows.row(nViewRow).values.value(KeyPath).toString();
+    return exportedName(szPath, m_export.switches.withExtension,
+                        [&]() { return m_export.folders.isFolder(nViewRow, szPath); });
 }
 
 QStringList FileInfoOperator::extractRowCells(int nViewRow) const
 {
     const QVector<QVariant> &stValues = m_export.job->rows.row(nViewRow).values;
-    QStringList stCells{extractRowName(nViewRow)};
+    QStringList stCells;
+    stCells.reserve(4);
+    stCells.append(extractRowName(nViewRow));
     if (m_export.switches.location)
         stCells.append(stValues.value(KeyLocation).toString());
     if (m_export.switches.created)
@@ -261,6 +278,7 @@ bool FileInfoOperator::writeExport(const QString &szDstPath, IExcelBook &stBook)
 
 void FileInfoOperator::extractNameToExcel(QString szDstPath)
 {
+    lookAtRowFolders();
     auto *lpBook = static_cast<IExcelBook *>(createXmlBook());
     // The empty book is packed, not written: until the list goes in whole, the
     // reserved file holds nothing that could pass for a finished, empty list.
@@ -320,6 +338,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
 
 void FileInfoOperator::extractNameToWord(QString szDstPath)
 {
+    lookAtRowFolders();
     std::unique_ptr<IDocxDocument> lpDoc = DocxDocuments::newDocument();
     {
         CFileRowBatcher stBatcher(m_export.job->applier);
@@ -353,6 +372,7 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
 
 void FileInfoOperator::extractNameToText(QString szDstPath)
 {
+    lookAtRowFolders();
     // The whole text goes out in one write: the rows taken succeed or fail with it.
     // Blocks of lines are made ahead on other threads, each already in UTF-8, with
     // where each of its lines ends; the text is reserved once from the first

@@ -3,6 +3,7 @@
 #include "COperatorJobContext.h"
 #include "ClashNames.h"
 #include "CQWorkerObject.h"
+#include "FolderRowLooks.h"
 #include "NameExport.h"
 
 #include <QHash>
@@ -74,7 +75,9 @@ private:
     // What a rename, undo or time job body works with.
     COperatorJobContext jobContext(const CWorkerJob &stJob, CFileRowBatcher &stBatcher);
 
-    // Pieces of the export run: a row's name and cells, its status, all rows failed.
+    // Pieces of the export run: which rows are folders, a row's name and cells,
+    // its status, all rows failed.
+    void lookAtRowFolders();
     QString extractRowName(int nViewRow) const;
     QStringList extractRowCells(int nViewRow) const;
     // The row's line of a Word or text export.
@@ -100,6 +103,7 @@ private:
     {
         const CWorkerJob *job = nullptr;
         ExportSwitches switches;
+        CFolderRowLooks folders; // which rows are folders on disk, for their names
         quint32 runId = 0;
         QString successText; // translated once per run
         QString failureText;

@@ -2,6 +2,7 @@
 
 #include "ClashNames.h"
 #include "FileDeletion.h"
+#include "FolderRowLooks.h"
 #include "platform/FileSystem.h"
 #include "platform/IFileSystem.h"
 #include "platform/WinError.h"
@@ -22,14 +23,7 @@ ExportSwitches ExportSwitches::fromRecord(RuleFlags ruleFlags, EmRuleKind emExtR
 
 QString exportedName(const QString &szPath, bool blWithExtension)
 {
-    const QString szFileName = szPath.mid(szPath.lastIndexOf(QLatin1Char('/')) + 1);
-    const int nDot = blWithExtension ? -1 : szFileName.lastIndexOf(QLatin1Char('.'));
-    // Only a name with a dot asks the disk whether it names a folder.
-    CEntryStatus stStatus;
-    if (nDot < 0
-        || (fileSystem().entryStatus(szPath, stStatus) == WinError::Success && stStatus.kind == EmEntryKind::Folder))
-        return szFileName;
-    return szFileName.left(nDot);
+    return exportedName(szPath, blWithExtension, [&szPath]() { return isFolderOnDisk(szPath); });
 }
 
 QString exportLine(const QString &szName, const ExportSwitches &stSwitches, const QString &szLocation,

@@ -24,6 +24,17 @@ struct ExportSwitches
 // The name of an entry as exported: the whole file name for a folder on disk or
 // with the extension switch on, else everything before the last dot.
 QString exportedName(const QString &szPath, bool blWithExtension);
+// The same, fnIsFolder telling whether szPath is a folder on disk; it is asked
+// only about a name with a dot.
+template <typename IsFolder>
+QString exportedName(const QString &szPath, bool blWithExtension, IsFolder fnIsFolder)
+{
+    const int nSlash = szPath.lastIndexOf(QLatin1Char('/'));
+    const int nDot = blWithExtension ? -1 : szPath.lastIndexOf(QLatin1Char('.'));
+    if (nDot <= nSlash || fnIsFolder())
+        return szPath.mid(nSlash + 1);
+    return szPath.mid(nSlash + 1, nDot - nSlash - 1);
+}
 
 // A row's line for Word and text exports: the name, then each switched-on cell
 // text after two blanks.

@@ -6,6 +6,7 @@
 #include "ZipWriter.h"
 
 #include <climits>
+#include <cstring>
 
 namespace XlsxWriter {
 namespace {
@@ -28,8 +29,15 @@ bool needsEscape(const QString &szText, int i)
     return (ch < 0x20 && ch != '\t' && ch != '\n') || ch >= 0xFFFE || XlsxParts::escapeAt(szText, i, nCode);
 }
 
+// Appends a literal, its length known when compiled.
+template <int N>
+void appendLiteral(QByteArray &szOut, const char (&szLiteral)[N])
+{
+    szOut.append(szLiteral, N - 1);
+}
+
 // The cell text as element content: format escapes, then XML's own.
-void appendText(QByteArray &szOut, const QString &szText)
+void appendEscapedText(QByteArray &szOut, const QString &szText)
 {
     QString szEscaped;
     const QString *lpText = &szText;
@@ -63,6 +71,44 @@ void appendText(QByteArray &szOut, const QString &szText)
     szOut.append(lpRun, int(lpEnd - lpRun));
 }
 
+// As appendEscapedText, written straight into szOut in one pass for the texts
+// nearly every cell holds: none with a character the format escapes ('_' may
+// begin an escape), nor a surrogate, which the full way encodes.
+void appendText(QByteArray &szOut, const QString &szText)
+{
+    const int nFrom = szOut.size();
+    // At most five bytes a character ("&amp;"); the size is set right after.
+    szOut.resize(nFrom + 5 * szText.size());
+    char *p = szOut.data() + nFrom;
+    for (const QChar ch : szText) {
+        const ushort c = ch.unicode();
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == '_' || (c >= 0xD800 && c < 0xE000) || c >= 0xFFFE) {
+            szOut.truncate(nFrom);
+            appendEscapedText(szOut, szText);
+            return;
+        }
+        if (c < 0x80) {
+            if (c == '&') {
+                std::memcpy(p, "&amp;", 5);
+                p += 5;
+            } else if (c == '<' || c == '>') {
+                std::memcpy(p, c == '<' ? "&lt;" : "&gt;", 4);
+                p += 4;
+            } else {
+                *p++ = char(c);
+            }
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    szOut.truncate(int(p - szOut.constData()));
+}
+
 void appendXmlAttribute(QByteArray &szOut, const QString &szText)
 {
     for (const char ch : szText.toUtf8()) {
@@ -82,29 +128,32 @@ void appendXmlAttribute(QByteArray &szOut, const QString &szText)
     }
 }
 
+// Decimal digits of n >= 0, written backwards from lpEnd; returns where they begin.
+char *putDigits(char *lpEnd, int n)
+{
+    do {
+        *--lpEnd = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return lpEnd;
+}
+
 // Decimal digits of n >= 0.
 void appendNumber(QByteArray &szOut, int n)
 {
     char szDigits[12];
-    int k = 0;
-    do {
-        szDigits[k++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (k > 0)
-        szOut += szDigits[--k];
+    const char *lpFrom = putDigits(szDigits + sizeof szDigits, n);
+    szOut.append(lpFrom, int(szDigits + sizeof szDigits - lpFrom));
 }
 
 // "A1" style reference of a 0-based cell.
 void appendCellRef(QByteArray &szOut, int nRow, int nCol)
 {
-    char szLetters[4];
-    int n = 0;
+    char szRef[24];
+    char *lpFrom = putDigits(szRef + sizeof szRef, nRow + 1);
     for (int c = nCol + 1; c > 0; c = (c - 1) / 26)
-        szLetters[n++] = char('A' + (c - 1) % 26);
-    while (n > 0)
-        szOut += szLetters[--n];
-    appendNumber(szOut, nRow + 1);
+        *--lpFrom = char('A' + (c - 1) % 26);
+    szOut.append(lpFrom, int(szRef + sizeof szRef - lpFrom));
 }
 
 const char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -141,19 +190,19 @@ QByteArray sheetRows(const CExcelSheet &stSheet, int nFrom, int nTo)
             const int nType = blWritten ? 2 : lpCell->type;
             if (nType == 1 || nType == 2) {
                 if (!blRowOpen) {
-                    szOut += "<row r=\"";
+                    appendLiteral(szOut, "<row r=\"");
                     appendNumber(szOut, r + 1);
-                    szOut += "\">";
+                    appendLiteral(szOut, "\">");
                     blRowOpen = true;
                 }
-                szOut += "<c r=\"";
+                appendLiteral(szOut, "<c r=\"");
                 appendCellRef(szOut, r, blWritten ? nWrittenCol : nReadCol);
                 if (nType == 1) {
                     szOut += "\"><v>" + QByteArray::number(lpCell->num, 'g', 16) + "</v></c>";
                 } else {
-                    szOut += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+                    appendLiteral(szOut, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
                     appendText(szOut, blWritten ? stRow[w] : lpCells->text(*lpCell));
-                    szOut += "</t></is></c>";
+                    appendLiteral(szOut, "</t></is></c>");
                 }
             }
             if (blWritten) {
@@ -165,7 +214,11 @@ QByteArray sheetRows(const CExcelSheet &stSheet, int nFrom, int nTo)
             }
         }
         if (blRowOpen)
-            szOut += "</row>";
+            appendLiteral(szOut, "</row>");
+        // The rows of a block are mostly alike: room for all of them, as the first
+        // took, so that the block is not copied into fresh memory as it grows.
+        if (r == nFrom && szOut.size() > 0)
+            szOut.reserve(int(qMin<qint64>(qint64(szOut.size()) * (nTo - nFrom) * 5 / 4, INT_MAX / 2)));
     }
     return szOut;
 }

@@ -92,6 +92,7 @@ private slots:
     void excel();
     void excelManyRows();
     void textAndWord();
+    void manyRowsOfOneFolder();
     void failedSaves_data();
     void failedSaves();
     void folderRefusesTheFile();
@@ -399,6 +400,40 @@ void TestExtraction::textAndWord()
             stParagraphs.append(xml.readElementText());
     QVERIFY(!xml.hasError());
     QCOMPARE(stParagraphs, (QStringList{"a.tar", "x<&>", QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd")}));
+}
+
+// Rows enough for their folder to be listed once instead of looked at one by
+// one: every name is as the look at its own path gives it, folders, links and
+// the rows of a folder that is gone included.
+void TestExtraction::manyRowsOfOneFolder()
+{
+    const QString szFolder = m_dir.filePath(QStringLiteral("many"));
+    QVERIFY(QDir(szFolder).mkpath(QStringLiteral("dir.2024")));
+    QStringList stPaths;
+    for (int i = 0; i < 80; ++i) {
+        stPaths.append(szFolder + QStringLiteral("/f%1.txt").arg(i));
+        QVERIFY(TestFiles::write(stPaths.last(), "x"));
+    }
+    const auto fnLink = [&](const QString &szTarget, const QString &szName) {
+        stPaths.append(szFolder + QLatin1Char('/') + szName);
+        return QFile::link(szTarget, stPaths.last());
+    };
+    QVERIFY(fnLink(szFolder + QStringLiteral("/dir.2024"), QStringLiteral("to.folder")));
+    QVERIFY(fnLink(stPaths.first(), QStringLiteral("to.file")));
+    QVERIFY(fnLink(szFolder + QStringLiteral("/nothing"), QStringLiteral("dangling.link")));
+    stPaths << szFolder + QStringLiteral("/dir.2024") << szFolder + QStringLiteral("/not.there");
+    for (int i = 0; i < 70; ++i)
+        stPaths.append(m_dir.filePath(QStringLiteral("gone/g%1.txt").arg(i)));
+    listEntries(stPaths);
+    extractFileNameParam().exportFormat = EmExportFormat::Text;
+    extractFileNameParam().exportExt = QStringLiteral("txt");
+    const QString szText = runExtraction();
+    QByteArray expected;
+    for (const QString &szPath : qAsConst(stPaths))
+        expected += exportedName(szPath, false).toUtf8() + "\r\n";
+    QCOMPARE(TestFiles::read(szText), expected);
+    QVERIFY(expected.contains("\r\nto.folder\r\nto\r\ndangling\r\ndir.2024\r\nnot\r\ng0\r\n"));
+    QVERIFY(expected.startsWith("f0\r\n"));
 }
 
 void TestExtraction::failedSaves_data()

@@ -68,6 +68,8 @@ private slots:
     void storedBytesBound_data();
     void storedBytesBound();
     void writeAndReadBack();
+    void writtenTextXml_data();
+    void writtenTextXml();
     void manyRowsWritten();
     void readCellsSavedWithWrites();
 
@@ -548,6 +550,41 @@ void TestExcelBook::writeAndReadBack()
     QCOMPARE(lpBack->readStr(2, 3), QStringLiteral("a\"<&>'"));
     QCOMPARE(lpBack->readStr(3, 0), szOdd);
     QCOMPARE(lpBack->lastRow(), 4);
+}
+
+void TestExcelBook::writtenTextXml_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("chinese") << QStringLiteral("照片_1.jpg") << QByteArray("\xe7\x85\xa7\xe7\x89\x87_1.jpg");
+    QTest::newRow("plain") << QStringLiteral("D:\\相册\\") << QByteArray("D:\\\xe7\x9b\xb8\xe5\x86\x8c\\");
+    QTest::newRow("xml escapes") << QStringLiteral("a\"<&>'") << QByteArray("a\"&lt;&amp;&gt;'");
+    QTest::newRow("tab and line feed") << QStringLiteral("a\tb\nc") << QByteArray("a\tb\nc");
+    QTest::newRow("two bytes") << QString::fromUtf8("\xc3\xa9\xc3\x9f") << QByteArray("\xc3\xa9\xc3\x9f");
+    QTest::newRow("full width") << QString::fromUtf8("\xef\xbc\x88\x31\xef\xbc\x89") << QByteArray("\xef\xbc\x88\x31\xef\xbc\x89");
+    QTest::newRow("outside the first plane") << QString::fromUtf8("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80");
+    QTest::newRow("underscore") << QStringLiteral("a_b") << QByteArray("a_b");
+    QTest::newRow("looks escaped") << QStringLiteral("_x0041_&") << QByteArray("_x005F_x0041_&amp;");
+    QTest::newRow("control") << QString::fromUtf8("a\x01<") << QByteArray("a_x0001_&lt;");
+    QTest::newRow("not a character") << QString::fromUtf8("\xef\xbf\xbe") << QByteArray("_xFFFE_");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QByteArray("a_x000D_b");
+}
+
+void TestExcelBook::writtenTextXml()
+{
+    // The sheet as written, byte for byte: whichever way a text takes into it.
+    QFETCH(QString, text);
+    QFETCH(QByteArray, xml);
+    const QString szPath = m_dir.filePath(QStringLiteral("text-%1.xlsx").arg(QTest::currentDataTag()).remove(' '));
+    CXlsxBook book;
+    IExcelSheet *lpSheet = book.addSheet(QStringLiteral("Sheet1"));
+    QVERIFY(lpSheet);
+    QVERIFY(lpSheet->writeStr(0, 0, text));
+    QVERIFY(packInto(book, szPath));
+    const QByteArray szSheet = readZipEntry(szPath, "xl/worksheets/sheet1.xml");
+    QVERIFY2(szSheet.contains("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml
+                              + "</t></is></c></row>"),
+             szSheet.constData());
 }
 
 void TestExcelBook::manyRowsWritten()

@@ -1,0 +1,106 @@
+#include "FolderRowLooks.h"
+
+#include "platform/FileSystem.h"
+#include "platform/IFileSystem.h"
+#include "platform/WinError.h"
+
+#include <QHash>
+#include <memory>
+
+namespace {
+// A folder is listed once it holds this many of the rows: below it, looks at the
+// rows cost less than a listing may.
+constexpr int kListFrom = 64;
+// A listing is given up past this many entries per row of its folder, so that a
+// few rows in a huge folder never cost more than their own looks would.
+constexpr int kEntriesPerRow = 8;
+constexpr int kEntriesPerRead = 4096;
+} // namespace
+
+bool isFolderOnDisk(const QString &szPath)
+{
+    // The kind alone: no times are read, which for a file costs more than the look.
+    EmEntryKind emKind = EmEntryKind::None;
+    if (fileSystem().entryKind(szPath, emKind) != WinError::Success)
+        return false;
+    if (emKind != EmEntryKind::Link)
+        return emKind == EmEntryKind::Folder;
+    CEntryStatus stStatus;
+    return fileSystem().entryStatus(szPath, stStatus) == WinError::Success && stStatus.kind == EmEntryKind::Folder;
+}
+
+CFolderRowLooks::CFolderRowLooks(const QVector<QString> &stPaths) : m_answers(stPaths.size(), Ask)
+{
+    // Rows by folder; neighbouring rows mostly share theirs, which is then not copied again.
+    QHash<QString, QVector<int>> stByFolder;
+    QString szLastFolder;
+    QVector<int> *lpLastRows = nullptr;
+    for (int i = 0; i < stPaths.size(); ++i) {
+        const QString &szPath = stPaths.at(i);
+        const int nSlash = szPath.lastIndexOf(QLatin1Char('/'));
+        if (nSlash <= 0 || szPath.indexOf(QLatin1Char('.'), nSlash + 1) < 0)
+            continue;
+        if (!lpLastRows || szPath.leftRef(nSlash) != szLastFolder) {
+            szLastFolder = szPath.left(nSlash);
+            lpLastRows = &stByFolder[szLastFolder];
+        }
+        lpLastRows->append(i);
+    }
+    for (auto it = stByFolder.cbegin(); it != stByFolder.cend(); ++it) {
+        if (it.value().size() >= kListFrom)
+            answerFromListing(it.key(), it.value(), stPaths);
+    }
+}
+
+void CFolderRowLooks::answerFromListing(const QString &szFolder, const QVector<int> &stRows,
+                                        const QVector<QString> &stPaths)
+{
+    std::unique_ptr<IDirStream> lpStream;
+    const int nCode = fileSystem().openDirStream(szFolder, lpStream);
+    if (!lpStream) {
+        // Where no folder is, nothing is in it. Any other failure (a link in
+        // its place, no right to read it) leaves the rows to their own looks.
+        if (nCode == WinError::FileNotFound) {
+            for (const int i : stRows)
+                m_answers[i] = NotFolder;
+        }
+        return;
+    }
+    QList<CDirEntry> stEntries;
+    const int nMost = stRows.size() * kEntriesPerRow;
+    while (stEntries.size() <= nMost && lpStream->read(kEntriesPerRead, stEntries)) {
+    }
+    if (stEntries.size() > nMost || lpStream->code() != WinError::Success)
+        return;
+    QHash<QString, EmEntryKind> stKinds;
+    stKinds.reserve(stEntries.size());
+    for (const CDirEntry &stEntry : qAsConst(stEntries)) {
+        if (!stEntry.undecodable)
+            stKinds.insert(stEntry.name, stEntry.kind);
+    }
+    for (const int i : stRows) {
+        // A name not listed is looked at after all: a file system that ignores
+        // case finds it under another spelling.
+        const auto it = stKinds.constFind(stPaths.at(i).mid(szFolder.size() + 1));
+        if (it == stKinds.cend())
+            continue;
+        if (*it == EmEntryKind::Folder)
+            m_answers[i] = Folder;
+        else if (*it == EmEntryKind::File || *it == EmEntryKind::Special)
+            m_answers[i] = NotFolder;
+        // A link is followed by its own look.
+    }
+}
+
+bool CFolderRowLooks::isFolder(int nRow, const QString &szPath) const
+{
+    const quint8 nAnswer = nRow >= 0 && nRow < m_answers.size() ? m_answers.at(nRow) : quint8(Ask);
+    switch (nAnswer) {
+    case Folder:
+        return true;
+    case NotFolder:
+        return false;
+    default:
+        return isFolderOnDisk(szPath);
+    }
+}
