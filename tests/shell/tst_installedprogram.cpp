@@ -96,7 +96,13 @@ QProcessEnvironment TestInstalledProgram::environment() const
     env.insert("XDG_CACHE_HOME", szHome + "/cache");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("LD_LIBRARY_PATH");
-    env.remove("LD_PRELOAD");
+    // Nothing of the build is preloaded. The sanitizer run preloads the
+    // system's GL driver into every test (scripts/sanitize.sh), and the
+    // program needs it as much: Qt unloads the driver at exit otherwise, and
+    // the leak checker takes what the driver's own globals held for the
+    // program's leaks.
+    if (env.value("LD_PRELOAD").contains(kBuildDir))
+        env.remove("LD_PRELOAD");
     return env;
 }
 
@@ -198,6 +204,9 @@ void TestInstalledProgram::startsFromItsFolderAlone()
 
     stProgram.terminate();
     QVERIFY(stProgram.waitForFinished(60000));
+    // A quit it was asked for; under a sanitizer, also a run it found nothing in.
+    QCOMPARE(stProgram.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(stProgram.exitCode(), 0);
     QSettings stSettings(szHome + "/data/TolvaneOne/custom.ini", QSettings::IniFormat);
     stSettings.setValue("contextmenuitem", 0);
     stSettings.sync();
@@ -207,6 +216,8 @@ void TestInstalledProgram::startsFromItsFolderAlone()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(szHome + "/runtime/Velmo.handover"), 120000);
     stProgram.terminate();
     QVERIFY(stProgram.waitForFinished(60000));
+    QCOMPARE(stProgram.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(stProgram.exitCode(), 0);
 }
 
 void TestInstalledProgram::desktopEntryAndMetadataValidate_data()
