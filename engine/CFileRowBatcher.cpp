@@ -63,9 +63,9 @@ CFileRowBatcher::~CFileRowBatcher()
     flush();
 }
 
-void CFileRowBatcher::setCell(int nRow, int nColumn, int nRole, const QVariant &value)
+void CFileRowBatcher::setCell(int nRow, int nColumn, int nRole, QVariant value)
 {
-    m_batch.append({nRow, nColumn, nRole, value});
+    m_batch.append({nRow, nColumn, nRole, std::move(value)});
 }
 
 void CFileRowBatcher::endRow()

@@ -39,7 +39,8 @@ public:
     CFileRowBatcher(const CFileRowBatcher &) = delete;
     CFileRowBatcher &operator=(const CFileRowBatcher &) = delete;
 
-    void setCell(int nRow, int nColumn, int nRole, const QVariant &value);
+    // value is taken over: a job writes several cells for every row.
+    void setCell(int nRow, int nColumn, int nRole, QVariant value);
     void endRow();
     void flush();
 

@@ -21,19 +21,28 @@ CQFileTableApplier *CQFileTableApplier::of(QStandardItemModel *lpModel)
 
 void CQFileTableApplier::apply(const CFileRowBatch &stBatch)
 {
+    // The rows written, each once: a job writes a row's cells together, and
+    // in the model's order unless the view was sorted, so sorting is left to
+    // the batches that need it.
     QVector<int> stRows;
     stRows.reserve(stBatch.size());
     int nLastColumn = -1;
+    bool blAscending = true;
     for (const CFileCellWrite &write : stBatch) {
         if (write.row >= 0 && write.column >= 0) {
-            stRows.append(write.row);
+            if (stRows.isEmpty() || stRows.constLast() != write.row) {
+                blAscending = blAscending && (stRows.isEmpty() || stRows.constLast() < write.row);
+                stRows.append(write.row);
+            }
             nLastColumn = qMax(nLastColumn, write.column);
         }
     }
     if (stRows.isEmpty())
         return;
-    std::sort(stRows.begin(), stRows.end());
-    stRows.erase(std::unique(stRows.begin(), stRows.end()), stRows.end());
+    if (!blAscending) {
+        std::sort(stRows.begin(), stRows.end());
+        stRows.erase(std::unique(stRows.begin(), stRows.end()), stRows.end());
+    }
     emit updatesPaused(true);
 
     // The shape changes first, in one insertion each: the model's setItem()
@@ -47,9 +56,17 @@ void CQFileTableApplier::apply(const CFileRowBatch &stBatch)
     {
         // The cells are then written quietly and announced per run of rows.
         const QSignalBlocker blocker(m_model);
+        // A cell's roles come one after another: its item is looked up once for them.
+        QStandardItem *lpItem = nullptr;
+        int nItemRow = -1, nItemColumn = -1;
         for (const CFileCellWrite &write : stBatch) {
-            // itemFromIndex() makes a missing item without a layout change.
-            if (QStandardItem *lpItem = m_model->itemFromIndex(m_model->index(write.row, write.column)))
+            if (write.row != nItemRow || write.column != nItemColumn) {
+                // itemFromIndex() makes a missing item without a layout change.
+                lpItem = m_model->itemFromIndex(m_model->index(write.row, write.column));
+                nItemRow = write.row;
+                nItemColumn = write.column;
+            }
+            if (lpItem)
                 lpItem->setData(write.value, write.role);
         }
     }

@@ -203,16 +203,19 @@ int CRenameJob::proveListed(FileInfo &stInfo)
 int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString &szNewName)
 {
     const CHeldFolder &stTo = targetFolder();
-    const QString szTarget = stTo.pathOf(szNewName);
     // A folder cannot go into itself; said plainly rather than as the system's refusal.
-    if (m_mode == EmSaveAsType::Move && stInfo.isDir && isSameOrInside(szTarget, szPath))
+    if (m_mode == EmSaveAsType::Move && stInfo.isDir && isSameOrInside(stTo.pathOf(szNewName), szPath))
         return kTargetInsideSource;
     const int nListed = proveListed(stInfo);
     if (nListed != WinError::Success)
         return nListed;
     IFileSystem &fs = fileSystem();
-    if (m_mode != EmSaveAsType::Copy)
-        return lengthFailure(fs.moveIn(m_sourceHeld, stInfo.fileName, stTo, szNewName), szPath, szTarget);
+    if (m_mode != EmSaveAsType::Copy) {
+        const int nCode = fs.moveIn(m_sourceHeld, stInfo.fileName, stTo, szNewName);
+        // The target's path is text for a failure alone: not built for every entry.
+        return nCode == WinError::Success ? nCode : lengthFailure(nCode, szPath, stTo.pathOf(szNewName));
+    }
+    const QString szTarget = stTo.pathOf(szNewName);
     if (!stInfo.isDir)
         return lengthFailure(fs.copyFileIn(m_sourceHeld, stInfo.fileName, stTo, szNewName, &m_madeCopy), szPath,
                              szTarget);
@@ -398,7 +401,8 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
     // it across volumes, so its whole status is read again.
     // Read through the folder that acted: another member may have put another
     // entry under the path meanwhile, which the undo must never take for this one.
-    const QString szNewName = szTarget.mid(szTarget.lastIndexOf(QLatin1Char('/')) + 1);
+    // The name it was given (clash number included) is the one transfer acted on.
+    const QString &szNewName = stInfo.newName;
     if (m_mode == EmSaveAsType::InPlace) {
         fileSystem().entryIdIn(m_sourceHeld, szNewName, stItem.madeEntry);
         stInfo.id = stItem.madeEntry;

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace {
@@ -24,7 +25,7 @@ constexpr char kMarkName[] = "user.velmo.made";
 // Longer than any mark the program sets: a longer value is none of its own.
 constexpr int kMarkRoom = 256;
 
-class CLinuxFolderHold : public CHeldFolder::Hold
+class CLinuxFolderHold final : public CHeldFolder::Hold
 {
 public:
     explicit CLinuxFolderHold(int fd)
@@ -50,7 +51,11 @@ private:
 
 const CLinuxFolderHold *linuxHold(const CHeldFolder &stHeld)
 {
-    return dynamic_cast<const CLinuxFolderHold *>(stHeld.hold());
+    // The class is final, so its exact type is the whole test: a run asks for
+    // the descriptor at every look and move, where dynamic_cast walks the classes.
+    const CHeldFolder::Hold *lpHold = stHeld.hold();
+    return lpHold && typeid(*lpHold) == typeid(CLinuxFolderHold) ? static_cast<const CLinuxFolderHold *>(lpHold)
+                                                                 : nullptr;
 }
 
 int heldDescriptor(const CHeldFolder &stHeld)
@@ -172,6 +177,41 @@ int folderFor(const CHeldFolder &stIn, const QString &szName, int &nCode)
         return -1;
     }
     return fd;
+}
+
+// szName as the kernel takes it, the bytes LinuxPaths::encode gives. A run
+// encodes names for every look and move: a name of ASCII alone, the same bytes
+// in every encoding a locale may have, is copied into a buffer this thread
+// keeps rather than into a new allocation. The caller's copy shares the buffer
+// until its call ends; a call made within another passes a shared buffer over
+// for the next free one (writing it would copy it anew).
+QByteArray encodedName(const QString &szName)
+{
+    constexpr int kBuffers = 2; // a move encodes two names at once
+    constexpr int kRoom = 256; // a name of more bytes is none a disk takes
+    thread_local QByteArray t_buffers[kBuffers];
+    QByteArray *const lpBuffers = t_buffers;
+    const int nSize = szName.size();
+    const QChar *const lpChars = szName.constData();
+    for (int k = 0; nSize > 0 && nSize < kRoom && k < kBuffers; ++k) {
+        QByteArray &szBuffer = lpBuffers[k];
+        if (szBuffer.capacity() == 0)
+            szBuffer.reserve(kRoom);
+        if (!szBuffer.isDetached())
+            continue;
+        szBuffer.resize(nSize);
+        char *const lpOut = szBuffer.data();
+        ushort nUnits = 0; // every unit or-ed: ASCII alone while below 0x80
+        for (int i = 0; i < nSize; ++i) {
+            const ushort nUnit = lpChars[i].unicode();
+            nUnits |= nUnit;
+            lpOut[i] = char(nUnit);
+        }
+        if (nUnits < 0x80)
+            return szBuffer;
+        break;
+    }
+    return LinuxPaths::encode(szName);
 }
 
 // The folders of a move or copy of szName in stFrom to szNewName in stTo, as
@@ -372,7 +412,7 @@ int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, c
         return nCode;
     // The common case in one call, straight through both descriptors; a clash,
     // another disk or a disk without it go the path call's ways, through the holds.
-    if (renameNoReplaceIn(fdFrom, LinuxPaths::encode(szName), fdTo, LinuxPaths::encode(szNewName)) == 0)
+    if (renameNoReplaceIn(fdFrom, encodedName(szName), fdTo, encodedName(szNewName)) == 0)
         return WinError::Success;
     return moveFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName));
 }
@@ -391,7 +431,7 @@ int CLinuxFileSystem::entryIdIn(const CHeldFolder &stIn, const QString &szName, 
     stId = CEntryId();
     int nCode = WinError::Success;
     const int fd = folderFor(stIn, szName, nCode);
-    return fd < 0 ? nCode : entryIdAt(fd, LinuxPaths::encode(szName), stId);
+    return fd < 0 ? nCode : entryIdAt(fd, encodedName(szName), stId);
 }
 
 int CLinuxFileSystem::madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)
@@ -399,7 +439,7 @@ int CLinuxFileSystem::madeEntryIdIn(const CHeldFolder &stIn, const QString &szNa
     stId = CEntryId();
     int nCode = WinError::Success;
     const int fd = folderFor(stIn, szName, nCode);
-    return fd < 0 ? nCode : madeEntryIdAt(fd, LinuxPaths::encode(szName), stId);
+    return fd < 0 ? nCode : madeEntryIdAt(fd, encodedName(szName), stId);
 }
 
 int CLinuxFileSystem::entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus)
@@ -407,7 +447,7 @@ int CLinuxFileSystem::entryStatusIn(const CHeldFolder &stIn, const QString &szNa
     stStatus = CEntryStatus();
     int nCode = WinError::Success;
     const int fd = folderFor(stIn, szName, nCode);
-    return fd < 0 ? nCode : entryStatusAt(fd, LinuxPaths::encode(szName), stStatus);
+    return fd < 0 ? nCode : entryStatusAt(fd, encodedName(szName), stStatus);
 }
 
 int CLinuxFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)

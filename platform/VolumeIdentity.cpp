@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPair>
 
+#include <atomic>
 #include <blkid/blkid.h>
 #include <cstddef>
 #include <cstring>
@@ -109,13 +110,22 @@ class CVolumeCache
 public:
     CVolumeOf find(quint64 nMount, bool blUnique, quint32 nMajor, quint32 nMinor)
     {
+        const QPair<quint64, quint64> stKey{nMount, (quint64(nMajor) << 32) | nMinor};
+        // A unique mount id names one mount for as long as the system runs: the
+        // last one a thread asked for is answered again without the lock (a run
+        // asks for every entry it looks at, nearly always on one disk), unless a
+        // test stood in another mount table since.
+        thread_local CLastVolume t_last;
+        if (blUnique && t_last.key == stKey && t_last.tableGeneration == m_tableGeneration.load(std::memory_order_acquire))
+            return t_last.volume;
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (!blUnique && mountsChanged())
             m_volumes.clear();
-        const QPair<quint64, quint64> stKey{nMount, (quint64(nMajor) << 32) | nMinor};
         auto it = m_volumes.constFind(stKey);
         if (it == m_volumes.constEnd())
             it = m_volumes.insert(stKey, lookUpIn(nMajor, nMinor));
+        if (blUnique)
+            t_last = {stKey, m_tableGeneration.load(std::memory_order_relaxed), *it};
         return *it;
     }
     CVolumeOf lookUp(quint32 nMajor, quint32 nMinor)
@@ -131,9 +141,17 @@ public:
         m_lpStandInLines = lpLines;
         m_szStandInByUuid = szByUuid;
         m_volumes.clear();
+        m_tableGeneration.fetch_add(1, std::memory_order_release);
     }
 
 private:
+    struct CLastVolume
+    {
+        QPair<quint64, quint64> key{0, 0};
+        unsigned tableGeneration = 0;
+        CVolumeOf volume;
+    };
+
     // The volume of the mount of device nMajor:nMinor in the mount table now.
     CVolumeOf lookUpIn(quint32 nMajor, quint32 nMinor) const
     {
@@ -164,6 +182,9 @@ private:
     }
 
     std::mutex m_mutex;
+    // Counts the mount tables stood in: a thread's last answer holds only within one.
+    // Starts above the last answer's own start, which is thus never taken for one.
+    std::atomic<unsigned> m_tableGeneration{1};
     int m_fdMounts = -1;
     QHash<QPair<quint64, quint64>, CVolumeOf> m_volumes;
     const QStringList *m_lpStandInLines = nullptr;

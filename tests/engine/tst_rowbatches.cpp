@@ -17,6 +17,8 @@ class TestRowBatches : public QObject
 private slots:
     void snapshotFollowsViewOrder();
     void applierWritesNewAndExistingCells();
+    void applierAnnouncesEachRunOfRowsOnce_data();
+    void applierAnnouncesEachRunOfRowsOnce();
     void batchesFromAnotherThreadArriveInOrder_data();
     void batchesFromAnotherThreadArriveInOrder();
     void batchForVanishedModelIsDropped();
@@ -92,6 +94,40 @@ void TestRowBatches::applierWritesNewAndExistingCells()
     QCOMPARE(paused.count(), 2);
     QCOMPARE(paused.at(0).at(0).toBool(), true);
     QCOMPARE(paused.at(1).at(0).toBool(), false);
+}
+
+void TestRowBatches::applierAnnouncesEachRunOfRowsOnce_data()
+{
+    QTest::addColumn<QList<int>>("rows");  // the row of each write, in the batch's order
+    QTest::addColumn<QList<int>>("runs");  // first and last row of each change announced
+
+    QTest::newRow("view order, cells of a row together") << QList<int>{0, 0, 0, 1, 1, 4, 4} << QList<int>{0, 1, 4, 4};
+    QTest::newRow("a row written again after others") << QList<int>{0, 1, 0, 1, 3} << QList<int>{0, 1, 3, 3};
+    QTest::newRow("sorted view, last row first") << QList<int>{4, 4, 2, 1, 1, 0} << QList<int>{0, 2, 4, 4};
+    QTest::newRow("one row") << QList<int>{2, 2} << QList<int>{2, 2};
+}
+
+void TestRowBatches::applierAnnouncesEachRunOfRowsOnce()
+{
+    // Every write lands, whatever order the rows come in, and each run of rows
+    // written is announced once, in the model's order.
+    QFETCH(QList<int>, rows);
+    QStandardItemModel model;
+    fillModel(model, {"a", "b", "c", "d", "e"});
+    CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
+    QSignalSpy changed(&model, &QStandardItemModel::dataChanged);
+    CFileRowBatch stBatch;
+    for (int i = 0; i < rows.size(); ++i)
+        stBatch.append({rows.at(i), i % 2, Qt::UserRole + 1 + i, i});
+    lpApplier->apply(stBatch);
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(model.item(rows.at(i), i % 2)->data(Qt::UserRole + 1 + i).toInt(), i);
+    QFETCH(QList<int>, runs);
+    QCOMPARE(changed.count(), runs.size() / 2);
+    for (int i = 0; i < changed.count(); ++i) {
+        QCOMPARE(changed.at(i).at(0).toModelIndex().row(), runs.at(2 * i));
+        QCOMPARE(changed.at(i).at(1).toModelIndex().row(), runs.at(2 * i + 1));
+    }
 }
 
 void TestRowBatches::batchesFromAnotherThreadArriveInOrder_data()

@@ -95,6 +95,35 @@ private:
     bool m_blDone = false;
 };
 
+// Looks at other entries of the folder from within each move through
+// descriptors, as a swap hooked at that instant would, and keeps copies of the
+// names the move was handed before and after those looks.
+class CLookWithinMoveFileSystem : public CLinuxFileSystem
+{
+public:
+    CHeldFolder folder;
+    QStringList looks;
+    QList<QByteArray> before, after;
+    QList<CEntryId> seen;
+
+protected:
+    int renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName) override
+    {
+        // Copied byte by byte: a copy that shared the names would keep them from being written.
+        const auto fnCopies = [&]() -> QList<QByteArray> {
+            return {QByteArray(szName.constData(), szName.size()), QByteArray(szNewName.constData(), szNewName.size())};
+        };
+        before = fnCopies();
+        for (const QString &szLook : looks) {
+            CEntryId stId;
+            entryIdIn(folder, szLook, stId);
+            seen.append(stId);
+        }
+        after = fnCopies();
+        return CLinuxFileSystem::renameNoReplaceIn(fdFrom, szName, fdTo, szNewName);
+    }
+};
+
 } // namespace
 
 // Every case runs on a real temporary folder and compares the whole tree afterwards.
@@ -148,6 +177,8 @@ private slots:
     void undecodableNames();
     void pathsEncodedAsTheLocaleDoes_data();
     void pathsEncodedAsTheLocaleDoes();
+    void namesOfAMoveKeptThroughLooksWithinIt_data();
+    void namesOfAMoveKeptThroughLooksWithinIt();
     void proofGetsTheEntrySetAside();
     void madeFolderFilledAsideIsSaid();
     void swapAndFake();
@@ -1396,6 +1427,57 @@ void TestFileSystem::pathsEncodedAsTheLocaleDoes()
     // The paths given to the system are the bytes Qt's own file classes would give it.
     QFETCH(QString, path);
     QCOMPARE(LinuxPaths::encode(path), QFile::encodeName(path));
+}
+
+void TestFileSystem::namesOfAMoveKeptThroughLooksWithinIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QStringList>("looks");
+
+    QTest::newRow("ASCII, one look") << "a.txt" << "b.txt" << QStringList{"c.txt"};
+    QTest::newRow("ASCII, two looks") << "a.txt" << "b.txt" << QStringList{"c.txt", "d.txt"};
+    QTest::newRow("ASCII, looks at Chinese names") << "a.txt" << "b.txt" << QStringList{"丙.txt", "丁.txt"};
+    QTest::newRow("Chinese, looks at ASCII names") << "甲.txt" << "乙.txt" << QStringList{"c.txt", "d.txt"};
+    QTest::newRow("one of each") << "a.txt" << "乙.txt" << QStringList{"丙.txt", "d.txt"};
+}
+
+void TestFileSystem::namesOfAMoveKeptThroughLooksWithinIt()
+{
+    // Calls through a held folder may run within one another (a test's hook, a
+    // stand-in disk): the names a move was handed stay its own, whatever names
+    // are looked at meanwhile, and the move takes the entry it named.
+    QFETCH(QString, name);
+    QFETCH(QString, newName);
+    QFETCH(QStringList, looks);
+    QTemporaryDir tmp;
+    QStringList stTree = {name + "=mine"};
+    for (const QString &szLook : looks)
+        stTree.append(szLook + "=" + szLook);
+    QVERIFY(TestFiles::makeTree(tmp.path(), stTree));
+    QList<CEntryId> stLooked;
+    for (const QString &szLook : looks) {
+        CEntryId stId;
+        QCOMPARE(m_fs.entryId(tmp.filePath(szLook), stId), 0);
+        stLooked.append(stId);
+    }
+    CLookWithinMoveFileSystem fs;
+    fs.looks = looks;
+    QCOMPARE(fs.holdFolder(tmp.path(), fs.folder), 0);
+    for (int nMove = 0; nMove < 2; ++nMove) {
+        const bool blBack = nMove == 1;
+        QCOMPARE(fs.moveIn(fs.folder, blBack ? newName : name, fs.folder, blBack ? name : newName), 0);
+        const QList<QByteArray> stHanded = {LinuxPaths::encode(blBack ? newName : name),
+                                            LinuxPaths::encode(blBack ? name : newName)};
+        QCOMPARE(fs.before, stHanded);
+        QCOMPARE(fs.after, stHanded);
+        QCOMPARE(fs.seen.size(), looks.size() * (nMove + 1));
+        for (int i = 0; i < looks.size(); ++i)
+            QVERIFY(fs.seen.at(nMove * looks.size() + i).sameNumbers(stLooked.at(i)));
+        QVERIFY(QFileInfo::exists(tmp.filePath(blBack ? name : newName)));
+        QVERIFY(!QFileInfo::exists(tmp.filePath(blBack ? newName : name)));
+    }
+    QCOMPARE(TestFiles::read(tmp.filePath(name)), QByteArray("mine"));
 }
 
 // The proof is handed what the removal read of the entry it set aside, through

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -20,6 +21,7 @@ private slots:
     void mountTakesOnlyItsOwnDevicesUuid();
     void byUuidLinkTakenOnlyForItsDevice_data();
     void byUuidLinkTakenOnlyForItsDevice();
+    void lookAnsweredByTheTableStoodInNow();
 };
 
 void TestVolumeIdentity::mountTakesOnlyItsOwnDevicesUuid_data()
@@ -108,6 +110,28 @@ void TestVolumeIdentity::byUuidLinkTakenOnlyForItsDevice()
 
     const CVolumeOf stVolume = VolumeIdentity::volumeOfDevice(major(st.st_rdev), minor(st.st_rdev));
     QCOMPARE(stVolume.volume, VolumeIdentity::volumeOfUuid("7E4D-0A11"));
+}
+
+void TestVolumeIdentity::lookAnsweredByTheTableStoodInNow()
+{
+    // The same entry looked at twice on one thread, the mount table stood in
+    // anew between: the second look is answered by the table of its own time,
+    // never by what the thread was told of that mount before.
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    struct statx stx;
+    QVERIFY(::statx(AT_FDCWD, QFile::encodeName(tmp.path()).constData(), AT_SYMLINK_NOFOLLOW,
+                    STATX_TYPE | STATX_INO | VolumeIdentity::mountMask(), &stx)
+            == 0);
+    const quint64 nDevice = quint64(makedev(stx.stx_dev_major, stx.stx_dev_minor));
+    QTemporaryDir byUuid;
+    QVERIFY(byUuid.isValid());
+    for (const bool blFleeting : {false, true, false}) {
+        const VolumeIdentity::CMountTableStandIn mounts(
+            {StandInMounts::mountLine(nDevice, "/", blFleeting ? "vfat" : "tmpfs", "none")}, byUuid.path());
+        QCOMPARE(VolumeIdentity::volumeOf(stx).inodeFleeting, blFleeting);
+        QCOMPARE(VolumeIdentity::volumeOf(stx).inodeFleeting, blFleeting);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVolumeIdentity)
