@@ -35,13 +35,9 @@ void TestCommandLineInfo::initTestCase()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    const QString szRuntime = m_home->path() + "/runtime";
-    QVERIFY(QDir().mkpath(szRuntime));
-    QFile::setPermissions(szRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     homeForStarts(m_home->path());
-    qputenv("XDG_RUNTIME_DIR", szRuntime.toLocal8Bit());
-    m_instanceLock = std::make_unique<QLockFile>(szRuntime + "/Velmo.lock");
-    QVERIFY(m_instanceLock->tryLock(0));
+    m_instanceLock = lockAsTheRunningInstance(m_home->path());
+    QVERIFY(m_instanceLock);
     m_instance = std::make_unique<CPathsReceiver>();
     QVERIFY(m_instance->start());
 }

@@ -1,7 +1,10 @@
 #include "HandOverSending.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QLockFile>
 #include <QProcess>
 
 #include <thread>
@@ -12,6 +15,17 @@ void homeForStarts(const QString &szHome)
     qputenv("XDG_DATA_HOME", (szHome + "/data").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (szHome + "/config").toLocal8Bit());
     QCoreApplication::setApplicationName("Velmo");
+}
+
+std::unique_ptr<QLockFile> lockAsTheRunningInstance(const QString &szHome)
+{
+    const QString szRuntime = szHome + "/runtime";
+    if (!QDir().mkpath(szRuntime)
+        || !QFile::setPermissions(szRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return nullptr;
+    qputenv("XDG_RUNTIME_DIR", szRuntime.toLocal8Bit());
+    auto lpLock = std::make_unique<QLockFile>(szRuntime + "/Velmo.lock");
+    return lpLock->tryLock(0) ? std::move(lpLock) : nullptr;
 }
 
 CPathsReceiver::CPathsReceiver()

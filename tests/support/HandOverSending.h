@@ -6,6 +6,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
+class QLockFile;
 class QProcess;
 
 // Points HOME and the program's data and settings folders (XDG_DATA_HOME,
@@ -13,6 +16,11 @@ class QProcess;
 // them, and names this application as the program names itself: both find
 // the same runtime entries.
 void homeForStarts(const QString &szHome);
+// Makes szHome/runtime this user's private runtime folder (XDG_RUNTIME_DIR)
+// and takes the instance lock in it as a running window holds it, so that
+// every program this test starts is a later start: the lock, or null where
+// the folder could not be made or the lock taken.
+std::unique_ptr<QLockFile> lockAsTheRunningInstance(const QString &szHome);
 
 // The running instance's receiver as a test plays it: listening on its local
 // socket where it can, it records every list of paths it opens; start()
