@@ -26,6 +26,7 @@
 #include <QStyleOptionViewItem>
 #include <QtTest>
 
+#include <functional>
 #include <numeric>
 
 // How the file tables look as a user meets them, in the window as the program
@@ -119,6 +120,23 @@ const QRegularExpression &wholeTimeLine()
     return s_stWhole;
 }
 
+// Calls fnCheck with each time cell of the view's rows and the lines painted
+// in it; how many cells there were.
+int forEachTimeCell(const CQFileTableView &stView, EmBusinessType emType,
+                    const std::function<void(int, int, const QStringList &)> &fnCheck)
+{
+    int nTimes = 0;
+    for (int nRow = 0; nRow < stView.model()->rowCount(); ++nRow) {
+        for (int nColumn = 0; nColumn < stView.model()->columnCount(); ++nColumn) {
+            if (!FileTableCells::isTimeColumn(emType, nColumn))
+                continue;
+            fnCheck(nRow, nColumn, paintedLines(stView, nRow, nColumn));
+            ++nTimes;
+        }
+    }
+    return nTimes;
+}
+
 // The width the view's style draws a cell's text in, as the table paints it:
 // the style's text rectangle of the cell (its item padding taken off) for a
 // text longer than any cell holds, less the margin the style keeps on either
@@ -177,6 +195,8 @@ private:
     // so that an extraction table's rows show the times read from the disk.
     void addEntries(EmBusinessType emType);
     void listRows(EmBusinessType emType);
+    // The rows the other tests expect, after addEntries.
+    void restoreRows(EmBusinessType emType);
     // Drags the window's bottom-right corner to stTarget (one past the corner).
     bool dragCornerTo(const QPoint &stTarget);
     // Drags the corner in to the window's smallest size and waits until the
@@ -438,6 +458,13 @@ void TestTableLooks::addEntries(EmBusinessType emType)
     QTRY_COMPARE(operParamStore().table(emType)->proxy()->rowCount(), stPaths.size());
 }
 
+void TestTableLooks::restoreRows(EmBusinessType emType)
+{
+    for (const QString &szFolder : {QStringLiteral("相册"), QStringLiteral("报告")})
+        QDir(m_files.filePath(szFolder)).removeRecursively();
+    listRows(emType);
+}
+
 void TestTableLooks::timesReadWholeAtStart_data()
 {
     QTest::addColumn<int>("type");
@@ -462,34 +489,26 @@ void TestTableLooks::timesReadWholeAtStart()
     checkDesignedWidths(lpView, type);
     shoot(QStringLiteral("type%1_times_start").arg(codeOf(type)));
     const QFontMetrics stMetrics(lpView->font());
-    int nTimes = 0;
-    for (int nRow = 0; nRow < lpView->model()->rowCount(); ++nRow) {
-        for (int nColumn = 0; nColumn < lpView->model()->columnCount(); ++nColumn) {
-            if (!FileTableCells::isTimeColumn(type, nColumn))
-                continue;
-            const QStringList stLines = paintedLines(*lpView, nRow, nColumn);
-            const int nRoom = textRoom(*lpView, nRow, nColumn);
-            for (const QString &szLine : stLines) {
-                QVERIFY2(wholeTimeLine().match(szLine.trimmed()).hasMatch(), qPrintable(stLines.join(QLatin1Char('|'))));
-                // A space where the line breaks takes no room.
-                const QString szShown = szLine.trimmed();
-                QVERIFY2(stMetrics.horizontalAdvance(szShown) <= nRoom,
-                         qPrintable(QStringLiteral("%1: %2 px in %3 px of a column %4 px wide")
-                                        .arg(szShown)
-                                        .arg(stMetrics.horizontalAdvance(szShown))
-                                        .arg(nRoom)
-                                        .arg(lpView->columnWidth(nColumn))));
-            }
-            // Date and clock both, not one of them with the other under the row.
-            QVERIFY2(stLines.join(QLatin1Char(' ')).simplified().size() == 19, qPrintable(stLines.join(QLatin1Char('|'))));
-            ++nTimes;
+    const int nTimes = forEachTimeCell(*lpView, type, [&](int nRow, int nColumn, const QStringList &stLines) {
+        const int nRoom = textRoom(*lpView, nRow, nColumn);
+        for (const QString &szLine : stLines) {
+            QVERIFY2(wholeTimeLine().match(szLine.trimmed()).hasMatch(), qPrintable(stLines.join(QLatin1Char('|'))));
+            // A space where the line breaks takes no room.
+            const QString szShown = szLine.trimmed();
+            QVERIFY2(stMetrics.horizontalAdvance(szShown) <= nRoom,
+                     qPrintable(QStringLiteral("%1: %2 px in %3 px of a column %4 px wide")
+                                    .arg(szShown)
+                                    .arg(stMetrics.horizontalAdvance(szShown))
+                                    .arg(nRoom)
+                                    .arg(lpView->columnWidth(nColumn))));
         }
-    }
+        // Date and clock both, not one of them with the other under the row.
+        QVERIFY2(stLines.join(QLatin1Char(' ')).simplified().size() == 19, qPrintable(stLines.join(QLatin1Char('|'))));
+    });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(nTimes, 2 * lpView->model()->rowCount());
-    // The rows the other tests expect.
-    for (const QString &szFolder : {QStringLiteral("相册"), QStringLiteral("报告")})
-        QDir(m_files.filePath(szFolder)).removeRecursively();
-    listRows(type);
+    restoreRows(type);
 }
 
 void TestTableLooks::timesBreakBetweenDateAndClock_data()
@@ -528,28 +547,20 @@ void TestTableLooks::timesBreakBetweenDateAndClock()
             QVERIFY(dragOnHeader(lpView, nColumn, -8));
     }
 
-    int nTimes = 0;
-    for (int nRow = 0; nRow < lpView->model()->rowCount(); ++nRow) {
-        for (int nColumn = 0; nColumn < lpView->model()->columnCount(); ++nColumn) {
-            if (!FileTableCells::isTimeColumn(type, nColumn))
-                continue;
-            const QStringList stLines = paintedLines(*lpView, nRow, nColumn);
-            QVERIFY2(stLines.size() == 2, qPrintable(stLines.join(QLatin1Char('|'))
-                                                     + QStringLiteral(" in %1 px").arg(lpView->columnWidth(nColumn))));
-            for (const QString &szLine : stLines)
-                QVERIFY2(wholeTimeLine().match(szLine.trimmed()).hasMatch(), qPrintable(stLines.join(QLatin1Char('|'))));
-            ++nTimes;
-        }
-    }
+    const int nTimes = forEachTimeCell(*lpView, type, [&](int, int nColumn, const QStringList &stLines) {
+        QVERIFY2(stLines.size() == 2, qPrintable(stLines.join(QLatin1Char('|'))
+                                                 + QStringLiteral(" in %1 px").arg(lpView->columnWidth(nColumn))));
+        for (const QString &szLine : stLines)
+            QVERIFY2(wholeTimeLine().match(szLine.trimmed()).hasMatch(), qPrintable(stLines.join(QLatin1Char('|'))));
+    });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(nTimes, 2 * lpView->model()->rowCount());
     shoot(QStringLiteral("type%1_times_shrunk").arg(codeOf(type)));
     growToLarge();
     if (QTest::currentTestFailed())
         return;
-    // The rows the other tests expect.
-    for (const QString &szFolder : {QStringLiteral("相册"), QStringLiteral("报告")})
-        QDir(m_files.filePath(szFolder)).removeRecursively();
-    listRows(type);
+    restoreRows(type);
 }
 
 void TestTableLooks::userWidthOutlastsShrinkAndGrow_data()
