@@ -40,7 +40,10 @@ private:
     QString dataPath(const QString &szRelative) const { return m_home->path() + "/data/" + szRelative; }
     QString ucaPath() const { return m_home->path() + "/config/Thunar/uca.xml"; }
     QString marker() const { return m_home->path() + "/data/TolvaneOne/hide_context_menu"; }
+    // The files in the file managers' folders, sorted.
     QStringList ownFiles() const;
+    // What the switch turned on leaves there, with stOthers, sorted.
+    static QStringList entriesWith(const QStringList &stOthers = {});
     // The Nemo action and the Dolphin action of a command, named by its place in the menu.
     static QString nemoFile(int nCommand);
     static QString dolphinAction(int nCommand);
@@ -211,7 +214,18 @@ QStringList TestFileManagerEntries::ownFiles() const
         for (const QString &szName : QDir(dataPath(szFolder)).entryList(QDir::Files | QDir::Hidden | QDir::System))
             stFound << szFolder + QLatin1Char('/') + szName;
     }
+    stFound.sort();
     return stFound;
+}
+
+QStringList TestFileManagerEntries::entriesWith(const QStringList &stOthers)
+{
+    QStringList stFiles{"nautilus-python/extensions/velmo_context_menu.py", "kio/servicemenus/com.tolvane.velmo.desktop"};
+    stFiles << stOthers;
+    for (int nPlace = 1; nPlace <= 7; ++nPlace)
+        stFiles << QStringLiteral("nemo/actions/velmo-0%1.nemo_action").arg(nPlace);
+    stFiles.sort();
+    return stFiles;
 }
 
 namespace {
@@ -247,13 +261,7 @@ QStringList TestFileManagerEntries::startedWith() const
 void TestFileManagerEntries::entriesFollowTheSwitch()
 {
     QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
-    QStringList stExpected{"nautilus-python/extensions/velmo_context_menu.py", "kio/servicemenus/com.tolvane.velmo.desktop"};
-    for (int nPlace = 1; nPlace <= 7; ++nPlace)
-        stExpected << QStringLiteral("nemo/actions/velmo-0%1.nemo_action").arg(nPlace);
-    stExpected.sort();
-    QStringList stFound = ownFiles();
-    stFound.sort();
-    QCOMPARE(stFound, stExpected);
+    QCOMPARE(ownFiles(), entriesWith());
     // A service menu in the user's folder is read only while it is executable.
     QVERIFY(QFileInfo(dataPath("kio/servicemenus/com.tolvane.velmo.desktop")).isExecutable());
     QCOMPARE(thunarActionIds(QString::fromUtf8(read(ucaPath()))),
@@ -400,14 +408,7 @@ void TestFileManagerEntries::earlierVersionsEntriesReplaced()
           szMark + "[Desktop Entry]\nType=Service\nActions=velmo1;velmo8;\n[Desktop Action velmo1]\nName=old\n"
                    "[Desktop Action velmo8]\nName=old\n");
     QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
-    QStringList stExpected{"nautilus-python/extensions/velmo_context_menu.py", "kio/servicemenus/com.tolvane.velmo.desktop",
-                           "nemo/actions/velmo-16.nemo_action"};
-    for (int nPlace = 1; nPlace <= 7; ++nPlace)
-        stExpected << QStringLiteral("nemo/actions/velmo-0%1.nemo_action").arg(nPlace);
-    stExpected.sort();
-    QStringList stFound = ownFiles();
-    stFound.sort();
-    QCOMPARE(stFound, stExpected);
+    QCOMPARE(ownFiles(), entriesWith({"nemo/actions/velmo-16.nemo_action"}));
     QCOMPARE(read(dataPath("nemo/actions/velmo-16.nemo_action")), szMine);
     QCOMPARE(keyFileValue(read(dataPath("kio/servicemenus/com.tolvane.velmo.desktop")), "Desktop Entry", "Actions"),
              QStringLiteral("velmo01;velmo02;velmo03;velmo04;velmo05;velmo06;velmo07;"));
