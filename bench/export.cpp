@@ -1,6 +1,6 @@
-// Exports N names (default 100,000) with location and both times through the
-// extraction job: to .xlsx, compared with python3-openpyxl in write-only mode
-// writing the same rows in the same run; then to .docx and .txt. A 10 ms timer
+// Exports N names (default 100,000) of real files in one folder, with location
+// and both times, through the extraction job: to .xlsx, compared with
+// python3-openpyxl in write-only mode writing the same rows in the same run; then to .docx and .txt. A 10 ms timer
 // measures the longest time the GUI thread stays away from its event loop
 // meanwhile (the table's snapshot is taken and the rows' marks written there).
 // Usage: bench_export [rows]
@@ -14,6 +14,8 @@
 #include "support/WindowProcess.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardItemModel>
@@ -22,15 +24,30 @@
 
 namespace {
 
-void fillTable(QStandardItemModel &stModel, int nRows)
+// The rows' files, made for real in szFolder: each name is a look (or one
+// listing) on disk, as a user's rows are.
+bool makeFiles(const QString &szFolder, int nRows)
+{
+    if (!QDir().mkpath(szFolder))
+        return false;
+    for (int i = 0; i < nRows; ++i) {
+        QFile file(QStringLiteral("%1/照片_%2.jpg").arg(szFolder).arg(i));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+    }
+    return true;
+}
+
+void fillTable(QStandardItemModel &stModel, const QString &szFolder, int nRows)
 {
     stModel.removeRows(0, stModel.rowCount());
+    const QString szLocation = szFolder + QLatin1Char('/');
     for (int i = 0; i < nRows; ++i) {
         auto *lpName = new QStandardItem(QStringLiteral("照片_%1.jpg").arg(i));
-        lpName->setData(QStringLiteral("/nonexistent/相册/照片_%1.jpg").arg(i), Qt::UserRole);
+        lpName->setData(QStringLiteral("%1/照片_%2.jpg").arg(szFolder).arg(i), Qt::UserRole);
         auto *lpStatus = new QStandardItem;
         lpStatus->setData(1, Qt::UserRole);
-        stModel.appendRow({lpName, new QStandardItem(QStringLiteral("D:\\相册\\")),
+        stModel.appendRow({lpName, new QStandardItem(szLocation),
                            new QStandardItem(QStringLiteral("2024/01/01 08:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))),
                            new QStandardItem(QStringLiteral("2024/02/01 09:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))),
                            lpStatus});
@@ -55,7 +72,7 @@ double exportSeconds(FileInfoOperator &stOperator, CStallMeter &stStalls, int nF
     return stOperator.failedCount() != 0 ? -1 : dSeconds;
 }
 
-double openpyxlSeconds(const QString &szPath, int nRows)
+double openpyxlSeconds(const QString &szPath, int nRows, const QString &szLocation)
 {
     const QString szScript = QStringLiteral(
         "import sys, time, openpyxl\n"
@@ -65,12 +82,12 @@ double openpyxlSeconds(const QString &szPath, int nRows)
         "ws = wb.create_sheet('Sheet1')\n"
         "ws.append(['文件名称', '文件路径', '创建时间', '修改时间'])\n"
         "for i in range(n):\n"
-        "    ws.append(['照片_%d' % i, 'D:\\\\相册\\\\', '2024/01/01 08:%02d:00' % (i % 60), '2024/02/01 09:%02d:00' % (i % 60)])\n"
+        "    ws.append(['照片_%d' % i, sys.argv[3], '2024/01/01 08:%02d:00' % (i % 60), '2024/02/01 09:%02d:00' % (i % 60)])\n"
         "wb.save(sys.argv[1])\n"
         "print(time.perf_counter() - t)\n");
     QProcess proc;
     // Debian's own interpreter, which carries the packaged openpyxl.
-    proc.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), szScript, szPath, QString::number(nRows)});
+    proc.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), szScript, szPath, QString::number(nRows), szLocation});
     if (!proc.waitForFinished(-1) || proc.exitCode() != 0) {
         std::fprintf(stderr, "openpyxl failed: %s\n", proc.readAllStandardError().constData());
         return -1;
@@ -97,12 +114,17 @@ int main(int argc, char **argv)
     stRec.timeAttrFlags = EmTimeAttr::Created | EmTimeAttr::Modified;
     // As the window lists rows: the view's sort proxy detached while they go in.
     window.proxyModel(BusinessExtractFile)->setSourceModel(nullptr);
-    fillTable(*window.fileModel(BusinessExtractFile), nRows);
+    const QString szFolder = dir.filePath(QStringLiteral("相册"));
+    if (!makeFiles(szFolder, nRows)) {
+        std::fprintf(stderr, "could not make the rows' files\n");
+        return 1;
+    }
+    fillTable(*window.fileModel(BusinessExtractFile), szFolder, nRows);
     window.proxyModel(BusinessExtractFile)->setSourceModel(window.fileModel(BusinessExtractFile));
 
     CStallMeter stStalls;
     const double dXlsx = exportSeconds(op, stStalls, 3, QStringLiteral("xlsx"));
-    const double dPeer = openpyxlSeconds(dir.filePath(QStringLiteral("peer.xlsx")), nRows);
+    const double dPeer = openpyxlSeconds(dir.filePath(QStringLiteral("peer.xlsx")), nRows, szFolder + QLatin1Char('/'));
     const double dDocx = exportSeconds(op, stStalls, 2, QStringLiteral("docx"));
     const double dText = exportSeconds(op, stStalls, 6, QStringLiteral("txt"));
     if (dXlsx < 0 || dPeer < 0 || dDocx < 0 || dText < 0) {
