@@ -5,7 +5,6 @@
 #include "platform/WinError.h"
 
 #include <QHash>
-#include <memory>
 
 namespace {
 // A folder is listed once it holds this many of the rows: below it, looks at the
@@ -14,7 +13,6 @@ constexpr int kListFrom = 64;
 // A listing is given up past this many entries per row of its folder, so that a
 // few rows in a huge folder never cost more than their own looks would.
 constexpr int kEntriesPerRow = 8;
-constexpr int kEntriesPerRead = 4096;
 } // namespace
 
 bool isFolderOnDisk(const QString &szPath)
@@ -55,40 +53,28 @@ CFolderRowLooks::CFolderRowLooks(const QVector<QString> &stPaths) : m_answers(st
 void CFolderRowLooks::answerFromListing(const QString &szFolder, const QVector<int> &stRows,
                                         const QVector<QString> &stPaths)
 {
-    std::unique_ptr<IDirStream> lpStream;
-    const int nCode = fileSystem().openDirStream(szFolder, lpStream);
-    if (!lpStream) {
-        // Where no folder is, nothing is in it. Any other failure (a link in
-        // its place, no right to read it) leaves the rows to their own looks.
-        if (nCode == WinError::FileNotFound) {
-            for (const int i : stRows)
-                m_answers[i] = NotFolder;
-        }
-        return;
-    }
-    QList<CDirEntry> stEntries;
-    const int nMost = stRows.size() * kEntriesPerRow;
-    while (stEntries.size() <= nMost && lpStream->read(kEntriesPerRead, stEntries)) {
-    }
-    if (stEntries.size() > nMost || lpStream->code() != WinError::Success)
-        return;
-    QHash<QString, EmEntryKind> stKinds;
-    stKinds.reserve(stEntries.size());
-    for (const CDirEntry &stEntry : qAsConst(stEntries)) {
-        if (!stEntry.undecodable)
-            stKinds.insert(stEntry.name, stEntry.kind);
-    }
-    for (const int i : stRows) {
-        // A name not listed is looked at after all: a file system that ignores
-        // case finds it under another spelling.
-        const auto it = stKinds.constFind(stPaths.at(i).mid(szFolder.size() + 1));
-        if (it == stKinds.cend())
-            continue;
-        if (*it == EmEntryKind::Folder)
-            m_answers[i] = Folder;
-        else if (*it == EmEntryKind::File || *it == EmEntryKind::Special)
+    QVector<QStringView> stNames;
+    stNames.reserve(stRows.size());
+    for (const int i : stRows)
+        stNames.append(QStringView(stPaths.at(i)).mid(szFolder.size() + 1));
+    QVector<EmEntryKind> stKinds;
+    const int nCode = fileSystem().listKindsOf(szFolder, stNames, stRows.size() * kEntriesPerRow, stKinds);
+    // Where no folder is, nothing is in it. Any other failure (a link in its
+    // place, no right to read it) leaves the rows to their own looks.
+    if (nCode == WinError::FileNotFound) {
+        for (const int i : stRows)
             m_answers[i] = NotFolder;
-        // A link is followed by its own look.
+        return;
+    }
+    if (nCode != WinError::Success)
+        return;
+    for (int k = 0; k < stRows.size(); ++k) {
+        // A name not listed is looked at after all: a file system that ignores
+        // case finds it under another spelling. A link is followed by its own look.
+        if (stKinds.at(k) == EmEntryKind::Folder)
+            m_answers[stRows.at(k)] = Folder;
+        else if (stKinds.at(k) == EmEntryKind::File || stKinds.at(k) == EmEntryKind::Special)
+            m_answers[stRows.at(k)] = NotFolder;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "EntryIdentity.h"
 #include "FolderPath.h"
 #include "LinuxPaths.h"
+#include "ListedNames.h"
 #include "OwnEntry.h"
 #include "WinError.h"
 
@@ -21,6 +22,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <future>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -457,11 +459,11 @@ int CLinuxFileSystem::writeFile(const QString &szPath, const QByteArray &szData,
     return nCode;
 }
 
-// The kind of a listed entry itself: from the listing where the file system tells
-// it, else from a look at the entry.
-static EmEntryKind kindOfDirEntry(int fdDir, const struct dirent &stEntry)
+// The kind of a listed entry itself, nType its d_type: from the listing where
+// the file system tells it, else from a look at the entry.
+static EmEntryKind kindOfDirEntry(int fdDir, unsigned char nType, const char *szName)
 {
-    switch (stEntry.d_type) {
+    switch (nType) {
     case DT_REG:
         return EmEntryKind::File;
     case DT_DIR:
@@ -474,8 +476,7 @@ static EmEntryKind kindOfDirEntry(int fdDir, const struct dirent &stEntry)
         return EmEntryKind::Special;
     }
     struct stat st;
-    return ::fstatat(fdDir, stEntry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? kindOfMode(st.st_mode)
-                                                                          : EmEntryKind::None;
+    return ::fstatat(fdDir, szName, &st, AT_SYMLINK_NOFOLLOW) == 0 ? kindOfMode(st.st_mode) : EmEntryKind::None;
 }
 
 int CLinuxFileSystem::entryKind(const QString &szPath, EmEntryKind &emKind)
@@ -621,7 +622,7 @@ public:
             // Only a name read with a replacement character can have failed to decode.
             if (entry.name.contains(QChar::ReplacementCharacter))
                 entry.undecodable = encode(entry.name) != szName;
-            entry.kind = kindOfDirEntry(::dirfd(m_dir), *lpEntry);
+            entry.kind = kindOfDirEntry(::dirfd(m_dir), lpEntry->d_type, szName);
             // One that vanished meanwhile is left out.
             if (entry.kind != EmEntryKind::None)
                 stEntries.append(entry);
@@ -685,6 +686,71 @@ int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries
     std::unique_ptr<IDirStream> lpStream;
     const int nCode = CLinuxFileSystem::openDirStream(szPath, lpStream);
     return readWhole(lpStream, nCode, stEntries);
+}
+
+int CLinuxFileSystem::listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
+                                  QVector<EmEntryKind> &stKinds)
+{
+    stKinds.fill(EmEntryKind::None, stNames.size());
+    // Under another codec a name's bytes are not its UTF-8: the listing is read decoded.
+    if (!LinuxPaths::namesInUtf8()) {
+        std::unique_ptr<IDirStream> lpStream;
+        const int nCode = CLinuxFileSystem::openDirStream(szPath, lpStream);
+        return lpStream ? kindsFromListing(*lpStream, stNames, nMostEntries, stKinds) : nCode;
+    }
+    // O_NOFOLLOW: a link in place of the folder is not walked into.
+    const int fd = ::open(encode(szPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *lpDir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!lpDir) {
+        const int nCode = lastCode();
+        if (fd >= 0)
+            ::close(fd);
+        return nCode;
+    }
+    // The names are matched by their bytes, so that a folder of many entries is
+    // listed without turning each into text. Their table is made on another
+    // thread while the folder is read; the entries are kept as read meanwhile,
+    // each as its d_type, its name and a NUL.
+    auto stTableAhead = std::async(std::launch::async, [&stNames]() { return CListedNames(stNames); });
+    QByteArray szListed;
+    szListed.reserve(1 << 20);
+    int nCode = WinError::Success;
+    bool blWhole = true;
+    for (int nEntries = 0;;) {
+        errno = 0;
+        const struct dirent *lpEntry = ::readdir(lpDir);
+        if (!lpEntry) {
+            if (errno)
+                nCode = lastCode();
+            break;
+        }
+        const char *szName = lpEntry->d_name;
+        if (std::strcmp(szName, ".") == 0 || std::strcmp(szName, "..") == 0)
+            continue;
+        if (++nEntries > nMostEntries) {
+            blWhole = false;
+            break;
+        }
+        szListed += char(lpEntry->d_type);
+        szListed.append(szName, int(std::strlen(szName)) + 1);
+    }
+    const CListedNames stLooked = stTableAhead.get();
+    const bool blAnswers = blWhole && nCode == WinError::Success;
+    for (const char *p = szListed.constData(), *lpEnd = p + szListed.size(); blAnswers && p < lpEnd;) {
+        const auto nType = static_cast<unsigned char>(*p++);
+        const int nLength = int(std::strlen(p));
+        EmEntryKind emKind = EmEntryKind::None;
+        bool blLooked = false;
+        stLooked.forEachNamed(p, nLength, [&](int i) {
+            if (!blLooked)
+                emKind = kindOfDirEntry(::dirfd(lpDir), nType, p);
+            blLooked = true;
+            stKinds[i] = emKind;
+        });
+        p += nLength + 1;
+    }
+    ::closedir(lpDir);
+    return nCode;
 }
 
 int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)

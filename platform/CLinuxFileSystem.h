@@ -38,6 +38,8 @@ public:
     int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) override;
+    int listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
+                    QVector<EmEntryKind> &stKinds) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;

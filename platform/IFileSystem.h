@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -182,6 +184,13 @@ public:
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The same listing in pieces: lpStream is left null when the folder cannot be opened.
     virtual int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) = 0;
+    // What one listing of the folder szPath (a link in its place not walked into)
+    // says of the entries named stNames: stKinds[i] is the kind stNames[i] is
+    // listed with, a link not followed, or None where the listing does not
+    // answer for it: no entry of exactly that name (nor an undecodable one), or
+    // the listing given up past nMostEntries entries. 2 where no folder is there.
+    virtual int listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
+                            QVector<EmEntryKind> &stKinds) = 0;
     // The target text of a link, and making a new link (183 when the path is taken).
     // lpMade, when given, gets the new link's identity as madeEntryId gives it,
     // read through the link itself, opened through the same parent right after it

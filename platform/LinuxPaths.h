@@ -18,14 +18,21 @@ namespace LinuxPaths {
 
 using Path = QByteArray;
 
+// Whether the locale's codec, through which names on disk are read, is UTF-8
+// (as it nearly always is).
+inline bool namesInUtf8()
+{
+    static QTextCodec *const s_lpUtf8 = QTextCodec::codecForMib(106);
+    return QTextCodec::codecForLocale() == s_lpUtf8;
+}
+
 // QFile::encodeName goes through the locale's codec object, several times the
 // work of Qt's own UTF-8 encoder, and a run encodes three paths for every entry.
 // Where the locale's codec is UTF-8 (as it nearly always is) both give the same
 // bytes, but for a text ending in half a surrogate pair, which the codec leaves out.
 inline Path encode(const QString &szPath)
 {
-    static QTextCodec *const s_lpUtf8 = QTextCodec::codecForMib(106);
-    if (QTextCodec::codecForLocale() != s_lpUtf8 || (!szPath.isEmpty() && szPath.back().isSurrogate()))
+    if (!namesInUtf8() || (!szPath.isEmpty() && szPath.back().isSurrogate()))
         return QFile::encodeName(szPath);
     return szPath.toUtf8();
 }

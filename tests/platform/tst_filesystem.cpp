@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -175,6 +177,8 @@ private slots:
     void sameContentsStopsWithinAPiece_data();
     void sameContentsStopsWithinAPiece();
     void undecodableNames();
+    void listedKinds_data();
+    void listedKinds();
     void pathsEncodedAsTheLocaleDoes_data();
     void pathsEncodedAsTheLocaleDoes();
     void namesOfAMoveKeptThroughLooksWithinIt_data();
@@ -1408,6 +1412,87 @@ void TestFileSystem::undecodableNames()
         nUndecodable += entry.undecodable ? 1 : 0;
     QCOMPARE(nUndecodable, 1);
     QVERIFY(TestFiles::clearRaw(tmp.path()));
+}
+
+void TestFileSystem::listedKinds_data()
+{
+    QTest::addColumn<QStringList>("entries"); // made in the folder "f" (none: no folder; "->": a link to one)
+    QTest::addColumn<QByteArray>("raw");      // a file's name made as these bytes, when not empty
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<QByteArray>("codec");    // the locale's codec meanwhile, when not empty
+    QTest::addColumn<int>("code");            // -1: a failure other than "not found"
+    QTest::addColumn<QString>("kinds");       // per name: File, Dir, Link, Special, - none
+
+    const QStringList stEach{"a.txt=A", "b.d/", "c.lnk->a.txt", "p|"};
+    QTest::newRow("each kind") << stEach << QByteArray() << QStringList{"a.txt", "b.d", "c.lnk", "p", "x.txt"} << 8
+                               << QByteArray() << 0 << "FDLS-";
+    QTest::newRow("a name asked twice") << stEach << QByteArray() << QStringList{"a.txt", "b.d", "a.txt"} << 8
+                                        << QByteArray() << 0 << "FDF";
+    QTest::newRow("spelled otherwise") << stEach << QByteArray() << QStringList{"A.TXT", "a.txt ", "a"} << 8
+                                       << QByteArray() << 0 << "---";
+    QTest::newRow("Chinese, outside the first plane")
+        << QStringList{"照片.jpg=x", QString::fromUtf8("\xf0\x9f\x98\x80.d/")} << QByteArray()
+        << QStringList{"照片.jpg", QString::fromUtf8("\xf0\x9f\x98\x80.d")} << 8 << QByteArray() << 0 << "FD";
+    // Half a pair is written as "?" by the UTF-8 encoder: it is not taken for that name.
+    QTest::newRow("half a pair") << QStringList{"a?.txt=x"} << QByteArray()
+                                 << QStringList{QString("a") + QChar(0xD800) + ".txt", "a?.txt"} << 8 << QByteArray() << 0
+                                 << "-F";
+    QTest::newRow("an undecodable entry") << QStringList{"a.txt=A"} << QByteArray("\xb0\xa1.txt")
+                                          << QStringList{QFile::decodeName("\xb0\xa1.txt"), "a.txt"} << 8
+                                          << QByteArray() << 0 << "-F";
+    QTest::newRow("as many entries as allowed") << stEach << QByteArray() << QStringList{"a.txt"} << 4
+                                                << QByteArray() << 0 << "F";
+    QTest::newRow("given up past the most") << stEach << QByteArray() << QStringList{"a.txt"} << 3 << QByteArray() << 0
+                                            << "-";
+    QTest::newRow("no folder") << QStringList{"none"} << QByteArray() << QStringList{"a.txt"} << 8 << QByteArray()
+                               << 2 << "-";
+    QTest::newRow("a link in the folder's place") << QStringList{"->"} << QByteArray() << QStringList{"a.txt"} << 8
+                                                  << QByteArray() << -1 << "-";
+    QTest::newRow("names read through another codec") << stEach << QByteArray() << QStringList{"a.txt", "b.d", "x"}
+                                                      << 8 << QByteArray("ISO-8859-1") << 0 << "FD-";
+}
+
+void TestFileSystem::listedKinds()
+{
+    // One listing answers for many names by their exact spelling on disk; what
+    // it cannot tell is left to a look at the name itself.
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, raw);
+    QFETCH(QStringList, names);
+    QFETCH(int, most);
+    QFETCH(QByteArray, codec);
+    QFETCH(int, code);
+    QFETCH(QString, kinds);
+    QTemporaryDir tmp;
+    const QString szFolder = tmp.filePath("f");
+    if (entries == QStringList{"->"}) {
+        QVERIFY(TestFiles::makeTree(tmp.path(), {"real/a.txt=A", "f->real"}));
+    } else if (entries != QStringList{"none"}) {
+        QVERIFY(QDir().mkpath(szFolder));
+        QVERIFY(TestFiles::makeTree(szFolder, entries));
+    }
+    if (!raw.isEmpty())
+        QVERIFY(TestFiles::writeRawName(szFolder, raw, "R"));
+    QTextCodec *lpLocale = QTextCodec::codecForLocale();
+    if (!codec.isEmpty())
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+    const auto stRestore = qScopeGuard([lpLocale] { QTextCodec::setCodecForLocale(lpLocale); });
+    QVector<QStringView> stNames;
+    for (const QString &szName : qAsConst(names))
+        stNames.append(szName);
+    QVector<EmEntryKind> stKinds;
+    const int nCode = m_fs.listKindsOf(szFolder, stNames, most, stKinds);
+    if (code < 0)
+        QVERIFY2(nCode != WinError::Success && nCode != WinError::FileNotFound, qPrintable(QString::number(nCode)));
+    else
+        QCOMPARE(nCode, code);
+    QString szKinds;
+    for (const EmEntryKind emKind : qAsConst(stKinds))
+        szKinds += QStringLiteral("-FDLS").at(int(emKind));
+    QCOMPARE(szKinds, kinds);
+    if (!raw.isEmpty())
+        QVERIFY(TestFiles::clearRaw(tmp.path()));
 }
 
 void TestFileSystem::pathsEncodedAsTheLocaleDoes_data()

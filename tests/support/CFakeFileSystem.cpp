@@ -287,6 +287,15 @@ int CFakeFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirSt
     return nCode;
 }
 
+int CFakeFileSystem::listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
+                                 QVector<EmEntryKind> &stKinds)
+{
+    stKinds.fill(EmEntryKind::None, stNames.size());
+    int nCode = 0;
+    return answer(QStringLiteral("listKindsOf"), szPath, QString(), nCode)
+        ? nCode : below().listKindsOf(szPath, stNames, nMostEntries, stKinds);
+}
+
 int CFakeFileSystem::readLink(const QString &szPath, QString &szTarget)
 {
     int nCode = 0;

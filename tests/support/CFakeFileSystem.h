@@ -64,6 +64,8 @@ public:
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     // Each piece read is recorded as "readDirStream path".
     int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) override;
+    int listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
+                    QVector<EmEntryKind> &stKinds) override;
     int readLink(const QString &szPath, QString &szTarget) override;
     int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;
