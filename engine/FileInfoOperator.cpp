@@ -297,8 +297,8 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
         stHeader.append(QStringLiteral("创建时间"));
     if (m_export.switches.modified)
         stHeader.append(QStringLiteral("修改时间"));
-    for (int c = 0; lpSheet && c < stHeader.size(); ++c)
-        lpSheet->writeStr(0, c, stHeader[c]);
+    if (lpSheet)
+        lpSheet->writeRow(0, stHeader);
 
     {
         CFileRowBatcher stBatcher(m_export.job->applier);
@@ -316,9 +316,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
             for (const QStringList &stCells : stBlock) {
                 if (!keepGoing())
                     return false;
-                bool blOk = false;
-                for (int c = 0; lpSheet && c < stCells.size(); ++c)
-                    blOk = lpSheet->writeStr(j + 1, c, stCells[c]) || blOk;
+                const bool blOk = lpSheet && lpSheet->writeRow(j + 1, stCells) > 0;
                 markExtractRow(stBatcher, j, blOk);
                 if (!blOk)
                     addCounter(m_failedCount);

@@ -52,23 +52,49 @@ int CExcelSheet::firstCol() const
     return blRead ? std::min(m_lpCells->firstCol(), m_nWrittenFirstCol) : m_nWrittenFirstCol;
 }
 
+bool CExcelSheet::fits(int nRow, int nCol, const QString &szText)
+{
+    return nRow >= 0 && nRow < XlsxLimits::kMaxRows && nCol >= 0 && nCol < XlsxLimits::kMaxCols
+           && szText.size() <= XlsxLimits::kMaxCellChars;
+}
+
 bool CExcelSheet::writeStr(int nRow, int nCol, const QString &szText)
 {
-    if (nRow < 0 || nRow >= XlsxLimits::kMaxRows || nCol < 0 || nCol >= XlsxLimits::kMaxCols
-        || szText.size() > XlsxLimits::kMaxCellChars)
+    if (!fits(nRow, nCol, szText))
         return false;
     if (nRow >= m_written.size())
         m_written.resize(nRow + 1);
-    QVector<QString> &stRow = m_written[nRow];
+    QStringList &stRow = m_written[nRow];
     if (nCol >= stRow.size()) {
         // A new row is likely as wide as the one above: one allocation, not one per cell.
         if (stRow.isEmpty() && nRow > 0)
             stRow.reserve(qMax(nCol + 1, m_written.at(nRow - 1).size()));
-        stRow.resize(nCol + 1);
+        while (stRow.size() <= nCol)
+            stRow.append(QString());
     }
     // A written empty text still counts as written, so keep it non-null.
     stRow[nCol] = szText.isNull() ? QStringLiteral("") : szText;
     if (m_nWrittenFirstCol < 0 || nCol < m_nWrittenFirstCol)
         m_nWrittenFirstCol = nCol;
     return true;
+}
+
+int CExcelSheet::writeRow(int nRow, const QStringList &stTexts)
+{
+    // A row not written before, every text of which fits, takes the list as it
+    // is, shared: a long list goes in without a copy of each text.
+    bool blWhole = !stTexts.isEmpty() && (nRow >= m_written.size() || m_written.at(nRow).isEmpty());
+    for (int c = 0; blWhole && c < stTexts.size(); ++c)
+        blWhole = !stTexts.at(c).isNull() && fits(nRow, c, stTexts.at(c));
+    if (!blWhole) {
+        int nWritten = 0;
+        for (int c = 0; c < stTexts.size(); ++c)
+            nWritten += writeStr(nRow, c, stTexts.at(c)) ? 1 : 0;
+        return nWritten;
+    }
+    if (nRow >= m_written.size())
+        m_written.resize(nRow + 1);
+    m_written[nRow] = stTexts;
+    m_nWrittenFirstCol = 0;
+    return stTexts.size();
 }

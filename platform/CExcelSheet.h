@@ -20,16 +20,18 @@ public:
     int lastRow() const override;
     int firstCol() const override;
     bool writeStr(int nRow, int nCol, const QString &szText) override;
+    int writeRow(int nRow, const QStringList &stTexts) override;
 
     const CSheetCells *cells() const { return m_lpCells.get(); }
     // Written texts by row, then column; a null text marks a cell never written.
-    const QVector<QVector<QString>> &written() const { return m_written; }
+    const QVector<QStringList> &written() const { return m_written; }
 
 private:
     const QString *writtenAt(int nRow, int nCol) const;
+    static bool fits(int nRow, int nCol, const QString &szText);
 
     QString m_szName;
     std::unique_ptr<CSheetCells> m_lpCells;
-    QVector<QVector<QString>> m_written;
+    QVector<QStringList> m_written;
     int m_nWrittenFirstCol = -1;
 };

@@ -3,6 +3,7 @@
 #include "EntryId.h"
 
 #include <QString>
+#include <QStringList>
 #include <mutex>
 
 // Cell types as the rule-file reader sees them.
@@ -44,6 +45,9 @@ public:
     // First column that holds a value (0 for an empty sheet).
     virtual int firstCol() const = 0;
     virtual bool writeStr(int nRow, int nCol, const QString &szText) = 0;
+    // Writes stTexts into row nRow from column 0 on, each as writeStr would;
+    // gives the number of cells written.
+    virtual int writeRow(int nRow, const QStringList &stTexts) = 0;
 };
 
 // A workbook, either loaded from a file or built up and packed.

@@ -5,6 +5,8 @@
 #include "XlsxParts.h"
 #include "ZipWriter.h"
 
+#include <QThread>
+
 #include <climits>
 #include <cstring>
 
@@ -170,9 +172,9 @@ QByteArray sheetRows(const CExcelSheet &stSheet, int nFrom, int nTo)
     szOut.reserve((nTo - nFrom) * 256);
     const CSheetCells *lpCells = stSheet.cells();
     const auto &stWritten = stSheet.written();
-    static const QVector<QString> kNone;
+    static const QStringList kNone;
     for (int r = nFrom; r < nTo; ++r) {
-        const QVector<QString> &stRow = r < stWritten.size() ? stWritten[r] : kNone;
+        const QStringList &stRow = r < stWritten.size() ? stWritten[r] : kNone;
         const CSheetCells::Cell *lpCell = nullptr;
         const CSheetCells::Cell *lpEnd = nullptr;
         if (lpCells)
@@ -229,7 +231,8 @@ Entry sheetEntry(int nIndex, const CExcelSheet *lpSheet)
     stEntry.name = "xl/worksheets/sheet" + QByteArray::number(nIndex + 1) + ".xml";
     stEntry.add(deflatePiece(QByteArray(kXmlHead) + kSheetHead, false));
     // Rows are turned into XML and compressed in blocks on other threads while
-    // the block in hand is added; they still go out in order.
+    // the block in hand is added; they still go out in order. Adding a block is
+    // little work beside making one: as many are made at once as there are cores.
     if (lpSheet)
         forBlocksAhead(
             lpSheet->lastRow(), 4096,
@@ -237,7 +240,8 @@ Entry sheetEntry(int nIndex, const CExcelSheet *lpSheet)
             [&stEntry](const Piece &stPiece) {
                 stEntry.add(stPiece);
                 return stEntry.ok;
-            });
+            },
+            size_t(qBound(2, QThread::idealThreadCount(), 8)));
     stEntry.add(deflatePiece(kSheetTail, true));
     return stEntry;
 }

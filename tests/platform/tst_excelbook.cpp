@@ -70,6 +70,8 @@ private slots:
     void writeAndReadBack();
     void writtenTextXml_data();
     void writtenTextXml();
+    void writtenRows_data();
+    void writtenRows();
     void manyRowsWritten();
     void readCellsSavedWithWrites();
 
@@ -550,6 +552,54 @@ void TestExcelBook::writeAndReadBack()
     QCOMPARE(lpBack->readStr(2, 3), QStringLiteral("a\"<&>'"));
     QCOMPARE(lpBack->readStr(3, 0), szOdd);
     QCOMPARE(lpBack->lastRow(), 4);
+}
+
+void TestExcelBook::writtenRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("before"); // written at column 3 of the row first, when not empty
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QStringList>("readBack"); // columns 0 to 3
+    const QString szLong(32768, QLatin1Char('x'));
+    QTest::newRow("new row") << 1 << QString() << QStringList{"名", "b", "c"} << 3 << QStringList{"名", "b", "c", ""};
+    QTest::newRow("row written before") << 1 << "d" << QStringList{"a", "b"} << 2 << QStringList{"a", "b", "", "d"};
+    QTest::newRow("written over") << 1 << "d" << QStringList{"a", "b", "c", "e"} << 4
+                                  << QStringList{"a", "b", "c", "e"};
+    QTest::newRow("a text too long") << 1 << QString() << QStringList{"a", szLong, "c"} << 2
+                                     << QStringList{"a", "", "c", ""};
+    QTest::newRow("an empty text") << 1 << QString() << QStringList{"a", QString()} << 2
+                                   << QStringList{"a", "", "", ""};
+    QTest::newRow("past the last row") << 1048576 << QString() << QStringList{"a"} << 0 << QStringList();
+    QTest::newRow("nothing") << 1 << QString() << QStringList() << 0 << QStringList{"", "", "", ""};
+}
+
+void TestExcelBook::writtenRows()
+{
+    // A row written whole goes in as each of its cells would, also after the row
+    // was written in part, and with texts that do not fit.
+    QFETCH(int, row);
+    QFETCH(QString, before);
+    QFETCH(QStringList, texts);
+    QFETCH(int, written);
+    QFETCH(QStringList, readBack);
+    CXlsxBook book;
+    IExcelSheet *lpSheet = book.addSheet(QStringLiteral("Sheet1"));
+    QVERIFY(lpSheet->writeStr(0, 0, QStringLiteral("head")));
+    if (!before.isEmpty())
+        QVERIFY(lpSheet->writeStr(row, 3, before));
+    QCOMPARE(lpSheet->writeRow(row, texts), written);
+    const QString szPath = m_dir.filePath(QStringLiteral("rows-%1.xlsx").arg(QTest::currentDataTag()).remove(' '));
+    QVERIFY(packInto(book, szPath));
+    CXlsxBook back;
+    QVERIFY(back.load(szPath));
+    IExcelSheet *lpBack = back.getSheet(0);
+    QCOMPARE(lpBack->readStr(0, 0), QStringLiteral("head"));
+    for (int c = 0; c < readBack.size(); ++c)
+        QCOMPARE(lpBack->readStr(row, c), readBack.at(c));
+    // An empty text written is a cell all the same.
+    if (texts.size() > 1 && written > 0 && texts.at(1).isNull())
+        QCOMPARE(lpBack->cellType(row, 1), int(CellString));
 }
 
 void TestExcelBook::writtenTextXml_data()
