@@ -119,6 +119,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not make the rows' files\n");
         return 1;
     }
+    // Listed once, as adding its files to the table did.
+    if (QDir(szFolder).entryList(QDir::Files).size() != nRows) {
+        std::fprintf(stderr, "the rows' files are not all there\n");
+        return 1;
+    }
     fillTable(*window.fileModel(BusinessExtractFile), szFolder, nRows);
     window.proxyModel(BusinessExtractFile)->setSourceModel(window.fileModel(BusinessExtractFile));
 
