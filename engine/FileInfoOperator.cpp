@@ -147,8 +147,7 @@ void FileInfoOperator::extractNameImpl()
         m_export.switches = ExportSwitches::fromRecord(lpRec->ruleFlags, lpRec->ext.ruleKind, lpRec->timeAttrFlags);
     }
     m_export.job = &job;
-    m_export.successText = tr("Extraction successfully");
-    m_export.failureText = tr("Extraction unsuccessfully");
+    QString szFailure = tr("Extraction unsuccessfully");
     // The product sub-folder may be a numbered other where its name is someone else's.
     // Checked once, the folder is held: the list is made in it by name through the hold.
     QString szFolder;
@@ -170,9 +169,12 @@ void FileInfoOperator::extractNameImpl()
         szPath = blWrites ? reserveExportPath(held, szName, szExt, m_export.reserved, &nFolder)
                           : freeExportPath(szDir, szName, szExt);
     if (!szRefused.isEmpty())
-        m_export.failureText = foreignFolderText(szRefused);
+        szFailure = foreignFolderText(szRefused);
     else if (nFolder == WinError::FolderMoved)
-        m_export.failureText = folderMovedText();
+        szFailure = folderMovedText();
+    m_export.successMarks = statusCells(job.businessType, FileTableLayout::StatusSuccess, m_export.runId,
+                                        tr("Extraction successfully"));
+    m_export.failureMarks = statusCells(job.businessType, FileTableLayout::StatusFailure, m_export.runId, szFailure);
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
         szPath = freeExportPath(szDir, szName, szExt);
@@ -248,9 +250,9 @@ QString FileInfoOperator::extractRowLine(int nViewRow) const
 
 void FileInfoOperator::markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk)
 {
-    writeStatusCell(stBatcher, m_export.job->businessType, m_export.job->rows.row(nViewRow).modelRow,
-                    blOk ? FileTableLayout::StatusSuccess : FileTableLayout::StatusFailure, m_export.runId,
-                    blOk ? m_export.successText : m_export.failureText);
+    // Rows of the model's order with the same outcome join into one run.
+    stBatcher.writeRun(m_export.job->rows.row(nViewRow).modelRow, 1,
+                       blOk ? m_export.successMarks : m_export.failureMarks);
 }
 
 void FileInfoOperator::markAllExtractFailed()

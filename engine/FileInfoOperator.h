@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFileRowBatch.h"
 #include "COperatorJobContext.h"
 #include "ClashNames.h"
 #include "CQWorkerObject.h"
@@ -105,8 +106,10 @@ private:
         ExportSwitches switches;
         CFolderRowLooks folders; // which rows are folders on disk, for their names
         quint32 runId = 0;
-        QString successText; // translated once per run
-        QString failureText;
+        // What a row's status cell gets, made once per run: rows marked one
+        // after another with the same cells go out as runs of rows.
+        CFileRowCells successMarks;
+        CFileRowCells failureMarks;
         IExcelBook *spentBook = nullptr; // saved, freed once the result is out
         std::unique_ptr<IHeldFile> reserved; // the file made for the export, held open: only it is written
         bool failed = false;
