@@ -248,19 +248,27 @@ QString FileInfoOperator::extractRowLine(int nViewRow) const
                       stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString());
 }
 
-void FileInfoOperator::markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk)
+void FileInfoOperator::markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, bool blOk)
 {
-    // Rows of the model's order with the same outcome join into one run.
-    stBatcher.writeRun(m_export.job->rows.row(nViewRow).modelRow, 1,
-                       blOk ? m_export.successMarks : m_export.failureMarks);
+    // Rows that follow one another in the model's order go as one run; the
+    // batcher joins it to the previous one where it goes on with the same marks.
+    const CFileTableSnapshot &stRows = m_export.job->rows;
+    const CFileRowCells &stMarks = blOk ? m_export.successMarks : m_export.failureMarks;
+    for (int i = nFrom; i < nTo;) {
+        const int nFirst = stRows.row(i).modelRow;
+        int nRun = 1;
+        while (i + nRun < nTo && stRows.row(i + nRun).modelRow == nFirst + nRun)
+            ++nRun;
+        stBatcher.writeRun(nFirst, nRun, stMarks);
+        i += nRun;
+    }
 }
 
 void FileInfoOperator::markAllExtractFailed()
 {
     // Sent after any earlier batch of the run, so it wins on the GUI side.
     CFileRowBatcher stBatcher(m_export.job->applier);
-    for (int i = 0; i < m_export.job->rows.rowCount(); ++i)
-        markExtractRow(stBatcher, i, false);
+    markExtractRows(stBatcher, 0, m_export.job->rows.rowCount(), false);
     stBatcher.flush();
     setCounter(m_processedCount, counter(m_totalCount));
     setCounter(m_failedCount, counter(m_totalCount));
@@ -321,7 +329,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
                 bool blOk = false;
                 for (int c = 0; lpSheet && c < stCells.size(); ++c)
                     blOk = lpSheet->writeStr(j + 1, c, stCells[c]) || blOk;
-                markExtractRow(stBatcher, j, blOk);
+                markExtractRows(stBatcher, j, j + 1, blOk);
                 if (!blOk)
                     addCounter(m_failedCount);
                 addCounter(m_processedCount);
@@ -359,7 +367,8 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
                 if (!keepGoing())
                     return false;
                 lpDoc->addParagraph(szLine);
-                markExtractRow(stBatcher, i++, true);
+                markExtractRows(stBatcher, i, i + 1, true);
+                ++i;
                 addCounter(m_processedCount);
             }
             return true;
@@ -417,10 +426,8 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
         return;
     }
     CFileRowBatcher stBatcher(m_export.job->applier);
-    for (int i = 0; i < nRows; ++i) {
-        markExtractRow(stBatcher, i, true);
-        addCounter(m_processedCount);
-    }
+    markExtractRows(stBatcher, 0, nRows, true);
+    setCounter(m_processedCount, nRows);
 }
 
 void FileInfoOperator::rename(CFileTable &stTable)

@@ -83,7 +83,8 @@ private:
     QStringList extractRowCells(int nViewRow) const;
     // The row's line of a Word or text export.
     QString extractRowLine(int nViewRow) const;
-    void markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk);
+    // Marks the view rows [nFrom, nTo) with one outcome.
+    void markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, bool blOk);
     void markAllExtractFailed();
     // Writes the data, or the book made into bytes, into the export's reserved
     // file: true only when it is written whole and still under its name.
