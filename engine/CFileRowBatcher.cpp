@@ -65,6 +65,7 @@ CFileRowBatcher::~CFileRowBatcher()
 
 void CFileRowBatcher::setCell(int nRow, int nColumn, int nRole, QVariant value)
 {
+    closeRun();
     m_batch.append({nRow, nColumn, nRole, std::move(value)});
 }
 
@@ -75,8 +76,38 @@ void CFileRowBatcher::endRow()
         flush();
 }
 
+void CFileRowBatcher::writeRun(int nRow, int nRows, const CFileRowCells &stCells)
+{
+    while (nRows > 0) {
+        const int nTaken = qMin(nRows, qMax(1, m_rowsPerBatch - m_rows));
+        // The open run holds its cells: while it does, a vector made anew
+        // cannot share their data, so the same data means the same cells.
+        if (m_run.rows > 0 && m_run.row + m_run.rows == nRow && m_run.cells.constData() == stCells.constData()) {
+            m_run.rows += nTaken;
+        } else {
+            closeRun();
+            m_run = {nRow, nTaken, stCells};
+        }
+        m_rows += nTaken;
+        nRow += nTaken;
+        nRows -= nTaken;
+        if (m_rows >= m_rowsPerBatch || m_sinceFlush.elapsed() >= m_msPerBatch)
+            flush();
+    }
+}
+
+void CFileRowBatcher::closeRun()
+{
+    if (m_run.rows <= 0)
+        return;
+    for (const CFileCellValue &stCell : qAsConst(m_run.cells))
+        m_batch.append({m_run.row, stCell.column, stCell.role, stCell.value, m_run.rows});
+    m_run = COpenRun();
+}
+
 void CFileRowBatcher::flush()
 {
+    closeRun();
     m_rows = 0;
     m_sinceFlush.restart();
     if (m_batch.isEmpty())

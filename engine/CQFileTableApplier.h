@@ -24,7 +24,8 @@ public:
     // write lands in its item (made when missing) with the model's signals
     // blocked, and each run of changed rows is announced by one dataChanged()
     // over all columns; the model's itemChanged() is not emitted for these
-    // writes. Writes with a negative row or column are ignored. Emits
+    // writes. A write of a run of rows lands in each of them. Writes with a
+    // negative row or column, or no rows, are ignored. Emits
     // updatesPaused(true) before and updatesPaused(false) after, so a view can
     // stop painting meanwhile.
     void apply(const CFileRowBatch &stBatch);

@@ -147,8 +147,7 @@ void FileInfoOperator::extractNameImpl()
         m_export.switches = ExportSwitches::fromRecord(lpRec->ruleFlags, lpRec->ext.ruleKind, lpRec->timeAttrFlags);
     }
     m_export.job = &job;
-    m_export.successText = tr("Extraction successfully");
-    m_export.failureText = tr("Extraction unsuccessfully");
+    QString szFailure = tr("Extraction unsuccessfully");
     // The product sub-folder may be a numbered other where its name is someone else's.
     // Checked once, the folder is held: the list is made in it by name through the hold.
     QString szFolder;
@@ -170,9 +169,12 @@ void FileInfoOperator::extractNameImpl()
         szPath = blWrites ? reserveExportPath(held, szName, szExt, m_export.reserved, &nFolder)
                           : freeExportPath(szDir, szName, szExt);
     if (!szRefused.isEmpty())
-        m_export.failureText = foreignFolderText(szRefused);
+        szFailure = foreignFolderText(szRefused);
     else if (nFolder == WinError::FolderMoved)
-        m_export.failureText = folderMovedText();
+        szFailure = folderMovedText();
+    m_export.successMarks = statusCells(job.businessType, FileTableLayout::StatusSuccess, m_export.runId,
+                                        tr("Extraction successfully"));
+    m_export.failureMarks = statusCells(job.businessType, FileTableLayout::StatusFailure, m_export.runId, szFailure);
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
         szPath = freeExportPath(szDir, szName, szExt);
@@ -246,19 +248,27 @@ QString FileInfoOperator::extractRowLine(int nViewRow) const
                       stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString());
 }
 
-void FileInfoOperator::markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk)
+void FileInfoOperator::markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, bool blOk)
 {
-    writeStatusCell(stBatcher, m_export.job->businessType, m_export.job->rows.row(nViewRow).modelRow,
-                    blOk ? FileTableLayout::StatusSuccess : FileTableLayout::StatusFailure, m_export.runId,
-                    blOk ? m_export.successText : m_export.failureText);
+    // Rows that follow one another in the model's order go as one run; the
+    // batcher joins it to the previous one where it goes on with the same marks.
+    const CFileTableSnapshot &stRows = m_export.job->rows;
+    const CFileRowCells &stMarks = blOk ? m_export.successMarks : m_export.failureMarks;
+    for (int i = nFrom; i < nTo;) {
+        const int nFirst = stRows.row(i).modelRow;
+        int nRun = 1;
+        while (i + nRun < nTo && stRows.row(i + nRun).modelRow == nFirst + nRun)
+            ++nRun;
+        stBatcher.writeRun(nFirst, nRun, stMarks);
+        i += nRun;
+    }
 }
 
 void FileInfoOperator::markAllExtractFailed()
 {
     // Sent after any earlier batch of the run, so it wins on the GUI side.
     CFileRowBatcher stBatcher(m_export.job->applier);
-    for (int i = 0; i < m_export.job->rows.rowCount(); ++i)
-        markExtractRow(stBatcher, i, false);
+    markExtractRows(stBatcher, 0, m_export.job->rows.rowCount(), false);
     stBatcher.flush();
     setCounter(m_processedCount, counter(m_totalCount));
     setCounter(m_failedCount, counter(m_totalCount));
@@ -317,7 +327,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
                 if (!keepGoing())
                     return false;
                 const bool blOk = lpSheet && lpSheet->writeRow(j + 1, stCells) > 0;
-                markExtractRow(stBatcher, j, blOk);
+                markExtractRows(stBatcher, j, j + 1, blOk);
                 if (!blOk)
                     addCounter(m_failedCount);
                 addCounter(m_processedCount);
@@ -355,7 +365,8 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
                 if (!keepGoing())
                     return false;
                 lpDoc->addParagraph(szLine);
-                markExtractRow(stBatcher, i++, true);
+                markExtractRows(stBatcher, i, i + 1, true);
+                ++i;
                 addCounter(m_processedCount);
             }
             return true;
@@ -413,10 +424,8 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
         return;
     }
     CFileRowBatcher stBatcher(m_export.job->applier);
-    for (int i = 0; i < nRows; ++i) {
-        markExtractRow(stBatcher, i, true);
-        addCounter(m_processedCount);
-    }
+    markExtractRows(stBatcher, 0, nRows, true);
+    setCounter(m_processedCount, nRows);
 }
 
 void FileInfoOperator::rename(CFileTable &stTable)

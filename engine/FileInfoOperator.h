@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFileRowBatch.h"
 #include "COperatorJobContext.h"
 #include "ClashNames.h"
 #include "CQWorkerObject.h"
@@ -82,7 +83,8 @@ private:
     QStringList extractRowCells(int nViewRow) const;
     // The row's line of a Word or text export.
     QString extractRowLine(int nViewRow) const;
-    void markExtractRow(CFileRowBatcher &stBatcher, int nViewRow, bool blOk);
+    // Marks the view rows [nFrom, nTo) with one outcome.
+    void markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, bool blOk);
     void markAllExtractFailed();
     // Writes the data, or the book made into bytes, into the export's reserved
     // file: true only when it is written whole and still under its name.
@@ -105,8 +107,10 @@ private:
         ExportSwitches switches;
         CFolderRowLooks folders; // which rows are folders on disk, for their names
         quint32 runId = 0;
-        QString successText; // translated once per run
-        QString failureText;
+        // What a row's status cell gets, made once per run: rows marked one
+        // after another with the same cells go out as runs of rows.
+        CFileRowCells successMarks;
+        CFileRowCells failureMarks;
         IExcelBook *spentBook = nullptr; // saved, freed once the result is out
         std::unique_ptr<IHeldFile> reserved; // the file made for the export, held open: only it is written
         bool failed = false;

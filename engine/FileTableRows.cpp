@@ -53,12 +53,14 @@ void writeEntryRow(CFileRowBatcher &stBatcher, EmBusinessType emBusinessType, in
     stBatcher.endRow();
 }
 
+CFileRowCells statusCells(EmBusinessType emBusinessType, int nStatus, quint32 nRunId, const QString &szText)
+{
+    const int nColumn = statusColumn(emBusinessType);
+    return {{nColumn, StatusRole, nStatus}, {nColumn, RunIdRole, nRunId}, {nColumn, Qt::DisplayRole, szText}};
+}
+
 void writeStatusCell(CFileRowBatcher &stBatcher, EmBusinessType emBusinessType, int nRow, int nStatus, quint32 nRunId,
                      const QString &szText)
 {
-    const int nColumn = statusColumn(emBusinessType);
-    stBatcher.setCell(nRow, nColumn, StatusRole, nStatus);
-    stBatcher.setCell(nRow, nColumn, RunIdRole, nRunId);
-    stBatcher.setCell(nRow, nColumn, Qt::DisplayRole, szText);
-    stBatcher.endRow();
+    stBatcher.writeRun(nRow, 1, statusCells(emBusinessType, nStatus, nRunId, szText));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFileRowBatch.h"
 #include "RuleCodes.h"
 
 #include <QString>
@@ -23,7 +24,10 @@ QString locationText(const QString &szAbsolutePath);
 void writeEntryRow(CFileRowBatcher &stBatcher, EmBusinessType emBusinessType, int nRow, const FileInfo &stInfo,
                    quint32 nRunId);
 
-// Writes the outcome of a row into its status cell (status 2 success or 3 failure,
-// the run id and the text) and closes the row in the batch.
+// What the status cell of a row holds for its outcome: status 2 success or 3
+// failure, the run id and the text. Made once, they mark a run of rows.
+CFileRowCells statusCells(EmBusinessType emBusinessType, int nStatus, quint32 nRunId, const QString &szText);
+
+// Writes the outcome of a row into its status cell and closes the row in the batch.
 void writeStatusCell(CFileRowBatcher &stBatcher, EmBusinessType emBusinessType, int nRow, int nStatus, quint32 nRunId,
                      const QString &szText);

@@ -22,6 +22,8 @@
 #include <functional>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSet>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,11 +39,38 @@ constexpr int kStatusColumn = FileTableLayout::Extract::Status;
 const QList<QPair<int, QString>> kWrittenFormats{
     {3, QStringLiteral("xlsx")}, {2, QStringLiteral("docx")}, {6, QStringLiteral("txt")}};
 
-// A book whose n-th save fails (1 the probe, 2 the final save).
+// A sheet that refuses to write into the rows given.
+class CRefusingSheet : public CExcelSheet
+{
+public:
+    CRefusingSheet(const QString &szName, QSet<int> stRefusedRows)
+        : CExcelSheet(szName, nullptr)
+        , m_refusedRows(std::move(stRefusedRows))
+    {
+    }
+    bool writeStr(int nRow, int nCol, const QString &szText) override
+    {
+        return !m_refusedRows.contains(nRow) && CExcelSheet::writeStr(nRow, nCol, szText);
+    }
+    int writeRow(int nRow, const QStringList &stTexts) override
+    {
+        return m_refusedRows.contains(nRow) ? 0 : CExcelSheet::writeRow(nRow, stTexts);
+    }
+
+private:
+    QSet<int> m_refusedRows;
+};
+
+// A book whose n-th save fails (1 the probe, 2 the final save, 0 none), and
+// whose sheet refuses the rows given.
 class CFailingBook : public IExcelBook
 {
 public:
-    explicit CFailingBook(int nFailingSave) : m_nFailingSave(nFailingSave) {}
+    explicit CFailingBook(int nFailingSave, QSet<int> stRefusedRows = {})
+        : m_nFailingSave(nFailingSave)
+        , m_refusedRows(std::move(stRefusedRows))
+    {
+    }
     bool load(const QString &) override { return false; }
     bool pack(QByteArray &szOut) override
     {
@@ -54,13 +83,14 @@ public:
     IExcelSheet *getSheet(int) override { return m_sheet.get(); }
     IExcelSheet *addSheet(const QString &szName) override
     {
-        m_sheet = std::make_unique<CExcelSheet>(szName, nullptr);
+        m_sheet = std::make_unique<CRefusingSheet>(szName, m_refusedRows);
         return m_sheet.get();
     }
     EmBookError lastError() const override { return BookOk; }
 
 private:
     int m_nFailingSave;
+    QSet<int> m_refusedRows;
     int m_nSaves = 0;
     std::unique_ptr<CExcelSheet> m_sheet;
 };
@@ -95,6 +125,8 @@ private slots:
     void manyRowsOfOneFolder();
     void failedSaves_data();
     void failedSaves();
+    void marksFollowTheView_data();
+    void marksFollowTheView();
     void folderRefusesTheFile();
     void swappedFileLeftAlone_data();
     void swappedFileLeftAlone();
@@ -466,6 +498,74 @@ void TestExtraction::failedSaves()
     QCOMPARE(m_operator->failedCount(), 4);
     QCOMPARE(model().item(3, kStatusColumn)->text(),
              QStringLiteral("Extraction unsuccessfully"));
+}
+
+void TestExtraction::marksFollowTheView_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QList<int>>("refused"); // view rows the sheet refuses
+    QTest::addColumn<bool>("notWritten");    // the list fails after its rows are marked
+    for (const auto &stFormat : kWrittenFormats) {
+        QTest::addRow("%s", qPrintable(stFormat.second)) << stFormat.first << stFormat.second << QList<int>() << false;
+        QTest::addRow("%s, not written", qPrintable(stFormat.second))
+            << stFormat.first << stFormat.second << QList<int>() << true;
+    }
+    QTest::newRow("xlsx, rows refused") << 3 << QStringLiteral("xlsx") << QList<int>{0, 199, 200, 201, 255, 256, 599}
+                                        << false;
+    QTest::newRow("xlsx, rows refused, not written") << 3 << QStringLiteral("xlsx") << QList<int>{0, 300} << true;
+}
+
+void TestExtraction::marksFollowTheView()
+{
+    // The view sorted by name shows the table's three blocks of rows the other
+    // way round: each row's mark lands in its own row, whichever rows meet in
+    // the model, whatever the outcomes and however many batches the marks
+    // take; a list that fails after its rows were marked fails every row.
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(QList<int>, refused);
+    QFETCH(bool, notWritten);
+    const int nRows = 600;
+    QStringList stPaths;
+    for (int i = 0; i < nRows; ++i) {
+        const QString szName = QStringLiteral("%1-%2.txt").arg(2 - i / 200).arg(i, 3, 10, QLatin1Char('0'));
+        stPaths.append(m_dir.filePath(QStringLiteral("src/") + szName));
+    }
+    listEntries(stPaths);
+    QSortFilterProxyModel &stProxy = m_tables->proxy(BusinessExtractFile);
+    stProxy.sort(0);
+    const auto unsort = qScopeGuard([&]() { stProxy.sort(-1); });
+    const auto fnModelRow = [](int nViewRow) {
+        return nViewRow < 200 ? nViewRow + 400 : nViewRow < 400 ? nViewRow : nViewRow - 400;
+    };
+    for (const int nViewRow : {0, 199, 200, 399, 400, 599})
+        QCOMPARE(stProxy.mapToSource(stProxy.index(nViewRow, 0)).row(), fnModelRow(nViewRow));
+
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    QSet<int> stSheetRows;
+    for (const int nViewRow : qAsConst(refused))
+        stSheetRows.insert(nViewRow + 1); // under the header
+    ExcelBooks::setXmlBookMaker([stSheetRows] { return new CFailingBook(0, stSheetRows); });
+    std::unique_ptr<CFakeFileSystem> lpFullDisk;
+    if (notWritten) {
+        lpFullDisk = std::make_unique<CFakeFileSystem>();
+        lpFullDisk->failWith(QStringLiteral("writeHeldFile"), QString(), 112);
+    }
+    runExtraction();
+
+    QList<int> stExpected = QVector<int>(nRows, notWritten ? 3 : 2).toList();
+    for (const int nViewRow : qAsConst(refused))
+        stExpected[fnModelRow(nViewRow)] = 3;
+    QCOMPARE(statuses(), stExpected);
+    for (int r = 0; r < nRows; ++r) {
+        const QString szText = model().item(r, kStatusColumn)->text();
+        QCOMPARE(szText, stExpected.at(r) == 2 ? QStringLiteral("Extraction successfully")
+                                               : QStringLiteral("Extraction unsuccessfully"));
+    }
+    QCOMPARE(m_operator->processedCount(), nRows);
+    QCOMPARE(m_operator->failedCount(), int(stExpected.count(3)));
 }
 
 void TestExtraction::folderRefusesTheFile()

@@ -19,8 +19,12 @@ private slots:
     void applierWritesNewAndExistingCells();
     void applierAnnouncesEachRunOfRowsOnce_data();
     void applierAnnouncesEachRunOfRowsOnce();
+    void applierWritesRunsOfRows_data();
+    void applierWritesRunsOfRows();
     void batchesFromAnotherThreadArriveInOrder_data();
     void batchesFromAnotherThreadArriveInOrder();
+    void runsAcrossBatchesKeepEveryRow_data();
+    void runsAcrossBatchesKeepEveryRow();
     void batchForVanishedModelIsDropped();
 };
 
@@ -130,6 +134,65 @@ void TestRowBatches::applierAnnouncesEachRunOfRowsOnce()
     }
 }
 
+void TestRowBatches::applierWritesRunsOfRows_data()
+{
+    QTest::addColumn<QList<int>>("runs");      // first row and row count of each write, in the batch's order
+    QTest::addColumn<int>("rowCount");         // of the table after the batch
+    QTest::addColumn<QList<int>>("announced"); // first and last row of each change announced
+
+    QTest::newRow("run past the end") << QList<int>{3, 4} << 7 << QList<int>{3, 6};
+    QTest::newRow("runs of a sorted view") << QList<int>{4, 1, 0, 2, 2, 1} << 5 << QList<int>{0, 2, 4, 4};
+    QTest::newRow("a later write within a run") << QList<int>{0, 5, 2, 1} << 5 << QList<int>{0, 4};
+    QTest::newRow("runs that meet, past the end") << QList<int>{0, 2, 2, 5} << 7 << QList<int>{0, 6};
+    QTest::newRow("a run of no rows") << QList<int>{1, 0, 3, 1} << 5 << QList<int>{3, 3};
+}
+
+void TestRowBatches::applierWritesRunsOfRows()
+{
+    // Each write of a run carries two roles of one cell: every row of the run
+    // gets both, a later write over a row wins, rows not written keep what
+    // they had, new rows come in one insertion.
+    QFETCH(QList<int>, runs);
+    QFETCH(int, rowCount);
+    QFETCH(QList<int>, announced);
+    QStandardItemModel model;
+    fillModel(model, {"a", "b", "c", "d", "e"});
+    int nInsertions = 0;
+    connect(&model, &QStandardItemModel::rowsInserted, this, [&]() { ++nInsertions; });
+    CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
+    QSignalSpy changed(&model, &QStandardItemModel::dataChanged);
+    CFileRowBatch stBatch;
+    QMap<int, int> stLastWrite; // row -> the last write over it
+    for (int i = 0; i < runs.size() / 2; ++i) {
+        const int nRow = runs.at(2 * i);
+        const int nRows = runs.at(2 * i + 1);
+        stBatch.append({nRow, 2, Qt::UserRole + 1, i + 1, nRows});
+        stBatch.append({nRow, 2, Qt::UserRole + 2, QString::number(i + 1), nRows});
+        for (int r = nRow; r < nRow + nRows; ++r)
+            stLastWrite[r] = i + 1;
+    }
+    lpApplier->apply(stBatch);
+    QCOMPARE(model.rowCount(), rowCount);
+    QCOMPARE(nInsertions, rowCount > 5 ? 1 : 0);
+    for (int r = 0; r < rowCount; ++r) {
+        const QStandardItem *lpItem = model.item(r, 2);
+        if (!stLastWrite.contains(r)) {
+            QVERIFY(!lpItem);
+            continue;
+        }
+        QVERIFY(lpItem);
+        QCOMPARE(lpItem->data(Qt::UserRole + 1).toInt(), stLastWrite.value(r));
+        QCOMPARE(lpItem->data(Qt::UserRole + 2).toString(), QString::number(stLastWrite.value(r)));
+    }
+    for (int r = 0; r < 5; ++r)
+        QCOMPARE(model.item(r)->text(), QString(QChar('a' + r)));
+    QCOMPARE(changed.count(), announced.size() / 2);
+    for (int i = 0; i < changed.count(); ++i) {
+        QCOMPARE(changed.at(i).at(0).toModelIndex().row(), announced.at(2 * i));
+        QCOMPARE(changed.at(i).at(1).toModelIndex().row(), announced.at(2 * i + 1));
+    }
+}
+
 void TestRowBatches::batchesFromAnotherThreadArriveInOrder_data()
 {
     QTest::addColumn<int>("rows");
@@ -170,6 +233,78 @@ void TestRowBatches::batchesFromAnotherThreadArriveInOrder()
     QCOMPARE(paused.count(), 2 * batches);
     for (int r = 0; r < rows; ++r)
         QCOMPARE(model.item(r)->text(), QString::number(r));
+}
+
+void TestRowBatches::runsAcrossBatchesKeepEveryRow_data()
+{
+    QTest::addColumn<int>("rowsPerBatch");
+    // First row, row count and what of each run in turn: 0 or 1 the cells of
+    // a run, 2 a single row written cell by cell.
+    QTest::addColumn<QList<int>>("runs");
+    QTest::addColumn<int>("batches");
+    QTest::newRow("one long run") << 4 << QList<int>{0, 10, 0} << 3;
+    QTest::newRow("rows one by one") << 4 << QList<int>{0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1, 0, 4, 1, 0, 5, 1, 0} << 2;
+    QTest::newRow("sorted view") << 3 << QList<int>{4, 1, 0, 2, 1, 0, 3, 1, 0, 0, 1, 0, 1, 1, 0} << 2;
+    QTest::newRow("outcome changes") << 4 << QList<int>{0, 3, 0, 3, 3, 1, 6, 1, 0, 7, 2, 0} << 3;
+    QTest::newRow("a run over rows written before") << 4 << QList<int>{0, 6, 1, 2, 2, 0} << 2;
+    QTest::newRow("cells and runs in turn") << 8 << QList<int>{0, 1, 2, 1, 3, 0, 2, 1, 2, 4, 4, 1} << 2;
+}
+
+void TestRowBatches::runsAcrossBatchesKeepEveryRow()
+{
+    // However runs and rows are split into batches, every row ends with what
+    // was written last into it, and no batch announces more rows than the
+    // batcher's limit: a long run costs the GUI thread no more per batch.
+    QFETCH(int, rowsPerBatch);
+    QFETCH(QList<int>, runs);
+    QFETCH(int, batches);
+    QStandardItemModel model;
+    CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
+    QVector<int> stRowsPerBatch;
+    connect(lpApplier, &CQFileTableApplier::updatesPaused, this, [&](bool blPaused) {
+        if (blPaused)
+            stRowsPerBatch.append(0);
+    });
+    connect(&model, &QStandardItemModel::dataChanged, this, [&](const QModelIndex &first, const QModelIndex &last) {
+        stRowsPerBatch.last() += last.row() - first.row() + 1;
+    });
+    const QStringList stTexts{QStringLiteral("done"), QStringLiteral("failed"), QStringLiteral("cell")};
+    const CFileRowCells stCells[2] = {{{1, Qt::DisplayRole, stTexts.at(0)}, {1, Qt::UserRole, 0}},
+                                      {{1, Qt::DisplayRole, stTexts.at(1)}, {1, Qt::UserRole, 1}}};
+    QMap<int, int> stLast; // row -> what was written last into it
+    for (int i = 0; i < runs.size(); i += 3)
+        for (int r = runs.at(i); r < runs.at(i) + runs.at(i + 1); ++r)
+            stLast[r] = runs.at(i + 2);
+    bool blDoneSeenAfterRows = false;
+    QObject receiver;
+
+    std::thread worker([&]() {
+        {
+            CFileRowBatcher batcher(lpApplier, rowsPerBatch, 60000);
+            for (int i = 0; i < runs.size(); i += 3) {
+                if (runs.at(i + 2) < 2) {
+                    batcher.writeRun(runs.at(i), runs.at(i + 1), stCells[runs.at(i + 2)]);
+                } else {
+                    batcher.setCell(runs.at(i), 1, Qt::DisplayRole, stTexts.at(2));
+                    batcher.setCell(runs.at(i), 1, Qt::UserRole, 2);
+                    batcher.endRow();
+                }
+            }
+        }
+        QMetaObject::invokeMethod(&receiver, [&]() { blDoneSeenAfterRows = model.rowCount() == stLast.size(); },
+                                  Qt::QueuedConnection);
+    });
+    worker.join();
+    QTRY_VERIFY(blDoneSeenAfterRows);
+    QCOMPARE(stRowsPerBatch.size(), batches);
+    for (const int nRows : qAsConst(stRowsPerBatch))
+        QVERIFY2(nRows <= rowsPerBatch, qPrintable(QString::number(nRows)));
+    for (auto it = stLast.cbegin(); it != stLast.cend(); ++it) {
+        const QStandardItem *lpItem = model.item(it.key(), 1);
+        QVERIFY(lpItem);
+        QCOMPARE(lpItem->text(), stTexts.at(it.value()));
+        QCOMPARE(lpItem->data(Qt::UserRole).toInt(), it.value());
+    }
 }
 
 void TestRowBatches::batchForVanishedModelIsDropped()
