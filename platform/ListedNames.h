@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringView>
 #include <QVector>
+#include <vector>
 
 // Names looked for in one folder's listing, kept as the bytes the disk holds
 // them under, so that an entry read from the listing is matched by its bytes
@@ -19,14 +20,14 @@ public:
     template <typename Found>
     void forEachNamed(const char *lpName, int nLength, Found fnFound) const
     {
-        if (m_slots.isEmpty())
+        if (m_slots.empty())
             return;
         for (quint32 s = hashOf(lpName, nLength) & m_mask;; s = (s + 1) & m_mask) {
-            const int i = m_slots.at(int(s));
+            const int i = m_slots[s];
             if (i < 0)
                 return;
             if (sameBytes(i, lpName, nLength)) {
-                for (int j = i; j >= 0; j = m_next.at(j))
+                for (int j = i; j >= 0; j = m_next[size_t(j)])
                     fnFound(j);
                 return;
             }
@@ -38,10 +39,10 @@ private:
     bool sameBytes(int i, const char *lpName, int nLength) const;
 
     QByteArray m_bytes;     // every name's bytes, one after another
-    QVector<int> m_starts;  // where name i begins in m_bytes; -1 for one not looked for
-    QVector<int> m_lengths;
-    QVector<int> m_next;    // the next name of the same bytes, -1 for none
-    QVector<int> m_slots;   // open addressing: the first name of its bytes, -1 for an empty slot
+    std::vector<int> m_starts; // where name i begins in m_bytes; -1 for one not looked for
+    std::vector<int> m_lengths;
+    std::vector<int> m_next;   // the next name of the same bytes, -1 for none
+    std::vector<int> m_slots; // open addressing: the first name of its bytes, -1 for an empty slot
     quint32 m_mask = 0;
 };
 
