@@ -2,6 +2,16 @@
 
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QThread>
+
+#include <future>
+#include <vector>
+
+namespace {
+// A table is read on several threads from this many rows a thread on, by at most this many.
+constexpr int kRowsPerPart = 8192;
+constexpr int kMostParts = 8;
+} // namespace
 
 CFileTableSnapshot CFileTableSnapshot::take(const QStandardItemModel *lpModel,
                                             const QSortFilterProxyModel *lpProxy,
@@ -17,17 +27,31 @@ CFileTableSnapshot CFileTableSnapshot::take(const QStandardItemModel *lpModel,
 
     const bool blProxy = lpProxy && lpProxy->sourceModel() == lpModel;
     const int nRows = blProxy ? lpProxy->rowCount() : snapshot.m_modelRowCount;
-    snapshot.m_rows.reserve(nRows);
-    for (int i = 0; i < nRows; ++i) {
-        Row row;
-        row.modelRow = blProxy ? lpProxy->mapToSource(lpProxy->index(i, 0)).row() : i;
-        row.values.reserve(stKeys.size());
-        for (const CFileCellKey &key : stKeys) {
-            const QStandardItem *lpItem = lpModel->item(row.modelRow, key.column);
-            row.values.append(lpItem ? lpItem->data(key.role) : QVariant());
+    // The view's order is read here: a sort proxy makes its mapping as it is asked.
+    snapshot.m_rows.resize(nRows);
+    for (int i = 0; i < nRows; ++i)
+        snapshot.m_rows[i].modelRow = blProxy ? lpProxy->mapToSource(lpProxy->index(i, 0)).row() : i;
+    // The cells are read in parts on other threads, each cell a few steps
+    // through memory: the model is only read meanwhile, as this thread waits.
+    Row *const lpRows = snapshot.m_rows.data();
+    const auto fnRead = [lpRows, lpModel, &stKeys](int nFrom, int nTo) {
+        for (int i = nFrom; i < nTo; ++i) {
+            Row &row = lpRows[i];
+            row.values.reserve(stKeys.size());
+            for (const CFileCellKey &key : stKeys) {
+                const QStandardItem *lpItem = lpModel->item(row.modelRow, key.column);
+                row.values.append(lpItem ? lpItem->data(key.role) : QVariant());
+            }
         }
-        snapshot.m_rows.append(std::move(row));
-    }
+    };
+    const int nParts = qBound(1, qMin(QThread::idealThreadCount(), nRows / kRowsPerPart), kMostParts);
+    std::vector<std::future<void>> stParts;
+    for (int p = 1; p < nParts; ++p)
+        stParts.push_back(std::async(std::launch::async, fnRead, int(qint64(nRows) * p / nParts),
+                                     int(qint64(nRows) * (p + 1) / nParts)));
+    fnRead(0, nRows / nParts);
+    for (std::future<void> &stPart : stParts)
+        stPart.get();
     return snapshot;
 }
 

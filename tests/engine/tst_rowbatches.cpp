@@ -6,6 +6,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QtTest>
+#include <algorithm>
 #include <thread>
 
 // Snapshots taken in view order, row results batched on a worker thread and
@@ -15,6 +16,7 @@ class TestRowBatches : public QObject
     Q_OBJECT
 
 private slots:
+    void snapshotFollowsViewOrder_data();
     void snapshotFollowsViewOrder();
     void applierWritesNewAndExistingCells();
     void applierAnnouncesEachRunOfRowsOnce_data();
@@ -37,26 +39,40 @@ static void fillModel(QStandardItemModel &stModel, const QStringList &stNames)
     }
 }
 
+void TestRowBatches::snapshotFollowsViewOrder_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a few rows") << 3;
+    // Read in parts on several threads.
+    QTest::newRow("many rows") << 50001;
+}
+
 void TestRowBatches::snapshotFollowsViewOrder()
 {
+    QFETCH(int, rows);
+    QStringList stNames;
+    for (int i = 0; i < rows; ++i)
+        stNames.append(QStringLiteral("%1").arg((i * 7919) % rows, 6, 10, QLatin1Char('0')));
     QStandardItemModel model;
-    fillModel(model, {"b", "c", "a"});
+    fillModel(model, stNames);
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&model);
     proxy.sort(0, Qt::DescendingOrder);
 
     const CFileTableSnapshot snapshot = CFileTableSnapshot::take(
         &model, &proxy, {{0, Qt::UserRole}, {0, Qt::DisplayRole}, {3, Qt::UserRole}});
-    QCOMPARE(snapshot.modelRowCount(), 3);
-    QCOMPARE(snapshot.rowCount(), 3);
-    const QList<int> stModelRows = {1, 0, 2}; // c, b, a
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(snapshot.row(i).modelRow, stModelRows.at(i));
-        QCOMPARE(snapshot.value(i, 0, Qt::UserRole).toString(),
-                 model.item(stModelRows.at(i))->data(Qt::UserRole).toString());
+    QCOMPARE(snapshot.modelRowCount(), rows);
+    QCOMPARE(snapshot.rowCount(), rows);
+    for (int i = 0; i < rows; ++i) {
+        const int nModelRow = proxy.mapToSource(proxy.index(i, 0)).row();
+        QCOMPARE(snapshot.row(i).modelRow, nModelRow);
+        QCOMPARE(snapshot.value(i, 0, Qt::UserRole).toString(), QStringLiteral("/d/") + stNames.at(nModelRow));
+        QCOMPARE(snapshot.value(i, 0, Qt::DisplayRole).toString(), stNames.at(nModelRow));
         QVERIFY(!snapshot.value(i, 3, Qt::UserRole).isValid()); // no item there
         QVERIFY(!snapshot.value(i, 1, Qt::DisplayRole).isValid()); // not taken
     }
+    // Descending: the first view row is the last name.
+    QCOMPARE(snapshot.value(0, 0, Qt::DisplayRole).toString(), *std::max_element(stNames.cbegin(), stNames.cend()));
     // Without keys only the row count is noted.
     QCOMPARE(CFileTableSnapshot::take(&model, &proxy, {}).rowCount(), 0);
     QCOMPARE(CFileTableSnapshot::take(nullptr, nullptr, {{0, 0}}).modelRowCount(), 0);
