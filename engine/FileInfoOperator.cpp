@@ -29,6 +29,11 @@ namespace {
 enum ExportKey { KeyPath, KeyLocation, KeyCreated, KeyModified };
 // Rows an export makes ready on another thread at a time.
 constexpr int kExportBlockRows = 2048;
+// Rows an export's marks hand to the GUI thread at a time. The marks go as runs
+// of rows, which cost the GUI thread a third of a microsecond a row: a batch of
+// this many holds it under two milliseconds, and the batches are few enough that
+// handing them over costs little beside.
+constexpr int kExportMarkRows = 4096;
 } // namespace
 
 FileInfoOperator::FileInfoOperator()
@@ -267,7 +272,7 @@ void FileInfoOperator::markExtractRows(CFileRowBatcher &stBatcher, int nFrom, in
 void FileInfoOperator::markAllExtractFailed()
 {
     // Sent after any earlier batch of the run, so it wins on the GUI side.
-    CFileRowBatcher stBatcher(m_export.job->applier);
+    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
     markExtractRows(stBatcher, 0, m_export.job->rows.rowCount(), false);
     stBatcher.flush();
     setCounter(m_processedCount, counter(m_totalCount));
@@ -311,7 +316,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
         lpSheet->writeRow(0, stHeader);
 
     {
-        CFileRowBatcher stBatcher(m_export.job->applier);
+        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
         // A row's cells cost a disk lookup for a name with a dot: blocks of rows
         // get theirs on other threads while the block in hand is written.
         auto fnMake = [this](int nFrom, int nTo) {
@@ -349,7 +354,7 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
     lookAtRowFolders();
     std::unique_ptr<IDocxDocument> lpDoc = DocxDocuments::newDocument();
     {
-        CFileRowBatcher stBatcher(m_export.job->applier);
+        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
         // As for a book: a line's name may cost a disk lookup, so blocks of lines
         // are made on other threads while the block in hand goes in.
         auto fnMake = [this](int nFrom, int nTo) {
@@ -423,7 +428,7 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
         markAllExtractFailed();
         return;
     }
-    CFileRowBatcher stBatcher(m_export.job->applier);
+    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
     markExtractRows(stBatcher, 0, nRows, true);
     setCounter(m_processedCount, nRows);
 }
