@@ -327,11 +327,14 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
             return stBlock;
         };
         int j = 0;
+        // A block goes into the sheet whole, which packs it meanwhile: a stop
+        // asked for takes effect between blocks.
         auto fnTake = [&](const QVector<QStringList> &stBlock) {
-            for (const QStringList &stCells : stBlock) {
-                if (!keepGoing())
-                    return false;
-                const bool blOk = lpSheet && lpSheet->writeRow(j + 1, stCells) > 0;
+            if (!keepGoing())
+                return false;
+            const QVector<int> stWritten = lpSheet ? lpSheet->writeRows(j + 1, stBlock) : QVector<int>(stBlock.size());
+            for (const int nWritten : stWritten) {
+                const bool blOk = nWritten > 0;
                 markExtractRows(stBatcher, j, j + 1, blOk);
                 if (!blOk)
                     addCounter(m_failedCount);

@@ -1,6 +1,7 @@
 #include "CExcelSheet.h"
 
 #include "XlsxLimits.h"
+#include "XlsxWriter.h"
 
 #include <algorithm>
 
@@ -62,6 +63,11 @@ bool CExcelSheet::writeStr(int nRow, int nCol, const QString &szText)
 {
     if (!fits(nRow, nCol, szText))
         return false;
+    // Rows packed ahead that this write changes are packed again with the sheet.
+    const auto it = std::find_if(m_packed.begin(), m_packed.end(),
+                                 [nRow](const CPackedRows &stPacked) { return nRow >= stPacked.from && nRow < stPacked.to; });
+    if (it != m_packed.end())
+        m_packed.erase(it);
     if (nRow >= m_written.size())
         m_written.resize(nRow + 1);
     QStringList &stRow = m_written[nRow];
@@ -79,14 +85,19 @@ bool CExcelSheet::writeStr(int nRow, int nCol, const QString &szText)
     return true;
 }
 
+bool CExcelSheet::takesWhole(int nRow, const QStringList &stTexts) const
+{
+    bool blWhole = !stTexts.isEmpty() && (nRow >= m_written.size() || m_written.at(nRow).isEmpty());
+    for (int c = 0; blWhole && c < stTexts.size(); ++c)
+        blWhole = !stTexts.at(c).isNull() && fits(nRow, c, stTexts.at(c));
+    return blWhole;
+}
+
 int CExcelSheet::writeRow(int nRow, const QStringList &stTexts)
 {
     // A row not written before, every text of which fits, takes the list as it
     // is, shared: a long list goes in without a copy of each text.
-    bool blWhole = !stTexts.isEmpty() && (nRow >= m_written.size() || m_written.at(nRow).isEmpty());
-    for (int c = 0; blWhole && c < stTexts.size(); ++c)
-        blWhole = !stTexts.at(c).isNull() && fits(nRow, c, stTexts.at(c));
-    if (!blWhole) {
+    if (!takesWhole(nRow, stTexts)) {
         int nWritten = 0;
         for (int c = 0; c < stTexts.size(); ++c)
             nWritten += writeStr(nRow, c, stTexts.at(c)) ? 1 : 0;
@@ -97,4 +108,33 @@ int CExcelSheet::writeRow(int nRow, const QStringList &stTexts)
     m_written[nRow] = stTexts;
     m_nWrittenFirstCol = 0;
     return stTexts.size();
+}
+
+QVector<int> CExcelSheet::writeRows(int nFirstRow, const QVector<QStringList> &stRows)
+{
+    QVector<int> stWritten(stRows.size(), 0);
+    // Read cells would have to be merged into the rows' XML: such a sheet packs
+    // them when it is packed.
+    bool blWhole = (!m_lpCells || m_lpCells->cellCount() == 0) && !stRows.isEmpty()
+                   && (m_packed.empty() || m_packed.back().to <= nFirstRow);
+    for (int i = 0; blWhole && i < stRows.size(); ++i)
+        blWhole = takesWhole(nFirstRow + i, stRows.at(i));
+    if (!blWhole) {
+        for (int i = 0; i < stRows.size(); ++i)
+            stWritten[i] = writeRow(nFirstRow + i, stRows.at(i));
+        return stWritten;
+    }
+    const int nEnd = nFirstRow + stRows.size();
+    if (nEnd > m_written.size())
+        m_written.resize(nEnd);
+    for (int i = 0; i < stRows.size(); ++i) {
+        m_written[nFirstRow + i] = stRows.at(i);
+        stWritten[i] = stRows.at(i).size();
+    }
+    m_nWrittenFirstCol = 0;
+    // The rows' part of the sheet is made now, from the rows as given (shared,
+    // never changed: a later write into the sheet's own copy makes it its own).
+    m_packed.push_back({nFirstRow, nEnd,
+                        std::async(std::launch::async, XlsxWriter::writtenRowsPiece, nFirstRow, stRows).share()});
+    return stWritten;
 }

@@ -3,8 +3,12 @@
 #include "CSheetCells.h"
 #include "IExcelBook.h"
 
+#include "ZipWriter.h"
+
 #include <QVector>
+#include <future>
 #include <memory>
+#include <vector>
 
 // A sheet of one of our books: the cells read from the file, plus the texts
 // written since (which win over read cells).
@@ -21,6 +25,19 @@ public:
     int firstCol() const override;
     bool writeStr(int nRow, int nCol, const QString &szText) override;
     int writeRow(int nRow, const QStringList &stTexts) override;
+    // Rows not written before, into a sheet read from no file, go in whole and
+    // are packed at once on another thread (packedRows()); others as writeRow.
+    QVector<int> writeRows(int nFirstRow, const QVector<QStringList> &stRows) override;
+
+    // Rows [from, to) written whole by writeRows and not written since, with
+    // their piece of the sheet part, made on another thread; in row order.
+    struct CPackedRows
+    {
+        int from = 0;
+        int to = 0;
+        std::shared_future<ZipWriter::Piece> piece;
+    };
+    const std::vector<CPackedRows> &packedRows() const { return m_packed; }
 
     const CSheetCells *cells() const { return m_lpCells.get(); }
     // Written texts by row, then column; a null text marks a cell never written.
@@ -29,9 +46,11 @@ public:
 private:
     const QString *writtenAt(int nRow, int nCol) const;
     static bool fits(int nRow, int nCol, const QString &szText);
+    bool takesWhole(int nRow, const QStringList &stTexts) const;
 
     QString m_szName;
     std::unique_ptr<CSheetCells> m_lpCells;
     QVector<QStringList> m_written;
     int m_nWrittenFirstCol = -1;
+    std::vector<CPackedRows> m_packed;
 };

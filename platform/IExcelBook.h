@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <mutex>
 
 // Cell types as the rule-file reader sees them.
@@ -48,6 +49,9 @@ public:
     // Writes stTexts into row nRow from column 0 on, each as writeStr would;
     // gives the number of cells written.
     virtual int writeRow(int nRow, const QStringList &stTexts) = 0;
+    // Writes stRows into the rows from nFirstRow on, each as writeRow would;
+    // gives the number of cells written of each.
+    virtual QVector<int> writeRows(int nFirstRow, const QVector<QStringList> &stRows) = 0;
 };
 
 // A workbook, either loaded from a file or built up and packed.

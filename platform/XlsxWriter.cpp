@@ -164,17 +164,17 @@ const char kSheetHead[] =
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData>";
 const char kSheetTail[] = "</sheetData></worksheet>";
 
-// The sheet XML of rows [nFrom, nTo): within a row read cells and written texts are
-// merged by column, written texts winning.
-QByteArray sheetRows(const CExcelSheet &stSheet, int nFrom, int nTo)
+// The sheet XML of rows [nFrom, nTo): within a row read cells (of lpCells, when
+// given) and written texts are merged by column, written texts winning. The
+// written rows are nWritten lists from lpWritten on, the first of row nBase.
+QByteArray sheetRows(const CSheetCells *lpCells, const QStringList *lpWritten, int nBase, int nWritten, int nFrom,
+                     int nTo)
 {
     QByteArray szOut;
     szOut.reserve((nTo - nFrom) * 256);
-    const CSheetCells *lpCells = stSheet.cells();
-    const auto &stWritten = stSheet.written();
     static const QStringList kNone;
     for (int r = nFrom; r < nTo; ++r) {
-        const QStringList &stRow = r < stWritten.size() ? stWritten[r] : kNone;
+        const QStringList &stRow = r >= nBase && r - nBase < nWritten ? lpWritten[r - nBase] : kNone;
         const CSheetCells::Cell *lpCell = nullptr;
         const CSheetCells::Cell *lpEnd = nullptr;
         if (lpCells)
@@ -233,15 +233,31 @@ Entry sheetEntry(int nIndex, const CExcelSheet *lpSheet)
     // Rows are turned into XML and compressed in blocks on other threads while
     // the block in hand is added; they still go out in order. Adding a block is
     // little work beside making one: as many are made at once as there are cores.
-    if (lpSheet)
+    // Rows packed ahead as they were written take their piece as it was made.
+    const auto fnPackRows = [lpSheet, &stEntry](int nFrom, int nTo) {
+        const QVector<QStringList> &stWritten = lpSheet->written();
         forBlocksAhead(
-            lpSheet->lastRow(), 4096,
-            [lpSheet](int nFrom, int nTo) { return deflatePiece(sheetRows(*lpSheet, nFrom, nTo), false); },
+            nTo - nFrom, 4096,
+            [&](int nFirst, int nEnd) {
+                return deflatePiece(sheetRows(lpSheet->cells(), stWritten.constData(), 0, stWritten.size(),
+                                              nFrom + nFirst, nFrom + nEnd),
+                                    false);
+            },
             [&stEntry](const Piece &stPiece) {
                 stEntry.add(stPiece);
                 return stEntry.ok;
             },
             size_t(qBound(2, QThread::idealThreadCount(), 8)));
+    };
+    if (lpSheet) {
+        int nRow = 0;
+        for (const CExcelSheet::CPackedRows &stPacked : lpSheet->packedRows()) {
+            fnPackRows(nRow, stPacked.from);
+            stEntry.add(stPacked.piece.get());
+            nRow = stPacked.to;
+        }
+        fnPackRows(nRow, lpSheet->lastRow());
+    }
     stEntry.add(deflatePiece(kSheetTail, true));
     return stEntry;
 }
@@ -308,6 +324,13 @@ QVector<Entry> packageEntries(const QVector<const CExcelSheet *> &stSheets)
 }
 
 } // namespace
+
+Piece writtenRowsPiece(int nFirstRow, const QVector<QStringList> &stRows)
+{
+    return deflatePiece(sheetRows(nullptr, stRows.constData(), nFirstRow, stRows.size(), nFirstRow,
+                                  nFirstRow + stRows.size()),
+                        false);
+}
 
 bool packBook(QByteArray &szOut, const QVector<const CExcelSheet *> &stSheets)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ZipWriter.h"
+
 #include <QByteArray>
+#include <QStringList>
 #include <QVector>
 
 class CExcelSheet;
@@ -12,5 +15,10 @@ namespace XlsxWriter {
 // anyway); false when it could not be made. A book without sheets is still a
 // valid workbook.
 bool packBook(QByteArray &szOut, const QVector<const CExcelSheet *> &stSheets);
+
+// The sheet XML of rows written whole (their texts from column 0 on, none
+// null), the first at row nFirstRow, as one piece of the sheet part: what
+// packBook makes of the same rows of a sheet that holds nothing else there.
+ZipWriter::Piece writtenRowsPiece(int nFirstRow, const QVector<QStringList> &stRows);
 
 } // namespace XlsxWriter

@@ -56,6 +56,13 @@ public:
     {
         return m_refusedRows.contains(nRow) ? 0 : CExcelSheet::writeRow(nRow, stTexts);
     }
+    QVector<int> writeRows(int nFirstRow, const QVector<QStringList> &stRows) override
+    {
+        QVector<int> stWritten;
+        for (int i = 0; i < stRows.size(); ++i)
+            stWritten.append(writeRow(nFirstRow + i, stRows.at(i)));
+        return stWritten;
+    }
 
 private:
     QSet<int> m_refusedRows;

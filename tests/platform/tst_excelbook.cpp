@@ -72,6 +72,8 @@ private slots:
     void writtenTextXml();
     void writtenRows_data();
     void writtenRows();
+    void rowsPackedAsWritten_data();
+    void rowsPackedAsWritten();
     void manyRowsWritten();
     void readCellsSavedWithWrites();
 
@@ -600,6 +602,64 @@ void TestExcelBook::writtenRows()
     // An empty text written is a cell all the same.
     if (texts.size() > 1 && written > 0 && texts.at(1).isNull())
         QCOMPARE(lpBack->cellType(row, 1), int(CellString));
+}
+
+void TestExcelBook::rowsPackedAsWritten_data()
+{
+    QTest::addColumn<QList<int>>("blocks"); // sizes of the blocks written one after another from row 1
+    QTest::addColumn<int>("changedRow");    // a cell of it written again afterwards; -1 none
+    QTest::addColumn<int>("longRow");       // holds a text too long for a cell; -1 none
+    QTest::addColumn<int>("packed");        // blocks packed ahead when the book is packed
+    QTest::newRow("one block") << QList<int>{3} << -1 << -1 << 1;
+    QTest::newRow("blocks across pieces") << QList<int>{5000, 3000, 1} << -1 << -1 << 3;
+    QTest::newRow("a row written again") << QList<int>{4, 4} << 6 << -1 << 1;
+    QTest::newRow("a text refused") << QList<int>{4, 4} << -1 << 2 << 1;
+}
+
+void TestExcelBook::rowsPackedAsWritten()
+{
+    // Blocks of rows written whole are packed while more are written: the sheet
+    // comes out as the same rows written cell by cell would make it.
+    QFETCH(QList<int>, blocks);
+    QFETCH(int, changedRow);
+    QFETCH(int, longRow);
+    QFETCH(int, packed);
+    const auto fnRow = [longRow](int r) {
+        return QStringList{QStringLiteral("名%1.jpg").arg(r), QStringLiteral("_x0041_ a&b %1").arg(r),
+                           r == longRow ? QString(32768, QLatin1Char('x')) : QStringLiteral("2024/01/01 08:00:00")};
+    };
+    CXlsxBook book;
+    auto *lpSheet = static_cast<CExcelSheet *>(book.addSheet(QStringLiteral("Sheet1")));
+    CXlsxBook cellByCell;
+    IExcelSheet *lpCells = cellByCell.addSheet(QStringLiteral("Sheet1"));
+    QVERIFY(lpSheet->writeStr(0, 0, QStringLiteral("head")));
+    QVERIFY(lpCells->writeStr(0, 0, QStringLiteral("head")));
+    int nRow = 1;
+    for (const int nBlock : qAsConst(blocks)) {
+        QVector<QStringList> stBlock;
+        QVector<int> stExpected;
+        for (int r = nRow; r < nRow + nBlock; ++r) {
+            stBlock.append(fnRow(r));
+            int nWritten = 0;
+            for (int c = 0; c < stBlock.last().size(); ++c)
+                nWritten += lpCells->writeStr(r, c, stBlock.last().at(c)) ? 1 : 0;
+            stExpected.append(nWritten);
+        }
+        QCOMPARE(lpSheet->writeRows(nRow, stBlock), stExpected);
+        nRow += nBlock;
+    }
+    if (changedRow >= 0) {
+        QVERIFY(lpSheet->writeStr(changedRow, 1, QStringLiteral("changed")));
+        QVERIFY(lpCells->writeStr(changedRow, 1, QStringLiteral("changed")));
+    }
+    QCOMPARE(int(lpSheet->packedRows().size()), packed);
+    const QString szPacked = m_dir.filePath(QStringLiteral("packed-%1.xlsx").arg(QTest::currentDataTag()).remove(' '));
+    const QString szCells = m_dir.filePath(QStringLiteral("cells-%1.xlsx").arg(QTest::currentDataTag()).remove(' '));
+    QVERIFY(packInto(book, szPacked));
+    QVERIFY(packInto(cellByCell, szCells));
+    const QByteArray szSheet = readZipEntry(szPacked, "xl/worksheets/sheet1.xml");
+    QVERIFY(szSheet.contains("_x005F_x0041_ a&amp;b 1<"));
+    QCOMPARE(szSheet, readZipEntry(szCells, "xl/worksheets/sheet1.xml"));
 }
 
 void TestExcelBook::writtenTextXml_data()
