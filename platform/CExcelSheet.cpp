@@ -3,6 +3,8 @@
 #include "XlsxLimits.h"
 #include "XlsxWriter.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 CExcelSheet::CExcelSheet(const QString &szName, std::unique_ptr<CSheetCells> lpCells)
@@ -134,6 +136,11 @@ QVector<int> CExcelSheet::writeRows(int nFirstRow, const QVector<QStringList> &s
     m_nWrittenFirstCol = 0;
     // The rows' part of the sheet is made now, from the rows as given (shared,
     // never changed: a later write into the sheet's own copy makes it its own).
+    // At most one block a core is packed at once: a writer faster than the
+    // packing waits for the block that many before.
+    const size_t nMost = size_t(qBound(2, QThread::idealThreadCount(), 8));
+    if (m_packed.size() >= nMost)
+        m_packed[m_packed.size() - nMost].piece.wait();
     m_packed.push_back({nFirstRow, nEnd,
                         std::async(std::launch::async, XlsxWriter::writtenRowsPiece, nFirstRow, stRows).share()});
     return stWritten;
