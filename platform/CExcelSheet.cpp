@@ -105,6 +105,11 @@ int CExcelSheet::writeRow(int nRow, const QStringList &stTexts)
             nWritten += writeStr(nRow, c, stTexts.at(c)) ? 1 : 0;
         return nWritten;
     }
+    return putWhole(nRow, stTexts);
+}
+
+int CExcelSheet::putWhole(int nRow, const QStringList &stTexts)
+{
     if (nRow >= m_written.size())
         m_written.resize(nRow + 1);
     m_written[nRow] = stTexts;
@@ -129,11 +134,8 @@ QVector<int> CExcelSheet::writeRows(int nFirstRow, const QVector<QStringList> &s
     const int nEnd = nFirstRow + stRows.size();
     if (nEnd > m_written.size())
         m_written.resize(nEnd);
-    for (int i = 0; i < stRows.size(); ++i) {
-        m_written[nFirstRow + i] = stRows.at(i);
-        stWritten[i] = stRows.at(i).size();
-    }
-    m_nWrittenFirstCol = 0;
+    for (int i = 0; i < stRows.size(); ++i)
+        stWritten[i] = putWhole(nFirstRow + i, stRows.at(i));
     // The rows' part of the sheet is made now, from the rows as given (shared,
     // never changed: a later write into the sheet's own copy makes it its own).
     // At most one block a core is packed at once: a writer faster than the

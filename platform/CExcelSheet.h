@@ -46,7 +46,10 @@ public:
 private:
     const QString *writtenAt(int nRow, int nCol) const;
     static bool fits(int nRow, int nCol, const QString &szText);
+    // Whether row nRow, not written before, can take stTexts as they are; then
+    // putWhole() puts them there, shared, and gives how many cells that is.
     bool takesWhole(int nRow, const QStringList &stTexts) const;
+    int putWhole(int nRow, const QStringList &stTexts);
 
     QString m_szName;
     std::unique_ptr<CSheetCells> m_lpCells;

@@ -639,18 +639,37 @@ private:
 
 } // namespace
 
+// The listing of the folder fd is open on, which it takes over; null (fd closed)
+// with nCode where it cannot be read.
+static DIR *listingOfOpenFolder(int fd, int &nCode)
+{
+    DIR *lpDir = ::fdopendir(fd);
+    nCode = lpDir ? int(WinError::Success) : lastCode();
+    if (!lpDir)
+        ::close(fd);
+    return lpDir;
+}
+
+// The listing of the folder at szPath; null with nCode where it cannot be opened.
+// O_NOFOLLOW: a link in place of the folder is not walked into.
+static DIR *openListing(const QString &szPath, int &nCode)
+{
+    const int fd = ::open(encode(szPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        nCode = lastCode();
+        return nullptr;
+    }
+    return listingOfOpenFolder(fd, nCode);
+}
+
 // The listing of the folder fd is open on, which it takes over: lpStream is left
 // null (fd closed) where it cannot be read.
 static int streamOfOpenFolder(int fd, std::unique_ptr<IDirStream> &lpStream)
 {
-    DIR *lpDir = ::fdopendir(fd);
-    if (!lpDir) {
-        const int nCode = lastCode();
-        ::close(fd);
-        return nCode;
-    }
-    lpStream = std::make_unique<CLinuxDirStream>(lpDir);
-    return WinError::Success;
+    int nCode = WinError::Success;
+    if (DIR *lpDir = listingOfOpenFolder(fd, nCode))
+        lpStream = std::make_unique<CLinuxDirStream>(lpDir);
+    return nCode;
 }
 
 // The whole of a listing opened with nCode (lpStream null where it was not) into stEntries.
@@ -674,10 +693,10 @@ int CLinuxFileSystem::listOpenFolder(int fd, QList<CDirEntry> &stEntries)
 int CLinuxFileSystem::openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream)
 {
     lpStream.reset();
-    const Path szFolder = encode(szPath);
-    // O_NOFOLLOW: a link in place of the folder is not walked into.
-    const int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return fd < 0 ? lastCode() : streamOfOpenFolder(fd, lpStream);
+    int nCode = WinError::Success;
+    if (DIR *lpDir = openListing(szPath, nCode))
+        lpStream = std::make_unique<CLinuxDirStream>(lpDir);
+    return nCode;
 }
 
 int CLinuxFileSystem::listDir(const QString &szPath, QList<CDirEntry> &stEntries)
@@ -698,15 +717,10 @@ int CLinuxFileSystem::listKindsOf(const QString &szPath, const QVector<QStringVi
         const int nCode = CLinuxFileSystem::openDirStream(szPath, lpStream);
         return lpStream ? kindsFromListing(*lpStream, stNames, nMostEntries, stKinds) : nCode;
     }
-    // O_NOFOLLOW: a link in place of the folder is not walked into.
-    const int fd = ::open(encode(szPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR *lpDir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!lpDir) {
-        const int nCode = lastCode();
-        if (fd >= 0)
-            ::close(fd);
+    int nCode = WinError::Success;
+    DIR *const lpDir = openListing(szPath, nCode);
+    if (!lpDir)
         return nCode;
-    }
     // The names are matched by their bytes, so that a folder of many entries is
     // listed without turning each into text. Their table is made on another
     // thread while the folder is read; the entries are kept as read meanwhile,
@@ -714,7 +728,6 @@ int CLinuxFileSystem::listKindsOf(const QString &szPath, const QVector<QStringVi
     auto stTableAhead = std::async(std::launch::async, [&stNames]() { return CListedNames(stNames); });
     QByteArray szListed;
     szListed.reserve(1 << 20);
-    int nCode = WinError::Success;
     bool blWhole = true;
     for (int nEntries = 0;;) {
         errno = 0;
