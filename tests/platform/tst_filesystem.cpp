@@ -1443,14 +1443,21 @@ void TestFileSystem::listedKinds_data()
                                           << QByteArray() << 0 << "-F";
     QTest::newRow("as many entries as allowed") << stEach << QByteArray() << QStringList{"a.txt"} << 4
                                                 << QByteArray() << 0 << "F";
-    QTest::newRow("given up past the most") << stEach << QByteArray() << QStringList{"a.txt"} << 3 << QByteArray() << 0
-                                            << "-";
+    // Every entry asked for: whichever the cut listing read, it answers for none.
+    QTest::newRow("given up past the most") << stEach << QByteArray() << QStringList{"a.txt", "b.d", "c.lnk", "p"} << 3
+                                            << QByteArray() << 0 << "----";
     QTest::newRow("no folder") << QStringList{"none"} << QByteArray() << QStringList{"a.txt"} << 8 << QByteArray()
                                << 2 << "-";
     QTest::newRow("a link in the folder's place") << QStringList{"->"} << QByteArray() << QStringList{"a.txt"} << 8
                                                   << QByteArray() << -1 << "-";
     QTest::newRow("names read through another codec") << stEach << QByteArray() << QStringList{"a.txt", "b.d", "x"}
                                                       << 8 << QByteArray("ISO-8859-1") << 0 << "FD-";
+    // Read decoded, a listing cut at the limit answers for no name either.
+    QTest::newRow("as many entries as allowed, another codec") << stEach << QByteArray() << QStringList{"a.txt"} << 4
+                                                               << QByteArray("ISO-8859-1") << 0 << "F";
+    QTest::newRow("given up past the most, another codec")
+        << stEach << QByteArray() << QStringList{"a.txt", "b.d", "c.lnk", "p"} << 3 << QByteArray("ISO-8859-1") << 0
+        << "----";
 }
 
 void TestFileSystem::listedKinds()
