@@ -321,14 +321,25 @@ namespace {
 class CNumberedNamesTakenFileSystem : public CLinuxFileSystem
 {
 public:
-    explicit CNumberedNamesTakenFileSystem(int nTakes)
+    // blThenAll: once it took its last, it holds every numbered name beyond.
+    explicit CNumberedNamesTakenFileSystem(int nTakes, bool blThenAll = false)
         : m_takes(nTakes)
+        , m_thenAll(blThenAll)
         , m_lpPrevious(setFileSystem(this))
     {
     }
     ~CNumberedNamesTakenFileSystem() override { setFileSystem(m_lpPrevious); }
 
     int taken = 0;
+
+    int entryKind(const QString &szPath, EmEntryKind &emKind) override
+    {
+        if (m_thenAll && taken == m_takes && szPath.section('/', -1).contains('(')) {
+            emKind = EmEntryKind::File;
+            return WinError::Success;
+        }
+        return CLinuxFileSystem::entryKind(szPath, emKind);
+    }
 
 protected:
     // The disk has no such rename through descriptors either; the way by paths
@@ -353,6 +364,7 @@ protected:
 
 private:
     int m_takes;
+    bool m_thenAll;
     IFileSystem *m_lpPrevious;
 };
 
@@ -363,12 +375,16 @@ void TestRename::numberedNameTakenMeanwhile_data()
     QTest::addColumn<int>("takes");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("given"); // the name the entry bears after the run
+    QTest::addColumn<bool>("thenAll");  // after its takes it holds every numbered name
 
-    QTest::newRow("the first number taken") << 1 << "2" << "x(2).txt";
-    QTest::newRow("three numbers taken") << 3 << "2" << "x(4).txt";
-    QTest::newRow("every number taken")
-        << 1000 << "3:Another program took each free numbered name just before it could be given; left as it was"
-        << "a.txt";
+    const QString szTookEach =
+        "3:Another program took each free numbered name just before it could be given; left as it was";
+    QTest::newRow("the first number taken") << 1 << "2" << "x(2).txt" << false;
+    QTest::newRow("three numbers taken") << 3 << "2" << "x(4).txt" << false;
+    QTest::newRow("every number taken") << 1000 << szTookEach << "a.txt" << false;
+    // The search after the name taken meanwhile finds none free: the other
+    // program is still what took them, no unknown error.
+    QTest::newRow("no number free after one taken") << 1 << szTookEach << "a.txt" << true;
 }
 
 void TestRename::numberedNameTakenMeanwhile()
@@ -380,7 +396,8 @@ void TestRename::numberedNameTakenMeanwhile()
     QFETCH(int, takes);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a.txt=A", "x.txt=X"}));
     operParamStore().autoRename = true;
-    CNumberedNamesTakenFileSystem exfat(takes);
+    QFETCH(bool, thenAll);
+    CNumberedNamesTakenFileSystem exfat(takes, thenAll);
     QFETCH(QString, status);
     QCOMPARE(runRows({"a.txt>x.txt"}), QStringList{status});
     QFETCH(QString, given);
