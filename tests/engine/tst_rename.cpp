@@ -63,6 +63,8 @@ private slots:
     void outputFolderSwappedAfterItsCheck();
     void sourceFolderReplacedAfterTheListing_data();
     void sourceFolderReplacedAfterTheListing();
+    void sourceFolderReplacedBetweenItsRows_data();
+    void sourceFolderReplacedBetweenItsRows();
     void heldFolderSwappedWithinTheAct_data();
     void heldFolderSwappedWithinTheAct();
     void linkBelowTheHeldFolderNotFollowed_data();
@@ -956,6 +958,41 @@ void TestRename::sourceFolderReplacedAfterTheListing()
         after << "team/in/" << "team/in/report.txt=T";
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
     QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::sourceFolderReplacedBetweenItsRows_data()
+{
+    QTest::addColumn<int>("mode"); // 0 in place, 1 move, 2 copy
+    QTest::addColumn<QString>("act"); // the call of the first row's that another member follows
+
+    QTest::newRow("in place") << 0 << "moveFile";
+    QTest::newRow("move") << 1 << "moveFile";
+    QTest::newRow("copy") << 2 << "copyFile";
+}
+
+void TestRename::sourceFolderReplacedBetweenItsRows()
+{
+    // Rows of one folder come apart in the view, a row of another folder between
+    // them. Once the first is done, another member renames the team folder away
+    // and puts one of theirs under its name, holding a file of the third row's
+    // name: the folder held again for the third row is not the one the run held
+    // first, and the row says the folder moved, not that another entry is there.
+    QFETCH(int, mode);
+    QFETCH(QString, act);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/in/a=A", "team/in/c=C", "other/b=B", "out/"}));
+    renameFileParam().saveAsType = fromCode<EmSaveAsType>(mode);
+    renameFileParam().saveToDir = path("out");
+    CFakeFileSystem fake;
+    bool blReplaced = false;
+    fake.afterNext(act, [&](const QString &) {
+        blReplaced = QDir(path("team")).rename("in", "away") && TestFiles::makeTree(path("team"), {"in/c=T"});
+    });
+    const QStringList stStatus = runRows({"team/in/a>x", "other/b>y", "team/in/c>z"});
+    QVERIFY(blReplaced);
+    QCOMPARE(stStatus.value(1), "2");
+    QCOMPARE(stStatus.value(2), "3:" + folderMovedText());
+    QCOMPARE(TestFiles::tree(path("team/in")), QStringList{"c=T"});
+    QVERIFY(TestFiles::tree(path("team/away")).contains("c=C"));
 }
 
 void TestRename::heldFolderSwappedWithinTheAct_data()
