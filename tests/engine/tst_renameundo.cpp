@@ -182,6 +182,7 @@ private slots:
     void anotherMemberSwapsAFolderBetweenLookAndAct();
     void copyUndoRemovesOnlyThroughItsHolds_data();
     void copyUndoRemovesOnlyThroughItsHolds();
+    void copyUndoStopsWhereAFolderMoved();
     void failureCodes_data();
     void failureCodes();
     void entryReplacedAfterListingIsLeft();
@@ -845,6 +846,38 @@ void TestRenameUndo::copyUndoRemovesOnlyThroughItsHolds()
     QVERIFY(blChanged);
     QTEST(result(row.section('>', 0, 0)), "result");
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
+}
+
+void TestRenameUndo::copyUndoStopsWhereAFolderMoved()
+{
+    // A copied folder of two sub-folders is undone. Another member moves the
+    // first sub-folder the undo holds away and puts a link to theirs in its
+    // place: nothing more of the copy is removed, its sibling included, and
+    // the row says the folder moved (the next undo takes up what is left).
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/s/y=B", "d/t/y=B", "out/", "theirs/"}));
+    CFakeFileSystem fake;
+    QVERIFY(renameRows({"d>e"}, 2));
+    QString szFirst; // the sub-folder held first, which the listing's order tells
+    std::function<void(const QString &)> fnHook = [&](const QString &szPath) {
+        const QFileInfo stAt(szPath);
+        if (stAt.absolutePath() != path("out/e")) {
+            fake.afterNext("holdFolderIn", fnHook);
+            return;
+        }
+        if (QDir().rename(szPath, path("mine")) && QFile::link(path("theirs"), szPath))
+            szFirst = stAt.fileName();
+    };
+    fake.afterNext("holdFolderIn", fnHook);
+
+    QVERIFY(undo());
+    QVERIFY(!szFirst.isEmpty());
+    QCOMPARE(result("d"), "3:" + copyFolderMovedText());
+    const QString szOther = szFirst == "s" ? "t" : "s";
+    QStringList stAfter{"d/", "d/s/", "d/s/y=B", "d/t/", "d/t/y=B", "mine/", "mine/y=B", "out/", "out/e/",
+                        "out/e/" + szFirst + "->theirs", "out/e/" + szOther + "/", "out/e/" + szOther + "/y=B",
+                        "theirs/"};
+    stAfter.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stAfter);
 }
 
 void TestRenameUndo::failureCodes_data()
