@@ -201,6 +201,7 @@ private slots:
     void unprovenFoldersStayAndAreSaid();
     void undoneOnADiskMountedAgain_data();
     void undoneOnADiskMountedAgain();
+    void outputFolderReplacedOnADiskNumberingAnew();
     void undoneOnARealStickPluggedInAgain_data();
     void undoneOnARealStickPluggedInAgain();
     void modesComeBackFromAStick_data();
@@ -1365,6 +1366,38 @@ void TestRenameUndo::undoneOnADiskMountedAgain()
     QFETCH(bool, waits);
     QCOMPARE(renameFileParam().undoStack.size(), waits ? 1 : 0);
     QCOMPARE(m_worker->waitingCount(), waits ? 1 : 0);
+}
+
+void TestRenameUndo::outputFolderReplacedOnADiskNumberingAnew()
+{
+    // On a FAT stick, where numbers prove nothing, the output folder of a copy
+    // is still proven by what it is: another member renames it away and makes
+    // a folder of theirs under its name, and the undo takes theirs for no
+    // folder of the run's (its creation time tells), whatever is in it.
+    CRemountedFileSystem fat(true, false);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
+    CEntryId idOut;
+    QCOMPARE(fileSystem().entryId(path("out"), idOut), 0);
+    QVERIFY(idOut.inodeFleeting);
+    if (idOut.birthNs == 0)
+        QSKIP("The test folder's file system keeps no creation times");
+    QVERIFY(renameRows({"a>c"}, 2));
+    QVERIFY(QDir(m_dir->path()).rename("out", "mine"));
+    // Theirs is made at a later tick of the disk's creation times than the run's
+    // folder, which a stamp as FAT keeps it may put two seconds apart.
+    CEntryId idTheirs;
+    const auto fnMadeApart = [&]() {
+        QDir(m_dir->path()).rmdir("theirs");
+        return QDir(m_dir->path()).mkdir("theirs") && fileSystem().entryId(path("theirs"), idTheirs) == 0
+               && !sameStampAtTick(idTheirs.birthNs, idOut.birthNs);
+    };
+    bool blApart = false; // made once apart, it is kept
+    QTRY_VERIFY_WITH_TIMEOUT(blApart || (blApart = fnMadeApart()), 10000);
+    QVERIFY(QDir(m_dir->path()).rename("theirs", "out"));
+
+    QVERIFY(undo());
+    QCOMPARE(result("a"), "3:" + replacedSinceText());
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "mine/", "mine/c=A", "out/"}));
 }
 
 void TestRenameUndo::undoneOnARealStickPluggedInAgain_data()
