@@ -167,6 +167,8 @@ private slots:
 private:
     // Lists the entries in the type-5 table (name, location, times) and sets the record.
     void listEntries(const QStringList &stPaths);
+    // Lists nRows rows, the test's entries over and over: more than a block of rows.
+    void listRepeated(int nRows);
     void setSwitches(bool blExt, bool blLocation, bool blCreated, bool blModified);
     // Runs one extraction and waits until its rows are in the table.
     QString runExtraction();
@@ -230,6 +232,14 @@ void TestExtraction::listEntries(const QStringList &stPaths)
                             new QStandardItem(QStringLiteral("2024/01/0%1 08:00:00").arg(i + 1)),
                             new QStandardItem(QStringLiteral("2024/02/0%1 09:30:00").arg(i + 1)), lpStatus});
     }
+}
+
+void TestExtraction::listRepeated(int nRows)
+{
+    QStringList stPaths;
+    for (int i = 0; i < nRows; ++i)
+        stPaths.append(m_paths[i % m_paths.size()]);
+    listEntries(stPaths);
 }
 
 void TestExtraction::setSwitches(bool blExt, bool blLocation, bool blCreated, bool blModified)
@@ -393,11 +403,8 @@ void TestExtraction::excelManyRows()
 {
     // Rows are made ready in blocks on several threads: each lands in its own
     // row, folder names kept whole, every row marked.
-    QStringList stPaths;
     const int nRows = 5000;
-    for (int i = 0; i < nRows; ++i)
-        stPaths.append(m_paths[i % m_paths.size()]);
-    listEntries(stPaths);
+    listRepeated(nRows);
     setSwitches(false, true, false, false);
     const QString szPath = runExtraction();
     QCOMPARE(m_operator->processedCount(), nRows);
@@ -422,11 +429,8 @@ void TestExtraction::stopBetweenBlocksKeepsTheirMarks()
     // The user stops a long export while its first block of rows goes into the
     // sheet: the stop takes effect before the next block, and every row of the
     // block taken keeps its mark, though fewer rows than a batch of marks went.
-    QStringList stPaths;
     const int nRows = 5000;
-    for (int i = 0; i < nRows; ++i)
-        stPaths.append(m_paths[i % m_paths.size()]);
-    listEntries(stPaths);
+    listRepeated(nRows);
     ExcelBooks::setXmlBookMaker([this] {
         return new CFailingBook(0, {}, [this](int nFirstRow) {
             if (nFirstRow == 1)
