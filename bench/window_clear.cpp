@@ -4,10 +4,12 @@
 // event loop is idle. A 10 ms timer measures the longest time the GUI thread
 // stays away from its event loop meanwhile. The resident size is read when
 // the window is first shown, once the rows are in, and once they are cleared:
-// what the rows held goes back to the system once they are gone.
+// what the rows held goes back to the system once they are gone: G is the
+// share of what the add took that the clear gave back (near 1 where the freed
+// pages are returned, near 0 where the C library keeps them in its heaps).
 //   bench_window_clear [N]
 // Last line: window_clear_s=S rss_start_mb=A rss_added_mb=B rss_cleared_mb=C
-//            cleared_vs_start=R gui_max_stall_ms=T
+//            cleared_vs_start=R given_back=G gui_max_stall_ms=T
 #include "CFramelessWindow.h"
 #include "CWorkerProgress.h"
 #include "OperParamStore.h"
@@ -63,9 +65,10 @@ int main(int argc, char *argv[])
     QThreadPool::globalInstance()->waitForDone();
     const double dCleared = residentMb();
     std::printf("files=%d window_clear_s=%.3f\n", nCount, dClear);
+    const double dTaken = dAdded - dStart;
     std::printf("window_clear_s=%.3f rss_start_mb=%.0f rss_added_mb=%.0f rss_cleared_mb=%.0f cleared_vs_start=%.2f "
-                "gui_max_stall_ms=%lld\n",
+                "given_back=%.2f gui_max_stall_ms=%lld\n",
                 dClear, dStart, dAdded, dCleared, dStart > 0 ? dCleared / dStart : -1.0,
-                static_cast<long long>(stStalls.maxStallMs()));
+                dTaken > 0 ? (dAdded - dCleared) / dTaken : -1.0, static_cast<long long>(stStalls.maxStallMs()));
     return 0;
 }

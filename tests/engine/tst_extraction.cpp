@@ -39,13 +39,15 @@ constexpr int kStatusColumn = FileTableLayout::Extract::Status;
 const QList<QPair<int, QString>> kWrittenFormats{
     {3, QStringLiteral("xlsx")}, {2, QStringLiteral("docx")}, {6, QStringLiteral("txt")}};
 
-// A sheet that refuses to write into the rows given.
+// A sheet that refuses to write into the rows given, and calls fnWritten (when
+// given) with the first row of each run of rows it wrote.
 class CRefusingSheet : public CExcelSheet
 {
 public:
-    CRefusingSheet(const QString &szName, QSet<int> stRefusedRows)
+    CRefusingSheet(const QString &szName, QSet<int> stRefusedRows, std::function<void(int)> fnWritten = {})
         : CExcelSheet(szName, nullptr)
         , m_refusedRows(std::move(stRefusedRows))
+        , m_written(std::move(fnWritten))
     {
     }
     bool writeStr(int nRow, int nCol, const QString &szText) override
@@ -61,11 +63,14 @@ public:
         QVector<int> stWritten;
         for (int i = 0; i < stRows.size(); ++i)
             stWritten.append(writeRow(nFirstRow + i, stRows.at(i)));
+        if (m_written)
+            m_written(nFirstRow);
         return stWritten;
     }
 
 private:
     QSet<int> m_refusedRows;
+    std::function<void(int)> m_written;
 };
 
 // A book whose n-th save fails (1 the probe, 2 the final save, 0 none), and
@@ -73,9 +78,10 @@ private:
 class CFailingBook : public IExcelBook
 {
 public:
-    explicit CFailingBook(int nFailingSave, QSet<int> stRefusedRows = {})
+    explicit CFailingBook(int nFailingSave, QSet<int> stRefusedRows = {}, std::function<void(int)> fnWritten = {})
         : m_nFailingSave(nFailingSave)
         , m_refusedRows(std::move(stRefusedRows))
+        , m_written(std::move(fnWritten))
     {
     }
     bool load(const QString &) override { return false; }
@@ -90,7 +96,7 @@ public:
     IExcelSheet *getSheet(int) override { return m_sheet.get(); }
     IExcelSheet *addSheet(const QString &szName) override
     {
-        m_sheet = std::make_unique<CRefusingSheet>(szName, m_refusedRows);
+        m_sheet = std::make_unique<CRefusingSheet>(szName, m_refusedRows, m_written);
         return m_sheet.get();
     }
     EmBookError lastError() const override { return BookOk; }
@@ -98,6 +104,7 @@ public:
 private:
     int m_nFailingSave;
     QSet<int> m_refusedRows;
+    std::function<void(int)> m_written;
     int m_nSaves = 0;
     std::unique_ptr<CExcelSheet> m_sheet;
 };
@@ -128,6 +135,7 @@ private slots:
     void excel_data();
     void excel();
     void excelManyRows();
+    void stopBetweenBlocksKeepsTheirMarks();
     void textAndWord();
     void manyRowsOfOneFolder();
     void failedSaves_data();
@@ -159,6 +167,8 @@ private slots:
 private:
     // Lists the entries in the type-5 table (name, location, times) and sets the record.
     void listEntries(const QStringList &stPaths);
+    // Lists nRows rows, the test's entries over and over: more than a block of rows.
+    void listRepeated(int nRows);
     void setSwitches(bool blExt, bool blLocation, bool blCreated, bool blModified);
     // Runs one extraction and waits until its rows are in the table.
     QString runExtraction();
@@ -222,6 +232,14 @@ void TestExtraction::listEntries(const QStringList &stPaths)
                             new QStandardItem(QStringLiteral("2024/01/0%1 08:00:00").arg(i + 1)),
                             new QStandardItem(QStringLiteral("2024/02/0%1 09:30:00").arg(i + 1)), lpStatus});
     }
+}
+
+void TestExtraction::listRepeated(int nRows)
+{
+    QStringList stPaths;
+    for (int i = 0; i < nRows; ++i)
+        stPaths.append(m_paths[i % m_paths.size()]);
+    listEntries(stPaths);
 }
 
 void TestExtraction::setSwitches(bool blExt, bool blLocation, bool blCreated, bool blModified)
@@ -385,11 +403,8 @@ void TestExtraction::excelManyRows()
 {
     // Rows are made ready in blocks on several threads: each lands in its own
     // row, folder names kept whole, every row marked.
-    QStringList stPaths;
     const int nRows = 5000;
-    for (int i = 0; i < nRows; ++i)
-        stPaths.append(m_paths[i % m_paths.size()]);
-    listEntries(stPaths);
+    listRepeated(nRows);
     setSwitches(false, true, false, false);
     const QString szPath = runExtraction();
     QCOMPARE(m_operator->processedCount(), nRows);
@@ -407,6 +422,27 @@ void TestExtraction::excelManyRows()
             || lpSheet->readStr(i + 1, 1) != QStringLiteral("D:\\src\\"))
             QFAIL(qPrintable(QStringLiteral("row %1 read wrong").arg(i)));
     }
+}
+
+void TestExtraction::stopBetweenBlocksKeepsTheirMarks()
+{
+    // The user stops a long export while its first block of rows goes into the
+    // sheet: the stop takes effect before the next block, and every row of the
+    // block taken keeps its mark, though fewer rows than a batch of marks went.
+    const int nRows = 5000;
+    listRepeated(nRows);
+    ExcelBooks::setXmlBookMaker([this] {
+        return new CFailingBook(0, {}, [this](int nFirstRow) {
+            if (nFirstRow == 1)
+                m_operator->disableOperation();
+        });
+    });
+    runExtraction();
+    const int nTaken = m_operator->processedCount();
+    QVERIFY2(nTaken > 0 && nTaken < nRows, qPrintable(QString::number(nTaken)));
+    const QList<int> stStatuses = statuses();
+    QCOMPARE(stStatuses.mid(0, nTaken), QVector<int>(nTaken, 2).toList());
+    QVERIFY(!stStatuses.mid(nTaken).contains(2));
 }
 
 void TestExtraction::textAndWord()

@@ -63,6 +63,8 @@ private slots:
     void outputFolderSwappedAfterItsCheck();
     void sourceFolderReplacedAfterTheListing_data();
     void sourceFolderReplacedAfterTheListing();
+    void sourceFolderReplacedBetweenItsRows_data();
+    void sourceFolderReplacedBetweenItsRows();
     void heldFolderSwappedWithinTheAct_data();
     void heldFolderSwappedWithinTheAct();
     void linkBelowTheHeldFolderNotFollowed_data();
@@ -321,14 +323,25 @@ namespace {
 class CNumberedNamesTakenFileSystem : public CLinuxFileSystem
 {
 public:
-    explicit CNumberedNamesTakenFileSystem(int nTakes)
+    // blThenAll: once it took its last, it holds every numbered name beyond.
+    explicit CNumberedNamesTakenFileSystem(int nTakes, bool blThenAll = false)
         : m_takes(nTakes)
+        , m_thenAll(blThenAll)
         , m_lpPrevious(setFileSystem(this))
     {
     }
     ~CNumberedNamesTakenFileSystem() override { setFileSystem(m_lpPrevious); }
 
     int taken = 0;
+
+    int entryKind(const QString &szPath, EmEntryKind &emKind) override
+    {
+        if (m_thenAll && taken == m_takes && szPath.section('/', -1).contains('(')) {
+            emKind = EmEntryKind::File;
+            return WinError::Success;
+        }
+        return CLinuxFileSystem::entryKind(szPath, emKind);
+    }
 
 protected:
     // The disk has no such rename through descriptors either; the way by paths
@@ -353,6 +366,7 @@ protected:
 
 private:
     int m_takes;
+    bool m_thenAll;
     IFileSystem *m_lpPrevious;
 };
 
@@ -363,12 +377,16 @@ void TestRename::numberedNameTakenMeanwhile_data()
     QTest::addColumn<int>("takes");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("given"); // the name the entry bears after the run
+    QTest::addColumn<bool>("thenAll");  // after its takes it holds every numbered name
 
-    QTest::newRow("the first number taken") << 1 << "2" << "x(2).txt";
-    QTest::newRow("three numbers taken") << 3 << "2" << "x(4).txt";
-    QTest::newRow("every number taken")
-        << 1000 << "3:Another program took each free numbered name just before it could be given; left as it was"
-        << "a.txt";
+    const QString szTookEach =
+        "3:Another program took each free numbered name just before it could be given; left as it was";
+    QTest::newRow("the first number taken") << 1 << "2" << "x(2).txt" << false;
+    QTest::newRow("three numbers taken") << 3 << "2" << "x(4).txt" << false;
+    QTest::newRow("every number taken") << 1000 << szTookEach << "a.txt" << false;
+    // The search after the name taken meanwhile finds none free: the other
+    // program is still what took them, no unknown error.
+    QTest::newRow("no number free after one taken") << 1 << szTookEach << "a.txt" << true;
 }
 
 void TestRename::numberedNameTakenMeanwhile()
@@ -380,7 +398,8 @@ void TestRename::numberedNameTakenMeanwhile()
     QFETCH(int, takes);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"a.txt=A", "x.txt=X"}));
     operParamStore().autoRename = true;
-    CNumberedNamesTakenFileSystem exfat(takes);
+    QFETCH(bool, thenAll);
+    CNumberedNamesTakenFileSystem exfat(takes, thenAll);
     QFETCH(QString, status);
     QCOMPARE(runRows({"a.txt>x.txt"}), QStringList{status});
     QFETCH(QString, given);
@@ -939,6 +958,41 @@ void TestRename::sourceFolderReplacedAfterTheListing()
         after << "team/in/" << "team/in/report.txt=T";
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
     QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::sourceFolderReplacedBetweenItsRows_data()
+{
+    QTest::addColumn<int>("mode"); // 0 in place, 1 move, 2 copy
+    QTest::addColumn<QString>("act"); // the call of the first row's that another member follows
+
+    QTest::newRow("in place") << 0 << "moveFile";
+    QTest::newRow("move") << 1 << "moveFile";
+    QTest::newRow("copy") << 2 << "copyFile";
+}
+
+void TestRename::sourceFolderReplacedBetweenItsRows()
+{
+    // Rows of one folder come apart in the view, a row of another folder between
+    // them. Once the first is done, another member renames the team folder away
+    // and puts one of theirs under its name, holding a file of the third row's
+    // name: the folder held again for the third row is not the one the run held
+    // first, and the row says the folder moved, not that another entry is there.
+    QFETCH(int, mode);
+    QFETCH(QString, act);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/in/a=A", "team/in/c=C", "other/b=B", "out/"}));
+    renameFileParam().saveAsType = fromCode<EmSaveAsType>(mode);
+    renameFileParam().saveToDir = path("out");
+    CFakeFileSystem fake;
+    bool blReplaced = false;
+    fake.afterNext(act, [&](const QString &) {
+        blReplaced = QDir(path("team")).rename("in", "away") && TestFiles::makeTree(path("team"), {"in/c=T"});
+    });
+    const QStringList stStatus = runRows({"team/in/a>x", "other/b>y", "team/in/c>z"});
+    QVERIFY(blReplaced);
+    QCOMPARE(stStatus.value(1), "2");
+    QCOMPARE(stStatus.value(2), "3:" + folderMovedText());
+    QCOMPARE(TestFiles::tree(path("team/in")), QStringList{"c=T"});
+    QVERIFY(TestFiles::tree(path("team/away")).contains("c=C"));
 }
 
 void TestRename::heldFolderSwappedWithinTheAct_data()

@@ -182,6 +182,7 @@ private slots:
     void anotherMemberSwapsAFolderBetweenLookAndAct();
     void copyUndoRemovesOnlyThroughItsHolds_data();
     void copyUndoRemovesOnlyThroughItsHolds();
+    void copyUndoStopsWhereAFolderMoved();
     void failureCodes_data();
     void failureCodes();
     void entryReplacedAfterListingIsLeft();
@@ -200,6 +201,7 @@ private slots:
     void unprovenFoldersStayAndAreSaid();
     void undoneOnADiskMountedAgain_data();
     void undoneOnADiskMountedAgain();
+    void outputFolderReplacedOnADiskNumberingAnew();
     void undoneOnARealStickPluggedInAgain_data();
     void undoneOnARealStickPluggedInAgain();
     void modesComeBackFromAStick_data();
@@ -847,6 +849,38 @@ void TestRenameUndo::copyUndoRemovesOnlyThroughItsHolds()
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
 }
 
+void TestRenameUndo::copyUndoStopsWhereAFolderMoved()
+{
+    // A copied folder of two sub-folders is undone. Another member moves the
+    // first sub-folder the undo holds away and puts a link to theirs in its
+    // place: nothing more of the copy is removed, its sibling included, and
+    // the row says the folder moved (the next undo takes up what is left).
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"d/s/y=B", "d/t/y=B", "out/", "theirs/"}));
+    CFakeFileSystem fake;
+    QVERIFY(renameRows({"d>e"}, 2));
+    QString szFirst; // the sub-folder held first, which the listing's order tells
+    std::function<void(const QString &)> fnHook = [&](const QString &szPath) {
+        const QFileInfo stAt(szPath);
+        if (stAt.absolutePath() != path("out/e")) {
+            fake.afterNext("holdFolderIn", fnHook);
+            return;
+        }
+        if (QDir().rename(szPath, path("mine")) && QFile::link(path("theirs"), szPath))
+            szFirst = stAt.fileName();
+    };
+    fake.afterNext("holdFolderIn", fnHook);
+
+    QVERIFY(undo());
+    QVERIFY(!szFirst.isEmpty());
+    QCOMPARE(result("d"), "3:" + copyFolderMovedText());
+    const QString szOther = szFirst == "s" ? "t" : "s";
+    QStringList stAfter{"d/", "d/s/", "d/s/y=B", "d/t/", "d/t/y=B", "mine/", "mine/y=B", "out/", "out/e/",
+                        "out/e/" + szFirst + "->theirs", "out/e/" + szOther + "/", "out/e/" + szOther + "/y=B",
+                        "theirs/"};
+    stAfter.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stAfter);
+}
+
 void TestRenameUndo::failureCodes_data()
 {
     QTest::addColumn<int>("mode");
@@ -1332,6 +1366,38 @@ void TestRenameUndo::undoneOnADiskMountedAgain()
     QFETCH(bool, waits);
     QCOMPARE(renameFileParam().undoStack.size(), waits ? 1 : 0);
     QCOMPARE(m_worker->waitingCount(), waits ? 1 : 0);
+}
+
+void TestRenameUndo::outputFolderReplacedOnADiskNumberingAnew()
+{
+    // On a FAT stick, where numbers prove nothing, the output folder of a copy
+    // is still proven by what it is: another member renames it away and makes
+    // a folder of theirs under its name, and the undo takes theirs for no
+    // folder of the run's (its creation time tells), whatever is in it.
+    CRemountedFileSystem fat(true, false);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=A", "out/"}));
+    CEntryId idOut;
+    QCOMPARE(fileSystem().entryId(path("out"), idOut), 0);
+    QVERIFY(idOut.inodeFleeting);
+    if (idOut.birthNs == 0)
+        QSKIP("The test folder's file system keeps no creation times");
+    QVERIFY(renameRows({"a>c"}, 2));
+    QVERIFY(QDir(m_dir->path()).rename("out", "mine"));
+    // Theirs is made at a later tick of the disk's creation times than the run's
+    // folder, which a stamp as FAT keeps it may put two seconds apart.
+    CEntryId idTheirs;
+    const auto fnMadeApart = [&]() {
+        QDir(m_dir->path()).rmdir("theirs");
+        return QDir(m_dir->path()).mkdir("theirs") && fileSystem().entryId(path("theirs"), idTheirs) == 0
+               && !sameStampAtTick(idTheirs.birthNs, idOut.birthNs);
+    };
+    bool blApart = false; // made once apart, it is kept
+    QTRY_VERIFY_WITH_TIMEOUT(blApart || (blApart = fnMadeApart()), 10000);
+    QVERIFY(QDir(m_dir->path()).rename("theirs", "out"));
+
+    QVERIFY(undo());
+    QCOMPARE(result("a"), "3:" + replacedSinceText());
+    QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "mine/", "mine/c=A", "out/"}));
 }
 
 void TestRenameUndo::undoneOnARealStickPluggedInAgain_data()

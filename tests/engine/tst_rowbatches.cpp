@@ -66,6 +66,8 @@ void TestRowBatches::snapshotFollowsViewOrder()
     for (int i = 0; i < rows; ++i) {
         const int nModelRow = proxy.mapToSource(proxy.index(i, 0)).row();
         QCOMPARE(snapshot.row(i).modelRow, nModelRow);
+        // Read by exactly one of the parts: no row's cells taken twice.
+        QCOMPARE(snapshot.row(i).values.size(), 3);
         QCOMPARE(snapshot.value(i, 0, Qt::UserRole).toString(), QStringLiteral("/d/") + stNames.at(nModelRow));
         QCOMPARE(snapshot.value(i, 0, Qt::DisplayRole).toString(), stNames.at(nModelRow));
         QVERIFY(!snapshot.value(i, 3, Qt::UserRole).isValid()); // no item there

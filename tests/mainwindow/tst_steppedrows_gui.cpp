@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -353,8 +354,27 @@ void TestSteppedRows::clearedListEmptyAtOnceFreedInSteps()
 
     int nFreeingTurns = 0; // turns after the clear with steps left
     int nListedTurns = 0;  // of those, turns in which a row or an entry was still there
+    // The old rows themselves go a step at a time, a step a turn, from the model
+    // the list no longer shows.
+    QPointer<QAbstractItemModel> lpOldRows(window()->currentFileModel());
+    const int nOldRows = lpOldRows->rowCount();
+    int nRemovedRows = 0;
+    int nMostAtOnce = 0;
+    int nRemovals = 0;
+    int nRemovalTurns = 0; // turns in which old rows were removed
+    int nRemovalsSeen = 0;
+    const auto fnRemoved = [&](const QModelIndex &, int nFirst, int nLast) {
+        ++nRemovals;
+        nRemovedRows += nLast - nFirst + 1;
+        nMostAtOnce = qMax(nMostAtOnce, nLast - nFirst + 1);
+    };
+    const QMetaObject::Connection stRemovals =
+        connect(lpOldRows.data(), &QAbstractItemModel::rowsRemoved, this, fnRemoved);
     {
         const CTurnWatch stWatch([&] {
+            if (nRemovals != nRemovalsSeen)
+                ++nRemovalTurns;
+            nRemovalsSeen = nRemovals;
             if (!lpClear->isHidden() || window()->rowsSettled())
                 return;
             ++nFreeingTurns;
@@ -366,10 +386,16 @@ void TestSteppedRows::clearedListEmptyAtOnceFreedInSteps()
         QTRY_VERIFY(lpClear->isHidden());
         waitForRows();
     }
+    if (lpOldRows)
+        disconnect(stRemovals);
     QCOMPARE(fnListed(), 0);
     QCOMPARE(widget<QLabel>("labelFileCount")->text(), QStringLiteral("0"));
     QVERIFY2(nFreeingTurns > 1, qPrintable(QString::number(nFreeingTurns)));
     QCOMPARE(nListedTurns, 0);
+    QVERIFY(lpOldRows.isNull());
+    QCOMPARE(nRemovedRows, nOldRows);
+    QVERIFY2(nMostAtOnce <= kRowsPerStep, qPrintable(QString::number(nMostAtOnce)));
+    QVERIFY2(nRemovalTurns > 1, qPrintable(QString::number(nRemovalTurns)));
 
     // Cleared again, and two files handed over on the first turn that still
     // has the clear's steps to take.

@@ -164,6 +164,8 @@ private slots:
     void makePathTakesOnlyOwnFolders();
     void heldFolderMovedDuringTheAct_data();
     void heldFolderMovedDuringTheAct();
+    void heldSourceReplacedAtItsPath_data();
+    void heldSourceReplacedAtItsPath();
     void times_data();
     void times();
     void realPath();
@@ -1070,6 +1072,97 @@ void TestFileSystem::heldFolderMovedDuringTheAct()
     QVERIFY(TestFiles::tree(tmp.filePath("src")).contains("b=B"));
 }
 
+namespace {
+// A disk without the rename through descriptors (the target on another disk, or
+// FAT through FUSE): a move goes the path call's way. Another member moves a
+// held folder away and puts a folder of theirs under its name (replace), once:
+// when asked, or within a removal, right after its folder was found at its path.
+class CHeldFolderReplacedFileSystem : public CLinuxFileSystem
+{
+public:
+    std::function<bool()> replace;
+    bool replaced = false;
+
+    void replaceOnce()
+    {
+        if (!replaced && replace)
+            replaced = replace();
+    }
+    int removeIfProven(const QString &szPath, const QString &szTag, const AsideProof &fnProve, QString *lpLeftAt,
+                       bool *lpTaken) override
+    {
+        replaceOnce();
+        return CLinuxFileSystem::removeIfProven(szPath, szTag, fnProve, lpLeftAt, lpTaken);
+    }
+
+protected:
+    int renameNoReplaceIn(int, const QByteArray &, int, const QByteArray &) override
+    {
+        errno = EXDEV;
+        return -1;
+    }
+};
+} // namespace
+
+void TestFileSystem::heldSourceReplacedAtItsPath_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::newRow("move across disks") << "move";
+    QTest::newRow("identity") << "entry id";
+    QTest::newRow("opening") << "open";
+    QTest::newRow("removal") << "remove";
+    QTest::newRow("listing") << "list";
+}
+
+void TestFileSystem::heldSourceReplacedAtItsPath()
+{
+    // Each look and act in a held folder reaches the folder held, moved away
+    // since, never the entry of the same name in the folder now at its path.
+    QFETCH(QString, act);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"src/a=A", "src/b=B", "out/"}));
+    CHeldFolderReplacedFileSystem fs;
+    fs.replace = [&]() {
+        return QDir(tmp.path()).rename("src", "away") && TestFiles::makeTree(tmp.path(), {"src/a=T", "src/t=T"});
+    };
+    CHeldFolder src, out;
+    QCOMPARE(fs.holdOwnFolder(tmp.filePath("src"), src), 0);
+    QCOMPARE(fs.holdOwnFolder(tmp.filePath("out"), out), 0);
+    if (act != "remove")
+        fs.replaceOnce();
+    const QStringList stTheirs{"a=T", "t=T"};
+    CEntryId idHeld;
+    if (act == "move") {
+        QCOMPARE(fs.moveIn(src, "a", out, "c"), 0);
+        QCOMPARE(TestFiles::tree(tmp.filePath("out")), QStringList{"c=A"});
+        QCOMPARE(TestFiles::tree(tmp.filePath("away")), QStringList{"b=B"});
+    } else if (act == "remove") {
+        QCOMPARE(fs.removeIfProvenIn(src, "a", QStringLiteral("~test-"), [](const CAsideEntry &) { return 0; }), 0);
+        QVERIFY(fs.replaced);
+        QCOMPARE(TestFiles::tree(tmp.filePath("away")), QStringList{"b=B"});
+    } else if (act == "list") {
+        QList<CDirEntry> stEntries;
+        QCOMPARE(fs.listHeldDir(src, stEntries), 0);
+        QStringList stNames;
+        for (const CDirEntry &stEntry : qAsConst(stEntries))
+            stNames << stEntry.name;
+        stNames.sort();
+        QCOMPARE(stNames, (QStringList{"a", "b"}));
+    } else {
+        QCOMPARE(fs.entryId(tmp.filePath("away/a"), idHeld), 0);
+        CEntryId idThere;
+        if (act == "entry id") {
+            QCOMPARE(fs.entryIdIn(src, "a", idThere), 0);
+        } else {
+            std::unique_ptr<IOpenedFile> lpFile;
+            QCOMPARE(fs.openFileIn(src, "a", lpFile), 0);
+            QCOMPARE(lpFile->identity(idThere), 0);
+        }
+        QVERIFY(idThere.isSameEntryNow(idHeld));
+    }
+    QCOMPARE(TestFiles::tree(tmp.filePath("src")), stTheirs);
+}
+
 void TestFileSystem::heldFolder_data()
 {
     QTest::addColumn<QString>("between"); // what happens to the folder d once made and held
@@ -1443,14 +1536,21 @@ void TestFileSystem::listedKinds_data()
                                           << QByteArray() << 0 << "-F";
     QTest::newRow("as many entries as allowed") << stEach << QByteArray() << QStringList{"a.txt"} << 4
                                                 << QByteArray() << 0 << "F";
-    QTest::newRow("given up past the most") << stEach << QByteArray() << QStringList{"a.txt"} << 3 << QByteArray() << 0
-                                            << "-";
+    // Every entry asked for: whichever the cut listing read, it answers for none.
+    QTest::newRow("given up past the most") << stEach << QByteArray() << QStringList{"a.txt", "b.d", "c.lnk", "p"} << 3
+                                            << QByteArray() << 0 << "----";
     QTest::newRow("no folder") << QStringList{"none"} << QByteArray() << QStringList{"a.txt"} << 8 << QByteArray()
                                << 2 << "-";
     QTest::newRow("a link in the folder's place") << QStringList{"->"} << QByteArray() << QStringList{"a.txt"} << 8
                                                   << QByteArray() << -1 << "-";
     QTest::newRow("names read through another codec") << stEach << QByteArray() << QStringList{"a.txt", "b.d", "x"}
                                                       << 8 << QByteArray("ISO-8859-1") << 0 << "FD-";
+    // Read decoded, a listing cut at the limit answers for no name either.
+    QTest::newRow("as many entries as allowed, another codec") << stEach << QByteArray() << QStringList{"a.txt"} << 4
+                                                               << QByteArray("ISO-8859-1") << 0 << "F";
+    QTest::newRow("given up past the most, another codec")
+        << stEach << QByteArray() << QStringList{"a.txt", "b.d", "c.lnk", "p"} << 3 << QByteArray("ISO-8859-1") << 0
+        << "----";
 }
 
 void TestFileSystem::listedKinds()

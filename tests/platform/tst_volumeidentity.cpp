@@ -22,6 +22,8 @@ private slots:
     void byUuidLinkTakenOnlyForItsDevice_data();
     void byUuidLinkTakenOnlyForItsDevice();
     void lookAnsweredByTheTableStoodInNow();
+    void mountWithoutDeviceTakesNoUuid_data();
+    void mountWithoutDeviceTakesNoUuid();
 };
 
 void TestVolumeIdentity::mountTakesOnlyItsOwnDevicesUuid_data()
@@ -132,6 +134,32 @@ void TestVolumeIdentity::lookAnsweredByTheTableStoodInNow()
         QCOMPARE(VolumeIdentity::volumeOf(stx).inodeFleeting, blFleeting);
         QCOMPARE(VolumeIdentity::volumeOf(stx).inodeFleeting, blFleeting);
     }
+}
+
+void TestVolumeIdentity::mountWithoutDeviceTakesNoUuid_data()
+{
+    QTest::addColumn<QString>("fsType");
+    QTest::newRow("tmpfs") << "tmpfs";
+    QTest::newRow("overlay") << "overlay";
+}
+
+void TestVolumeIdentity::mountWithoutDeviceTakesNoUuid()
+{
+    // A mount with no block device behind it has an anonymous number (major 0),
+    // which no disk's UUID belongs to: even a device node of that very number
+    // among udev's links (anyone who may make a node can put one there) gives
+    // it none.
+    QFETCH(QString, fsType);
+    QTemporaryDir byUuid;
+    QVERIFY(byUuid.isValid());
+    const dev_t nAnonymous = makedev(0, 77);
+    if (::mknod(QFile::encodeName(byUuid.filePath("7E4D-0A11")).constData(), S_IFBLK | 0600, nAnonymous) != 0)
+        QSKIP("No device node can be made here (it takes root)");
+    const VolumeIdentity::CMountTableStandIn mounts(
+        {StandInMounts::mountLine(quint64(nAnonymous), "/mnt/none", fsType, "none")}, byUuid.path());
+
+    const CVolumeOf stVolume = VolumeIdentity::volumeOfDevice(major(nAnonymous), minor(nAnonymous));
+    QCOMPARE(stVolume.volume, quint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestVolumeIdentity)
