@@ -251,6 +251,10 @@
         <translation>提取失败</translation>
     </message>
     <message>
+        <source>Extraction stopped</source>
+        <translation>提取已停止</translation>
+    </message>
+    <message>
         <source>Failed to modify %1 files!</source>
         <translation>修改失败%1个文件！</translation>
     </message>
@@ -485,6 +489,10 @@
     <message>
         <source>Stopped: %1 of %2 entries done, the rest left as they were</source>
         <translation>已停止：共 %2 个，已完成 %1 个，其余保持原样</translation>
+    </message>
+    <message>
+        <source>Stopped: the export file holds the first %1 of the %2 names</source>
+        <translation>已停止：导出文件中已写入全部 %2 个名称中的前 %1 个</translation>
     </message>
     <message>
         <source>Succeed to modify %1 files!</source>
@@ -983,6 +991,10 @@ its window and this start ends at once.</source>
     <message>
         <source>Changed since the run; left untouched</source>
         <translation>运行后已被修改，未做处理</translation>
+    </message>
+    <message>
+        <source>Extraction successfully; characters that cannot be written as they are, such as line breaks, are written as symbols</source>
+        <translation>提取成功；无法原样写入的字符（如换行）已以符号写入</translation>
     </message>
     <message>
         <source>Moved into %1</source>

@@ -90,8 +90,12 @@ void TestResultDialogs::onlyResultOneActs_data()
     const QString szStopped = QStringLiteral("Stopped: 4 of 10 entries done, the rest left as they were");
     QTest::newRow("create stopped, contact") << nCreate << 4 << "btnRight" << QStringList() << 1 << szStopped;
     QTest::newRow("create stopped, cancel") << nCreate << 4 << "btnLeft" << QStringList() << 0 << szStopped;
-    QTest::newRow("extract stopped, close") << nExtract << 4 << "btnClose" << QStringList() << 0 << szStopped;
-    QTest::newRow("extract stopped, Esc") << nExtract << 4 << "Esc" << QStringList() << 0 << szStopped;
+    // A stopped export says what its file holds, and offers no customer service:
+    // the stop was the user's.
+    const QString szExportStopped = QStringLiteral("Stopped: the export file holds the first 4 of the 10 names");
+    QTest::newRow("extract stopped, close") << nExtract << 4 << "btnClose" << QStringList() << 0 << szExportStopped;
+    QTest::newRow("extract stopped, Esc") << nExtract << 4 << "Esc" << QStringList() << 0 << szExportStopped;
+    QTest::newRow("extract stopped, OK") << nExtract << 4 << "btnLeft" << QStringList() << 0 << szExportStopped;
 }
 
 void TestResultDialogs::onlyResultOneActs()
@@ -114,6 +118,9 @@ void TestResultDialogs::onlyResultOneActs()
     QCOMPARE(qobject_cast<CQDlgSuccess *>(lpDialog) != nullptr, processed == 10);
     QCOMPARE(lpDialog->findChild<QLabel *>("labelDetail")->text(), detail);
     QVERIFY(!lpDialog->findChild<QLabel *>("labelContent")->text().isEmpty());
+    // Only a stopped creation offers the customer service.
+    if (processed < 10)
+        QCOMPARE(lpDialog->findChild<QPushButton *>("btnRight")->isVisible(), run == int(EmRun::CreateFiles));
 
     answerDialog(lpDialog, press);
     QCOMPARE(recorder.calls, revealed);
