@@ -2,7 +2,7 @@
 
 #include "CQDlgFail.h"
 #include "CQDlgSuccess.h"
-#include "IFileRevealer.h"
+#include "FolderShowing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,9 +94,9 @@ CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal,
             if (nResult != 0) {
                 const QString szNative = QDir::toNativeSeparators(szTarget);
                 if (blExtract)
-                    IFileRevealer::current()->revealFile(szNative, fnNotShown);
+                    FolderShowing::revealFile(szNative, fnNotShown);
                 else
-                    IFileRevealer::current()->openFolder(szNative, fnNotShown);
+                    FolderShowing::openFolder(szNative, fnNotShown);
             }
             lpDialog->deleteLater();
         });

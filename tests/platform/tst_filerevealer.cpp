@@ -4,6 +4,7 @@
 #include "support/RecordingFileRevealer.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
@@ -24,6 +25,28 @@ public slots:
 
 public:
     QStringList calls;
+};
+
+// A file manager that owns its name on the bus but never answers: its calls
+// are kept without a reply, as by one that hangs.
+class SilentFileManager : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public slots:
+    void ShowItems(const QStringList &, const QString &) { keep(); }
+    void ShowFolders(const QStringList &, const QString &) { keep(); }
+
+public:
+    int calls = 0;
+
+private:
+    void keep()
+    {
+        setDelayedReply(true);
+        ++calls;
+    }
 };
 
 // A bus daemon of our own that starts no service, so no program is ever run.
@@ -78,6 +101,8 @@ private slots:
     void installedRecorderReplacesDesktop();
     void fileManagerOnTheBus_data();
     void fileManagerOnTheBus();
+    void silentFileManagerGivesWay_data();
+    void silentFileManagerGivesWay();
 
 private:
     void checkOnBus(QDBusConnection client, QDBusConnection service, bool running, bool select, const QString &path,
@@ -139,9 +164,12 @@ void TestFileRevealer::folderNotOpenedIsTold()
     CFileRevealer revealer(QDBusConnection::sessionBus(), szOpener);
     QStringList stNotShown;
     const auto fnNotShown = [&stNotShown](const QString &szNotShown) { stNotShown << szNotShown; };
-    const bool blSent = select ? revealer.revealFile(szPath, fnNotShown) : revealer.openFolder(szPath, fnNotShown);
+    // Settled once, after the folder was told.
+    const auto fnSettled = [&stNotShown]() { stNotShown << QStringLiteral("settled"); };
+    const bool blSent = select ? revealer.revealFile(szPath, fnNotShown, fnSettled)
+                               : revealer.openFolder(szPath, fnNotShown, fnSettled);
     QVERIFY(stNotShown.isEmpty()); // told later, never inside the call
-    QTRY_COMPARE(stNotShown, QStringList{szFolder});
+    QTRY_COMPARE(stNotShown, (QStringList{szFolder, "settled"}));
     if (opener == -1)
         QVERIFY(!blSent);
     QCOMPARE(m_opener.opened(), started ? QStringList{szFolder} : QStringList());
@@ -266,6 +294,48 @@ void TestFileRevealer::fileManagerOnTheBus()
     QDBusConnection::disconnectFromBus(QStringLiteral("service ") + szTag);
 }
 
+void TestFileRevealer::silentFileManagerGivesWay_data()
+{
+    QTest::addColumn<bool>("select");
+    QTest::newRow("select a file") << true;
+    QTest::newRow("open a folder") << false;
+}
+
+// A file manager that takes the call and never answers is given up on, and the
+// folder goes to the desktop's opener; the caller is told once it is settled,
+// and never that it was not shown.
+void TestFileRevealer::silentFileManagerGivesWay()
+{
+    QFETCH(bool, select);
+    PrivateBus bus;
+    const QString szAddress = bus.start();
+    if (szAddress.isEmpty())
+        QSKIP("dbus-daemon is not available");
+    const QString szTag = QString::fromLatin1(QTest::currentDataTag());
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(szAddress, QStringLiteral("client ") + szTag);
+        QDBusConnection service = QDBusConnection::connectToBus(szAddress, QStringLiteral("service ") + szTag);
+        SilentFileManager manager;
+        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                       QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        CFileRevealer revealer(client, m_opener.program(0));
+        const QString szFolder = QStringLiteral("/tmp/velmo out");
+        const QString szPath = select ? szFolder + QStringLiteral("/names.txt") : szFolder;
+        QStringList stTold;
+        const auto fnNotShown = [&stTold](const QString &szNotShown) { stTold << "not shown " + szNotShown; };
+        const auto fnSettled = [&stTold]() { stTold << QStringLiteral("settled"); };
+        QVERIFY(select ? revealer.revealFile(szPath, fnNotShown, fnSettled)
+                       : revealer.openFolder(szPath, fnNotShown, fnSettled));
+        QTRY_COMPARE(manager.calls, 1);
+        QVERIFY(stTold.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener.opened(), QStringList{szFolder}, 30000);
+        QTRY_COMPARE(stTold, QStringList{"settled"});
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("client ") + szTag);
+    QDBusConnection::disconnectFromBus(QStringLiteral("service ") + szTag);
+}
+
 void TestFileRevealer::checkOnBus(QDBusConnection client, QDBusConnection service, bool running, bool select,
                                   const QString &path, const QString &asked, const QString &opened)
 {
@@ -277,7 +347,11 @@ void TestFileRevealer::checkOnBus(QDBusConnection client, QDBusConnection servic
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
     }
     CFileRevealer revealer(client, m_opener.program(0));
-    QVERIFY(select ? revealer.revealFile(path) : revealer.openFolder(path));
+    int nSettled = 0;
+    const auto fnSettled = [&nSettled]() { ++nSettled; };
+    QVERIFY(select ? revealer.revealFile(path, {}, fnSettled) : revealer.openFolder(path, {}, fnSettled));
+    // Settled once the file manager answered, or the opener took the folder.
+    QTRY_COMPARE(nSettled, 1);
     if (running) {
         QTRY_COMPARE(manager.calls, QStringList{asked});
         // Once the bus has answered a later call, the first answer is in too.

@@ -24,6 +24,8 @@ private slots:
     void onlyResultOneActs_data();
     void onlyResultOneActs();
     void nothingProcessedShowsNothing();
+    void busyWhileTheFolderIsShown_data();
+    void busyWhileTheFolderIsShown();
     void settersFillTheForm();
     void dragByTheSurface_data();
     void dragByTheSurface();
@@ -134,6 +136,32 @@ void TestResultDialogs::nothingProcessedShowsNothing()
     RecordingFileRevealer recorder;
     QVERIFY(!RunResultDialog::show(EmRun::CreateFiles, nullptr, 0, 10, 0, "/tmp", QString(), {}));
     QVERIFY(recorder.calls.isEmpty());
+}
+
+void TestResultDialogs::busyWhileTheFolderIsShown_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::newRow("extract") << int(EmRun::ExtractNames);
+    QTest::newRow("create") << int(EmRun::CreateFiles);
+}
+
+// A file manager may take seconds to answer, or never: the busy cursor shows
+// the folder is on its way until the revealer has done trying, and goes then.
+void TestResultDialogs::busyWhileTheFolderIsShown()
+{
+    QFETCH(int, run);
+    RecordingFileRevealer recorder;
+    recorder.holdSettling = true;
+    QPointer<CQDlgRunResult> lpDialog =
+        RunResultDialog::show(EmRun(run), nullptr, 10, 10, 0, "/tmp/out/names.txt", QString(), {});
+    QVERIFY(lpDialog);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    answerDialog(lpDialog, "btnOpenFolder");
+    QCOMPARE(recorder.calls.size(), 1);
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    recorder.settleAll();
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestResultDialogs::settersFillTheForm()
