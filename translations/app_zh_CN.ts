@@ -26,6 +26,14 @@
         <translation>已为您过滤 %1 个无法添加或已存在于列表中的文件</translation>
     </message>
     <message>
+        <source>%1 requests were neither files nor folders.</source>
+        <translation>%1 个请求既不是文件也不是文件夹。</translation>
+    </message>
+    <message>
+        <source>%1 requests were not taken: too many were waiting. Open them again once these are listed.</source>
+        <translation>%1 个请求未被接收：等待中的请求过多，请在当前文件添加完成后再次打开。</translation>
+    </message>
+    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -96,6 +104,10 @@
     <message>
         <source>Cannot add file, or the file already exists in the list</source>
         <translation>无法添加文件，或文件已存在于列表中</translation>
+    </message>
+    <message>
+        <source>Cannot add files: nothing is at these paths:</source>
+        <translation>无法添加文件：以下路径不存在：</translation>
     </message>
     <message>
         <source>Cannot find &apos;%1&apos;. Please check that the path is correct</source>
@@ -566,6 +578,10 @@
         <translation>添加文件夹</translation>
     </message>
     <message>
+        <source>and %1 more</source>
+        <translation>另有 %1 个</translation>
+    </message>
+    <message>
         <source>change table</source>
         <translation>更换表格</translation>
     </message>
@@ -866,12 +882,12 @@
 <context>
     <name>CLaterStart</name>
     <message>
-        <source>The running program refused %1 of the %2 requests of this start (too many were waiting, or they were not files or folders). Please try them again.</source>
-        <translation>正在运行的程序拒绝了本次启动的 %2 个请求中的 %1 个（等待的请求过多，或请求不是文件或文件夹），请重试这些请求。</translation>
-    </message>
-    <message>
         <source>The running program did not take this request. Please try again.</source>
         <translation>正在运行的程序未能接收本次请求，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>The running program refused %1 of the %2 requests of this start; its window says which and why.</source>
+        <translation>正在运行的程序拒绝了本次启动的 %2 个请求中的 %1 个，其窗口列出了被拒绝的项目及原因。</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "CQDlgCommonSetting.h"
+#include "CQDlgTipSimple.h"
 #include "CQFileTableView.h"
 #include "CQServiceMgr.h"
 #include "FileTableLayout.h"
@@ -49,6 +50,7 @@ private slots:
     void commandWaitsWhileBusy();
     void commandsAddThePaths();
     void plainPathsGoToTheCurrentList();
+    void refusedPathsAreNamed();
     void commonSettingsWaitForTheStartUp();
     void resetInRenameType();
     void resetInCreateType();
@@ -125,6 +127,29 @@ void TestContextMenuTask::plainPathsGoToTheCurrentList()
     QTRY_COMPARE(lpFolders->rowCount(), 1);
     QCOMPARE(lpFolders->item(0)->text(), QStringLiteral("trip"));
     QCOMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
+}
+
+// A later start naming a path where nothing is: the start only hears how
+// many were refused; the window names the path and says why, and lists the rest.
+void TestContextMenuTask::refusedPathsAreNamed()
+{
+    QTemporaryDir stFiles;
+    const QString szTrip = makeTrip(stFiles);
+    QVERIFY(!szTrip.isEmpty());
+    CWindowFixture f;
+    const QString szGone = stFiles.path() + QString::fromUtf8("/不在 这里.txt");
+    CHandOverCounts stCounts;
+    QCOMPARE(sendWhileServing(readHandOverAddress(), {"/usr/bin/Velmo", szTrip + "/a.jpg", szGone}, 10000, &stCounts),
+             EmHandOverResult::PartlyTaken);
+    QCOMPARE(stCounts.nRefused, 1u);
+    CQDlgTipSimple *lpTip = nullptr;
+    QTRY_VERIFY((lpTip = f.window()->findChild<CQDlgTipSimple *>("handOverRefusedTip")) && lpTip->isVisible());
+    const QString szText = lpTip->findChild<QLabel *>("uiTip")->text();
+    QVERIFY2(szText.startsWith(CFramelessWindow::tr("Cannot add files: nothing is at these paths:") + '\n'),
+             qPrintable(szText));
+    QVERIFY2(szText.contains(szGone), qPrintable(szText));
+    QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 1);
+    lpTip->close();
 }
 
 void TestContextMenuTask::commonSettingsWaitForTheStartUp()
