@@ -40,6 +40,8 @@ private slots:
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
+    // Makes the files of kNames in stDir and lists them in the window.
+    void listNames(const QTemporaryDir &stDir);
 
     // Records the lines of every toast as it is shown.
     struct ToastRecorder : QObject
@@ -116,6 +118,18 @@ void TestStoppedRun::cleanupTestCase()
     QVERIFY(FormTest::problems().isEmpty());
 }
 
+void TestStoppedRun::listNames(const QTemporaryDir &stDir)
+{
+    QStringList stPaths;
+    for (const QString &szName : kNames) {
+        QVERIFY(TestFiles::write(stDir.filePath(szName), szName.toUtf8()));
+        stPaths.append(stDir.filePath(szName));
+    }
+    window()->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QTRY_COMPARE(window()->currentProxyModel()->rowCount(), kNames.size());
+}
+
 void TestStoppedRun::stoppedRunIsReported_data()
 {
     QTest::addColumn<bool>("undo"); // the stopped job is the undo of a whole run
@@ -136,14 +150,9 @@ void TestStoppedRun::stoppedRunIsReported()
     lpName->clear();
     lpName->setFocus();
     lpName->insertPlainText(QStringLiteral("n"));
-    QStringList stPaths;
-    for (const QString &szName : kNames) {
-        QVERIFY(TestFiles::write(stDir.filePath(szName), szName.toUtf8()));
-        stPaths.append(stDir.filePath(szName));
-    }
-    window()->addPaths(stPaths, false, false);
-    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
-    QTRY_COMPARE(window()->currentProxyModel()->rowCount(), kNames.size());
+    listNames(stDir);
+    if (QTest::currentTestFailed())
+        return;
 
     FileInfoOperator *lpWorker = window()->fileOperator();
     CWorkerProgress *lpProgress = window()->operationProgress();
@@ -215,14 +224,9 @@ void TestStoppedRun::stoppedExportMarksNoRow()
         const CRecordLock stLock(stRec);
         stRec.exportDir = stOut.path();
     }
-    QStringList stPaths;
-    for (const QString &szName : kNames) {
-        QVERIFY(TestFiles::write(stDir.filePath(szName), szName.toUtf8()));
-        stPaths.append(stDir.filePath(szName));
-    }
-    window()->addPaths(stPaths, false, false);
-    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
-    QTRY_COMPARE(window()->currentProxyModel()->rowCount(), kNames.size());
+    listNames(stDir);
+    if (QTest::currentTestFailed())
+        return;
     const QStandardItemModel *lpModel = window()->fileModel(BusinessExtractFile);
     const auto fnMarkedRows = [&]() {
         int nMarked = 0;

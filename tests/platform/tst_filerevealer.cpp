@@ -55,6 +55,11 @@ class PrivateBus
 public:
     ~PrivateBus()
     {
+        if (!m_szTag.isEmpty()) {
+            client = service = QDBusConnection(QString());
+            QDBusConnection::disconnectFromBus(QStringLiteral("client ") + m_szTag);
+            QDBusConnection::disconnectFromBus(QStringLiteral("service ") + m_szTag);
+        }
         if (m_daemon.state() != QProcess::NotRunning) {
             m_daemon.kill();
             m_daemon.waitForFinished();
@@ -80,9 +85,26 @@ public:
         return QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
 
+    // Starts the bus and connects a client and a service to it, named after the
+    // test's data tag; false when no bus could be had.
+    bool connect()
+    {
+        const QString szAddress = start();
+        if (szAddress.isEmpty())
+            return false;
+        m_szTag = QString::fromLatin1(QTest::currentDataTag());
+        client = QDBusConnection::connectToBus(szAddress, QStringLiteral("client ") + m_szTag);
+        service = QDBusConnection::connectToBus(szAddress, QStringLiteral("service ") + m_szTag);
+        return true;
+    }
+
+    QDBusConnection client{QString()};
+    QDBusConnection service{QString()};
+
 private:
     QTemporaryDir m_dir;
     QProcess m_daemon;
+    QString m_szTag;
 };
 
 class TestFileRevealer : public QObject
@@ -283,15 +305,9 @@ void TestFileRevealer::fileManagerOnTheBus()
     QFETCH(QString, asked);
     QFETCH(QString, opened);
     PrivateBus bus;
-    const QString szAddress = bus.start();
-    if (szAddress.isEmpty())
+    if (!bus.connect())
         QSKIP("dbus-daemon is not available");
-    const QString szTag = QString::fromLatin1(QTest::currentDataTag());
-    checkOnBus(QDBusConnection::connectToBus(szAddress, QStringLiteral("client ") + szTag),
-               QDBusConnection::connectToBus(szAddress, QStringLiteral("service ") + szTag), running, select, path,
-               asked, opened);
-    QDBusConnection::disconnectFromBus(QStringLiteral("client ") + szTag);
-    QDBusConnection::disconnectFromBus(QStringLiteral("service ") + szTag);
+    checkOnBus(bus.client, bus.service, running, select, path, asked, opened);
 }
 
 void TestFileRevealer::silentFileManagerGivesWay_data()
@@ -308,32 +324,24 @@ void TestFileRevealer::silentFileManagerGivesWay()
 {
     QFETCH(bool, select);
     PrivateBus bus;
-    const QString szAddress = bus.start();
-    if (szAddress.isEmpty())
+    if (!bus.connect())
         QSKIP("dbus-daemon is not available");
-    const QString szTag = QString::fromLatin1(QTest::currentDataTag());
-    {
-        QDBusConnection client = QDBusConnection::connectToBus(szAddress, QStringLiteral("client ") + szTag);
-        QDBusConnection service = QDBusConnection::connectToBus(szAddress, QStringLiteral("service ") + szTag);
-        SilentFileManager manager;
-        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+    SilentFileManager manager;
+    QVERIFY(bus.service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
                                        QDBusConnection::ExportAllSlots));
-        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
-        CFileRevealer revealer(client, m_opener.program(0));
-        const QString szFolder = QStringLiteral("/tmp/velmo out");
-        const QString szPath = select ? szFolder + QStringLiteral("/names.txt") : szFolder;
-        QStringList stTold;
-        const auto fnNotShown = [&stTold](const QString &szNotShown) { stTold << "not shown " + szNotShown; };
-        const auto fnSettled = [&stTold]() { stTold << QStringLiteral("settled"); };
-        QVERIFY(select ? revealer.revealFile(szPath, fnNotShown, fnSettled)
-                       : revealer.openFolder(szPath, fnNotShown, fnSettled));
-        QTRY_COMPARE(manager.calls, 1);
-        QVERIFY(stTold.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(m_opener.opened(), QStringList{szFolder}, 30000);
-        QTRY_COMPARE(stTold, QStringList{"settled"});
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("client ") + szTag);
-    QDBusConnection::disconnectFromBus(QStringLiteral("service ") + szTag);
+    QVERIFY(bus.service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    CFileRevealer revealer(bus.client, m_opener.program(0));
+    const QString szFolder = QStringLiteral("/tmp/velmo out");
+    const QString szPath = select ? szFolder + QStringLiteral("/names.txt") : szFolder;
+    QStringList stTold;
+    const auto fnNotShown = [&stTold](const QString &szNotShown) { stTold << "not shown " + szNotShown; };
+    const auto fnSettled = [&stTold]() { stTold << QStringLiteral("settled"); };
+    QVERIFY(select ? revealer.revealFile(szPath, fnNotShown, fnSettled)
+                   : revealer.openFolder(szPath, fnNotShown, fnSettled));
+    QTRY_COMPARE(manager.calls, 1);
+    QVERIFY(stTold.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_opener.opened(), QStringList{szFolder}, 30000);
+    QTRY_COMPARE(stTold, QStringList{"settled"});
 }
 
 void TestFileRevealer::checkOnBus(QDBusConnection client, QDBusConnection service, bool running, bool select,
