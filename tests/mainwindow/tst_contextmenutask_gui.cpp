@@ -2,6 +2,7 @@
 #include "CQDlgTipSimple.h"
 #include "CQFileTableView.h"
 #include "CQServiceMgr.h"
+#include "CommandLineArgParser.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RightMenuTask.h"
@@ -51,6 +52,8 @@ private slots:
     void commandsAddThePaths();
     void plainPathsGoToTheCurrentList();
     void refusedPathsAreNamed();
+    void refusalTextSaysWhy_data();
+    void refusalTextSaysWhy();
     void commonSettingsWaitForTheStartUp();
     void resetInRenameType();
     void resetInCreateType();
@@ -150,6 +153,42 @@ void TestContextMenuTask::refusedPathsAreNamed()
     QVERIFY2(szText.contains(szGone), qPrintable(szText));
     QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 1);
     lpTip->close();
+}
+
+void TestContextMenuTask::refusalTextSaysWhy_data()
+{
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<int>("notUnderstood");
+    QTest::addColumn<int>("tooMany");
+    QTest::addColumn<QStringList>("lines"); // the lines after the named paths
+    QTest::newRow("one path") << 1 << 0 << 0 << QStringList();
+    // A long list is cut after ten names; the count says the rest.
+    QTest::newRow("twelve paths") << 12 << 0 << 0 << QStringList{"and 2 more"};
+    QTest::newRow("all three causes")
+        << 1 << 2 << 3
+        << QStringList{"2 requests were neither files nor folders.",
+                       "3 requests were not taken: too many were waiting. Open them again once these are listed."};
+    QTest::newRow("too many only")
+        << 0 << 0 << 5
+        << QStringList{"5 requests were not taken: too many were waiting. Open them again once these are listed."};
+}
+
+void TestContextMenuTask::refusalTextSaysWhy()
+{
+    QFETCH(int, missing);
+    QFETCH(int, notUnderstood);
+    QFETCH(int, tooMany);
+    QFETCH(QStringList, lines);
+    CHandOverRefusal stRefusal;
+    for (int i = 0; i < missing; ++i)
+        stRefusal.stMissing << QStringLiteral("/gone/%1.txt").arg(i);
+    stRefusal.nNotUnderstood = notUnderstood;
+    stRefusal.nTooMany = tooMany;
+    QStringList stExpected;
+    if (missing > 0)
+        stExpected << "Cannot add files: nothing is at these paths:" << stRefusal.stMissing.mid(0, 10);
+    stExpected << lines;
+    QCOMPARE(CFramelessWindow::handOverRefusalText(stRefusal).split('\n'), stExpected);
 }
 
 void TestContextMenuTask::commonSettingsWaitForTheStartUp()
