@@ -50,7 +50,8 @@ int CLaterStart::run(const QStringList &stArguments, const QString &strTitle)
     else
         qWarning().noquote() << "the running instance did not take the command line";
     // Nobody else tells the user: the message stays until closed or its time is up.
-    QMessageBox *lpBox = failureMessage(strTitle, tr("The running program did not take this request. Please try again."));
+    QMessageBox *lpBox =
+        failureMessage(strTitle, tr("The running program did not take this request. Please try again."));
     QTimer::singleShot(kMessageShownMs, lpBox, &QMessageBox::close);
     lpBox->exec();
     return kLaterStartNotHandedOver;

@@ -396,7 +396,9 @@ void CommandLineArgParser::analyMsgThread()
         const quint64 nConnection = stFrame.nConnection;
         QMetaObject::invokeMethod(
             this,
-            [this, nConnection, stCounts, stTasks, stRefusal] { offerTasks(nConnection, stCounts, stTasks, stRefusal); },
+            [this, nConnection, stCounts, stTasks, stRefusal] {
+                offerTasks(nConnection, stCounts, stTasks, stRefusal);
+            },
             Qt::QueuedConnection);
     }
 }

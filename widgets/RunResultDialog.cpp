@@ -41,7 +41,9 @@ QString exportStoppedText(int nWritten, int nProcessed, int nTotal)
 {
     if (nProcessed >= nTotal)
         return QString();
-    return WindowTr::tr("Stopped: the export file holds the first %1 of the %2 names").arg(qMax(nWritten, 0)).arg(nTotal);
+    return WindowTr::tr("Stopped: the export file holds the first %1 of the %2 names")
+        .arg(qMax(nWritten, 0))
+        .arg(nTotal);
 }
 
 QString detailText(int nProcessed, int nFailed)

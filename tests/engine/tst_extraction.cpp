@@ -1106,10 +1106,12 @@ void TestExtraction::recordTextShowsControls_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("none") << QString::fromUtf8("报告 v1.2") << QString::fromUtf8("报告 v1.2");
     QTest::newRow("LF and CR") << "a\r\nb" << QString::fromUtf8("a\xe2\x90\x8d\xe2\x90\x8a" "b");
-    QTest::newRow("NUL, ESC and DEL") << QString("a") + QChar(0) + "\x1b\x7f" << QString::fromUtf8("a\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1");
+    QTest::newRow("NUL, ESC and DEL") << QString("a") + QChar(0) + "\x1b\x7f"
+                                      << QString::fromUtf8("a\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1");
     QTest::newRow("other line breaks") << QString("a") + QChar(0x85) + QChar(0x2028) + QChar(0x2029)
                                        << QString::fromUtf8("a\xe2\x90\xa4\xe2\x90\xa4\xe2\x90\xa4");
-    QTest::newRow("noncharacters") << QString("a") + QChar(0xFFFE) + QChar(0xFFFF) << QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd");
+    QTest::newRow("noncharacters") << QString("a") + QChar(0xFFFE) + QChar(0xFFFF)
+                                   << QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd");
 }
 
 void TestExtraction::recordTextShowsControls()
