@@ -179,6 +179,10 @@ void FileInfoOperator::extractNameImpl()
         szFailure = folderMovedText();
     m_export.successMarks = statusCells(job.businessType, FileTableLayout::StatusSuccess, m_export.runId,
                                         tr("Extraction successfully"));
+    m_export.replacedMarks =
+        statusCells(job.businessType, FileTableLayout::StatusSuccess, m_export.runId,
+                    tr("Extraction successfully; characters that cannot be written as they are, such as line "
+                       "breaks, are written as symbols"));
     m_export.failureMarks = statusCells(job.businessType, FileTableLayout::StatusFailure, m_export.runId, szFailure);
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
@@ -190,8 +194,11 @@ void FileInfoOperator::extractNameImpl()
         extractNameToWord(szPath);
     else if (emFormat == EmExportFormat::Text)
         extractNameToText(szPath);
-    // No cut-short file is left under the name the rows report as failed.
-    if (m_export.failed && m_export.reserved)
+    // No cut-short file is left under the name the rows report as failed, and
+    // no empty one (a run stopped before its first row): it would pass for a
+    // finished list, while the rows read as before.
+    const bool blNoRow = counter(m_processedCount) - counter(m_failedCount) <= 0;
+    if ((m_export.failed || blNoRow) && m_export.reserved)
         dropReservedExport(szPath, *m_export.reserved);
     // Closed before the result is out: written and closed is done.
     m_export.reserved.reset();
@@ -246,19 +253,18 @@ QStringList FileInfoOperator::extractRowCells(int nViewRow) const
     return stCells;
 }
 
-QString FileInfoOperator::extractRowLine(int nViewRow) const
+QString FileInfoOperator::extractRowLine(int nViewRow, bool *lpReplaced) const
 {
     const QVector<QVariant> &stValues = m_export.job->rows.row(nViewRow).values;
     return exportLine(extractRowName(nViewRow), m_export.switches, stValues.value(KeyLocation).toString(),
-                      stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString());
+                      stValues.value(KeyCreated).toString(), stValues.value(KeyModified).toString(), lpReplaced);
 }
 
-void FileInfoOperator::markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, bool blOk)
+void FileInfoOperator::markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, const CFileRowCells &stMarks)
 {
     // Rows that follow one another in the model's order go as one run; the
     // batcher joins it to the previous one where it goes on with the same marks.
     const CFileTableSnapshot &stRows = m_export.job->rows;
-    const CFileRowCells &stMarks = blOk ? m_export.successMarks : m_export.failureMarks;
     for (int i = nFrom; i < nTo;) {
         const int nFirst = stRows.row(i).modelRow;
         int nRun = 1;
@@ -269,11 +275,22 @@ void FileInfoOperator::markExtractRows(CFileRowBatcher &stBatcher, int nFrom, in
     }
 }
 
+void FileInfoOperator::markExtractWritten(CFileRowBatcher &stBatcher, int nRows, const QVector<int> &stReplaced)
+{
+    int nFrom = 0;
+    for (const int nReplaced : stReplaced) {
+        markExtractRows(stBatcher, nFrom, nReplaced, m_export.successMarks);
+        markExtractRows(stBatcher, nReplaced, nReplaced + 1, m_export.replacedMarks);
+        nFrom = nReplaced + 1;
+    }
+    markExtractRows(stBatcher, nFrom, nRows, m_export.successMarks);
+}
+
 void FileInfoOperator::markAllExtractFailed()
 {
     // Sent after any earlier batch of the run, so it wins on the GUI side.
     CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
-    markExtractRows(stBatcher, 0, m_export.job->rows.rowCount(), false);
+    markExtractRows(stBatcher, 0, m_export.job->rows.rowCount(), m_export.failureMarks);
     stBatcher.flush();
     setCounter(m_processedCount, counter(m_totalCount));
     setCounter(m_failedCount, counter(m_totalCount));
@@ -335,7 +352,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
             const QVector<int> stWritten = lpSheet ? lpSheet->writeRows(j + 1, stBlock) : QVector<int>(stBlock.size());
             for (const int nWritten : stWritten) {
                 const bool blOk = nWritten > 0;
-                markExtractRows(stBatcher, j, j + 1, blOk);
+                markExtractRows(stBatcher, j, j + 1, blOk ? m_export.successMarks : m_export.failureMarks);
                 if (!blOk)
                     addCounter(m_failedCount);
                 addCounter(m_processedCount);
@@ -360,20 +377,26 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
         CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
         // As for a book: a line's name may cost a disk lookup, so blocks of lines
         // are made on other threads while the block in hand goes in.
+        struct CLine
+        {
+            QString text;
+            bool replaced = false;
+        };
         auto fnMake = [this](int nFrom, int nTo) {
-            QVector<QString> stBlock;
-            stBlock.reserve(nTo - nFrom);
-            for (int j = nFrom; j < nTo; ++j)
-                stBlock.append(extractRowLine(j));
+            QVector<CLine> stBlock(nTo - nFrom);
+            for (int j = nFrom; j < nTo; ++j) {
+                CLine &stLine = stBlock[j - nFrom];
+                stLine.text = extractRowLine(j, &stLine.replaced);
+            }
             return stBlock;
         };
         int i = 0;
-        auto fnTake = [&](const QVector<QString> &stBlock) {
-            for (const QString &szLine : stBlock) {
+        auto fnTake = [&](const QVector<CLine> &stBlock) {
+            for (const CLine &stLine : stBlock) {
                 if (!keepGoing())
                     return false;
-                lpDoc->addParagraph(szLine);
-                markExtractRows(stBatcher, i, i + 1, true);
+                lpDoc->addParagraph(stLine.text);
+                markExtractRows(stBatcher, i, i + 1, stLine.replaced ? m_export.replacedMarks : m_export.successMarks);
                 ++i;
                 addCounter(m_processedCount);
             }
@@ -398,12 +421,16 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
     {
         QByteArray bytes;
         QVector<int> ends;
+        QVector<int> replaced; // the rows with a character replaced
     };
     auto fnMake = [this](int nFrom, int nTo) {
         CLines stBlock;
         stBlock.ends.reserve(nTo - nFrom);
         for (int j = nFrom; j < nTo; ++j) {
-            stBlock.bytes += extractRowLine(j).toUtf8();
+            bool blReplaced = false;
+            stBlock.bytes += extractRowLine(j, &blReplaced).toUtf8();
+            if (blReplaced)
+                stBlock.replaced.append(j);
             stBlock.bytes += "\r\n";
             stBlock.ends.append(stBlock.bytes.size());
         }
@@ -412,16 +439,22 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
     const int nTotal = counter(m_totalCount);
     QByteArray szText;
     int nRows = 0;
+    QVector<int> stReplaced;
     auto fnTake = [&](const CLines &stBlock) {
         if (szText.isEmpty() && !stBlock.ends.isEmpty())
             szText.reserve(int(qMin<qint64>(qint64(stBlock.bytes.size()) * nTotal / stBlock.ends.size() * 5 / 4,
                                             std::numeric_limits<int>::max() / 2)));
         int nStart = 0;
+        auto itReplaced = stBlock.replaced.cbegin();
         for (const int nEnd : stBlock.ends) {
             if (!keepGoing())
                 return false;
             szText.append(stBlock.bytes.constData() + nStart, nEnd - nStart);
             nStart = nEnd;
+            if (itReplaced != stBlock.replaced.cend() && *itReplaced == nRows) {
+                stReplaced.append(nRows);
+                ++itReplaced;
+            }
             ++nRows;
         }
         return true;
@@ -432,7 +465,7 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
         return;
     }
     CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
-    markExtractRows(stBatcher, 0, nRows, true);
+    markExtractWritten(stBatcher, nRows, stReplaced);
     setCounter(m_processedCount, nRows);
 }
 

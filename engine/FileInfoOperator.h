@@ -81,10 +81,14 @@ private:
     void lookAtRowFolders();
     QString extractRowName(int nViewRow) const;
     QStringList extractRowCells(int nViewRow) const;
-    // The row's line of a Word or text export.
-    QString extractRowLine(int nViewRow) const;
+    // The row's line of a Word or text export; lpReplaced is set where a
+    // character of it could not be written as it is.
+    QString extractRowLine(int nViewRow, bool *lpReplaced) const;
     // Marks the view rows [nFrom, nTo) with one outcome.
-    void markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, bool blOk);
+    void markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, const CFileRowCells &stMarks);
+    // Marks the view rows [0, nRows) written, those of stReplaced (ascending)
+    // with the note that a character was replaced.
+    void markExtractWritten(CFileRowBatcher &stBatcher, int nRows, const QVector<int> &stReplaced);
     void markAllExtractFailed();
     // Writes the data, or the book made into bytes, into the export's reserved
     // file: true only when it is written whole and still under its name.
@@ -110,6 +114,7 @@ private:
         // What a row's status cell gets, made once per run: rows marked one
         // after another with the same cells go out as runs of rows.
         CFileRowCells successMarks;
+        CFileRowCells replacedMarks; // written, a character of it replaced
         CFileRowCells failureMarks;
         IExcelBook *spentBook = nullptr; // saved, freed once the result is out
         std::unique_ptr<IHeldFile> reserved; // the file made for the export, held open: only it is written

@@ -26,13 +26,48 @@ QString exportedName(const QString &szPath, bool blWithExtension)
     return exportedName(szPath, blWithExtension, [&szPath]() { return isFolderOnDisk(szPath); });
 }
 
+namespace {
+// What recordText writes for ch, or a null character where ch stays.
+QChar recordSymbol(ushort ch)
+{
+    if (ch < 0x20)
+        return QChar(ushort(0x2400 + ch));
+    if (ch == 0x7F)
+        return QChar(ushort(0x2421));
+    if (ch == 0x85 || ch == 0x2028 || ch == 0x2029)
+        return QChar(ushort(0x2424));
+    if (ch == 0xFFFE || ch == 0xFFFF)
+        return QChar(QChar::ReplacementCharacter);
+    return QChar();
+}
+} // namespace
+
+QString recordText(const QString &szText, bool *lpReplaced)
+{
+    // Nearly every name holds none: it goes back shared, not copied.
+    int i = 0;
+    while (i < szText.size() && recordSymbol(szText.at(i).unicode()).isNull())
+        ++i;
+    if (i == szText.size())
+        return szText;
+    QString szOut = szText;
+    for (; i < szOut.size(); ++i) {
+        const QChar chSymbol = recordSymbol(szOut.at(i).unicode());
+        if (!chSymbol.isNull())
+            szOut[i] = chSymbol;
+    }
+    if (lpReplaced)
+        *lpReplaced = true;
+    return szOut;
+}
+
 QString exportLine(const QString &szName, const ExportSwitches &stSwitches, const QString &szLocation,
-                   const QString &szCreated, const QString &szModified)
+                   const QString &szCreated, const QString &szModified, bool *lpReplaced)
 {
     static const QString kGap = QStringLiteral("  ");
-    QString szLine = szName;
+    QString szLine = recordText(szName, lpReplaced);
     if (stSwitches.location)
-        szLine += kGap + szLocation;
+        szLine += kGap + recordText(szLocation, lpReplaced);
     if (stSwitches.created)
         szLine += kGap + szCreated;
     if (stSwitches.modified)

@@ -36,10 +36,19 @@ QString exportedName(const QString &szPath, bool blWithExtension, IsFolder fnIsF
     return szPath.mid(nSlash + 1, nDot - nSlash - 1);
 }
 
+// A name or location as a Word or text export writes it, so that each entry stays
+// one paragraph or line: a control character (a Linux name may hold a line break
+// or a tab) becomes its visible symbol of Unicode's Control Pictures, U+2400 plus
+// its code ("\n" reads "␊", "\t" "␉"; DEL U+2421 "␡"), the other line breaks
+// (U+0085, U+2028, U+2029) U+2424 "␤", and U+FFFE and U+FFFF, which a document
+// cannot hold, U+FFFD. lpReplaced, when given, is set when a character was replaced
+// and left as it was otherwise. A workbook's cell holds them all as they are.
+QString recordText(const QString &szText, bool *lpReplaced = nullptr);
+
 // A row's line for Word and text exports: the name, then each switched-on cell
-// text after two blanks.
+// text after two blanks, name and location as recordText gives them.
 QString exportLine(const QString &szName, const ExportSwitches &stSwitches, const QString &szLocation,
-                   const QString &szCreated, const QString &szModified);
+                   const QString &szCreated, const QString &szModified, bool *lpReplaced = nullptr);
 
 // The export path "dir/name.ext", or the first free "dir/name(n).ext" (no dot
 // when the extension is empty), as a look finds it now: nothing is made.

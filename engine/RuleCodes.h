@@ -59,6 +59,11 @@ constexpr bool isTimeBusiness(EmBusinessType emType)
 {
     return emType == EmBusinessType::FileTime || emType == EmBusinessType::DirTime;
 }
+// Whether a business type exports a name list (5, 6).
+constexpr bool isExtractBusiness(EmBusinessType emType)
+{
+    return emType == EmBusinessType::ExtractFile || emType == EmBusinessType::ExtractDir;
+}
 
 // Checked setting type of a business type: the ids of its setting buttons
 // (creation offers Custom and Import only), None for the other types.

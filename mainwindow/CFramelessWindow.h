@@ -38,6 +38,7 @@ class CQFileTableView;
 class CWorkerProgress;
 class CircleProgressDialog;
 class CommandLineArgParser;
+struct CHandOverRefusal;
 struct CSettingKey;
 class FileCreator;
 class FileInfoOperator;
@@ -191,6 +192,10 @@ public:
     void addPaths(const QStringList &stPaths, bool blExpandDirs, bool blRecursive);
     void addFolders(const QStringList &stDirs);
 
+    // What the window says of what a later start had refused: the paths where
+    // nothing is, by name, and how many were not understood or too many.
+    static QString handOverRefusalText(const CHandOverRefusal &stRefusal);
+
 public slots:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void on_btnMini_clicked();
@@ -309,6 +314,8 @@ private:
     void stopArgumentReceiver();
     // Says, once the window is up, that later starts cannot find this window.
     void tellIfLaterStartsCannotReach();
+    // Says which items of a later start the receiver refused, and why.
+    void tellHandOverRefusal(const CHandOverRefusal &stRefusal);
     void runRightMenuTask(int emCmd, const QStringList &stPaths);
     // Paths given to the program as plain arguments, as "Open with" passes them.
     void runOpenPaths(const QStringList &stPaths);

@@ -42,8 +42,11 @@ CFramelessWindow::RunCounts CFramelessWindow::takeRunCounts(bool blCreate)
     }
     stCounts.outcome = int(RunResultDialog::outcome(stCounts.processed, stCounts.total, stCounts.failed));
     // A run that did nothing gives its run id back: every row reads as before.
+    // Not an export's: the rows' marks of the one before tell of another file,
+    // and this one wrote none; they read as waiting.
     if (stCounts.outcome == int(EmOutcome::Nothing)) {
-        stepRunId(*currentOperParam(), -1);
+        if (!isExtractBusiness(operParamStore().businessType))
+            stepRunId(*currentOperParam(), -1);
         (blCreate ? createProgress() : operationProgress())->finish();
         // Stopped before its first entry: said, as after any stop.
         showStoppedToast(stCounts);

@@ -2,7 +2,7 @@
 
 #include "FilePickers.h"
 #include "FileTableLayout.h"
-#include "IFileRevealer.h"
+#include "FolderShowing.h"
 #include "OperParamStore.h"
 #include "OutputFolders.h"
 #include "ui_CFramelessWindow.h"
@@ -43,8 +43,7 @@ void CFramelessWindow::initOutputFolderButtons()
             // The folder is made again when it went since it was chosen, as a run
             // makes it: in a folder others may write, whatever they put under its
             // name is never taken for it.
-            IFileRevealer::current()->openFolder(makeShownFolder(szPath, operParamStore().autoCreateDir),
-                                                 folderNotShownTip());
+            FolderShowing::openFolder(makeShownFolder(szPath, operParamStore().autoCreateDir), folderNotShownTip());
         });
     }
 }

@@ -7,6 +7,7 @@
 #include "RightMenuTask.h"
 #include "ui_CFramelessWindow.h"
 
+#include <QDir>
 
 // The receiver of later starts' command lines and the context-menu tasks they carry.
 
@@ -41,6 +42,10 @@ void CFramelessWindow::startArgumentReceiver()
     connect(argParser, &CommandLineArgParser::sig_openPaths, this, [this](const QStringList &stPaths) {
         busy()->whenIdle([this, stPaths] { runOpenPaths(stPaths); });
     });
+    // The later start only heard how many were refused: the window says which and why.
+    connect(argParser, &CommandLineArgParser::sig_refused, this, [this](const CHandOverRefusal &stRefusal) {
+        busy()->whenIdle([this, stRefusal] { tellHandOverRefusal(stRefusal); });
+    });
     // Without a runtime folder of this user's own (another user holds every
     // name for it) no address can be published.
     laterStartsReach.noteHandOverPublished(argParser->start() && publishHandOverAddress(argParser->address()));
@@ -59,6 +64,37 @@ void CFramelessWindow::tellIfLaterStartsCannotReach()
     lpTip->setTitle(tr("Tip"));
     lpTip->setText(tr("Another user's files block this program's private folder: files opened from elsewhere "
                       "(the command line, the context menu) will each open in a new window instead of this one."));
+    lpTip->setAttribute(Qt::WA_DeleteOnClose);
+    lpTip->show();
+}
+
+QString CFramelessWindow::handOverRefusalText(const CHandOverRefusal &stRefusal)
+{
+    // A long list is cut: the tip stays readable, and the count says the rest.
+    constexpr int kNamedPaths = 10;
+    QStringList stLines;
+    if (!stRefusal.stMissing.isEmpty()) {
+        stLines << tr("Cannot add files: nothing is at these paths:");
+        for (const QString &szPath : stRefusal.stMissing.mid(0, kNamedPaths))
+            stLines << QDir::toNativeSeparators(szPath);
+        if (stRefusal.stMissing.size() > kNamedPaths)
+            stLines << tr("and %1 more").arg(stRefusal.stMissing.size() - kNamedPaths);
+    }
+    if (stRefusal.nNotUnderstood > 0)
+        stLines << tr("%1 requests were neither files nor folders.").arg(stRefusal.nNotUnderstood);
+    if (stRefusal.nTooMany > 0)
+        stLines << tr("%1 requests were not taken: too many were waiting. Open them again once these are listed.")
+                       .arg(stRefusal.nTooMany);
+    return stLines.join(QLatin1Char('\n'));
+}
+
+void CFramelessWindow::tellHandOverRefusal(const CHandOverRefusal &stRefusal)
+{
+    auto *lpTip = new CQDlgTipSimple(this);
+    lpTip->setObjectName(QStringLiteral("handOverRefusedTip"));
+    lpTip->setSingleButton();
+    lpTip->setTitle(tr("Tip"));
+    lpTip->setText(handOverRefusalText(stRefusal));
     lpTip->setAttribute(Qt::WA_DeleteOnClose);
     lpTip->show();
 }

@@ -12,7 +12,7 @@
 #include "DialogPlacement.h"
 #include "FileListPages.h"
 #include "FileTableLayout.h"
-#include "IFileRevealer.h"
+#include "FolderShowing.h"
 #include "NameLengths.h"
 #include "OperParamStore.h"
 #include "ProductName.h"
@@ -329,7 +329,7 @@ void CFramelessWindow::revealOrReportMissing(const QString &szPath)
 {
     EmEntryKind emKind = EmEntryKind::None;
     if (fileSystem().entryKind(szPath, emKind) == 0 && emKind != EmEntryKind::None) {
-        IFileRevealer::current()->revealFile(QDir::toNativeSeparators(szPath), folderNotShownTip());
+        FolderShowing::revealFile(QDir::toNativeSeparators(szPath), folderNotShownTip());
         return;
     }
     QMessageBox stBox(QMessageBox::Critical, productDisplayName(),

@@ -9,13 +9,21 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 const char *const kService = "org.freedesktop.FileManager1";
 const char *const kObjectPath = "/org/freedesktop/FileManager1";
-// The file manager may have to start first; past this the folder is opened instead.
-const int kCallTimeoutMs = 5000;
+// The file manager may have to start first; past this the folder is opened
+// instead. One that runs answers at once, and one started for the call answers
+// within a second or so: longer, the user only waits for a window that may
+// never come.
+const int kCallTimeoutMs = 2000;
 // An asker of the folder opener that has not answered by then is taken as not knowing.
-const int kQueryTimeoutMs = 5000;
+const int kQueryTimeoutMs = 1500;
+// An opener that still runs this long after its start has handed the folder on:
+// xdg-open may stay until the file manager it started ends.
+const int kOpenerSettledMs = 1500;
 
 // Whether xdg-mime's answer (a desktop entry's id, or its path) names the
 // program's own entry.
@@ -25,13 +33,35 @@ bool namesOwnEntry(const QByteArray &szAnswer)
     return QFileInfo(szEntry).fileName() == QLatin1String(VELMO_DESKTOP_ENTRY);
 }
 
-// Tells fnNotShown, from the event loop, that szFolder could not be shown.
-void tellNotShown(const IFileRevealer::NotShown &fnNotShown, const QString &szFolder)
-{
-    if (fnNotShown)
-        QTimer::singleShot(0, [fnNotShown, szFolder]() { fnNotShown(szFolder); });
-}
 } // namespace
+
+class CFileRevealer::CRequest
+{
+public:
+    CRequest(const NotShown &fnNotShown, const Settled &fnSettled) : m_notShown(fnNotShown), m_settled(fnSettled) {}
+
+    // Tells, from the event loop, that szFolder could not be shown, and then
+    // that the request is settled.
+    static void tellNotShown(const Request &lpRequest, const QString &szFolder)
+    {
+        QTimer::singleShot(0, [lpRequest, szFolder]() {
+            if (lpRequest->m_notShown)
+                std::exchange(lpRequest->m_notShown, {})(szFolder);
+            settle(lpRequest);
+        });
+    }
+    // Tells, the first time only, that the request is settled; called from the
+    // event loop, never inside a request.
+    static void settle(const Request &lpRequest)
+    {
+        if (lpRequest->m_settled)
+            std::exchange(lpRequest->m_settled, {})();
+    }
+
+private:
+    NotShown m_notShown;
+    Settled m_settled;
+};
 
 CFileRevealer::CFileRevealer()
     : m_bus(QDBusConnection::sessionBus())
@@ -46,17 +76,19 @@ CFileRevealer::CFileRevealer(const QDBusConnection &bus, const QString &szOpener
 {
 }
 
-bool CFileRevealer::revealFile(const QString &szPath, const NotShown &fnNotShown)
+bool CFileRevealer::revealFile(const QString &szPath, const NotShown &fnNotShown, const Settled &fnSettled)
 {
     const QString szFolder = QFileInfo(szPath).absolutePath();
-    return callFileManager(QStringLiteral("ShowItems"), szPath, szFolder, fnNotShown)
-           || openWithDesktop(opener(), defaultQuery(), szFolder, fnNotShown);
+    const auto lpRequest = std::make_shared<CRequest>(fnNotShown, fnSettled);
+    return callFileManager(QStringLiteral("ShowItems"), szPath, szFolder, lpRequest)
+           || openWithDesktop(opener(), defaultQuery(), szFolder, lpRequest);
 }
 
-bool CFileRevealer::openFolder(const QString &szPath, const NotShown &fnNotShown)
+bool CFileRevealer::openFolder(const QString &szPath, const NotShown &fnNotShown, const Settled &fnSettled)
 {
-    return callFileManager(QStringLiteral("ShowFolders"), szPath, szPath, fnNotShown)
-           || openWithDesktop(opener(), defaultQuery(), szPath, fnNotShown);
+    const auto lpRequest = std::make_shared<CRequest>(fnNotShown, fnSettled);
+    return callFileManager(QStringLiteral("ShowFolders"), szPath, szPath, lpRequest)
+           || openWithDesktop(opener(), defaultQuery(), szPath, lpRequest);
 }
 
 QString CFileRevealer::opener() const
@@ -70,7 +102,7 @@ QString CFileRevealer::defaultQuery() const
 }
 
 bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPath, const QString &szFallbackFolder,
-                                    const NotShown &fnNotShown)
+                                    const Request &lpRequest)
 {
     if (!m_bus.isConnected())
         return false;
@@ -83,23 +115,25 @@ bool CFileRevealer::callFileManager(const QString &szMethod, const QString &szPa
     auto *lpWatcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs));
     QObject::connect(lpWatcher, &QDBusPendingCallWatcher::finished, lpWatcher,
                      [szOpener = opener(), szQuery = defaultQuery(), szFallbackFolder,
-                      fnNotShown](QDBusPendingCallWatcher *lpDone) {
+                      lpRequest](QDBusPendingCallWatcher *lpDone) {
                          if (lpDone->isError())
-                             openWithDesktop(szOpener, szQuery, szFallbackFolder, fnNotShown);
+                             openWithDesktop(szOpener, szQuery, szFallbackFolder, lpRequest);
+                         else
+                             CRequest::settle(lpRequest);
                          lpDone->deleteLater();
                      });
     return true;
 }
 
 bool CFileRevealer::openWithDesktop(const QString &szOpener, const QString &szDefaultQuery, const QString &szFolder,
-                                    const NotShown &fnNotShown)
+                                    const Request &lpRequest)
 {
     if (szOpener.isEmpty()) {
-        tellNotShown(fnNotShown, szFolder);
+        CRequest::tellNotShown(lpRequest, szFolder);
         return false;
     }
     if (szDefaultQuery.isEmpty())
-        return startOpener(szOpener, szFolder, fnNotShown);
+        return startOpener(szOpener, szFolder, lpRequest);
     // Asked before each opening, as the user may change the default meanwhile;
     // not waited for, as the desktop's tools behind it may take their time. An
     // asker that cannot start, fails or does not answer knows nothing, and the
@@ -110,19 +144,19 @@ bool CFileRevealer::openWithDesktop(const QString &szOpener, const QString &szDe
     lpQuery->setStandardInputFile(QProcess::nullDevice());
     lpQuery->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(lpQuery, &QProcess::errorOccurred, lpQuery,
-                     [lpQuery, szOpener, szFolder, fnNotShown](QProcess::ProcessError emError) {
+                     [lpQuery, szOpener, szFolder, lpRequest](QProcess::ProcessError emError) {
                          if (emError != QProcess::FailedToStart)
                              return;
-                         startOpener(szOpener, szFolder, fnNotShown);
+                         startOpener(szOpener, szFolder, lpRequest);
                          lpQuery->deleteLater();
                      });
     QObject::connect(lpQuery, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), lpQuery,
-                     [lpQuery, szOpener, szFolder, fnNotShown](int nExitCode, QProcess::ExitStatus emStatus) {
+                     [lpQuery, szOpener, szFolder, lpRequest](int nExitCode, QProcess::ExitStatus emStatus) {
                          if (emStatus == QProcess::NormalExit && nExitCode == 0
                              && namesOwnEntry(lpQuery->readAllStandardOutput()))
-                             tellNotShown(fnNotShown, szFolder);
+                             CRequest::tellNotShown(lpRequest, szFolder);
                          else
-                             startOpener(szOpener, szFolder, fnNotShown);
+                             startOpener(szOpener, szFolder, lpRequest);
                          lpQuery->deleteLater();
                      });
     QTimer::singleShot(kQueryTimeoutMs, lpQuery, [lpQuery]() { lpQuery->kill(); });
@@ -130,7 +164,7 @@ bool CFileRevealer::openWithDesktop(const QString &szOpener, const QString &szDe
     return true;
 }
 
-bool CFileRevealer::startOpener(const QString &szOpener, const QString &szFolder, const NotShown &fnNotShown)
+bool CFileRevealer::startOpener(const QString &szOpener, const QString &szFolder, const Request &lpRequest)
 {
     // Not waited for: the opener may stay until the file manager it started ends.
     // Its object goes once it has ended, and is left, with the opener running,
@@ -141,19 +175,25 @@ bool CFileRevealer::startOpener(const QString &szOpener, const QString &szFolder
     lpOpener->setStandardOutputFile(QProcess::nullDevice());
     lpOpener->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(lpOpener, &QProcess::errorOccurred, lpOpener,
-                     [lpOpener, szFolder, fnNotShown](QProcess::ProcessError emError) {
+                     [lpOpener, szFolder, lpRequest](QProcess::ProcessError emError) {
                          if (emError != QProcess::FailedToStart)
                              return;
-                         tellNotShown(fnNotShown, szFolder);
+                         CRequest::tellNotShown(lpRequest, szFolder);
                          lpOpener->deleteLater();
                      });
     QObject::connect(lpOpener, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), lpOpener,
-                     [lpOpener, szFolder, fnNotShown](int nExitCode, QProcess::ExitStatus emStatus) {
+                     [lpOpener, szFolder, lpRequest](int nExitCode, QProcess::ExitStatus emStatus) {
                          // xdg-open ends with 3 or 4 where nothing can open a folder.
                          if (emStatus != QProcess::NormalExit || nExitCode != 0)
-                             tellNotShown(fnNotShown, szFolder);
+                             CRequest::tellNotShown(lpRequest, szFolder);
+                         else
+                             CRequest::settle(lpRequest);
                          lpOpener->deleteLater();
                      });
+    // One that has not failed by then has handed the folder on.
+    QObject::connect(lpOpener, &QProcess::started, lpOpener, [lpOpener, lpRequest]() {
+        QTimer::singleShot(kOpenerSettledMs, lpOpener, [lpRequest]() { CRequest::settle(lpRequest); });
+    });
     lpOpener->start();
     return lpOpener->error() != QProcess::FailedToStart;
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <cstdio>
 #include <memory>
 
 QMessageBox *CLaterStart::failureMessage(const QString &strTitle, const QString &strText)
@@ -31,25 +32,27 @@ int CLaterStart::run(const QStringList &stArguments, const QString &strTitle)
         : EmHandOverResult::NotReached;
     if (emResult == EmHandOverResult::Taken)
         return kLaterStartHandedOver;
-    const bool blRefused = emResult == EmHandOverResult::PartlyTaken;
-    if (blRefused)
-        qWarning().noquote() << QStringLiteral("the running instance refused %1 of the %2 requests of this start")
+    installTranslators(QCoreApplication::instance());
+    if (emResult == EmHandOverResult::PartlyTaken) {
+        // The running window names what it refused and why: this start says
+        // how many, in the program's language, and ends with its answer.
+        const QString strText = tr("The running program refused %1 of the %2 requests of this start; its window "
+                                   "says which and why.")
                                     .arg(stCounts.nRefused)
                                     .arg(stCounts.nTaken + stCounts.nRefused);
-    else if (emResult == EmHandOverResult::NotProven)
+        std::fprintf(stderr, "%s\n", strText.toUtf8().constData());
+        std::fflush(stderr);
+        return kLaterStartRefused;
+    }
+    if (emResult == EmHandOverResult::NotProven)
         qWarning().noquote() << "the running instance did not take the command line: what listens at its published "
                                 "address does not know its secret, and nothing was sent there";
     else
         qWarning().noquote() << "the running instance did not take the command line";
-    installTranslators(QCoreApplication::instance());
-    const QString strText =
-        blRefused ? tr("The running program refused %1 of the %2 requests of this start (too many were waiting, or "
-                      "they were not files or folders). Please try them again.")
-                       .arg(stCounts.nRefused)
-                       .arg(stCounts.nTaken + stCounts.nRefused)
-                 : tr("The running program did not take this request. Please try again.");
-    QMessageBox *lpBox = failureMessage(strTitle, strText);
+    // Nobody else tells the user: the message stays until closed or its time is up.
+    QMessageBox *lpBox =
+        failureMessage(strTitle, tr("The running program did not take this request. Please try again."));
     QTimer::singleShot(kMessageShownMs, lpBox, &QMessageBox::close);
     lpBox->exec();
-    return blRefused ? kLaterStartRefused : kLaterStartNotHandedOver;
+    return kLaterStartNotHandedOver;
 }

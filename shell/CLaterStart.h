@@ -22,8 +22,10 @@ public:
 
     // The message shown when the hand-over failed in whole or in part; not yet shown.
     static QMessageBox *failureMessage(const QString &strTitle, const QString &strText);
-    // Hands the arguments over; when that fails in whole or in part, says so on
-    // the error output and shows the message until it is closed or its time is
-    // up. Returns the exit code.
+    // Hands the arguments over. When the running instance refused part or all
+    // of them, says how many on the error output and ends at once: the running
+    // window names them. When it took nothing, says so on the error output and
+    // shows the message until it is closed or its time is up. Returns the exit
+    // code.
     static int run(const QStringList &stArguments, const QString &strTitle);
 };

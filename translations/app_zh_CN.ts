@@ -26,6 +26,14 @@
         <translation>已为您过滤 %1 个无法添加或已存在于列表中的文件</translation>
     </message>
     <message>
+        <source>%1 requests were neither files nor folders.</source>
+        <translation>%1 个请求既不是文件也不是文件夹。</translation>
+    </message>
+    <message>
+        <source>%1 requests were not taken: too many were waiting. Open them again once these are listed.</source>
+        <translation>%1 个请求未被接收：等待中的请求过多，请在当前文件添加完成后再次打开。</translation>
+    </message>
+    <message>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -96,6 +104,10 @@
     <message>
         <source>Cannot add file, or the file already exists in the list</source>
         <translation>无法添加文件，或文件已存在于列表中</translation>
+    </message>
+    <message>
+        <source>Cannot add files: nothing is at these paths:</source>
+        <translation>无法添加文件：以下路径不存在：</translation>
     </message>
     <message>
         <source>Cannot find &apos;%1&apos;. Please check that the path is correct</source>
@@ -249,6 +261,10 @@
     <message>
         <source>Extracted unsuccessfully</source>
         <translation>提取失败</translation>
+    </message>
+    <message>
+        <source>Extraction stopped</source>
+        <translation>提取已停止</translation>
     </message>
     <message>
         <source>Failed to modify %1 files!</source>
@@ -487,6 +503,10 @@
         <translation>已停止：共 %2 个，已完成 %1 个，其余保持原样</translation>
     </message>
     <message>
+        <source>Stopped: the export file holds the first %1 of the %2 names</source>
+        <translation>已停止：导出文件中已写入全部 %2 个名称中的前 %1 个</translation>
+    </message>
+    <message>
         <source>Succeed to modify %1 files!</source>
         <translation>成功修改%1个文件！</translation>
     </message>
@@ -556,6 +576,10 @@
     <message>
         <source>add folders</source>
         <translation>添加文件夹</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>另有 %1 个</translation>
     </message>
     <message>
         <source>change table</source>
@@ -858,12 +882,12 @@
 <context>
     <name>CLaterStart</name>
     <message>
-        <source>The running program refused %1 of the %2 requests of this start (too many were waiting, or they were not files or folders). Please try them again.</source>
-        <translation>正在运行的程序拒绝了本次启动的 %2 个请求中的 %1 个（等待的请求过多，或请求不是文件或文件夹），请重试这些请求。</translation>
-    </message>
-    <message>
         <source>The running program did not take this request. Please try again.</source>
         <translation>正在运行的程序未能接收本次请求，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>The running program refused %1 of the %2 requests of this start; its window says which and why.</source>
+        <translation>正在运行的程序拒绝了本次启动的 %2 个请求中的 %1 个，其窗口列出了被拒绝的项目及原因。</translation>
     </message>
 </context>
 <context>
@@ -983,6 +1007,10 @@ its window and this start ends at once.</source>
     <message>
         <source>Changed since the run; left untouched</source>
         <translation>运行后已被修改，未做处理</translation>
+    </message>
+    <message>
+        <source>Extraction successfully; characters that cannot be written as they are, such as line breaks, are written as symbols</source>
+        <translation>提取成功；无法原样写入的字符（如换行）已以符号写入</translation>
     </message>
     <message>
         <source>Moved into %1</source>

@@ -39,6 +39,7 @@ struct CommandLineArgParser::CConnection
     EmStage emStage = Reading;
     qint64 nOfferedAt = 0;
     QList<CRightMenuTask> stOffered;
+    CHandOverRefusal stRefused; // told once the sender confirms
 };
 
 namespace {
@@ -52,12 +53,11 @@ void flushSocket(QIODevice *lpSocket)
 }
 
 // Takes out of the tasks the plain paths where nothing is, and drops a task
-// left without paths; how many were taken out. The sender hears of them in
-// the offer's count: the window would only say so once the start had ended
-// as if all had been taken.
-int takeOutMissingPaths(QList<CRightMenuTask> &stTasks)
+// left without paths; the paths taken out. The sender hears of them in the
+// offer's count, and the window names them once the sender confirms.
+QStringList takeOutMissingPaths(QList<CRightMenuTask> &stTasks)
 {
-    int nMissing = 0;
+    QStringList stMissing;
     for (auto it = stTasks.begin(); it != stTasks.end();) {
         if (it->nMenu != 0) {
             ++it;
@@ -69,12 +69,12 @@ int takeOutMissingPaths(QList<CRightMenuTask> &stTasks)
             if (fileSystem().entryKind(szPath, emKind) == 0 && emKind != EmEntryKind::None)
                 stThere << szPath;
             else
-                ++nMissing;
+                stMissing << szPath;
         }
         it->stPaths = stThere;
         it = stThere.isEmpty() ? stTasks.erase(it) : it + 1;
     }
-    return nMissing;
+    return stMissing;
 }
 }
 
@@ -86,6 +86,7 @@ CommandLineArgParser::CommandLineArgParser(quint16 nPort, QObject *parent)
     , m_lpSweepTimer(new QTimer(this))
 {
     connect(m_lpSweepTimer, SIGNAL(timeout()), this, SLOT(checkSocketTimeout()));
+    qRegisterMetaType<CHandOverRefusal>();
 }
 
 CommandLineArgParser::~CommandLineArgParser()
@@ -302,7 +303,7 @@ bool CommandLineArgParser::takeFrame(quint64 nConnection, const QByteArray &stPa
 }
 
 void CommandLineArgParser::offerTasks(quint64 nConnection, const CHandOverCounts &stCounts,
-                                      const QList<CRightMenuTask> &stTasks)
+                                      const QList<CRightMenuTask> &stTasks, const CHandOverRefusal &stRefusal)
 {
     for (auto it = m_stSockets.cbegin(); it != m_stSockets.cend(); ++it) {
         if (it.value()->nId != nConnection)
@@ -312,6 +313,7 @@ void CommandLineArgParser::offerTasks(quint64 nConnection, const CHandOverCounts
         stConnection.emStage = CConnection::Offered;
         stConnection.nOfferedAt = QDateTime::currentMSecsSinceEpoch();
         stConnection.stOffered = stTasks;
+        stConnection.stRefused = stRefusal;
         lpSocket->write(encodeHandOverAnswer(stCounts));
         flushSocket(lpSocket);
         return;
@@ -325,11 +327,15 @@ void CommandLineArgParser::readWordToGo(QIODevice *lpSocket, CConnection &stConn
     const QByteArray stWord = lpSocket->read(1);
     if (stWord.isEmpty())
         return;
+    CHandOverRefusal stRefused;
     if (stWord[0] == kHandOverGo) {
         commitTasks(stConnection.stOffered);
         stConnection.stOffered.clear();
+        stRefused = stConnection.stRefused;
     }
     dropSocket(lpSocket);
+    if (!stRefused.isEmpty())
+        emit sig_refused(stRefused);
 }
 
 void CommandLineArgParser::dropSocket(QIODevice *lpSocket)
@@ -384,21 +390,29 @@ void CommandLineArgParser::analyMsgThread()
             stFrame = m_stFrames.takeFirst();
         }
         QList<CRightMenuTask> stTasks;
-        const CHandOverCounts stCounts = reserveTasks(decodeHandOverPayload(stFrame.stPayload), stTasks, true);
+        CHandOverRefusal stRefusal;
+        const CHandOverCounts stCounts =
+            reserveTasks(decodeHandOverPayload(stFrame.stPayload), stTasks, true, &stRefusal);
         const quint64 nConnection = stFrame.nConnection;
         QMetaObject::invokeMethod(
-            this, [this, nConnection, stCounts, stTasks] { offerTasks(nConnection, stCounts, stTasks); },
+            this,
+            [this, nConnection, stCounts, stTasks, stRefusal] {
+                offerTasks(nConnection, stCounts, stTasks, stRefusal);
+            },
             Qt::QueuedConnection);
     }
 }
 
 CHandOverCounts CommandLineArgParser::reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks,
-                                                   bool blRefuseMissing)
+                                                   bool blRefuseMissing, CHandOverRefusal *lpRefusal)
 {
     int nNotTaken = 0;
     QList<CRightMenuTask> stAll = tasksOfArguments(stArguments, nNotTaken);
+    const int nNotUnderstood = nNotTaken;
+    QStringList stMissing;
     if (blRefuseMissing)
-        nNotTaken += takeOutMissingPaths(stAll);
+        stMissing = takeOutMissingPaths(stAll);
+    nNotTaken += stMissing.size();
     stTasks = stAll.mid(0, kMaxTasksPerFrame);
     const int nOverFrame = stAll.size() - stTasks.size();
     if (nOverFrame > 0)
@@ -414,6 +428,8 @@ CHandOverCounts CommandLineArgParser::reserveTasks(const QStringList &stArgument
     }
     if (nOverTotal > 0)
         qWarning().noquote() << "hand-over:" << nOverTotal << "tasks dropped," << kMaxWaitingTasks << "are waiting";
+    if (lpRefusal)
+        *lpRefusal = {stMissing, nNotUnderstood, nOverFrame + nOverTotal};
     CHandOverCounts stCounts;
     stCounts.nTaken = quint32(stTasks.size());
     stCounts.nRefused = quint32(nNotTaken + nOverFrame + nOverTotal);

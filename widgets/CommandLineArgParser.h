@@ -15,6 +15,17 @@
 #include <thread>
 
 class CHandOverFrameReader;
+
+// What a receiver refused of one later start's command line, and why.
+struct CHandOverRefusal
+{
+    QStringList stMissing; // plain paths where nothing is
+    int nNotUnderstood = 0; // arguments that are neither a command nor an absolute path
+    int nTooMany = 0;       // tasks beyond what one start or the queue may hold
+
+    bool isEmpty() const { return stMissing.isEmpty() && nNotUnderstood == 0 && nTooMany == 0; }
+};
+Q_DECLARE_METATYPE(CHandOverRefusal)
 class QIODevice;
 class QLocalServer;
 class QTcpServer;
@@ -76,6 +87,10 @@ public:
 signals:
     void sig_rightMenuTask(int emCmd, QStringList stPaths);
     void sig_openPaths(QStringList stPaths);
+    // What was refused of a later start that confirmed its offer, so that the
+    // window says which and why: the start itself only hears how many, and
+    // ends at once.
+    void sig_refused(CHandOverRefusal stRefusal);
 
 public slots:
     void newClientConnected();
@@ -101,12 +116,15 @@ private:
     void dropSocket(QIODevice *lpSocket);
     void makeRoomForUnproven(QIODevice *lpNewcomer);
     bool takeFrame(quint64 nConnection, const QByteArray &stPayload);
-    void offerTasks(quint64 nConnection, const CHandOverCounts &stCounts, const QList<CRightMenuTask> &stTasks);
+    void offerTasks(quint64 nConnection, const CHandOverCounts &stCounts, const QList<CRightMenuTask> &stTasks,
+                    const CHandOverRefusal &stRefusal);
     // Sets room aside for the tasks of stArguments that fit (they go to
     // stTasks); the counts of taken and refused. With blRefuseMissing, plain
     // paths where nothing is are refused (a later start's sender hears of
     // them); the instance's own start leaves them to the window, which says so.
-    CHandOverCounts reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks, bool blRefuseMissing);
+    // What was refused goes to lpRefusal, when given.
+    CHandOverCounts reserveTasks(const QStringList &stArguments, QList<CRightMenuTask> &stTasks, bool blRefuseMissing,
+                                 CHandOverRefusal *lpRefusal = nullptr);
     void commitTasks(const QList<CRightMenuTask> &stTasks);
     void releaseTasks(int nTasks);
     void runTask(const CRightMenuTask &stTask);

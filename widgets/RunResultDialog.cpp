@@ -2,7 +2,7 @@
 
 #include "CQDlgFail.h"
 #include "CQDlgSuccess.h"
-#include "IFileRevealer.h"
+#include "FolderShowing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +37,15 @@ QString stoppedText(int nProcessed, int nTotal)
         .arg(nTotal);
 }
 
+QString exportStoppedText(int nWritten, int nProcessed, int nTotal)
+{
+    if (nProcessed >= nTotal)
+        return QString();
+    return WindowTr::tr("Stopped: the export file holds the first %1 of the %2 names")
+        .arg(qMax(nWritten, 0))
+        .arg(nTotal);
+}
+
 QString detailText(int nProcessed, int nFailed)
 {
     if (nFailed <= 0)
@@ -59,7 +68,11 @@ CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal,
         lpDialog->setShadowImage(QLatin1String(kImages)
                                  + (blExtract ? "bg_extract_file_name_fail.png" : "bg_create_file_fail.png"));
         lpDialog->setTitle(blExtract ? WindowTr::tr("Extracted unsuccessfully") : WindowTr::tr("Created unsuccessfully"));
-        if (!szAdvice.isEmpty() && nProcessed >= nTotal) {
+        if (blExtract && nProcessed < nTotal) {
+            lpDialog->setTitle(WindowTr::tr("Extraction stopped"));
+            lpDialog->setContent(exportStoppedText(nProcessed - nFailed, nProcessed, nTotal));
+            lpFail->offerNoService();
+        } else if (!szAdvice.isEmpty() && nProcessed >= nTotal) {
             lpFail->showAdvice(szAdvice);
             lpFail->offerNoService();
         } else {
@@ -83,9 +96,9 @@ CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal,
             if (nResult != 0) {
                 const QString szNative = QDir::toNativeSeparators(szTarget);
                 if (blExtract)
-                    IFileRevealer::current()->revealFile(szNative, fnNotShown);
+                    FolderShowing::revealFile(szNative, fnNotShown);
                 else
-                    IFileRevealer::current()->openFolder(szNative, fnNotShown);
+                    FolderShowing::openFolder(szNative, fnNotShown);
             }
             lpDialog->deleteLater();
         });

@@ -27,6 +27,10 @@ QString detailText(int nProcessed, int nFailed);
 // the rest were left; empty when the run went through.
 QString stoppedText(int nProcessed, int nTotal);
 
+// What an export stopped by the user wrote: how many of its names the file
+// holds, the first ones of the list; empty when the export went through.
+QString exportStoppedText(int nWritten, int nProcessed, int nTotal);
+
 // Shows the dialog without blocking and returns it, or null when nothing was
 // processed. szTarget is the written export file (extraction) or the folder of
 // the new files (creation). Result 1 of the success dialog shows szTarget in the
@@ -34,7 +38,8 @@ QString stoppedText(int nProcessed, int nTotal);
 // dialog calls fnOnlineService; the dialog deletes itself once finished.
 // szAdvice, when given, tells what the user can do about failures of their
 // own making: the failure dialog of a run that went through says it instead
-// of offering the customer service.
+// of offering the customer service, and so does an export the user stopped:
+// the stop was theirs, and the file holds what was written before it.
 CQDlgRunResult *show(EmRun emRun, QWidget *lpParent, int nProcessed, int nTotal, int nFailed,
                      const QString &szTarget, const QString &szAdvice,
                      const std::function<void()> &fnOnlineService, const IFileRevealer::NotShown &fnNotShown = {});

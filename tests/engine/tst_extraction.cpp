@@ -3,6 +3,7 @@
 #include "FileTableLayout.h"
 #include "NameExport.h"
 #include "OperParamStore.h"
+#include "platform/CDocxDocument.h"
 #include "platform/CExcelSheet.h"
 #include "platform/CXlsxBook.h"
 #include "platform/DocxDocuments.h"
@@ -116,6 +117,38 @@ public:
     bool pack(QByteArray &) override { return false; }
 };
 
+// A real document that asks the worker to stop, as the cancel button does,
+// once it holds nStopAfter paragraphs.
+class CStoppingDocument : public IDocxDocument
+{
+public:
+    CStoppingDocument(FileInfoOperator &stWorker, int nStopAfter) : m_worker(stWorker), m_nStopAfter(nStopAfter) {}
+    void addParagraph(const QString &szText) override
+    {
+        m_document.addParagraph(szText);
+        if (++m_nParagraphs == m_nStopAfter)
+            m_worker.disableOperation();
+    }
+    bool pack(QByteArray &szOut) override { return m_document.pack(szOut); }
+
+private:
+    CDocxDocument m_document;
+    FileInfoOperator &m_worker;
+    int m_nStopAfter;
+    int m_nParagraphs = 0;
+};
+
+// The texts of a document's paragraphs.
+QStringList paragraphsOf(const QString &szPath)
+{
+    QXmlStreamReader xml(SheetFixtures::readZipEntry(szPath, "word/document.xml"));
+    QStringList stParagraphs;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
+            stParagraphs.append(xml.readElementText());
+    return xml.hasError() ? QStringList{QStringLiteral("not well formed")} : stParagraphs;
+}
+
 } // namespace
 
 class TestExtraction : public QObject
@@ -158,6 +191,13 @@ private slots:
     void emptyUntilTheListGoesIn_data();
     void emptyUntilTheListGoesIn();
     void otherFormatWritesNothing();
+    void stopBeforeTheFirstRowLeavesNoFile_data();
+    void stopBeforeTheFirstRowLeavesNoFile();
+    void stopMidwayKeepsTheFirstRows();
+    void lineBreaksStayInTheirRecord_data();
+    void lineBreaksStayInTheirRecord();
+    void recordTextShowsControls_data();
+    void recordTextShowsControls();
     void productSubFolder();
     void outputFolderOfAnotherUser_data();
     void outputFolderOfAnotherUser();
@@ -468,13 +508,8 @@ void TestExtraction::textAndWord()
     QCOMPARE(statuses(), (QList<int>{2, 2, 2}));
     QVERIFY(SheetFixtures::zipEntries(szWord).contains("[Content_Types].xml"));
     QVERIFY(SheetFixtures::readZipEntry(szWord, "_rels/.rels").contains("word/document.xml"));
-    QXmlStreamReader xml(SheetFixtures::readZipEntry(szWord, "word/document.xml"));
-    QStringList stParagraphs;
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
-            stParagraphs.append(xml.readElementText());
-    QVERIFY(!xml.hasError());
-    QCOMPARE(stParagraphs, (QStringList{"a.tar", "x<&>", QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd")}));
+    // The control character shows as its symbol, U+FFFF as the replacement character.
+    QCOMPARE(paragraphsOf(szWord), (QStringList{"a.tar", "x<&>", QString::fromUtf8("a\xe2\x90\x81\xef\xbf\xbd")}));
 }
 
 // Rows enough for their folder to be listed once instead of looked at one by
@@ -992,6 +1027,136 @@ void TestExtraction::otherFormatWritesNothing()
     QCOMPARE(szPath, m_out + "/list.xlsx");
     QVERIFY(!QFileInfo::exists(szPath));
     QCOMPARE(statuses(), (QList<int>{1, 1, 1, 1}));
+}
+
+void TestExtraction::stopBeforeTheFirstRowLeavesNoFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    for (const auto &stFormat : kWrittenFormats)
+        QTest::addRow("%s", qPrintable(stFormat.second)) << stFormat.first << stFormat.second;
+}
+
+// A stop pressed before the export's first row: the file taken for it holds no
+// row and goes (a header-only book or an empty document would pass for a
+// finished, empty list); the list the export before wrote stays, and the rows
+// carry no mark of this run.
+void TestExtraction::stopBeforeTheFirstRowLeavesNoFile()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    const QString szEarlier = runExtraction();
+    QCOMPARE(szEarlier, m_out + "/list." + ext);
+    const QByteArray stEarlier = TestFiles::read(szEarlier);
+    QVERIFY(!stEarlier.isEmpty());
+
+    CFakeFileSystem fake;
+    fake.afterNext(QStringLiteral("createHeldFile"), [this](const QString &) { m_operator->disableOperation(); });
+    QCOMPARE(runExtraction(), m_out + "/list(1)." + ext);
+    QCOMPARE(m_operator->processedCount(), 0);
+    QCOMPARE(m_operator->failedCount(), 0);
+    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"list." + ext});
+    QCOMPARE(TestFiles::read(szEarlier), stEarlier);
+    QCOMPARE(statuses(), (QList<int>{1, 1, 1, 1}));
+}
+
+// A stop pressed midway: the document holds the rows written before it, each
+// marked, and the rest carry no mark of this run.
+void TestExtraction::stopMidwayKeepsTheFirstRows()
+{
+    extractFileNameParam().exportFormat = EmExportFormat::Word;
+    extractFileNameParam().exportExt = QStringLiteral("docx");
+    FileInfoOperator &stWorker = *m_operator;
+    DocxDocuments::setDocumentMaker([&stWorker] { return std::make_unique<CStoppingDocument>(stWorker, 2); });
+    const QString szPath = runExtraction();
+    QCOMPARE(m_operator->processedCount(), 2);
+    QCOMPARE(m_operator->totalCount(), 4);
+    QCOMPARE(paragraphsOf(szPath), (QStringList{"a.tar", "photos.2024"}));
+    QCOMPARE(statuses(), (QList<int>{2, 2, 1, 1}));
+}
+
+void TestExtraction::lineBreaksStayInTheirRecord_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QStringList>("records"); // as the export holds them, one a line, paragraph or cell
+    QTest::addColumn<bool>("noted");          // the rows with controls say a character was replaced
+    const QStringList stShown{QString::fromUtf8("two\xe2\x90\x8alines"), QString::fromUtf8("tab\xe2\x90\x89" "in"),
+                              QStringLiteral("plain")};
+    QTest::newRow("txt") << 6 << "txt" << stShown << true;
+    QTest::newRow("docx") << 2 << "docx" << stShown << true;
+    // A cell holds a line break and a tab as they are.
+    QTest::newRow("xlsx") << 3 << "xlsx" << QStringList{"two\nlines", "tab\tin", "plain"} << false;
+}
+
+// Linux names may hold line breaks and tabs: each entry stays one record of
+// the export, a character the format cannot hold shown as its symbol, and its
+// row says so.
+void TestExtraction::lineBreaksStayInTheirRecord()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ext);
+    QFETCH(QStringList, records);
+    QFETCH(bool, noted);
+    QTemporaryDir stSource;
+    QStringList stPaths;
+    for (const QString &szName : {QStringLiteral("two\nlines.txt"), QStringLiteral("tab\tin.txt"),
+                                  QStringLiteral("plain.txt")}) {
+        stPaths.append(stSource.filePath(szName));
+        QVERIFY(TestFiles::write(stPaths.last(), "x"));
+    }
+    listEntries(stPaths);
+    extractFileNameParam().exportFormat = fromCode<EmExportFormat>(format);
+    extractFileNameParam().exportExt = ext;
+    const QString szPath = runExtraction();
+    QCOMPARE(statuses(), (QList<int>{2, 2, 2}));
+    QStringList stRecords;
+    if (ext == QLatin1String("txt")) {
+        stRecords = QString::fromUtf8(TestFiles::read(szPath)).split(QStringLiteral("\r\n"));
+        QCOMPARE(stRecords.takeLast(), QString());
+    } else if (ext == QLatin1String("docx")) {
+        stRecords = paragraphsOf(szPath);
+    } else {
+        CXlsxBook book;
+        QVERIFY(book.load(szPath));
+        for (int r = 1; r < book.getSheet(0)->lastRow(); ++r)
+            stRecords.append(book.getSheet(0)->readStr(r, 0));
+    }
+    QCOMPARE(stRecords, records);
+    const QString szWritten = QStringLiteral("Extraction successfully");
+    for (int r = 0; r < 3; ++r) {
+        const QString szStatus = model().item(r, kStatusColumn)->text();
+        if (noted && r < 2)
+            QVERIFY2(szStatus.startsWith(szWritten + ';') && szStatus.contains("symbols"), qPrintable(szStatus));
+        else
+            QCOMPARE(szStatus, szWritten);
+    }
+}
+
+void TestExtraction::recordTextShowsControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << QString::fromUtf8("报告 v1.2") << QString::fromUtf8("报告 v1.2");
+    QTest::newRow("LF and CR") << "a\r\nb" << QString::fromUtf8("a\xe2\x90\x8d\xe2\x90\x8a" "b");
+    QTest::newRow("NUL, ESC and DEL") << QString("a") + QChar(0) + "\x1b\x7f"
+                                      << QString::fromUtf8("a\xe2\x90\x80\xe2\x90\x9b\xe2\x90\xa1");
+    QTest::newRow("other line breaks") << QString("a") + QChar(0x85) + QChar(0x2028) + QChar(0x2029)
+                                       << QString::fromUtf8("a\xe2\x90\xa4\xe2\x90\xa4\xe2\x90\xa4");
+    QTest::newRow("noncharacters") << QString("a") + QChar(0xFFFE) + QChar(0xFFFF)
+                                   << QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd");
+}
+
+void TestExtraction::recordTextShowsControls()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    bool blReplaced = false;
+    QCOMPARE(recordText(text, &blReplaced), shown);
+    QCOMPARE(blReplaced, text != shown);
 }
 
 void TestExtraction::productSubFolder()

@@ -1,6 +1,8 @@
 #include "CQDlgCommonSetting.h"
+#include "CQDlgTipSimple.h"
 #include "CQFileTableView.h"
 #include "CQServiceMgr.h"
+#include "CommandLineArgParser.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "RightMenuTask.h"
@@ -49,6 +51,9 @@ private slots:
     void commandWaitsWhileBusy();
     void commandsAddThePaths();
     void plainPathsGoToTheCurrentList();
+    void refusedPathsAreNamed();
+    void refusalTextSaysWhy_data();
+    void refusalTextSaysWhy();
     void commonSettingsWaitForTheStartUp();
     void resetInRenameType();
     void resetInCreateType();
@@ -125,6 +130,65 @@ void TestContextMenuTask::plainPathsGoToTheCurrentList()
     QTRY_COMPARE(lpFolders->rowCount(), 1);
     QCOMPARE(lpFolders->item(0)->text(), QStringLiteral("trip"));
     QCOMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
+}
+
+// A later start naming a path where nothing is: the start only hears how
+// many were refused; the window names the path and says why, and lists the rest.
+void TestContextMenuTask::refusedPathsAreNamed()
+{
+    QTemporaryDir stFiles;
+    const QString szTrip = makeTrip(stFiles);
+    QVERIFY(!szTrip.isEmpty());
+    CWindowFixture f;
+    const QString szGone = stFiles.path() + QString::fromUtf8("/不在 这里.txt");
+    CHandOverCounts stCounts;
+    QCOMPARE(sendWhileServing(readHandOverAddress(), {"/usr/bin/Velmo", szTrip + "/a.jpg", szGone}, 10000, &stCounts),
+             EmHandOverResult::PartlyTaken);
+    QCOMPARE(stCounts.nRefused, 1u);
+    CQDlgTipSimple *lpTip = nullptr;
+    QTRY_VERIFY((lpTip = f.window()->findChild<CQDlgTipSimple *>("handOverRefusedTip")) && lpTip->isVisible());
+    const QString szText = lpTip->findChild<QLabel *>("uiTip")->text();
+    QVERIFY2(szText.startsWith(CFramelessWindow::tr("Cannot add files: nothing is at these paths:") + '\n'),
+             qPrintable(szText));
+    QVERIFY2(szText.contains(szGone), qPrintable(szText));
+    QTRY_COMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 1);
+    lpTip->close();
+}
+
+void TestContextMenuTask::refusalTextSaysWhy_data()
+{
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<int>("notUnderstood");
+    QTest::addColumn<int>("tooMany");
+    QTest::addColumn<QStringList>("lines"); // the lines after the named paths
+    QTest::newRow("one path") << 1 << 0 << 0 << QStringList();
+    // A long list is cut after ten names; the count says the rest.
+    QTest::newRow("twelve paths") << 12 << 0 << 0 << QStringList{"and 2 more"};
+    QTest::newRow("all three causes")
+        << 1 << 2 << 3
+        << QStringList{"2 requests were neither files nor folders.",
+                       "3 requests were not taken: too many were waiting. Open them again once these are listed."};
+    QTest::newRow("too many only")
+        << 0 << 0 << 5
+        << QStringList{"5 requests were not taken: too many were waiting. Open them again once these are listed."};
+}
+
+void TestContextMenuTask::refusalTextSaysWhy()
+{
+    QFETCH(int, missing);
+    QFETCH(int, notUnderstood);
+    QFETCH(int, tooMany);
+    QFETCH(QStringList, lines);
+    CHandOverRefusal stRefusal;
+    for (int i = 0; i < missing; ++i)
+        stRefusal.stMissing << QStringLiteral("/gone/%1.txt").arg(i);
+    stRefusal.nNotUnderstood = notUnderstood;
+    stRefusal.nTooMany = tooMany;
+    QStringList stExpected;
+    if (missing > 0)
+        stExpected << "Cannot add files: nothing is at these paths:" << stRefusal.stMissing.mid(0, 10);
+    stExpected << lines;
+    QCOMPARE(CFramelessWindow::handOverRefusalText(stRefusal).split('\n'), stExpected);
 }
 
 void TestContextMenuTask::commonSettingsWaitForTheStartUp()

@@ -131,6 +131,8 @@ void TestExportFolder::folderNotOpenedIsSaid()
     QTRY_VERIFY((lpTip = shown<CQDlgTipSimple>(szTip)));
     const QString szFolder = QDir::toNativeSeparators(stOut.path());
     QCOMPARE(lpTip->findChild<QLabel *>("uiTip")->text(), QString::fromUtf8("无法打开文件夹：%1").arg(szFolder));
+    // The busy cursor shown while the folder was on its way is gone with the answer.
+    QTRY_VERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(m_opener.opened(), opener < 0 ? QStringList() : QStringList{stOut.path()});
     const QImage stShot = shownScreen(lpTip->frameGeometry().united(window()->frameGeometry()));
     QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("exportfolder"))).filePath(

@@ -1,4 +1,6 @@
+#include "CQDlgRunResult.h"
 #include "CQToast.h"
+#include "FileTableLayout.h"
 #include "CWorkerProgress.h"
 #include "FileInfoOperator.h"
 #include "OperParamStore.h"
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSemaphore>
+#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -33,9 +36,12 @@ private slots:
     void cleanupTestCase();
     void stoppedRunIsReported_data();
     void stoppedRunIsReported();
+    void stoppedExportMarksNoRow();
 
 private:
     CFramelessWindow *window() const { return m_fixture->window(); }
+    // Makes the files of kNames in stDir and lists them in the window.
+    void listNames(const QTemporaryDir &stDir);
 
     // Records the lines of every toast as it is shown.
     struct ToastRecorder : QObject
@@ -112,6 +118,18 @@ void TestStoppedRun::cleanupTestCase()
     QVERIFY(FormTest::problems().isEmpty());
 }
 
+void TestStoppedRun::listNames(const QTemporaryDir &stDir)
+{
+    QStringList stPaths;
+    for (const QString &szName : kNames) {
+        QVERIFY(TestFiles::write(stDir.filePath(szName), szName.toUtf8()));
+        stPaths.append(stDir.filePath(szName));
+    }
+    window()->addPaths(stPaths, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
+    QTRY_COMPARE(window()->currentProxyModel()->rowCount(), kNames.size());
+}
+
 void TestStoppedRun::stoppedRunIsReported_data()
 {
     QTest::addColumn<bool>("undo"); // the stopped job is the undo of a whole run
@@ -132,14 +150,9 @@ void TestStoppedRun::stoppedRunIsReported()
     lpName->clear();
     lpName->setFocus();
     lpName->insertPlainText(QStringLiteral("n"));
-    QStringList stPaths;
-    for (const QString &szName : kNames) {
-        QVERIFY(TestFiles::write(stDir.filePath(szName), szName.toUtf8()));
-        stPaths.append(stDir.filePath(szName));
-    }
-    window()->addPaths(stPaths, false, false);
-    QTRY_VERIFY_WITH_TIMEOUT(!window()->parseProgress()->isRunning(), 30000);
-    QTRY_COMPARE(window()->currentProxyModel()->rowCount(), kNames.size());
+    listNames(stDir);
+    if (QTest::currentTestFailed())
+        return;
 
     FileInfoOperator *lpWorker = window()->fileOperator();
     CWorkerProgress *lpProgress = window()->operationProgress();
@@ -190,6 +203,67 @@ void TestStoppedRun::stoppedRunIsReported()
                           .filePath(QStringLiteral("stopped_%1after_%2.png")
                                         .arg(undo ? QStringLiteral("undo_") : QString())
                                         .arg(stopAfter))));
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CQToast *>(lpWidget))
+            lpWidget->close();
+    }
+}
+
+// An export stopped before its first row, after a whole one: nothing is left
+// under the new name, and the rows do not read as written by it.
+void TestStoppedRun::stoppedExportMarksNoRow()
+{
+    QTemporaryDir stDir, stOut;
+    QVERIFY(stDir.isValid() && stOut.isValid());
+    m_fixture->widget<QPushButton>("btnPageExtractFileName")->click();
+    QCOMPARE(operParamStore().businessType, BusinessExtractFile);
+    window()->clearAllFiles();
+    operParamStore().autoCreateDir = false;
+    auto &stRec = static_cast<ExtractOperParam &>(*operParamStore().param(BusinessExtractFile));
+    {
+        const CRecordLock stLock(stRec);
+        stRec.exportDir = stOut.path();
+    }
+    listNames(stDir);
+    if (QTest::currentTestFailed())
+        return;
+    const QStandardItemModel *lpModel = window()->fileModel(BusinessExtractFile);
+    const auto fnMarkedRows = [&]() {
+        int nMarked = 0;
+        for (int r = 0; r < lpModel->rowCount(); ++r) {
+            const QStandardItem *lpStatus = lpModel->item(r, FileTableLayout::Extract::Status);
+            nMarked += lpStatus && lpStatus->data(FileTableLayout::RunIdRole).toUInt() == stRec.runId ? 1 : 0;
+        }
+        return nMarked;
+    };
+
+    CWorkerProgress *lpProgress = window()->operationProgress();
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
+    const QStringList stWritten = entriesOf(stOut.path());
+    QCOMPARE(stWritten.size(), 1);
+    QTRY_COMPARE(fnMarkedRows(), kNames.size());
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CQDlgRunResult *>(lpWidget))
+            lpWidget->close();
+    }
+
+    // The worker's thread held, so that the stop comes before the first row.
+    FileInfoOperator *lpWorker = window()->fileOperator();
+    QSemaphore stHeld;
+    QSemaphore stRelease;
+    QMetaObject::invokeMethod(lpWorker, [&]() { stHeld.release(); stRelease.acquire(); }, Qt::QueuedConnection);
+    QVERIFY(stHeld.tryAcquire(1, 5000));
+    m_toasts.lines.clear();
+    QTest::mouseClick(m_fixture->widget<QPushButton>("btnStartOperation"), Qt::LeftButton);
+    QVERIFY(lpProgress->isRunning());
+    lpProgress->widget()->close();
+    stRelease.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
+    QCOMPARE(lpWorker->processedCount(), 0);
+    QTRY_COMPARE(m_toasts.lines, QStringList{RunResultDialog::stoppedText(0, kNames.size())});
+    QCOMPARE(entriesOf(stOut.path()), stWritten);
+    QCOMPARE(fnMarkedRows(), 0);
     for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
         if (qobject_cast<CQToast *>(lpWidget))
             lpWidget->close();

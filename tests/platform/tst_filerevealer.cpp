@@ -4,6 +4,7 @@
 #include "support/RecordingFileRevealer.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
@@ -26,12 +27,39 @@ public:
     QStringList calls;
 };
 
+// A file manager that owns its name on the bus but never answers: its calls
+// are kept without a reply, as by one that hangs.
+class SilentFileManager : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public slots:
+    void ShowItems(const QStringList &, const QString &) { keep(); }
+    void ShowFolders(const QStringList &, const QString &) { keep(); }
+
+public:
+    int calls = 0;
+
+private:
+    void keep()
+    {
+        setDelayedReply(true);
+        ++calls;
+    }
+};
+
 // A bus daemon of our own that starts no service, so no program is ever run.
 class PrivateBus
 {
 public:
     ~PrivateBus()
     {
+        if (!m_szTag.isEmpty()) {
+            client = service = QDBusConnection(QString());
+            QDBusConnection::disconnectFromBus(QStringLiteral("client ") + m_szTag);
+            QDBusConnection::disconnectFromBus(QStringLiteral("service ") + m_szTag);
+        }
         if (m_daemon.state() != QProcess::NotRunning) {
             m_daemon.kill();
             m_daemon.waitForFinished();
@@ -57,9 +85,26 @@ public:
         return QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
 
+    // Starts the bus and connects a client and a service to it, named after the
+    // test's data tag; false when no bus could be had.
+    bool connect()
+    {
+        const QString szAddress = start();
+        if (szAddress.isEmpty())
+            return false;
+        m_szTag = QString::fromLatin1(QTest::currentDataTag());
+        client = QDBusConnection::connectToBus(szAddress, QStringLiteral("client ") + m_szTag);
+        service = QDBusConnection::connectToBus(szAddress, QStringLiteral("service ") + m_szTag);
+        return true;
+    }
+
+    QDBusConnection client{QString()};
+    QDBusConnection service{QString()};
+
 private:
     QTemporaryDir m_dir;
     QProcess m_daemon;
+    QString m_szTag;
 };
 
 class TestFileRevealer : public QObject
@@ -78,6 +123,8 @@ private slots:
     void installedRecorderReplacesDesktop();
     void fileManagerOnTheBus_data();
     void fileManagerOnTheBus();
+    void silentFileManagerGivesWay_data();
+    void silentFileManagerGivesWay();
 
 private:
     void checkOnBus(QDBusConnection client, QDBusConnection service, bool running, bool select, const QString &path,
@@ -139,9 +186,12 @@ void TestFileRevealer::folderNotOpenedIsTold()
     CFileRevealer revealer(QDBusConnection::sessionBus(), szOpener);
     QStringList stNotShown;
     const auto fnNotShown = [&stNotShown](const QString &szNotShown) { stNotShown << szNotShown; };
-    const bool blSent = select ? revealer.revealFile(szPath, fnNotShown) : revealer.openFolder(szPath, fnNotShown);
+    // Settled once, after the folder was told.
+    const auto fnSettled = [&stNotShown]() { stNotShown << QStringLiteral("settled"); };
+    const bool blSent = select ? revealer.revealFile(szPath, fnNotShown, fnSettled)
+                               : revealer.openFolder(szPath, fnNotShown, fnSettled);
     QVERIFY(stNotShown.isEmpty()); // told later, never inside the call
-    QTRY_COMPARE(stNotShown, QStringList{szFolder});
+    QTRY_COMPARE(stNotShown, (QStringList{szFolder, "settled"}));
     if (opener == -1)
         QVERIFY(!blSent);
     QCOMPARE(m_opener.opened(), started ? QStringList{szFolder} : QStringList());
@@ -255,15 +305,43 @@ void TestFileRevealer::fileManagerOnTheBus()
     QFETCH(QString, asked);
     QFETCH(QString, opened);
     PrivateBus bus;
-    const QString szAddress = bus.start();
-    if (szAddress.isEmpty())
+    if (!bus.connect())
         QSKIP("dbus-daemon is not available");
-    const QString szTag = QString::fromLatin1(QTest::currentDataTag());
-    checkOnBus(QDBusConnection::connectToBus(szAddress, QStringLiteral("client ") + szTag),
-               QDBusConnection::connectToBus(szAddress, QStringLiteral("service ") + szTag), running, select, path,
-               asked, opened);
-    QDBusConnection::disconnectFromBus(QStringLiteral("client ") + szTag);
-    QDBusConnection::disconnectFromBus(QStringLiteral("service ") + szTag);
+    checkOnBus(bus.client, bus.service, running, select, path, asked, opened);
+}
+
+void TestFileRevealer::silentFileManagerGivesWay_data()
+{
+    QTest::addColumn<bool>("select");
+    QTest::newRow("select a file") << true;
+    QTest::newRow("open a folder") << false;
+}
+
+// A file manager that takes the call and never answers is given up on, and the
+// folder goes to the desktop's opener; the caller is told once it is settled,
+// and never that it was not shown.
+void TestFileRevealer::silentFileManagerGivesWay()
+{
+    QFETCH(bool, select);
+    PrivateBus bus;
+    if (!bus.connect())
+        QSKIP("dbus-daemon is not available");
+    SilentFileManager manager;
+    QVERIFY(bus.service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                       QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    CFileRevealer revealer(bus.client, m_opener.program(0));
+    const QString szFolder = QStringLiteral("/tmp/velmo out");
+    const QString szPath = select ? szFolder + QStringLiteral("/names.txt") : szFolder;
+    QStringList stTold;
+    const auto fnNotShown = [&stTold](const QString &szNotShown) { stTold << "not shown " + szNotShown; };
+    const auto fnSettled = [&stTold]() { stTold << QStringLiteral("settled"); };
+    QVERIFY(select ? revealer.revealFile(szPath, fnNotShown, fnSettled)
+                   : revealer.openFolder(szPath, fnNotShown, fnSettled));
+    QTRY_COMPARE(manager.calls, 1);
+    QVERIFY(stTold.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_opener.opened(), QStringList{szFolder}, 30000);
+    QTRY_COMPARE(stTold, QStringList{"settled"});
 }
 
 void TestFileRevealer::checkOnBus(QDBusConnection client, QDBusConnection service, bool running, bool select,
@@ -277,7 +355,11 @@ void TestFileRevealer::checkOnBus(QDBusConnection client, QDBusConnection servic
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
     }
     CFileRevealer revealer(client, m_opener.program(0));
-    QVERIFY(select ? revealer.revealFile(path) : revealer.openFolder(path));
+    int nSettled = 0;
+    const auto fnSettled = [&nSettled]() { ++nSettled; };
+    QVERIFY(select ? revealer.revealFile(path, {}, fnSettled) : revealer.openFolder(path, {}, fnSettled));
+    // Settled once the file manager answered, or the opener took the folder.
+    QTRY_COMPARE(nSettled, 1);
     if (running) {
         QTRY_COMPARE(manager.calls, QStringList{asked});
         // Once the bus has answered a later call, the first answer is in too.

@@ -17,6 +17,13 @@
 #include <unistd.h>
 
 namespace {
+// What a later start writes on its error output, in the program's language,
+// when the running instance refused nRefused of its nAll requests.
+QByteArray refusedText(int nRefused, int nAll)
+{
+    return QStringLiteral("拒绝了本次启动的 %1 个请求中的 %2 个").arg(nAll).arg(nRefused).toUtf8();
+}
+
 // The running instance's receiver in a process of its own, so that it can be
 // stopped: it publishes its address (on 127.0.0.1 only when VELMO_TEST_TCP is
 // set), says "ready", prints every list of paths it opens and ends when its
@@ -157,6 +164,9 @@ void TestHandOverProcess::laterStartSaysWhatWasRefused()
     // them all; it ends with 4 and says how many were refused (its message
     // closes by itself).
     CommandLineArgParser stReceiver(0);
+    QList<CHandOverRefusal> stRefused;
+    connect(&stReceiver, &CommandLineArgParser::sig_refused, this,
+            [&stRefused](const CHandOverRefusal &stRefusal) { stRefused << stRefusal; });
     QVERIFY(stReceiver.start());
     QVERIFY(publishHandOverAddress(stReceiver.address()));
     QStringList stArguments;
@@ -164,11 +174,19 @@ void TestHandOverProcess::laterStartSaysWhatWasRefused()
         stArguments << "-rightmenu!cmd+1!filelist+none.txt";
     QByteArray stErrors;
     QCOMPARE(runProgramServing(stArguments, QDir::tempPath(), &stErrors), 4);
-    QVERIFY2(stErrors.contains("refused 5 of the 25 requests"), stErrors.constData());
+    QVERIFY2(stErrors.contains(refusedText(5, 25)), stErrors.constData());
+    // The window is told why: too many.
+    QTRY_COMPARE(stRefused.size(), 1);
+    QCOMPARE(stRefused[0].nTooMany, 5);
+    QCOMPARE(stRefused[0].nNotUnderstood, 0);
+    QVERIFY(stRefused[0].stMissing.isEmpty());
     // An option the program does not know is refused too: nothing was taken, but
     // the instance answered, so again 4 and not 3.
     QCOMPARE(runProgramServing({"-foo"}, QDir::tempPath(), &stErrors), 4);
-    QVERIFY2(stErrors.contains("refused 1 of the 1 requests"), stErrors.constData());
+    QVERIFY2(stErrors.contains(refusedText(1, 1)), stErrors.constData());
+    QTRY_COMPARE(stRefused.size(), 2);
+    QCOMPARE(stRefused[1].nNotUnderstood, 1);
+    QCOMPARE(stRefused[1].nTooMany, 0);
 }
 
 void TestHandOverProcess::laterStartOfMissingPathsIsRefused_data()
@@ -177,31 +195,41 @@ void TestHandOverProcess::laterStartOfMissingPathsIsRefused_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("opened");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("all there") << QStringList{"a.txt", "folder"} << 1 << QStringList{"a.txt", "folder"} << QString();
-    QTest::newRow("nothing there") << QStringList{"nonexistent"} << 4 << QStringList() << "refused 1 of the 1 requests";
+    QTest::addColumn<QStringList>("missing"); // the paths the window is told of
+    QTest::newRow("all there") << QStringList{"a.txt", "folder"} << 1 << QStringList{"a.txt", "folder"} << QString()
+                               << QStringList();
+    QTest::newRow("nothing there") << QStringList{"nonexistent"} << 4 << QStringList()
+                                   << QString::fromUtf8(refusedText(1, 1)) << QStringList{"nonexistent"};
     QTest::newRow("one of three gone") << QStringList{"a.txt", "gone.txt", "folder"} << 4
-                                       << QStringList{"a.txt", "folder"} << "refused 1 of the 2 requests";
+                                       << QStringList{"a.txt", "folder"} << QString::fromUtf8(refusedText(1, 2))
+                                       << QStringList{"gone.txt"};
 }
 
-// A path where nothing is does not reach the window, which could only say
-// so once the start had ended as if all had been taken: the running instance
-// refuses it in its answer, and the start ends with 4. The rest arrives.
+// A path where nothing is is refused in the running instance's answer: the
+// start says how many in the program's language and ends with 4 at once, and
+// the window is told the paths to name. The rest arrives.
 void TestHandOverProcess::laterStartOfMissingPathsIsRefused()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QStringList, opened);
     QFETCH(QString, refused);
+    QFETCH(QStringList, missing);
     QTemporaryDir stFiles;
     QVERIFY(QFile(stFiles.path() + "/a.txt").open(QIODevice::WriteOnly));
     QVERIFY(QDir().mkpath(stFiles.path() + "/folder"));
     QVERIFY(QDir().mkpath(stFiles.path() + "/last"));
     CPathsReceiver stInstance;
+    QStringList stToldMissing;
+    connect(&stInstance.receiver, &CommandLineArgParser::sig_refused, this,
+            [&stToldMissing](const CHandOverRefusal &stRefusal) { stToldMissing << stRefusal.stMissing; });
     QVERIFY(stInstance.start());
     QByteArray stErrors;
     QCOMPARE(runProgramServing(arguments, stFiles.path(), &stErrors), exitCode);
     if (!refused.isEmpty())
         QVERIFY2(stErrors.contains(refused.toUtf8()), stErrors.constData());
+    for (QString &szPath : missing)
+        szPath = stFiles.path() + '/' + szPath;
     // The instance takes the starts in order: once a later one has arrived,
     // whatever this one handed over is there.
     QCOMPARE(runProgramServing({"last"}, stFiles.path(), &stErrors), 1);
@@ -214,6 +242,7 @@ void TestHandOverProcess::laterStartOfMissingPathsIsRefused()
     stExpected << QStringList{stFiles.path() + "/last"};
     QTRY_COMPARE_WITH_TIMEOUT(stInstance.opened.size(), stExpected.size(), 10000);
     QCOMPARE(stInstance.opened, stExpected);
+    QCOMPARE(stToldMissing, missing);
 }
 
 void TestHandOverProcess::lateAnswerIsNotTaken_data()

@@ -148,16 +148,17 @@ void TestProgram::startsOnceAndShowsItsWindow()
     QGuiApplication::primaryScreen()->grabWindow(shownWindowsOf(first.processId()).value(0)).save(shots + "/program_rightmenu.png");
     QCOMPARE(first.state(), QProcess::Running);
 
-    // A path where nothing is: the running window refuses it, and the later
-    // start says so with 4, not with the 1 of a start handed over (its message
-    // closes by itself).
+    // A path where nothing is: the running window refuses it and names it, and
+    // the later start says so with 4, not with the 1 of a start handed over,
+    // in the program's language, with no message of its own.
     QProcess missing;
     missing.setProcessEnvironment(environment());
     missing.start(program, {m_home->path() + "/nonexistent"});
     QVERIFY(missing.waitForFinished(60000));
     QCOMPARE(missing.exitStatus(), QProcess::NormalExit);
     QCOMPARE(missing.exitCode(), 4);
-    QVERIFY2(missing.readAllStandardError().contains("refused 1 of the 1 requests"), "no word of the refusal");
+    QVERIFY2(missing.readAllStandardError().contains(QStringLiteral("拒绝了本次启动的 1 个请求中的 1 个").toUtf8()),
+             "no word of the refusal");
     QCOMPARE(first.state(), QProcess::Running);
 
     first.terminate();

@@ -24,6 +24,8 @@ private slots:
     void onlyResultOneActs_data();
     void onlyResultOneActs();
     void nothingProcessedShowsNothing();
+    void busyWhileTheFolderIsShown_data();
+    void busyWhileTheFolderIsShown();
     void settersFillTheForm();
     void dragByTheSurface_data();
     void dragByTheSurface();
@@ -90,8 +92,12 @@ void TestResultDialogs::onlyResultOneActs_data()
     const QString szStopped = QStringLiteral("Stopped: 4 of 10 entries done, the rest left as they were");
     QTest::newRow("create stopped, contact") << nCreate << 4 << "btnRight" << QStringList() << 1 << szStopped;
     QTest::newRow("create stopped, cancel") << nCreate << 4 << "btnLeft" << QStringList() << 0 << szStopped;
-    QTest::newRow("extract stopped, close") << nExtract << 4 << "btnClose" << QStringList() << 0 << szStopped;
-    QTest::newRow("extract stopped, Esc") << nExtract << 4 << "Esc" << QStringList() << 0 << szStopped;
+    // A stopped export says what its file holds, and offers no customer service:
+    // the stop was the user's.
+    const QString szExportStopped = QStringLiteral("Stopped: the export file holds the first 4 of the 10 names");
+    QTest::newRow("extract stopped, close") << nExtract << 4 << "btnClose" << QStringList() << 0 << szExportStopped;
+    QTest::newRow("extract stopped, Esc") << nExtract << 4 << "Esc" << QStringList() << 0 << szExportStopped;
+    QTest::newRow("extract stopped, OK") << nExtract << 4 << "btnLeft" << QStringList() << 0 << szExportStopped;
 }
 
 void TestResultDialogs::onlyResultOneActs()
@@ -114,6 +120,9 @@ void TestResultDialogs::onlyResultOneActs()
     QCOMPARE(qobject_cast<CQDlgSuccess *>(lpDialog) != nullptr, processed == 10);
     QCOMPARE(lpDialog->findChild<QLabel *>("labelDetail")->text(), detail);
     QVERIFY(!lpDialog->findChild<QLabel *>("labelContent")->text().isEmpty());
+    // Only a stopped creation offers the customer service.
+    if (processed < 10)
+        QCOMPARE(lpDialog->findChild<QPushButton *>("btnRight")->isVisible(), run == int(EmRun::CreateFiles));
 
     answerDialog(lpDialog, press);
     QCOMPARE(recorder.calls, revealed);
@@ -127,6 +136,32 @@ void TestResultDialogs::nothingProcessedShowsNothing()
     RecordingFileRevealer recorder;
     QVERIFY(!RunResultDialog::show(EmRun::CreateFiles, nullptr, 0, 10, 0, "/tmp", QString(), {}));
     QVERIFY(recorder.calls.isEmpty());
+}
+
+void TestResultDialogs::busyWhileTheFolderIsShown_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::newRow("extract") << int(EmRun::ExtractNames);
+    QTest::newRow("create") << int(EmRun::CreateFiles);
+}
+
+// A file manager may take seconds to answer, or never: the busy cursor shows
+// the folder is on its way until the revealer has done trying, and goes then.
+void TestResultDialogs::busyWhileTheFolderIsShown()
+{
+    QFETCH(int, run);
+    RecordingFileRevealer recorder;
+    recorder.holdSettling = true;
+    QPointer<CQDlgRunResult> lpDialog =
+        RunResultDialog::show(EmRun(run), nullptr, 10, 10, 0, "/tmp/out/names.txt", QString(), {});
+    QVERIFY(lpDialog);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    answerDialog(lpDialog, "btnOpenFolder");
+    QCOMPARE(recorder.calls.size(), 1);
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    recorder.settleAll();
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestResultDialogs::settersFillTheForm()
