@@ -2481,11 +2481,8 @@ void TestRenameUndo::untouchedCopyOnFuseFatIsUndone()
     QCOMPARE(TestFiles::tree(szOut).size(), row.startsWith('d') ? 2 : 1);
     QFETCH(bool, later);
     if (later) {
-        // A file made there now gets another stamp than the copy has.
         const QString szCopy = szOut + (row.startsWith('d') ? QStringLiteral("/e/x") : QStringLiteral("/c"));
-        const QString szProbe = stick.path() + QStringLiteral("/probe");
-        QTRY_VERIFY((!QFileInfo::exists(szProbe) || QFile::remove(szProbe)) && TestFiles::write(szProbe, "p")
-                    && QFileInfo(szProbe).lastModified() != QFileInfo(szCopy).lastModified());
+        QTRY_VERIFY(TestFiles::diskClockPassed(stick.path(), szCopy));
     }
 
     QVERIFY(undo());

@@ -437,10 +437,7 @@ void TestEntryCopy::fileMovedOffFuseFatLeavesNoSource()
     QVERIFY(tmp.isValid());
     const QString szSrc = stick.path() + QStringLiteral("/a");
     QVERIFY(TestFiles::write(szSrc, "data"));
-    // A file made there now gets another stamp than the source has.
-    const QString szProbe = stick.path() + QStringLiteral("/probe");
-    QTRY_VERIFY((!QFileInfo::exists(szProbe) || QFile::remove(szProbe)) && TestFiles::write(szProbe, "p")
-                && QFileInfo(szProbe).lastModified() != QFileInfo(szSrc).lastModified());
+    QTRY_VERIFY(TestFiles::diskClockPassed(stick.path(), szSrc));
     CLinuxFileSystem fs;
     QCOMPARE(fs.moveFile(szSrc, tmp.filePath("x")), 0);
     QVERIFY(!QFileInfo::exists(szSrc));
