@@ -165,7 +165,7 @@ int CRenameJob::holdSource(const QString &szFolder)
     const auto it = m_sourceIds.constFind(szFolder);
     if (it == m_sourceIds.constEnd())
         m_sourceIds.insert(szFolder, std::make_shared<const CEntryId>(id));
-    else if (!id.sameNumbers(**it))
+    else if (!id.proven(**it, CEntryId::EmAsk::Entry))
         return m_sourceCode = WinError::FolderMoved;
     m_sourceHeld = held;
     return m_sourceCode;

@@ -23,13 +23,17 @@ int bytesCode(int nCode, bool blSame)
 }
 
 // Whether stNow, an entry as read now, is still stChecked as the caller found it,
-// its bytes aside: the rename aside moves the change time, so the same entry,
-// holding the size and last write it held, is what counts.
-int checkIdentity(const CEntryId &stNow, const CEntryId &stChecked)
+// though set aside since (CEntryId::EmAsk::Renamed): the rename aside moves the
+// change time, and on some disks the last-write time too. 0 where it is, or
+// where its bytes are to decide (Unproven: blBytes, when given, is then set).
+int checkIdentity(const CEntryId &stNow, const CEntryId &stChecked, bool *lpBytes = nullptr)
 {
-    if (!stNow.sameNumbers(stChecked))
-        return WinError::EntryReplaced;
-    return stNow.holdsWrite(stChecked) ? int(WinError::Success) : int(WinError::EntryChanged);
+    const CEntryId::EmVerdict emVerdict = stNow.judge(stChecked, CEntryId::EmAsk::Renamed);
+    if (emVerdict == CEntryId::EmVerdict::Unproven && lpBytes) {
+        *lpBytes = true;
+        return WinError::Success;
+    }
+    return verdictCode(emVerdict);
 }
 
 // Whether stAside, the entry set aside as the removal's own look read it, is still
@@ -38,8 +42,12 @@ int checkIdentity(const CEntryId &stNow, const CEntryId &stChecked)
 int checkAsideEntry(const CAsideEntry &stAside, const CEntryId &stChecked, const CBytesProof &stBytes,
                     const std::function<bool()> &fnKeepGoing)
 {
-    const int nCode = checkIdentity(stAside.id, stChecked);
-    return nCode != WinError::Success ? nCode : stBytes.check(stAside.path, fnKeepGoing);
+    bool blBytes = false;
+    const int nCode = checkIdentity(stAside.id, stChecked, &blBytes);
+    if (nCode != WinError::Success)
+        return nCode;
+    // Where only its bytes could prove it, none asked for proves nothing.
+    return blBytes && !stBytes.isNeeded() ? int(WinError::EntryChanged) : stBytes.check(stAside.path, fnKeepGoing);
 }
 
 // Notes the change time that the renames aside and back gave the entry put back as
@@ -62,7 +70,9 @@ void notePutBack(const CHeldFolder &stIn, const QString &szName, const CEntryId 
 // one the caller found there (stChecked), holding the bytes stBytes asks for,
 // read through stFile before anything is set aside; stRead gets what it was as
 // its bytes were read. Where the disk's numbers do not last, its numbers and
-// stamps prove nothing either way, and the bytes decide.
+// stamps prove nothing either way (Unproven), and the bytes decide. Where the
+// stamps could not tell a write within the reading, stRead says so (stampsFine
+// false): the bytes are then read again once it is aside (checkAside).
 int checkOpened(IOpenedFile &stFile, const CEntryId &stChecked, const CBytesDigest &stDigest,
                 const std::function<bool()> &fnKeepGoing, CEntryId &stRead)
 {
@@ -70,10 +80,9 @@ int checkOpened(IOpenedFile &stFile, const CEntryId &stChecked, const CBytesDige
     int nCode = stFile.identity(stOpened);
     if (nCode != WinError::Success)
         return WinError::EntryReplaced;
-    if (!stChecked.inodeFleeting && !stOpened.sameNumbers(stChecked))
-        return WinError::EntryReplaced;
-    if (!stChecked.inodeFleeting && !stOpened.holdsWrite(stChecked))
-        return WinError::EntryChanged;
+    const CEntryId::EmVerdict emVerdict = stOpened.judge(stChecked, CEntryId::EmAsk::Written);
+    if (emVerdict != CEntryId::EmVerdict::Same && emVerdict != CEntryId::EmVerdict::Unproven)
+        return verdictCode(emVerdict);
     CBytesDigest stNow;
     nCode = stFile.bytesDigest(stNow, fnKeepGoing);
     if (nCode == WinError::Cancelled)
@@ -81,21 +90,46 @@ int checkOpened(IOpenedFile &stFile, const CEntryId &stChecked, const CBytesDige
     if (nCode != WinError::Success || !stNow.matches(stDigest))
         return WinError::EntryChanged;
     // Written while it was read: the bytes read are no longer all it holds.
-    if (stFile.identity(stRead) != WinError::Success || !stRead.isSameEntryNow(stOpened)
-        || !stRead.holdsWrite(stOpened) || stRead.changeNs != stOpened.changeNs)
+    if (stFile.identity(stRead) != WinError::Success)
+        return WinError::EntryChanged;
+    const CEntryId::EmVerdict emRead = stRead.judgeHeld(stOpened, CEntryId::EmAsk::Status);
+    if (emRead == CEntryId::EmVerdict::Unproven)
+        stRead.stampsFine = false;
+    else if (emRead != CEntryId::EmVerdict::Same)
         return WinError::EntryChanged;
     return WinError::Success;
 }
 
 // Whether the entry set aside (stAside, as the removal's own look read it) is the
 // file opened (stFile, read as stRead when its bytes were read), nothing written
-// to it since: two looks taken now at one held inode tell the first exactly.
-int checkAside(IOpenedFile &stFile, const CEntryId &stAside, const CEntryId &stRead)
+// to it since: two looks taken now at one held inode tell the first exactly, and
+// its stamps the rest where they can. Where they cannot (a write within their
+// clock's tick leaves them all; a disk that stamps a renamed entry anew), its
+// bytes are read again through stFile and must still be stDigest: a program
+// that saved into it since its bytes were read is never deleted with it.
+int checkAside(IOpenedFile &stFile, const CEntryId &stAside, const CEntryId &stRead, const CBytesDigest &stDigest,
+               const std::function<bool()> &fnKeepGoing)
 {
     CEntryId stNow;
-    if (stFile.identity(stNow) != WinError::Success || !stNow.isSameEntryNow(stAside))
+    if (stFile.identity(stNow) != WinError::Success
+        || stNow.judgeHeld(stAside, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Same)
         return WinError::EntryReplaced;
-    return stNow.holdsWrite(stRead) ? int(WinError::Success) : int(WinError::EntryChanged);
+    const CEntryId::EmVerdict emVerdict = stNow.judgeHeld(stRead, CEntryId::EmAsk::Renamed);
+    if (emVerdict != CEntryId::EmVerdict::Unproven)
+        return emVerdict == CEntryId::EmVerdict::Same ? int(WinError::Success) : int(WinError::EntryChanged);
+    CBytesDigest stBytes;
+    const int nCode = stFile.bytesDigest(stBytes, fnKeepGoing);
+    if (nCode == WinError::Cancelled)
+        return nCode;
+    if (nCode != WinError::Success || !stBytes.matches(stDigest))
+        return WinError::EntryChanged;
+    CEntryId stAfter;
+    if (stFile.identity(stAfter) != WinError::Success)
+        return WinError::EntryChanged;
+    const CEntryId::EmVerdict emAfter = stAfter.judgeHeld(stNow, CEntryId::EmAsk::Status);
+    return emAfter == CEntryId::EmVerdict::Same || emAfter == CEntryId::EmVerdict::Unproven
+        ? int(WinError::Success)
+        : int(WinError::EntryChanged);
 }
 
 } // namespace
@@ -114,9 +148,10 @@ CBytesProof CBytesProof::forMade(const CEntryId &stMade, const std::function<QSt
 
 int madeEntryCode(const CEntryId &stNow, const CEntryId &stMade)
 {
+    // Unproven is the judgement's word for "only its bytes can tell" (a disk whose
+    // numbers do not last): the digest the copy took decides, where it took one.
     const CEntryId::EmVerdict emVerdict = stNow.judge(stMade, CEntryId::EmAsk::Status);
-    const bool blBytesDecide =
-        emVerdict == CEntryId::EmVerdict::Unproven && stMade.inodeFleeting && stMade.bytes.isKnown();
+    const bool blBytesDecide = emVerdict == CEntryId::EmVerdict::Unproven && stMade.bytes.isKnown();
     return blBytesDecide ? int(WinError::Success) : verdictCode(emVerdict);
 }
 
@@ -157,9 +192,12 @@ int deleteIfStillIn(const CHeldFolder &stIn, const QString &szName, const CEntry
         if (nBefore != WinError::Success)
             return nBefore;
     } else if (stBytes.isNeeded()) {
+        // Its bytes are compared here in any case.
         CEntryId stNow;
-        int nBefore = fs.madeEntryIdIn(stIn, szName, stNow) != WinError::Success ? int(WinError::EntryReplaced)
-                                                                                 : checkIdentity(stNow, stChecked);
+        bool blBytes = false;
+        int nBefore = fs.madeEntryIdIn(stIn, szName, stNow) != WinError::Success
+            ? int(WinError::EntryReplaced)
+            : checkIdentity(stNow, stChecked, &blBytes);
         if (nBefore == WinError::Success) {
             bool blSame = false;
             const int nCompared = fs.sameContentsIn(stIn, szName, stBytes.sameAs, blSame, fnKeepGoing);
@@ -176,7 +214,7 @@ int deleteIfStillIn(const CHeldFolder &stIn, const QString &szName, const CEntry
         stIn, szName, QStringLiteral("~velmo-undo-"),
         [&](const CAsideEntry &stAside) {
             blAside = true;
-            nChecked = lpFile ? checkAside(*lpFile, stAside.id, stRead)
+            nChecked = lpFile ? checkAside(*lpFile, stAside.id, stRead, stBytes.digest, fnKeepGoing)
                               : checkAsideEntry(stAside, stChecked, stBytes, fnKeepGoing);
             return nChecked;
         },

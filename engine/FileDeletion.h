@@ -28,14 +28,17 @@ struct CBytesProof
 };
 
 // Deletes the entry szName of the held folder stIn (a file, a link as it is, a
-// folder while empty) only while it is the entry stChecked (the same entry,
-// CEntryId::sameNumbers) that the caller found there, holding the size and
-// last-write time it had then and the bytes stBytes asks for. Those are looked at
+// folder while empty) only while it is the entry stChecked that the caller found
+// there, holding the size and last-write time it had then and the bytes stBytes
+// asks for (CEntryId::judge and judgeHeld tell what the stamps prove; where they
+// cannot, the bytes do). Those are looked at
 // first where it stands, through the hold: an entry that does not hold them is
 // left under its name, never moved (WinError::EntryChanged; a stop there moves
 // nothing either). It is proven set aside under a name of its own in that folder
 // (IFileSystem::removeIfProvenIn, "name~velmo-undo-…"), its bytes read again
-// there: another entry put in its place since the caller looked is never
+// there where no stamp proves that nothing wrote to it since they were read
+// (through the file opened to read them, for a digest): another entry put in
+// its place since the caller looked is never
 // deleted, but put back (WinError::EntryReplaced), and so is one written to since
 // (WinError::EntryChanged); where the folder's path no longer leads to the folder
 // held, nothing is set aside (WinError::FolderMoved). The comparison of the bytes
@@ -57,10 +60,10 @@ int deleteIfStill(const QString &szPath, const CEntryId &stChecked, const CBytes
 
 // Whether the entry a run made (stMade as the run recorded it), read now as stNow,
 // may go on to deleteIfStillIn: 0 where its identity proves it unchanged
-// (CEntryId::judge, EmAsk::Status), or where its bytes are to decide: on a disk
-// whose numbers do not last, a time read on the disk's own tick once the kernel
-// forgot the entry proves nothing either way (Unproven), and the digest the copy
-// took decides, when known. Otherwise the code of the verdict (verdictCode).
+// (CEntryId::judge, EmAsk::Status), or where the judgement leaves it to its bytes
+// (Unproven: on a disk whose numbers do not last, a time read on the disk's own
+// tick once the kernel forgot the entry proves nothing either way) and the copy
+// took their digest. Otherwise the code of the verdict (verdictCode).
 int madeEntryCode(const CEntryId &stNow, const CEntryId &stMade);
 
 class IHeldFile;

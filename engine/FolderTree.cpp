@@ -287,7 +287,8 @@ bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QStrin
     // Only while empty, and only the folder held: two looks taken now at a held inode.
     const int nRemoved = fs.removeIfProvenIn(stIn, szName, QStringLiteral("~velmo-undo-"), [&](const CAsideEntry &stAside) {
         CEntryId idNow;
-        return fs.heldFolderId(level, idNow) == WinError::Success && idNow.isSameEntryNow(stAside.id)
+        return fs.heldFolderId(level, idNow) == WinError::Success
+                && idNow.judgeHeld(stAside.id, CEntryId::EmAsk::Entry) == CEntryId::EmVerdict::Same
             ? int(WinError::Success)
             : int(WinError::EntryReplaced);
     });

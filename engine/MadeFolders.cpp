@@ -79,8 +79,8 @@ bool isProvable(const CMadeFolder &stMade)
 
 // A hold on the folder at the path of stMade while it is proven that very folder,
 // else a null one: held by its run, the path leads to what is held; later, the
-// folder there has the identity it had and carries its mark (or, unmarked, the
-// same fine creation time).
+// folder there is judged the one made (CEntryId::judge: its numbers where they
+// last) and carries its mark (or, unmarked, the same fine creation time).
 CHeldFolder provenHold(IFileSystem &fs, const CMadeFolder &stMade)
 {
     if (!stMade.held.isNull()) {
@@ -92,7 +92,7 @@ CHeldFolder provenHold(IFileSystem &fs, const CMadeFolder &stMade)
     CEntryId stNow;
     QByteArray szMark;
     if (!isProvable(stMade) || fs.holdDir(stMade.path, held, stNow, szMark) != WinError::Success
-        || !stNow.sameNumbers(stMade.id) || szMark != stMade.mark)
+        || !stNow.proven(stMade.id, CEntryId::EmAsk::Entry) || szMark != stMade.mark)
         return CHeldFolder();
     return held;
 }

@@ -35,9 +35,7 @@ void CLinuxHeldFile::noteLeft(const QByteArray &szBytes)
 {
     CEntryId stId;
     m_left.known = m_fs.madeEntryIdOfOpen(m_fd, stId) == WinError::Success && stId.writtenKnown;
-    m_left.size = stId.size;
-    m_left.changeNs = stId.changeNs;
-    m_left.stampsFine = stId.stampsFine;
+    m_left.id = stId;
     m_left.bytes = szBytes;
 }
 
@@ -47,15 +45,24 @@ int CLinuxHeldFile::checkLeft() const
     const int nCode = m_fs.madeEntryIdOfOpen(m_fd, stId);
     if (nCode != WinError::Success)
         return nCode;
-    const bool blAsLeft = m_left.known && stId.writtenKnown && stId.size == m_left.size
-        && stId.changeNs == m_left.changeNs && (m_left.stampsFine || holdsLeftBytes());
-    return blAsLeft ? WinError::Success : WinError::EntryChanged;
+    if (!m_left.known)
+        return WinError::EntryChanged;
+    // Where its stamps cannot tell (Unproven), the bytes left in it do.
+    switch (stId.judgeHeld(m_left.id, CEntryId::EmAsk::Status)) {
+    case CEntryId::EmVerdict::Same:
+        return WinError::Success;
+    case CEntryId::EmVerdict::Unproven:
+        return stId.writtenKnown && stId.size == m_left.id.size && holdsLeftBytes() ? int(WinError::Success)
+                                                                                   : int(WinError::EntryChanged);
+    default:
+        return WinError::EntryChanged;
+    }
 }
 
 bool CLinuxHeldFile::holdsLeftBytes() const
 {
     const QByteArray &szLeft = m_left.bytes;
-    if (szLeft.size() != m_left.size)
+    if (szLeft.size() != m_left.id.size)
         return false;
     char stBuffer[1 << 16];
     for (qint64 nAt = 0; nAt < szLeft.size();) {

@@ -24,17 +24,16 @@ public:
     int identity(CEntryId &stId) override;
 
 private:
-    // Its size and change time as the program left it, read through the file
-    // system that made it (so a stand-in's clock counts), and the bytes it left in
-    // it. Nobody can set a change time back; but where the file system's clock
-    // ticks in whole seconds (or FAT's two), a write of the same size within the
-    // tick leaves size and change time as they were, so there the bytes tell.
+    // Its identity as the program left it (size, last-write and change time),
+    // read through the file system that made it (so a stand-in's clock counts),
+    // and the bytes it left in it. Nobody can set a change time back; but where
+    // the file system's clock ticks in whole seconds (or FAT's two), a write of
+    // the same size within the tick leaves its stamps as they were, so there the
+    // bytes tell (CEntryId::judgeHeld says which).
     struct Left
     {
         bool known = false;
-        qint64 size = 0;
-        qint64 changeNs = 0;
-        bool stampsFine = false;
+        CEntryId id;
         QByteArray bytes;
     };
 

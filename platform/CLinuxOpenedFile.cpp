@@ -26,12 +26,26 @@ public:
     CLinuxOpenedFile(const CLinuxOpenedFile &) = delete;
     CLinuxOpenedFile &operator=(const CLinuxOpenedFile &) = delete;
 
+    // Read through a descriptor opened afresh on the very file held (through the
+    // held one, never by a name): a FUSE file system may read a file renamed since
+    // it was opened wrongly through the old handle (fusefat gives zeros), and the
+    // undo reads a copy again once it is set aside. Where none can be opened, the
+    // held one reads.
     int bytesDigest(CBytesDigest &stDigest, const std::function<bool()> &fnKeepGoing) override
     {
         stDigest = CBytesDigest();
-        if (::lseek(m_fd, 0, SEEK_SET) != 0)
-            return LinuxPaths::lastCode();
-        return BytesDigest::ofOpenFile(m_fd, stDigest, fnKeepGoing);
+        const int fdFresh = ::open(LinuxPaths::throughDescriptor(m_fd).constData(),
+                                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat stHeld, stFresh;
+        const bool blFresh = fdFresh >= 0 && ::fstat(m_fd, &stHeld) == 0 && ::fstat(fdFresh, &stFresh) == 0
+                             && EntryIdentity::sameEntry(stHeld, stFresh);
+        const int fd = blFresh ? fdFresh : m_fd;
+        int nCode = ::lseek(fd, 0, SEEK_SET) == 0 ? int(WinError::Success) : LinuxPaths::lastCode();
+        if (nCode == WinError::Success)
+            nCode = BytesDigest::ofOpenFile(fd, stDigest, fnKeepGoing);
+        if (fdFresh >= 0)
+            ::close(fdFresh);
+        return nCode;
     }
     int identity(CEntryId &stId) override { return m_fs.madeEntryIdOfOpen(m_fd, stId); }
 

@@ -461,11 +461,14 @@ int CLinuxFileSystem::removeMovedSource(const QByteArray &szSrc, const CEntryId 
     const int nCode = removeAside(
         szSrc, "~velmo-moved-",
         [&](int fdDir, const QByteArray &szAside, const struct statx &stx) {
-            const CEntryId stAside = keptIdentity(madeIdOf(stx, -1));
-            if (!stAside.sameNumbers(stLook) || !stAside.holdsWrite(stLook))
+            // Unproven (a disk that stamps a renamed entry anew): its bytes decide.
+            const CEntryId::EmVerdict emVerdict =
+                keptIdentity(madeIdOf(stx, -1)).judge(stLook, CEntryId::EmAsk::Renamed);
+            const bool blUnproven = emVerdict == CEntryId::EmVerdict::Unproven;
+            if ((emVerdict != CEntryId::EmVerdict::Same && !blUnproven) || (blUnproven && S_ISLNK(stx.stx_mode)))
                 return int(WinError::SourceChanged);
             // A link is never rewritten in place: the same one holds the target copied.
-            if (stLook.stampsFine || S_ISLNK(stx.stx_mode))
+            if (!blUnproven && (stLook.stampsFine || S_ISLNK(stx.stx_mode)))
                 return int(WinError::Success);
             return sameAsCopy(fdDir, szAside, stx, stMade) ? int(WinError::Success) : int(WinError::SourceChanged);
         },

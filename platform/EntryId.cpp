@@ -27,10 +27,13 @@ CEntryId::EmVerdict CEntryId::judge(const CEntryId &stThen, EmAsk emAsk) const
         }
         case EmAsk::Written:
         case EmAsk::Status:
+        case EmAsk::Renamed:
             break;
         }
         if (!holdsWrite(stThen))
             return EmVerdict::Changed;
+        if (emAsk == EmAsk::Renamed)
+            return EmVerdict::Same;
         // The change time moves with a rename away and back: a time change asks it
         // only where nothing else tells a new entry on the freed inode.
         const bool blChangeTells = emAsk == EmAsk::Status
@@ -39,6 +42,10 @@ CEntryId::EmVerdict CEntryId::judge(const CEntryId &stThen, EmAsk emAsk) const
         return blChanged ? EmVerdict::Changed : EmVerdict::Same;
     }
     if (emAsk == EmAsk::Numbers)
+        return EmVerdict::Unproven;
+    // Looked at moments before the program's own rename: numbers that moved since
+    // (the kernel forgot it in between) prove it another no more than the same.
+    if (emAsk == EmAsk::Renamed && !sameNumbers(stThen))
         return EmVerdict::Unproven;
     if (type != 0 && stThen.type != 0 && type != stThen.type)
         return EmVerdict::Other;
@@ -54,6 +61,25 @@ CEntryId::EmVerdict CEntryId::judge(const CEntryId &stThen, EmAsk emAsk) const
 bool CEntryId::isLink() const
 {
     return type == quint8(S_IFLNK >> 12);
+}
+
+CEntryId::EmVerdict CEntryId::judgeHeld(const CEntryId &stBefore, EmAsk emAsk) const
+{
+    if (!isSameEntryNow(stBefore))
+        return EmVerdict::Other;
+    if (emAsk == EmAsk::Entry || emAsk == EmAsk::Numbers)
+        return EmVerdict::Same;
+    if (!writtenKnown || !stBefore.writtenKnown)
+        return EmVerdict::Unproven;
+    if (size != stBefore.size)
+        return EmVerdict::Changed;
+    if (writeNs != stBefore.writeNs) {
+        const bool blRenameStamps = emAsk == EmAsk::Renamed && (inodeFleeting || stBefore.inodeFleeting);
+        return blRenameStamps ? EmVerdict::Unproven : EmVerdict::Changed;
+    }
+    if (emAsk == EmAsk::Status && changeNs != stBefore.changeNs)
+        return EmVerdict::Changed;
+    return stBefore.stampsFine ? EmVerdict::Same : EmVerdict::Unproven;
 }
 
 int CEntryId::stillCode(const CEntryId &stThen) const

@@ -60,6 +60,14 @@ struct CEntryId
         // What a folder another user owns is taken back on: any folder of its kind
         // passes by what it holds, and device and inode alone are soon another's.
         Numbers,
+        // Nothing written to it since, though the program itself renamed it since
+        // (set aside to be removed, or put back): its size and last-write time,
+        // not the change time, which the rename moved. Where the disk numbers
+        // entries anew (FAT through FUSE writes a renamed entry's record afresh,
+        // stamped with the time of the rename), a moved last-write time proves
+        // nothing either way (Unproven): its bytes must; so do numbers that moved,
+        // and the same numbers alone prove nothing there.
+        Renamed,
     };
 
     quint64 device = 0;
@@ -117,11 +125,24 @@ struct CEntryId
     //   it replaces nothing); a file is Same only while it holds the size and
     //   last-write time then read (at the disk's clock's tick), else Unproven, as
     //   a file written to since cannot be told from another put there. Numbers
-    //   prove nothing there (Unproven).
+    //   prove nothing there (Unproven); across the program's own rename
+    //   (EmAsk::Renamed) they must still be the same as well.
+    // Unproven leaves it to the entry's bytes: no caller takes it for Same.
     EmVerdict judge(const CEntryId &stThen, EmAsk emAsk) const;
 
     // Whether judge finds it the same (verdictCode tells the other verdicts).
     bool proven(const CEntryId &stThen, EmAsk emAsk) const { return judge(stThen, emAsk) == EmVerdict::Same; }
+
+    // The judgement of this look against stBefore, both taken of one entry held
+    // open between them (IOpenedFile: its inode goes to no other entry meanwhile),
+    // asking emAsk of it: Other where they are not of one entry (isSameEntryNow);
+    // Changed where its size or last-write time moved (EmAsk::Status: or its
+    // change time, as nothing renamed it between); for EmAsk::Renamed, a moved
+    // last-write time on a disk that numbers entries anew is Unproven, as judge
+    // says. Where stBefore's stamps could not tell a later write (read within
+    // their clock's tick: stampsFine), a write may have left them all as they
+    // were, and Same is Unproven: only its bytes prove it then.
+    EmVerdict judgeHeld(const CEntryId &stBefore, EmAsk emAsk) const;
 
     // On the same disk: by its UUID where both know it, else by the device number.
     bool sameDisk(const CEntryId &st) const

@@ -16,8 +16,9 @@ class IOpenedFile
 public:
     virtual ~IOpenedFile() = default;
 
-    // The digest of all its bytes, as IFileSystem::bytesDigest takes it, read through
-    // the descriptor from the start. fnKeepGoing as for bytesDigest.
+    // The digest of all its bytes, as IFileSystem::bytesDigest takes it, read from
+    // the start through the descriptor (or one opened afresh through it, on the very
+    // same file, wherever its name went). fnKeepGoing as for bytesDigest.
     virtual int bytesDigest(CBytesDigest &stDigest, const std::function<bool()> &fnKeepGoing = {}) = 0;
     // Its identity now, as IFileSystem::madeEntryId gives it, read through the descriptor.
     virtual int identity(CEntryId &stId) = 0;

@@ -16,7 +16,7 @@ packages=(
   libqt5x11extras5-dev libxtst-dev
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
   openbox xfwm4
-  bindfs dosfstools exfatprogs exfat-fuse
+  bindfs dosfstools exfatprogs exfat-fuse fusefat
   uidmap
   python3 python3-fusepy
   gdb

@@ -221,6 +221,10 @@ private slots:
     void copyReplacedAtOnceIsKept();
     void editedCopyIsKept_data();
     void editedCopyIsKept();
+    void untouchedCopyOnFuseFatIsUndone_data();
+    void untouchedCopyOnFuseFatIsUndone();
+    void copySavedIntoAsItIsRemovedIsKept_data();
+    void copySavedIntoAsItIsRemovedIsKept();
     void copysBytesAreReadBeforeItIsSetAside_data();
     void copysBytesAreReadBeforeItIsSetAside();
     void copyForgottenByTheKernelIsJudgedByItsBytes_data();
@@ -2386,6 +2390,184 @@ private:
     QHash<quint64, int> m_renames; // by inode
 };
 
+namespace {
+
+// Stands in a disk whose stamps tick by the hour, so that they cannot tell a
+// write within the run's tick: ext4 keeping whole seconds, or, given
+// blFuseFat, FAT through FUSE, which keeps no generations either, numbers
+// entries anew once the kernel forgets them and writes a renamed entry's record
+// afresh, stamped with the time of the rename. Once the undo has read a copy's
+// bytes, another program may save into it (as long as it was, its times kept):
+// just before it is set aside, or while it is aside.
+class CSavedAtTheSetAsideFileSystem : public CNoBirthTimeFileSystem
+{
+public:
+    enum class EmSave { Never, BeforeTheSetAside, WhileAside };
+
+    explicit CSavedAtTheSetAsideFileSystem(bool blFuseFat)
+        : CNoBirthTimeFileSystem(!blFuseFat, kHourNs)
+        , m_fuseFat(blFuseFat)
+    {
+    }
+
+    void saveInto(const QString &szCopy, EmSave emWhen)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_copy = QFileInfo(szCopy).canonicalFilePath();
+        m_when = emWhen;
+    }
+    std::atomic<bool> saved{false};
+
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        CEntryId id = CNoBirthTimeFileSystem::keptIdentity(stId);
+        id.inodeFleeting = id.inodeFleeting || m_fuseFat;
+        return id;
+    }
+
+protected:
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        EmSave emWhen = EmSave::Never;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!saved && pathIn(fdDir, szName) == m_copy)
+                emWhen = m_when;
+        }
+        if (emWhen == EmSave::BeforeTheSetAside)
+            saved = save(pathIn(fdDir, szName));
+        const int nResult = CNoBirthTimeFileSystem::renameInFolder(fdDir, szName, szAside);
+        const int nErrno = errno;
+        if (nResult == 0 && m_fuseFat)
+            ::utimensat(fdDir, szAside.constData(), nullptr, AT_SYMLINK_NOFOLLOW);
+        if (nResult == 0 && emWhen == EmSave::WhileAside)
+            saved = save(pathIn(fdDir, szAside));
+        errno = nErrno;
+        return nResult;
+    }
+
+private:
+    static QString pathIn(int fdDir, const QByteArray &szName)
+    {
+        return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fdDir)) + QLatin1Char('/')
+            + QFile::decodeName(szName);
+    }
+    // Other bytes as many, the file's own times put back.
+    static bool save(const QString &szPath)
+    {
+        TestFiles::OwnTimes stTimes;
+        return TestFiles::ownTimes(szPath, stTimes) && TestFiles::writeInPlace(szPath, "BBBB")
+            && TestFiles::putOwnTimes(szPath, stTimes);
+    }
+
+    bool m_fuseFat;
+    std::mutex m_mutex; // the worker renames, the test arms
+    QString m_copy;
+    EmSave m_when = EmSave::Never;
+};
+
+} // namespace
+
+void TestRenameUndo::copySavedIntoAsItIsRemovedIsKept_data()
+{
+    QTest::addColumn<bool>("fuseFat"); // else ext4 keeping whole seconds
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<int>("save"); // CSavedAtTheSetAsideFileSystem::EmSave
+    QTest::addColumn<QString>("result");
+
+    using EmSave = CSavedAtTheSetAsideFileSystem::EmSave;
+    const QString changed = QStringLiteral("3:Changed since the run; left untouched");
+    const QString kept = QStringLiteral("3:Folder holds entries the copy did not make; they were kept");
+    for (const bool blFuseFat : {false, true}) {
+        const QByteArray szOn = blFuseFat ? " (FAT through FUSE)" : " (whole seconds)";
+        for (const auto &stWhen : {std::make_pair(EmSave::BeforeTheSetAside, "saved before its set-aside"),
+                                   std::make_pair(EmSave::WhileAside, "saved while aside")}) {
+            QTest::newRow(QByteArray("file ") + stWhen.second + szOn)
+                << blFuseFat << "a>c" << "out/c" << int(stWhen.first) << changed;
+            QTest::newRow(QByteArray("file in a copied folder ") + stWhen.second + szOn)
+                << blFuseFat << "d>e" << "out/e/x" << int(stWhen.first) << kept;
+        }
+        QTest::newRow("file untouched" + szOn) << blFuseFat << "a>c" << "out/c" << int(EmSave::Never) << "1:";
+        QTest::newRow("file in a copied folder untouched" + szOn)
+            << blFuseFat << "d>e" << "out/e/x" << int(EmSave::Never) << "1:";
+    }
+}
+
+void TestRenameUndo::copySavedIntoAsItIsRemovedIsKept()
+{
+    // Where the stamps cannot tell a write (one within their tick leaves them
+    // all; FAT through FUSE stamps the entry set aside anew), a program saving
+    // into the copy once the undo has read its bytes is told by the bytes read
+    // again through the copy held open: what it saved stays, and the row says
+    // so. An untouched copy goes with the undo all the same.
+    QFETCH(bool, fuseFat);
+    QFETCH(QString, row);
+    QFETCH(QString, copy);
+    QFETCH(int, save);
+    CSavedAtTheSetAsideFileSystem disk(fuseFat);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "d/", "d/x=AAAA", "out/"}));
+    // A last-write time long past, kept by the copy, as a source's is.
+    const struct timespec stTimes[2] = {{1700000001, 123000000}, {1700000001, 123000000}};
+    for (const char *lpSource : {"a", "d/x"})
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path(lpSource)).constData(), stTimes, 0), 0);
+    QVERIFY(renameRows({row}, 2));
+    QCOMPARE(TestFiles::read(path(copy)), QByteArray("AAAA"));
+    const auto emSave = CSavedAtTheSetAsideFileSystem::EmSave(save);
+    disk.saveInto(path(copy), emSave);
+
+    QVERIFY(undo());
+    QCOMPARE(disk.saved.load(), emSave != CSavedAtTheSetAsideFileSystem::EmSave::Never);
+    QTEST(result(row.section('>', 0, 0)), "result");
+    if (disk.saved)
+        QCOMPARE(TestFiles::tree(path("out")).filter(QStringLiteral("velmo")), QStringList());
+    QCOMPARE(TestFiles::read(path(copy)), disk.saved ? QByteArray("BBBB") : QByteArray());
+    QCOMPARE(QFileInfo::exists(path(copy)), disk.saved.load());
+    QCOMPARE(TestFiles::read(path("a")), QByteArray("AAAA"));
+    QCOMPARE(TestFiles::read(path("d/x")), QByteArray("AAAA"));
+}
+
+void TestRenameUndo::untouchedCopyOnFuseFatIsUndone_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<bool>("later"); // undone once the disk's clock has moved on from the run's stamps
+
+    for (const bool blLater : {false, true}) {
+        const QByteArray szWhen = blLater ? ", its clock moved on" : ", within the run's tick";
+        QTest::newRow("file" + szWhen) << "a>c" << blLater;
+        QTest::newRow("folder" + szWhen) << "d>e" << blLater;
+    }
+}
+
+void TestRenameUndo::untouchedCopyOnFuseFatIsUndone()
+{
+    // FAT through the fusefat program keeps two seconds, numbers entries anew
+    // once the kernel forgets them and stamps a renamed entry with the time of
+    // the rename: the undo of an untouched copy, set aside and proven by its
+    // bytes there, removes it all the same.
+    // (It keeps no modes: the output folder is made there, the rows' folder here.)
+    QFETCH(QString, row);
+    CFatMount stick(CFatMount::EmKind::FuseFat);
+    if (!stick.isMounted())
+        QSKIP("No fusefat mount possible here (it takes root, FUSE and the fusefat program)");
+    const QString szOut = stick.path() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(szOut));
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"a=AAAA", "d/", "d/x=AAAA"}));
+    QVERIFY(renameRows({row}, 2, szOut));
+    QCOMPARE(TestFiles::tree(szOut).size(), row.startsWith('d') ? 2 : 1);
+    QFETCH(bool, later);
+    if (later) {
+        const QString szCopy = szOut + (row.startsWith('d') ? QStringLiteral("/e/x") : QStringLiteral("/c"));
+        QTRY_VERIFY(TestFiles::diskClockPassed(stick.path(), szCopy));
+    }
+
+    QVERIFY(undo());
+    QCOMPARE(result(row.section('>', 0, 0)), QStringLiteral("1:"));
+    QCOMPARE(TestFiles::tree(szOut), QStringList());
+    QCOMPARE(TestFiles::read(path("a")), QByteArray("AAAA"));
+    QCOMPARE(TestFiles::read(path("d/x")), QByteArray("AAAA"));
+}
+
 void TestRenameUndo::copysBytesAreReadBeforeItIsSetAside_data()
 {
     QTest::addColumn<QString>("row");
@@ -2400,7 +2582,9 @@ void TestRenameUndo::copysBytesAreReadBeforeItIsSetAside()
     // Where the stamps cannot prove a copy unchanged, the undo reads all its
     // bytes: a kill within that reading must leave no copy under an aside name
     // for good. They are read, through the copy opened under its name, before
-    // anything is set aside, and the copy set aside is proven the one opened.
+    // anything is set aside, and the copy set aside is proven the one opened;
+    // where the stamps could not tell a write since, its bytes are read once
+    // more through that same descriptor, never by a path.
     QFETCH(QString, row);
     QFETCH(QString, copy);
     CNoBirthTimeFileSystem coarse(true, CNoBirthTimeFileSystem::kHourNs);
@@ -2437,12 +2621,14 @@ void TestRenameUndo::copysBytesAreReadBeforeItIsSetAside()
             continue;
         if (nAside < 0 && szCall.startsWith(QLatin1String("removeIfProven ")))
             nAside = i;
-        if (szCall.startsWith(QLatin1String("bytesDigest ")) || szCall.startsWith(QLatin1String("openedDigest ")))
+        QVERIFY2(!szCall.startsWith(QLatin1String("bytesDigest ")), qPrintable(szCall));
+        if (szCall.startsWith(QLatin1String("openedDigest ")))
             stReads.append(i);
     }
     QVERIFY2(nAside >= 0, qPrintable(stCalls.join('\n')));
-    QCOMPARE(stReads.size(), 1);
+    QVERIFY2(!stReads.isEmpty() && stReads.size() <= 2, qPrintable(stCalls.join('\n')));
     QVERIFY2(stReads.first() < nAside, qPrintable(stCalls.join('\n')));
+    QVERIFY2(stReads.size() == 1 || stReads.last() > nAside, qPrintable(stCalls.join('\n')));
 }
 
 namespace {

@@ -198,6 +198,7 @@ private slots:
     void nameTakenBeforeItsLook();
     void nothingUnderTheTargetNameBeforeTheRename_data();
     void nothingUnderTheTargetNameBeforeTheRename();
+    void fileMovedOffFuseFatLeavesNoSource();
     void unfinishedCopyNotUnderTheTargetName_data();
     void unfinishedCopyNotUnderTheTargetName();
     void failedCopyGoesTheDisksWay_data();
@@ -422,6 +423,25 @@ void TestEntryCopy::nothingUnderTheTargetNameBeforeTheRename()
     QCOMPARE(copy ? fs.copyFile(szSrc, szDst) : fs.moveFile(szSrc, szDst), 0);
     QCOMPARE(fs.beforeRenames, QStringList{QString()});
     QCOMPARE(TestFiles::tree(tmp.path()), copy ? (QStringList{"a=data", "x=data"}) : QStringList{"x=data"});
+}
+
+void TestEntryCopy::fileMovedOffFuseFatLeavesNoSource()
+{
+    // FAT through the fusefat program stamps a renamed entry with the time of the
+    // rename: the source set aside to go once copied shows another last-write
+    // time than it had, and is proven by its bytes against the copy's.
+    CFatMount stick(CFatMount::EmKind::FuseFat);
+    if (!stick.isMounted())
+        QSKIP("No fusefat mount possible here (it takes root, FUSE and the fusefat program)");
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString szSrc = stick.path() + QStringLiteral("/a");
+    QVERIFY(TestFiles::write(szSrc, "data"));
+    QTRY_VERIFY(TestFiles::diskClockPassed(stick.path(), szSrc));
+    CLinuxFileSystem fs;
+    QCOMPARE(fs.moveFile(szSrc, tmp.filePath("x")), 0);
+    QVERIFY(!QFileInfo::exists(szSrc));
+    QCOMPARE(TestFiles::read(tmp.filePath("x")), QByteArray("data"));
 }
 
 void TestEntryCopy::unfinishedCopyNotUnderTheTargetName_data()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -22,11 +23,33 @@ CFatMount::CFatMount(EmKind emKind)
     , m_image(m_work.filePath(QStringLiteral("disk.img")))
 {
     QFile image(m_image);
-    const QString szMkfs = emKind == EmKind::Fat ? QStringLiteral("mkfs.vfat") : QStringLiteral("mkfs.exfat");
+    const QString szMkfs = emKind == EmKind::ExFat ? QStringLiteral("mkfs.exfat") : QStringLiteral("mkfs.vfat");
+    if (!m_work.isValid() || !QDir().mkpath(path()) || !image.open(QIODevice::WriteOnly) || !image.resize(32 << 20))
+        return;
+    image.close();
+    if (!run(szMkfs, {m_image}))
+        return;
+    if (emKind == EmKind::FuseFat) {
+        m_mounted = mountFuse();
+        return;
+    }
     QString szLoop;
-    if (m_work.isValid() && QDir().mkpath(path()) && image.open(QIODevice::WriteOnly) && image.resize(32 << 20)
-        && run(szMkfs, {m_image}) && run("losetup", {"-f", "--show", m_image}, &szLoop))
+    if (run("losetup", {"-f", "--show", m_image}, &szLoop))
         m_mounted = mountLoop(szLoop);
+}
+
+bool CFatMount::mountFuse()
+{
+    // Missing where the program or FUSE is: the test that asks skips.
+    if (QStandardPaths::findExecutable(QStringLiteral("fusefat")).isEmpty() || !QFile::exists("/dev/fuse"))
+        return false;
+    // It goes to the background once mounted, still writing what it does: to
+    // nowhere, as a pipe closed under it would end it.
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), m_image, path()});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 CFatMount::~CFatMount()
@@ -47,6 +70,10 @@ bool CFatMount::mountLoop(const QString &szLoop)
 bool CFatMount::mountAgain()
 {
     // Attached before the other one goes, the image's new loop device cannot be the old one.
+    if (m_kind == EmKind::FuseFat) {
+        m_mounted = unmount() && mountFuse();
+        return m_mounted;
+    }
     QString szLoop;
     if (!m_mounted || !run("losetup", {"-f", "--show", m_image}, &szLoop))
         return false;

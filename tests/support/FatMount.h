@@ -8,11 +8,12 @@
 // kernel's own driver where the kernel has one, else through FUSE (exFAT only:
 // exfat-fuse), and mounted again as a stick plugged in again is: through another
 // loop device, so with another device number, every entry numbered anew.
-// Mounting takes root.
+// FuseFat: a FAT image mounted through the fusefat FUSE program, no loop device
+// (mounted again, it is mounted afresh). Mounting takes root.
 class CFatMount
 {
 public:
-    enum class EmKind { Fat, ExFat };
+    enum class EmKind { Fat, ExFat, FuseFat };
 
     explicit CFatMount(EmKind emKind);
     ~CFatMount();
@@ -26,6 +27,7 @@ public:
 
 private:
     bool mountLoop(const QString &szLoop);
+    bool mountFuse();
     bool unmount();
     // Runs a program to its end; true when it ended well. A failure is logged
     // with what the program said, unless blQuiet.

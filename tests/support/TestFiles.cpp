@@ -88,6 +88,13 @@ bool changeTimePassed(const QString &szPath)
         || (stNow.tv_sec == stEntry.st_ctim.tv_sec && stNow.tv_nsec > stEntry.st_ctim.tv_nsec);
 }
 
+bool diskClockPassed(const QString &szFolder, const QString &szPath)
+{
+    const QString szProbe = szFolder + QStringLiteral("/probe");
+    return (!QFileInfo::exists(szProbe) || QFile::remove(szProbe)) && write(szProbe, "p")
+        && QFileInfo(szProbe).lastModified() != QFileInfo(szPath).lastModified();
+}
+
 bool remakeOnItsInode(const QString &szPath, const QString &szEntry, bool &blReused)
 {
     OwnTimes stOld, stNew;

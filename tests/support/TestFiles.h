@@ -35,6 +35,11 @@ bool writeInPlace(const QString &szPath, const QByteArray &szData);
 // inodes) only from the next second on; poll it (QTRY_VERIFY) before a change that
 // must show in the change time.
 bool changeTimePassed(const QString &szPath);
+// Whether a file made now in szFolder gets another last-write time than szPath
+// has, as the disk itself stamps it (a FUSE file system keeping FAT's two
+// seconds stamps by its own clock): poll it (QTRY_VERIFY). Leaves a file "probe"
+// in szFolder.
+bool diskClockPassed(const QString &szFolder, const QString &szPath);
 // Deletes the file or link at szPath and makes szEntry (makeTree's notation, named
 // as szPath) in its place, again until it gets the freed inode, at most 100 times;
 // blReused tells whether it did. False when an entry could not be deleted or made.
