@@ -1077,6 +1077,10 @@ its window and this start ends at once.</source>
         <translation>文件夹在检查后被移走或替换，未放入任何内容</translation>
     </message>
     <message>
+        <source>Done, but its folder was moved or replaced after it was checked; it is no longer at this path</source>
+        <translation>已完成，但其所在文件夹在检查后被移走或替换，已不在此路径</translation>
+    </message>
+    <message>
         <source>The folder holding the copy was moved or replaced after it was checked; nothing more of the copy was removed</source>
         <translation>副本所在的文件夹在检查后被移走或替换，副本的其余内容均未删除</translation>
     </message>
