@@ -20,15 +20,23 @@ QMessageBox *CLaterStart::failureMessage(const QString &strTitle, const QString 
     return lpBox;
 }
 
-int CLaterStart::run(const QStringList &stArguments, const QString &strTitle)
+int CLaterStart::run(const QStringList &stArguments, const QString &strTitle, int nUnreadable)
 {
     CHandOverCounts stCounts;
     // A running instance publishes its address only once its window is built:
     // until then nothing is reached, and the start tries again. A block that
-    // has no name now never gets one: nothing to wait for.
-    const EmHandOverResult emResult = handOverBlockNamed()
-        ? sendArguments(readHandOverAddress, stArguments, kHandOverTimeoutMs, &stCounts)
-        : EmHandOverResult::NotReached;
+    // has no name now never gets one: nothing to wait for. Where every path
+    // was unreadable, nothing is left to hand over.
+    EmHandOverResult emResult = EmHandOverResult::Taken;
+    if (stArguments.size() > 1 || nUnreadable == 0)
+        emResult = handOverBlockNamed() ? sendArguments(readHandOverAddress, stArguments, kHandOverTimeoutMs, &stCounts)
+                                        : EmHandOverResult::NotReached;
+    // Its text would name another entry, or none: what the window adds under it
+    // (one that happens to bear that text) is not what the user gave.
+    if (nUnreadable > 0 && (emResult == EmHandOverResult::Taken || emResult == EmHandOverResult::PartlyTaken)) {
+        stCounts.nRefused += quint32(nUnreadable);
+        emResult = EmHandOverResult::PartlyTaken;
+    }
     if (emResult == EmHandOverResult::Taken)
         return kLaterStartHandedOver;
     const bool blRefused = emResult == EmHandOverResult::PartlyTaken;

@@ -24,6 +24,7 @@ public:
     static QMessageBox *failureMessage(const QString &strTitle, const QString &strText);
     // Hands the arguments over; when that fails in whole or in part, says so on
     // the error output and shows the message until it is closed or its time is
-    // up. Returns the exit code.
-    static int run(const QStringList &stArguments, const QString &strTitle);
+    // up. nUnreadable paths of this start were taken out before (their names
+    // cannot be read as text): they count as refused. Returns the exit code.
+    static int run(const QStringList &stArguments, const QString &strTitle, int nUnreadable = 0);
 };
