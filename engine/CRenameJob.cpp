@@ -75,6 +75,7 @@ void CRenameJob::run()
 
     for (int i = 0; i < nRows && m_context.keepGoing(); ++i)
         runRow(i);
+    sayMovedFolders();
 
     // Nothing stays held once the run has ended: a hold keeps its disk from
     // being unmounted.
@@ -362,6 +363,8 @@ void CRenameJob::runRow(int nViewRow)
         // A copy's row lists the entry left where it was: it says where the copy went.
         m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole,
                                   m_mode == EmSaveAsType::Copy ? outputFolderText(m_mode, m_outputDir) : QString());
+        if (m_mode != EmSaveAsType::Copy)
+            m_doneRows[m_mode == EmSaveAsType::InPlace ? info.absolutePath : m_outputDir].append(row.modelRow);
         if (szPath != szTarget)
             recordSuccess(row.modelRow, info, szPath, szTarget);
     }
@@ -385,7 +388,9 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
     // its name at any moment is never recorded as the one it left. Its
     // generation, where the disk gives one, tells a folder made anew on the
     // freed inode.
-    if (m_mode == EmSaveAsType::Move)
+    // Renamed in place, its undo tells the folder moved away since from a
+    // missing entry by it.
+    if (m_mode != EmSaveAsType::Copy)
         stItem.leftFolder = m_sourceIds.value(stItem.absolutePath);
     // A copy leaves the listed entry as it was. It is known by what the copy read
     // from it while making it: one put in its place at once is never taken for it.
@@ -421,4 +426,41 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
     if (m_mode == EmSaveAsType::Move)
         m_context.batcher.setCell(nModelRow, Rename::Location, Qt::DisplayRole, locationText(stInfo.absolutePath));
     storeListed(*m_rec, szTarget, std::move(stInfo), szPath);
+}
+
+void CRenameJob::sayMovedFolders()
+{
+    // Another member may rename a folder away while its rows are done: every
+    // act goes through the hold, so the entries are renamed in that folder,
+    // wherever it is now, and their rows would name a path where nothing is.
+    // One look per folder at the end, not one per row: a look more per row
+    // took the run below its speed. The folders still held are looked at
+    // while held, so their numbers cannot be another folder's meanwhile.
+    const QString szText = folderMovedSinceText();
+    for (auto it = m_doneRows.constBegin(); it != m_doneRows.constEnd(); ++it) {
+        const std::shared_ptr<const CEntryId> lpFirst =
+            m_mode == EmSaveAsType::InPlace ? m_sourceIds.value(it.key()) : std::make_shared<const CEntryId>(m_outputId);
+        if (!lpFirst || lpFirst->isNull() || !movedAway(it.key(), *lpFirst))
+            continue;
+        for (const int nRow : it.value()) {
+            m_context.batcher.setCell(nRow, m_statusColumn, Qt::DisplayRole, szText);
+            m_context.batcher.endRow();
+        }
+    }
+    m_doneRows.clear();
+}
+
+bool CRenameJob::movedAway(const QString &szFolder, const CEntryId &stFirst)
+{
+    IFileSystem &fs = fileSystem();
+    CHeldFolder held;
+    CEntryId id;
+    int nCode = fs.holdFolder(szFolder, held);
+    if (nCode == WinError::Success)
+        nCode = fs.heldFolderId(held, id);
+    if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
+        return true;
+    // Only what proves another folder there says so: a disk that numbers its
+    // entries anew leaves the row as it was.
+    return nCode == WinError::Success && id.judge(stFirst, CEntryId::EmAsk::Entry) == CEntryId::EmVerdict::Other;
 }

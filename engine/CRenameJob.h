@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 struct COperatorJobContext;
 struct OperParam;
@@ -71,6 +72,12 @@ private:
     void dropUnusedOutputFolder();
     // Record bookkeeping of a row that succeeded; stInfo is used up.
     void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
+    // Once the rows are done: the rows of a folder renamed or moved away since
+    // its check name a place their entries are not, and say so.
+    void sayMovedFolders();
+    // Whether the folder at szFolder is no longer stFirst (as read through its
+    // first hold): nothing there, or another folder.
+    static bool movedAway(const QString &szFolder, const CEntryId &stFirst);
 
     const COperatorJobContext &m_context;
     CClashNumbers &m_clashNumbers;
@@ -105,6 +112,9 @@ private:
     // same path must be that folder, and a move records it as the one its
     // entries left.
     QHash<QString, std::shared_ptr<const CEntryId>> m_sourceIds;
+    // The rows that succeeded by the folder their path names: the source folder
+    // in place, the output folder of a move.
+    QHash<QString, QVector<int>> m_doneRows;
     CUndecodablePaths m_undecodable;
     CNameLimits m_limits;
 };

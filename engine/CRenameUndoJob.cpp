@@ -27,6 +27,20 @@ QString copiedFrom(const FileInfo &stInfo)
                                                                                        : stInfo.absoluteFilePath;
 }
 
+// The code of a hold (nHold) of the folder entries were renamed in
+// (stRenamedIn, as the run read it): FolderMoved where nothing or another
+// folder is at its path now. Only what proves another folder says so.
+int renamedInCode(const CHeldFolder &stHeld, int nHold, const CEntryId &stRenamedIn)
+{
+    if (nHold == WinError::FileNotFound || nHold == WinError::PathNotFound)
+        return WinError::FolderMoved;
+    CEntryId id;
+    if (nHold != WinError::Success || fileSystem().heldFolderId(stHeld, id) != WinError::Success)
+        return nHold;
+    return id.judge(stRenamedIn, CEntryId::EmAsk::Entry) == CEntryId::EmVerdict::Other ? int(WinError::FolderMoved)
+                                                                                      : nHold;
+}
+
 } // namespace
 
 CRenameUndoJob::CRenameUndoJob(const COperatorJobContext &stContext)
@@ -174,11 +188,15 @@ int CRenameUndoJob::holdOutputFolder(const QString &szFolder, const CEntryId &st
     return m_outputCode;
 }
 
-int CRenameUndoJob::holdInPlaceFolder(const QString &szFolder, CHeldFolder &stHeld)
+int CRenameUndoJob::holdInPlaceFolder(const QString &szFolder, const CEntryId *lpRenamedIn, CHeldFolder &stHeld)
 {
     if (m_inPlace.isNull() || m_inPlace.path() != QDir::cleanPath(szFolder)) {
         m_inPlace = CHeldFolder();
         m_inPlaceCode = fileSystem().holdFolder(szFolder, m_inPlace);
+        // Its entries went with a folder moved away since: the row says so
+        // rather than that the entry is missing.
+        if (lpRenamedIn)
+            m_inPlaceCode = renamedInCode(m_inPlace, m_inPlaceCode, *lpRenamedIn);
     }
     stHeld = m_inPlace;
     return m_inPlaceCode;
@@ -194,7 +212,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo)
     // another folder put in its place since.
     CHeldFolder held;
     const int nFolder = stInfo.saveAsType == EmSaveAsType::InPlace
-        ? holdInPlaceFolder(stInfo.absolutePath, held)
+        ? holdInPlaceFolder(stInfo.absolutePath, stInfo.leftFolder.get(), held)
         : holdOutputFolder(stInfo.saveToDir, stInfo.madeInFolder, held);
     if (nFolder != WinError::Success)
         return nFolder;

@@ -39,8 +39,9 @@ private:
     // The rows of one folder share the hold.
     int holdOutputFolder(const QString &szFolder, const CEntryId &stMade, CHeldFolder &stHeld);
     // Holds szFolder, where entries were renamed in place, for the look and the
-    // rename back of each: 0 with stHeld set, else the code of the hold.
-    int holdInPlaceFolder(const QString &szFolder, CHeldFolder &stHeld);
+    // rename back of each: 0 with stHeld set, else the code of the hold
+    // (FolderMoved where it is no longer lpRenamedIn, the folder as the run read it).
+    int holdInPlaceFolder(const QString &szFolder, const CEntryId *lpRenamedIn, CHeldFolder &stHeld);
     // Makes (IFileSystem::makePath) or takes the folder szFolder a moved entry goes
     // back into, only as a folder of this user's or, there already, as the folder
     // it left (stLeft, proven by its numbers), and holds it for the move: 0,

@@ -51,7 +51,9 @@ struct FileInfo
     CEntryId madeInFolder;
     // Of a move, the folder the entry left (as madeEntryId read it just before):
     // its undo puts the entry back into it even where it is another user's (a
-    // team folder), while its numbers prove it that folder. One identity for
+    // team folder), while its numbers prove it that folder. Of a rename in
+    // place, the folder it was renamed in: its undo tells that folder moved
+    // away from a missing entry. One identity for
     // all the entries of a folder, shared: a row costs a pointer, not an identity.
     // Null where unknown.
     std::shared_ptr<const CEntryId> leftFolder;

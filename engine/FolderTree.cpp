@@ -26,14 +26,30 @@ struct CCopyLevel
     CHeldFolder to;
 };
 
+// Whether a folder that could not be made says why itself: the system ran out
+// of what it needs (descriptors, memory), where "cannot be made" would send the
+// user looking at the disk.
+bool saysItsReason(int nCode)
+{
+    return WinError::systemFailureOf(nCode) == WinError::EmSystemFailure::NoResources;
+}
+
 // Makes the folder szName in stIn, held in stHeld; stMade gets its identity,
 // read through the hold. A folder put in its place meanwhile, or anything else
 // there, is taken (183): never recorded as made, so no undo takes it for the
-// copy's. 82 where it was made but cannot be held: nothing goes into it then.
-int makeFolder(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld, CEntryId &stMade)
+// copy's. Where it may have been made but could not be held, nothing goes into
+// it and blUnheld is set, the code 82, or the system's where it ran out of
+// descriptors or memory: the clean-up takes it once the levels of the copy are
+// let go.
+int makeFolder(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld, CEntryId &stMade, bool &blUnheld)
 {
     const int nCode = fileSystem().makeHeldDirIn(stIn, szName, stHeld, &stMade);
-    return nCode == WinError::Success && stHeld.isNull() ? int(WinError::CannotMake) : nCode;
+    if (nCode == WinError::Success && stHeld.isNull()) {
+        blUnheld = true;
+        return WinError::CannotMake;
+    }
+    blUnheld = saysItsReason(nCode);
+    return nCode;
 }
 
 // Holds the source folder szName of stIn to copy from, and reads its identity
@@ -114,8 +130,9 @@ int checkPlannedLimits(const QString &szDst, const QVector<CPlannedEntry> &stPla
 // Copies the planned entries into the copy stTop made, noting each entry made.
 // Each is taken by name from its held source folder and made by name in its
 // held copy, the levels held as they are walked (a folder before its contents).
+// A level made that could not be opened (makeFolder) sets blUnheld and szUnheld.
 int copyPlanned(const CCopyLevel &stTop, const QVector<CPlannedEntry> &stPlan, CMadeEntries &stMade,
-                const std::function<bool()> &fnKeepGoing)
+                const std::function<bool()> &fnKeepGoing, bool &blUnheld, QString &szUnheld)
 {
     IFileSystem &fs = fileSystem();
     QVector<CCopyLevel> stLevels{stTop};
@@ -139,9 +156,11 @@ int copyPlanned(const CCopyLevel &stTop, const QVector<CPlannedEntry> &stPlan, C
             nCode = holdSourceLevel(stLevel.from, szName, stNext.from, idNow, entry.id);
             if (nCode != WinError::Success)
                 return nCode;
-            nCode = makeFolder(stLevel.to, szName, stNext.to, made);
+            nCode = makeFolder(stLevel.to, szName, stNext.to, made, blUnheld);
+            if (blUnheld)
+                szUnheld = entry.relative;
             if (nCode != WinError::Success && !WinError::isTargetTaken(nCode) && nCode != WinError::PathTooLong
-                && nCode != WinError::FolderMoved)
+                && nCode != WinError::FolderMoved && !saysItsReason(nCode))
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
             // Listed as a regular file: a link or anything else there by now is
@@ -175,6 +194,10 @@ struct CMadeRemoval
     const std::function<bool()> &keepGoing;
     const QString &source; // the folder copied
     CTimesRenewals *putBack;
+    // A level the copy made but could not open (null: none; "" the copy
+    // itself): taken for the one made only as a folder of this user's, held
+    // now, and removed only while empty, as a folder made is taken when it is made.
+    const QString *unheld;
     bool foreignKept = false;
     bool failed = false;
     bool stopped = false;
@@ -251,15 +274,24 @@ bool removeMadeFile(CMadeRemoval &stRun, const CHeldFolder &stIn, const QString 
 bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QString &szName, const QString &szRelative)
 {
     IFileSystem &fs = fileSystem();
+    const bool blUnheld = stRun.unheld && szRelative == *stRun.unheld;
     CHeldFolder level;
-    const int nHold = fs.holdFolderIn(stIn, szName, level);
+    const int nHold = blUnheld ? fs.holdOwnFolderIn(stIn, szName, level) : fs.holdFolderIn(stIn, szName, level);
+    if (nHold == WinError::AlreadyExists && blUnheld) {
+        stRun.foreignKept = true;
+        return false;
+    }
     if (nHold == WinError::AlreadyExists)
         return removeMadeFile(stRun, stIn, szName, szRelative);
     if (isGone(nHold))
         return true;
     CEntryId id;
     const int nCode = nHold != WinError::Success ? nHold : fs.heldFolderId(level, id);
-    if (!stRun.isMade(nCode, id, szRelative))
+    if (blUnheld && nCode != WinError::Success) {
+        stRun.failed = true;
+        return false;
+    }
+    if (!blUnheld && !stRun.isMade(nCode, id, szRelative))
         return false;
     QList<CDirEntry> stEntries;
     if (fs.listHeldDir(level, stEntries) != WinError::Success) {
@@ -311,6 +343,34 @@ QString resolvedPath(const QString &szPath)
         szExisting.truncate(nSlash);
     }
     return szReal + szRest;
+}
+
+// removeMadeTreeIn, lpUnheld a level the copy made but could not open (CMadeRemoval::unheld).
+int removeMadeTree(const CHeldFolder &stIn, const QString &szName, const CMadeEntries &stMade,
+                   const std::function<bool()> &fnKeepGoing, const QString &szSource, CTimesRenewals *lpPutBack,
+                   const QString *lpUnheld)
+{
+    // The copy itself, unheld, has no identity to prove: the walk takes it as
+    // such a level.
+    if (!lpUnheld || !lpUnheld->isEmpty()) {
+        CEntryId id;
+        const int nCode = fileSystem().madeEntryIdIn(stIn, szName, id);
+        if (isGone(nCode))
+            return WinError::FileNotFound;
+        if (nCode != WinError::Success)
+            return nCode;
+        if (!id.proven(stMade.value(QString()), CEntryId::EmAsk::Status))
+            return kReplacedSince;
+    }
+    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, lpPutBack, lpUnheld};
+    if (removeMadeFolder(stRun, stIn, szName, QString()))
+        return WinError::Success;
+    // Stopped, what is left waits for the next undo.
+    if (stRun.stopped)
+        return WinError::Cancelled;
+    if (stRun.moved)
+        return WinError::FolderMoved;
+    return stRun.foreignKept && !stRun.failed ? kForeignKept : -1;
 }
 
 } // namespace
@@ -365,44 +425,40 @@ int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CEntr
     // so that a folder made meanwhile by someone else is never copied into. Made
     // by name in the held folder: one no longer at its path says so.
     CEntryId made;
-    const int nMade = makeFolder(stTo, szNewName, stTop.to, made);
+    bool blUnheld = false;
+    const int nMade = makeFolder(stTo, szNewName, stTop.to, made, blUnheld);
     if (nMade == WinError::PathTooLong)
         return lengthFailure(nMade, szSrc, szDst);
-    if (nMade != WinError::Success)
-        return nMade == WinError::AlreadyExists || nMade == WinError::FolderMoved ? nMade : int(WinError::CannotMake);
-    stMade.insert(QString(), made);
-    nCode = copyPlanned(stTop, stPlan, stMade, fnKeepGoing);
+    QString szUnheld; // a level made but not opened, "" the copy itself
+    bool blLevelUnheld = false;
+    if (nMade == WinError::Success) {
+        stMade.insert(QString(), made);
+        nCode = copyPlanned(stTop, stPlan, stMade, fnKeepGoing, blLevelUnheld, szUnheld);
+    } else if (!blUnheld) {
+        return nMade == WinError::AlreadyExists || nMade == WinError::FolderMoved || saysItsReason(nMade)
+            ? nMade
+            : int(WinError::CannotMake);
+    }
     // A row that failed or was stopped has nothing to undo: its partial copy goes
-    // now, or it would stay behind where no undo reaches it.
-    if (nCode != WinError::Success) {
-        removeMadeTreeIn(stTo, szNewName, stMade, []() { return true; }, szSrc);
+    // now, or it would stay behind where no undo reaches it. The levels of the
+    // copy were let go on the way back: a level that could not be opened for
+    // want of descriptors can be now.
+    if (nCode != WinError::Success || blUnheld) {
+        removeMadeTree(stTo, szNewName, stMade, []() { return true; }, szSrc, nullptr,
+                       blUnheld || blLevelUnheld ? &szUnheld : nullptr);
         stMade.clear();
     }
     if (lpMade)
         *lpMade = stMade;
+    if (blUnheld)
+        return saysItsReason(nMade) ? nMade : int(WinError::CannotMake);
     return nCode;
 }
 
 int removeMadeTreeIn(const CHeldFolder &stIn, const QString &szName, const CMadeEntries &stMade,
                      const std::function<bool()> &fnKeepGoing, const QString &szSource, CTimesRenewals *lpPutBack)
 {
-    CEntryId id;
-    const int nCode = fileSystem().madeEntryIdIn(stIn, szName, id);
-    if (isGone(nCode))
-        return WinError::FileNotFound;
-    if (nCode != WinError::Success)
-        return nCode;
-    if (!id.proven(stMade.value(QString()), CEntryId::EmAsk::Status))
-        return kReplacedSince;
-    CMadeRemoval stRun{stMade, fnKeepGoing, szSource, lpPutBack};
-    if (removeMadeFolder(stRun, stIn, szName, QString()))
-        return WinError::Success;
-    // Stopped, what is left waits for the next undo.
-    if (stRun.stopped)
-        return WinError::Cancelled;
-    if (stRun.moved)
-        return WinError::FolderMoved;
-    return stRun.foreignKept && !stRun.failed ? kForeignKept : -1;
+    return removeMadeTree(stIn, szName, stMade, fnKeepGoing, szSource, lpPutBack, nullptr);
 }
 
 bool CUndecodablePaths::contains(const QString &szPath)

@@ -34,7 +34,9 @@ using CMadeEntries = QHash<QString, CEntryId>;
 // or link that cannot be copied. Every level of the source is held and listed
 // through its hold, and every level of the copy made by name in the held one
 // above it, never by a path. Pipes, sockets and devices are left out unopened.
-// After a failure inside or a stop, what the copy made is removed again.
+// The system's own code where it ran out of descriptors or memory on the way
+// (a deep tree holds two folders a level). After a failure inside or a stop,
+// what the copy made is removed again, a level made but not opened included.
 // lpMade, when given, gets what the copy made.
 int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stListed,
                    const CHeldFolder &stTo, const QString &szNewName, const std::function<bool()> &fnKeepGoing,

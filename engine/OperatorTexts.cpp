@@ -46,6 +46,11 @@ QString folderMovedText()
 {
     return OperatorTr::tr("The folder was moved or replaced after it was checked; nothing was put into it");
 }
+QString folderMovedSinceText()
+{
+    return OperatorTr::tr("Done, but its folder was moved or replaced after it was checked; it is no longer at this "
+                          "path");
+}
 QString copyFolderMovedText()
 {
     return OperatorTr::tr("The folder holding the copy was moved or replaced after it was checked; nothing more of "

@@ -41,6 +41,9 @@ QString foreignFolderText(const QString &szFolder);
 // back) that is no longer at its path: moved away, or a link or another folder
 // in its place.
 QString folderMovedText();
+// A row done in a folder (renamed in it, or moved into it) that was moved
+// away or replaced after its check: the entry went with the folder.
+QString folderMovedSinceText();
 // The same met by the undo of a copy (a folder the copy is in, or one of its
 // own): what was still there of the copy is left.
 QString copyFolderMovedText();

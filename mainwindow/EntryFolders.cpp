@@ -51,7 +51,8 @@ bool writeRecord(const QString &szRecord, const QList<CMadeFolder> &stFolders)
     for (const CMadeFolder &stFolder : stFolders)
         szText += QByteArray::number(stFolder.stId.device) + ' ' + QByteArray::number(stFolder.stId.inode) + ' '
             + QByteArray::number(stFolder.stId.birthNs) + ' ' + stFolder.szPath.toUtf8().toPercentEncoding() + '\n';
-    return replaceWholeFile(szRecord, szText) == WinError::Success;
+    // Beside the settings, which paths the user's file managers hold is theirs alone.
+    return replacePrivateWholeFile(szRecord, szText) == WinError::Success;
 }
 
 } // namespace

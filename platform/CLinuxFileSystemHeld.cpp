@@ -133,13 +133,24 @@ int openFolderAt(const QString &szPath, bool blToHold, int &nCode)
     return fd;
 }
 
-// Whether the folder fd is open on belongs to this user and holds nothing.
-bool isOwnEmptyFolder(int fd)
+// Whether the folder fd is open on belongs to this user and holds nothing: 1
+// it does, 0 not, -1 with errno set where it cannot be looked at.
+int ownEmptyFolder(int fd)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !OwnEntry::isOwn(st, S_IFDIR))
-        return false;
-    return LinuxPaths::folderHoldsEntries(fd) == 0;
+    if (::fstat(fd, &st) != 0)
+        return -1;
+    if (!OwnEntry::isOwn(st, S_IFDIR))
+        return 0;
+    const int nHolds = LinuxPaths::folderHoldsEntries(fd);
+    return nHolds < 0 ? -1 : int(nHolds == 0);
+}
+
+// Whether errno tells that the system had no room for a call (descriptors,
+// memory): no answer about the entry it was to look at.
+bool outOfResources(int nErrno)
+{
+    return nErrno == EMFILE || nErrno == ENFILE || nErrno == ENOMEM;
 }
 
 // Whether szPath, a link not followed, is the folder held by fdHeld (the same
@@ -297,12 +308,20 @@ int CLinuxFileSystem::makeHeldDirAt(const QByteArray &szPath, const QString &szH
         // meantime, which a removal while empty loses nothing of. Anything else is
         // someone else's, as though they had made it first.
         const int fd = openFolderIn(fdParent, szName);
-        if (fd >= 0 && isOwnEmptyFolder(fd)) {
+        const int nOwnEmpty = fd >= 0 ? ownEmptyFolder(fd) : -1;
+        const int nErrno = errno;
+        if (nOwnEmpty == 1) {
             stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), szHeldAt);
             // Read through the hold: what a path would lead to by now need not be it.
             if (lpMade)
                 madeEntryIdOfOpen(fd, *lpMade);
-        } else if (fd >= 0 || errno == ENOTDIR || errno == ELOOP) {
+        } else if (nOwnEmpty < 0 && outOfResources(nErrno)) {
+            // Made, but the system had no room to open it or look into it: no
+            // answer that it is someone else's. The caller hears why.
+            if (fd >= 0)
+                ::close(fd);
+            nCode = WinError::fromErrno(nErrno);
+        } else if (fd >= 0 || nErrno == ENOTDIR || nErrno == ELOOP) {
             if (fd >= 0)
                 ::close(fd);
             nCode = WinError::AlreadyExists;

@@ -223,7 +223,9 @@ public:
     // Makes one folder whose parent exists, as makeDir does, and holds it, opened
     // through the same parent right after it was made: 183 when what is there by
     // then is not an empty folder of this user's. stHeld stays null where it
-    // cannot be held (the folder is made all the same). lpMade, when given, gets
+    // cannot be held (the folder is made all the same); where the system had no
+    // room to open it or look into it (out of descriptors or memory), the code
+    // of that failure says so, the folder made all the same. lpMade, when given, gets
     // the identity of the folder held as madeEntryId gives it (with the inode
     // generation), read through the hold: null where it is not held.
     virtual int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr) = 0;

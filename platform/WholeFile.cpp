@@ -5,12 +5,14 @@
 #include "LinuxPaths.h"
 #include "OwnedFileTake.h"
 #include "OwnEntry.h"
+#include "PrivateFiles.h"
 #include "WinError.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,16 @@ constexpr qint64 kLeftoverAgeSecs = 60;
 int replaceWholeFile(const QString &szPath, const QByteArray &szData)
 {
     return replaceWholeFileBy(szPath, [&szData](const QString &szNew, const CEntryId &stMade) {
+        return fileSystem().writeFile(szNew, szData, stMade);
+    });
+}
+
+int replacePrivateWholeFile(const QString &szPath, const QByteArray &szData)
+{
+    return replaceWholeFileBy(szPath, [&szData](const QString &szNew, const CEntryId &stMade) {
+        errno = 0;
+        if (!makePrivateFile(szNew))
+            return WinError::fromFailure(errno);
         return fileSystem().writeFile(szNew, szData, stMade);
     });
 }

@@ -11,6 +11,11 @@
 // the new file written with writeFile).
 int replaceWholeFile(const QString &szPath, const QByteArray &szData);
 
+// replaceWholeFile for a file only this user may read and write (0600, as
+// every file of the program's data folder): the new file is closed to others
+// (makePrivateFile) before anything is written into it.
+int replacePrivateWholeFile(const QString &szPath, const QByteArray &szData);
+
 // The one way a file of the program's own is replaced at once: a reader finds the
 // old content or the new, never a part. A new file is made beside szPath under a
 // name of its own through the installed file system, fnFill fills it (given its

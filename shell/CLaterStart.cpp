@@ -21,25 +21,37 @@ QMessageBox *CLaterStart::failureMessage(const QString &strTitle, const QString 
     return lpBox;
 }
 
-int CLaterStart::run(const QStringList &stArguments, const QString &strTitle)
+int CLaterStart::run(const QStringList &stArguments, const QString &strTitle, int nUnreadable)
 {
     CHandOverCounts stCounts;
     // A running instance publishes its address only once its window is built:
     // until then nothing is reached, and the start tries again. A block that
-    // has no name now never gets one: nothing to wait for.
-    const EmHandOverResult emResult = handOverBlockNamed()
-        ? sendArguments(readHandOverAddress, stArguments, kHandOverTimeoutMs, &stCounts)
-        : EmHandOverResult::NotReached;
+    // has no name now never gets one: nothing to wait for. Where every path
+    // was unreadable, nothing is left to hand over.
+    EmHandOverResult emResult = EmHandOverResult::Taken;
+    const bool blSent = stArguments.size() > 1 || nUnreadable == 0;
+    if (blSent)
+        emResult = handOverBlockNamed() ? sendArguments(readHandOverAddress, stArguments, kHandOverTimeoutMs, &stCounts)
+                                        : EmHandOverResult::NotReached;
+    // Its text would name another entry, or none: what the window adds under it
+    // (one that happens to bear that text) is not what the user gave.
+    if (nUnreadable > 0 && (emResult == EmHandOverResult::Taken || emResult == EmHandOverResult::PartlyTaken)) {
+        stCounts.nRefused += quint32(nUnreadable);
+        emResult = EmHandOverResult::PartlyTaken;
+    }
     if (emResult == EmHandOverResult::Taken)
         return kLaterStartHandedOver;
     installTranslators(QCoreApplication::instance());
     if (emResult == EmHandOverResult::PartlyTaken) {
         // The running window names what it refused and why: this start says
         // how many, in the program's language, and ends with its answer.
-        const QString strText = tr("The running program refused %1 of the %2 requests of this start; its window "
-                                   "says which and why.")
-                                    .arg(stCounts.nRefused)
-                                    .arg(stCounts.nTaken + stCounts.nRefused);
+        const QString strText = blSent
+            ? tr("The running program refused %1 of the %2 requests of this start; its window "
+                 "says which and why.")
+                  .arg(stCounts.nRefused)
+                  .arg(stCounts.nTaken + stCounts.nRefused)
+            : tr("The names of the %n path(s) of this start cannot be read as text; nothing was handed over.",
+                 nullptr, nUnreadable);
         std::fprintf(stderr, "%s\n", strText.toUtf8().constData());
         std::fflush(stderr);
         return kLaterStartRefused;

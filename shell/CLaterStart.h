@@ -25,7 +25,8 @@ public:
     // Hands the arguments over. When the running instance refused part or all
     // of them, says how many on the error output and ends at once: the running
     // window names them. When it took nothing, says so on the error output and
-    // shows the message until it is closed or its time is up. Returns the exit
-    // code.
-    static int run(const QStringList &stArguments, const QString &strTitle);
+    // shows the message until it is closed or its time is up. nUnreadable paths
+    // of this start were taken out before (their names cannot be read as text):
+    // they count as refused. Returns the exit code.
+    static int run(const QStringList &stArguments, const QString &strTitle, int nUnreadable = 0);
 };

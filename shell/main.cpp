@@ -100,14 +100,16 @@ int main(int argc, char *argv[])
     registerShellMetaTypes();
     installFontSubstitutions();
     // Paths given as arguments are taken from the folder the start was made in.
-    const QStringList stArguments = handOverArguments(QCoreApplication::arguments(), QDir::currentPath());
+    QStringList stArguments = handOverArguments(QCoreApplication::arguments(), QDir::currentPath());
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     // A later start hands its command line to the running instance and ends
     // with 1, or says that it could not and ends with 3 (4 when the instance
-    // refused some or all of it).
-    if (app.isRunning())
-        return CLaterStart::run(stArguments, strTitle);
+    // refused some or all of it, or a path's name could not be read as text).
+    if (app.isRunning()) {
+        const int nUnreadable = takeOutUnreadablePaths(stArguments, argc, argv);
+        return CLaterStart::run(stArguments, strTitle, nUnreadable);
+    }
     keepStartArguments(stArguments);
     return runFirstInstance(app);
 }

@@ -889,6 +889,13 @@
         <source>The running program refused %1 of the %2 requests of this start; its window says which and why.</source>
         <translation>正在运行的程序拒绝了本次启动的 %2 个请求中的 %1 个，其窗口列出了被拒绝的项目及原因。</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../shell/CLaterStart.cpp" line="52"/>
+        <source>The names of the %n path(s) of this start cannot be read as text; nothing was handed over.</source>
+        <translation>
+            <numerusform>本次启动的 %n 个路径的名称无法读取为文本，未交给正在运行的程序。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CQFileNameEdit</name>
@@ -1103,6 +1110,10 @@ its window and this start ends at once.</source>
     <message>
         <source>The folder was moved or replaced after it was checked; nothing was put into it</source>
         <translation>文件夹在检查后被移走或替换，未放入任何内容</translation>
+    </message>
+    <message>
+        <source>Done, but its folder was moved or replaced after it was checked; it is no longer at this path</source>
+        <translation>已完成，但其所在文件夹在检查后被移走或替换，已不在此路径</translation>
     </message>
     <message>
         <source>The folder holding the copy was moved or replaced after it was checked; nothing more of the copy was removed</source>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -125,6 +126,22 @@ QStringList handOverArguments(const QStringList &stArguments, const QString &szC
         stHanded << (szPath.isEmpty() ? szArgument : QDir::cleanPath(QDir(szCurrentDir).absoluteFilePath(szPath)));
     }
     return stHanded;
+}
+
+int takeOutUnreadablePaths(QStringList &stHanded, int argc, char **argv)
+{
+    int nTaken = 0;
+    for (int i = qMin(argc, stHanded.size()) - 1; i > 0; --i) {
+        const QByteArray szBytes(argv[i]);
+        // Options and addresses are taken as text; a path is the bytes it names.
+        if (szBytes.isEmpty() || szBytes.startsWith('-') || qstrnicmp(szBytes.constData(), "file:", 5) == 0)
+            continue;
+        if (QFile::encodeName(QFile::decodeName(szBytes)) != szBytes) {
+            stHanded.removeAt(i);
+            ++nTaken;
+        }
+    }
+    return nTaken;
 }
 
 void keepStartArguments(const QStringList &stArguments)

@@ -28,6 +28,11 @@ QList<CRightMenuTask> tasksOfArguments(const QStringList &stArguments, int &nNot
 // "file:" address gives its local path), since the running instance works in
 // a folder of its own.
 QStringList handOverArguments(const QStringList &stArguments, const QString &szCurrentDir);
+// Takes out of stHanded (handOverArguments of the application's arguments,
+// argv as the application was left with it) the paths whose bytes the
+// locale's codec cannot give back from the text it read: a name written in
+// another encoding reads as text that names another entry, or none. How many.
+int takeOutUnreadablePaths(QStringList &stHanded, int argc, char **argv);
 // The first instance's own command line, kept by the entry point before it
 // changes the current folder; the application's arguments when none was kept.
 void keepStartArguments(const QStringList &stArguments);

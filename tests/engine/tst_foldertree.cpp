@@ -14,6 +14,9 @@
 
 #include <functional>
 
+#include <cerrno>
+#include <sys/resource.h>
+
 // Copying and deleting folder trees without following links, on real folders.
 class TestFolderTree : public QObject
 {
@@ -30,6 +33,8 @@ private slots:
     void failureInsideRemovesPartialCopy_data();
     void failureInsideRemovesPartialCopy();
     void copyRefusesUndecodableNames();
+    void deepCopyOutOfDescriptors_data();
+    void deepCopyOutOfDescriptors();
     void entryPutInPlaceAtOnceStays_data();
     void entryPutInPlaceAtOnceStays();
     void heldFolderSwapped_data();
@@ -200,6 +205,9 @@ void TestFolderTree::failureInsideRemovesPartialCopy_data()
     QTest::newRow("link name taken") << "makeLink" << "/dst/l" << 183 << int(kNameClashInside);
     QTest::newRow("file in use") << "copyFile" << "/src/sub/b" << 32 << 32;
     QTest::newRow("folder not made") << "makeHeldDir" << "/dst/sub/deep" << 5 << 82;
+    // Out of descriptors, the copy says so rather than that the folder cannot be made.
+    const int nNoFiles = WinError::fromErrno(EMFILE);
+    QTest::newRow("folder out of descriptors") << "makeHeldDir" << "/dst/sub/deep" << nNoFiles << nNoFiles;
 }
 
 void TestFolderTree::failureInsideRemovesPartialCopy()
@@ -213,6 +221,51 @@ void TestFolderTree::failureInsideRemovesPartialCopy()
     fake.failWith(operation, pathPart, failCode, 1);
     CMadeEntries stMade;
     QTEST(copyTree("src", "dst", always, &stMade), "code");
+    QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
+    QVERIFY(stMade.isEmpty());
+}
+
+void TestFolderTree::deepCopyOutOfDescriptors_data()
+{
+    // Descriptors left over those open before the copy: enough to plan a tree
+    // of 150 levels (one held per level), not to copy it (two per level). Two
+    // limits in a row: at one the level made cannot be opened, at the other
+    // the level above it to make it in.
+    QTest::addColumn<int>("spare");
+    QTest::newRow("even") << 170;
+    QTest::newRow("odd") << 171;
+}
+
+void TestFolderTree::deepCopyOutOfDescriptors()
+{
+    // The copy of a deep folder runs out of descriptors part-way: every level it
+    // made goes again, the one it could not open included, and it says why.
+    QFETCH(int, spare);
+    constexpr int kDepth = 150;
+    QString szDeep = QStringLiteral("src");
+    for (int i = 0; i < kDepth; ++i)
+        szDeep += QStringLiteral("/d");
+    QVERIFY(QDir().mkpath(path(szDeep)));
+    QVERIFY(TestFiles::write(path(szDeep + "/f"), "F"));
+    const QStringList stBefore = TestFiles::tree(m_dir->path());
+
+    rlimit stWas{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &stWas), 0);
+    // The listing's own descriptor is not counted.
+    const int nOpen =
+        int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()) - 1;
+    rlimit stLow = stWas;
+    stLow.rlim_cur = rlim_t(nOpen + spare);
+    CMadeEntries stMade;
+    int nCode = WinError::Success;
+    {
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &stLow), 0);
+        const auto restore = qScopeGuard([&]() { ::setrlimit(RLIMIT_NOFILE, &stWas); });
+        nCode = copyTree("src", "dst", always, &stMade);
+    }
+
+    QVERIFY2(WinError::systemFailureOf(nCode) == WinError::EmSystemFailure::NoResources,
+             WinError::describe(nCode).constData());
     QCOMPARE(TestFiles::tree(m_dir->path()), stBefore);
     QVERIFY(stMade.isEmpty());
 }

@@ -255,6 +255,8 @@ private slots:
     void timeRestoreLeavesRenameBatch();
     void deepFolderUndone_data();
     void deepFolderUndone();
+    void folderRenamedAwayWithinTheRun_data();
+    void folderRenamedAwayWithinTheRun();
 
 private:
     // Lists "old>new" rows, runs the rename with mode nMode into szOut and
@@ -2943,6 +2945,80 @@ void TestRenameUndo::deepFolderUndone()
     QCOMPARE(result(mode == 0 ? szRelative + "/员工名单.txt" : "out/员工名单.txt"), QString("1:"));
     QCOMPARE(TestFiles::read(szFolder + "/a.txt"), QByteArray("A"));
     QVERIFY(!QFileInfo::exists(szMoved));
+}
+
+void TestRenameUndo::folderRenamedAwayWithinTheRun_data()
+{
+    QTest::addColumn<int>("mode");          // 0 in place, 1 move
+    QTest::addColumn<QString>("folder");    // the folder renamed away once its first row is done
+    QTest::addColumn<QString>("putThere");  // what is put under its name then: "" nothing, "dir" a folder, "link"
+
+    for (const char *szPut : {"", "dir", "link"}) {
+        QTest::addRow("in place, %s", *szPut ? szPut : "nothing") << 0 << "team/in" << szPut;
+        QTest::addRow("move, %s", *szPut ? szPut : "nothing") << 1 << "out" << szPut;
+    }
+}
+
+void TestRenameUndo::folderRenamedAwayWithinTheRun()
+{
+    // Another member renames the team folder the rows are done in away while
+    // the run goes on (and may put a folder of theirs, or a link, under its
+    // name): the entries are renamed in the folder held, now elsewhere, so
+    // their rows say the folder moved rather than naming a path where nothing
+    // is, and their undo says so too. A folder left where it was keeps its
+    // rows as they were.
+    QFETCH(int, mode);
+    QFETCH(QString, folder);
+    QFETCH(QString, putThere);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/in/a=A", "team/in/b=B", "mine/m=M", "out/", "theirs/"}));
+    CFakeFileSystem fake;
+    bool blMoved = false;
+    fake.afterNext("moveFile", [&](const QString &) {
+        blMoved = QDir().rename(path(folder), path("away"));
+        if (putThere == "dir")
+            blMoved = blMoved && QDir().mkdir(path(folder));
+        else if (putThere == "link")
+            blMoved = blMoved && QFile::link(path("theirs"), path(folder));
+    });
+    OperParam &rec = renameFileParam();
+    rec.saveAsType = fromCode<EmSaveAsType>(mode);
+    rec.saveToDir = path("out");
+    listEntry(*m_table, path("team/in/a"), "c");
+    listEntry(*m_table, path("team/in/b"), "e");
+    listEntry(*m_table, path("mine/m"), "n");
+    ++rec.runId;
+    QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
+    QVERIFY(blMoved);
+    const QStandardItemModel &model = *m_table->model();
+    const int nStatus = m_table->statusColumn();
+    const QString moved = "3:" + folderMovedText();
+    const auto shown = [&](int nRow) {
+        return rowStatus(*m_table, nRow) + '|' + cell(model, nRow, nStatus, Qt::DisplayRole).toString();
+    };
+    if (mode == 0) {
+        // Both entries were renamed in the folder held, wherever it is now.
+        QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A", "e=B"}));
+        QCOMPARE(shown(0), "2|" + folderMovedSinceText());
+        QCOMPARE(shown(1), "2|" + folderMovedSinceText());
+        QCOMPARE(shown(2), QStringLiteral("2|"));
+    } else {
+        // The first entry went in before the folder left; nothing goes in after.
+        QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A"}));
+        QCOMPARE(shown(0), "2|" + folderMovedSinceText());
+        QCOMPARE(rowStatus(*m_table, 1), moved);
+        QCOMPARE(rowStatus(*m_table, 2), moved);
+    }
+
+    QVERIFY(undo());
+    if (mode == 0) {
+        QCOMPARE(result("team/in/c"), moved);
+        QCOMPARE(result("team/in/e"), moved);
+        QCOMPARE(result("mine/n"), QStringLiteral("1:"));
+        QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A", "e=B"}));
+    } else {
+        QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A"}));
+    }
+    QCOMPARE(TestFiles::tree(path("theirs")), QStringList());
 }
 
 QTEST_MAIN(TestRenameUndo)

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // The context-menu entries of Nautilus, Dolphin, Thunar and Nemo in the user's
 // own XDG folders: written while the switch is on, gone when it is off, each
 // starting the right-menu starter with the command and every selected path as
@@ -443,6 +445,14 @@ void TestFileManagerEntries::switchedOffLeavesNothingOfItsOwn()
         QVERIFY(QDir().mkpath(dataPath("kio/servicemenus")));
     }
     QCOMPARE(syncFileManagerEntries(m_starter, marker(), true), 0);
+    // Kept beside the settings, the record is this user's alone, as they are.
+    const auto recordMode = [this]() {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(dataPath("TolvaneOne/context_menu_folders")).constData(), &st) == 0
+            ? int(st.st_mode & 07777)
+            : -1;
+    };
+    QCOMPARE(recordMode(), 0600);
     if (othersFolders) {
         write(szCache + "/other.cpython-311.pyc", szOthersModule);
         write(szCache + "/velmo_context_menu.cpython-39.pyc", szOthersModule);
@@ -471,6 +481,7 @@ void TestFileManagerEntries::switchedOffLeavesNothingOfItsOwn()
                    << "nemo/metadata.txt";
     stExpected.sort();
     QCOMPARE(stLeft, stExpected);
+    QCOMPARE(recordMode(), 0600);
     if (othersFolders)
         QCOMPARE(read(szCache + "/velmo_context_menu.cpython-39.pyc"), szOthersModule);
 

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -70,6 +71,8 @@ private slots:
     void laterStartSaysWhatWasRefused();
     void laterStartOfMissingPathsIsRefused_data();
     void laterStartOfMissingPathsIsRefused();
+    void laterStartOfAnUnreadableNameIsRefused_data();
+    void laterStartOfAnUnreadableNameIsRefused();
     void lateAnswerIsNotTaken_data();
     void lateAnswerIsNotTaken();
     void impostorOnThePortLearnsNothing();
@@ -243,6 +246,55 @@ void TestHandOverProcess::laterStartOfMissingPathsIsRefused()
     QTRY_COMPARE_WITH_TIMEOUT(stInstance.opened.size(), stExpected.size(), 10000);
     QCOMPARE(stInstance.opened, stExpected);
     QCOMPARE(stToldMissing, missing);
+}
+
+void TestHandOverProcess::laterStartOfAnUnreadableNameIsRefused_data()
+{
+    QTest::addColumn<QStringList>("readable"); // names given after the unreadable one
+    QTest::addColumn<QString>("refused");
+    // Alone, nothing is sent: the start itself says why.
+    QTest::newRow("alone") << QStringList() << QStringLiteral("本次启动的 1 个路径的名称无法读取为文本，未交给正在运行的程序");
+    QTest::newRow("beside a readable one") << QStringList{"a.txt"} << QString::fromUtf8(refusedText(1, 2));
+}
+
+// A name written in another encoding (GBK bytes, on a UTF-8 system) reads as
+// text that names another entry: here one that happens to bear that text.
+// That one is never added in the user's file's place, and the start does not
+// claim it handed the file over: it ends with 4. The rest arrives.
+void TestHandOverProcess::laterStartOfAnUnreadableNameIsRefused()
+{
+    QFETCH(QStringList, readable);
+    QFETCH(QString, refused);
+    QTemporaryDir stFiles;
+    const QByteArray szGbk = "\xb1\xa8\xb8\xe6.txt"; // "报告.txt" in GBK
+    const int fd = ::open((QFile::encodeName(stFiles.path()) + '/' + szGbk).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QVERIFY(QFile(stFiles.path() + '/' + QFile::decodeName(szGbk)).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(stFiles.path() + "/a.txt").open(QIODevice::WriteOnly));
+    QVERIFY(QDir().mkpath(stFiles.path() + "/last"));
+    CPathsReceiver stInstance;
+    QVERIFY(stInstance.start());
+    // The bytes reach the program as they are: a shell makes them.
+    QProcess stProgram;
+    stProgram.setWorkingDirectory(stFiles.path());
+    stProgram.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$(printf '\\261\\250\\270\\346.txt')\" \"$@\"",
+                                           QStringLiteral(VELMO_BIN_DIR) + "/Velmo"}
+                                   + readable);
+    QCOMPARE(waitServing(stProgram), 4);
+    const QByteArray stErrors = stProgram.readAllStandardError();
+    QVERIFY2(stErrors.contains(refused.toUtf8()), stErrors.constData());
+    // The instance takes the starts in order: once a later one has arrived,
+    // whatever this one handed over is there.
+    QByteArray stLastErrors;
+    QCOMPARE(runProgramServing({"last"}, stFiles.path(), &stLastErrors), 1);
+    QList<QStringList> stExpected;
+    if (!readable.isEmpty())
+        stExpected << QStringList{stFiles.path() + "/a.txt"};
+    stExpected << QStringList{stFiles.path() + "/last"};
+    QTRY_COMPARE_WITH_TIMEOUT(stInstance.opened.size(), stExpected.size(), 10000);
+    QCOMPARE(stInstance.opened, stExpected);
 }
 
 void TestHandOverProcess::lateAnswerIsNotTaken_data()
