@@ -104,7 +104,7 @@ private:
     // Each source folder as read through its first hold: a later hold of the
     // same path must be that folder, and a move records it as the one its
     // entries left.
-    QHash<QString, std::shared_ptr<const CEntryId>> m_sourceIds;
+    QHash<QString, std::shared_ptr<const CLeftFolder>> m_sourceIds;
     CUndecodablePaths m_undecodable;
     CNameLimits m_limits;
 };
