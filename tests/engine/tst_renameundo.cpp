@@ -677,9 +677,11 @@ void TestRenameUndo::wayBackOnlyIntoTheFolderItLeft()
 void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken_data()
 {
     QTest::addColumn<bool>("folder"); // the output folder replaced, else only the moved file in it
+    QTest::addColumn<QString>("at");  // the call of the undo just before which, "" before the undo
 
-    QTest::newRow("the output folder") << true;
-    QTest::newRow("the moved file") << false;
+    QTest::newRow("the output folder") << true << "";
+    QTest::newRow("the moved file") << false << "";
+    QTest::newRow("the moved file, as the undo looks at it") << false << "entryId";
 }
 
 void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken()
@@ -689,6 +691,7 @@ void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken()
     // holding a file of the same size and times (touch -r): the undo never
     // takes their bytes back as the user's file.
     QFETCH(bool, folder);
+    QFETCH(QString, at);
     if (!ForeignOwner::unavailable().isEmpty())
         QSKIP(qPrintable(ForeignOwner::unavailable()));
     const ForeignOwner::TakeBackAtEnd takeBack(m_dir->path());
@@ -697,13 +700,22 @@ void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken()
     QVERIFY(renameRows({"in/a.txt>a.txt"}, 1));
     TestFiles::OwnTimes times;
     QVERIFY(TestFiles::ownTimes(path("out/a.txt"), times));
-    QVERIFY(folder ? QDir(m_dir->path()).rename("out", "away") && QDir().mkdir(path("out"))
-                   : QDir(path("out")).rename("a.txt", "kept.txt"));
-    QVERIFY(TestFiles::write(path("out/a.txt"), "BBB"));
-    QVERIFY(TestFiles::putOwnTimes(path("out/a.txt"), times));
-    QVERIFY(ForeignOwner::give(folder ? QStringList{path("out"), path("out/a.txt")} : QStringList{path("out/a.txt")}));
+    const auto fnPlant = [&]() {
+        return (folder ? QDir(m_dir->path()).rename("out", "away") && QDir().mkdir(path("out"))
+                       : QDir(path("out")).rename("a.txt", "kept.txt"))
+            && TestFiles::write(path("out/a.txt"), "BBB") && TestFiles::putOwnTimes(path("out/a.txt"), times)
+            && ForeignOwner::give(folder ? QStringList{path("out"), path("out/a.txt")}
+                                         : QStringList{path("out/a.txt")});
+    };
+    CFakeFileSystem fake(&share);
+    bool blPlanted = false;
+    if (at.isEmpty())
+        QVERIFY(blPlanted = fnPlant());
+    else
+        fake.beforeNext(at, [&](const QString &) { blPlanted = fnPlant(); });
 
     QVERIFY(undo());
+    QVERIFY(blPlanted);
     QCOMPARE(result("out/a.txt"), QStringLiteral("3:Another entry is now at this path; left untouched"));
     QVERIFY(!QFileInfo::exists(path("in/a.txt")));
     QCOMPARE(TestFiles::read(path("out/a.txt")), QByteArray("BBB"));
