@@ -156,18 +156,26 @@ int CRenameJob::holdSource(const QString &szFolder)
     // the path leads now, and each entry is proven the listed one through it.
     CHeldFolder held;
     m_sourceCode = fs.holdFolder(szFolder, held);
-    CEntryId id;
+    CLeftFolder left;
     if (m_sourceCode == WinError::Success)
-        m_sourceCode = fs.heldFolderId(held, id);
+        m_sourceCode = fs.heldFolderId(held, left.id);
     if (m_sourceCode != WinError::Success)
         return m_sourceCode;
     // Rows of one folder may come apart in the view: held again, the folder
     // must be the one the earlier rows left (a move records that one).
     const auto it = m_sourceIds.constFind(szFolder);
-    if (it == m_sourceIds.constEnd())
-        m_sourceIds.insert(szFolder, std::make_shared<const CEntryId>(id));
-    else if (!id.proven(**it, CEntryId::EmAsk::Entry))
+    if (it == m_sourceIds.constEnd()) {
+        // Where the undo finds the folder gone, it makes it again only in the
+        // folder that held it and as closed to others as it was: both read
+        // through the hold too. Unread, it is not made again.
+        if (m_mode == EmSaveAsType::Move && fs.heldFolderPlace(held, left.mode, left.parent) != WinError::Success) {
+            left.mode = -1;
+            left.parent = CEntryId();
+        }
+        m_sourceIds.insert(szFolder, std::make_shared<const CLeftFolder>(left));
+    } else if (!left.id.proven((*it)->id, CEntryId::EmAsk::Entry)) {
         return m_sourceCode = WinError::FolderMoved;
+    }
     m_sourceHeld = held;
     return m_sourceCode;
 }
@@ -438,8 +446,9 @@ void CRenameJob::sayMovedFolders()
     // while held, so their numbers cannot be another folder's meanwhile.
     const QString szText = folderMovedSinceText();
     for (auto it = m_doneRows.constBegin(); it != m_doneRows.constEnd(); ++it) {
-        const std::shared_ptr<const CEntryId> lpFirst =
-            m_mode == EmSaveAsType::InPlace ? m_sourceIds.value(it.key()) : std::make_shared<const CEntryId>(m_outputId);
+        const std::shared_ptr<const CLeftFolder> lpSource =
+            m_mode == EmSaveAsType::InPlace ? m_sourceIds.value(it.key()) : nullptr;
+        const CEntryId *lpFirst = lpSource ? &lpSource->id : m_mode == EmSaveAsType::InPlace ? nullptr : &m_outputId;
         if (!lpFirst || lpFirst->isNull() || !movedAway(it.key(), *lpFirst))
             continue;
         for (const int nRow : it.value()) {

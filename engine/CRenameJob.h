@@ -111,7 +111,7 @@ private:
     // Each source folder as read through its first hold: a later hold of the
     // same path must be that folder, and a move records it as the one its
     // entries left.
-    QHash<QString, std::shared_ptr<const CEntryId>> m_sourceIds;
+    QHash<QString, std::shared_ptr<const CLeftFolder>> m_sourceIds;
     // The rows that succeeded by the folder their path names: the source folder
     // in place, the output folder of a move.
     QHash<QString, QVector<int>> m_doneRows;

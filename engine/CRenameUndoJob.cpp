@@ -5,6 +5,7 @@
 #include "FileSystem.h"
 #include "FileDeletion.h"
 #include "FileNames.h"
+#include "FolderPath.h"
 #include "FolderTree.h"
 #include "IFileSystem.h"
 #include "MadeFolders.h"
@@ -127,8 +128,8 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
         // -1 of a move is a name the system finds too long, of a deletion a folder still there.
         if (nCode == WinError::PathTooLong && !blCopy)
             szText = pathTooLongText();
-        else if (nCode == kForeignFolder)
-            szText = foreignFolderText(stInfo.absolutePath);
+        else if (isWayBackRefused(nCode) && nCode != WinError::FolderMoved)
+            szText = wayBackRefusedText(nCode, m_wayBackRefused);
         else if (nCode == WinError::FolderMoved && blCopy)
             szText = copyFolderMovedText();
         else if (nCode != WinError::Success)
@@ -153,8 +154,10 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     // as it was: its row says so, as a run's row stopped in its midst does, and the
     // next undo takes it up. (A system's own 1223 is no stop.)
     const bool blStopped = blCopy && nCode == WinError::Cancelled && !m_context.keepGoing();
-    // An entry nothing proves either way is left, and so is its undo, for later.
-    const bool blWaits = isUnproven(nCode);
+    // An entry nothing proves either way is left, and so is its undo, for later;
+    // so is a moved one without its way back, where the run put it.
+    const bool blWaits =
+        isUnproven(nCode) || (stInfo.saveAsType == EmSaveAsType::Move && isWayBackRefused(nCode));
     if (blWaits)
         m_context.count(m_context.waitingCount);
     return {blCopy ? szOld : szNow,
@@ -212,7 +215,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo)
     // another folder put in its place since.
     CHeldFolder held;
     const int nFolder = stInfo.saveAsType == EmSaveAsType::InPlace
-        ? holdInPlaceFolder(stInfo.absolutePath, stInfo.leftFolder.get(), held)
+        ? holdInPlaceFolder(stInfo.absolutePath, stInfo.leftFolder ? &stInfo.leftFolder->id : nullptr, held)
         : holdOutputFolder(stInfo.saveToDir, stInfo.madeInFolder, held);
     if (nFolder != WinError::Success)
         return nFolder;
@@ -241,7 +244,7 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo)
         return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)
         return fs.moveIn(held, stInfo.newName, held, stInfo.fileName);
-    const int nBack = holdWayBack(stInfo.absolutePath, stInfo.leftFolder ? *stInfo.leftFolder : CEntryId());
+    const int nBack = holdWayBack(stInfo.absolutePath, stInfo.leftFolder.get());
     if (nBack != WinError::Success)
         return nBack;
     const int nMoved = fs.moveIn(held, stInfo.newName, m_wayBack, stInfo.fileName);
@@ -261,21 +264,82 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo)
     return nMoved;
 }
 
-int CRenameUndoJob::holdWayBack(const QString &szFolder, const CEntryId &stLeft)
+int CRenameUndoJob::holdWayBack(const QString &szFolder, const CLeftFolder *lpLeft)
 {
-    if (!m_wayBack.isNull() && m_wayBack.path() == QDir::cleanPath(szFolder))
+    const QString szClean = QDir::cleanPath(szFolder);
+    if (!m_wayBack.isNull() && m_wayBack.path() == szClean)
         return WinError::Success;
     m_wayBack = CHeldFolder();
+    m_wayBackRefused = szClean;
     // The folder the entry left may be gone, or another member of a shared folder
-    // may have put a link or a folder of theirs under its name: the entry goes
-    // back only into a folder of this user's, or into the very folder it left
-    // (a team folder a colleague owns), and in through a hold on it.
+    // may have put a link or a folder of theirs under its name, or under the name
+    // of a folder above it: the entry goes back only into the very folder it left
+    // (even a team folder a colleague owns), or one made again in its place, and
+    // in through a hold on it.
     IFileSystem &fs = fileSystem();
     CHeldFolder held;
-    int nCode = fs.makePath(szFolder);
-    if (nCode == WinError::Success || (nCode == WinError::AlreadyExists && !stLeft.isNull()))
-        nCode = fs.holdOwnFolder(szFolder, held, stLeft);
+    int nCode = WinError::Success;
+    if (lpLeft && !lpLeft->id.isNull()) {
+        nCode = holdLeftFolder(szClean, *lpLeft, held);
+    } else {
+        // Nothing known of the folder it left: only into a folder of this user's.
+        nCode = fs.makePath(szClean);
+        if (nCode == WinError::Success)
+            nCode = fs.holdOwnFolder(szClean, held);
+    }
     if (nCode == WinError::Success)
         m_wayBack = held;
     return nCode == WinError::AlreadyExists ? kForeignFolder : nCode;
+}
+
+int CRenameUndoJob::holdLeftFolder(const QString &szFolder, const CLeftFolder &stLeft, CHeldFolder &stHeld)
+{
+    IFileSystem &fs = fileSystem();
+    int nCode = fs.holdOwnFolder(szFolder, stHeld, stLeft.id);
+    if (nCode != WinError::FileNotFound)
+        return leftFolderCode(nCode);
+    // Gone: made again only inside the folder that held it, where that is still
+    // there, this user's own (never through a link) and proven the one it was:
+    // in another, whoever owns it, or may write in it, would reach the entry.
+    const QString szParent = FolderPath::parentOf(szFolder);
+    CHeldFolder parent;
+    nCode = stLeft.parent.isNull() || szParent.isEmpty() ? int(WinError::FileNotFound)
+                                                         : fs.holdOwnFolder(szParent, parent);
+    if (nCode == WinError::AlreadyExists) {
+        m_wayBackRefused = szParent;
+        return kForeignFolder;
+    }
+    CEntryId idParent;
+    if (nCode == WinError::Success)
+        nCode = fs.heldFolderId(parent, idParent);
+    if (nCode == WinError::FileNotFound
+        || (nCode == WinError::Success && !idParent.proven(stLeft.parent, CEntryId::EmAsk::Entry)))
+        return kLeftFolderGone;
+    if (nCode != WinError::Success)
+        return nCode;
+    // As closed to others as it was (where that is not known, to all of them).
+    const QString szName = szFolder.mid(szParent.size() + 1);
+    nCode = fs.makeHeldDirIn(parent, szName, stHeld, nullptr, stLeft.mode >= 0 ? stLeft.mode : 0700);
+    if (nCode == WinError::Success && stHeld.isNull())
+        nCode = fs.holdOwnFolderIn(parent, szName, stHeld);
+    // Made there meanwhile: judged as a folder found there is.
+    else if (nCode == WinError::AlreadyExists)
+        nCode = leftFolderCode(fs.holdOwnFolder(szFolder, stHeld, stLeft.id));
+    return nCode;
+}
+
+int CRenameUndoJob::leftFolderCode(int nCode)
+{
+    switch (nCode) {
+    case WinError::AlreadyExists:
+        return kForeignFolder;
+    case WinError::EntryReplaced:
+        return kNotLeftFolder;
+    case WinError::UnprovenDisk:
+    case WinError::UnprovenEntry:
+        return kUnprovenFolder;
+    default:
+        break;
+    }
+    return nCode;
 }

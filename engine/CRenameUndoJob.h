@@ -42,11 +42,20 @@ private:
     // rename back of each: 0 with stHeld set, else the code of the hold
     // (FolderMoved where it is no longer lpRenamedIn, the folder as the run read it).
     int holdInPlaceFolder(const QString &szFolder, const CEntryId *lpRenamedIn, CHeldFolder &stHeld);
-    // Makes (IFileSystem::makePath) or takes the folder szFolder a moved entry goes
-    // back into, only as a folder of this user's or, there already, as the folder
-    // it left (stLeft, proven by its numbers), and holds it for the move: 0,
-    // kForeignFolder where it is another user's or a link, else the failure code.
-    int holdWayBack(const QString &szFolder, const CEntryId &stLeft);
+    // Holds the folder szFolder a moved entry goes back into, for the move: where
+    // the run recorded the folder it left (lpLeft), that folder alone, or one made
+    // again in its place (holdLeftFolder); else (IFileSystem::makePath) a folder of
+    // this user's. 0, or the failure code (isWayBackRefused's codes where it is
+    // refused, m_wayBackRefused naming the folder refused).
+    int holdWayBack(const QString &szFolder, const CLeftFolder *lpLeft);
+    // Holds szFolder (clean) only as the folder stLeft records, proven through the
+    // hold, a link not followed; where nothing is there, as a folder made again
+    // with its permission bits in the one that held it, only while that is this
+    // user's own and proven the one recorded: 0 with stHeld set, else the code.
+    int holdLeftFolder(const QString &szFolder, const CLeftFolder &stLeft, CHeldFolder &stHeld);
+    // The undo's code of IFileSystem::holdOwnFolder's refusal of a folder judged
+    // against the one an entry left.
+    static int leftFolderCode(int nCode);
 
     const COperatorJobContext &m_context;
     OperParam *m_rec = nullptr;
@@ -74,6 +83,8 @@ private:
     // change time the renames gave them, renewed on the stack once the undo ends.
     CTimesRenewals m_putBack;
     // The folder the last entry moved back went into, held: the rows after it
-    // from the same folder go in through the same hold.
+    // from the same folder go in through the same hold. Else the folder its way
+    // back was refused at, for its row.
     CHeldFolder m_wayBack;
+    QString m_wayBackRefused;
 };

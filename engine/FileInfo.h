@@ -13,6 +13,18 @@
 
 #include <memory>
 
+// Of a move, the folder an entry left, as the run read it through the hold the
+// entry left from, before it left: what its undo proves the way back by.
+struct CLeftFolder
+{
+    CEntryId id; // the folder itself, its generation included
+    // The folder holding it then and its permission bits: where it is gone, the
+    // undo makes it again only in that folder, no more open to others than it was.
+    // Null and -1 where not read.
+    CEntryId parent;
+    int mode = -1;
+};
+
 // Record of one listed file or folder. A plain value type.
 struct FileInfo
 {
@@ -49,14 +61,14 @@ struct FileInfo
     // Of a time change, madeEntry is the entry it wrote the times to (a link's target).
     CEntryId madeEntry;
     CEntryId madeInFolder;
-    // Of a move, the folder the entry left (as madeEntryId read it just before):
-    // its undo puts the entry back into it even where it is another user's (a
-    // team folder), while its numbers prove it that folder. Of a rename in
-    // place, the folder it was renamed in: its undo tells that folder moved
-    // away from a missing entry. One identity for
-    // all the entries of a folder, shared: a row costs a pointer, not an identity.
+    // Of a move, the folder the entry left: its undo puts the entry back only
+    // into that folder (even where it is another user's, a team folder, while its
+    // numbers prove it), or into one it makes again in its place. Of a rename in
+    // place, the folder it was renamed in: its undo tells that folder moved away
+    // from a missing entry. One record for all the entries of a folder, shared:
+    // a row costs a pointer, not a record.
     // Null where unknown.
-    std::shared_ptr<const CEntryId> leftFolder;
+    std::shared_ptr<const CLeftFolder> leftFolder;
     // The output folder and those above it, as far as the program made them and
     // holds them: the undo removes them again once empty. Empty: none made.
     CMadeFolders madeFolders;

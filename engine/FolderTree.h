@@ -93,6 +93,20 @@ constexpr int kForeignFolder = -21;     // a folder an undo would put an entry b
 constexpr int kChangedSince = WinError::EntryChanged; // written to or changed since the run left it; it stays
 constexpr int kUnprovenDisk = WinError::UnprovenDisk;   // the disk cannot be told the run's: another device number, no UUID
 constexpr int kUnprovenEntry = WinError::UnprovenEntry; // a disk not keeping entry numbers, and a file there no longer as left
+// A moved entry's way back refused besides kForeignFolder: the folder there is
+// another of this user's, nothing on its disk proves it the one the entry left,
+// or that one is gone and cannot be made again where it was.
+constexpr int kNotLeftFolder = -31;
+constexpr int kUnprovenFolder = -32;
+constexpr int kLeftFolderGone = -33;
 // Whether an undo's code says that nothing proves the entry either way: it is
 // left, and its undo waits for a later one.
 inline bool isUnproven(int nCode) { return nCode == kUnprovenDisk || nCode == kUnprovenEntry; }
+// Whether the undo of a move found no way back into the folder its entry left
+// (that folder moved too, before the move back): the entry stays where the run
+// put it, and its undo waits for a later one.
+inline bool isWayBackRefused(int nCode)
+{
+    return nCode == kForeignFolder || nCode == kNotLeftFolder || nCode == kUnprovenFolder
+        || nCode == kLeftFolderGone || nCode == WinError::FolderMoved;
+}

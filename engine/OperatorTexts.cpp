@@ -42,6 +42,30 @@ QString foreignFolderText(const QString &szFolder)
     return OperatorTr::tr("The folder %1 is another user's or a link; nothing was put into it")
         .arg(QDir::toNativeSeparators(szFolder));
 }
+
+QString wayBackRefusedText(int nCode, const QString &szFolder)
+{
+    const QString szShown = QDir::toNativeSeparators(szFolder);
+    switch (nCode) {
+    case kForeignFolder:
+        return foreignFolderText(szFolder);
+    case kNotLeftFolder:
+        return OperatorTr::tr("The folder %1 is not the one the entry left; nothing was put into it, the undo can be "
+                              "tried again")
+            .arg(szShown);
+    case kUnprovenFolder:
+        return OperatorTr::tr("This disk cannot prove that the folder %1 is the one the entry left; nothing was put "
+                              "into it, the undo can be tried again")
+            .arg(szShown);
+    case kLeftFolderGone:
+        return OperatorTr::tr("The folder %1 the entry left is gone, and the folder that held it is not there as it "
+                              "was to make it again in; nothing was put anywhere, the undo can be tried again")
+            .arg(szShown);
+    default:
+        break;
+    }
+    return QString();
+}
 QString folderMovedText()
 {
     return OperatorTr::tr("The folder was moved or replaced after it was checked; nothing was put into it");

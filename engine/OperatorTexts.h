@@ -37,6 +37,9 @@ QString createdUnsuccessfullyText();
 QString outputFolderText(EmSaveAsType emMode, const QString &szFolder);
 // An output folder that would lead through szFolder, someone else's or a link.
 QString foreignFolderText(const QString &szFolder);
+// The text of a moved entry's way back refused at szFolder (isWayBackRefused's
+// codes but FolderMoved), empty for any other code.
+QString wayBackRefusedText(int nCode, const QString &szFolder);
 // A folder a run checked (its output folder, or where an undo puts an entry
 // back) that is no longer at its path: moved away, or a link or another folder
 // in its place.

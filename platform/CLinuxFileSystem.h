@@ -64,6 +64,7 @@ public:
     int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
     int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) override;
     int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) override;
+    int heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent) override;
     int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                          const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
@@ -73,7 +74,7 @@ public:
     int holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) override;
     int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
-                      CEntryId *lpMade = nullptr) override;
+                      CEntryId *lpMade = nullptr, int nMode = 0777) override;
     int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) override;
     int createHeldFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IHeldFile> &lpHeld) override;
     int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
@@ -128,11 +129,12 @@ protected:
     // Sets the mode of the open file fd as fchmod does (0, or -1 with errno
     // set): tests stand in file systems that refuse it.
     virtual int changeModeOfOpen(int fd, unsigned nMode);
-    // Makes the folder szName in the folder fdParent as mkdirat does, and the link
+    // Makes the folder szName in the folder fdParent as mkdirat does (with the
+    // permission bits nMode, less the umask's), and the link
     // szName there to szTarget as symlinkat does (0, or -1 with errno set): no call
     // makes an entry and opens it in one, and tests put another in its place
     // before it is opened (or, for makePath, before the folder is made).
-    virtual int makeDirIn(int fdParent, const QByteArray &szName);
+    virtual int makeDirIn(int fdParent, const QByteArray &szName, unsigned nMode);
     virtual int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName);
     // Opens the folder holding szPath, where a copy, a folder, a file or a link
     // is about to be made, as LinuxPaths::openParent does (the descriptor and
@@ -145,8 +147,10 @@ private:
     // opens (a link there never followed) with nAccess (O_WRONLY or O_RDWR): the
     // descriptor, or -1 with errno set.
     int openNewFile(const QByteArray &szPath, int nAccess);
-    // makeHeldDir of szPath as the kernel takes it, the folder held at szHeldAt (text).
-    int makeHeldDirAt(const QByteArray &szPath, const QString &szHeldAt, CHeldFolder &stHeld, CEntryId *lpMade);
+    // makeHeldDir of szPath as the kernel takes it, the folder held at szHeldAt
+    // (text), made with the permission bits nMode (makeHeldDirIn).
+    int makeHeldDirAt(const QByteArray &szPath, const QString &szHeldAt, CHeldFolder &stHeld, CEntryId *lpMade,
+                      int nMode);
     // holdOwnFolder's judgement of the folder fd was just opened on, held at
     // szHeldAt (text): it takes fd, held in stHeld, or closes it (183).
     int holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder &stHeld, const CEntryId &stThen);

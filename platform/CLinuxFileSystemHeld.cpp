@@ -272,9 +272,9 @@ QString pathThrough(int fd, const QString &szName)
 
 } // namespace
 
-int CLinuxFileSystem::makeDirIn(int fdParent, const QByteArray &szName)
+int CLinuxFileSystem::makeDirIn(int fdParent, const QByteArray &szName, unsigned nMode)
 {
-    return ::mkdirat(fdParent, szName.constData(), 0777);
+    return ::mkdirat(fdParent, szName.constData(), mode_t(nMode));
 }
 
 int CLinuxFileSystem::openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName)
@@ -285,11 +285,11 @@ int CLinuxFileSystem::openFolderToMakeIn(const QByteArray &szPath, QByteArray &s
 int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
 {
     const QString szClean = QDir::cleanPath(szPath);
-    return makeHeldDirAt(LinuxPaths::encode(szClean), szClean, stHeld, lpMade);
+    return makeHeldDirAt(LinuxPaths::encode(szClean), szClean, stHeld, lpMade, 0777);
 }
 
 int CLinuxFileSystem::makeHeldDirAt(const QByteArray &szPath, const QString &szHeldAt, CHeldFolder &stHeld,
-                                    CEntryId *lpMade)
+                                    CEntryId *lpMade, int nMode)
 {
     stHeld = CHeldFolder();
     if (lpMade)
@@ -299,7 +299,9 @@ int CLinuxFileSystem::makeHeldDirAt(const QByteArray &szPath, const QString &szH
     if (fdParent < 0)
         return WinError::fromFailure(errno);
     int nCode = WinError::Success;
-    if (makeDirIn(fdParent, szName) != 0) {
+    // Made with its bits at once: a folder opened to others for a moment keeps
+    // whoever entered it then.
+    if (makeDirIn(fdParent, szName, unsigned(nMode) & 01777U) != 0) {
         nCode = WinError::fromErrno(errno);
     } else {
         // No call makes a folder and opens it in one: it is opened by its name right
@@ -408,12 +410,23 @@ int CLinuxFileSystem::holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder
 {
     // Looked at through the hold: the folder held is the one judged.
     struct stat st;
-    CEntryId idNow;
     const bool blOwn = ::fstat(fd, &st) == 0 && OwnEntry::isOwn(st, S_IFDIR);
-    if (!blOwn && (stThen.isNull() || madeEntryIdOfOpen(fd, idNow) != WinError::Success
-                   || !idNow.proven(stThen, CEntryId::EmAsk::Numbers))) {
+    int nCode = blOwn ? int(WinError::Success) : int(WinError::AlreadyExists);
+    if (!stThen.isNull()) {
+        // Another user's folder only by its numbers: any folder of its kind
+        // passes by what it holds, and device and inode alone are soon another's.
+        CEntryId idNow;
+        nCode = madeEntryIdOfOpen(fd, idNow);
+        if (nCode == WinError::Success) {
+            const CEntryId::EmVerdict emVerdict =
+                idNow.judge(stThen, blOwn ? CEntryId::EmAsk::Entry : CEntryId::EmAsk::Numbers);
+            nCode = !blOwn && emVerdict == CEntryId::EmVerdict::Other ? int(WinError::AlreadyExists)
+                                                                       : verdictCode(emVerdict);
+        }
+    }
+    if (nCode != WinError::Success) {
         ::close(fd);
-        return WinError::AlreadyExists;
+        return nCode;
     }
     stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), szHeldAt);
     return WinError::Success;
@@ -494,6 +507,27 @@ int CLinuxFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)
     return fd < 0 ? int(WinError::NotSupported) : madeEntryIdOfOpen(fd, stId);
 }
 
+int CLinuxFileSystem::heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent)
+{
+    nMode = -1;
+    stParent = CEntryId();
+    const int fd = heldDescriptor(stHeld);
+    if (fd < 0)
+        return WinError::NotSupported;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return WinError::fromFailure(errno);
+    // The folder holding it wherever the held one is now: a path may lead elsewhere.
+    const int fdParent = openFolderToHold(fd, QByteArrayLiteral(".."));
+    if (fdParent < 0)
+        return WinError::fromFailure(errno);
+    const int nCode = madeEntryIdOfOpen(fdParent, stParent);
+    ::close(fdParent);
+    if (nCode == WinError::Success)
+        nMode = int(st.st_mode & 07777);
+    return nCode;
+}
+
 int CLinuxFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
 {
     stHeld = CHeldFolder();
@@ -558,7 +592,7 @@ int CLinuxFileSystem::holdOwnFolderIn(const CHeldFolder &stIn, const QString &sz
 // The calls making an entry in a held folder go to their path counterparts
 // through the hold, as the calls above do, once its path still leads to it.
 int CLinuxFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
-                                    CEntryId *lpMade)
+                                    CEntryId *lpMade, int nMode)
 {
     stHeld = CHeldFolder();
     if (lpMade)
@@ -567,7 +601,7 @@ int CLinuxFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szNa
     const int fd = folderToActIn(stIn, szName, nCode);
     return fd < 0 ? nCode
                   : makeHeldDirAt(LinuxPaths::throughDescriptor(fd, LinuxPaths::encode(szName)),
-                                  stIn.pathOf(szName), stHeld, lpMade);
+                                  stIn.pathOf(szName), stHeld, lpMade, nMode);
 }
 
 int CLinuxFileSystem::createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade)

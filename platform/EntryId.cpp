@@ -49,6 +49,8 @@ CEntryId::EmVerdict CEntryId::judge(const CEntryId &stThen, EmAsk emAsk) const
         return EmVerdict::Unproven;
     if (type != 0 && stThen.type != 0 && type != stThen.type)
         return EmVerdict::Other;
+    if (ownerKnown && stThen.ownerKnown && owner != stThen.owner)
+        return EmVerdict::Other;
     if (birthNs != 0 && stThen.birthNs != 0 && !sameStampAtTick(birthNs, stThen.birthNs))
         return EmVerdict::Other;
     if (type == quint8(S_IFDIR >> 12) && stThen.type == type)

@@ -73,6 +73,10 @@ struct CEntryId
     quint64 device = 0;
     quint64 volume = 0; // from the disk's file system UUID; 0 when not known
     bool inodeFleeting = false; // the disk numbers entries anew once it forgets them
+    // Who owns it, when ownerKnown: where numbers do not last, what tells an entry
+    // another user put under its name, holding the same size and times, from it.
+    bool ownerKnown = false;
+    quint32 owner = 0;
     quint64 inode = 0;
     qint64 birthNs = 0; // nanoseconds since 1970, 0 when not kept
     // A file's or link's size and last-write time (nanoseconds since 1970), when writtenKnown.
@@ -120,13 +124,15 @@ struct CEntryId
     //   another's: what it holds proves nothing there).
     // - Where the disk keeps its numbers, the identity tells (sameNumbers), and
     //   then what emAsk asks (Changed where it fails).
-    // - Where it does not, the name is all that leads to it: another kind or
-    //   creation time is Other; a folder of the same kind is Same (a move back of
-    //   it replaces nothing); a file is Same only while it holds the size and
-    //   last-write time then read (at the disk's clock's tick), else Unproven, as
-    //   a file written to since cannot be told from another put there. Numbers
-    //   prove nothing there (Unproven); across the program's own rename
-    //   (EmAsk::Renamed) they must still be the same as well.
+    // - Where it does not, the name is all that leads to it: another kind,
+    //   creation time or owner is Other (another user's entry under its name,
+    //   sized and stamped alike, is never taken for the run's); a folder of the
+    //   same kind is Same (a move back of it replaces nothing); a file is Same
+    //   only while it holds the size and last-write time then read (at the
+    //   disk's clock's tick), else Unproven, as a file written to since cannot
+    //   be told from another put there. Numbers prove nothing there (Unproven);
+    //   across the program's own rename (EmAsk::Renamed) they must still be the
+    //   same as well.
     // Unproven leaves it to the entry's bytes: no caller takes it for Same.
     EmVerdict judge(const CEntryId &stThen, EmAsk emAsk) const;
 

@@ -50,7 +50,7 @@ static CEntryId lookedId(const struct statx &stx)
 
 unsigned idMask()
 {
-    return STATX_TYPE | STATX_INO | STATX_BTIME | VolumeIdentity::mountMask();
+    return STATX_TYPE | STATX_INO | STATX_BTIME | STATX_UID | VolumeIdentity::mountMask();
 }
 
 unsigned lastingIdMask()
@@ -69,6 +69,10 @@ CEntryId idOf(const struct statx &stx)
     const CVolumeOf stVolume = VolumeIdentity::volumeOf(stx);
     id.volume = stVolume.volume;
     id.inodeFleeting = stVolume.inodeFleeting;
+    if (stx.stx_mask & STATX_UID) {
+        id.owner = quint32(stx.stx_uid);
+        id.ownerKnown = true;
+    }
     return id;
 }
 

@@ -253,9 +253,12 @@ public:
     virtual int holdFolder(const QString &szPath, CHeldFolder &stHeld) = 0;
     // Holds szPath itself only while it is a folder of this user's (a link not
     // followed), opened through its parent: 183 where anything else is there.
-    // Given stThen (as madeEntryId read a folder), also another user's folder
-    // that its numbers prove to be that one (CEntryId::EmAsk::Numbers), judged
-    // through the hold.
+    // Given stThen (as madeEntryId read a folder), only the folder stThen proves,
+    // judged through the hold (CEntryId::judge): one of this user's as the entry
+    // it is (EmAsk::Entry), another user's by its numbers (EmAsk::Numbers). 183
+    // for a link, anything but a folder or another user's folder that is another;
+    // else verdictCode's code of the judgement (EntryReplaced for another folder
+    // of this user's, UnprovenDisk or UnprovenEntry where nothing proves it).
     virtual int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) = 0;
 
     // Acts inside held folders. A folder a run checked is passed, held, from the
@@ -291,6 +294,11 @@ public:
     virtual int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) = 0;
     // The held folder's own identity, as madeEntryId gives it, read through the hold.
     virtual int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) = 0;
+    // Of the held folder, through the hold: its permission bits (07777), and the
+    // identity of the folder holding it now (reached as its "..", never by a
+    // path), as madeEntryId gives it: where it is gone later, it is made again
+    // only in that folder, and no more open to others than it was.
+    virtual int heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent) = 0;
     // Holds the folder szName of stIn itself, a link not followed: 183 where
     // anything but a folder is there.
     virtual int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) = 0;
@@ -310,9 +318,10 @@ public:
     // there never followed) and known by what was read through what made it:
     // makeHeldDir, createNewFile and createHeldFile of szName in stIn, and the
     // link szName of stFrom made again as szNewName in stTo (readLink, then
-    // makeLink).
+    // makeLink). A folder is made with the permission bits nMode (01777), less
+    // those the process's umask takes away.
     virtual int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
-                              CEntryId *lpMade = nullptr) = 0;
+                              CEntryId *lpMade = nullptr, int nMode = 0777) = 0;
     virtual int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) = 0;
     virtual int createHeldFileIn(const CHeldFolder &stIn, const QString &szName,
                                  std::unique_ptr<IHeldFile> &lpHeld) = 0;

@@ -44,7 +44,7 @@ enum : int {
                             // link or another folder in its place); nothing was put there
     FolderKeptAside = -24,  // the program's own: a folder the program made, set aside to be removed and filled
                             // meanwhile, stays under its aside name ("name~velmo-made-…"), its own name taken meanwhile
-    // -2, -3, -4, -6 and -21 are the engine's own codes (engine/FolderTree.h), -22 and -23 a
+    // -2, -3, -4, -6, -21 and -31 to -33 are the engine's own codes (engine/FolderTree.h), -22 and -23 a
     // started program's (ChildProcess.h), -10
     // kNameTooLong (engine/NameLimits.h).
 };

@@ -1108,6 +1108,18 @@ its window and this start ends at once.</source>
         <translation>文件夹 %1 属于其他用户或是链接，未放入任何文件</translation>
     </message>
     <message>
+        <source>The folder %1 is not the one the entry left; nothing was put into it, the undo can be tried again</source>
+        <translation>文件夹 %1 不是该项原来所在的文件夹，未放入任何文件，可再次撤销</translation>
+    </message>
+    <message>
+        <source>This disk cannot prove that the folder %1 is the one the entry left; nothing was put into it, the undo can be tried again</source>
+        <translation>此磁盘无法证明文件夹 %1 就是该项原来所在的文件夹，未放入任何文件，可再次撤销</translation>
+    </message>
+    <message>
+        <source>The folder %1 the entry left is gone, and the folder that held it is not there as it was to make it again in; nothing was put anywhere, the undo can be tried again</source>
+        <translation>该项原来所在的文件夹 %1 已不存在，其上级文件夹也已不是原来的文件夹，无法在其中重建，未放入任何位置，可再次撤销</translation>
+    </message>
+    <message>
         <source>The folder was moved or replaced after it was checked; nothing was put into it</source>
         <translation>文件夹在检查后被移走或替换，未放入任何内容</translation>
     </message>

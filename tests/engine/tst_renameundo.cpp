@@ -120,6 +120,23 @@ public:
     }
 };
 
+// Stands in a FUSE share: entries numbered anew once the kernel forgets them, no
+// creation times nor generations; what proves an entry is its size and times.
+class CFuseShareFileSystem : public CRemountedFileSystem
+{
+public:
+    CFuseShareFileSystem()
+        : CRemountedFileSystem(false)
+    {
+    }
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        CEntryId id = CRemountedFileSystem::keptIdentity(stId);
+        id.birthNs = 0;
+        return id;
+    }
+};
+
 // Stands in a file system that takes names of at most nMaxBytes (as FUSE file
 // systems and eCryptfs do) and says so, under szRoot.
 class CShortNamesFileSystem : public CLinuxFileSystem
@@ -178,6 +195,10 @@ private slots:
     void wayBackNotTheUsersFolder();
     void wayBackIntoTheTeamFolderItLeft_data();
     void wayBackIntoTheTeamFolderItLeft();
+    void wayBackOnlyIntoTheFolderItLeft_data();
+    void wayBackOnlyIntoTheFolderItLeft();
+    void anotherUsersLookalikeOnAShareIsNotTaken_data();
+    void anotherUsersLookalikeOnAShareIsNotTaken();
     void anotherMemberSwapsAFolderBetweenLookAndAct_data();
     void anotherMemberSwapsAFolderBetweenLookAndAct();
     void copyUndoRemovesOnlyThroughItsHolds_data();
@@ -352,10 +373,15 @@ void TestRenameUndo::undoRestores_data()
 
 // Applies "between" steps: "-rel" removes a file or folder tree, "+entry" makes
 // one (TestFiles notation), "ro rel" takes the owner's write permission, "a>b"
-// renames a to b.
+// renames a to b, "theirs rel" gives an entry to another user.
 static bool applySteps(const QString &szRoot, const QStringList &stSteps)
 {
     for (const QString &szStep : stSteps) {
+        if (szStep.startsWith("theirs ")) {
+            if (!ForeignOwner::give({szRoot + "/" + szStep.mid(7)}))
+                return false;
+            continue;
+        }
         const QString szRest = szStep.mid(szStep.startsWith("ro ") ? 3 : 1);
         const QString szPath = szRoot + "/" + szRest;
         if (szStep.startsWith('-') && !(QFileInfo(szPath).isDir() ? QDir(szPath).removeRecursively() : QFile::remove(szPath)))
@@ -563,6 +589,145 @@ void TestRenameUndo::wayBackNotTheUsersFolder()
     QCOMPARE(TestFiles::tree(path("away")), QStringList());
     if (put != "link")
         QCOMPARE(QDir(path("src")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // Left where the run put it, for an undo once the way back is there again.
+    QCOMPARE(renameFileParam().undoStack.size(), 1);
+    QCOMPARE(m_worker->waitingCount(), 1);
+}
+
+void TestRenameUndo::wayBackOnlyIntoTheFolderItLeft_data()
+{
+    // The user's team/vic (open to all to read) holds private, closed to others,
+    // from which a file was moved out.
+    QTest::addColumn<QStringList>("before"); // steps of applySteps after the run, before the undo
+    QTest::addColumn<QString>("at");         // the call of the undo just before which "swap" is done
+    QTest::addColumn<QStringList>("swap");
+    QTest::addColumn<QString>("result");     // "%1" the folder "named"
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("made");          // a folder is at team/vic/private afterwards
+
+    const QString theirs = QStringLiteral("3:The folder %1 is another user's or a link; nothing was put into it");
+    const QString notLeft = QStringLiteral("3:The folder %1 is not the one the entry left; nothing was put into "
+                                           "it, the undo can be tried again");
+    const QString gone = QStringLiteral("3:The folder %1 the entry left is gone, and the folder that held it is not "
+                                        "there as it was to make it again in; nothing was put anywhere, the undo "
+                                        "can be tried again");
+    const QString moved =
+        QStringLiteral("3:The folder was moved or replaced after it was checked; nothing was put into it");
+    const QStringList theirsAbove{"team/vic>team/vic-old", "+team/vic/", "theirs team/vic"};
+    // The emptied folder removed, made again where it was, as closed as it was.
+    QTest::newRow("folder gone") << QStringList{"-team/vic/private"} << "" << QStringList{} << "1:" << ""
+                                 << true;
+    // Another member renames the folder above away and puts one of theirs, or a
+    // link to one, under its name: nothing is made in it.
+    QTest::newRow("another user's folder above") << theirsAbove << "" << QStringList{} << theirs << "team/vic"
+                                                 << false;
+    QTest::newRow("another user's folder above, as the undo holds the way back")
+        << QStringList{} << "holdOwnFolder" << theirsAbove << theirs << "team/vic" << false;
+    QTest::newRow("a link to another user's folder above")
+        << QStringList{"team/vic>team/vic-old", "theirs else", "+team/vic->../else"} << "" << QStringList{} << theirs
+        << "team/vic" << false;
+    // A folder of the user's own is no proof: only the folders recorded are.
+    QTest::newRow("another own folder above") << QStringList{"team/vic>team/vic-old", "mine>team/vic"} << ""
+                                              << QStringList{} << gone << "team/vic/private" << false;
+    QTest::newRow("another own folder in its place")
+        << QStringList{"team/vic/private>team/vic/private-old", "+team/vic/private/"} << "" << QStringList{}
+        << notLeft << "team/vic/private" << true;
+    QTest::newRow("the folder above gone too") << QStringList{"-team/vic"} << "" << QStringList{} << gone
+                                               << "team/vic/private" << false;
+    // Proven, then swapped just before the folder is made in it.
+    QTest::newRow("another user's folder above, as the folder is made")
+        << QStringList{"-team/vic/private"} << "makeHeldDir" << theirsAbove << moved << "" << false;
+}
+
+void TestRenameUndo::wayBackOnlyIntoTheFolderItLeft()
+{
+    // The way back of a moved entry is the folder it left, proven by what the
+    // run read of it through its hold, or one made again in the folder that held
+    // it (the user's own, proven too), as closed to others as it was. Anything
+    // else leaves the entry where the run put it, and its undo for later.
+    QFETCH(QStringList, before);
+    QFETCH(QString, at);
+    QFETCH(QStringList, swap);
+    const bool blTheirs = !(before + swap).filter(QRegularExpression("^theirs ")).isEmpty();
+    if (blTheirs && !ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    const ForeignOwner::TakeBackAtEnd takeBack(m_dir->path());
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/vic/private/a=A", "mine/", "else/"}));
+    QVERIFY(QFile::setPermissions(path("team/vic/private"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(renameRows({"team/vic/private/a>c"}, 1));
+    QVERIFY(applySteps(m_dir->path(), before));
+    CFakeFileSystem fake;
+    bool blSwapped = at.isEmpty();
+    if (!at.isEmpty())
+        fake.beforeNext(at, [&](const QString &) { blSwapped = applySteps(m_dir->path(), swap); });
+
+    QVERIFY(undo());
+    QVERIFY(blSwapped);
+    QFETCH(QString, result);
+    QFETCH(QString, named);
+    QCOMPARE(this->result("out/c"), named.isEmpty() ? result : result.arg(path(named)));
+    const bool blBack = result == "1:";
+    QCOMPARE(TestFiles::read(path(blBack ? "team/vic/private/a" : "out/c")), QByteArray("A"));
+    QCOMPARE(QFileInfo::exists(path("out/c")), !blBack);
+    QCOMPARE(QFileInfo::exists(path("team/vic/private/a")), blBack);
+    QFETCH(bool, made);
+    QCOMPARE(QFileInfo(path("team/vic/private")).isDir(), made);
+    QCOMPARE(TestFiles::tree(path("else")), QStringList());
+    struct stat st{};
+    if (blBack) {
+        QCOMPARE(::stat(QFile::encodeName(path("team/vic/private")).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+    QCOMPARE(renameFileParam().undoStack.size(), blBack ? 0 : 1);
+    QCOMPARE(m_worker->waitingCount(), blBack ? 0 : 1);
+}
+
+void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken_data()
+{
+    QTest::addColumn<bool>("folder"); // the output folder replaced, else only the moved file in it
+    QTest::addColumn<QString>("at");  // the call of the undo just before which, "" before the undo
+
+    QTest::newRow("the output folder") << true << "";
+    QTest::newRow("the moved file") << false << "";
+    QTest::newRow("the moved file, as the undo looks at it") << false << "entryId";
+}
+
+void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken()
+{
+    // On a share whose numbers do not last, another member renames the output
+    // folder (or the moved file in it) away and puts one of theirs in its place
+    // holding a file of the same size and times (touch -r): the undo never
+    // takes their bytes back as the user's file.
+    QFETCH(bool, folder);
+    QFETCH(QString, at);
+    if (!ForeignOwner::unavailable().isEmpty())
+        QSKIP(qPrintable(ForeignOwner::unavailable()));
+    const ForeignOwner::TakeBackAtEnd takeBack(m_dir->path());
+    CFuseShareFileSystem share;
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"in/a.txt=AAA", "out/"}));
+    QVERIFY(renameRows({"in/a.txt>a.txt"}, 1));
+    TestFiles::OwnTimes times;
+    QVERIFY(TestFiles::ownTimes(path("out/a.txt"), times));
+    const auto fnPlant = [&]() {
+        return (folder ? QDir(m_dir->path()).rename("out", "away") && QDir().mkdir(path("out"))
+                       : QDir(path("out")).rename("a.txt", "kept.txt"))
+            && TestFiles::write(path("out/a.txt"), "BBB") && TestFiles::putOwnTimes(path("out/a.txt"), times)
+            && ForeignOwner::give(folder ? QStringList{path("out"), path("out/a.txt")}
+                                         : QStringList{path("out/a.txt")});
+    };
+    CFakeFileSystem fake(&share);
+    bool blPlanted = false;
+    if (at.isEmpty())
+        QVERIFY(blPlanted = fnPlant());
+    else
+        fake.beforeNext(at, [&](const QString &) { blPlanted = fnPlant(); });
+
+    QVERIFY(undo());
+    QVERIFY(blPlanted);
+    QCOMPARE(result("out/a.txt"), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    QVERIFY(!QFileInfo::exists(path("in/a.txt")));
+    QCOMPARE(TestFiles::read(path("out/a.txt")), QByteArray("BBB"));
+    QCOMPARE(TestFiles::read(path(folder ? "away/a.txt" : "out/kept.txt")), QByteArray("AAA"));
 }
 
 void TestRenameUndo::wayBackIntoTheTeamFolderItLeft_data()
@@ -574,17 +739,17 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft_data()
                                        // "fleeting" (numbers given anew once forgotten: FAT through FUSE),
                                        // "overlay" (on ext4 of 128-byte inodes: neither generations nor
                                        // creation times)
-    QTest::addColumn<bool>("back");
+    QTest::addColumn<QString>("result"); // "" back in it, "theirs" or "unproven" refused, the undo kept
 
-    QTest::newRow("the same folder") << "same" << "" << true;
-    QTest::newRow("the same folder, the disk mounted again") << "same" << "remounted" << true;
-    QTest::newRow("the same folder on a disk numbering anew") << "same" << "fleeting" << false;
-    QTest::newRow("another user's folder in its place") << "theirs" << "" << false;
-    QTest::newRow("a link to it in its place") << "link" << "" << false;
-    QTest::newRow("made anew") << "anew" << "" << false;
+    QTest::newRow("the same folder") << "same" << "" << "";
+    QTest::newRow("the same folder, the disk mounted again") << "same" << "remounted" << "";
+    QTest::newRow("the same folder on a disk numbering anew") << "same" << "fleeting" << "unproven";
+    QTest::newRow("another user's folder in its place") << "theirs" << "" << "theirs";
+    QTest::newRow("a link to it in its place") << "link" << "" << "theirs";
+    QTest::newRow("made anew") << "anew" << "" << "theirs";
     // The new folder gets the freed inode at once there, and nothing tells it apart.
-    QTest::newRow("made anew on an overlay on small inodes") << "anew" << "overlay" << false;
-    QTest::newRow("the same folder on an overlay on small inodes") << "same" << "overlay" << false;
+    QTest::newRow("made anew on an overlay on small inodes") << "anew" << "overlay" << "unproven";
+    QTest::newRow("the same folder on an overlay on small inodes") << "same" << "overlay" << "unproven";
 }
 
 void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
@@ -592,10 +757,12 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
     // A team folder belongs to the colleague who made it: the user moved entries
     // out of it, and the undo puts them back into that very folder. Only where
     // its numbers prove it the one they left: another user's folder under its
-    // name, a link to it, or one on a disk whose numbers prove nothing, is refused.
+    // name, a link to it, or one on a disk whose numbers prove nothing, is
+    // refused, the entry left where the run put it and its undo kept.
     QFETCH(QString, put);
     QFETCH(QString, disk);
-    QFETCH(bool, back);
+    QFETCH(QString, result);
+    const bool back = result.isEmpty();
     if (!ForeignOwner::unavailable().isEmpty())
         QSKIP(qPrintable(ForeignOwner::unavailable()));
     std::unique_ptr<CSmallInodeMount> lpMount;
@@ -634,10 +801,14 @@ void TestRenameUndo::wayBackIntoTheTeamFolderItLeft()
 
     QVERIFY(undo());
     const QString theirs = QStringLiteral("3:The folder %1 is another user's or a link; nothing was put into it");
-    QCOMPARE(result("out/c"), back ? QStringLiteral("1:") : theirs.arg(path("src")));
+    const QString unproven = QStringLiteral("3:This disk cannot prove that the folder %1 is the one the entry "
+                                            "left; nothing was put into it, the undo can be tried again");
+    QCOMPARE(this->result("out/c"),
+             back ? QStringLiteral("1:") : (result == "theirs" ? theirs : unproven).arg(path("src")));
     QCOMPARE(TestFiles::tree(path(put == "same" || put == "anew" ? "src" : "away")),
              back ? QStringList{"a=A"} : QStringList());
     QCOMPARE(TestFiles::tree(path("out")), back ? QStringList() : QStringList{"c=A"});
+    QCOMPARE(renameFileParam().undoStack.size(), back ? 0 : 1);
 }
 
 void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct_data()
@@ -686,6 +857,14 @@ void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct_data()
     QTest::newRow("run, move, record read after the move")
         << 1 << "run" << "moveFile" << "out/c" << "out|theirs" << other
         << QStringList{"out/", "out/c=T", "src/", "theirs/", "theirs/c=A"};
+    // Moved, and the folder it left exchanged the moment it is out of it: the
+    // run recorded the folder it left before, through its hold, so the undo
+    // puts nothing into the folder now under its name, and keeps the entry.
+    QTest::newRow("run, move, left folder read after the move")
+        << 1 << "run" << "moveFile" << "out/c" << "src|theirs"
+        << QStringLiteral("3:The folder %1 is not the one the entry left; nothing was put into it, the undo can "
+                          "be tried again")
+        << QStringList{"out/", "out/c=A", "src/", "src/c=T", "theirs/"};
 }
 
 void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct()
@@ -732,7 +911,7 @@ void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct()
     }
     if (blUndo) {
         QVERIFY(undo());
-        QCOMPARE(result(mode == 0 ? "src/c" : "out/c"), row);
+        QCOMPARE(result(mode == 0 ? "src/c" : "out/c"), row.contains("%1") ? row.arg(path("src")) : row);
     } else {
         QCOMPARE(rowStatus(*m_table, 0), row);
     }

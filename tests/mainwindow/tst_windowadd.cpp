@@ -351,9 +351,9 @@ public:
     QString theirs;
 
 protected:
-    int makeDirIn(int fdParent, const QByteArray &szName) override
+    int makeDirIn(int fdParent, const QByteArray &szName, unsigned nMode) override
     {
-        const int nMade = CLinuxFileSystem::makeDirIn(fdParent, szName);
+        const int nMade = CLinuxFileSystem::makeDirIn(fdParent, szName, nMode);
         if (nMade == 0 && szName == turned) {
             const QString szName16 = QString::fromUtf8(szName);
             QDir(folder).rename(szName16, "away");

@@ -21,6 +21,8 @@ CEntryId fileRead(bool blFleeting)
     id.size = 4;
     id.writeNs = 1700000100987654321LL;
     id.writtenKnown = true;
+    id.owner = 1000;
+    id.ownerKnown = true;
     return id;
 }
 
@@ -60,6 +62,11 @@ void TestEntryProof::entryJudged_data()
     // A file made anew under the name, holding the same size and last-write time.
     QTest::newRow("fleeting, another creation time") << true << "birth" << int(V::Other);
     QTest::newRow("fleeting, another kind") << true << "kind" << int(V::Other);
+    // Another user's file put under the name, sized and stamped alike (touch -r).
+    QTest::newRow("fleeting, another owner") << true << "owner" << int(V::Other);
+    QTest::newRow("fleeting, owner not read") << true << "no owner" << int(V::Same);
+    // Where numbers last, they tell: an owner changed by root keeps the entry.
+    QTest::newRow("numbers last, another owner") << false << "owner" << int(V::Same);
     QTest::newRow("fleeting, written since") << true << "size" << int(V::Unproven);
     QTest::newRow("fleeting, stamped again") << true << "write" << int(V::Unproven);
     QTest::newRow("another disk") << true << "volume" << int(V::Other);
@@ -84,6 +91,10 @@ void TestEntryProof::entryJudged()
         stNow.writeNs += 3000000000LL;
     else if (change == "volume")
         stNow.volume += 1;
+    else if (change == "owner")
+        stNow.owner += 1;
+    else if (change == "no owner")
+        stNow.ownerKnown = false;
     if (change == "device") {
         stNow.volume = 0;
         stNow.device += 1;

@@ -46,12 +46,12 @@ public:
     bool put = false; // what fnPut answered
 
 protected:
-    int makeDirIn(int fdParent, const QByteArray &szName) override
+    int makeDirIn(int fdParent, const QByteArray &szName, unsigned nMode) override
     {
         if (m_first && !m_done)
             acted(0, fdParent, szName);
-        return m_first ? CLinuxFileSystem::makeDirIn(fdParent, szName)
-                       : acted(CLinuxFileSystem::makeDirIn(fdParent, szName), fdParent, szName);
+        return m_first ? CLinuxFileSystem::makeDirIn(fdParent, szName, nMode)
+                       : acted(CLinuxFileSystem::makeDirIn(fdParent, szName, nMode), fdParent, szName);
     }
     int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName) override
     {

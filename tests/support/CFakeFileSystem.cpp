@@ -497,6 +497,7 @@ int CFakeFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, c
     int nCode = 0;
     if (answer(QStringLiteral("holdOwnFolder"), szPath, QString(), nCode))
         return nCode;
+    before(QStringLiteral("holdOwnFolder"), szPath);
     return after(QStringLiteral("holdOwnFolder"), szPath, below().holdOwnFolder(szPath, stHeld, stThen));
 }
 
@@ -550,6 +551,12 @@ int CFakeFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)
                 [&]() { return below().heldFolderId(stHeld, stId); });
 }
 
+int CFakeFileSystem::heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent)
+{
+    return held(QStringLiteral("heldFolderPlace"), stHeld.path(), QString(),
+                [&]() { return below().heldFolderPlace(stHeld, nMode, stParent); });
+}
+
 int CFakeFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
 {
     return held(QStringLiteral("holdFolderIn"), stIn.pathOf(szName), QString(),
@@ -590,10 +597,10 @@ int CFakeFileSystem::listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &st
 }
 
 int CFakeFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
-                                   CEntryId *lpMade)
+                                   CEntryId *lpMade, int nMode)
 {
     return held(QStringLiteral("makeHeldDir"), stIn.pathOf(szName), QString(),
-                [&]() { return below().makeHeldDirIn(stIn, szName, stHeld, lpMade); });
+                [&]() { return below().makeHeldDirIn(stIn, szName, stHeld, lpMade, nMode); });
 }
 
 int CFakeFileSystem::createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade)

@@ -87,8 +87,8 @@ public:
     // counterparts' names ("moveFile", "copyFile", "entryId", "madeEntryId",
     // "entryStatus", "removeIfProven", "holdOwnFolder", "listDir" of the held
     // folder itself, "makeHeldDir", "createNewFile", "createHeldFile", and
-    // "makeLink" at its target for a link copied; "heldFolderId" and
-    // "holdFolderIn" for their own) with the paths the holds were taken at: a
+    // "makeLink" at its target for a link copied; "heldFolderId",
+    // "heldFolderPlace" and "holdFolderIn" for their own) with the paths the holds were taken at: a
     // rule or a test reads the same either way. Every one of them runs the hooks waiting
     // before it and after it, so a test can change the disk between any look
     // and the act it proves.
@@ -100,6 +100,7 @@ public:
     int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
     int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) override;
     int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) override;
+    int heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent) override;
     int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                          const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
@@ -110,7 +111,7 @@ public:
     int holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) override;
     int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
-                      CEntryId *lpMade = nullptr) override;
+                      CEntryId *lpMade = nullptr, int nMode = 0777) override;
     int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) override;
     int createHeldFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IHeldFile> &lpHeld) override;
     int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
