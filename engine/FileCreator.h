@@ -42,6 +42,11 @@ public:
     // (the custom setting with automatic renumbering) rather than failing it.
     static bool numbersClashes(const CJobSettings &stSettings);
 
+    // The cells a creation reads of each row.
+    static QVector<CFileCellKey> runKeys();
+    // GUI thread: creates stRows, taken from stTable beforehand with runKeys().
+    void createRows(CFileTable &stTable, CFileTableSnapshot stRows);
+
 signals:
     void sig_create();
     void createFinished(QString szDstDir);

@@ -51,10 +51,30 @@ FileInfoOperator::~FileInfoOperator()
     quit();
 }
 
-QVector<CFileCellKey> FileInfoOperator::rowKeys()
+QVector<CFileCellKey> FileInfoOperator::runKeys(EmBusinessType emBusinessType)
 {
-    // The entry's path, the key into OperParam::files.
-    return {{0, FileTableLayout::PathRole}};
+    using namespace FileTableLayout;
+    if (isRenameBusiness(emBusinessType)) // the entry's path, the key into OperParam::files
+        return {{0, PathRole}};
+    if (isTimeBusiness(emBusinessType))
+        return CFileTimeJob::rowKeys();
+    if (emBusinessType == BusinessExtractFile || emBusinessType == BusinessExtractDir) // in the order of ExportKey
+        return {{Extract::Name, PathRole}, {Extract::Location, Qt::DisplayRole},
+                {Extract::Created, Qt::DisplayRole}, {Extract::Modified, Qt::DisplayRole}};
+    return {};
+}
+
+void FileInfoOperator::runRows(CFileTable &stTable, CFileTableSnapshot stRows)
+{
+    const EmBusinessType emType = stTable.businessType();
+    if (!pushJob(CWorkerJob::capture(stTable, std::move(stRows))))
+        return;
+    if (isRenameBusiness(emType))
+        emit sig_rename();
+    else if (isTimeBusiness(emType))
+        emit sig_changeFileAttr();
+    else
+        emit sig_extractName();
 }
 
 CWorkerJob FileInfoOperator::beginCountedJob()
@@ -438,7 +458,7 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
 
 void FileInfoOperator::rename(CFileTable &stTable)
 {
-    if (pushJob(CWorkerJob::capture(stTable, rowKeys())))
+    if (pushJob(CWorkerJob::capture(stTable, runKeys(BusinessRenameFile))))
         emit sig_rename();
 }
 
@@ -451,7 +471,7 @@ void FileInfoOperator::undo(CFileTable &stTable)
 
 void FileInfoOperator::changeFileAttr(CFileTable &stTable)
 {
-    if (pushJob(CWorkerJob::capture(stTable, CFileTimeJob::rowKeys())))
+    if (pushJob(CWorkerJob::capture(stTable, runKeys(BusinessFileTime))))
         emit sig_changeFileAttr();
 }
 
@@ -463,11 +483,7 @@ void FileInfoOperator::undoChangeFileAttr(CFileTable &stTable)
 
 void FileInfoOperator::extractName(CFileTable &stTable)
 {
-    // In the order of ExportKey.
-    using namespace FileTableLayout;
-    const QVector<CFileCellKey> stKeys = {{Extract::Name, PathRole}, {Extract::Location, Qt::DisplayRole},
-                                          {Extract::Created, Qt::DisplayRole}, {Extract::Modified, Qt::DisplayRole}};
-    if (pushJob(CWorkerJob::capture(stTable, stKeys)))
+    if (pushJob(CWorkerJob::capture(stTable, runKeys(BusinessExtractFile))))
         emit sig_extractName();
 }
 
