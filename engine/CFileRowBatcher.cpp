@@ -82,7 +82,12 @@ void CFileRowBatcher::writeRun(int nRow, int nRows, const CFileRowCells &stCells
         const int nTaken = qMin(nRows, qMax(1, m_rowsPerBatch - m_rows));
         // The open run holds its cells: while it does, a vector made anew
         // cannot share their data, so the same data means the same cells.
-        if (m_run.rows > 0 && m_run.row + m_run.rows == nRow && m_run.cells.constData() == stCells.constData()) {
+        const bool blSameCells = m_run.rows > 0 && m_run.cells.constData() == stCells.constData();
+        if (blSameCells && m_run.row + m_run.rows == nRow) {
+            m_run.rows += nTaken;
+        } else if (blSameCells && nTaken == nRows && nRow + nRows == m_run.row) {
+            // Rows marked one by one in a view sorted the other way come just before.
+            m_run.row = nRow;
             m_run.rows += nTaken;
         } else {
             closeRun();

@@ -47,9 +47,10 @@ public:
     // as setCell() and endRow() for each row would, with one write per cell in
     // each batch the run reaches: its rows count towards the batch's limit, so
     // a long run is split across batches. A run that goes on where the
-    // previous one ended, with the same stCells (the vector or a copy of it,
-    // not an equal one made anew), joins it: a job that marks its rows one by
-    // one with the same cells sends runs.
+    // previous one ended, or ends where it began, with the same stCells (the
+    // vector or a copy of it, not an equal one made anew), joins it: a job that
+    // marks its rows one by one with the same cells sends runs, in a view
+    // sorted either way.
     void writeRun(int nRow, int nRows, const CFileRowCells &stCells);
     void flush();
 

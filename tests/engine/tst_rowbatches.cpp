@@ -300,6 +300,10 @@ void TestRowBatches::runsAcrossBatchesKeepEveryRow_data()
     QTest::newRow("one long run") << 4 << QList<int>{0, 10, 0} << 3;
     QTest::newRow("rows one by one") << 4 << QList<int>{0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1, 0, 4, 1, 0, 5, 1, 0} << 2;
     QTest::newRow("sorted view") << 3 << QList<int>{4, 1, 0, 2, 1, 0, 3, 1, 0, 0, 1, 0, 1, 1, 0} << 2;
+    QTest::newRow("rows one by one, last first")
+        << 4 << QList<int>{5, 1, 0, 4, 1, 0, 3, 1, 0, 2, 1, 0, 1, 1, 0, 0, 1, 0} << 2;
+    QTest::newRow("runs, last first, then another outcome")
+        << 4 << QList<int>{6, 2, 0, 4, 2, 0, 3, 1, 1, 1, 2, 1, 0, 1, 0} << 2;
     QTest::newRow("outcome changes") << 4 << QList<int>{0, 3, 0, 3, 3, 1, 6, 1, 0, 7, 2, 0} << 3;
     QTest::newRow("a run over rows written before") << 4 << QList<int>{0, 6, 1, 2, 2, 0} << 2;
     QTest::newRow("cells and runs in turn") << 8 << QList<int>{0, 1, 2, 1, 3, 0, 2, 1, 2, 4, 4, 1} << 2;
