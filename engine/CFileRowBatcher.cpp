@@ -10,9 +10,7 @@
 #include <mutex>
 
 namespace {
-// Batches a worker may have handed over and not yet seen applied, and the
-// longest it waits for the GUI thread to catch up before it goes on anyway.
-constexpr int kMaxInFlight = 4;
+// The longest a worker waits for the GUI thread to catch up before it goes on anyway.
 constexpr std::chrono::milliseconds kMaxWait(50);
 }
 
@@ -49,11 +47,13 @@ struct CFileRowBatcher::CPostedBatch
     ~CPostedBatch() { (void)s_handBack.load(std::memory_order_acquire); }
 };
 
-CFileRowBatcher::CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier, int nRowsPerBatch, int nMsPerBatch)
+CFileRowBatcher::CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier, int nRowsPerBatch, int nMsPerBatch,
+                                 int nMostInFlight)
     : m_applier(std::move(lpApplier))
     , m_inFlight(std::make_shared<CInFlight>())
     , m_rowsPerBatch(nRowsPerBatch)
     , m_msPerBatch(nMsPerBatch)
+    , m_mostInFlight(qMax(1, nMostInFlight))
 {
     m_sinceFlush.start();
 }
@@ -155,6 +155,6 @@ void CFileRowBatcher::waitForRoom()
         return;
     std::unique_lock<std::mutex> lock(m_inFlight->mutex);
     m_inFlight->applied.wait_for(lock, kMaxWait, [this]() {
-        return m_inFlight->count < kMaxInFlight || s_guiWaits.load() > 0;
+        return m_inFlight->count < m_mostInFlight || s_guiWaits.load() > 0;
     });
 }

@@ -34,8 +34,11 @@ public:
         CGuiThreadWaits &operator=(const CGuiThreadWaits &) = delete;
     };
 
+    // nMostInFlight: the batches handed over and not yet applied before the
+    // worker waits; those still queued are applied in one turn of the GUI
+    // thread's event loop.
     explicit CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier,
-                             int nRowsPerBatch = 256, int nMsPerBatch = 20);
+                             int nRowsPerBatch = 256, int nMsPerBatch = 20, int nMostInFlight = 4);
     ~CFileRowBatcher();
     CFileRowBatcher(const CFileRowBatcher &) = delete;
     CFileRowBatcher &operator=(const CFileRowBatcher &) = delete;
@@ -74,6 +77,7 @@ private:
     QElapsedTimer m_sinceFlush;
     int m_rowsPerBatch;
     int m_msPerBatch;
+    int m_mostInFlight;
     int m_rows = 0;
     int m_lastSize = 0;
     static inline std::atomic<unsigned> s_handOver{0};

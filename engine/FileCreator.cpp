@@ -280,9 +280,9 @@ void FileCreator::create(CFileTable &stTable)
     createRows(stTable, CFileTableSnapshot::take(stTable.model(), stTable.proxy(), runKeys()));
 }
 
-void FileCreator::createRows(CFileTable &stTable, CFileTableSnapshot stRows)
+void FileCreator::createRows(CFileTable &stTable, CFileTableSnapshot stRows, bool blStopped)
 {
-    if (pushJob(CWorkerJob::capture(stTable, std::move(stRows))))
+    if (pushJob(CWorkerJob::capture(stTable, std::move(stRows)), blStopped))
         emit sig_create();
 }
 

@@ -44,8 +44,9 @@ public:
 
     // The cells a creation reads of each row.
     static QVector<CFileCellKey> runKeys();
-    // GUI thread: creates stRows, taken from stTable beforehand with runKeys().
-    void createRows(CFileTable &stTable, CFileTableSnapshot stRows);
+    // GUI thread: creates stRows, taken from stTable beforehand with runKeys();
+    // blStopped as for FileInfoOperator::runRows.
+    void createRows(CFileTable &stTable, CFileTableSnapshot stRows, bool blStopped = false);
 
 signals:
     void sig_create();

@@ -29,11 +29,14 @@ namespace {
 enum ExportKey { KeyPath, KeyLocation, KeyCreated, KeyModified };
 // Rows an export makes ready on another thread at a time.
 constexpr int kExportBlockRows = 2048;
-// Rows an export's marks hand to the GUI thread at a time. The marks go as runs
-// of rows, which cost the GUI thread a third of a microsecond a row: a batch of
-// this many holds it under two milliseconds, and the batches are few enough that
-// handing them over costs little beside.
-constexpr int kExportMarkRows = 4096;
+// Rows an export's marks hand to the GUI thread at a time, and how many such
+// batches may wait there unapplied. The marks go as runs of rows, one write per
+// cell a run, but each row's item is still written: on a loaded machine that
+// costs the GUI thread tens of microseconds a row. Batches that wait are applied
+// in one turn of its event loop, so at most two of this many rows hold it
+// well under a tenth of a second.
+constexpr int kExportMarkRows = 1024;
+constexpr int kExportMarksInFlight = 2;
 } // namespace
 
 FileInfoOperator::FileInfoOperator()
@@ -64,10 +67,10 @@ QVector<CFileCellKey> FileInfoOperator::runKeys(EmBusinessType emBusinessType)
     return {};
 }
 
-void FileInfoOperator::runRows(CFileTable &stTable, CFileTableSnapshot stRows)
+void FileInfoOperator::runRows(CFileTable &stTable, CFileTableSnapshot stRows, bool blStopped)
 {
     const EmBusinessType emType = stTable.businessType();
-    if (!pushJob(CWorkerJob::capture(stTable, std::move(stRows))))
+    if (!pushJob(CWorkerJob::capture(stTable, std::move(stRows)), blStopped))
         return;
     if (isRenameBusiness(emType))
         emit sig_rename();
@@ -292,7 +295,7 @@ void FileInfoOperator::markExtractRows(CFileRowBatcher &stBatcher, int nFrom, in
 void FileInfoOperator::markAllExtractFailed()
 {
     // Sent after any earlier batch of the run, so it wins on the GUI side.
-    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
+    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
     markExtractRows(stBatcher, 0, m_export.job->rows.rowCount(), false);
     stBatcher.flush();
     setCounter(m_processedCount, counter(m_totalCount));
@@ -336,7 +339,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
         lpSheet->writeRow(0, stHeader);
 
     {
-        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
+        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
         // A row's cells cost a disk lookup for a name with a dot: blocks of rows
         // get theirs on other threads while the block in hand is written.
         auto fnMake = [this](int nFrom, int nTo) {
@@ -377,7 +380,7 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
     lookAtRowFolders();
     std::unique_ptr<IDocxDocument> lpDoc = DocxDocuments::newDocument();
     {
-        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
+        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
         // As for a book: a line's name may cost a disk lookup, so blocks of lines
         // are made on other threads while the block in hand goes in.
         auto fnMake = [this](int nFrom, int nTo) {
@@ -451,7 +454,7 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
         markAllExtractFailed();
         return;
     }
-    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
+    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
     markExtractRows(stBatcher, 0, nRows, true);
     setCounter(m_processedCount, nRows);
 }

@@ -39,8 +39,9 @@ public:
     // reads of each row (none for another type).
     static QVector<CFileCellKey> runKeys(EmBusinessType emBusinessType);
     // GUI thread: the rename, time change or export of stTable (by its business
-    // type) over stRows, taken from it beforehand with runKeys().
-    void runRows(CFileTable &stTable, CFileTableSnapshot stRows);
+    // type) over stRows, taken from it beforehand with runKeys(). blStopped: a
+    // stop was asked for meanwhile, and the run stops before its first row.
+    void runRows(CFileTable &stTable, CFileTableSnapshot stRows, bool blStopped = false);
 
 signals:
     void sig_rename();

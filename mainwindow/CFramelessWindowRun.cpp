@@ -86,15 +86,13 @@ void CFramelessWindow::requestRun(EmBusinessType emBusinessType)
         blCreate ? FileCreator::runKeys() : FileInfoOperator::runKeys(emBusinessType));
     rowSteps->add(&stTable, [lpRows](int nRows) { return lpRows->readRows(nRows); },
                   [this, &stTable, blCreate, lpRows] {
-                      CWorkerProgress *lpProgress = blCreate ? createProgress() : operationProgress();
-                      if (blCreate)
-                          fileCreator->createRows(stTable, lpRows->take());
-                      else
-                          fileInfoOperator->runRows(stTable, lpRows->take());
                       // A stop asked for while the rows were read is the run's: it
                       // ends before its first row, as one asked for at its start.
-                      if (lpProgress->isStopping())
-                          blCreate ? fileCreator->disableOperation() : fileInfoOperator->disableOperation();
+                      const bool blStopped = (blCreate ? createProgress() : operationProgress())->isStopping();
+                      if (blCreate)
+                          fileCreator->createRows(stTable, lpRows->take(), blStopped);
+                      else
+                          fileInfoOperator->runRows(stTable, lpRows->take(), blStopped);
                   });
 }
 
