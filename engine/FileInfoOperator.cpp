@@ -33,10 +33,11 @@ constexpr int kExportBlockRows = 2048;
 // batches may wait there unapplied. The marks go as runs of rows, one write per
 // cell a run, but each row's item is still written: on a loaded machine that
 // costs the GUI thread tens of microseconds a row. Batches that wait are applied
-// in one turn of its event loop, so at most two of this many rows hold it
-// well under a tenth of a second.
+// in one turn of its event loop, so the next is handed over only once the last
+// is applied (or after a short wait): a turn then holds it well under a tenth
+// of a second.
 constexpr int kExportMarkRows = 1024;
-constexpr int kExportMarksInFlight = 2;
+constexpr int kExportMarksInFlight = 1;
 } // namespace
 
 FileInfoOperator::FileInfoOperator()
