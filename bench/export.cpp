@@ -1,31 +1,46 @@
 // Exports N names (default 100,000) of real files in one folder, with location
-// and both times, through the extraction job: to .xlsx, compared with
-// python3-openpyxl in write-only mode writing the same rows in the same run; then to .docx and .txt. A 10 ms timer
-// measures the longest time the GUI thread stays away from its event loop
-// meanwhile (the table's snapshot is taken and the rows' marks written there).
+// and both times, through the real window: the folder added as a user adds
+// one, the table sorted by a click on its name header (twice: descending, so
+// that the view's order is not the model's), then each format chosen in the
+// panel and started by its button, timed from the click until the rows have
+// settled (WindowRows.h's actAndWait). The .xlsx is compared with
+// python3-openpyxl in write-only mode writing the same rows in the same run;
+// then .docx and .txt. A 10 ms timer measures the longest time the GUI thread
+// stays away from its event loop in each, and the peak resident size each
+// export adds is read from the kernel.
 // Usage: bench_export [rows]
-// Last line: xlsx_export_vs_openpyxl=R gui_max_stall_ms=T
-#include "CFileTable.h"
+// Last line: xlsx_export_vs_openpyxl=R gui_max_stall_ms=T xlsx_peak_added_mb=M
 #include "CFramelessWindow.h"
-#include "FileInfoOperator.h"
+#include "CQDlgRunResult.h"
+#include "FileTableLayout.h"
 #include "OperParamStore.h"
+#include "platform/FilePickers.h"
+#include "support/CountArgument.h"
+#include "support/PeakMemory.h"
 #include "support/StallMeter.h"
-#include "support/TimedJob.h"
+#include "support/ThreadTimes.h"
 #include "support/WindowProcess.h"
+#include "support/WindowRows.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
-#include <QStandardItemModel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <cstdio>
 
 namespace {
 
-// The rows' files, made for real in szFolder: each name is a look (or one
-// listing) on disk, as a user's rows are.
+// The rows' files, made for real in szFolder.
 bool makeFiles(const QString &szFolder, int nRows)
 {
     if (!QDir().mkpath(szFolder))
@@ -38,38 +53,61 @@ bool makeFiles(const QString &szFolder, int nRows)
     return true;
 }
 
-void fillTable(QStandardItemModel &stModel, const QString &szFolder, int nRows)
+template <typename T> T *widget(CFramelessWindow &stWindow, const char *szName)
 {
-    stModel.removeRows(0, stModel.rowCount());
-    const QString szLocation = szFolder + QLatin1Char('/');
-    for (int i = 0; i < nRows; ++i) {
-        auto *lpName = new QStandardItem(QStringLiteral("照片_%1.jpg").arg(i));
-        lpName->setData(QStringLiteral("%1/照片_%2.jpg").arg(szFolder).arg(i), Qt::UserRole);
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(1, Qt::UserRole);
-        stModel.appendRow({lpName, new QStandardItem(szLocation),
-                           new QStandardItem(QStringLiteral("2024/01/01 08:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))),
-                           new QStandardItem(QStringLiteral("2024/02/01 09:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))),
-                           lpStatus});
+    T *lpWidget = stWindow.findChild<T *>(QLatin1String(szName));
+    if (!lpWidget) {
+        std::fprintf(stderr, "no widget %s\n", szName);
+        std::exit(1);
+    }
+    return lpWidget;
+}
+
+// Closes the result dialogs an export left open.
+void closeResults()
+{
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CQDlgRunResult *>(lpWidget) && lpWidget->isVisible())
+            lpWidget->close();
     }
 }
 
-// Seconds of one extraction in the given format, until its rows are marked; -1 on
-// failure. stStalls keeps measuring how long the GUI thread is held meanwhile.
-double exportSeconds(FileInfoOperator &stOperator, CStallMeter &stStalls, int nFormat, const QString &szExt)
+struct CExportTime
 {
-    ExtractOperParam &stRec = extractFileNameParam();
-    stRec.exportFormat = fromCode<EmExportFormat>(nFormat);
-    stRec.exportExt = szExt;
-    ++stRec.runId;
-    std::printf("format %d:\n", nFormat);
-    // Waited for in an event loop, as the window waits: it wakes for each batch
-    // of rows the job hands over, never sleeping while one is queued.
-    stStalls.start();
-    const double dSeconds = timedJob(stOperator, &FileInfoOperator::extractName,
-                                     *operParamStore().table(BusinessExtractFile), &FileInfoOperator::extractNameFinished);
-    stStalls.stop();
-    return stOperator.failedCount() != 0 ? -1 : dSeconds;
+    double seconds = -1;
+    double peakAddedMb = -1;
+    qint64 stallMs = -1;
+};
+
+// One export in the format of the panel's combo entry szExt, started by the
+// button and timed until the window has settled; the file it wrote must be there.
+CExportTime exportThroughWindow(QApplication &stApp, CFramelessWindow &stWindow, const QString &szOutput,
+                                const QString &szExt)
+{
+    auto *lpFormat = widget<QComboBox>(stWindow, "comboExtractOutputFileFormat");
+    lpFormat->setCurrentIndex(lpFormat->findText(szExt));
+    auto *lpName = widget<QLineEdit>(stWindow, "editExtractOutputFileName");
+    lpName->setText(QStringLiteral("list_") + szExt);
+    auto *lpStart = widget<QPushButton>(stWindow, "btnStartOperation");
+    settleWindow(stApp, stWindow);
+    std::printf("%s:\n", qPrintable(szExt));
+    const double dBefore = residentMb();
+    restartPeak();
+    const ThreadTimesById stBefore = threadTimes();
+    CExportTime stTime;
+    CStallMeter stStalls;
+    const double dSeconds = actAndWait(
+        stApp, stStalls, [&] { QTest::mouseClick(lpStart, Qt::LeftButton); },
+        [&] { return windowSettled(stWindow); });
+    printThreadTimes(stBefore, threadTimes());
+    stTime.peakAddedMb = peakMb() - dBefore;
+    stTime.stallMs = stStalls.maxStallMs();
+    std::printf("  %.3f s, longest stall %lld ms, peak %+.0f MB\n", dSeconds, static_cast<long long>(stTime.stallMs),
+                stTime.peakAddedMb);
+    closeResults();
+    if (QFileInfo(QDir(szOutput).filePath(QStringLiteral("list_%1.%1").arg(szExt))).size() > 0)
+        stTime.seconds = dSeconds;
+    return stTime;
 }
 
 double openpyxlSeconds(const QString &szPath, int nRows, const QString &szLocation)
@@ -99,46 +137,62 @@ double openpyxlSeconds(const QString &szPath, int nRows, const QString &szLocati
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     CWindowBenchApp app(argc, argv);
-    const int nRows = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const int nRows = countArgument(argc, argv);
+    if (nRows == 0)
+        return 2;
     QTemporaryDir dir;
-    CFramelessWindow window;
-    FileInfoOperator op;
-    operParamStore().businessType = BusinessExtractFile;
-    operParamStore().autoCreateDir = false;
-    ExtractOperParam &stRec = extractFileNameParam();
-    stRec.exportDir = dir.path();
-    stRec.exportName = QStringLiteral("list");
-    stRec.ruleFlags = EmRuleFlag::NameRule | EmRuleFlag::Times | EmRuleFlag::ExportPath;
-    stRec.timeAttrFlags = EmTimeAttr::Created | EmTimeAttr::Modified;
-    // As the window lists rows: the view's sort proxy detached while they go in.
-    window.proxyModel(BusinessExtractFile)->setSourceModel(nullptr);
     const QString szFolder = dir.filePath(QStringLiteral("相册"));
-    if (!makeFiles(szFolder, nRows)) {
+    const QString szOutput = dir.filePath(QStringLiteral("out"));
+    if (!dir.isValid() || !makeFiles(szFolder, nRows) || !QDir().mkpath(szOutput)) {
         std::fprintf(stderr, "could not make the rows' files\n");
         return 1;
     }
-    // Listed once, as adding its files to the table did.
-    if (QDir(szFolder).entryList(QDir::Files).size() != nRows) {
-        std::fprintf(stderr, "the rows' files are not all there\n");
+    setFilePickerAnswerer([szOutput](const CFilePickerRequest &) { return QStringList{szOutput}; });
+
+    CFramelessWindow window;
+    window.resize(1304, 820);
+    window.show();
+    settleWindow(app, window);
+    widget<QPushButton>(window, "btnPageExtractFileName")->click();
+    operParamStore().autoCreateDir = false;
+    window.selectExtractNameDstDir();
+    for (const char *szBox : {"checkExtractFilePath", "checkExtractFileCreateTime", "checkExtractFileModificationTime"}) {
+        auto *lpBox = widget<QCheckBox>(window, szBox);
+        if (!lpBox->isChecked())
+            lpBox->click();
+    }
+    window.addFolders({szFolder});
+    settleWindow(app, window);
+    const QAbstractItemModel *lpRows = window.currentProxyModel();
+    if (lpRows->rowCount() != nRows) {
+        std::fprintf(stderr, "added %d rows of %d files\n", lpRows->rowCount(), nRows);
         return 1;
     }
-    fillTable(*window.fileModel(BusinessExtractFile), szFolder, nRows);
-    window.proxyModel(BusinessExtractFile)->setSourceModel(window.fileModel(BusinessExtractFile));
+    // Sorted by a click on the name header, then once more: descending.
+    QHeaderView *lpHeader = qobject_cast<QTableView *>(window.currentProxyModel()->parent())->horizontalHeader();
+    const QPoint stNameHeader(lpHeader->sectionViewportPosition(FileTableLayout::Extract::Name) + 8,
+                              lpHeader->height() / 2);
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(lpHeader->viewport(), Qt::LeftButton, {}, stNameHeader);
+        settleWindow(app, window);
+    }
+    const QString szFirst = lpRows->index(0, FileTableLayout::Extract::Name).data().toString();
+    std::printf("rows=%d sorted=%d first=%s\n", nRows, int(window.currentProxyModel()->rowsInSortOrder()),
+                qPrintable(szFirst));
 
-    CStallMeter stStalls;
-    const double dXlsx = exportSeconds(op, stStalls, 3, QStringLiteral("xlsx"));
+    const CExportTime stXlsx = exportThroughWindow(app, window, szOutput, QStringLiteral("xlsx"));
     const double dPeer = openpyxlSeconds(dir.filePath(QStringLiteral("peer.xlsx")), nRows, szFolder + QLatin1Char('/'));
-    const double dDocx = exportSeconds(op, stStalls, 2, QStringLiteral("docx"));
-    const double dText = exportSeconds(op, stStalls, 6, QStringLiteral("txt"));
-    if (dXlsx < 0 || dPeer < 0 || dDocx < 0 || dText < 0) {
+    const CExportTime stDocx = exportThroughWindow(app, window, szOutput, QStringLiteral("docx"));
+    const CExportTime stText = exportThroughWindow(app, window, szOutput, QStringLiteral("txt"));
+    if (stXlsx.seconds < 0 || dPeer < 0 || stDocx.seconds < 0 || stText.seconds < 0) {
         std::fprintf(stderr, "an export failed\n");
         return 1;
     }
-    std::printf("rows=%d xlsx_s=%.3f openpyxl_write_only_s=%.3f docx_s=%.3f txt_s=%.3f\n", nRows, dXlsx, dPeer, dDocx,
-                dText);
-    std::printf("xlsx_export_vs_openpyxl=%.2f gui_max_stall_ms=%lld\n", dPeer / dXlsx,
-                static_cast<long long>(stStalls.maxStallMs()));
+    std::printf("rows=%d xlsx_s=%.3f openpyxl_write_only_s=%.3f docx_s=%.3f txt_s=%.3f\n", nRows, stXlsx.seconds,
+                dPeer, stDocx.seconds, stText.seconds);
+    std::printf("docx_peak_added_mb=%.0f txt_peak_added_mb=%.0f\n", stDocx.peakAddedMb, stText.peakAddedMb);
+    std::printf("xlsx_export_vs_openpyxl=%.2f gui_max_stall_ms=%lld xlsx_peak_added_mb=%.0f\n", dPeer / stXlsx.seconds,
+                static_cast<long long>(qMax(stXlsx.stallMs, qMax(stDocx.stallMs, stText.stallMs))), stXlsx.peakAddedMb);
     return 0;
 }

@@ -10,9 +10,7 @@
 #include <mutex>
 
 namespace {
-// Batches a worker may have handed over and not yet seen applied, and the
-// longest it waits for the GUI thread to catch up before it goes on anyway.
-constexpr int kMaxInFlight = 4;
+// The longest a worker waits for the GUI thread to catch up before it goes on anyway.
 constexpr std::chrono::milliseconds kMaxWait(50);
 }
 
@@ -49,11 +47,13 @@ struct CFileRowBatcher::CPostedBatch
     ~CPostedBatch() { (void)s_handBack.load(std::memory_order_acquire); }
 };
 
-CFileRowBatcher::CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier, int nRowsPerBatch, int nMsPerBatch)
+CFileRowBatcher::CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier, int nRowsPerBatch, int nMsPerBatch,
+                                 int nMostInFlight)
     : m_applier(std::move(lpApplier))
     , m_inFlight(std::make_shared<CInFlight>())
     , m_rowsPerBatch(nRowsPerBatch)
     , m_msPerBatch(nMsPerBatch)
+    , m_mostInFlight(qMax(1, nMostInFlight))
 {
     m_sinceFlush.start();
 }
@@ -82,7 +82,12 @@ void CFileRowBatcher::writeRun(int nRow, int nRows, const CFileRowCells &stCells
         const int nTaken = qMin(nRows, qMax(1, m_rowsPerBatch - m_rows));
         // The open run holds its cells: while it does, a vector made anew
         // cannot share their data, so the same data means the same cells.
-        if (m_run.rows > 0 && m_run.row + m_run.rows == nRow && m_run.cells.constData() == stCells.constData()) {
+        const bool blSameCells = m_run.rows > 0 && m_run.cells.constData() == stCells.constData();
+        if (blSameCells && m_run.row + m_run.rows == nRow) {
+            m_run.rows += nTaken;
+        } else if (blSameCells && nTaken == nRows && nRow + nRows == m_run.row) {
+            // Rows marked one by one in a view sorted the other way come just before.
+            m_run.row = nRow;
             m_run.rows += nTaken;
         } else {
             closeRun();
@@ -150,6 +155,6 @@ void CFileRowBatcher::waitForRoom()
         return;
     std::unique_lock<std::mutex> lock(m_inFlight->mutex);
     m_inFlight->applied.wait_for(lock, kMaxWait, [this]() {
-        return m_inFlight->count < kMaxInFlight || s_guiWaits.load() > 0;
+        return m_inFlight->count < m_mostInFlight || s_guiWaits.load() > 0;
     });
 }

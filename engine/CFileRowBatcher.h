@@ -34,8 +34,11 @@ public:
         CGuiThreadWaits &operator=(const CGuiThreadWaits &) = delete;
     };
 
+    // nMostInFlight: the batches handed over and not yet applied before the
+    // worker waits; those still queued are applied in one turn of the GUI
+    // thread's event loop.
     explicit CFileRowBatcher(QPointer<CQFileTableApplier> lpApplier,
-                             int nRowsPerBatch = 256, int nMsPerBatch = 20);
+                             int nRowsPerBatch = 256, int nMsPerBatch = 20, int nMostInFlight = 4);
     ~CFileRowBatcher();
     CFileRowBatcher(const CFileRowBatcher &) = delete;
     CFileRowBatcher &operator=(const CFileRowBatcher &) = delete;
@@ -47,9 +50,10 @@ public:
     // as setCell() and endRow() for each row would, with one write per cell in
     // each batch the run reaches: its rows count towards the batch's limit, so
     // a long run is split across batches. A run that goes on where the
-    // previous one ended, with the same stCells (the vector or a copy of it,
-    // not an equal one made anew), joins it: a job that marks its rows one by
-    // one with the same cells sends runs.
+    // previous one ended, or ends where it began, with the same stCells (the
+    // vector or a copy of it, not an equal one made anew), joins it: a job that
+    // marks its rows one by one with the same cells sends runs, in a view
+    // sorted either way.
     void writeRun(int nRow, int nRows, const CFileRowCells &stCells);
     void flush();
 
@@ -73,6 +77,7 @@ private:
     QElapsedTimer m_sinceFlush;
     int m_rowsPerBatch;
     int m_msPerBatch;
+    int m_mostInFlight;
     int m_rows = 0;
     int m_lastSize = 0;
     static inline std::atomic<unsigned> s_handOver{0};

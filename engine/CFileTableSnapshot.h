@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QVariant>
 #include <QVector>
 
@@ -26,7 +27,8 @@ public:
     };
 
     // Reads the keyed cells of every row of lpModel in the order of lpProxy
-    // (model order when lpProxy is null). No keys gives an empty row list.
+    // (model order when lpProxy is null), all at once. No keys gives an empty
+    // row list. A large table is better read in parts (CFileTableSnapshotTaker).
     static CFileTableSnapshot take(const QStandardItemModel *lpModel,
                                    const QSortFilterProxyModel *lpProxy,
                                    const QVector<CFileCellKey> &stKeys);
@@ -39,7 +41,35 @@ public:
     const QVariant &value(int nViewRow, int nColumn, int nRole) const;
 
 private:
+    friend class CFileTableSnapshotTaker;
+
     QVector<CFileCellKey> m_keys;
     QVector<Row> m_rows;
     int m_modelRowCount = 0;
+};
+
+// Takes a table's snapshot a part of its rows at a time, on the GUI thread,
+// which alone may read the model and its proxy: read at once, 100,000 rows
+// would keep that thread from its events for long. Between two parts nothing
+// may change the rows or their order; the window's row steps see to that.
+class CFileTableSnapshotTaker
+{
+public:
+    // The row count and view order are those of now. No keys: nothing to read.
+    CFileTableSnapshotTaker(const QStandardItemModel *lpModel, const QSortFilterProxyModel *lpProxy,
+                            QVector<CFileCellKey> stKeys);
+
+    // Reads up to nRows more rows; true once every row is read. A model gone
+    // meanwhile ends the reading with the rows read so far.
+    bool readRows(int nRows);
+    bool isDone() const { return m_next >= m_snapshot.m_rows.size(); }
+    // The snapshot, once done (read to the end first otherwise).
+    CFileTableSnapshot take();
+
+private:
+    QPointer<const QStandardItemModel> m_model;
+    QPointer<const QSortFilterProxyModel> m_proxy; // null for model order
+    bool m_viewOrder = false; // read through a proxy
+    CFileTableSnapshot m_snapshot;
+    int m_next = 0;
 };

@@ -76,11 +76,15 @@ void CQWorkerObject::endJob()
     m_busy.store(false, std::memory_order_relaxed);
 }
 
-bool CQWorkerObject::pushJob(CWorkerJob stJob)
+bool CQWorkerObject::pushJob(CWorkerJob stJob, bool blStopped)
 {
     if (!m_thread)
         return false;
     const std::lock_guard<std::mutex> locker(m_jobsMutex);
     m_jobs.enqueue(std::move(stJob));
+    // Before the job can be taken: a stop asked for afterwards could come
+    // after a short job had already run.
+    if (blStopped)
+        m_keepGoing.store(false, std::memory_order_relaxed);
     return true;
 }

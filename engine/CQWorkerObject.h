@@ -52,7 +52,8 @@ protected:
     void endJob();
 
     // GUI thread: queue the job input of a request. Dropped after quit().
-    bool pushJob(CWorkerJob stJob);
+    // blStopped: a stop was asked for before the request; the job starts stopped.
+    bool pushJob(CWorkerJob stJob, bool blStopped = false);
 
     static int counter(const std::atomic<int> &nCounter) { return nCounter.load(std::memory_order_relaxed); }
     static void setCounter(std::atomic<int> &nCounter, int nValue) { nCounter.store(nValue, std::memory_order_relaxed); }

@@ -35,4 +35,7 @@ struct CWorkerJob
     // GUI thread only. stKeys are the cells the job reads of each row; with no
     // keys no rows are copied (the table's row count is still noted).
     static CWorkerJob capture(CFileTable &stTable, const QVector<CFileCellKey> &stKeys = {});
+    // The same with the rows already taken from stTable (a part at a time,
+    // CFileTableSnapshotTaker), with the keys the job reads.
+    static CWorkerJob capture(CFileTable &stTable, CFileTableSnapshot stRows);
 };

@@ -289,14 +289,22 @@ bool FileCreator::numbersClashes(const CJobSettings &stSettings)
     return stSettings.settingType == EmSettingType::Custom && stSettings.autoRename;
 }
 
-void FileCreator::create(CFileTable &stTable)
+QVector<CFileCellKey> FileCreator::runKeys()
 {
     using namespace FileTableLayout;
     // In the order of CreateKey: name, target path, folder flag and new base name.
-    const QVector<CFileCellKey> stKeys = {
-        {Create::Name, Qt::DisplayRole}, {Create::Name, PathRole}, {Create::Name, FolderRole},
-        {Create::Name, NewBaseNameRole}};
-    if (pushJob(CWorkerJob::capture(stTable, stKeys)))
+    return {{Create::Name, Qt::DisplayRole}, {Create::Name, PathRole}, {Create::Name, FolderRole},
+            {Create::Name, NewBaseNameRole}};
+}
+
+void FileCreator::create(CFileTable &stTable)
+{
+    createRows(stTable, CFileTableSnapshot::take(stTable.model(), stTable.proxy(), runKeys()));
+}
+
+void FileCreator::createRows(CFileTable &stTable, CFileTableSnapshot stRows, bool blStopped)
+{
+    if (pushJob(CWorkerJob::capture(stTable, std::move(stRows)), blStopped))
         emit sig_create();
 }
 

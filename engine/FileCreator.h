@@ -43,6 +43,12 @@ public:
     // (the custom setting with automatic renumbering) rather than failing it.
     static bool numbersClashes(const CJobSettings &stSettings);
 
+    // The cells a creation reads of each row.
+    static QVector<CFileCellKey> runKeys();
+    // GUI thread: creates stRows, taken from stTable beforehand with runKeys();
+    // blStopped as for FileInfoOperator::runRows.
+    void createRows(CFileTable &stTable, CFileTableSnapshot stRows, bool blStopped = false);
+
 signals:
     void sig_create();
     void createFinished(QString szDstDir);

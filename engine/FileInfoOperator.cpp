@@ -29,11 +29,15 @@ namespace {
 enum ExportKey { KeyPath, KeyLocation, KeyCreated, KeyModified };
 // Rows an export makes ready on another thread at a time.
 constexpr int kExportBlockRows = 2048;
-// Rows an export's marks hand to the GUI thread at a time. The marks go as runs
-// of rows, which cost the GUI thread a third of a microsecond a row: a batch of
-// this many holds it under two milliseconds, and the batches are few enough that
-// handing them over costs little beside.
-constexpr int kExportMarkRows = 4096;
+// Rows an export's marks hand to the GUI thread at a time, and how many such
+// batches may wait there unapplied. The marks go as runs of rows, one write per
+// cell a run, but each row's item is still written: on a loaded machine that
+// costs the GUI thread tens of microseconds a row. Batches that wait are applied
+// in one turn of its event loop, so the next is handed over only once the last
+// is applied (or after a short wait): a turn then holds it well under a tenth
+// of a second.
+constexpr int kExportMarkRows = 1024;
+constexpr int kExportMarksInFlight = 1;
 } // namespace
 
 FileInfoOperator::FileInfoOperator()
@@ -51,10 +55,30 @@ FileInfoOperator::~FileInfoOperator()
     quit();
 }
 
-QVector<CFileCellKey> FileInfoOperator::rowKeys()
+QVector<CFileCellKey> FileInfoOperator::runKeys(EmBusinessType emBusinessType)
 {
-    // The entry's path, the key into OperParam::files.
-    return {{0, FileTableLayout::PathRole}};
+    using namespace FileTableLayout;
+    if (isRenameBusiness(emBusinessType)) // the entry's path, the key into OperParam::files
+        return {{0, PathRole}};
+    if (isTimeBusiness(emBusinessType))
+        return CFileTimeJob::rowKeys();
+    if (emBusinessType == BusinessExtractFile || emBusinessType == BusinessExtractDir) // in the order of ExportKey
+        return {{Extract::Name, PathRole}, {Extract::Location, Qt::DisplayRole},
+                {Extract::Created, Qt::DisplayRole}, {Extract::Modified, Qt::DisplayRole}};
+    return {};
+}
+
+void FileInfoOperator::runRows(CFileTable &stTable, CFileTableSnapshot stRows, bool blStopped)
+{
+    const EmBusinessType emType = stTable.businessType();
+    if (!pushJob(CWorkerJob::capture(stTable, std::move(stRows)), blStopped))
+        return;
+    if (isRenameBusiness(emType))
+        emit sig_rename();
+    else if (isTimeBusiness(emType))
+        emit sig_changeFileAttr();
+    else
+        emit sig_extractName();
 }
 
 CWorkerJob FileInfoOperator::beginCountedJob()
@@ -289,7 +313,7 @@ void FileInfoOperator::markExtractWritten(CFileRowBatcher &stBatcher, int nRows,
 void FileInfoOperator::markAllExtractFailed()
 {
     // Sent after any earlier batch of the run, so it wins on the GUI side.
-    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
+    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
     markExtractRows(stBatcher, 0, m_export.job->rows.rowCount(), m_export.failureMarks);
     stBatcher.flush();
     setCounter(m_processedCount, counter(m_totalCount));
@@ -333,7 +357,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
         lpSheet->writeRow(0, stHeader);
 
     {
-        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
+        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
         // A row's cells cost a disk lookup for a name with a dot: blocks of rows
         // get theirs on other threads while the block in hand is written.
         auto fnMake = [this](int nFrom, int nTo) {
@@ -374,7 +398,7 @@ void FileInfoOperator::extractNameToWord(QString szDstPath)
     lookAtRowFolders();
     std::unique_ptr<IDocxDocument> lpDoc = DocxDocuments::newDocument();
     {
-        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
+        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
         // As for a book: a line's name may cost a disk lookup, so blocks of lines
         // are made on other threads while the block in hand goes in.
         struct CLine
@@ -464,14 +488,14 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
         markAllExtractFailed();
         return;
     }
-    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows);
+    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
     markExtractWritten(stBatcher, nRows, stReplaced);
     setCounter(m_processedCount, nRows);
 }
 
 void FileInfoOperator::rename(CFileTable &stTable)
 {
-    if (pushJob(CWorkerJob::capture(stTable, rowKeys())))
+    if (pushJob(CWorkerJob::capture(stTable, runKeys(BusinessRenameFile))))
         emit sig_rename();
 }
 
@@ -484,7 +508,7 @@ void FileInfoOperator::undo(CFileTable &stTable)
 
 void FileInfoOperator::changeFileAttr(CFileTable &stTable)
 {
-    if (pushJob(CWorkerJob::capture(stTable, CFileTimeJob::rowKeys())))
+    if (pushJob(CWorkerJob::capture(stTable, runKeys(BusinessFileTime))))
         emit sig_changeFileAttr();
 }
 
@@ -496,11 +520,7 @@ void FileInfoOperator::undoChangeFileAttr(CFileTable &stTable)
 
 void FileInfoOperator::extractName(CFileTable &stTable)
 {
-    // In the order of ExportKey.
-    using namespace FileTableLayout;
-    const QVector<CFileCellKey> stKeys = {{Extract::Name, PathRole}, {Extract::Location, Qt::DisplayRole},
-                                          {Extract::Created, Qt::DisplayRole}, {Extract::Modified, Qt::DisplayRole}};
-    if (pushJob(CWorkerJob::capture(stTable, stKeys)))
+    if (pushJob(CWorkerJob::capture(stTable, runKeys(BusinessExtractFile))))
         emit sig_extractName();
 }
 

@@ -35,6 +35,14 @@ public:
     // Output folders the last undo left under their aside names, filled and their names taken meanwhile.
     int asideFolderCount() const { return counter(m_asideFolderCount); }
 
+    // The cells a rename, time change or export of a table of emBusinessType
+    // reads of each row (none for another type).
+    static QVector<CFileCellKey> runKeys(EmBusinessType emBusinessType);
+    // GUI thread: the rename, time change or export of stTable (by its business
+    // type) over stRows, taken from it beforehand with runKeys(). blStopped: a
+    // stop was asked for meanwhile, and the run stops before its first row.
+    void runRows(CFileTable &stTable, CFileTableSnapshot stRows, bool blStopped = false);
+
 signals:
     void sig_rename();
     void sig_undo();
@@ -69,8 +77,6 @@ public slots:
     void enableOperation();
 
 private:
-    // Cells each job reads of every row, in view order.
-    static QVector<CFileCellKey> rowKeys();
     // Steps 1 and 2 of a job body: counters reset, busy set, job taken.
     CWorkerJob beginCountedJob();
     // What a rename, undo or time job body works with.

@@ -483,6 +483,7 @@ private:
     void resolveOutputFolder(EmBusinessType emBusinessType, const std::function<void(bool)> &fnGo);
     // The run of emBusinessType started, its progress shown.
     void startRun(EmBusinessType emBusinessType);
+    // The rows the run reads taken in steps (rowSteps), then the run asked of its worker.
     void requestRun(EmBusinessType emBusinessType);
     // The finished worker's counts; a run that did nothing is ended here.
     RunCounts takeRunCounts(bool blCreate);

@@ -1,6 +1,7 @@
 #include "CFramelessWindow.h"
 
 #include "CFileTable.h"
+#include "CFileTableSnapshot.h"
 #include "CInputHold.h"
 #include "CRowSteps.h"
 #include "CWorkerProgress.h"
@@ -14,6 +15,8 @@
 #include "ui_CFramelessWindow.h"
 
 #include <QDir>
+
+#include <memory>
 
 // Running an operation of the current business type on every row of its table.
 
@@ -73,22 +76,24 @@ void CFramelessWindow::requestRun(EmBusinessType emBusinessType)
     // The run takes the rows as the rules name them, every step done.
     rowSteps->settle();
     CFileTable &stTable = *operParamStore().table(emBusinessType);
-    switch (emBusinessType) {
-    case BusinessRenameFile: case BusinessRenameDir:
-        fileInfoOperator->rename(stTable);
-        break;
-    case BusinessFileTime: case BusinessDirTime:
-        fileInfoOperator->changeFileAttr(stTable);
-        break;
-    case BusinessExtractFile: case BusinessExtractDir:
-        fileInfoOperator->extractName(stTable);
-        break;
-    case BusinessCreateFile:
-        fileCreator->create(stTable);
-        break;
-    default:
-        break;
-    }
+    const bool blCreate = emBusinessType == BusinessCreateFile;
+    // Only this thread reads the table, a part of the rows each step: read at
+    // once, 100,000 rows would keep the window from its events for long. The
+    // window stays locked until the run is over, and whatever would change the
+    // rows settles the steps first.
+    auto lpRows = std::make_shared<CFileTableSnapshotTaker>(
+        stTable.model(), stTable.proxy(),
+        blCreate ? FileCreator::runKeys() : FileInfoOperator::runKeys(emBusinessType));
+    rowSteps->add(&stTable, [lpRows](int nRows) { return lpRows->readRows(nRows); },
+                  [this, &stTable, blCreate, lpRows] {
+                      // A stop asked for while the rows were read is the run's: it
+                      // ends before its first row, as one asked for at its start.
+                      const bool blStopped = (blCreate ? createProgress() : operationProgress())->isStopping();
+                      if (blCreate)
+                          fileCreator->createRows(stTable, lpRows->take(), blStopped);
+                      else
+                          fileInfoOperator->runRows(stTable, lpRows->take(), blStopped);
+                  });
 }
 
 void CFramelessWindow::resolveOutputFolder(EmBusinessType emBusinessType, const std::function<void(bool)> &fnGo)

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <malloc.h>
+
 namespace {
 
 double statusMb(const char *lpField)
@@ -34,4 +36,10 @@ bool restartPeak()
     // "5" resets the peak resident size to the present one (Linux 4.0 on).
     QFile stRefs(QStringLiteral("/proc/self/clear_refs"));
     return stRefs.open(QIODevice::WriteOnly) && stRefs.write("5") == 1;
+}
+
+double heapInUseMb()
+{
+    const struct mallinfo2 stInfo = mallinfo2();
+    return double(stInfo.uordblks + stInfo.hblkhd) / (1024.0 * 1024.0);
 }

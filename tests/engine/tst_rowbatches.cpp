@@ -7,6 +7,7 @@
 #include <QStandardItemModel>
 #include <QtTest>
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 // Snapshots taken in view order, row results batched on a worker thread and
@@ -18,6 +19,7 @@ class TestRowBatches : public QObject
 private slots:
     void snapshotFollowsViewOrder_data();
     void snapshotFollowsViewOrder();
+    void snapshotEndsWithItsModel();
     void applierWritesNewAndExistingCells();
     void applierAnnouncesEachRunOfRowsOnce_data();
     void applierAnnouncesEachRunOfRowsOnce();
@@ -42,14 +44,18 @@ static void fillModel(QStandardItemModel &stModel, const QStringList &stNames)
 void TestRowBatches::snapshotFollowsViewOrder_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::newRow("a few rows") << 3;
-    // Read in parts on several threads.
-    QTest::newRow("many rows") << 50001;
+    QTest::addColumn<int>("part"); // rows read a step; 0: all at once
+    QTest::newRow("a few rows") << 3 << 0;
+    QTest::newRow("many rows") << 50001 << 0;
+    QTest::newRow("a row a step") << 5 << 1;
+    QTest::newRow("steps of 1024 rows") << 5000 << 1024;
+    QTest::newRow("one step of more than the rows") << 7 << 8;
 }
 
 void TestRowBatches::snapshotFollowsViewOrder()
 {
     QFETCH(int, rows);
+    QFETCH(int, part);
     QStringList stNames;
     for (int i = 0; i < rows; ++i)
         stNames.append(QStringLiteral("%1").arg((i * 7919) % rows, 6, 10, QLatin1Char('0')));
@@ -59,8 +65,18 @@ void TestRowBatches::snapshotFollowsViewOrder()
     proxy.setSourceModel(&model);
     proxy.sort(0, Qt::DescendingOrder);
 
-    const CFileTableSnapshot snapshot = CFileTableSnapshot::take(
-        &model, &proxy, {{0, Qt::UserRole}, {0, Qt::DisplayRole}, {3, Qt::UserRole}});
+    const QVector<CFileCellKey> stKeys = {{0, Qt::UserRole}, {0, Qt::DisplayRole}, {3, Qt::UserRole}};
+    CFileTableSnapshot snapshot;
+    if (part == 0) {
+        snapshot = CFileTableSnapshot::take(&model, &proxy, stKeys);
+    } else {
+        CFileTableSnapshotTaker taker(&model, &proxy, stKeys);
+        int nSteps = 1;
+        while (!taker.readRows(part))
+            ++nSteps;
+        QCOMPARE(nSteps, (rows + part - 1) / part);
+        snapshot = taker.take();
+    }
     QCOMPARE(snapshot.modelRowCount(), rows);
     QCOMPARE(snapshot.rowCount(), rows);
     for (int i = 0; i < rows; ++i) {
@@ -78,6 +94,29 @@ void TestRowBatches::snapshotFollowsViewOrder()
     // Without keys only the row count is noted.
     QCOMPARE(CFileTableSnapshot::take(&model, &proxy, {}).rowCount(), 0);
     QCOMPARE(CFileTableSnapshot::take(nullptr, nullptr, {{0, 0}}).modelRowCount(), 0);
+}
+
+void TestRowBatches::snapshotEndsWithItsModel()
+{
+    // A model or proxy gone between two steps leaves the rows read before.
+    for (const bool blProxyGoes : {false, true}) {
+        auto lpModel = std::make_unique<QStandardItemModel>();
+        fillModel(*lpModel, {"c", "a", "b", "d"});
+        auto lpProxy = std::make_unique<QSortFilterProxyModel>();
+        lpProxy->setSourceModel(lpModel.get());
+        lpProxy->sort(0);
+        CFileTableSnapshotTaker taker(lpModel.get(), lpProxy.get(), {{0, Qt::DisplayRole}});
+        QVERIFY(!taker.readRows(2));
+        if (blProxyGoes)
+            lpProxy.reset();
+        else
+            lpModel.reset();
+        QVERIFY(taker.readRows(2));
+        const CFileTableSnapshot snapshot = taker.take();
+        QCOMPARE(snapshot.rowCount(), 2);
+        QCOMPARE(snapshot.value(1, 0, Qt::DisplayRole).toString(), QStringLiteral("b"));
+        QCOMPARE(snapshot.row(1).modelRow, 2);
+    }
 }
 
 void TestRowBatches::applierWritesNewAndExistingCells()
@@ -263,6 +302,10 @@ void TestRowBatches::runsAcrossBatchesKeepEveryRow_data()
     QTest::newRow("one long run") << 4 << QList<int>{0, 10, 0} << 3;
     QTest::newRow("rows one by one") << 4 << QList<int>{0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1, 0, 4, 1, 0, 5, 1, 0} << 2;
     QTest::newRow("sorted view") << 3 << QList<int>{4, 1, 0, 2, 1, 0, 3, 1, 0, 0, 1, 0, 1, 1, 0} << 2;
+    QTest::newRow("rows one by one, last first")
+        << 4 << QList<int>{5, 1, 0, 4, 1, 0, 3, 1, 0, 2, 1, 0, 1, 1, 0, 0, 1, 0} << 2;
+    QTest::newRow("runs, last first, then another outcome")
+        << 4 << QList<int>{6, 2, 0, 4, 2, 0, 3, 1, 1, 1, 2, 1, 0, 1, 0} << 2;
     QTest::newRow("outcome changes") << 4 << QList<int>{0, 3, 0, 3, 3, 1, 6, 1, 0, 7, 2, 0} << 3;
     QTest::newRow("a run over rows written before") << 4 << QList<int>{0, 6, 1, 2, 2, 0} << 2;
     QTest::newRow("cells and runs in turn") << 8 << QList<int>{0, 1, 2, 1, 3, 0, 2, 1, 2, 4, 4, 1} << 2;

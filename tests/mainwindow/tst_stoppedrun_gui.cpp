@@ -1,5 +1,6 @@
 #include "CQDlgRunResult.h"
 #include "CQToast.h"
+#include "CRowSteps.h"
 #include "FileTableLayout.h"
 #include "CWorkerProgress.h"
 #include "FileInfoOperator.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
 #include <QStandardItemModel>
@@ -134,15 +136,18 @@ void TestStoppedRun::stoppedRunIsReported_data()
 {
     QTest::addColumn<bool>("undo"); // the stopped job is the undo of a whole run
     QTest::addColumn<int>("stopAfter"); // renames before the stop; 0: before the job is taken
-    QTest::newRow("before the job is taken") << false << 0;
-    QTest::newRow("after the first entry") << false << 1;
-    QTest::newRow("undo, after the first entry") << true << 1;
+    QTest::addColumn<bool>("whileRead"); // the stop comes while the run's rows are still read, a row a turn
+    QTest::newRow("before the job is taken") << false << 0 << false;
+    QTest::newRow("while the rows are read") << false << 0 << true;
+    QTest::newRow("after the first entry") << false << 1 << false;
+    QTest::newRow("undo, after the first entry") << true << 1 << false;
 }
 
 void TestStoppedRun::stoppedRunIsReported()
 {
     QFETCH(bool, undo);
     QFETCH(int, stopAfter);
+    QFETCH(bool, whileRead);
     QTemporaryDir stDir;
     // The list emptied as the user does, then a custom name, numbered after it.
     window()->clearAllFiles();
@@ -165,10 +170,15 @@ void TestStoppedRun::stoppedRunIsReported()
     // The worker's thread held, so that the request waits to be taken.
     QSemaphore stHeld;
     QSemaphore stRelease;
-    if (stopAfter == 0) {
+    if (stopAfter == 0 && !whileRead) {
         QMetaObject::invokeMethod(lpWorker, [&]() { stHeld.release(); stRelease.acquire(); }, Qt::QueuedConnection);
         QVERIFY(stHeld.tryAcquire(1, 5000));
     }
+    const auto stLimits = qScopeGuard([nRows = CRowSteps::rowsPerStep(), nMs = CRowSteps::turnMs()] {
+        CRowSteps::setStepLimits(nRows, nMs);
+    });
+    if (whileRead)
+        CRowSteps::setStepLimits(1, 0);
     m_toasts.lines.clear();
     if (undo) {
         const CModalWatch stConfirm = answerNextModal("btnOK");
@@ -179,8 +189,10 @@ void TestStoppedRun::stoppedRunIsReported()
     QVERIFY(lpProgress->isRunning());
     if (stopAfter == 0) {
         // The user closes the progress before the worker has taken the run.
+        QVERIFY(!whileRead || !window()->rowsSettled());
         lpProgress->widget()->close();
-        stRelease.release();
+        if (!whileRead)
+            stRelease.release();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!lpProgress->isRunning(), 30000);
 
