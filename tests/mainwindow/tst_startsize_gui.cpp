@@ -3,6 +3,7 @@
 #include "CQWindowAdaptor.h"
 #include "FileTableWidths.h"
 #include "OperParamStore.h"
+#include "ScreenScaling.h"
 #include "support/BusinessTypeRows.h"
 #include "support/FormTestSupport.h"
 #include "support/OwnXServer.h"
@@ -59,16 +60,18 @@ void TestStartSize::initTestCase()
 {
     if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
         QSKIP(qPrintable(szMissing));
-    QVERIFY(qEnvironmentVariableIsEmpty("QT_FONT_DPI"));
     const QScreen *lpScreen = QGuiApplication::primaryScreen();
     m_szScreen = screenSize() + (screenDpi() > 0 ? QStringLiteral("_%1dpi").arg(screenDpi()) : QString());
-    // Qt takes the density from the screen's size in millimetres (Xvfb: 100 DPI,
-    // a factor of 1.04; 96 DPI in whole millimetres, 1.0012): the program scales
-    // by whole factors only, so pictures stay sharp and nothing is left undrawn.
+    // Without Xft.dpi the density comes from the screen's size in millimetres
+    // (Xvfb: 100 DPI, a factor of 1.04; 96 DPI in whole millimetres, 1.0012):
+    // the program rounds the factor to a quarter, 1 here, so pictures stay
+    // sharp and nothing is left undrawn.
     qInfo("screen %s, %dx%d logical, DPI %.1f, device pixel ratio %.4f", qPrintable(m_szScreen),
           lpScreen->size().width(), lpScreen->size().height(), lpScreen->logicalDotsPerInch(),
           lpScreen->devicePixelRatio());
-    QCOMPARE(lpScreen->devicePixelRatio(), qreal(qRound(lpScreen->devicePixelRatio())));
+    QCOMPARE(lpScreen->devicePixelRatio(), desktopScaleFactor(screenDpi() > 0 ? screenDpi() : 100));
+    // Text is drawn inside that factor, at the design's 96.
+    QCOMPARE(lpScreen->logicalDotsPerInch(), 96.0);
     // The window shows itself once its interface is ready, where it placed itself.
     m_fixture = std::make_unique<CWindowFixture>();
     QTRY_VERIFY(m_fixture->window()->isVisible());
