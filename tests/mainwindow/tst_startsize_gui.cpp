@@ -8,15 +8,14 @@
 #include "support/FormTestSupport.h"
 #include "support/OwnXServer.h"
 #include "support/Shots.h"
+#include "support/TaskTables.h"
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QHeaderView>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QtTest>
 
 // The window as the program starts it on the screen it finds: its own start
@@ -131,21 +130,9 @@ void TestStartSize::everyColumnShows()
     QFETCH(QByteArray, pageButton);
     QFETCH(QByteArray, view);
     CFramelessWindow *lpWindow = m_fixture->window();
-    auto *lpButton = m_fixture->requiredWidget<QPushButton>(pageButton.constData());
-    if (!lpButton->isChecked())
-        lpButton->click();
-    QTRY_VERIFY(lpButton->isChecked());
-    if (type == BusinessCreateFile) {
-        // The creation table lists the files its rules would make in a folder.
-        m_fixture->requiredWidget<QPushButton>("btnCreateFileSettingCustom")->click();
-        m_fixture->pickerAnswers.enqueue({m_files.path()});
-        lpWindow->selectCreateFileDstDir();
-        m_fixture->requiredWidget<QSpinBox>("spinCreateFileNum")->setValue(3);
-    }
-    lpWindow->refreshOperationBar();
-    auto *lpView = m_fixture->requiredWidget<CQFileTableView>(view.constData());
-    QTRY_VERIFY(lpView->isVisible());
-    QTRY_VERIFY(lpView->model()->rowCount() > 0);
+    // The creation table lists the files its rules would make in a folder.
+    CQFileTableView *lpView = showTaskTable(*m_fixture, type, pageButton.constData(), view.constData(), m_files.path());
+    QVERIFY(lpView);
     QHeaderView *lpHeader = lpView->horizontalHeader();
     QTRY_COMPARE(lpHeader->length(), lpView->viewport()->width());
     QTRY_COMPARE(lpView->horizontalScrollBar()->maximum(), 0);

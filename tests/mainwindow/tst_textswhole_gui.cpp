@@ -8,6 +8,7 @@
 #include "support/OwnXServer.h"
 #include "support/PaintedCells.h"
 #include "support/Shots.h"
+#include "support/TaskTables.h"
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
@@ -21,7 +22,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTextDocument>
 #include <QtTest>
@@ -271,21 +271,9 @@ void TestTextsOnScreen::textsWhole()
     QFETCH(QByteArray, view);
     QFETCH(QByteArrayList, panels);
     CFramelessWindow *lpWindow = m_fixture->window();
-    auto *lpPage = m_fixture->requiredWidget<QPushButton>(pageButton.constData());
-    if (!lpPage->isChecked())
-        lpPage->click();
-    QTRY_VERIFY(lpPage->isChecked());
-    if (type == BusinessCreateFile) {
-        // The creation table lists the files its rules would make in a folder.
-        m_fixture->requiredWidget<QPushButton>("btnCreateFileSettingCustom")->click();
-        m_fixture->pickerAnswers.enqueue({m_files.path()});
-        lpWindow->selectCreateFileDstDir();
-        m_fixture->requiredWidget<QSpinBox>("spinCreateFileNum")->setValue(3);
-    }
-    lpWindow->refreshOperationBar();
-    auto *lpView = m_fixture->requiredWidget<CQFileTableView>(view.constData());
-    QTRY_VERIFY(lpView->isVisible());
-    QTRY_VERIFY(lpView->model()->rowCount() > 0);
+    // The creation table lists the files its rules would make in a folder.
+    CQFileTableView *lpView = showTaskTable(*m_fixture, type, pageButton.constData(), view.constData(), m_files.path());
+    QVERIFY(lpView);
     if (panels.isEmpty())
         panels << QByteArray();
     QStringList stProblems;
