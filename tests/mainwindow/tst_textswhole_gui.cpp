@@ -274,6 +274,14 @@ void TestTextsOnScreen::textsWhole()
     // The creation table lists the files its rules would make in a folder.
     CQFileTableView *lpView = showTaskTable(*m_fixture, type, pageButton.constData(), view.constData(), m_files.path());
     QVERIFY(lpView);
+    // The task's own button shows in the task list, scrolled to it where the window is short.
+    auto *lpList = m_fixture->requiredWidget<QScrollArea>("divPageSwitch");
+    auto *lpPage = m_fixture->requiredWidget<QWidget>(pageButton.constData());
+    const auto pageInSight = [lpList, lpPage] {
+        const int nTop = lpPage->mapTo(lpList->viewport(), QPoint(0, 0)).y();
+        return nTop >= 0 && nTop + lpPage->height() <= lpList->viewport()->height();
+    };
+    QTRY_VERIFY(pageInSight());
     if (panels.isEmpty())
         panels << QByteArray();
     QStringList stProblems;
