@@ -29,6 +29,7 @@
 #include <memory>
 
 class CFileTable;
+class CFocusBeforeClick;
 class CInputHold;
 class CRowSteps;
 class CQDlgCommonSetting;
@@ -523,6 +524,8 @@ private:
     CBusyGate busyGate;
     // Holds the user's input while a run waits for its output folder's check.
     CInputHold *inputHold = nullptr;
+    // Where the keys go back to after a question asked from a click.
+    CFocusBeforeClick *focusBeforeClick = nullptr;
     CWorkerProgress *parseWatch = nullptr;
     CWorkerProgress *operationWatch = nullptr;
     CWorkerProgress *ruleParseWatch = nullptr;

@@ -50,6 +50,12 @@ void CFramelessWindow::initButtonGroups()
                                          {ui->btnPageExtractDirName, 6},
                                          {ui->btnPageCreateFile, 7}});
     connect(businessTypeGroup, SIGNAL(idToggled(int, bool)), this, SLOT(businessTypeChanged(int, bool)));
+    // A short window scrolls its task list: the task switched to stays in
+    // sight (not at start, before the list is laid out).
+    connect(businessTypeGroup, &QButtonGroup::idToggled, this, [this](int nId, bool blChecked) {
+        if (blChecked && ui->divPageSwitch->isVisible())
+            ui->divPageSwitch->ensureWidgetVisible(businessTypeGroup->button(nId), 0, 0);
+    });
 
     settingTypeGroup = makeButtonGroup({{ui->btnRenameSettingCustom, 1},
                                         {ui->btnRenameSettingInsert, 2},

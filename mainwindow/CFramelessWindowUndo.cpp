@@ -1,10 +1,12 @@
 #include "CFramelessWindow.h"
 
 #include "CFileTable.h"
+#include "CFocusBeforeClick.h"
 #include "CQDlgTipSimple.h"
 #include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileInfoOperator.h"
+#include "KeyboardReturn.h"
 #include "OperParamStore.h"
 #include "OverFileList.h"
 #include "RecordAccess.h"
@@ -24,8 +26,11 @@ void CFramelessWindow::prepareUndoOperation()
     lpDialog->setText(isRenameBusiness(operParamStore().businessType)
                           ? tr("Are you sure you want to withdraw the operation?")
                           : QString::fromUtf8("确认要撤回时间属性修改吗？"));
+    // The keys go back where the user was typing before the click on 撤销.
+    const CKeyboardReturn stKeyboard(this, focusBeforeClick->keyboardControl());
     const int nResult = lpDialog->exec();
     lpDialog->deleteLater();
+    stKeyboard.giveBack();
     if (nResult != 0)
         undoOperation();
 }

@@ -1,5 +1,6 @@
 #include "CFramelessWindow.h"
 
+#include "CFocusBeforeClick.h"
 #include "CInputHold.h"
 #include "CWorkerProgress.h"
 #include "CircleProgressDialog.h"
@@ -51,6 +52,7 @@ void CFramelessWindow::initWorkers()
 {
     registerFileInfoMetaTypes();
     inputHold = new CInputHold(this);
+    focusBeforeClick = new CFocusBeforeClick(this);
 
     connect(ui->btnStartOperation, SIGNAL(clicked()), this, SLOT(prepareOperation()));
     connect(ui->btnUndo, SIGNAL(clicked()), this, SLOT(prepareUndoOperation()));

@@ -261,7 +261,11 @@ bool CQFileTableItemDelegate::prepareCell(QPainter *painter, QStyleOptionViewIte
 
     // A text too long for the cell's lines is cut in the middle: a path keeps
     // its end, where folders of one name differ ("…软件(1)"); the cell's tip shows it whole.
-    nAvail = qMax(1, nAvail - textMargin(nType, nColumn));
+    // A narrow cell (the window at its smallest) gives its room at the right
+    // to the text before the text shrinks below some eight characters.
+    const int nMargin = textMargin(nType, nColumn);
+    const int nReadable = 8 * QFontMetrics(opt.font).averageCharWidth();
+    nAvail = qMax(1, nAvail - qMax(qMin(nMargin, kAlwaysMargin), qMin(nMargin, nAvail - nReadable)));
     const int nLines = qMax(1, opt.rect.height() / QFontMetrics(opt.font).lineSpacing());
     opt.text = fittedText(opt.text, nAvail, nLines, opt.font, !isTimeColumn(nType, nColumn));
     return blDrawItem;

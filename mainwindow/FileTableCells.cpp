@@ -147,10 +147,13 @@ QString fittedText(const QString &szText, int nWidth, int nLines, const QFont &f
     const QString szWrapped = wrapText(szText, nWidth, font, blAnywhere);
     if (nLines < 1 || szWrapped.count(cBreak) < nLines)
         return szWrapped;
-    // Lines broken anywhere each leave less than a character unused.
+    // The most of both ends that the cell's lines hold: the text cut in the
+    // middle to the room of all its lines, then a little less each time until
+    // it wraps into them (lines broken anywhere leave part of a character
+    // unused at their ends).
     const QFontMetrics metrics(font);
-    const int nSlack = metrics.maxWidth();
-    for (int nRoom = nLines * (qMax(1, nWidth) - nSlack); nRoom > 0; nRoom -= nSlack) {
+    const int nStep = qMax(1, metrics.averageCharWidth() / 2);
+    for (int nRoom = nLines * qMax(1, nWidth); nRoom > 0; nRoom -= nStep) {
         const QString szFitted = wrapText(metrics.elidedText(szText, Qt::ElideMiddle, nRoom), nWidth, font, blAnywhere);
         if (szFitted.count(cBreak) < nLines)
             return szFitted;
@@ -161,7 +164,7 @@ QString fittedText(const QString &szText, int nWidth, int nLines, const QFont &f
 int textMargin(EmBusinessType emBusinessType, int nColumn)
 {
     constexpr int kRightRoom = 24;
-    constexpr int kAlways = 5;
+    constexpr int kAlways = kAlwaysMargin;
     const bool blRoom = nColumn == 0
                         || (isRenameBusiness(emBusinessType)
                                 ? nColumn == FileTableLayout::Rename::NewName || nColumn == FileTableLayout::Rename::Location

@@ -83,7 +83,9 @@ QString wrapText(const QString &szText, int nWidth, const QFont &font, bool blAn
 // both show (a folder's numbered "(1)", a name's extension).
 QString fittedText(const QString &szText, int nWidth, int nLines, const QFont &font, bool blAnywhere = true);
 // Pixels a cell of column nColumn keeps free beside its text, its icon aside:
-// the name, and the rename tables' new name and location, leave room at the right.
+// the name, and the rename tables' new name and location, leave room at the
+// right; every cell keeps at least kAlwaysMargin.
+constexpr int kAlwaysMargin = 5;
 int textMargin(EmBusinessType emBusinessType, int nColumn);
 
 // Key into the rule file's name index: the entry's name without its last extension.

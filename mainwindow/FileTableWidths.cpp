@@ -56,6 +56,17 @@ QVector<int> widthsFor(EmBusinessType emBusinessType, int nFitWidth, const QMap<
     for (int c = 0; c < stDesigned.size(); ++c)
         stWidths << (stUserWidths.contains(c) ? qMax(kMinimumSection, stUserWidths.value(c)) : stDesigned[c]);
     const int nRoom = nFitWidth - operationWidth(emBusinessType);
+    // A time designed wider than it needs (one line where two would do) gives
+    // that part first, before any name is cut.
+    const int nTimeFloor = qMax(kMinimumSection, nTimeWidth);
+    int nOver = std::accumulate(stWidths.cbegin(), stWidths.cend(), 0) - nRoom;
+    for (int c = 0; c < stWidths.size() && nOver > 0; ++c) {
+        if (groupOf(c) != 1 || stWidths[c] <= nTimeFloor)
+            continue;
+        const int nGiven = qMin(nOver, stWidths[c] - nTimeFloor);
+        stWidths[c] -= nGiven;
+        nOver -= nGiven;
+    }
     for (int g = 0; g < kGroups; ++g) {
         QVector<int> stGroup;
         int nOthers = 0;

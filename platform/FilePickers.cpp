@@ -1,11 +1,11 @@
 #include "FilePickers.h"
 
+#include "KeyboardReturn.h"
+
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QRegularExpression>
 #include <utility>
 
@@ -60,19 +60,10 @@ static void prepareDialog(QFileDialog &dlg, const QString &szTitle, const QStrin
 
 static QStringList chosenPaths(QFileDialog &dlg, QWidget *lpParent)
 {
-    const QPointer<QWidget> stFocus = QApplication::focusWidget();
+    const CKeyboardReturn stKeyboard(lpParent);
     const int nResult = dlg.exec();
     dlg.hide();
-    // Some window managers (xfwm4) give the keyboard to no window once the
-    // picker has gone: the window it stood over takes it back, and the
-    // control that had it before, so that keys reach it without a click.
-    if (lpParent && lpParent->window()->isVisible()) {
-        QWidget *lpWindow = lpParent->window();
-        lpWindow->raise();
-        lpWindow->activateWindow();
-        if (stFocus && stFocus->window() == lpWindow)
-            stFocus->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    stKeyboard.giveBack();
     QStringList stPaths;
     if (nResult != QDialog::Accepted)
         return stPaths;

@@ -13,7 +13,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev
   libopencc-dev libxlsxwriter-dev libzip-dev libfreexl-dev
   libattr1-dev libacl1-dev acl libblkid-dev libxxhash-dev
-  libqt5x11extras5-dev libxtst-dev
+  libqt5x11extras5-dev libx11-dev libxtst-dev
   xvfb xauth x11-utils fonts-noto-cjk unicode-data locales dbus-daemon
   openbox xfwm4
   bindfs dosfstools exfatprogs exfat-fuse fusefat

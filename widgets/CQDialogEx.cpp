@@ -2,6 +2,7 @@
 
 #include "CQDialogExMgr.h"
 #include "CQThemeMgr.h"
+#include "KeyboardReturn.h"
 
 CQDialogEx::CQDialogEx(QWidget *parent, Qt::WindowFlags f)
     : QDialog(parent, f)
@@ -12,7 +13,11 @@ CQDialogEx::~CQDialogEx() = default;
 
 int CQDialogEx::exec()
 {
-    return QDialog::exec();
+    // The keyboard goes back to the control that had it, as after a picker.
+    const CKeyboardReturn stKeyboard(parentWidget());
+    const int nResult = QDialog::exec();
+    stKeyboard.giveBack();
+    return nResult;
 }
 
 void CQDialogEx::applyThemeStyleSheet()

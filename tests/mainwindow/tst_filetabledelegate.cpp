@@ -86,6 +86,8 @@ private slots:
     void shownTime();
     void wrapBreaksInsideWords_data();
     void wrapBreaksInsideWords();
+    void fittedKeepsStartAndEnd_data();
+    void fittedKeepsStartAndEnd();
     void controlAt_data();
     void controlAt();
     void matchKeyAndPill();
@@ -276,6 +278,42 @@ void TestFileTableDelegate::wrapBreaksInsideWords()
     const QFontMetrics fm(font);
     for (const QString &szLine : stLines)
         QVERIFY2(fm.horizontalAdvance(szLine) <= width, qPrintable(szLine));
+}
+
+void TestFileTableDelegate::fittedKeepsStartAndEnd_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lines");
+    const QString szPhoto = QStringLiteral("photo_000001_from_the_summer_holiday_at_the_sea.jpg");
+    QTest::newRow("name, 81 pixels, 1 line") << szPhoto << 81 << 1;
+    QTest::newRow("name, 81 pixels, 2 lines") << szPhoto << 81 << 2;
+    QTest::newRow("name, 40 pixels, 2 lines") << szPhoto << 40 << 2;
+    QTest::newRow("Chinese name, 81 pixels, 2 lines")
+        << QStringLiteral("这是一个很长的中文文件名称用来测试省略效果是否正确无误.docx") << 81 << 2;
+    QTest::newRow("folder, 100 pixels, 2 lines")
+        << QStringLiteral("/home/user/下载/某个很长的文件夹名称/another_long_folder/软件(1)") << 100 << 2;
+}
+
+// A name too long for its cell keeps its start and its end, whatever the
+// font's widest character: never only the ellipsis.
+void TestFileTableDelegate::fittedKeepsStartAndEnd()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, lines);
+    const QFont font;
+    const QString szFitted = fittedText(text, width, lines, font);
+    const QStringList stLines = szFitted.split(QChar(QChar::LineSeparator));
+    QVERIFY2(stLines.size() <= lines, qPrintable(szFitted));
+    const QFontMetrics fm(font);
+    for (const QString &szLine : stLines)
+        QVERIFY2(fm.horizontalAdvance(szLine) <= width, qPrintable(szLine));
+    const QString szShown = stLines.join(QString());
+    const int nCut = szShown.indexOf(QChar(0x2026));
+    QVERIFY2(nCut > 0 && nCut < szShown.size() - 1, qPrintable(szFitted));
+    QVERIFY(text.startsWith(szShown.left(nCut)));
+    QVERIFY(text.endsWith(szShown.mid(nCut + 1)));
 }
 
 void TestFileTableDelegate::controlAt_data()

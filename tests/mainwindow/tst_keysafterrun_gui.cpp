@@ -33,8 +33,11 @@ private slots:
     void keysArriveAfterRun();
     void keysArriveAfterFolderPicker_data();
     void keysArriveAfterFolderPicker();
+    void keysArriveAfterUndoQuestion_data();
+    void keysArriveAfterUndoQuestion();
 
 private:
+    void renameByReplace(const QTemporaryDir &stDir, QStringList &stPaths);
     CFramelessWindow *window() const { return m_fixture->window(); }
     QWidget *widget(const char *szName) const { return m_fixture->requiredWidget<QWidget>(szName); }
 
@@ -64,27 +67,17 @@ void TestKeysAfterRun::cleanupTestCase()
     DesktopWindow::end(m_fixture);
 }
 
-void TestKeysAfterRun::keysArriveAfterRun_data()
+// Twelve files listed with 添加文件, renamed by 查找 photo and 替换为 pic
+// with a click on 开始重命名; stPaths gets their first paths.
+void TestKeysAfterRun::renameByReplace(const QTemporaryDir &stDir, QStringList &stPaths)
 {
-    QTest::addColumn<QByteArray>("field");
-    QTest::addColumn<bool>("undo"); // the run undone (撤销, confirmed) before the click
-    QTest::newRow("查找") << QByteArray("editBaseNameSearch") << false;
-    QTest::newRow("替换为") << QByteArray("editBaseNameReplace") << false;
-    QTest::newRow("替换为, after undo") << QByteArray("editBaseNameReplace") << true;
-}
-
-// Twelve files renamed by 查找 and 替换为, started with a click on 开始重命名
-// (and undone); then a click on a field and keys typed, all through the X server.
-void TestKeysAfterRun::keysArriveAfterRun()
-{
-    QFETCH(QByteArray, field);
-    QFETCH(bool, undo);
-    QTemporaryDir stDir;
-    QVERIFY(stDir.isValid());
-    QStringList stPaths;
     for (int i = 1; i <= kFiles; ++i) {
         stPaths << stDir.filePath(fileName(QStringLiteral("photo"), i));
         QVERIFY(TestFiles::write(stPaths.last(), stPaths.last().toUtf8()));
+    }
+    if (operParamStore().businessType != BusinessRenameFile) {
+        QVERIFY(XInput::clickWidget(widget("btnPageFileRename")));
+        QTRY_COMPARE(operParamStore().businessType, BusinessRenameFile);
     }
     window()->clearAllFiles();
     m_fixture->pickerAnswers.enqueue(stPaths);
@@ -103,6 +96,28 @@ void TestKeysAfterRun::keysArriveAfterRun()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stDir.filePath(fileName(QStringLiteral("pic"), kFiles))), 30000);
     QTRY_VERIFY(!window()->operationProgress()->isRunning());
     QCOMPARE(QDir(stDir.path()).entryList(QDir::Files).filter(QStringLiteral("pic_")).size(), kFiles);
+}
+
+void TestKeysAfterRun::keysArriveAfterRun_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<bool>("undo"); // the run undone (撤销, confirmed) before the click
+    QTest::newRow("查找") << QByteArray("editBaseNameSearch") << false;
+    QTest::newRow("替换为") << QByteArray("editBaseNameReplace") << false;
+    QTest::newRow("替换为, after undo") << QByteArray("editBaseNameReplace") << true;
+}
+
+// Twelve files renamed by 查找 and 替换为, started with a click on 开始重命名
+// (and undone); then a click on a field and keys typed, all through the X server.
+void TestKeysAfterRun::keysArriveAfterRun()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(bool, undo);
+    QTemporaryDir stDir;
+    QVERIFY(stDir.isValid());
+    QStringList stPaths;
+    renameByReplace(stDir, stPaths);
+    QVERIFY(!QTest::currentTestFailed());
     if (undo) {
         // The question's OK clicked from its own event loop.
         bool blConfirmed = false;
@@ -188,6 +203,56 @@ void TestKeysAfterRun::keysArriveAfterFolderPicker()
     QVERIFY(XInput::keyClick(Qt::Key_Tab));
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != lpFocus);
     QVERIFY(window()->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TestKeysAfterRun::keysArriveAfterUndoQuestion_data()
+{
+    QTest::addColumn<bool>("confirm"); // 确定 clicked, else Esc pressed
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled by Esc") << false;
+}
+
+// The undo's question after a run, answered as a user does, the caret in a
+// field before 撤销 is clicked: the keys typed next reach that field again,
+// without a click.
+void TestKeysAfterRun::keysArriveAfterUndoQuestion()
+{
+    QFETCH(bool, confirm);
+    QTemporaryDir stDir;
+    QVERIFY(stDir.isValid());
+    QStringList stPaths;
+    renameByReplace(stDir, stPaths);
+    QVERIFY(!QTest::currentTestFailed());
+    auto *lpField = m_fixture->requiredWidget<QLineEdit>("editBaseNameReplace");
+    QVERIFY(XInput::typeInto(lpField, QStringLiteral("a")));
+    QWidget *lpUndo = widget("btnUndo");
+    QTRY_VERIFY(lpUndo->isVisible() && lpUndo->isEnabled());
+    bool blAnswered = false;
+    QTimer stAnswer;
+    stAnswer.setInterval(20);
+    connect(&stAnswer, &QTimer::timeout, this, [&] {
+        QWidget *lpQuestion = QApplication::activeModalWidget();
+        QWidget *lpOk = lpQuestion ? lpQuestion->findChild<QWidget *>(QStringLiteral("btnOK")) : nullptr;
+        if (blAnswered || !lpOk || !lpOk->isVisible() || QApplication::activeWindow() != lpQuestion
+            || !XInput::holdsInputFocus(lpQuestion))
+            return;
+        blAnswered = confirm ? XInput::click(lpOk->mapToGlobal(lpOk->rect().center()))
+                             : XInput::keyClick(Qt::Key_Escape);
+    });
+    stAnswer.start();
+    QVERIFY(XInput::clickWidget(lpUndo));
+    QTRY_VERIFY_WITH_TIMEOUT(blAnswered, 20000);
+    stAnswer.stop();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (confirm) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stPaths.last()), 30000);
+        QTRY_VERIFY(!window()->operationProgress()->isRunning());
+    }
+
+    QTRY_VERIFY(window()->isActiveWindow() && XInput::holdsInputFocus(window()));
+    const QString szBefore = lpField->text();
+    QVERIFY(XInput::typeText(QStringLiteral("x1")));
+    QTRY_COMPARE(lpField->text(), szBefore + QStringLiteral("x1"));
 }
 
 int main(int argc, char *argv[])

@@ -3,19 +3,19 @@
 #include "CQWindowAdaptor.h"
 #include "FileTableWidths.h"
 #include "OperParamStore.h"
+#include "ScreenScaling.h"
 #include "support/BusinessTypeRows.h"
 #include "support/FormTestSupport.h"
 #include "support/OwnXServer.h"
 #include "support/Shots.h"
+#include "support/TaskTables.h"
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
 
 #include <QHeaderView>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QtTest>
 
 // The window as the program starts it on the screen it finds: its own start
@@ -59,16 +59,18 @@ void TestStartSize::initTestCase()
 {
     if (const QString szMissing = WindowTest::prepare(); !szMissing.isEmpty())
         QSKIP(qPrintable(szMissing));
-    QVERIFY(qEnvironmentVariableIsEmpty("QT_FONT_DPI"));
     const QScreen *lpScreen = QGuiApplication::primaryScreen();
     m_szScreen = screenSize() + (screenDpi() > 0 ? QStringLiteral("_%1dpi").arg(screenDpi()) : QString());
-    // Qt takes the density from the screen's size in millimetres (Xvfb: 100 DPI,
-    // a factor of 1.04; 96 DPI in whole millimetres, 1.0012): the program scales
-    // by whole factors only, so pictures stay sharp and nothing is left undrawn.
+    // Without Xft.dpi the density comes from the screen's size in millimetres
+    // (Xvfb: 100 DPI, a factor of 1.04; 96 DPI in whole millimetres, 1.0012):
+    // the program rounds the factor to a quarter, 1 here, so pictures stay
+    // sharp and nothing is left undrawn.
     qInfo("screen %s, %dx%d logical, DPI %.1f, device pixel ratio %.4f", qPrintable(m_szScreen),
           lpScreen->size().width(), lpScreen->size().height(), lpScreen->logicalDotsPerInch(),
           lpScreen->devicePixelRatio());
-    QCOMPARE(lpScreen->devicePixelRatio(), qreal(qRound(lpScreen->devicePixelRatio())));
+    QCOMPARE(lpScreen->devicePixelRatio(), desktopScaleFactor(screenDpi() > 0 ? screenDpi() : 100));
+    // Text is drawn inside that factor, at the design's 96.
+    QCOMPARE(lpScreen->logicalDotsPerInch(), 96.0);
     // The window shows itself once its interface is ready, where it placed itself.
     m_fixture = std::make_unique<CWindowFixture>();
     QTRY_VERIFY(m_fixture->window()->isVisible());
@@ -128,21 +130,9 @@ void TestStartSize::everyColumnShows()
     QFETCH(QByteArray, pageButton);
     QFETCH(QByteArray, view);
     CFramelessWindow *lpWindow = m_fixture->window();
-    auto *lpButton = m_fixture->requiredWidget<QPushButton>(pageButton.constData());
-    if (!lpButton->isChecked())
-        lpButton->click();
-    QTRY_VERIFY(lpButton->isChecked());
-    if (type == BusinessCreateFile) {
-        // The creation table lists the files its rules would make in a folder.
-        m_fixture->requiredWidget<QPushButton>("btnCreateFileSettingCustom")->click();
-        m_fixture->pickerAnswers.enqueue({m_files.path()});
-        lpWindow->selectCreateFileDstDir();
-        m_fixture->requiredWidget<QSpinBox>("spinCreateFileNum")->setValue(3);
-    }
-    lpWindow->refreshOperationBar();
-    auto *lpView = m_fixture->requiredWidget<CQFileTableView>(view.constData());
-    QTRY_VERIFY(lpView->isVisible());
-    QTRY_VERIFY(lpView->model()->rowCount() > 0);
+    // The creation table lists the files its rules would make in a folder.
+    CQFileTableView *lpView = showTaskTable(*m_fixture, type, pageButton.constData(), view.constData(), m_files.path());
+    QVERIFY(lpView);
     QHeaderView *lpHeader = lpView->horizontalHeader();
     QTRY_COMPARE(lpHeader->length(), lpView->viewport()->width());
     QTRY_COMPARE(lpView->horizontalScrollBar()->maximum(), 0);

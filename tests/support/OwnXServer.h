@@ -43,8 +43,8 @@ struct COwnScreen
 };
 
 // The main() of a window test on an X server of its own, started as the
-// program starts: its screen scaling and the screen's own font DPI (not the 96
-// other window tests pin). Makes the application object, then returns what
+// program starts: its screen scaling, from the screen's own DPI (not the
+// unscaled 96 other window tests pin). Makes the application object, then returns what
 // fnRun (which runs the test object) returns; 1 when the server or its window
 // manager will not start.
 int runOnOwnXServer(int argc, char *argv[], const COwnScreen &stScreen, const std::function<int()> &fnRun);

@@ -23,6 +23,16 @@ public:
     }
     mutable QString text;
 };
+
+// The options the view itself gives its delegate (its icon size, font,
+// alignment), reached through the protected member as any view subclass does.
+struct CViewOptions : QAbstractItemView
+{
+    static QStyleOptionViewItem of(const QAbstractItemView &stView)
+    {
+        return (stView.*(&CViewOptions::viewOptions))();
+    }
+};
 } // namespace
 
 QStringList paintedLines(const QAbstractItemView &stView, int nRow, int nColumn)
@@ -31,8 +41,7 @@ QStringList paintedLines(const QAbstractItemView &stView, int nRow, int nColumn)
     CItemTextStyle stStyle;
     QWidget stDrawnFor;
     stDrawnFor.setStyle(&stStyle);
-    QStyleOptionViewItem option;
-    option.initFrom(&stView);
+    QStyleOptionViewItem option = CViewOptions::of(stView);
     option.rect = QRect(QPoint(0, 0), stView.visualRect(index).size());
     option.widget = &stDrawnFor;
     QImage img(option.rect.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);

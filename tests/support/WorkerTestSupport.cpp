@@ -2,6 +2,7 @@
 
 #include "CFileTable.h"
 #include "FileTableLayout.h"
+#include "FileTableRows.h"
 #include "OperParamStore.h"
 #include "RecordRelease.h"
 #include "TestFiles.h"
@@ -137,12 +138,20 @@ void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewN
         lpModel->setItem(nRow, Rename::Location,
                          new QStandardItem(QDir::toNativeSeparators(info.absolutePath) + QDir::separator()));
     } else {
-        auto *lpCreated = new QStandardItem;
-        lpCreated->setData(info.birthTime, ShownTimeRole);
-        lpModel->setItem(nRow, Time::Created, lpCreated);
-        auto *lpModified = new QStandardItem;
-        lpModified->setData(info.lastModified, ShownTimeRole);
-        lpModel->setItem(nRow, Time::Modified, lpModified);
+        // The extraction tables show the whole path and the times as texts.
+        const bool blExtract = nType == BusinessExtractFile || nType == BusinessExtractDir;
+        if (blExtract) {
+            lpModel->setItem(nRow, Extract::Location, new QStandardItem(QDir::toNativeSeparators(info.absoluteFilePath)));
+            lpModel->setItem(nRow, Extract::Created, new QStandardItem(tableTimeText(info.birthTime)));
+            lpModel->setItem(nRow, Extract::Modified, new QStandardItem(tableTimeText(info.lastModified)));
+        } else {
+            auto *lpCreated = new QStandardItem;
+            lpCreated->setData(info.birthTime, ShownTimeRole);
+            lpModel->setItem(nRow, Time::Created, lpCreated);
+            auto *lpModified = new QStandardItem;
+            lpModified->setData(info.lastModified, ShownTimeRole);
+            lpModel->setItem(nRow, Time::Modified, lpModified);
+        }
     }
     auto *lpStatus = new QStandardItem;
     lpStatus->setData(StatusPending, StatusRole);
