@@ -201,6 +201,10 @@ private:
     // later (CEntryId::provesUnchanged), as those of the empty file show.
     bool stampsWillProve(int fdOut) const;
     int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
+    // copyOpened, as a move keeps it (AsMoved), of the regular file szSrc opened
+    // once, a link not followed, only while it is the entry stLook looked at,
+    // unchanged (SourceChanged otherwise, nothing read).
+    int copyLookedAt(const QByteArray &szSrc, const struct stat &stLook, const QByteArray &szDst, CMadeEntry &stMade);
     // The identity of the entry at szPath (as madeEntryId reads it, without the
     // generation) while it is the one stLook looked at, unchanged; false otherwise.
     bool lookAgain(const QByteArray &szPath, const struct stat &stLook, CEntryId &stId) const;
