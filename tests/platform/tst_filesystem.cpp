@@ -1025,7 +1025,7 @@ int actIn(CLinuxFileSystem &fs, const QString &szAct, const CHeldFolder &stFrom,
     if (szAct == "copy")
         return fs.copyFileIn(stFrom, szName, CEntryId(), stTo, szNewName, &id);
     if (szAct == "link")
-        return fs.copyLinkIn(stFrom, szName, stTo, szNewName, &id);
+        return fs.copyLinkIn(stFrom, szName, CEntryId(), stTo, szNewName, &id);
     if (szAct == "folder")
         return fs.makeHeldDirIn(stTo, szNewName, made, &id);
     if (szAct == "new file")
