@@ -169,7 +169,7 @@ int copyPlanned(const CCopyLevel &stTop, const QVector<CPlannedEntry> &stPlan, C
             if (nCode == WinError::NotRegularFile)
                 nCode = WinError::SourceChanged;
         } else {
-            nCode = fs.copyLinkIn(stLevel.from, szName, stLevel.to, szName, &made);
+            nCode = fs.copyLinkIn(stLevel.from, szName, CEntryId(), stLevel.to, szName, &made);
         }
         nCode = lengthFailure(nCode, szFrom, szTo);
         // Our own copy holds the name already: names that differ only in case on a
@@ -400,7 +400,7 @@ int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CEntr
     // A listed link to a folder is copied as the link it is.
     if (stListed.isLink()) {
         CEntryId made;
-        const int nCode = fs.copyLinkIn(stFrom, szName, stTo, szNewName, &made);
+        const int nCode = fs.copyLinkIn(stFrom, szName, stListed, stTo, szNewName, &made);
         if (nCode == WinError::Success && lpMade)
             lpMade->insert(QString(), made);
         return nCode;

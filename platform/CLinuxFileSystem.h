@@ -77,8 +77,8 @@ public:
                       CEntryId *lpMade = nullptr, int nMode = 0777) override;
     int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) override;
     int createHeldFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IHeldFile> &lpHeld) override;
-    int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                   const QString &szNewName, CEntryId *lpMade = nullptr) override;
+    int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                   const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) override;
 
     // Files held open from their making (CLinuxHeldFile.cpp).
     int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
@@ -187,6 +187,11 @@ private:
     // may act on it). A link proven so (a listed link) stands for the regular
     // file it leads to, as the listing took it: that file is opened.
     int openProvenAt(int fdDir, const QByteArray &szName, const CEntryId &stProven, int &nCode) const;
+    // The target of the link szName of the folder fdDir, read through the link
+    // opened once, not followed, only while it is a link and, given a non-null
+    // stProven, the entry judged the same by it (as openProvenAt judges): 0, or
+    // the code (SourceChanged where anything but a link is there).
+    int readProvenLinkAt(int fdDir, const QByteArray &szName, const CEntryId &stProven, QByteArray &szTarget) const;
     // openFile of szName in the folder fdDir (AT_FDCWD: of the path szName).
     int openFileAt(int fdDir, const QByteArray &szName, std::unique_ptr<IOpenedFile> &lpFile);
     // What copyFile answers of a copy that gave nCode: lpMade as the file system
@@ -205,6 +210,10 @@ private:
     // later (CEntryId::provesUnchanged), as those of the empty file show.
     bool stampsWillProve(int fdOut) const;
     int moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst);
+    // copyOpened, as a move keeps it (AsMoved), of the regular file szSrc opened
+    // once, a link not followed, only while it is the entry stLook looked at,
+    // unchanged (SourceChanged otherwise, nothing read).
+    int copyLookedAt(const QByteArray &szSrc, const struct stat &stLook, const QByteArray &szDst, CMadeEntry &stMade);
     // The identity of the entry at szPath (as madeEntryId reads it, without the
     // generation) while it is the one stLook looked at, unchanged; false otherwise.
     bool lookAgain(const QByteArray &szPath, const struct stat &stLook, CEntryId &stId) const;

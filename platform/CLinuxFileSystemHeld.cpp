@@ -622,15 +622,18 @@ int CLinuxFileSystem::createHeldFileIn(const CHeldFolder &stIn, const QString &s
     return fd < 0 ? nCode : createHeldFile(pathThrough(fd, szName), lpHeld);
 }
 
-int CLinuxFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                                 const QString &szNewName, CEntryId *lpMade)
+int CLinuxFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                                 const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade)
 {
     if (lpMade)
         *lpMade = CEntryId();
     int fdFrom = -1, fdTo = -1;
     int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
-    QString szTarget;
+    // The target text of the very link listed, read through the descriptor
+    // judged: another link or a file put under its name meanwhile is not copied.
+    QByteArray szTarget;
     if (nCode == WinError::Success)
-        nCode = readLink(pathThrough(fdFrom, szName), szTarget);
-    return nCode != WinError::Success ? nCode : makeLink(szTarget, pathThrough(fdTo, szNewName), lpMade);
+        nCode = readProvenLinkAt(fdFrom, encodedName(szName), stProven, szTarget);
+    return nCode != WinError::Success ? nCode
+                                      : makeLink(QFile::decodeName(szTarget), pathThrough(fdTo, szNewName), lpMade);
 }

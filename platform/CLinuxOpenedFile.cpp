@@ -107,6 +107,39 @@ int CLinuxFileSystem::openFileAt(int fdDir, const QByteArray &szName, std::uniqu
     return nCode;
 }
 
+int CLinuxFileSystem::readProvenLinkAt(int fdDir, const QByteArray &szName, const CEntryId &stProven,
+                                       QByteArray &szTarget) const
+{
+    szTarget.clear();
+    const int fd = ::openat(fdDir, szName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return LinuxPaths::lastCode();
+    int nCode = WinError::Success;
+    struct statx stx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, EntryIdentity::lastingIdMask(), &stx) != 0)
+        nCode = LinuxPaths::lastCode();
+    else if (!S_ISLNK(stx.stx_mode))
+        nCode = WinError::SourceChanged;
+    else if (!stProven.isNull())
+        nCode = verdictCode(keptIdentity(EntryIdentity::lastingIdOf(stx)).judge(stProven, CEntryId::EmAsk::Entry));
+    // A link is never rewritten in place: what the descriptor holds is the
+    // link judged, whatever is put under its name since.
+    QByteArray szBuffer(4096, '\0');
+    while (nCode == WinError::Success) {
+        const ssize_t n = ::readlinkat(fd, "", szBuffer.data(), size_t(szBuffer.size()));
+        if (n < 0) {
+            nCode = LinuxPaths::lastCode();
+        } else if (n < szBuffer.size()) {
+            szTarget = szBuffer.left(int(n));
+            break;
+        } else {
+            szBuffer.resize(szBuffer.size() * 2);
+        }
+    }
+    ::close(fd);
+    return nCode;
+}
+
 int CLinuxFileSystem::openProvenAt(int fdDir, const QByteArray &szName, const CEntryId &stProven, int &nCode) const
 {
     // The entry itself, a link not followed, opened only to be looked at.

@@ -403,6 +403,33 @@ int CLinuxFileSystem::copyLink(const QByteArray &szSrc, struct stat &stLink, con
     return nFailed;
 }
 
+int CLinuxFileSystem::copyLookedAt(const QByteArray &szSrc, const struct stat &stLook, const QByteArray &szDst,
+                                   CMadeEntry &stMade)
+{
+    // Through the folder it is in (a held folder's path through its descriptor
+    // leads to that folder itself), a link there never followed: whatever was
+    // put under the name since the look is refused before a byte is read, so
+    // nothing a link put there leads to is ever read.
+    QByteArray szName;
+    const int fdDir = openParent(szSrc, szName);
+    if (fdDir < 0)
+        return lastCode();
+    int nCode = WinError::Success;
+    const int fdIn = openProvenAt(fdDir, szName, CEntryId(), nCode);
+    ::close(fdDir);
+    if (fdIn < 0)
+        return nCode == WinError::NotRegularFile ? int(WinError::SourceChanged) : nCode;
+    struct stat stOpened;
+    if (::fstat(fdIn, &stOpened) != 0)
+        nCode = lastCode();
+    else if (!sameLook(stOpened, stLook))
+        nCode = WinError::SourceChanged;
+    else
+        nCode = copyOpened(fdIn, stOpened, szSrc, szDst, stMade, nullptr, EmKeep::AsMoved);
+    ::close(fdIn);
+    return nCode;
+}
+
 // Moves to another file system: a file or link is recreated without replacing
 // anything, then its source is removed (or the copy, when the source stays).
 int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArray &szDst)
@@ -422,7 +449,7 @@ int CLinuxFileSystem::moveAcrossDevices(const QByteArray &szSrc, const QByteArra
     if (S_ISLNK(st.st_mode))
         nCode = copyLink(szSrc, st, szDst, stMade);
     else if (S_ISREG(st.st_mode))
-        nCode = copyRegular(szSrc, szDst, stMade, nullptr, EmKeep::AsMoved);
+        nCode = copyLookedAt(szSrc, st, szDst, stMade);
     else
         return WinError::NotRegularFile;
     if (nCode != WinError::Success)

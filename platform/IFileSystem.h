@@ -317,16 +317,21 @@ public:
     // What makes a new entry in a held folder, each made exclusively (a link
     // there never followed) and known by what was read through what made it:
     // makeHeldDir, createNewFile and createHeldFile of szName in stIn, and the
-    // link szName of stFrom made again as szNewName in stTo (readLink, then
-    // makeLink). A folder is made with the permission bits nMode (01777), less
-    // those the process's umask takes away.
+    // link szName of stFrom made again as szNewName in stTo (makeLink of its
+    // target). The link is opened once, not followed, and its target read
+    // through that descriptor only while it is a link and, where stProven is
+    // not null, the entry stProven proved (judged as CEntryId::EmAsk::Entry
+    // asks): anything else there by then is not read and nothing is made
+    // (SourceChanged, or verdictCode's code).
+    // A folder is made with the permission bits nMode (01777), less those the
+    // process's umask takes away.
     virtual int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
                               CEntryId *lpMade = nullptr, int nMode = 0777) = 0;
     virtual int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) = 0;
     virtual int createHeldFileIn(const CHeldFolder &stIn, const QString &szName,
                                  std::unique_ptr<IHeldFile> &lpHeld) = 0;
-    virtual int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                           const QString &szNewName, CEntryId *lpMade = nullptr) = 0;
+    virtual int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                           const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) = 0;
 
     // Files held open from their making (the export's reserved file).
     // Creates a new empty file as createNewFile does (80 when the path is taken, a

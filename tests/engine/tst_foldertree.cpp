@@ -37,6 +37,8 @@ private slots:
     void deepCopyOutOfDescriptors();
     void entryPutInPlaceAtOnceStays_data();
     void entryPutInPlaceAtOnceStays();
+    void linkReplacedBeforeItsCopy_data();
+    void linkReplacedBeforeItsCopy();
     void heldFolderSwapped_data();
     void heldFolderSwapped();
     void removeMade_data();
@@ -322,6 +324,45 @@ void TestFolderTree::entryPutInPlaceAtOnceStays()
             stLeft << szEntry;
     }
     QTEST(stLeft, "left");
+}
+
+void TestFolderTree::linkReplacedBeforeItsCopy_data()
+{
+    QTest::addColumn<QString>("source"); // what is copied, relative to the test folder
+    QTest::addColumn<QString>("link");   // the link in it another member replaces
+    QTest::addColumn<QString>("put");    // what they put in its place
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("listed link, another link") << "src/l" << "src/l" << "src/l->../outside/o"
+                                               << int(WinError::EntryReplaced);
+    QTest::newRow("listed link, a file") << "src/l" << "src/l" << "src/l=X" << int(WinError::SourceChanged);
+    QTest::newRow("link inside, a file") << "src" << "src/l" << "src/l=X" << int(WinError::SourceChanged);
+    QTest::newRow("link inside, a folder") << "src" << "src/l" << "src/l/" << int(WinError::SourceChanged);
+}
+
+void TestFolderTree::linkReplacedBeforeItsCopy()
+{
+    // Another member replaces a link after it was listed, just before the copy
+    // reads its target: what is there now is not the link listed, so no target
+    // text of theirs is copied, the copy fails and nothing of it is left.
+    QFETCH(QString, source);
+    QFETCH(QString, link);
+    QFETCH(QString, put);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), kSource));
+    CFakeFileSystem fake;
+    bool blPut = false;
+    const QString szMade = path("dst" + link.mid(source.size()));
+    std::function<void(const QString &)> fnPut = [&](const QString &szPath) {
+        if (szPath != szMade) {
+            fake.beforeNext(QStringLiteral("makeLink"), fnPut);
+            return;
+        }
+        blPut = QFile::remove(path(link)) && TestFiles::makeTree(m_dir->path(), {put});
+    };
+    fake.beforeNext(QStringLiteral("makeLink"), fnPut);
+    QTEST(copyTree(source, "dst", always), "code");
+    QVERIFY(blPut);
+    QVERIFY(!QFileInfo::exists(path("dst")) && !QFileInfo(path("dst")).isSymLink());
 }
 
 void TestFolderTree::heldFolderSwapped_data()

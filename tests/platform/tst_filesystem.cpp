@@ -166,6 +166,8 @@ private slots:
     void heldFolderMovedDuringTheAct();
     void heldSourceReplacedAtItsPath_data();
     void heldSourceReplacedAtItsPath();
+    void moveAcrossDisksReadsOnlyTheSourceLooked_data();
+    void moveAcrossDisksReadsOnlyTheSourceLooked();
     void copyReadsOnlyTheEntryProven_data();
     void copyReadsOnlyTheEntryProven();
     void openFileInReadsThroughTheHold();
@@ -1023,7 +1025,7 @@ int actIn(CLinuxFileSystem &fs, const QString &szAct, const CHeldFolder &stFrom,
     if (szAct == "copy")
         return fs.copyFileIn(stFrom, szName, CEntryId(), stTo, szNewName, &id);
     if (szAct == "link")
-        return fs.copyLinkIn(stFrom, szName, stTo, szNewName, &id);
+        return fs.copyLinkIn(stFrom, szName, CEntryId(), stTo, szNewName, &id);
     if (szAct == "folder")
         return fs.makeHeldDirIn(stTo, szNewName, made, &id);
     if (szAct == "new file")
@@ -1164,6 +1166,86 @@ void TestFileSystem::heldSourceReplacedAtItsPath()
         QVERIFY(idThere.isSameEntryNow(idHeld));
     }
     QCOMPARE(TestFiles::tree(tmp.filePath("src")), stTheirs);
+}
+
+namespace {
+// A move to another disk (the renames refused with EXDEV) where the source is
+// replaced once (swap), right within the look taken just before its bytes are
+// read; keeps every byte a copy read from its source.
+class CSourceSwappedAcrossDisksFileSystem : public CLinuxFileSystem
+{
+public:
+    std::function<bool()> swap;
+    mutable bool swapped = false;
+    QByteArray read;
+
+    CEntryId keptIdentity(const CEntryId &stId) const override
+    {
+        if (m_blArmed && !swapped && swap)
+            swapped = swap();
+        return stId;
+    }
+
+protected:
+    int renameNoReplaceIn(int, const QByteArray &, int, const QByteArray &) override
+    {
+        errno = EXDEV;
+        return -1;
+    }
+    int renameNoReplace(const QByteArray &, const QByteArray &) override
+    {
+        // What follows is the move across disks, whose first look is at the source.
+        m_blArmed = true;
+        errno = EXDEV;
+        return -1;
+    }
+    bool copyBytes(int fdIn, int fdOut, BytesDigest::CDigester *lpDigester) override
+    {
+        char stBuffer[256];
+        const ssize_t n = ::pread(fdIn, stBuffer, sizeof stBuffer, 0);
+        if (n > 0)
+            read.append(stBuffer, int(n));
+        return CLinuxFileSystem::copyBytes(fdIn, fdOut, lpDigester);
+    }
+
+private:
+    bool m_blArmed = false;
+};
+} // namespace
+
+void TestFileSystem::moveAcrossDisksReadsOnlyTheSourceLooked_data()
+{
+    QTest::addColumn<QString>("put");       // what another member puts in the source's place
+    QTest::addColumn<QStringList>("src");   // the source folder afterwards
+
+    QTest::newRow("link to a private file") << "src/a->../private/secret"
+                                            << QStringList{"a->../private/secret", "kept=A"};
+    QTest::newRow("file of theirs") << "src/a=theirs" << QStringList{"a=theirs", "kept=A"};
+}
+
+void TestFileSystem::moveAcrossDisksReadsOnlyTheSourceLooked()
+{
+    // Another member of a team folder moves the source aside and puts a link to
+    // a file of the user's only (or a file of theirs) under its name after the
+    // look a move to another disk reads it by: no byte of what is there now is
+    // read, let alone written where others may read it; the move fails and
+    // leaves everything where it is.
+    QFETCH(QString, put);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"src/a=A", "out/", "private/secret=SECRET"}));
+    CSourceSwappedAcrossDisksFileSystem fs;
+    fs.swap = [&]() {
+        return QDir(tmp.filePath("src")).rename("a", "kept") && TestFiles::makeTree(tmp.path(), {put});
+    };
+    CHeldFolder src, out;
+    QCOMPARE(fs.holdOwnFolder(tmp.filePath("src"), src), 0);
+    QCOMPARE(fs.holdOwnFolder(tmp.filePath("out"), out), 0);
+    QCOMPARE(fs.moveIn(src, "a", out, "c"), int(WinError::SourceChanged));
+    QVERIFY(fs.swapped);
+    QCOMPARE(fs.read, QByteArray());
+    QCOMPARE(TestFiles::tree(tmp.filePath("out")), QStringList());
+    QTEST(TestFiles::tree(tmp.filePath("src")), "src");
+    QCOMPARE(TestFiles::tree(tmp.filePath("private")), QStringList{"secret=SECRET"});
 }
 
 void TestFileSystem::heldFolder_data()

@@ -623,9 +623,9 @@ int CFakeFileSystem::createHeldFileIn(const CHeldFolder &stIn, const QString &sz
     });
 }
 
-int CFakeFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                                const QString &szNewName, CEntryId *lpMade)
+int CFakeFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                                const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade)
 {
     return held(QStringLiteral("makeLink"), stTo.pathOf(szNewName), QString(),
-                [&]() { return below().copyLinkIn(stFrom, szName, stTo, szNewName, lpMade); });
+                [&]() { return below().copyLinkIn(stFrom, szName, stProven, stTo, szNewName, lpMade); });
 }

@@ -114,7 +114,8 @@ public:
                       CEntryId *lpMade = nullptr, int nMode = 0777) override;
     int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) override;
     int createHeldFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IHeldFile> &lpHeld) override;
-    int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+    int copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                   const CHeldFolder &stTo,
                    const QString &szNewName, CEntryId *lpMade = nullptr) override;
 
     // Held files: their writes are answered and hooked as "writeHeldFile" (the bytes)
