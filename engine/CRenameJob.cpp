@@ -215,12 +215,15 @@ int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString 
         // The target's path is text for a failure alone: not built for every entry.
         return nCode == WinError::Success ? nCode : lengthFailure(nCode, szPath, stTo.pathOf(szNewName));
     }
+    // Copied only as the entry just proven: what is opened or held to be read
+    // is judged that entry again, a link never followed in its place.
     const QString szTarget = stTo.pathOf(szNewName);
     if (!stInfo.isDir)
-        return lengthFailure(fs.copyFileIn(m_sourceHeld, stInfo.fileName, stTo, szNewName, &m_madeCopy), szPath,
-                             szTarget);
+        return lengthFailure(fs.copyFileIn(m_sourceHeld, stInfo.fileName, stInfo.id, stTo, szNewName, &m_madeCopy),
+                             szPath, szTarget);
     m_madeInside.clear();
-    return copyFolderTree(m_sourceHeld, stInfo.fileName, stTo, szNewName, m_context.keepGoing, &m_madeInside);
+    return copyFolderTree(m_sourceHeld, stInfo.fileName, stInfo.id, stTo, szNewName, m_context.keepGoing,
+                          &m_madeInside);
 }
 
 CRenameJob::Outcome CRenameJob::outputFailure() const

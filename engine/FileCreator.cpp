@@ -85,12 +85,11 @@ void FileCreator::createImpl()
     }
     // The setting type was read on the GUI thread when the run was requested.
     const bool blNumbering = numbersClashes(job.settings);
-    // The template is copied by name from its folder, held as the path leads to
-    // it (the user's own choice, which may be reached through a link).
     m_templateHeld = CHeldFolder();
+    m_templateId = CEntryId();
     m_templateCode = WinError::Success;
     if (!szTemplate.isEmpty() && !m_folderHeld.isNull())
-        m_templateCode = fileSystem().holdFolder(QFileInfo(szTemplate).absolutePath(), m_templateHeld);
+        m_templateCode = holdTemplate(szTemplate);
 
     {
         CNameLimits stLimits;
@@ -123,8 +122,27 @@ void FileCreator::createImpl()
     // being unmounted.
     m_folderHeld = CHeldFolder();
     m_templateHeld = CHeldFolder();
+    m_templateId = CEntryId();
     emit createFinished(szDir);
     endJob();
+}
+
+int FileCreator::holdTemplate(const QString &szTemplate)
+{
+    // Copied by name from its folder, held as the path leads to it (the user's
+    // own choice, which may be reached through a link), and proven now the
+    // regular file itself: a link there (put in its place in a team folder)
+    // would lead anywhere, and what each copy opens is judged this entry.
+    IFileSystem &fs = fileSystem();
+    int nCode = fs.holdFolder(QFileInfo(szTemplate).absolutePath(), m_templateHeld);
+    CEntryStatus stStatus;
+    if (nCode == WinError::Success)
+        nCode = fs.entryStatusIn(m_templateHeld, QFileInfo(szTemplate).fileName(), stStatus);
+    if (nCode == WinError::Success && (stStatus.kind != EmEntryKind::File || stStatus.id.isLink()))
+        nCode = WinError::NotRegularFile;
+    if (nCode == WinError::Success)
+        m_templateId = stStatus.id;
+    return nCode;
 }
 
 int FileCreator::subFolderPrefix(const QString &szPath) const
@@ -216,7 +234,7 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         else
             nCode = m_templateCode != WinError::Success
                 ? m_templateCode
-                : stFs.copyFileIn(m_templateHeld, QFileInfo(szTemplate).fileName(), parent, szName);
+                : stFs.copyFileIn(m_templateHeld, QFileInfo(szTemplate).fileName(), m_templateId, parent, szName);
     }
     if (nCode == kOutsideTheFolder)
         return stRow;
@@ -232,6 +250,10 @@ CFileCreatorRow FileCreator::createRow(const QVector<QVariant> &stValues, const 
         stRow.failure = operatorErrorText(WinError::AlreadyExists, TextSetRename);
     else if (nCode == WinError::FolderMoved)
         stRow.failure = folderMovedText();
+    // The template is not the file proven when the run began: said as such.
+    else if (nCode == WinError::NotRegularFile || nCode == WinError::EntryReplaced || nCode == WinError::UnprovenDisk
+             || nCode == WinError::UnprovenEntry)
+        stRow.failure = operatorErrorText(nCode, TextSetRename);
     stRow.taken = WinError::isTargetTaken(nCode);
     return stRow;
 }

@@ -3,6 +3,7 @@
 #include "CHeldFolder.h"
 #include "CQWorkerObject.h"
 #include "ClashNames.h"
+#include "EntryId.h"
 
 #include <QHash>
 #include <QString>
@@ -70,6 +71,10 @@ private:
     int heldParentOf(const QString &szPath, bool blMakeLevels, CHeldFolder &stParent, QString &szName) const;
     static constexpr int kOutsideTheFolder = -1000;
 
+    // Holds the template's folder and proves szTemplate there a regular file
+    // itself (NotRegularFile otherwise), its identity kept for every copy: 0 or the code.
+    int holdTemplate(const QString &szTemplate);
+
     // The length of the product sub-folder, or of a numbered other of it, that
     // szPath begins with, its separator included; 0 for none.
     int subFolderPrefix(const QString &szPath) const;
@@ -85,6 +90,7 @@ private:
     // name through it. The template's folder, held the same way, and why not.
     CHeldFolder m_folderHeld;
     CHeldFolder m_templateHeld;
+    CEntryId m_templateId;
     int m_templateCode = 0;
     std::atomic<int> m_processedCount{0};
     std::atomic<int> m_totalCount{0};

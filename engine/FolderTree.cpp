@@ -144,7 +144,11 @@ int copyPlanned(const CCopyLevel &stTop, const QVector<CPlannedEntry> &stPlan, C
                 && nCode != WinError::FolderMoved)
                 nCode = WinError::CannotMake;
         } else if (entry.kind == EmEntryKind::File) {
-            nCode = fs.copyFileIn(stLevel.from, szName, stLevel.to, szName, &made);
+            // Listed as a regular file: a link or anything else there by now is
+            // not what was listed, and is never followed.
+            nCode = fs.copyFileIn(stLevel.from, szName, CEntryId(), stLevel.to, szName, &made);
+            if (nCode == WinError::NotRegularFile)
+                nCode = WinError::SourceChanged;
         } else {
             nCode = fs.copyLinkIn(stLevel.from, szName, stLevel.to, szName, &made);
         }
@@ -321,8 +325,9 @@ bool isSameOrInside(const QString &szPath, const QString &szFolder)
     return szInner.startsWith(szOuter);
 }
 
-int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                   const QString &szNewName, const std::function<bool()> &fnKeepGoing, CMadeEntries *lpMade)
+int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stListed,
+                   const CHeldFolder &stTo, const QString &szNewName, const std::function<bool()> &fnKeepGoing,
+                   CMadeEntries *lpMade)
 {
     IFileSystem &fs = fileSystem();
     const QString szSrc = stFrom.pathOf(szName);
@@ -331,16 +336,19 @@ int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CHeld
     CEntryId idThere;
     if (fs.entryIdIn(stTo, szNewName, idThere) == WinError::Success)
         return WinError::AlreadyExists;
-    CCopyLevel stTop;
-    int nCode = fs.holdFolderIn(stFrom, szName, stTop.from);
     // A listed link to a folder is copied as the link it is.
-    if (nCode == WinError::AlreadyExists) {
+    if (stListed.isLink()) {
         CEntryId made;
-        nCode = fs.copyLinkIn(stFrom, szName, stTo, szNewName, &made);
+        const int nCode = fs.copyLinkIn(stFrom, szName, stTo, szNewName, &made);
         if (nCode == WinError::Success && lpMade)
             lpMade->insert(QString(), made);
         return nCode;
     }
+    // Held as the folder listed, or nothing is copied from it: a link or
+    // another folder put in its place since its proof is never walked.
+    CCopyLevel stTop;
+    CEntryId idTop;
+    int nCode = holdSourceLevel(stFrom, szName, stTop.from, idTop, stListed);
     if (nCode != WinError::Success)
         return nCode;
     // A target inside the source would be walked while it grows.

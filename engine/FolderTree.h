@@ -19,8 +19,12 @@ class CTimesRenewals;
 // each as IFileSystem::madeEntryId gives it.
 using CMadeEntries = QHash<QString, CEntryId>;
 
-// Copies the folder szName of the held folder stFrom to szNewName in the held
-// folder stTo, which must not exist yet: 0 on success, 183 when it exists, 82
+// Copies the folder szName of the held folder stFrom, proven the entry stListed
+// (as IFileSystem::entryIdIn read it), to szNewName in the held folder stTo,
+// which must not exist yet. The folder is held from stFrom, a link not
+// followed, and that hold proven stListed before anything is copied
+// (SourceChanged otherwise); a listed link is copied as the link it is.
+// 0 on success, 183 when it exists, 82
 // when a folder cannot be made, FolderMoved when a folder it makes in is no
 // longer at its path, 1223 when stopped, kTargetInsideSource when the copy
 // would lie inside the source, kUndecodableName when a name in the source is
@@ -32,8 +36,8 @@ using CMadeEntries = QHash<QString, CEntryId>;
 // above it, never by a path. Pipes, sockets and devices are left out unopened.
 // After a failure inside or a stop, what the copy made is removed again.
 // lpMade, when given, gets what the copy made.
-int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                   const QString &szNewName, const std::function<bool()> &fnKeepGoing,
+int copyFolderTree(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stListed,
+                   const CHeldFolder &stTo, const QString &szNewName, const std::function<bool()> &fnKeepGoing,
                    CMadeEntries *lpMade = nullptr);
 
 // Deletes of szName in the held folder stIn what a folder copy of szSource made

@@ -233,7 +233,11 @@ int CLinuxFileSystem::renameReplacing(int fdSrcDir, const QByteArray &szSrc, int
 int CLinuxFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
 {
     CMadeEntry stCopy;
-    const int nCode = copyRegular(encode(szExisting), encode(szNew), stCopy, lpMade, EmKeep::Basics);
+    return copiedCode(copyRegular(encode(szExisting), encode(szNew), stCopy, lpMade, EmKeep::Basics), lpMade);
+}
+
+int CLinuxFileSystem::copiedCode(int nCode, CEntryId *lpMade) const
+{
     if (nCode == WinError::Success && lpMade)
         *lpMade = keptIdentity(*lpMade);
     return WinError::takenAs(nCode, WinError::FileExists);

@@ -58,8 +58,8 @@ public:
     int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                const QString &szNewName) override;
-    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                   const QString &szNewName, CEntryId *lpMade = nullptr) override;
+    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                   const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) override;
     int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
     int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
     int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) override;
@@ -170,6 +170,24 @@ private:
     // Pipes, sockets and devices are refused unopened (5).
     int copyRegular(const QByteArray &szSrc, const QByteArray &szDst, CMadeEntry &stCopy, CEntryId *lpMade,
                     EmKeep emKeep);
+    // copyRegular of the regular file fdIn is open on for reading (stOpened its
+    // look through the descriptor, szSrc its path, read only to keep attributes
+    // AsMoved): its bytes, mode and times are read through the descriptor alone.
+    int copyOpened(int fdIn, const struct stat &stOpened, const QByteArray &szSrc, const QByteArray &szDst,
+                   CMadeEntry &stCopy, CEntryId *lpMade, EmKeep emKeep);
+    // Opens szName of the folder fdDir (AT_FDCWD: the path szName) once, a link
+    // not followed, for reading, only where it is a regular file and, given a
+    // non-null stProven, the entry judged the same by it (CEntryId::EmAsk::Entry,
+    // its identity read through what was opened): the descriptor, or -1 with
+    // nCode set. Nothing else is opened for reading (opening a device or a pipe
+    // may act on it). A link proven so (a listed link) stands for the regular
+    // file it leads to, as the listing took it: that file is opened.
+    int openProvenAt(int fdDir, const QByteArray &szName, const CEntryId &stProven, int &nCode) const;
+    // openFile of szName in the folder fdDir (AT_FDCWD: of the path szName).
+    int openFileAt(int fdDir, const QByteArray &szName, std::unique_ptr<IOpenedFile> &lpFile);
+    // What copyFile answers of a copy that gave nCode: lpMade as the file system
+    // keeps it, a taken target as FileExists.
+    int copiedCode(int nCode, CEntryId *lpMade) const;
     // Opens, held in stCopy, the file a copy to szName in the folder fdDir (of
     // szDst) is written into: unnamed where the file system makes such files,
     // else under a name of the program's own beside it, given in szStage. The

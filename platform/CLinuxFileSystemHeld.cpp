@@ -1,6 +1,7 @@
 // CLinuxFileSystem: the folders the program made, held open and marked.
 #include "CLinuxFileSystem.h"
 
+#include "CMadeEntry.h"
 #include "EntryAside.h"
 #include "EntryIdentity.h"
 #include "LinuxPaths.h"
@@ -402,7 +403,10 @@ int CLinuxFileSystem::holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder
 // The calls acting inside held folders go to their path counterparts with the
 // entry reached through the hold: every rule of those (no-clobber renames, the
 // way across disks, copies written where nothing finds them) holds alike, and
-// a stand-in of one of them stands in for both.
+// a stand-in of one of them stands in for both. What is read is the exception:
+// it is opened by name on the held descriptor itself (openProvenAt), so that
+// nothing but the entry judged is ever read, and openFile's stand-ins do not
+// stand in for openFileIn.
 int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                              const QString &szNewName)
 {
@@ -417,13 +421,27 @@ int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, c
     return moveFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName));
 }
 
-int CLinuxFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                                 const QString &szNewName, CEntryId *lpMade)
+int CLinuxFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                                 const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade)
 {
     int fdFrom = -1, fdTo = -1;
-    const int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
-    return nCode != WinError::Success ? nCode
-                                      : copyFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName), lpMade);
+    int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
+    // Opened by name in the held folder, once, and judged the entry proven
+    // before a byte is read: every byte copied is read through that descriptor.
+    const int fdIn = nCode != WinError::Success ? -1 : openProvenAt(fdFrom, encodedName(szName), stProven, nCode);
+    if (fdIn < 0)
+        return nCode;
+    struct stat stOpened;
+    CMadeEntry stCopy;
+    // The copy is still staged, named and cleaned up by its path through the
+    // held target folder (CMadeEntry keeps paths), which the kernel resolves
+    // through the hold.
+    nCode = ::fstat(fdIn, &stOpened) != 0
+        ? WinError::fromFailure(errno)
+        : copyOpened(fdIn, stOpened, QByteArray(), LinuxPaths::throughDescriptor(fdTo, LinuxPaths::encode(szNewName)),
+                     stCopy, lpMade, EmKeep::Basics);
+    ::close(fdIn);
+    return copiedCode(nCode, lpMade);
 }
 
 int CLinuxFileSystem::entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)
@@ -487,7 +505,7 @@ int CLinuxFileSystem::openFileIn(const CHeldFolder &stIn, const QString &szName,
     lpFile.reset();
     int nCode = WinError::Success;
     const int fd = folderFor(stIn, szName, nCode);
-    return fd < 0 ? nCode : openFile(pathThrough(fd, szName), lpFile);
+    return fd < 0 ? nCode : openFileAt(fd, encodedName(szName), lpFile);
 }
 
 int CLinuxFileSystem::sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther,

@@ -5,6 +5,7 @@
 #include "LinuxPaths.h"
 #include "WinError.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,26 +40,89 @@ private:
     const CLinuxFileSystem &m_fs;
 };
 
+// The regular file the link fdLink (opened with O_PATH in the folder fdDir, and
+// proven the one listed) leads to, opened for reading, as the listing took it:
+// its target read through the link held, which is never rewritten in place.
+// The descriptor, or -1 with nCode set.
+int openLinkedFile(int fdDir, int fdLink, int &nCode)
+{
+    char szTarget[PATH_MAX + 1];
+    const ssize_t nRead = ::readlinkat(fdLink, "", szTarget, sizeof szTarget);
+    if (nRead < 0 || nRead > PATH_MAX) {
+        nCode = nRead < 0 ? LinuxPaths::lastCode() : int(WinError::PathTooLong);
+        return -1;
+    }
+    szTarget[nRead] = '\0';
+    // Looked at before it is opened: opening a device or a pipe may act on it.
+    struct statx stx;
+    if (::statx(fdDir, szTarget, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO, &stx) != 0) {
+        nCode = LinuxPaths::lastCode();
+        return -1;
+    }
+    if (!S_ISREG(stx.stx_mode)) {
+        nCode = WinError::NotRegularFile;
+        return -1;
+    }
+    const int fd = ::openat(fdDir, szTarget, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        nCode = LinuxPaths::lastCode();
+        return -1;
+    }
+    if (!EntryIdentity::isOpenOn(fd, stx)) {
+        ::close(fd);
+        nCode = WinError::SourceChanged; // another entry opened than the one looked at
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 int CLinuxFileSystem::openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile)
 {
+    return openFileAt(AT_FDCWD, LinuxPaths::encode(szPath), lpFile);
+}
+
+int CLinuxFileSystem::openFileAt(int fdDir, const QByteArray &szName, std::unique_ptr<IOpenedFile> &lpFile)
+{
     lpFile.reset();
-    // Looked at before it is opened for reading: opening a device or a pipe may act on it.
-    const int fdPath = ::open(LinuxPaths::encode(szPath).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fdPath < 0)
-        return LinuxPaths::lastCode();
-    struct statx stx;
     int nCode = WinError::Success;
-    if (::statx(fdPath, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE, &stx) != 0)
-        nCode = LinuxPaths::lastCode();
-    else if (!S_ISREG(stx.stx_mode))
-        nCode = WinError::NotRegularFile;
-    const int fd = nCode == WinError::Success ? EntryIdentity::reopenForGeneration(fdPath, stx) : -1;
-    if (nCode == WinError::Success && fd < 0)
-        nCode = LinuxPaths::lastCode();
-    ::close(fdPath);
+    const int fd = openProvenAt(fdDir, szName, CEntryId(), nCode);
     if (fd >= 0)
         lpFile = std::make_unique<CLinuxOpenedFile>(fd, *this);
     return nCode;
+}
+
+int CLinuxFileSystem::openProvenAt(int fdDir, const QByteArray &szName, const CEntryId &stProven, int &nCode) const
+{
+    // The entry itself, a link not followed, opened only to be looked at.
+    const int fdPath = ::openat(fdDir, szName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fdPath < 0) {
+        nCode = LinuxPaths::lastCode();
+        return -1;
+    }
+    int fd = -1;
+    struct statx stx;
+    if (::statx(fdPath, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, EntryIdentity::lastingIdMask(), &stx) != 0) {
+        nCode = LinuxPaths::lastCode();
+    } else {
+        // Judged as the proof was, through what was opened: another entry put
+        // under the name since the proof (a link among them) is never read.
+        nCode = stProven.isNull() ? int(WinError::Success)
+                                  : verdictCode(keptIdentity(EntryIdentity::lastingIdOf(stx))
+                                                    .judge(stProven, CEntryId::EmAsk::Entry));
+        if (nCode == WinError::Success && S_ISLNK(stx.stx_mode) && !stProven.isNull())
+            fd = openLinkedFile(fdDir, fdPath, nCode);
+        else if (nCode == WinError::Success && !S_ISREG(stx.stx_mode))
+            nCode = WinError::NotRegularFile;
+        // Read through the very entry judged: no call opens a descriptor taken
+        // only to look anew but its own link in /proc, which leads to that
+        // entry and walks no name.
+        else if (nCode == WinError::Success)
+            fd = EntryIdentity::reopenForGeneration(fdPath, stx);
+        if (nCode == WinError::Success && fd < 0)
+            nCode = LinuxPaths::lastCode();
+    }
+    ::close(fdPath);
+    return fd;
 }

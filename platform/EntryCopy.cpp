@@ -257,24 +257,29 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         return lastCode();
     if (!S_ISREG(stSrc.st_mode))
         return WinError::NotRegularFile;
+    const int fdIn = ::open(szSrc.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fdIn < 0)
+        return lastCode();
+    struct stat stOpened;
+    int nCode = WinError::Success;
+    if (::fstat(fdIn, &stOpened) != 0)
+        nCode = lastCode();
+    else if (!S_ISREG(stOpened.st_mode) || !sameEntry(stOpened, stSrc))
+        nCode = WinError::SourceChanged; // another entry opened than the one looked at
+    if (nCode == WinError::Success)
+        nCode = copyOpened(fdIn, stOpened, szSrc, szDst, stCopy, lpMade, emKeep);
+    ::close(fdIn);
+    return nCode;
+}
+
+int CLinuxFileSystem::copyOpened(int fdIn, const struct stat &stOpened, const Path &szSrc, const Path &szDst,
+                                 CMadeEntry &stCopy, CEntryId *lpMade, EmKeep emKeep)
+{
     // A name already taken fails before anything is copied; it is taken only
     // once the copy is whole, by a step that replaces nothing.
     struct stat stTaken;
     if (::lstat(szDst.constData(), &stTaken) == 0)
         return WinError::AlreadyExists;
-    const int fdIn = ::open(szSrc.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fdIn < 0)
-        return lastCode();
-    struct stat stOpened;
-    int nOpened = WinError::Success;
-    if (::fstat(fdIn, &stOpened) != 0)
-        nOpened = lastCode();
-    else if (!S_ISREG(stOpened.st_mode) || !sameEntry(stOpened, stSrc))
-        nOpened = WinError::SourceChanged; // another entry opened than the one looked at
-    if (nOpened != WinError::Success) {
-        ::close(fdIn);
-        return nOpened;
-    }
     QByteArray szName;
     Path szStage;
     const int fdDir = openFolderToMakeIn(szDst, szName);
@@ -282,7 +287,6 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
     const int fdOut = fdDir < 0 ? -1 : openCopyTarget(fdDir, szDst, szName, stCopy, szStage);
     if (fdOut < 0) {
         const int nCode = lastCode();
-        ::close(fdIn);
         if (fdDir >= 0)
             ::close(fdDir);
         return nCode;
@@ -310,7 +314,6 @@ int CLinuxFileSystem::copyRegular(const Path &szSrc, const Path &szDst, CMadeEnt
         blOk = blOk && closeDuplicate(fdOut);
     }
     int nCode = blOk ? int(WinError::Success) : lastCode();
-    ::close(fdIn);
     if (blOk)
         nCode = nameCopy(fdDir, szDst, szName, fdOut, szStage);
     ::close(fdDir);

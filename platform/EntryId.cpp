@@ -51,6 +51,11 @@ CEntryId::EmVerdict CEntryId::judge(const CEntryId &stThen, EmAsk emAsk) const
     return blHolds ? EmVerdict::Same : EmVerdict::Unproven;
 }
 
+bool CEntryId::isLink() const
+{
+    return type == quint8(S_IFLNK >> 12);
+}
+
 int CEntryId::stillCode(const CEntryId &stThen) const
 {
     return verdictCode(judge(stThen, EmAsk::Written));

@@ -89,6 +89,8 @@ struct CEntryId
     CBytesDigest bytes;
 
     bool isNull() const { return inode == 0 && device == 0; }
+    // Whether it was read of a link itself (its kind read).
+    bool isLink() const;
 
     // The one exact test of the same entry, for two looks taken now (or a look and
     // a descriptor open on the entry, whose inode no other entry can get while it

@@ -272,9 +272,17 @@ public:
     // moveFile from stFrom to stTo (the same hold for a rename in place).
     virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                        const QString &szNewName) = 0;
-    // copyFile from stFrom to stTo.
-    virtual int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                           const QString &szNewName, CEntryId *lpMade = nullptr) = 0;
+    // copyFile from stFrom to stTo of the entry stProven proved szName to be
+    // (as entryIdIn read it, judged as CEntryId::EmAsk::Entry asks), or, where
+    // stProven is null, of the regular file szName is now. The source is opened
+    // once, a link not followed, and what was opened is judged before a byte is
+    // read: another entry there by then (a link put in its place among them) is
+    // not copied (verdictCode's code), nor anything but a regular file
+    // (NotRegularFile); its bytes are read through that very descriptor. A
+    // link proven so (a listed link, which a listing takes as what it leads to)
+    // is copied as the file that very link leads to now.
+    virtual int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                           const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) = 0;
     // entryId, madeEntryId and entryStatus of szName in stIn.
     virtual int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
     virtual int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;

@@ -56,6 +56,8 @@ private slots:
     void productFolderTakenWithRequest();
     void subFolderSwappedAfterItsCheck_data();
     void subFolderSwappedAfterItsCheck();
+    void templateReplacedByALink_data();
+    void templateReplacedByALink();
     void noCreationRecordMakesNothing();
     void rowOutsideTheFolderMakesNothing();
 
@@ -408,6 +410,47 @@ void TestFileCreator::subFolderSwappedAfterItsCheck()
     QCOMPARE(TestFiles::tree(m_out + "/away"), stAway);
     if (!link)
         QCOMPARE(TestFiles::tree(szSub), QStringList());
+}
+
+void TestFileCreator::templateReplacedByALink_data()
+{
+    QTest::addColumn<bool>("meanwhile"); // swapped just before the copy, else before the run
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("before the run") << false << "Not a regular file; left untouched";
+    QTest::newRow("after its proof") << true << "Another entry is now at this path; left untouched";
+}
+
+void TestFileCreator::templateReplacedByALink()
+{
+    // The template chosen lies in a team folder, and another member replaces it
+    // with a link to the user's private file: nothing is made of the private
+    // bytes, and the row says why.
+    QFETCH(bool, meanwhile);
+    QVERIFY(TestFiles::makeTree(m_out, {"team/tpl.docx=template content", "private.txt=PRIVATE"}));
+    QVERIFY(QFile::setPermissions(m_out + "/private.txt", QFile::ReadOwner | QFile::WriteOwner));
+    CreateOperParam &stRec = createFileParam();
+    stRec.createType = EmCreateType::Word;
+    stRec.createTemplates = {{EmCreateType::Word, m_out + "/team/tpl.docx"}};
+    const auto restore = qScopeGuard([&]() {
+        createFileParam().createTemplates = {{EmCreateType::Word, m_dir.filePath("template.docx")}};
+    });
+    const QString szTemplate = m_out + "/team/tpl.docx";
+    bool blSwapped = false;
+    const auto fnSwap = [&](const QString &) {
+        blSwapped = QFile::rename(szTemplate, szTemplate + "~away") && QFile::link(m_out + "/private.txt", szTemplate);
+    };
+    CFakeFileSystem fake;
+    if (meanwhile)
+        fake.beforeNext("copyFile", fnSwap);
+    else
+        fnSwap(QString());
+    fillTable({Row("one.docx", "one")});
+    QCOMPARE(runCreation(), QList<int>{3});
+    QVERIFY(blSwapped);
+    QTEST(model().item(0, kStatusColumn)->text(), "status");
+    QVERIFY(!QFileInfo::exists(m_out + "/one.docx"));
+    QCOMPARE(TestFiles::read(m_out + "/private.txt"), QByteArray("PRIVATE"));
 }
 
 void TestFileCreator::productFolderTakenWithRequest()

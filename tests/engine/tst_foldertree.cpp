@@ -42,7 +42,7 @@ private slots:
 private:
     QString path(const QString &szRelative) const { return m_dir->filePath(szRelative); }
     // copyFolderTree of szSrc to szDst (relative to the test folder), from and
-    // into their folders held as a run holds them.
+    // into their folders held as a run holds them, szSrc proven as listed.
     int copyTree(const QString &szSrc, const QString &szDst, const std::function<bool()> &fnKeepGoing,
                  CMadeEntries *lpMade = nullptr) const;
     // removeMadeTreeIn of what a copy of src made at dst, its folder held as the undo holds it.
@@ -60,11 +60,15 @@ int TestFolderTree::copyTree(const QString &szSrc, const QString &szDst, const s
                              CMadeEntries *lpMade) const
 {
     CHeldFolder from, to;
+    CEntryId listed;
     int nCode = fileSystem().holdFolder(QFileInfo(path(szSrc)).path(), from);
     if (nCode == WinError::Success)
         nCode = fileSystem().holdFolder(QFileInfo(path(szDst)).path(), to);
+    // As the listing read it, before the run (by no stand-in).
+    if (nCode == WinError::Success)
+        nCode = nativeFileSystem().entryIdIn(from, QFileInfo(szSrc).fileName(), listed);
     return nCode != WinError::Success ? nCode
-                                      : copyFolderTree(from, QFileInfo(szSrc).fileName(), to,
+                                      : copyFolderTree(from, QFileInfo(szSrc).fileName(), listed, to,
                                                        QFileInfo(szDst).fileName(), fnKeepGoing, lpMade);
 }
 

@@ -69,6 +69,8 @@ private slots:
     void heldFolderSwappedWithinTheAct();
     void linkBelowTheHeldFolderNotFollowed_data();
     void linkBelowTheHeldFolderNotFollowed();
+    void listedEntrySwappedForALinkAfterItsProof_data();
+    void listedEntrySwappedForALinkAfterItsProof();
     void subFolderMadeOnlyForAnEntry_data();
     void subFolderMadeOnlyForAnEntry();
     void subFolderOfARunStoppedAtOnce();
@@ -1056,6 +1058,53 @@ void TestRename::heldFolderSwappedWithinTheAct()
              QStringList({"a=A", "b=B", "d/", "d/x=X", "n/"}));
 }
 
+void TestRename::listedEntrySwappedForALinkAfterItsProof_data()
+{
+    QTest::addColumn<QString>("entry");   // listed in the team folder, copied to out/c
+    QTest::addColumn<QString>("act");     // the call just before which another member swaps it
+    QTest::addColumn<QString>("at");      // that call's path
+    QTest::addColumn<QString>("swapped"); // in the team folder: put aside, a link to the private entry in its place
+    QTest::addColumn<QString>("status");
+
+    const QString changed = QStringLiteral("3:The file changed while it was being moved or copied; it was left as it was");
+    QTest::newRow("file copy") << "report.txt" << "copyFile" << "out/c" << "report.txt" << "3:" + replacedSinceText();
+    QTest::newRow("folder copy, the folder itself") << "d" << "holdFolderIn" << "team/d" << "d" << changed;
+    QTest::newRow("folder copy, a file inside it") << "d" << "copyFile" << "out/c/x" << "d/x" << changed;
+}
+
+void TestRename::listedEntrySwappedForALinkAfterItsProof()
+{
+    // The run proves the listed entry of a team folder, then another member
+    // swaps it for a link to the user's private file (or folder) just before
+    // the copy reads it: nothing private lands in the output folder, the link is
+    // never followed, and the row fails.
+    QFETCH(QString, entry);
+    QFETCH(QString, act);
+    QFETCH(QString, at);
+    QFETCH(QString, swapped);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/report.txt=R", "team/d/x=X", "private/secret.txt=PRIVATE", "out/"}));
+    QVERIFY(QFile::setPermissions(path("private/secret.txt"), QFile::ReadOwner | QFile::WriteOwner));
+    renameFileParam().saveAsType = EmSaveAsType::Copy;
+    renameFileParam().saveToDir = path("out");
+    const QString szSwapped = path("team/" + swapped);
+    const QString szPrivate = path(swapped == "d" ? "private" : "private/secret.txt");
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    std::function<void(const QString &)> fnSwap = [&](const QString &szPath) {
+        if (szPath != path(at)) {
+            fake.beforeNext(act, fnSwap);
+            return;
+        }
+        blSwapped = QDir().rename(szSwapped, szSwapped + "~away") && QFile::link(szPrivate, szSwapped);
+    };
+    fake.beforeNext(act, fnSwap);
+    QTEST(runRows({"team/" + entry + ">c"}).value(0), "status");
+    QVERIFY(blSwapped);
+    QCOMPARE(TestFiles::tree(path("out")), QStringList());
+    QCOMPARE(TestFiles::read(path("private/secret.txt")), QByteArray("PRIVATE"));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
 void TestRename::linkBelowTheHeldFolderNotFollowed_data()
 {
     QTest::addColumn<QString>("replaced"); // the level made below the held output folder, replaced by a link
@@ -1251,10 +1300,10 @@ class CCancellingFileSystem : public CFakeFileSystem
 {
 public:
     explicit CCancellingFileSystem(FileInfoOperator &stWorker) : m_worker(stWorker) {}
-    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven, const CHeldFolder &stTo,
                    const QString &szNewName, CEntryId *lpMade) override
     {
-        const int nCode = CFakeFileSystem::copyFileIn(stFrom, szName, stTo, szNewName, lpMade);
+        const int nCode = CFakeFileSystem::copyFileIn(stFrom, szName, stProven, stTo, szNewName, lpMade);
         m_worker.disableOperation();
         return nCode;
     }

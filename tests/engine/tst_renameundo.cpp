@@ -2301,13 +2301,15 @@ public:
                                                    [&]() { return ask(szPath, fnKeepGoing); });
     }
 
-    // The undo reads a copy's bytes through the copy opened under its name.
+    // The undo reads a copy's bytes through the copy opened under its name, by
+    // path or by name in the folder it holds.
     int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override
     {
-        const int nCode = CNoBirthTimeFileSystem::openFile(szPath, lpFile);
-        if (lpFile && QFileInfo(szPath).fileName() == m_copy)
-            lpFile = std::make_unique<CStoppingFile>(*this, szPath, std::move(lpFile));
-        return nCode;
+        return stopping(szPath, CNoBirthTimeFileSystem::openFile(szPath, lpFile), lpFile);
+    }
+    int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) override
+    {
+        return stopping(stIn.pathOf(szName), CNoBirthTimeFileSystem::openFileIn(stIn, szName, lpFile), lpFile);
     }
 
     int stopAt = 0; // 0: no stop
@@ -2349,6 +2351,14 @@ private:
         QString m_path;
         std::unique_ptr<IOpenedFile> m_file;
     };
+
+    // The file opened at szPath (nCode the opening's), the copy's read as CStoppingFile.
+    int stopping(const QString &szPath, int nCode, std::unique_ptr<IOpenedFile> &lpFile)
+    {
+        if (lpFile && QFileInfo(szPath).fileName() == m_copy)
+            lpFile = std::make_unique<CStoppingFile>(*this, szPath, std::move(lpFile));
+        return nCode;
+    }
 
     // One ask of a reading of the copy's bytes: the stop comes at the stopAt-th.
     bool ask(const QString &szPath, const std::function<bool()> &fnKeepGoing)

@@ -166,6 +166,9 @@ private slots:
     void heldFolderMovedDuringTheAct();
     void heldSourceReplacedAtItsPath_data();
     void heldSourceReplacedAtItsPath();
+    void copyReadsOnlyTheEntryProven_data();
+    void copyReadsOnlyTheEntryProven();
+    void openFileInReadsThroughTheHold();
     void times_data();
     void times();
     void realPath();
@@ -1018,7 +1021,7 @@ int actIn(CLinuxFileSystem &fs, const QString &szAct, const CHeldFolder &stFrom,
     if (szAct == "move")
         return fs.moveIn(stFrom, szName, stTo, szNewName);
     if (szAct == "copy")
-        return fs.copyFileIn(stFrom, szName, stTo, szNewName, &id);
+        return fs.copyFileIn(stFrom, szName, CEntryId(), stTo, szNewName, &id);
     if (szAct == "link")
         return fs.copyLinkIn(stFrom, szName, stTo, szNewName, &id);
     if (szAct == "folder")
@@ -1218,6 +1221,80 @@ void TestFileSystem::heldFolder()
     QTEST(m_fs.removeHeldDir(szPath, held), "removed");
     QTEST(TestFiles::tree(tmp.path()), "after");
     QCOMPARE(m_fs.removeHeldDir(tmp.filePath("e"), CHeldFolder()), int(WinError::EntryReplaced));
+}
+
+void TestFileSystem::copyReadsOnlyTheEntryProven_data()
+{
+    QTest::addColumn<QString>("put"); // under the name after its proof: "" nothing, a "link" to the private file, or "their" file
+    QTest::addColumn<bool>("proven"); // its identity passed, else none (a file a folder's listing named)
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("out");
+
+    QTest::newRow("untouched") << "" << true << 0 << QStringList{"c=R"};
+    QTest::newRow("a link put in its place") << "link" << true << int(WinError::EntryReplaced) << QStringList{};
+    QTest::newRow("their file put in its place") << "their" << true << int(WinError::EntryReplaced) << QStringList{};
+    QTest::newRow("untouched, listed by kind") << "" << false << 0 << QStringList{"c=R"};
+    QTest::newRow("a link put in its place, listed by kind")
+        << "link" << false << int(WinError::NotRegularFile) << QStringList{};
+    // Nothing told it from the file listed: theirs is no private file of the user's.
+    QTest::newRow("their file put in its place, listed by kind") << "their" << false << 0 << QStringList{"c=T"};
+}
+
+void TestFileSystem::copyReadsOnlyTheEntryProven()
+{
+    // Another member of a team folder swaps the file proven for a link to the
+    // user's private file (or a file of theirs) between the proof and the copy:
+    // the copy opens the name once, never through a link, and copies only the
+    // entry proven, its bytes read through that very descriptor.
+    QFETCH(QString, put);
+    QFETCH(bool, proven);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"team/report.txt=R", "private/secret.txt=PRIVATE", "out/"}));
+    QVERIFY(QFile::setPermissions(tmp.filePath("private/secret.txt"), QFile::ReadOwner | QFile::WriteOwner));
+    CLinuxFileSystem fs;
+    CHeldFolder team, out;
+    QCOMPARE(fs.holdFolder(tmp.filePath("team"), team), 0);
+    QCOMPARE(fs.holdFolder(tmp.filePath("out"), out), 0);
+    CEntryId id;
+    QCOMPARE(fs.entryIdIn(team, "report.txt", id), 0);
+    const QString szName = tmp.filePath("team/report.txt");
+    if (put == "link")
+        QVERIFY(QFile::rename(szName, szName + "~away") && QFile::link(tmp.filePath("private/secret.txt"), szName));
+    else if (put == "their")
+        QVERIFY(QFile::rename(szName, szName + "~away") && TestFiles::write(szName, "T"));
+
+    CEntryId made;
+    QTEST(fs.copyFileIn(team, "report.txt", proven ? id : CEntryId(), out, "c", &made), "code");
+    QTEST(TestFiles::tree(tmp.filePath("out")), "out");
+    QCOMPARE(made.isNull(), !QFileInfo::exists(tmp.filePath("out/c")));
+}
+
+void TestFileSystem::openFileInReadsThroughTheHold()
+{
+    // The folder is renamed away after its hold and another put under its name,
+    // holding a file of the same name: the file opened is the held folder's, a
+    // link there is never followed.
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"in/f=HELD", "in/l->f"}));
+    CLinuxFileSystem fs;
+    CHeldFolder in;
+    QCOMPARE(fs.holdFolder(tmp.filePath("in"), in), 0);
+    QVERIFY(QDir(tmp.path()).rename("in", "away"));
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"in/f=OTHER"}));
+
+    std::unique_ptr<IOpenedFile> lpFile;
+    QCOMPARE(fs.openFileIn(in, "f", lpFile), 0);
+    QVERIFY(lpFile);
+    CEntryId idOpened, idHeld;
+    QCOMPARE(lpFile->identity(idOpened), 0);
+    QCOMPARE(fs.entryId(tmp.filePath("away/f"), idHeld), 0);
+    QVERIFY(idOpened.isSameEntryNow(idHeld));
+    CBytesDigest opened, held;
+    QCOMPARE(lpFile->bytesDigest(opened), 0);
+    QCOMPARE(fs.bytesDigest(tmp.filePath("away/f"), held), 0);
+    QVERIFY(opened.matches(held));
+    QCOMPARE(fs.openFileIn(in, "l", lpFile), int(WinError::NotRegularFile));
+    QVERIFY(!lpFile);
 }
 
 void TestFileSystem::times_data()

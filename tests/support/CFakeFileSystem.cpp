@@ -519,11 +519,11 @@ int CFakeFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, co
                 [&]() { return below().moveIn(stFrom, szName, stTo, szNewName); });
 }
 
-int CFakeFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                                const QString &szNewName, CEntryId *lpMade)
+int CFakeFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                                const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade)
 {
     return held(QStringLiteral("copyFile"), stFrom.pathOf(szName), stTo.pathOf(szNewName),
-                [&]() { return below().copyFileIn(stFrom, szName, stTo, szNewName, lpMade); });
+                [&]() { return below().copyFileIn(stFrom, szName, stProven, stTo, szNewName, lpMade); });
 }
 
 int CFakeFileSystem::entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId)

@@ -94,8 +94,8 @@ public:
     // and the act it proves.
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                const QString &szNewName) override;
-    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                   const QString &szNewName, CEntryId *lpMade = nullptr) override;
+    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                   const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) override;
     int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
     int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
     int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) override;

@@ -26,11 +26,11 @@ int CTickReplacingFileSystem::copyFile(const QString &szExisting, const QString 
     return replaced(CFakeFileSystem::copyFile(szExisting, szNew, lpMade), szExisting, szNew, lpMade);
 }
 
-int CTickReplacingFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                                         const QString &szNewName, CEntryId *lpMade)
+int CTickReplacingFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                                         const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade)
 {
-    return replaced(CFakeFileSystem::copyFileIn(stFrom, szName, stTo, szNewName, lpMade), stFrom.pathOf(szName),
-                    stTo.pathOf(szNewName), lpMade);
+    return replaced(CFakeFileSystem::copyFileIn(stFrom, szName, stProven, stTo, szNewName, lpMade),
+                    stFrom.pathOf(szName), stTo.pathOf(szNewName), lpMade);
 }
 
 int CTickReplacingFileSystem::replaced(int nCode, const QString &szExisting, const QString &szNew, CEntryId *lpMade)

@@ -16,8 +16,8 @@ public:
     explicit CTickReplacingFileSystem(const QString &szPathPart) : m_pathPart(szPathPart) {}
 
     int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade) override;
-    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                   const QString &szNewName, CEntryId *lpMade) override;
+    int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                   const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade) override;
 
     // The bytes of a replacement as long as the copy it replaced.
     static QByteArray otherBytes(qint64 nSize) { return QByteArray(int(nSize), '#'); }
