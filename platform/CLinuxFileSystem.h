@@ -98,9 +98,10 @@ protected:
     // too by renameNoReplaceByPaths.
     virtual int renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName);
     int renameNoReplaceByPaths(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName);
-    // Reads a link's target into lpBuffer as readlink does (the bytes read, at most
-    // nSize, or -1 with errno set): tests rewrite the link just before.
-    virtual qint64 readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize);
+    // Reads the target of the link szName in the folder fdDir (AT_FDCWD: of the
+    // path szName) into lpBuffer as readlinkat does (the bytes read, at most nSize,
+    // or -1 with errno set): tests rewrite the link just before.
+    virtual qint64 readLinkInto(int fdDir, const QByteArray &szName, char *lpBuffer, qint64 nSize);
     // Copies the bytes of one open file into another (false with errno set),
     // adding them to lpDigester when given: tests replace the target meanwhile
     // and fail the write.
@@ -134,6 +135,11 @@ protected:
     // before it is opened (or, for makePath, before the folder is made).
     virtual int makeDirIn(int fdParent, const QByteArray &szName);
     virtual int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName);
+    // Opens szName in the folder fdParent as a new file, made exclusively (a link
+    // there never followed), with nAccess (O_WRONLY or O_RDWR), as openat with
+    // O_CREAT | O_EXCL does: the descriptor, or -1 with errno set. Tests put
+    // another folder in place of fdParent's just before.
+    virtual int openNewIn(int fdParent, const QByteArray &szName, int nAccess);
     // Opens the folder holding szPath, where a copy, a folder, a file or a link
     // is about to be made, as LinuxPaths::openParent does (the descriptor and
     // szName, or -1 with errno set): tests move that folder just before, after
@@ -145,8 +151,23 @@ private:
     // opens (a link there never followed) with nAccess (O_WRONLY or O_RDWR): the
     // descriptor, or -1 with errno set.
     int openNewFile(const QByteArray &szPath, int nAccess);
-    // makeHeldDir of szPath as the kernel takes it, the folder held at szHeldAt (text).
-    int makeHeldDirAt(const QByteArray &szPath, const QString &szHeldAt, CHeldFolder &stHeld, CEntryId *lpMade);
+    // makeHeldDir of szName in the folder fdParent, the folder held at szHeldAt (text).
+    int makeHeldDirAt(int fdParent, const QByteArray &szName, const QString &szHeldAt, CHeldFolder &stHeld,
+                      CEntryId *lpMade);
+    // createNewFile and createHeldFile of the new file fd (-1 with errno set:
+    // none was made), which they take over.
+    int madeNewFile(int fd, CEntryId *lpMade);
+    int madeHeldFile(int fd, std::unique_ptr<IHeldFile> &lpHeld);
+    // makeLink, readLink and sameContents of szName in the folder fdDir
+    // (AT_FDCWD: of the path szName).
+    int makeLinkAt(const QByteArray &szTarget, int fdDir, const QByteArray &szName, CEntryId *lpMade);
+    int readLinkAt(int fdDir, const QByteArray &szName, QString &szTarget);
+    int sameContentsAt(int fdDir, const QByteArray &szName, const QString &szOther, bool &blSame,
+                       const std::function<bool()> &fnKeepGoing);
+    // The proof EntryAside takes for a removal of removeIfProven's: fnProve, told
+    // the aside entry by its name in szFolder (the text of the folder's path,
+    // ending in '/').
+    EntryAside::Prove asideProof(const QString &szFolder, const AsideProof &fnProve) const;
     // holdOwnFolder's judgement of the folder fd was just opened on, held at
     // szHeldAt (text): it takes fd, held in stHeld, or closes it (183).
     int holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder &stHeld, const CEntryId &stThen);
@@ -226,5 +247,6 @@ private:
     int moveByHardLink(const QByteArray &szSrc, const QByteArray &szDst);
     // The whole target of the link stLink was looked at, as it still is after the
     // read: 0, or the code (32 when it was rewritten on every read).
-    int readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink);
+    // szName of the folder fdDir (AT_FDCWD: the path szName).
+    int readWholeLink(int fdDir, const QByteArray &szName, QByteArray &szTarget, struct stat &stLink);
 };

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace {
 
 // The real file system, whose moments within a call run the fake's hooks.
@@ -22,8 +24,33 @@ protected:
         m_before(QStringLiteral("openFolderToMakeIn"), QFile::decodeName(szPath));
         return CLinuxFileSystem::openFolderToMakeIn(szPath, szName);
     }
+    // In a held folder, the entry is made on its descriptor, opened long before:
+    // the moment is that of the making, after every look at the folder.
+    int makeDirIn(int fdParent, const QByteArray &szName) override
+    {
+        madeIn(fdParent, szName);
+        return CLinuxFileSystem::makeDirIn(fdParent, szName);
+    }
+    int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName) override
+    {
+        madeIn(fdParent, szName);
+        return CLinuxFileSystem::makeLinkIn(szTarget, fdParent, szName);
+    }
+    int openNewIn(int fdParent, const QByteArray &szName, int nAccess) override
+    {
+        madeIn(fdParent, szName);
+        return CLinuxFileSystem::openNewIn(fdParent, szName, nAccess);
+    }
 
 private:
+    void madeIn(int fdParent, const QByteArray &szName)
+    {
+        const int nSaved = errno;
+        m_before(QStringLiteral("openFolderToMakeIn"),
+                 QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fdParent)) + '/' + QFile::decodeName(szName));
+        errno = nSaved;
+    }
+
     std::function<void(const QString &, const QString &)> m_before;
 };
 

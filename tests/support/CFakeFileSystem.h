@@ -32,7 +32,8 @@ public:
     // process might at the moment the program is about to make, move or write. Within
     // the real file system's calls (none given below), "openFolderToMakeIn": the
     // folder a copy, a folder, a file or a link is made in opened, every look at
-    // it taken (in a held folder, its path found still leading to it).
+    // it taken (in a held folder, its path found still leading to it, just
+    // before the folder, file or link is made on its descriptor).
     void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
