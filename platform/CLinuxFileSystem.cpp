@@ -788,11 +788,6 @@ int CLinuxFileSystem::listKindsOf(const QString &szPath, const QVector<QStringVi
     return nCode;
 }
 
-int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)
-{
-    return readLinkAt(AT_FDCWD, encode(szPath), szTarget);
-}
-
 int CLinuxFileSystem::readLinkAt(int fdDir, const QByteArray &sz, QString &szTarget)
 {
     QByteArray szBuffer(4096, '\0');
@@ -812,20 +807,6 @@ int CLinuxFileSystem::readLinkAt(int fdDir, const QByteArray &sz, QString &szTar
 int CLinuxFileSystem::makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName)
 {
     return ::symlinkat(szTarget.constData(), fdParent, szName.constData());
-}
-
-int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade)
-{
-    QByteArray szName;
-    const int fdParent = openFolderToMakeIn(encode(szPath), szName);
-    if (fdParent < 0) {
-        if (lpMade)
-            *lpMade = CEntryId();
-        return lastCode();
-    }
-    const int nCode = makeLinkAt(encode(szTarget), fdParent, szName, lpMade);
-    ::close(fdParent);
-    return nCode;
 }
 
 int CLinuxFileSystem::makeLinkAt(const QByteArray &szTo, int fdParent, const QByteArray &szName, CEntryId *lpMade)

@@ -15,7 +15,6 @@ class CLinuxFileSystem : public IFileSystem
 {
 public:
     int moveFile(const QString &szExisting, const QString &szNew) override;
-    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
     int removeIfProven(const QString &szPath, const QString &szTag,
                        const AsideProof &fnProve,
                        QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
@@ -29,19 +28,14 @@ public:
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
-    int madeEntryId(const QString &szPath, CEntryId &stId) override;
     int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                     const std::function<bool()> &fnKeepGoing = {}) override;
-    // CLinuxOpenedFile.cpp.
-    int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) override;
     int listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
                     QVector<EmEntryKind> &stKinds) override;
-    int readLink(const QString &szPath, QString &szTarget) override;
-    int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
     int setFileMode(const QString &szPath, int nMode, const CEntryId &stOnlyIf) override;
@@ -49,7 +43,6 @@ public:
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 
     // Folders held open and marked (CLinuxFileSystemHeld.cpp).
-    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr) override;
     int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) override;
     int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
@@ -81,8 +74,15 @@ public:
 
     // Files held open from their making (CLinuxHeldFile.cpp).
     int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
-    // madeEntryId of the entry fd is open on.
+    // madeEntryIdIn of the entry fd is open on.
     int madeEntryIdOfOpen(int fd, CEntryId &stId) const;
+
+    // The path forms of copyFileIn, madeEntryIdIn and makeHeldDirIn: no caller
+    // acts by path so, but the copy's and the making's every way is tested
+    // through them, on paths a test builds (none goes through IFileSystem).
+    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr);
+    int madeEntryId(const QString &szPath, CEntryId &stId);
+    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr);
 
     // What of an identity read from the disk the file system keeps: all of it here.
     // Tests stand in file systems that keep no creation time or inode generation.
@@ -158,10 +158,14 @@ private:
     // none was made), which they take over.
     int madeNewFile(int fd, CEntryId *lpMade);
     int madeHeldFile(int fd, std::unique_ptr<IHeldFile> &lpHeld);
-    // makeLink, readLink and sameContents of szName in the folder fdDir
-    // (AT_FDCWD: of the path szName).
+    // Makes the link szName in the folder fdDir to szTarget (183 when the name
+    // is taken); lpMade, when given, gets its identity, read through the link
+    // opened right after it was made: 183 when what is there by then is not a
+    // link of this user's to szTarget.
     int makeLinkAt(const QByteArray &szTarget, int fdDir, const QByteArray &szName, CEntryId *lpMade);
+    // The target text of the link szName in the folder fdDir.
     int readLinkAt(int fdDir, const QByteArray &szName, QString &szTarget);
+    // sameContents of szName in the folder fdDir (AT_FDCWD: of the path szName).
     int sameContentsAt(int fdDir, const QByteArray &szName, const QString &szOther, bool &blSame,
                        const std::function<bool()> &fnKeepGoing);
     // The proof EntryAside takes for a removal of removeIfProven's: fnProve, told
@@ -204,7 +208,7 @@ private:
     // may act on it). A link proven so (a listed link) stands for the regular
     // file it leads to, as the listing took it: that file is opened.
     int openProvenAt(int fdDir, const QByteArray &szName, const CEntryId &stProven, int &nCode) const;
-    // openFile of szName in the folder fdDir (AT_FDCWD: of the path szName).
+    // openFileIn of szName in the folder fdDir.
     int openFileAt(int fdDir, const QByteArray &szName, std::unique_ptr<IOpenedFile> &lpFile);
     // What copyFile answers of a copy that gave nCode: lpMade as the file system
     // keeps it, a taken target as FileExists.

@@ -195,7 +195,7 @@ private slots:
     void swapAndFake();
 
 private:
-    void runTwoPathCase(const std::function<int(IFileSystem &, const QString &, const QString &)> &fnOperation);
+    void runTwoPathCase(const std::function<int(CLinuxFileSystem &, const QString &, const QString &)> &fnOperation);
 
     CLinuxFileSystem m_fs;
 };
@@ -251,9 +251,15 @@ void TestFileSystem::madeEntryReplacedBeforeItsHold()
         return !foreign || ForeignOwner::give({szPath});
     });
     const QString szPath = tmp.filePath("d");
-    CHeldFolder held;
+    // A link is made again from one of the same target elsewhere.
+    QTemporaryDir src;
+    QVERIFY(TestFiles::makeTree(src.path(), {"l->t"}));
+    CHeldFolder in, from, held;
+    QCOMPARE(fs.holdOwnFolder(tmp.path(), in), 0);
+    QCOMPARE(fs.holdOwnFolder(src.path(), from), 0);
     CEntryId stMade;
-    const int nCode = made == "folder" ? fs.makeHeldDir(szPath, held, &stMade) : fs.makeLink("t", szPath, &stMade);
+    const int nCode =
+        made == "folder" ? fs.makeHeldDirIn(in, "d", held, &stMade) : fs.copyLinkIn(from, "l", in, "d", &stMade);
     QVERIFY(fs.put);
     QTEST(nCode, "code");
     // Known by what was read through the entry made, which is the one there now.
@@ -444,7 +450,7 @@ static void buildTree(const QString &szRoot, const QStringList &stEntries)
 
 void TestFileSystem::move()
 {
-    runTwoPathCase([](IFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.moveFile(szFrom, szTo); });
+    runTwoPathCase([](CLinuxFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.moveFile(szFrom, szTo); });
 }
 
 void TestFileSystem::moveAcrossFileSystems_data()
@@ -808,10 +814,10 @@ void TestFileSystem::copy_data()
 
 void TestFileSystem::copy()
 {
-    runTwoPathCase([](IFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.copyFile(szFrom, szTo); });
+    runTwoPathCase([](CLinuxFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.copyFile(szFrom, szTo); });
 }
 
-void TestFileSystem::runTwoPathCase(const std::function<int(IFileSystem &, const QString &, const QString &)> &fnOperation)
+void TestFileSystem::runTwoPathCase(const std::function<int(CLinuxFileSystem &, const QString &, const QString &)> &fnOperation)
 {
     QFETCH(QStringList, before);
     QFETCH(QString, from);
