@@ -140,8 +140,8 @@ protected:
     // O_CREAT | O_EXCL does: the descriptor, or -1 with errno set. Tests put
     // another folder in place of fdParent's just before.
     virtual int openNewIn(int fdParent, const QByteArray &szName, int nAccess);
-    // Opens the folder holding szPath, where a copy, a folder, a file or a link
-    // is about to be made, as LinuxPaths::openParent does (the descriptor and
+    // Opens the folder holding szPath, where a copy, or by path a folder, a file
+    // or a link, is about to be made, as LinuxPaths::openParent does (the descriptor and
     // szName, or -1 with errno set): tests move that folder just before, after
     // every look at it.
     virtual int openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName);

@@ -394,11 +394,12 @@ int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
     if (fd < 0)
         return errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
     // Reached through a link (the user's choice), that link is the path's own
-    // while it stays (stillAtItsPath).
+    // while it stays (stillAtItsPath): looked at as the path is kept, for a
+    // trailing separator would follow it.
+    const QString szHeldAt = QDir::cleanPath(szPath);
     struct stat stLink;
-    const bool blLink = ::lstat(szFolder.constData(), &stLink) == 0 && S_ISLNK(stLink.st_mode);
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd, blLink ? &stLink : nullptr),
-                         QDir::cleanPath(szPath));
+    const bool blLink = ::lstat(LinuxPaths::encode(szHeldAt).constData(), &stLink) == 0 && S_ISLNK(stLink.st_mode);
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd, blLink ? &stLink : nullptr), szHeldAt);
     return WinError::Success;
 }
 

@@ -1132,7 +1132,8 @@ void TestFileSystem::heldFolderLinkedAtItsPath()
     QCOMPARE(fs.holdOwnFolder(tmp.filePath("src"), src), 0);
     if (throughLink) {
         QVERIFY(TestFiles::makeTree(tmp.path(), {"away/", "out->away"}));
-        QCOMPARE(fs.holdFolder(tmp.filePath("out"), out), 0);
+        // As a user may give it, with a trailing separator.
+        QCOMPARE(fs.holdFolder(tmp.filePath("out/"), out), 0);
         QCOMPARE(actIn(fs, act, src, name, out, "c"), 0);
         // Their link in place of the user's, to a folder of theirs.
         QVERIFY(QFile::remove(tmp.filePath("out")) && TestFiles::makeTree(tmp.path(), {"out->theirs"}));
