@@ -16,7 +16,7 @@
 class CTimesRenewals;
 
 // The entries a folder copy made, by path relative to the copy ("" the copy itself),
-// each as IFileSystem::madeEntryId gives it.
+// each as IFileSystem::madeEntryIdIn gives it.
 using CMadeEntries = QHash<QString, CEntryId>;
 
 // Copies the folder szName of the held folder stFrom, proven the entry stListed

@@ -10,7 +10,7 @@
 // A folder this program made for its output: where, the identity it had when
 // made, the mark of its run it carries (empty where the file system keeps none,
 // IFileSystem::markHeldDir) and, only while the run that made it lasts, a hold on
-// it (IFileSystem::makeHeldDir). Undo records keep it without the hold: a held
+// it (IFileSystem::makeHeldDirIn). Undo records keep it without the hold: a held
 // folder keeps its disk from being unmounted.
 struct CMadeFolder
 {

@@ -277,6 +277,17 @@ static CEntryId asideIdentity(int fdDir, const QByteArray &szAside, const struct
     return stId;
 }
 
+EntryAside::Prove CLinuxFileSystem::asideProof(const QString &szFolder, const AsideProof &fnProve) const
+{
+    return [this, szFolder, fnProve](int fdDir, const QByteArray &szAside, const struct statx &stx) {
+        CAsideEntry stAside;
+        stAside.path = szFolder + QFile::decodeName(szAside);
+        stAside.kind = kindOfMode(stx.stx_mode);
+        stAside.id = keptIdentity(asideIdentity(fdDir, szAside, stx));
+        return fnProve(stAside);
+    };
+}
+
 int CLinuxFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
                                      const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken)
 {
@@ -284,14 +295,7 @@ int CLinuxFileSystem::removeIfProven(const QString &szPath, const QString &szTag
     const QString szClean = QDir::cleanPath(szPath);
     const QString szFolder = szClean.left(szClean.lastIndexOf(QLatin1Char('/')) + 1);
     QByteArray szLeft;
-    const auto fnProveHeld = [&](int fdDir, const QByteArray &szAside, const struct statx &stx) {
-        CAsideEntry stAside;
-        stAside.path = szFolder + QFile::decodeName(szAside);
-        stAside.kind = kindOfMode(stx.stx_mode);
-        stAside.id = keptIdentity(asideIdentity(fdDir, szAside, stx));
-        return fnProve(stAside);
-    };
-    const int nCode = removeAside(encode(szClean), encode(szTag), fnProveHeld, &szLeft, lpTaken);
+    const int nCode = removeAside(encode(szClean), encode(szTag), asideProof(szFolder, fnProve), &szLeft, lpTaken);
     if (lpLeftAt)
         *lpLeftAt = QFile::decodeName(szLeft);
     return nCode;
@@ -404,17 +408,26 @@ int CLinuxFileSystem::openNewFile(const QByteArray &szPath, int nAccess)
     const int fdDir = openFolderToMakeIn(szPath, szName);
     if (fdDir < 0)
         return -1;
-    const int fd = ::openat(fdDir, szName.constData(), nAccess | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                            0666);
+    const int fd = openNewIn(fdDir, szName, nAccess);
     const int nErrno = errno;
     ::close(fdDir);
     errno = nErrno;
     return fd;
 }
 
+int CLinuxFileSystem::openNewIn(int fdParent, const QByteArray &szName, int nAccess)
+{
+    return ::openat(fdParent, szName.constData(), nAccess | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                    0666);
+}
+
 int CLinuxFileSystem::createNewFile(const QString &szPath, CEntryId *lpMade)
 {
-    const int fd = openNewFile(encode(szPath), O_WRONLY);
+    return madeNewFile(openNewFile(encode(szPath), O_WRONLY), lpMade);
+}
+
+int CLinuxFileSystem::madeNewFile(int fd, CEntryId *lpMade)
+{
     if (fd < 0)
         return WinError::takenAs(lastCode(), WinError::FileExists);
     struct statx stx;
@@ -551,25 +564,30 @@ int CLinuxFileSystem::madeEntryIdOfOpen(int fd, CEntryId &stId) const
 int CLinuxFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                                    const std::function<bool()> &fnKeepGoing)
 {
+    return sameContentsAt(AT_FDCWD, encode(szPath), szOther, blSame, fnKeepGoing);
+}
+
+int CLinuxFileSystem::sameContentsAt(int fdDir, const QByteArray &szA, const QString &szOther, bool &blSame,
+                                     const std::function<bool()> &fnKeepGoing)
+{
     blSame = false;
-    const Path szA = encode(szPath);
     const Path szB = encode(szOther);
     struct stat stA, stB;
-    if (::lstat(szA.constData(), &stA) != 0 || ::lstat(szB.constData(), &stB) != 0)
+    if (::fstatat(fdDir, szA.constData(), &stA, AT_SYMLINK_NOFOLLOW) != 0 || ::lstat(szB.constData(), &stB) != 0)
         return lastCode();
     if (S_ISLNK(stA.st_mode) || S_ISLNK(stB.st_mode)) {
         QByteArray szTargetA, szTargetB;
         if (!S_ISLNK(stA.st_mode) || !S_ISLNK(stB.st_mode))
             return WinError::Success;
-        int nCode = readWholeLink(szA, szTargetA, stA);
+        int nCode = readWholeLink(fdDir, szA, szTargetA, stA);
         if (nCode == WinError::Success)
-            nCode = readWholeLink(szB, szTargetB, stB);
+            nCode = readWholeLink(AT_FDCWD, szB, szTargetB, stB);
         blSame = nCode == WinError::Success && szTargetA == szTargetB;
         return nCode;
     }
     if (!S_ISREG(stA.st_mode) || !S_ISREG(stB.st_mode) || stA.st_size != stB.st_size)
         return WinError::Success;
-    const int fdA = ContentCompare::openRegular(szA, stA);
+    const int fdA = ContentCompare::openRegularAt(fdDir, szA, stA);
     if (fdA < 0)
         return errno == EINVAL ? int(WinError::Success) : lastCode();
     const int fdB = ContentCompare::openRegular(szB, stB);
@@ -770,12 +788,11 @@ int CLinuxFileSystem::listKindsOf(const QString &szPath, const QVector<QStringVi
     return nCode;
 }
 
-int CLinuxFileSystem::readLink(const QString &szPath, QString &szTarget)
+int CLinuxFileSystem::readLinkAt(int fdDir, const QByteArray &sz, QString &szTarget)
 {
-    const Path sz = encode(szPath);
     QByteArray szBuffer(4096, '\0');
     for (;;) {
-        const ssize_t n = ::readlink(sz.constData(), szBuffer.data(), size_t(szBuffer.size()));
+        const ssize_t n = ::readlinkat(fdDir, sz.constData(), szBuffer.data(), size_t(szBuffer.size()));
         if (n < 0)
             return lastCode();
         if (n < szBuffer.size()) {
@@ -792,15 +809,10 @@ int CLinuxFileSystem::makeLinkIn(const QByteArray &szTarget, int fdParent, const
     return ::symlinkat(szTarget.constData(), fdParent, szName.constData());
 }
 
-int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade)
+int CLinuxFileSystem::makeLinkAt(const QByteArray &szTo, int fdParent, const QByteArray &szName, CEntryId *lpMade)
 {
     if (lpMade)
         *lpMade = CEntryId();
-    const Path szTo = encode(szTarget);
-    QByteArray szName;
-    const int fdParent = openFolderToMakeIn(encode(szPath), szName);
-    if (fdParent < 0)
-        return lastCode();
     int nCode = makeLinkIn(szTo, fdParent, szName) == 0 ? int(WinError::Success) : lastCode();
     if (nCode == WinError::Success && lpMade) {
         // No call makes a link and opens it in one: it is opened by its name right
@@ -818,7 +830,6 @@ int CLinuxFileSystem::makeLink(const QString &szTarget, const QString &szPath, C
         if (fd >= 0)
             ::close(fd);
     }
-    ::close(fdParent);
     return nCode;
 }
 

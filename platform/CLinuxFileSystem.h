@@ -15,7 +15,6 @@ class CLinuxFileSystem : public IFileSystem
 {
 public:
     int moveFile(const QString &szExisting, const QString &szNew) override;
-    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
     int removeIfProven(const QString &szPath, const QString &szTag,
                        const AsideProof &fnProve,
                        QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
@@ -29,19 +28,14 @@ public:
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
-    int madeEntryId(const QString &szPath, CEntryId &stId) override;
     int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                     const std::function<bool()> &fnKeepGoing = {}) override;
-    // CLinuxOpenedFile.cpp.
-    int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) override;
     int listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
                     QVector<EmEntryKind> &stKinds) override;
-    int readLink(const QString &szPath, QString &szTarget) override;
-    int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
     int setFileMode(const QString &szPath, int nMode, const CEntryId &stOnlyIf) override;
@@ -49,7 +43,6 @@ public:
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 
     // Folders held open and marked (CLinuxFileSystemHeld.cpp).
-    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr) override;
     int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) override;
     int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
@@ -82,8 +75,15 @@ public:
 
     // Files held open from their making (CLinuxHeldFile.cpp).
     int createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld) override;
-    // madeEntryId of the entry fd is open on.
+    // madeEntryIdIn of the entry fd is open on.
     int madeEntryIdOfOpen(int fd, CEntryId &stId) const;
+
+    // The path forms of copyFileIn, madeEntryIdIn and makeHeldDirIn: no caller
+    // acts by path so, but the copy's and the making's every way is tested
+    // through them, on paths a test builds (none goes through IFileSystem).
+    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr);
+    int madeEntryId(const QString &szPath, CEntryId &stId);
+    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr);
 
     // What of an identity read from the disk the file system keeps: all of it here.
     // Tests stand in file systems that keep no creation time or inode generation.
@@ -99,9 +99,10 @@ protected:
     // too by renameNoReplaceByPaths.
     virtual int renameNoReplaceIn(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName);
     int renameNoReplaceByPaths(int fdFrom, const QByteArray &szName, int fdTo, const QByteArray &szNewName);
-    // Reads a link's target into lpBuffer as readlink does (the bytes read, at most
-    // nSize, or -1 with errno set): tests rewrite the link just before.
-    virtual qint64 readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize);
+    // Reads the target of the link szName in the folder fdDir (AT_FDCWD: of the
+    // path szName) into lpBuffer as readlinkat does (the bytes read, at most nSize,
+    // or -1 with errno set): tests rewrite the link just before.
+    virtual qint64 readLinkInto(int fdDir, const QByteArray &szName, char *lpBuffer, qint64 nSize);
     // Copies the bytes of one open file into another (false with errno set),
     // adding them to lpDigester when given: tests replace the target meanwhile
     // and fail the write.
@@ -136,8 +137,13 @@ protected:
     // before it is opened (or, for makePath, before the folder is made).
     virtual int makeDirIn(int fdParent, const QByteArray &szName, unsigned nMode);
     virtual int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName);
-    // Opens the folder holding szPath, where a copy, a folder, a file or a link
-    // is about to be made, as LinuxPaths::openParent does (the descriptor and
+    // Opens szName in the folder fdParent as a new file, made exclusively (a link
+    // there never followed), with nAccess (O_WRONLY or O_RDWR), as openat with
+    // O_CREAT | O_EXCL does: the descriptor, or -1 with errno set. Tests put
+    // another folder in place of fdParent's just before.
+    virtual int openNewIn(int fdParent, const QByteArray &szName, int nAccess);
+    // Opens the folder holding szPath, where a copy, or by path a folder, a file
+    // or a link, is about to be made, as LinuxPaths::openParent does (the descriptor and
     // szName, or -1 with errno set): tests move that folder just before, after
     // every look at it.
     virtual int openFolderToMakeIn(const QByteArray &szPath, QByteArray &szName);
@@ -147,10 +153,28 @@ private:
     // opens (a link there never followed) with nAccess (O_WRONLY or O_RDWR): the
     // descriptor, or -1 with errno set.
     int openNewFile(const QByteArray &szPath, int nAccess);
-    // makeHeldDir of szPath as the kernel takes it, the folder held at szHeldAt
+    // makeHeldDir of szName in the folder fdParent, the folder held at szHeldAt
     // (text), made with the permission bits nMode (makeHeldDirIn).
-    int makeHeldDirAt(const QByteArray &szPath, const QString &szHeldAt, CHeldFolder &stHeld, CEntryId *lpMade,
-                      int nMode);
+    int makeHeldDirAt(int fdParent, const QByteArray &szName, const QString &szHeldAt, CHeldFolder &stHeld,
+                      CEntryId *lpMade, int nMode);
+    // createNewFile and createHeldFile of the new file fd (-1 with errno set:
+    // none was made), which they take over.
+    int madeNewFile(int fd, CEntryId *lpMade);
+    int madeHeldFile(int fd, std::unique_ptr<IHeldFile> &lpHeld);
+    // Makes the link szName in the folder fdDir to szTarget (183 when the name
+    // is taken); lpMade, when given, gets its identity, read through the link
+    // opened right after it was made: 183 when what is there by then is not a
+    // link of this user's to szTarget.
+    int makeLinkAt(const QByteArray &szTarget, int fdDir, const QByteArray &szName, CEntryId *lpMade);
+    // The target text of the link szName in the folder fdDir.
+    int readLinkAt(int fdDir, const QByteArray &szName, QString &szTarget);
+    // sameContents of szName in the folder fdDir (AT_FDCWD: of the path szName).
+    int sameContentsAt(int fdDir, const QByteArray &szName, const QString &szOther, bool &blSame,
+                       const std::function<bool()> &fnKeepGoing);
+    // The proof EntryAside takes for a removal of removeIfProven's: fnProve, told
+    // the aside entry by its name in szFolder (the text of the folder's path,
+    // ending in '/').
+    EntryAside::Prove asideProof(const QString &szFolder, const AsideProof &fnProve) const;
     // holdOwnFolder's judgement of the folder fd was just opened on, held at
     // szHeldAt (text): it takes fd, held in stHeld, or closes it (183).
     int holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder &stHeld, const CEntryId &stThen);
@@ -192,7 +216,7 @@ private:
     // stProven, the entry judged the same by it (as openProvenAt judges): 0, or
     // the code (SourceChanged where anything but a link is there).
     int readProvenLinkAt(int fdDir, const QByteArray &szName, const CEntryId &stProven, QByteArray &szTarget) const;
-    // openFile of szName in the folder fdDir (AT_FDCWD: of the path szName).
+    // openFileIn of szName in the folder fdDir.
     int openFileAt(int fdDir, const QByteArray &szName, std::unique_ptr<IOpenedFile> &lpFile);
     // What copyFile answers of a copy that gave nCode: lpMade as the file system
     // keeps it, a taken target as FileExists.
@@ -239,5 +263,6 @@ private:
     int moveByHardLink(const QByteArray &szSrc, const QByteArray &szDst);
     // The whole target of the link stLink was looked at, as it still is after the
     // read: 0, or the code (32 when it was rewritten on every read).
-    int readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink);
+    // szName of the folder fdDir (AT_FDCWD: the path szName).
+    int readWholeLink(int fdDir, const QByteArray &szName, QByteArray &szTarget, struct stat &stLink);
 };

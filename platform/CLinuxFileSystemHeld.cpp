@@ -29,7 +29,9 @@ constexpr int kMarkRoom = 256;
 class CLinuxFolderHold final : public CHeldFolder::Hold
 {
 public:
-    explicit CLinuxFolderHold(int fd)
+    // lpLink: the look at the link the folder was reached through, at the path
+    // it is held at, where it was.
+    explicit CLinuxFolderHold(int fd, const struct stat *lpLink = nullptr)
         : m_fd(fd)
     {
         struct stat st;
@@ -37,17 +39,29 @@ public:
             m_dev = st.st_dev;
             m_ino = st.st_ino;
         }
+        if (lpLink) {
+            m_linkDev = lpLink->st_dev;
+            m_linkIno = lpLink->st_ino;
+        }
     }
     ~CLinuxFolderHold() override { ::close(m_fd); }
     int fd() const { return m_fd; }
     // Whether st, a look at some path, is of the folder held: while it is held,
     // no other entry can bear its numbers.
     bool isLookOf(const struct stat &st) const { return m_ino != 0 && st.st_dev == m_dev && st.st_ino == m_ino; }
+    // Whether st, a look at its path with no link followed, is of the link the
+    // folder was reached through when it was held.
+    bool isLinkHeldThrough(const struct stat &st) const
+    {
+        return m_linkIno != 0 && S_ISLNK(st.st_mode) && st.st_dev == m_linkDev && st.st_ino == m_linkIno;
+    }
 
 private:
     int m_fd;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
+    dev_t m_linkDev = 0;
+    ino_t m_linkIno = 0;
 };
 
 const CLinuxFolderHold *linuxHold(const CHeldFolder &stHeld)
@@ -65,17 +79,24 @@ int heldDescriptor(const CHeldFolder &stHeld)
     return lpHold ? lpHold->fd() : -1;
 }
 
-// 0 while the path stHeld was held at still leads to the folder held (links
-// followed: a folder the user chose may be reached through one), FolderMoved
-// otherwise. An act through the hold never lands in another folder, but where
-// the folder was moved, its row would name a place the entry is not.
+// 0 while the path stHeld was held at still leads to the folder held,
+// FolderMoved otherwise. An act through the hold never lands in another folder,
+// but where the folder was moved, its row would name a place the entry is not.
+// The path's last name is the folder itself, or the very link the folder was
+// reached through when it was held (a folder the user chose may be one): a
+// link put there since, even to the folder held, is not the folder at its path.
 int stillAtItsPath(const CHeldFolder &stHeld)
 {
     const CLinuxFolderHold *lpHold = linuxHold(stHeld);
     struct stat st;
     if (!lpHold || stHeld.path().isEmpty())
         return WinError::NotSupported;
-    return ::stat(LinuxPaths::encode(stHeld.path()).constData(), &st) == 0 && lpHold->isLookOf(st)
+    const QByteArray szPath = LinuxPaths::encode(stHeld.path());
+    if (::lstat(szPath.constData(), &st) != 0)
+        return WinError::FolderMoved;
+    if (lpHold->isLookOf(st))
+        return WinError::Success;
+    return lpHold->isLinkHeldThrough(st) && ::stat(szPath.constData(), &st) == 0 && lpHold->isLookOf(st)
         ? int(WinError::Success)
         : int(WinError::FolderMoved);
 }
@@ -284,20 +305,22 @@ int CLinuxFileSystem::openFolderToMakeIn(const QByteArray &szPath, QByteArray &s
 
 int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
 {
-    const QString szClean = QDir::cleanPath(szPath);
-    return makeHeldDirAt(LinuxPaths::encode(szClean), szClean, stHeld, lpMade, 0777);
-}
-
-int CLinuxFileSystem::makeHeldDirAt(const QByteArray &szPath, const QString &szHeldAt, CHeldFolder &stHeld,
-                                    CEntryId *lpMade, int nMode)
-{
     stHeld = CHeldFolder();
     if (lpMade)
         *lpMade = CEntryId();
+    const QString szClean = QDir::cleanPath(szPath);
     QByteArray szName;
-    const int fdParent = openFolderToMakeIn(szPath, szName);
+    const int fdParent = openFolderToMakeIn(LinuxPaths::encode(szClean), szName);
     if (fdParent < 0)
         return WinError::fromFailure(errno);
+    const int nCode = makeHeldDirAt(fdParent, szName, szClean, stHeld, lpMade, 0777);
+    ::close(fdParent);
+    return nCode;
+}
+
+int CLinuxFileSystem::makeHeldDirAt(int fdParent, const QByteArray &szName, const QString &szHeldAt,
+                                    CHeldFolder &stHeld, CEntryId *lpMade, int nMode)
+{
     int nCode = WinError::Success;
     // Made with its bits at once: a folder opened to others for a moment keeps
     // whoever entered it then.
@@ -329,7 +352,6 @@ int CLinuxFileSystem::makeHeldDirAt(const QByteArray &szPath, const QString &szH
             nCode = WinError::AlreadyExists;
         }
     }
-    ::close(fdParent);
     return nCode;
 }
 
@@ -392,7 +414,13 @@ int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
     // Anything but a folder there is taken, as for a folder to be made.
     if (fd < 0)
         return errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), QDir::cleanPath(szPath));
+    // Reached through a link (the user's choice), that link is the path's own
+    // while it stays (stillAtItsPath): looked at as the path is kept, for a
+    // trailing separator would follow it.
+    const QString szHeldAt = QDir::cleanPath(szPath);
+    struct stat stLink;
+    const bool blLink = ::lstat(LinuxPaths::encode(szHeldAt).constData(), &stLink) == 0 && S_ISLNK(stLink.st_mode);
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd, blLink ? &stLink : nullptr), szHeldAt);
     return WinError::Success;
 }
 
@@ -432,13 +460,17 @@ int CLinuxFileSystem::holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder
     return WinError::Success;
 }
 
-// The calls acting inside held folders go to their path counterparts with the
-// entry reached through the hold: every rule of those (no-clobber renames, the
-// way across disks, copies written where nothing finds them) holds alike, and
-// a stand-in of one of them stands in for both. What is read is the exception:
-// it is opened by name on the held descriptor itself (openProvenAt), so that
-// nothing but the entry judged is ever read, and openFile's stand-ins do not
-// stand in for openFileIn.
+// The calls acting inside held folders name the entry on the held descriptor
+// itself, through the calls of the *at kind (renameat2, openat, fstatat, statx,
+// mkdirat, symlinkat, readlinkat, and EntryAside's linkat and renameat2 of a
+// removal), each behind the same seam as its path counterpart. Two go by a path
+// through the hold (LinuxPaths::throughDescriptor, the kernel's /proc), for
+// what Linux offers no call on a folder's descriptor for: a move the single
+// renameat2 cannot make (across disks, a disk without the no-replace rename, a
+// name taken by case alone) goes moveFile's ways, which copy, link and clean
+// up by paths; and a copy is staged, named and cleaned up by its path
+// (CMadeEntry keeps paths). A removal's proof is told the entry set aside by
+// such a path too, for it reads the entry's bytes by one (CAsideEntry::path).
 int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                              const QString &szNewName)
 {
@@ -450,6 +482,7 @@ int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, c
     // another disk or a disk without it go the path call's ways, through the holds.
     if (renameNoReplaceIn(fdFrom, encodedName(szName), fdTo, encodedName(szNewName)) == 0)
         return WinError::Success;
+    // By a path through the holds: no call on descriptors makes such a move.
     return moveFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName));
 }
 
@@ -545,11 +578,13 @@ int CLinuxFileSystem::removeIfProvenIn(const CHeldFolder &stIn, const QString &s
     const int fd = folderToActIn(stIn, szName, nCode);
     if (fd < 0)
         return nCode;
-    QString szLeft;
-    nCode = removeIfProven(pathThrough(fd, szName), szTag, fnProve, &szLeft, lpTaken);
+    QByteArray szLeft;
+    // The proof is told the entry set aside by a path through the hold.
+    nCode = EntryAside::removeIfProven(fd, LinuxPaths::encode(szName), LinuxPaths::encode(szTag),
+                                       asideProof(pathThrough(fd, QString()), fnProve), &szLeft, nameCalls(), lpTaken);
     // Said as the folder's path: where the user finds it.
     if (lpLeftAt)
-        *lpLeftAt = szLeft.isEmpty() ? szLeft : stIn.pathOf(szLeft.mid(szLeft.lastIndexOf(QLatin1Char('/')) + 1));
+        *lpLeftAt = szLeft.isEmpty() ? QString() : stIn.pathOf(QFile::decodeName(szLeft));
     return nCode;
 }
 
@@ -567,7 +602,7 @@ int CLinuxFileSystem::sameContentsIn(const CHeldFolder &stIn, const QString &szN
     blSame = false;
     int nCode = WinError::Success;
     const int fd = folderFor(stIn, szName, nCode);
-    return fd < 0 ? nCode : sameContents(pathThrough(fd, szName), szOther, blSame, fnKeepGoing);
+    return fd < 0 ? nCode : sameContentsAt(fd, encodedName(szName), szOther, blSame, fnKeepGoing);
 }
 
 int CLinuxFileSystem::listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries)
@@ -589,8 +624,8 @@ int CLinuxFileSystem::holdOwnFolderIn(const CHeldFolder &stIn, const QString &sz
     return fd < 0 ? nCode : holdOwnOpened(fd, stIn.pathOf(szName), stHeld, CEntryId());
 }
 
-// The calls making an entry in a held folder go to their path counterparts
-// through the hold, as the calls above do, once its path still leads to it.
+// The calls making an entry in a held folder make it by name on the held
+// descriptor, as the calls above act, once its path still leads to it.
 int CLinuxFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
                                     CEntryId *lpMade, int nMode)
 {
@@ -599,9 +634,7 @@ int CLinuxFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szNa
         *lpMade = CEntryId();
     int nCode = WinError::Success;
     const int fd = folderToActIn(stIn, szName, nCode);
-    return fd < 0 ? nCode
-                  : makeHeldDirAt(LinuxPaths::throughDescriptor(fd, LinuxPaths::encode(szName)),
-                                  stIn.pathOf(szName), stHeld, lpMade, nMode);
+    return fd < 0 ? nCode : makeHeldDirAt(fd, LinuxPaths::encode(szName), stIn.pathOf(szName), stHeld, lpMade, nMode);
 }
 
 int CLinuxFileSystem::createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade)
@@ -610,7 +643,7 @@ int CLinuxFileSystem::createNewFileIn(const CHeldFolder &stIn, const QString &sz
         *lpMade = CEntryId();
     int nCode = WinError::Success;
     const int fd = folderToActIn(stIn, szName, nCode);
-    return fd < 0 ? nCode : createNewFile(pathThrough(fd, szName), lpMade);
+    return fd < 0 ? nCode : madeNewFile(openNewIn(fd, LinuxPaths::encode(szName), O_WRONLY), lpMade);
 }
 
 int CLinuxFileSystem::createHeldFileIn(const CHeldFolder &stIn, const QString &szName,
@@ -619,7 +652,7 @@ int CLinuxFileSystem::createHeldFileIn(const CHeldFolder &stIn, const QString &s
     lpHeld.reset();
     int nCode = WinError::Success;
     const int fd = folderToActIn(stIn, szName, nCode);
-    return fd < 0 ? nCode : createHeldFile(pathThrough(fd, szName), lpHeld);
+    return fd < 0 ? nCode : madeHeldFile(openNewIn(fd, LinuxPaths::encode(szName), O_RDWR), lpHeld);
 }
 
 int CLinuxFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
@@ -634,6 +667,5 @@ int CLinuxFileSystem::copyLinkIn(const CHeldFolder &stFrom, const QString &szNam
     QByteArray szTarget;
     if (nCode == WinError::Success)
         nCode = readProvenLinkAt(fdFrom, encodedName(szName), stProven, szTarget);
-    return nCode != WinError::Success ? nCode
-                                      : makeLink(QFile::decodeName(szTarget), pathThrough(fdTo, szNewName), lpMade);
+    return nCode != WinError::Success ? nCode : makeLinkAt(szTarget, fdTo, encodedName(szNewName), lpMade);
 }

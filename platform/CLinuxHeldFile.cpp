@@ -13,8 +13,12 @@
 
 int CLinuxFileSystem::createHeldFile(const QString &szPath, std::unique_ptr<IHeldFile> &lpHeld)
 {
+    return madeHeldFile(openNewFile(LinuxPaths::encode(szPath), O_RDWR), lpHeld);
+}
+
+int CLinuxFileSystem::madeHeldFile(int fd, std::unique_ptr<IHeldFile> &lpHeld)
+{
     lpHeld.reset();
-    const int fd = openNewFile(LinuxPaths::encode(szPath), O_RDWR);
     if (fd < 0)
         return WinError::takenAs(WinError::fromErrno(errno), WinError::FileExists);
     lpHeld.reset(new CLinuxHeldFile(fd, *this));

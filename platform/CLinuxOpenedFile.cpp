@@ -92,11 +92,6 @@ int openLinkedFile(int fdDir, int fdLink, int &nCode)
 
 } // namespace
 
-int CLinuxFileSystem::openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile)
-{
-    return openFileAt(AT_FDCWD, LinuxPaths::encode(szPath), lpFile);
-}
-
 int CLinuxFileSystem::openFileAt(int fdDir, const QByteArray &szName, std::unique_ptr<IOpenedFile> &lpFile)
 {
     lpFile.reset();

@@ -34,7 +34,12 @@ namespace ContentCompare {
 
 int openRegular(const Path &szPath, struct stat &st)
 {
-    const int fd = ::open(szPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return openRegularAt(AT_FDCWD, szPath, st);
+}
+
+int openRegularAt(int fdDir, const QByteArray &szName, struct stat &st)
+{
+    const int fd = ::openat(fdDir, szName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

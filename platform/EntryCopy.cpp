@@ -339,24 +339,25 @@ int CLinuxFileSystem::copyOpened(int fdIn, const struct stat &stOpened, const Pa
     return nCode;
 }
 
-int CLinuxFileSystem::readWholeLink(const QByteArray &szPath, QByteArray &szTarget, struct stat &stLink)
+int CLinuxFileSystem::readWholeLink(int fdDir, const QByteArray &szName, QByteArray &szTarget, struct stat &stLink)
 {
     for (int nTry = 0; nTry < kLinkReadTries; ++nTry) {
-        if (nTry > 0 && ::lstat(szPath.constData(), &stLink) != 0)
+        if (nTry > 0 && ::fstatat(fdDir, szName.constData(), &stLink, AT_SYMLINK_NOFOLLOW) != 0)
             return lastCode();
         if (!S_ISLNK(stLink.st_mode))
             return WinError::SourceChanged;
         // Some file systems give links no size; their targets still end within a path.
         const qint64 nSize = stLink.st_size > 0 ? qint64(stLink.st_size) : qint64(PATH_MAX);
         szTarget.resize(int(nSize) + 1);
-        const qint64 nRead = readLinkInto(szPath, szTarget.data(), nSize + 1);
+        const qint64 nRead = readLinkInto(fdDir, szName, szTarget.data(), nSize + 1);
         if (nRead < 0)
             return lastCode();
         // Whole (the byte beyond the size stayed free), and of the link looked at:
         // a link is never rewritten in place, so the same entry with the same change
         // time still holds the target read.
         struct stat stAfter;
-        if (nRead <= nSize && ::lstat(szPath.constData(), &stAfter) == 0 && sameLook(stAfter, stLink)
+        if (nRead <= nSize && ::fstatat(fdDir, szName.constData(), &stAfter, AT_SYMLINK_NOFOLLOW) == 0
+            && sameLook(stAfter, stLink)
             && (stLink.st_size <= 0 || nRead == qint64(stLink.st_size))) {
             szTarget.truncate(int(nRead));
             return WinError::Success;
@@ -371,16 +372,16 @@ int CLinuxFileSystem::makeSymlink(const QByteArray &szTarget, const QByteArray &
     return ::symlink(szTarget.constData(), szPath.constData());
 }
 
-qint64 CLinuxFileSystem::readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize)
+qint64 CLinuxFileSystem::readLinkInto(int fdDir, const QByteArray &szName, char *lpBuffer, qint64 nSize)
 {
-    return qint64(::readlink(szPath.constData(), lpBuffer, size_t(nSize)));
+    return qint64(::readlinkat(fdDir, szName.constData(), lpBuffer, size_t(nSize)));
 }
 
 int CLinuxFileSystem::copyLink(const QByteArray &szSrc, struct stat &stLink, const QByteArray &szDst,
                                CMadeEntry &stMade)
 {
     QByteArray szTarget;
-    const int nCode = readWholeLink(szSrc, szTarget, stLink);
+    const int nCode = readWholeLink(AT_FDCWD, szSrc, szTarget, stLink);
     if (nCode != WinError::Success)
         return nCode;
     if (makeSymlink(szTarget, szDst) != 0)

@@ -27,7 +27,7 @@ struct CBytesDigest
 // gives one, and for what the run wrote itself, the size and last-write time
 // it left and the change time (ctime), which moves with every write, rename
 // or mode change and which nobody can set back. These are read only where it
-// pays (IFileSystem::madeEntryId) and compared only where both sides hold
+// pays (IFileSystem::madeEntryIdIn) and compared only where both sides hold
 // them. A null id stands for none.
 //
 // Device and inode numbers last only while the disk stays mounted: a disk
@@ -96,7 +96,7 @@ struct CEntryId
     // two) a write within the second of the run leaves every stamp as it was.
     bool stampsFine = false;
     // Of a file a copy wrote, where its stamps may not prove it unchanged later
-    // (provesUnchanged): its bytes as written (IFileSystem::copyFile's lpMade).
+    // (provesUnchanged): its bytes as written (IFileSystem::copyFileIn's lpMade).
     // Not part of its identity: no comparison of entries looks at it.
     CBytesDigest bytes;
 

@@ -61,7 +61,7 @@ struct CEntryStatus
     int mode = -1; // the permission bits (07777) of what the path leads to; -1 where not read
 };
 
-// An entry's identity (as IFileSystem::madeEntryId gives it) just before and just
+// An entry's identity (as IFileSystem::madeEntryIdIn gives it) just before and just
 // after the program changed its times (or renamed it), which moves its change time.
 struct CTimesChange
 {
@@ -72,7 +72,7 @@ struct CTimesChange
 // An entry IFileSystem::removeIfProven set aside, as its proof is handed it: the
 // path under its aside name (for reading its bytes), and what the removal's own
 // look there read, through the folder it holds (never the path walked again):
-// its kind and its identity as madeEntryId gives it.
+// its kind and its identity as madeEntryIdIn gives it.
 struct CAsideEntry
 {
     QString path;
@@ -93,13 +93,6 @@ public:
     // Renames or moves a file or folder; never replaces an existing target (183).
     // The same path on both sides succeeds without touching the disk.
     virtual int moveFile(const QString &szExisting, const QString &szNew) = 0;
-    // Copies one regular file (NotRegularFile for anything else) to a path that
-    // must not exist yet (80), keeping its mode and modification time; a failed
-    // copy leaves no partial target. lpMade, when given, gets the copy's identity
-    // as madeEntryId gives it, read from the copy itself before anyone else can
-    // reach it, and, where its stamps may not prove it unchanged later, the
-    // digest of the bytes written (CEntryId::bytes).
-    virtual int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) = 0;
     // Removes the entry at szPath (a file, a link itself, a folder only while
     // empty) only while it is still the caller's, the one way anything is removed:
     // it is set aside, replacing nothing, under a fresh name in its folder that
@@ -121,7 +114,7 @@ public:
     // (EntryChanged for that entry changed since the identity was read;
     // UnprovenDisk or UnprovenEntry where nothing proves it either way): the
     // look and the write go to one opened entry. lpChange, when given, gets the
-    // identity of the entry changed as madeEntryId would give it (links followed),
+    // identity of the entry changed as madeEntryIdIn would give it (links followed),
     // read just before and just after the change: what a later call passes as stOnlyIf.
     virtual int setFileTimes(const QString &szPath, const QDateTime &dtCreation, const QDateTime &dtLastWrite,
                              const QDateTime &dtLastAccess, const CSubMillis &stSubMillis,
@@ -158,10 +151,6 @@ public:
     // Which entry szPath is in itself (a link, not its target); 2 when nothing is there.
     // A rename keeps it, a copy or a new entry under the same name does not.
     virtual int entryId(const QString &szPath, CEntryId &stId) = 0;
-    // As entryId, with the inode generation where the file system gives one and the
-    // size and last-write time of a file or link: for entries a run made and may
-    // remove again. It opens the entry, so it costs more than entryId.
-    virtual int madeEntryId(const QString &szPath, CEntryId &stId) = 0;
     // Whether the entry at szPath holds what the one at szOther holds, neither
     // followed if a link: two regular files with the same bytes (read piece by
     // piece, so of any size), or two links with the same target. Other kinds never
@@ -171,15 +160,11 @@ public:
     virtual int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                              const std::function<bool()> &fnKeepGoing = {}) = 0;
     // The digest of the bytes the entry at szPath holds now, as a copy took it of
-    // what it wrote (copyFile's lpMade, CEntryId::bytes): a regular file, a link
+    // what it wrote (copyFileIn's lpMade, CEntryId::bytes): a regular file, a link
     // not followed; of any other kind, an unknown digest (and 0). fnKeepGoing as
     // for sameContents.
     virtual int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                             const std::function<bool()> &fnKeepGoing = {}) = 0;
-    // Opens the regular file at szPath for reading, a link not followed
-    // (NotRegularFile for any other kind, nothing opened then), and holds it open
-    // in lpFile: see IOpenedFile.
-    virtual int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) = 0;
     // The entries of a folder, hidden ones included, without "." and "..", unsorted.
     virtual int listDir(const QString &szPath, QList<CDirEntry> &stEntries) = 0;
     // The same listing in pieces: lpStream is left null when the folder cannot be opened.
@@ -191,13 +176,6 @@ public:
     // the listing given up past nMostEntries entries. 2 where no folder is there.
     virtual int listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
                             QVector<EmEntryKind> &stKinds) = 0;
-    // The target text of a link, and making a new link (183 when the path is taken).
-    // lpMade, when given, gets the new link's identity as madeEntryId gives it,
-    // read through the link itself, opened through the same parent right after it
-    // was made: 183 when what is there by then is not a link of this user's to
-    // szTarget (someone else's, put there in the meantime).
-    virtual int readLink(const QString &szPath, QString &szTarget) = 0;
-    virtual int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) = 0;
     // The absolute path of what szPath leads to, every link resolved and cleaned;
     // 2 or 3 when it leads nowhere.
     virtual int realPath(const QString &szPath, QString &szReal) = 0;
@@ -220,15 +198,6 @@ public:
     // Folders the program made, held (CHeldFolder) while their run lasts and
     // marked where the file system keeps marks, so that one made again at the same
     // path later is never taken for them.
-    // Makes one folder whose parent exists, as makeDir does, and holds it, opened
-    // through the same parent right after it was made: 183 when what is there by
-    // then is not an empty folder of this user's. stHeld stays null where it
-    // cannot be held (the folder is made all the same); where the system had no
-    // room to open it or look into it (out of descriptors or memory), the code
-    // of that failure says so, the folder made all the same. lpMade, when given, gets
-    // the identity of the folder held as madeEntryId gives it (with the inode
-    // generation), read through the hold: null where it is not held.
-    virtual int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr) = 0;
     // Marks the folder stHeld holds (made at szPath) with szMark, through the held
     // folder itself; the code where the file system keeps no such mark (a user
     // extended attribute: FAT, exFAT and many FUSE file systems).
@@ -253,12 +222,9 @@ public:
     virtual int holdFolder(const QString &szPath, CHeldFolder &stHeld) = 0;
     // Holds szPath itself only while it is a folder of this user's (a link not
     // followed), opened through its parent: 183 where anything else is there.
-    // Given stThen (as madeEntryId read a folder), only the folder stThen proves,
-    // judged through the hold (CEntryId::judge): one of this user's as the entry
-    // it is (EmAsk::Entry), another user's by its numbers (EmAsk::Numbers). 183
-    // for a link, anything but a folder or another user's folder that is another;
-    // else verdictCode's code of the judgement (EntryReplaced for another folder
-    // of this user's, UnprovenDisk or UnprovenEntry where nothing proves it).
+    // Given stThen (as madeEntryIdIn read a folder), also another user's folder
+    // that its numbers prove to be that one (CEntryId::EmAsk::Numbers), judged
+    // through the hold.
     virtual int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) = 0;
 
     // Acts inside held folders. A folder a run checked is passed, held, from the
@@ -277,7 +243,13 @@ public:
     // moveFile from stFrom to stTo (the same hold for a rename in place).
     virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
                        const QString &szNewName) = 0;
-    // copyFile from stFrom to stTo of the entry stProven proved szName to be
+    // Copies one regular file (NotRegularFile for anything else) to a name
+    // that must not be taken yet (80), keeping its mode and modification time;
+    // a failed copy leaves no partial target. lpMade, when given, gets the
+    // copy's identity as madeEntryIdIn gives it, read from the copy itself
+    // before anyone else can reach it, and, where its stamps may not prove it
+    // unchanged later, the digest of the bytes written (CEntryId::bytes).
+    // What is copied is, from stFrom to stTo, the entry stProven proved szName to be
     // (as entryIdIn read it, judged as CEntryId::EmAsk::Entry asks), or, where
     // stProven is null, of the regular file szName is now. The source is opened
     // once, a link not followed, and what was opened is judged before a byte is
@@ -288,11 +260,14 @@ public:
     // is copied as the file that very link leads to now.
     virtual int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
                            const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) = 0;
-    // entryId, madeEntryId and entryStatus of szName in stIn.
+    // entryId and entryStatus of szName in stIn, and madeEntryIdIn: as entryId,
+    // with the inode generation where the file system gives one and the size and
+    // last-write time of a file or link, for entries a run made and may remove
+    // again (it opens the entry, so it costs more).
     virtual int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
     virtual int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
     virtual int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) = 0;
-    // The held folder's own identity, as madeEntryId gives it, read through the hold.
+    // The held folder's own identity, as madeEntryIdIn gives it, read through the hold.
     virtual int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) = 0;
     // Of the held folder, through the hold: its permission bits (07777), and the
     // identity of the folder holding it now (reached as its "..", never by a
@@ -306,7 +281,10 @@ public:
     // under the path stIn was held at).
     virtual int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                                  const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) = 0;
-    // openFile and sameContents of szName in stIn (szOther a path: what it is compared with).
+    // openFileIn opens the regular file szName of stIn for reading, a link not
+    // followed (NotRegularFile for any other kind, nothing opened then), and
+    // holds it open in lpFile: see IOpenedFile. sameContents of szName in stIn
+    // (szOther a path: what it is compared with).
     virtual int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) = 0;
     virtual int sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther, bool &blSame,
                                const std::function<bool()> &fnKeepGoing = {}) = 0;
@@ -316,15 +294,16 @@ public:
     virtual int listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &stEntries) = 0;
     // What makes a new entry in a held folder, each made exclusively (a link
     // there never followed) and known by what was read through what made it:
-    // makeHeldDir, createNewFile and createHeldFile of szName in stIn, and the
-    // link szName of stFrom made again as szNewName in stTo (makeLink of its
-    // target). The link is opened once, not followed, and its target read
-    // through that descriptor only while it is a link and, where stProven is
-    // not null, the entry stProven proved (judged as CEntryId::EmAsk::Entry
-    // asks): anything else there by then is not read and nothing is made
-    // (SourceChanged, or verdictCode's code).
-    // A folder is made with the permission bits nMode (01777), less those the
-    // process's umask takes away.
+    // makeHeldDirIn makes the folder szName in stIn, as makeDir does, and holds
+    // it, opened right after it was made: 183 when what is there by then is not
+    // an empty folder of this user's; stHeld stays null where it cannot be held
+    // (the folder is made all the same); lpMade, when given, gets its identity
+    // as madeEntryIdIn gives it, read through the hold (null where not held).
+    // createNewFile and createHeldFile of szName in stIn. copyLinkIn makes the
+    // link szName of stFrom again, with its target text, as szNewName in stTo;
+    // lpMade, when given, gets the new link's identity, read through the link
+    // opened right after it was made: 183 when what is there by then is not a
+    // link of this user's to that target (someone else's, put there meanwhile).
     virtual int makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
                               CEntryId *lpMade = nullptr, int nMode = 0777) = 0;
     virtual int createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade = nullptr) = 0;

@@ -39,6 +39,6 @@ public:
     // Whether szPath, a link not followed, leads to this file now (false for
     // nothing there). Looked at, never opened.
     virtual int isAt(const QString &szPath, bool &blAt) = 0;
-    // Its identity as IFileSystem::madeEntryId gives it, read from the open file.
+    // Its identity as IFileSystem::madeEntryIdIn gives it, read from the open file.
     virtual int identity(CEntryId &stId) = 0;
 };

@@ -1,3 +1,4 @@
+#include "CLinuxFileSystem.h"
 #include "ClashNames.h"
 #include "DirEntries.h"
 #include "EntryId.h"
@@ -5,7 +6,6 @@
 #include "FileIcons.h"
 #include "FileNames.h"
 #include "FileTimes.h"
-#include "CLinuxFileSystem.h"
 #include "FileSystem.h"
 #include "RandomText.h"
 #include "WinError.h"
@@ -526,7 +526,7 @@ void TestFileUtils::readOnlyFileDeleted()
     QVERIFY(TestFiles::write(szPath, "x"));
     QVERIFY(QFile::setPermissions(szPath, QFile::ReadOwner | QFile::ReadGroup));
     CEntryId id;
-    QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
+    QCOMPARE(CLinuxFileSystem().madeEntryId(szPath, id), 0);
     QCOMPARE(deleteIfStill(szPath, id, CBytesProof()), 0);
     QVERIFY(!QFileInfo::exists(szPath));
     QCOMPARE(deleteIfStill(szPath, id, CBytesProof()), 2);
@@ -603,7 +603,7 @@ void TestFileUtils::removalRaced()
     const QString szPath = tmp.filePath("a02");
     QVERIFY(TestFiles::write(szPath, "copy"));
     CEntryId id;
-    QCOMPARE(fileSystem().madeEntryId(szPath, id), 0);
+    QCOMPARE(CLinuxFileSystem().madeEntryId(szPath, id), 0);
     if (edited)
         QVERIFY(TestFiles::write(szPath, "edited"));
     std::unique_ptr<CPoorDiskFileSystem> lpPoor;

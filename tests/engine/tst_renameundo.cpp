@@ -58,13 +58,6 @@ public:
     {
     }
 
-    int madeEntryId(const QString &szPath, CEntryId &stId) override
-    {
-        const int nCode = CNoBirthTimeFileSystem::madeEntryId(szPath, stId);
-        if (szPath == m_target && armed && !acted)
-            acted = m_act();
-        return nCode;
-    }
     int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override
     {
         const int nCode = CNoBirthTimeFileSystem::madeEntryIdIn(stIn, szName, stId);
@@ -149,11 +142,6 @@ public:
         m_volumes.setNameLimit(szRoot, nMaxBytes);
     }
     ~CShortNamesFileSystem() override { setFileSystem(m_lpPrevious); }
-
-    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade) override
-    {
-        return fits(QFile::encodeName(szNew)) ? CLinuxFileSystem::copyFile(szExisting, szNew, lpMade) : 206;
-    }
 
 protected:
     // Stands in for the rename through descriptors as for the one by paths.
@@ -2486,12 +2474,8 @@ public:
                                                    [&]() { return ask(szPath, fnKeepGoing); });
     }
 
-    // The undo reads a copy's bytes through the copy opened under its name, by
-    // path or by name in the folder it holds.
-    int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override
-    {
-        return stopping(szPath, CNoBirthTimeFileSystem::openFile(szPath, lpFile), lpFile);
-    }
+    // The undo reads a copy's bytes through the copy opened by its name in the
+    // folder it holds.
     int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) override
     {
         return stopping(stIn.pathOf(szName), CNoBirthTimeFileSystem::openFileIn(stIn, szName, lpFile), lpFile);

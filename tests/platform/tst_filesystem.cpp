@@ -164,6 +164,8 @@ private slots:
     void makePathTakesOnlyOwnFolders();
     void heldFolderMovedDuringTheAct_data();
     void heldFolderMovedDuringTheAct();
+    void heldFolderLinkedAtItsPath_data();
+    void heldFolderLinkedAtItsPath();
     void heldSourceReplacedAtItsPath_data();
     void heldSourceReplacedAtItsPath();
     void moveAcrossDisksReadsOnlyTheSourceLooked_data();
@@ -195,7 +197,7 @@ private slots:
     void swapAndFake();
 
 private:
-    void runTwoPathCase(const std::function<int(IFileSystem &, const QString &, const QString &)> &fnOperation);
+    void runTwoPathCase(const std::function<int(CLinuxFileSystem &, const QString &, const QString &)> &fnOperation);
 
     CLinuxFileSystem m_fs;
 };
@@ -251,9 +253,15 @@ void TestFileSystem::madeEntryReplacedBeforeItsHold()
         return !foreign || ForeignOwner::give({szPath});
     });
     const QString szPath = tmp.filePath("d");
-    CHeldFolder held;
+    // A link is made again from one of the same target elsewhere.
+    QTemporaryDir src;
+    QVERIFY(TestFiles::makeTree(src.path(), {"l->t"}));
+    CHeldFolder in, from, held;
+    QCOMPARE(fs.holdOwnFolder(tmp.path(), in), 0);
+    QCOMPARE(fs.holdOwnFolder(src.path(), from), 0);
     CEntryId stMade;
-    const int nCode = made == "folder" ? fs.makeHeldDir(szPath, held, &stMade) : fs.makeLink("t", szPath, &stMade);
+    const int nCode =
+        made == "folder" ? fs.makeHeldDirIn(in, "d", held, &stMade) : fs.copyLinkIn(from, "l", in, "d", &stMade);
     QVERIFY(fs.put);
     QTEST(nCode, "code");
     // Known by what was read through the entry made, which is the one there now.
@@ -444,7 +452,7 @@ static void buildTree(const QString &szRoot, const QStringList &stEntries)
 
 void TestFileSystem::move()
 {
-    runTwoPathCase([](IFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.moveFile(szFrom, szTo); });
+    runTwoPathCase([](CLinuxFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.moveFile(szFrom, szTo); });
 }
 
 void TestFileSystem::moveAcrossFileSystems_data()
@@ -527,13 +535,14 @@ protected:
         errno = EXDEV;
         return -1;
     }
-    qint64 readLinkInto(const QByteArray &szPath, char *lpBuffer, qint64 nSize) override
+    qint64 readLinkInto(int fdDir, const QByteArray &szPath, char *lpBuffer, qint64 nSize) override
     {
+        // A move by paths: szPath is the link's whole path.
         if (rewritesBefore != 0) {
             rewritesBefore -= rewritesBefore > 0 ? 1 : 0;
             rewrite(QFile::decodeName(szPath));
         }
-        const qint64 nRead = CLinuxFileSystem::readLinkInto(szPath, lpBuffer, nSize);
+        const qint64 nRead = CLinuxFileSystem::readLinkInto(fdDir, szPath, lpBuffer, nSize);
         if (rewritesAfter > 0) {
             --rewritesAfter;
             rewrite(QFile::decodeName(szPath));
@@ -807,10 +816,10 @@ void TestFileSystem::copy_data()
 
 void TestFileSystem::copy()
 {
-    runTwoPathCase([](IFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.copyFile(szFrom, szTo); });
+    runTwoPathCase([](CLinuxFileSystem &fs, const QString &szFrom, const QString &szTo) { return fs.copyFile(szFrom, szTo); });
 }
 
-void TestFileSystem::runTwoPathCase(const std::function<int(IFileSystem &, const QString &, const QString &)> &fnOperation)
+void TestFileSystem::runTwoPathCase(const std::function<int(CLinuxFileSystem &, const QString &, const QString &)> &fnOperation)
 {
     QFETCH(QStringList, before);
     QFETCH(QString, from);
@@ -1003,6 +1012,21 @@ protected:
         moveOnce();
         return CLinuxFileSystem::openFolderToMakeIn(szPath, szName);
     }
+    int makeDirIn(int fdParent, const QByteArray &szName) override
+    {
+        moveOnce();
+        return CLinuxFileSystem::makeDirIn(fdParent, szName);
+    }
+    int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName) override
+    {
+        moveOnce();
+        return CLinuxFileSystem::makeLinkIn(szTarget, fdParent, szName);
+    }
+    int openNewIn(int fdParent, const QByteArray &szName, int nAccess) override
+    {
+        moveOnce();
+        return CLinuxFileSystem::openNewIn(fdParent, szName, nAccess);
+    }
 
 private:
     void moveOnce()
@@ -1077,11 +1101,61 @@ void TestFileSystem::heldFolderMovedDuringTheAct()
     QVERIFY(TestFiles::tree(tmp.filePath("src")).contains("b=B"));
 }
 
+void TestFileSystem::heldFolderLinkedAtItsPath_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("name");       // the entry of the source folder it takes
+    QTest::addColumn<bool>("throughLink");   // the folder was chosen through a link of the user's
+    QTest::addColumn<QString>("made");       // what it leaves in the folder held, as TestFiles::tree gives it
+
+    const struct {
+        const char *act, *name, *made;
+    } stActs[] = {{"move", "a", "c=A"},          {"copy", "a", "c=A"},         {"link", "l", "c->a"},
+                  {"folder", "", "c/"},          {"new file", "", "c="},       {"held file", "", "c="}};
+    for (const auto &stAct : stActs) {
+        QTest::addRow("%s, link put at its path", stAct.act) << stAct.act << stAct.name << false << "";
+        QTest::addRow("%s, chosen through a link", stAct.act) << stAct.act << stAct.name << true << stAct.made;
+    }
+}
+
+void TestFileSystem::heldFolderLinkedAtItsPath()
+{
+    // The folder held is moved away and a link to it put under its old name:
+    // its path still leads to it, but through a link that was not there, so
+    // nothing goes in (the row would name a link). A folder the user chose
+    // through a link of theirs is at its path while that link leads to it.
+    QFETCH(QString, act);
+    QFETCH(QString, name);
+    QFETCH(bool, throughLink);
+    QTemporaryDir tmp;
+    QVERIFY(TestFiles::makeTree(tmp.path(), {"src/a=A", "src/b=B", "src/l->a", "theirs/"}));
+    CLinuxFileSystem fs;
+    CHeldFolder src, out;
+    QCOMPARE(fs.holdOwnFolder(tmp.filePath("src"), src), 0);
+    if (throughLink) {
+        QVERIFY(TestFiles::makeTree(tmp.path(), {"away/", "out->away"}));
+        // As a user may give it, with a trailing separator.
+        QCOMPARE(fs.holdFolder(tmp.filePath("out/"), out), 0);
+        QCOMPARE(actIn(fs, act, src, name, out, "c"), 0);
+        // Their link in place of the user's, to a folder of theirs.
+        QVERIFY(QFile::remove(tmp.filePath("out")) && TestFiles::makeTree(tmp.path(), {"out->theirs"}));
+    } else {
+        QVERIFY(TestFiles::makeTree(tmp.path(), {"out/"}));
+        QCOMPARE(fs.holdOwnFolder(tmp.filePath("out"), out), 0);
+        QVERIFY(QDir(tmp.path()).rename("out", "away") && TestFiles::makeTree(tmp.path(), {"out->away"}));
+    }
+    QCOMPARE(actIn(fs, act, src, name == "a" ? "b" : name, out, "d"), int(WinError::FolderMoved));
+    QTEST(TestFiles::tree(tmp.filePath("away")).join(' '), "made");
+    QCOMPARE(TestFiles::tree(tmp.filePath("theirs")), QStringList());
+    QVERIFY(TestFiles::tree(tmp.filePath("src")).contains("b=B"));
+}
+
 namespace {
 // A disk without the rename through descriptors (the target on another disk, or
 // FAT through FUSE): a move goes the path call's way. Another member moves a
 // held folder away and puts a folder of theirs under its name (replace), once:
-// when asked, or within a removal, right after its folder was found at its path.
+// when asked, or within a removal, right after its folder was found at its path
+// as the entry is set aside.
 class CHeldFolderReplacedFileSystem : public CLinuxFileSystem
 {
 public:
@@ -1093,14 +1167,13 @@ public:
         if (!replaced && replace)
             replaced = replace();
     }
-    int removeIfProven(const QString &szPath, const QString &szTag, const AsideProof &fnProve, QString *lpLeftAt,
-                       bool *lpTaken) override
-    {
-        replaceOnce();
-        return CLinuxFileSystem::removeIfProven(szPath, szTag, fnProve, lpLeftAt, lpTaken);
-    }
 
 protected:
+    int renameInFolder(int fdDir, const QByteArray &szName, const QByteArray &szAside) override
+    {
+        replaceOnce();
+        return CLinuxFileSystem::renameInFolder(fdDir, szName, szAside);
+    }
     int renameNoReplaceIn(int, const QByteArray &, int, const QByteArray &) override
     {
         errno = EXDEV;

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace {
 
 // The real file system, whose moments within a call run the fake's hooks.
@@ -22,8 +24,33 @@ protected:
         m_before(QStringLiteral("openFolderToMakeIn"), QFile::decodeName(szPath));
         return CLinuxFileSystem::openFolderToMakeIn(szPath, szName);
     }
+    // In a held folder, the entry is made on its descriptor, opened long before:
+    // the moment is that of the making, after every look at the folder.
+    int makeDirIn(int fdParent, const QByteArray &szName) override
+    {
+        madeIn(fdParent, szName);
+        return CLinuxFileSystem::makeDirIn(fdParent, szName);
+    }
+    int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName) override
+    {
+        madeIn(fdParent, szName);
+        return CLinuxFileSystem::makeLinkIn(szTarget, fdParent, szName);
+    }
+    int openNewIn(int fdParent, const QByteArray &szName, int nAccess) override
+    {
+        madeIn(fdParent, szName);
+        return CLinuxFileSystem::openNewIn(fdParent, szName, nAccess);
+    }
 
 private:
+    void madeIn(int fdParent, const QByteArray &szName)
+    {
+        const int nSaved = errno;
+        m_before(QStringLiteral("openFolderToMakeIn"),
+                 QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fdParent)) + '/' + QFile::decodeName(szName));
+        errno = nSaved;
+    }
+
     std::function<void(const QString &, const QString &)> m_before;
 };
 
@@ -132,15 +159,6 @@ int CFakeFileSystem::moveFile(const QString &szExisting, const QString &szNew)
     return below().moveFile(szExisting, szNew);
 }
 
-int CFakeFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
-{
-    int nCode = 0;
-    if (answer(QStringLiteral("copyFile"), szExisting, szNew, nCode))
-        return nCode;
-    before(QStringLiteral("copyFile"), szNew);
-    return below().copyFile(szExisting, szNew, lpMade);
-}
-
 int CFakeFileSystem::removeIfProven(const QString &szPath, const QString &szTag,
                                     const AsideProof &fnProve, QString *lpLeftAt, bool *lpTaken)
 {
@@ -210,13 +228,6 @@ int CFakeFileSystem::entryId(const QString &szPath, CEntryId &stId)
     int nCode = 0;
     return answer(QStringLiteral("entryId"), szPath, QString(), nCode)
         ? nCode : below().entryId(szPath, stId);
-}
-
-int CFakeFileSystem::madeEntryId(const QString &szPath, CEntryId &stId)
-{
-    int nCode = 0;
-    return answer(QStringLiteral("madeEntryId"), szPath, QString(), nCode)
-        ? nCode : below().madeEntryId(szPath, stId);
 }
 
 int CFakeFileSystem::sameContents(const QString &szPath, const QString &szOther, bool &blSame,
@@ -294,20 +305,6 @@ int CFakeFileSystem::listKindsOf(const QString &szPath, const QVector<QStringVie
     int nCode = 0;
     return answer(QStringLiteral("listKindsOf"), szPath, QString(), nCode)
         ? nCode : below().listKindsOf(szPath, stNames, nMostEntries, stKinds);
-}
-
-int CFakeFileSystem::readLink(const QString &szPath, QString &szTarget)
-{
-    int nCode = 0;
-    return answer(QStringLiteral("readLink"), szPath, QString(), nCode)
-        ? nCode : below().readLink(szPath, szTarget);
-}
-
-int CFakeFileSystem::makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade)
-{
-    int nCode = 0;
-    return answer(QStringLiteral("makeLink"), szPath, QString(), nCode)
-        ? nCode : after(QStringLiteral("makeLink"), szPath, below().makeLink(szTarget, szPath, lpMade));
 }
 
 int CFakeFileSystem::realPath(const QString &szPath, QString &szReal)
@@ -413,19 +410,6 @@ private:
     std::unique_ptr<IOpenedFile> m_file;
 };
 
-int CFakeFileSystem::openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile)
-{
-    lpFile.reset();
-    int nCode = 0;
-    if (answer(QStringLiteral("openFile"), szPath, QString(), nCode))
-        return nCode;
-    std::unique_ptr<IOpenedFile> lpReal;
-    nCode = below().openFile(szPath, lpReal);
-    if (lpReal)
-        lpFile = std::make_unique<CFakeOpenedFile>(*this, szPath, std::move(lpReal));
-    return nCode;
-}
-
 int CFakeFileSystem::openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile)
 {
     lpFile.reset();
@@ -444,15 +428,6 @@ int CFakeFileSystem::replaceEntry(const QString &szNew, const QString &szPath)
     int nCode = 0;
     return answer(QStringLiteral("replaceEntry"), szNew, szPath, nCode)
         ? nCode : below().replaceEntry(szNew, szPath);
-}
-
-int CFakeFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
-{
-    int nCode = 0;
-    if (answer(QStringLiteral("makeHeldDir"), szPath, QString(), nCode))
-        return nCode;
-    before(QStringLiteral("makeHeldDir"), szPath);
-    return after(QStringLiteral("makeHeldDir"), szPath, below().makeHeldDir(szPath, stHeld, lpMade));
 }
 
 int CFakeFileSystem::markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark)

@@ -32,14 +32,14 @@ public:
     // process might at the moment the program is about to make, move or write. Within
     // the real file system's calls (none given below), "openFolderToMakeIn": the
     // folder a copy, a folder, a file or a link is made in opened, every look at
-    // it taken (in a held folder, its path found still leading to it).
+    // it taken (in a held folder, its path found still leading to it, just
+    // before the folder, file or link is made on its descriptor).
     void beforeNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // Calls so far, each "operation path" or "operation path -> path".
     QStringList calls() const;
     void clearCalls();
 
     int moveFile(const QString &szExisting, const QString &szNew) override;
-    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade = nullptr) override;
     int removeIfProven(const QString &szPath, const QString &szTag,
                        const AsideProof &fnProve,
                        QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
@@ -53,21 +53,15 @@ public:
     int writeFile(const QString &szPath, const QByteArray &szData, const CEntryId &stOnlyIf) override;
     int entryKind(const QString &szPath, EmEntryKind &emKind) override;
     int entryId(const QString &szPath, CEntryId &stId) override;
-    int madeEntryId(const QString &szPath, CEntryId &stId) override;
     int sameContents(const QString &szPath, const QString &szOther, bool &blSame,
                      const std::function<bool()> &fnKeepGoing = {}) override;
     int bytesDigest(const QString &szPath, CBytesDigest &stDigest,
                     const std::function<bool()> &fnKeepGoing = {}) override;
-    // The file opened is recorded, and so is each digest read through it, as
-    // "openedDigest path", its hooks run just before the reading starts.
-    int openFile(const QString &szPath, std::unique_ptr<IOpenedFile> &lpFile) override;
     int listDir(const QString &szPath, QList<CDirEntry> &stEntries) override;
     // Each piece read is recorded as "readDirStream path".
     int openDirStream(const QString &szPath, std::unique_ptr<IDirStream> &lpStream) override;
     int listKindsOf(const QString &szPath, const QVector<QStringView> &stNames, int nMostEntries,
                     QVector<EmEntryKind> &stKinds) override;
-    int readLink(const QString &szPath, QString &szTarget) override;
-    int makeLink(const QString &szTarget, const QString &szPath, CEntryId *lpMade = nullptr) override;
     int realPath(const QString &szPath, QString &szReal) override;
     int entryStatus(const QString &szPath, CEntryStatus &stStatus) override;
     int setFileMode(const QString &szPath, int nMode, const CEntryId &stOnlyIf) override;
@@ -75,7 +69,6 @@ public:
     int replaceEntry(const QString &szNew, const QString &szPath) override;
 
     // Folders held open: recorded and answered as the calls above.
-    int makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade = nullptr) override;
     int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) override;
     int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) override;
     int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) override;
@@ -84,7 +77,7 @@ public:
     int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
 
     // Calls inside held folders: recorded, answered and hooked under their path
-    // counterparts' names ("moveFile", "copyFile", "entryId", "madeEntryId",
+    // counterparts' names (some of which IFileSystem no longer has) ("moveFile", "copyFile", "entryId", "madeEntryId",
     // "entryStatus", "removeIfProven", "holdOwnFolder", "listDir" of the held
     // folder itself, "makeHeldDir", "createNewFile", "createHeldFile", and
     // "makeLink" at its target for a link copied; "heldFolderId",
@@ -104,7 +97,9 @@ public:
     int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                          const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;
-    // "openFile" and "sameContents" at the entry in the hold.
+    // "openFile" and "sameContents" at the entry in the hold. The file opened is
+    // recorded, and so is each digest read through it, as "openedDigest path",
+    // its hooks run just before the reading starts.
     int openFileIn(const CHeldFolder &stIn, const QString &szName, std::unique_ptr<IOpenedFile> &lpFile) override;
     int sameContentsIn(const CHeldFolder &stIn, const QString &szName, const QString &szOther, bool &blSame,
                        const std::function<bool()> &fnKeepGoing = {}) override;

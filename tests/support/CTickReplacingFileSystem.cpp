@@ -1,5 +1,6 @@
 #include "CTickReplacingFileSystem.h"
 
+#include "CLinuxFileSystem.h"
 #include "FileSystem.h"
 
 #include <QFile>
@@ -20,11 +21,6 @@ bool replace(const QString &szPath, qint64 nSize)
 }
 
 } // namespace
-
-int CTickReplacingFileSystem::copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade)
-{
-    return replaced(CFakeFileSystem::copyFile(szExisting, szNew, lpMade), szExisting, szNew, lpMade);
-}
 
 int CTickReplacingFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
                                          const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade)
@@ -49,7 +45,7 @@ int CTickReplacingFileSystem::replaced(int nCode, const QString &szExisting, con
         // Another inode, or the next tick: made again.
         if (!QFile::remove(szNew))
             return 5;
-        nCode = nativeFileSystem().copyFile(szExisting, szNew, lpMade);
+        nCode = CLinuxFileSystem().copyFile(szExisting, szNew, lpMade);
         if (nCode != 0)
             return nCode;
         idOther = CEntryId();

@@ -15,7 +15,6 @@ public:
     // Copies whose target contains szPathPart are replaced.
     explicit CTickReplacingFileSystem(const QString &szPathPart) : m_pathPart(szPathPart) {}
 
-    int copyFile(const QString &szExisting, const QString &szNew, CEntryId *lpMade) override;
     int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
                    const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade) override;
 
