@@ -260,8 +260,8 @@ void TestFileSystem::madeEntryReplacedBeforeItsHold()
     QCOMPARE(fs.holdOwnFolder(tmp.path(), in), 0);
     QCOMPARE(fs.holdOwnFolder(src.path(), from), 0);
     CEntryId stMade;
-    const int nCode =
-        made == "folder" ? fs.makeHeldDirIn(in, "d", held, &stMade) : fs.copyLinkIn(from, "l", in, "d", &stMade);
+    const int nCode = made == "folder" ? fs.makeHeldDirIn(in, "d", held, &stMade)
+                                       : fs.copyLinkIn(from, "l", CEntryId(), in, "d", &stMade);
     QVERIFY(fs.put);
     QTEST(nCode, "code");
     // Known by what was read through the entry made, which is the one there now.
@@ -1012,10 +1012,10 @@ protected:
         moveOnce();
         return CLinuxFileSystem::openFolderToMakeIn(szPath, szName);
     }
-    int makeDirIn(int fdParent, const QByteArray &szName) override
+    int makeDirIn(int fdParent, const QByteArray &szName, unsigned nMode) override
     {
         moveOnce();
-        return CLinuxFileSystem::makeDirIn(fdParent, szName);
+        return CLinuxFileSystem::makeDirIn(fdParent, szName, nMode);
     }
     int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName) override
     {

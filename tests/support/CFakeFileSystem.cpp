@@ -26,10 +26,10 @@ protected:
     }
     // In a held folder, the entry is made on its descriptor, opened long before:
     // the moment is that of the making, after every look at the folder.
-    int makeDirIn(int fdParent, const QByteArray &szName) override
+    int makeDirIn(int fdParent, const QByteArray &szName, unsigned nMode) override
     {
         madeIn(fdParent, szName);
-        return CLinuxFileSystem::makeDirIn(fdParent, szName);
+        return CLinuxFileSystem::makeDirIn(fdParent, szName, nMode);
     }
     int makeLinkIn(const QByteArray &szTarget, int fdParent, const QByteArray &szName) override
     {
