@@ -6,7 +6,7 @@
 // Usage: bench_rulefile [rows]
 #include "engine/OperParamStore.h"
 #include "engine/RuleFile.h"
-#include "platform/IExcelBook.h"
+#include "platform/documents/IExcelBook.h"
 #include "support/SheetFixtures.h"
 
 #include <QCoreApplication>

@@ -11,8 +11,8 @@
 //        bench_rulefile_memory --write case file     (keeps one crafted file, for a closer look)
 #include "engine/OperParamStore.h"
 #include "engine/RuleFile.h"
-#include "platform/IExcelBook.h"
-#include "platform/XlsxLimits.h"
+#include "platform/documents/IExcelBook.h"
+#include "platform/documents/XlsxLimits.h"
 #include "support/PeakMemory.h"
 #include "support/SheetFixtures.h"
 

@@ -26,7 +26,7 @@ function(velmo_layer_probe name library expect)
 endfunction()
 
 velmo_layer_probe(engine_sees_lower_layers velmo_engine PASS
-  "#include \"CFileTable.h\"" "#include \"ChineseConversions.h\"" "#include \"platform/FileSystem.h\""
+  "#include \"CFileTable.h\"" "#include \"ChineseConversions.h\"" "#include \"platform/filesystem/FileSystem.h\""
   "#include <QStandardItemModel>")
 velmo_layer_probe(engine_without_qtwidgets velmo_engine FAIL "#include <QWidget>")
 velmo_layer_probe(engine_without_widgets velmo_engine FAIL "#include \"CQDialogEx.h\"")

@@ -77,7 +77,7 @@ function(velmo_depend_on_subfolder_forms)
 endfunction()
 
 # The headers a library shows to whoever links it: its own folder, by bare
-# name ("FileSystem.h") or by folder ("platform/FileSystem.h"). The second form
+# name ("FileSystem.h") or by folder ("platform/filesystem/FileSystem.h"). The second form
 # goes through a folder of the build holding one link to the source folder, so
 # that it does not open the whole source tree: a layer sees the headers of the
 # libraries it links and no others, and an upward include does not build.

@@ -1,7 +1,7 @@
 #include "ClashNames.h"
 
-#include "platform/FileSystem.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/filesystem/IFileSystem.h"
 
 QString numberedBaseName(const QString &szBase, qint64 nNumber)
 {

@@ -4,8 +4,8 @@
 #include "NaturalOrder.h"
 
 #include "platform/BlocksAhead.h"
-#include "platform/FileSystem.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/filesystem/IFileSystem.h"
 #include "platform/WinError.h"
 
 #include <QDir>

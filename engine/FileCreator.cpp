@@ -7,9 +7,9 @@
 #include "NameLimits.h"
 #include "OperatorTexts.h"
 #include "OperParamStore.h"
-#include "platform/FileSystem.h"
-#include "platform/FolderPath.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/filesystem/FolderPath.h"
+#include "platform/filesystem/IFileSystem.h"
 #include "platform/WinError.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "FileInfo.h"
 
-#include "platform/FileSystem.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/filesystem/IFileSystem.h"
 
 #include <QDir>
 #include <QUrl>

@@ -13,11 +13,11 @@
 #include "OperatorTexts.h"
 #include "RuleFile.h"
 #include "platform/BlocksAhead.h"
-#include "platform/DocxDocuments.h"
-#include "platform/FileSystem.h"
-#include "platform/IDocxDocument.h"
-#include "platform/IExcelBook.h"
-#include "platform/IFileSystem.h"
+#include "platform/documents/DocxDocuments.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/documents/IDocxDocument.h"
+#include "platform/documents/IExcelBook.h"
+#include "platform/filesystem/IFileSystem.h"
 #include "platform/WinError.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "OperParamStore.h"
 #include "RuleFileNames.h"
 #include "platform/BlocksAhead.h"
-#include "platform/FileSystem.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/filesystem/IFileSystem.h"
 #include "platform/WinError.h"
 
 #include <vector>

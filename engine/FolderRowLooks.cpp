@@ -1,7 +1,7 @@
 #include "FolderRowLooks.h"
 
-#include "platform/FileSystem.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/filesystem/IFileSystem.h"
 #include "platform/WinError.h"
 
 #include <QHash>

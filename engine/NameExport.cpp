@@ -3,8 +3,8 @@
 #include "ClashNames.h"
 #include "FileDeletion.h"
 #include "FolderRowLooks.h"
-#include "platform/FileSystem.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/filesystem/IFileSystem.h"
 #include "platform/WinError.h"
 
 #include <QDir>

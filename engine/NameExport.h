@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RuleCodes.h"
-#include "platform/CHeldFolder.h"
-#include "platform/IHeldFile.h"
+#include "platform/filesystem/CHeldFolder.h"
+#include "platform/filesystem/IHeldFile.h"
 
 #include <QString>
 #include <memory>

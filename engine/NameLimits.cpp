@@ -3,7 +3,7 @@
 #include "FileNames.h"
 #include "IVolumeInfo.h"
 #include "WinError.h"
-#include "platform/PathLimits.h"
+#include "platform/filesystem/PathLimits.h"
 
 namespace {
 

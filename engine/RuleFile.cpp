@@ -3,9 +3,9 @@
 #include "NameLimits.h"
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
-#include "platform/CSheetDocument.h"
-#include "platform/ExcelBooks.h"
-#include "platform/IExcelBook.h"
+#include "platform/documents/CSheetDocument.h"
+#include "platform/documents/ExcelBooks.h"
+#include "platform/documents/IExcelBook.h"
 
 #include <QHash>
 #include <QStandardItemModel>

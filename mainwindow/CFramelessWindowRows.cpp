@@ -20,9 +20,9 @@
 #include "NextRunRows.h"
 #include "RowEdits.h"
 #include "myToolTips.h"
-#include "platform/FileSystem.h"
+#include "platform/filesystem/FileSystem.h"
 #include "platform/FreedMemory.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/IFileSystem.h"
 #include "ui_CFramelessWindow.h"
 
 #include <QDir>

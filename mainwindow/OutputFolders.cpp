@@ -3,8 +3,8 @@
 #include "MadeFolders.h"
 #include "RuleCodes.h"
 #include "platform/WinError.h"
-#include "platform/FileSystem.h"
-#include "platform/IFileSystem.h"
+#include "platform/filesystem/FileSystem.h"
+#include "platform/filesystem/IFileSystem.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 #include "NameLimits.h"
 #include "OperatorTexts.h"
 #include "WinError.h"
-#include "platform/PathLimits.h"
+#include "platform/filesystem/PathLimits.h"
 #include "support/CFakeVolumeInfo.h"
 #include "support/TestFiles.h"
 

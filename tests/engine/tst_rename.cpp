@@ -6,7 +6,7 @@
 #include "OperParamStore.h"
 #include "OperatorTexts.h"
 #include "WinError.h"
-#include "platform/PathLimits.h"
+#include "platform/filesystem/PathLimits.h"
 #include "support/CFakeFileSystem.h"
 #include "support/CInterferedCopyFileSystem.h"
 #include "support/ForeignOwner.h"

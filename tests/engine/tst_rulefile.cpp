@@ -1,7 +1,7 @@
 #include "engine/OperParamStore.h"
 #include "engine/OperatorTexts.h"
 #include "engine/RuleFile.h"
-#include "platform/CSheetDocument.h"
+#include "platform/documents/CSheetDocument.h"
 #include "support/SheetFixtures.h"
 #include "support/TestFiles.h"
 

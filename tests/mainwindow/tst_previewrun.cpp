@@ -9,7 +9,7 @@
 #include "NameLimits.h"
 #include "NextRunRows.h"
 #include "OperParamStore.h"
-#include "platform/PathLimits.h"
+#include "platform/filesystem/PathLimits.h"
 #include "support/CFakeVolumeInfo.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"

@@ -1,4 +1,4 @@
-#include "platform/CXmlBoundsFilter.h"
+#include "platform/documents/CXmlBoundsFilter.h"
 
 #include <QBuffer>
 #include <QtTest>
