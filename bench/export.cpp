@@ -11,7 +11,6 @@
 // Usage: bench_export [rows]
 // Last line: xlsx_export_vs_openpyxl=R gui_max_stall_ms=T xlsx_peak_added_mb=M
 #include "CFramelessWindow.h"
-#include "CQDlgRunResult.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "platform/FilePickers.h"
@@ -53,25 +52,6 @@ bool makeFiles(const QString &szFolder, int nRows)
     return true;
 }
 
-template <typename T> T *widget(CFramelessWindow &stWindow, const char *szName)
-{
-    T *lpWidget = stWindow.findChild<T *>(QLatin1String(szName));
-    if (!lpWidget) {
-        std::fprintf(stderr, "no widget %s\n", szName);
-        std::exit(1);
-    }
-    return lpWidget;
-}
-
-// Closes the result dialogs an export left open.
-void closeResults()
-{
-    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<CQDlgRunResult *>(lpWidget) && lpWidget->isVisible())
-            lpWidget->close();
-    }
-}
-
 struct CExportTime
 {
     double seconds = -1;
@@ -84,11 +64,11 @@ struct CExportTime
 CExportTime exportThroughWindow(QApplication &stApp, CFramelessWindow &stWindow, const QString &szOutput,
                                 const QString &szExt)
 {
-    auto *lpFormat = widget<QComboBox>(stWindow, "comboExtractOutputFileFormat");
+    auto *lpFormat = windowWidget<QComboBox>(stWindow, "comboExtractOutputFileFormat");
     lpFormat->setCurrentIndex(lpFormat->findText(szExt));
-    auto *lpName = widget<QLineEdit>(stWindow, "editExtractOutputFileName");
+    auto *lpName = windowWidget<QLineEdit>(stWindow, "editExtractOutputFileName");
     lpName->setText(QStringLiteral("list_") + szExt);
-    auto *lpStart = widget<QPushButton>(stWindow, "btnStartOperation");
+    auto *lpStart = windowWidget<QPushButton>(stWindow, "btnStartOperation");
     settleWindow(stApp, stWindow);
     std::printf("%s:\n", qPrintable(szExt));
     const double dBefore = residentMb();
@@ -104,7 +84,7 @@ CExportTime exportThroughWindow(QApplication &stApp, CFramelessWindow &stWindow,
     stTime.stallMs = stStalls.maxStallMs();
     std::printf("  %.3f s, longest stall %lld ms, peak %+.0f MB\n", dSeconds, static_cast<long long>(stTime.stallMs),
                 stTime.peakAddedMb);
-    closeResults();
+    closeRunResults();
     if (QFileInfo(QDir(szOutput).filePath(QStringLiteral("list_%1.%1").arg(szExt))).size() > 0)
         stTime.seconds = dSeconds;
     return stTime;
@@ -154,11 +134,11 @@ int main(int argc, char **argv)
     window.resize(1304, 820);
     window.show();
     settleWindow(app, window);
-    widget<QPushButton>(window, "btnPageExtractFileName")->click();
+    windowWidget<QPushButton>(window, "btnPageExtractFileName")->click();
     operParamStore().autoCreateDir = false;
     window.selectExtractNameDstDir();
     for (const char *szBox : {"checkExtractFilePath", "checkExtractFileCreateTime", "checkExtractFileModificationTime"}) {
-        auto *lpBox = widget<QCheckBox>(window, szBox);
+        auto *lpBox = windowWidget<QCheckBox>(window, szBox);
         if (!lpBox->isChecked())
             lpBox->click();
     }

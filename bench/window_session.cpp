@@ -10,7 +10,6 @@
 //   bench_window_session [N]
 // Last line: rss_fresh_mb=A rss_session_mb=B rss_cleared_mb=C session_cleared_vs_fresh=R
 #include "CFramelessWindow.h"
-#include "CQDlgRunResult.h"
 #include "OperParamStore.h"
 #include "platform/FilePickers.h"
 #include "support/CountArgument.h"
@@ -36,30 +35,12 @@
 
 namespace {
 
-template <typename T> T *widget(CFramelessWindow &stWindow, const char *szName)
-{
-    T *lpWidget = stWindow.findChild<T *>(QLatin1String(szName));
-    if (!lpWidget) {
-        std::fprintf(stderr, "no widget %s\n", szName);
-        std::exit(1);
-    }
-    return lpWidget;
-}
-
-void closeResults()
-{
-    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<CQDlgRunResult *>(lpWidget) && lpWidget->isVisible())
-            lpWidget->close();
-    }
-}
-
 // Does fnAct and waits until the window has settled, its result dialogs closed.
 void actAndSettle(QApplication &stApp, CFramelessWindow &stWindow, const std::function<void()> &fnAct)
 {
     CStallMeter stStalls;
     actAndWait(stApp, stStalls, fnAct, [&] { return windowSettled(stWindow); });
-    closeResults();
+    closeRunResults();
 }
 
 bool addRows(QApplication &stApp, CFramelessWindow &stWindow, const QString &szFolder, int nCount)
@@ -93,17 +74,17 @@ int main(int argc, char *argv[])
     const double dFreshHeap = heapInUseMb();
 
     // The rename list: renamed in place, and undone, twice.
-    widget<QPushButton>(window, "btnPageFileRename")->click();
+    windowWidget<QPushButton>(window, "btnPageFileRename")->click();
     if (!addRows(app, window, dir.path(), nCount))
         return 1;
     // A custom name, numbered after it, typed as a user types it.
-    widget<QRadioButton>(window, "radioSeqNumPosEnd")->click();
-    auto *lpName = widget<QTextEdit>(window, "editBaseNameNew");
+    windowWidget<QRadioButton>(window, "radioSeqNumPosEnd")->click();
+    auto *lpName = windowWidget<QTextEdit>(window, "editBaseNameNew");
     lpName->clear();
     lpName->setFocus();
     lpName->insertPlainText(QStringLiteral("n"));
     settleWindow(app, window);
-    auto *lpStart = widget<QPushButton>(window, "btnStartOperation");
+    auto *lpStart = windowWidget<QPushButton>(window, "btnStartOperation");
     lpStart->setEnabled(true);
     for (int nRound = 0; nRound < 2; ++nRound) {
         actAndSettle(app, window, [&] { QTest::mouseClick(lpStart, Qt::LeftButton); });
@@ -120,17 +101,17 @@ int main(int argc, char *argv[])
     }
 
     // The export list: the same folder, exported in each format.
-    widget<QPushButton>(window, "btnPageExtractFileName")->click();
+    windowWidget<QPushButton>(window, "btnPageExtractFileName")->click();
     operParamStore().autoCreateDir = false;
     window.selectExtractNameDstDir();
     for (const char *szBox : {"checkExtractFilePath", "checkExtractFileCreateTime", "checkExtractFileModificationTime"}) {
-        auto *lpBox = widget<QCheckBox>(window, szBox);
+        auto *lpBox = windowWidget<QCheckBox>(window, szBox);
         if (!lpBox->isChecked())
             lpBox->click();
     }
     if (!addRows(app, window, dir.path(), nCount))
         return 1;
-    auto *lpFormat = widget<QComboBox>(window, "comboExtractOutputFileFormat");
+    auto *lpFormat = windowWidget<QComboBox>(window, "comboExtractOutputFileFormat");
     for (const QString &szExt : {QStringLiteral("xlsx"), QStringLiteral("docx"), QStringLiteral("txt")}) {
         lpFormat->setCurrentIndex(lpFormat->findText(szExt));
         actAndSettle(app, window, [&] { QTest::mouseClick(lpStart, Qt::LeftButton); });
@@ -139,7 +120,7 @@ int main(int argc, char *argv[])
 
     // Both lists cleared, and what they freed given back (returnFreedMemory).
     actAndSettle(app, window, [&] { window.clearAllFiles(); });
-    widget<QPushButton>(window, "btnPageFileRename")->click();
+    windowWidget<QPushButton>(window, "btnPageFileRename")->click();
     actAndSettle(app, window, [&] { window.clearAllFiles(); });
     QThreadPool::globalInstance()->waitForDone();
     const double dCleared = residentMb();

@@ -1,6 +1,7 @@
 #include "WindowRows.h"
 
 #include "CFramelessWindow.h"
+#include "CQDlgRunResult.h"
 #include "CWorkerProgress.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
@@ -123,4 +124,12 @@ double actAndWait(QApplication &stApp, CStallMeter &stStalls, const std::functio
     const QElapsedTimer stIdle = turnUntilIdle(stApp);
     stStalls.stop();
     return double(stTimer.nsecsElapsed() - stIdle.nsecsElapsed()) / 1e9;
+}
+
+void closeRunResults()
+{
+    for (QWidget *lpWidget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CQDlgRunResult *>(lpWidget) && lpWidget->isVisible())
+            lpWidget->close();
+    }
 }

@@ -5,6 +5,11 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <QObject>
+
 #include <functional>
 
 class CFramelessWindow;
@@ -45,3 +50,18 @@ void settleWindow(QApplication &stApp, CFramelessWindow &stWindow);
 // found work to do.
 double actAndWait(QApplication &stApp, CStallMeter &stStalls, const std::function<void()> &fnAct,
                   const std::function<bool()> &fnDone);
+
+// The window's child widget of type T named szName; a benchmark that cannot
+// find it says so and ends, as its figures would mean nothing.
+template <typename T> T *windowWidget(QObject &stWindow, const char *szName)
+{
+    T *lpWidget = stWindow.findChild<T *>(QLatin1String(szName));
+    if (!lpWidget) {
+        std::fprintf(stderr, "no widget %s\n", szName);
+        std::exit(1);
+    }
+    return lpWidget;
+}
+
+// Closes the result dialogs a run or an export left open.
+void closeRunResults();
