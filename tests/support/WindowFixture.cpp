@@ -211,7 +211,12 @@ bool CWindowFixture::showAt(const QRect &stGeometry)
 bool CWindowFixture::showPlaced()
 {
     m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get()) && QTest::qWaitFor([this] { return m_window->isActiveWindow(); });
+    // A window manager starting beside a busy machine (a small CI machine, a
+    // suite pinned to two cores) may take seconds to map and focus the window:
+    // the wait ends as soon as it has, and gives up only on one that never does.
+    constexpr int kWindowManagerMs = 60000;
+    return QTest::qWaitForWindowExposed(m_window.get(), kWindowManagerMs)
+        && QTest::qWaitFor([this] { return m_window->isActiveWindow(); }, kWindowManagerMs);
 }
 
 struct CModalWatch::State
