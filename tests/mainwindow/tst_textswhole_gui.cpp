@@ -99,9 +99,11 @@ QStringList cutTexts(const QWidget *lpWindow)
 
 // The cells of the shown table whose text is cut past reading: a long text
 // may lose its middle but keeps at least two characters of its start and of
-// its end; a time shows whole, its date and its clock.
+// its end; a name as short as a camera's (photo_000001.jpg) and a time show
+// whole, the time its date and its clock.
 QStringList unreadableCells(const CQFileTableView &stView, EmBusinessType emType)
 {
+    constexpr int kShortName = 16;
     QStringList stBad;
     const int nRows = qMin(stView.model()->rowCount(), 8);
     for (int r = 0; r < nRows; ++r) {
@@ -113,7 +115,8 @@ QStringList unreadableCells(const CQFileTableView &stView, EmBusinessType emType
             const int nCut = szShown.indexOf(QChar(0x2026));
             const bool blTime = FileTableCells::isTimeColumn(emType, c);
             const bool blBad = blTime ? nCut >= 0 || !szShown.contains(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")))
-                                      : nCut >= 0 && (nCut < 2 || szShown.size() - nCut - 1 < 2);
+                                      : nCut >= 0
+                                            && (szFull.size() <= kShortName || nCut < 2 || szShown.size() - nCut - 1 < 2);
             if (blBad)
                 stBad << QStringLiteral("row %1 column %2 '%3' shows '%4' in %5 pixels")
                              .arg(r)
