@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "CQFileTableView.h"
+#include "CQFileTimeEdit.h"
 #include "FileTableCells.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
@@ -12,10 +13,13 @@
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -86,6 +90,13 @@ QStringList cutTexts(const QWidget *lpWindow)
         } else if (const auto *lpButton = qobject_cast<const QAbstractButton *>(lpWidget)) {
             szText = lpButton->text();
             szText.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        } else if (const auto *lpLine = qobject_cast<const QLineEdit *>(lpWidget);
+                   lpLine && qobject_cast<const QAbstractSpinBox *>(lpLine->parentWidget())) {
+            // A spin box's (a time's) text is its line edit's, which keeps its
+            // text margins and two pixels each side clear, and scrolls a text
+            // too long for the rest: the seconds go out of sight.
+            szText = lpLine->text();
+            nRoom -= lpLine->textMargins().left() + lpLine->textMargins().right() + 2 * 2;
         }
         szText = szText.trimmed();
         if (szText.isEmpty() || szText.contains(QLatin1Char('\n')))
@@ -126,6 +137,16 @@ QStringList unreadableCells(const CQFileTableView &stView, EmBusinessType emType
         }
     }
     return stBad;
+}
+
+// A picture of the window as it shows a task (and szWhat of it, a panel or an editor).
+bool saveShot(QWidget &stWindow, EmBusinessType emType, const QByteArray &szWhat)
+{
+    return stWindow.grab().save(shotsDir(QStringLiteral("textswhole"))
+                                + QStringLiteral("/%1_type%2%3.png")
+                                      .arg(screenName())
+                                      .arg(int(emType))
+                                      .arg(szWhat.isEmpty() ? QString() : QLatin1Char('_') + QString::fromLatin1(szWhat)));
 }
 
 } // namespace
@@ -248,21 +269,24 @@ void TestTextsOnScreen::textsWhole_data()
     QTest::addColumn<QByteArray>("view");
     // The buttons that switch the task's rule panels, each panel checked.
     QTest::addColumn<QByteArrayList>("panels");
+    // The column whose time a click opens in an editor (-1: none).
+    QTest::addColumn<int>("editedTime");
     const QByteArrayList stRename{"btnRenameSettingReplace", "btnRenameSettingInsert", "btnRenameSettingDelete",
                                   "btnRenameSettingCustom", "btnRenameSettingImport"};
     QTest::newRow("1 rename files") << 1 << QByteArray("btnPageFileRename") << QByteArray("renameFileView")
-                                    << stRename;
-    QTest::newRow("2 rename folders") << 2 << QByteArray("btnPageDirRename") << QByteArray("renameDirView") << stRename;
+                                    << stRename << -1;
+    QTest::newRow("2 rename folders") << 2 << QByteArray("btnPageDirRename") << QByteArray("renameDirView") << stRename
+                                      << -1;
     QTest::newRow("3 file times") << 3 << QByteArray("btnPageChangeFileAttr") << QByteArray("changeFileAttrView")
-                                  << QByteArrayList();
+                                  << QByteArrayList() << int(FileTableLayout::Time::Modified);
     QTest::newRow("4 folder times") << 4 << QByteArray("btnPageChangeDirAttr") << QByteArray("changeDirAttrView")
-                                    << QByteArrayList();
+                                    << QByteArrayList() << int(FileTableLayout::Time::Created);
     QTest::newRow("5 extract file names") << 5 << QByteArray("btnPageExtractFileName")
-                                          << QByteArray("extractFileNameView") << QByteArrayList();
+                                          << QByteArray("extractFileNameView") << QByteArrayList() << -1;
     QTest::newRow("6 extract folder names") << 6 << QByteArray("btnPageExtractDirName")
-                                            << QByteArray("extractDirNameView") << QByteArrayList();
+                                            << QByteArray("extractDirNameView") << QByteArrayList() << -1;
     QTest::newRow("7 create files") << 7 << QByteArray("btnPageCreateFile") << QByteArray("createFileView")
-                                    << QByteArrayList{"btnCreateFileSettingImport", "btnCreateFileSettingCustom"};
+                                    << QByteArrayList{"btnCreateFileSettingImport", "btnCreateFileSettingCustom"} << -1;
 }
 
 // Each task as the user switches to it, and each of its rule panels: every
@@ -273,6 +297,7 @@ void TestTextsOnScreen::textsWhole()
     QFETCH(QByteArray, pageButton);
     QFETCH(QByteArray, view);
     QFETCH(QByteArrayList, panels);
+    QFETCH(int, editedTime);
     CFramelessWindow *lpWindow = m_fixture->window();
     // The creation table lists the files its rules would make in a folder.
     CQFileTableView *lpView = showTaskTable(*m_fixture, type, pageButton.constData(), view.constData(), m_files.path());
@@ -299,14 +324,22 @@ void TestTextsOnScreen::textsWhole()
         // Laid out for what shows now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
-        const QPixmap stShot = lpWindow->grab();
-        QVERIFY(stShot.save(shotsDir(QStringLiteral("textswhole"))
-                            + QStringLiteral("/%1_type%2%3.png")
-                                  .arg(screenName())
-                                  .arg(int(type))
-                                  .arg(stPanel.isEmpty() ? QString() : QLatin1Char('_') + QString::fromLatin1(stPanel))));
+        QVERIFY(saveShot(*lpWindow, type, stPanel));
         for (const QString &szCut : cutTexts(lpWindow))
             stProblems << szWhere + QStringLiteral(": ") + szCut;
+    }
+    // The editor a click on a time opens shows the date and the clock whole.
+    if (editedTime >= 0) {
+        const QRect stCell = lpView->visualRect(lpView->model()->index(0, editedTime));
+        QVERIFY(XInput::click(lpView->viewport()->mapToGlobal(stCell.center())));
+        QPointer<CQFileTimeEdit> lpEditor;
+        QTRY_VERIFY((lpEditor = lpView->viewport()->findChild<CQFileTimeEdit *>()) && lpEditor->isVisible());
+        QTRY_VERIFY(lpEditor->dateTimeEdit()->hasFocus());
+        QVERIFY(saveShot(*lpWindow, type, "timeEdit"));
+        for (const QString &szCut : cutTexts(lpEditor))
+            stProblems << QStringLiteral("time editor: ") + szCut;
+        QVERIFY(XInput::keyClick(Qt::Key_Escape));
+        QTRY_VERIFY(!lpEditor);
     }
     stProblems << unreadableCells(*lpView, type);
     stProblems.removeDuplicates();
