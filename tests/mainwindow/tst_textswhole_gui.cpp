@@ -139,6 +139,27 @@ QStringList unreadableCells(const CQFileTableView &stView, EmBusinessType emType
     return stBad;
 }
 
+// The scroll areas of the window that show a scroll bar with nothing to
+// scroll: a layout not yet settled (the page just switched), or one that
+// asks for more room than it uses.
+QStringList idleScrollBars(const QWidget *lpWindow)
+{
+    QStringList stIdle;
+    const auto stAreas = lpWindow->findChildren<QAbstractScrollArea *>();
+    for (const QAbstractScrollArea *lpArea : stAreas) {
+        if (!lpArea->isVisible())
+            continue;
+        for (const QScrollBar *lpBar : {lpArea->horizontalScrollBar(), lpArea->verticalScrollBar()}) {
+            const Qt::ScrollBarPolicy emPolicy = lpBar->orientation() == Qt::Horizontal
+                                                     ? lpArea->horizontalScrollBarPolicy()
+                                                     : lpArea->verticalScrollBarPolicy();
+            if (emPolicy == Qt::ScrollBarAsNeeded && lpBar->isVisible() && lpBar->maximum() == lpBar->minimum())
+                stIdle << lpArea->objectName();
+        }
+    }
+    return stIdle;
+}
+
 // A picture of the window as it shows a task (and szWhat of it, a panel or an editor).
 bool saveShot(QWidget &stWindow, EmBusinessType emType, const QByteArray &szWhat)
 {
@@ -324,6 +345,7 @@ void TestTextsOnScreen::textsWhole()
         // Laid out for what shows now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
+        QTRY_VERIFY2(idleScrollBars(lpWindow).isEmpty(), qPrintable(idleScrollBars(lpWindow).join(QLatin1Char(' '))));
         QVERIFY(saveShot(*lpWindow, type, stPanel));
         for (const QString &szCut : cutTexts(lpWindow))
             stProblems << szWhere + QStringLiteral(": ") + szCut;
