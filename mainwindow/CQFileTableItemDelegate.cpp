@@ -345,6 +345,26 @@ void CQFileTableItemDelegate::paintControls(QPainter *painter, const QStyleOptio
     painter->restore();
 }
 
+// A cell may be narrower than its editor needs to show what it edits (a
+// time's date and clock go on two lines in a cell, on one in the editor):
+// the editor then reaches over the cells beside it while it is open, within
+// the view, rather than scrolling part of its text out of sight.
+void CQFileTableItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                                   const QModelIndex &) const
+{
+    QRect stRect = option.rect;
+    const int nNeed = editor->minimumSizeHint().width();
+    if (nNeed > stRect.width()) {
+        stRect.setWidth(nNeed);
+        const int nViewWidth = editor->parentWidget() ? editor->parentWidget()->width() : stRect.right() + 1;
+        if (stRect.right() >= nViewWidth)
+            stRect.moveRight(nViewWidth - 1);
+        if (stRect.left() < 0)
+            stRect.moveLeft(0);
+    }
+    editor->setGeometry(stRect);
+}
+
 bool CQFileTableItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                           const QStyleOptionViewItem &option, const QModelIndex &index)
 {

@@ -21,7 +21,9 @@ QVector<int> designedWidths(EmBusinessType emBusinessType, int nFitWidth, int nT
     switch (emBusinessType) {
     case BusinessRenameFile: case BusinessRenameDir: stWidths = {200, 200, 160, 135}; break;
     case BusinessFileTime: case BusinessDirTime: stWidths = {220, 180, 180, 135}; break;
-    case BusinessExtractFile: case BusinessExtractDir: stWidths = {170, 170, 100, 100, 135}; break;
+    // The name before its location: a narrow window cuts a name short where
+    // the location, a path, loses only part of its folders.
+    case BusinessExtractFile: case BusinessExtractDir: stWidths = {210, 130, 100, 100, 135}; break;
     case BusinessCreateFile: {
         // The name and path share the width; the status takes what is left
         // beside the operation column's tenth.

@@ -154,7 +154,7 @@ void TestFileTableView::defaultWidths_data()
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("rename files") << 1 << 900 << QList<int>{200, 200, 160, 135};
     QTest::newRow("folder times") << 4 << 900 << QList<int>{220, 180, 180, 135};
-    QTest::newRow("extract folder names") << 6 << 1000 << QList<int>{170, 170, 100, 100, 135};
+    QTest::newRow("extract folder names") << 6 << 1000 << QList<int>{210, 130, 100, 100, 135};
     QTest::newRow("create, wide") << 7 << 1000 << QList<int>{350, 350, 200};
     // Narrower than the defaults and the controls: the columns shrink in proportion.
     QTest::newRow("create, narrow") << 7 << 600 << QList<int>{213, 211, 104};

@@ -29,7 +29,7 @@ void TestFileTableWidths::widthsFor_data()
     QTest::newRow("rename files, wide") << 1 << QList<int>{} << -1 << 1400 << QList<int>{200, 200, 160, 135};
     QTest::newRow("file times, wide") << 3 << QList<int>{} << -1 << 1900 << QList<int>{220, 180, 180, 135};
     QTest::newRow("extract folder names, wide") << 6 << QList<int>{} << -1 << 1900
-                                                << QList<int>{170, 170, 100, 100, 135};
+                                                << QList<int>{210, 130, 100, 100, 135};
     // Exactly the room the designed widths and the controls take.
     QTest::newRow("rename files, just fits") << 1 << QList<int>{} << -1 << 785 << QList<int>{200, 200, 160, 135};
     QTest::newRow("rename files, narrow") << 1 << QList<int>{} << -1 << 560 << QList<int>{136, 135, 108, 91};
@@ -89,13 +89,13 @@ void TestFileTableWidths::timesTakeTheirFontsWidth()
 {
     using FileTableWidths::designedWidths;
     using FileTableWidths::widthsFor;
-    QCOMPARE(designedWidths(BusinessExtractFile, 1900, 150), (QVector<int>{170, 170, 150, 150, 135}));
-    QCOMPARE(designedWidths(BusinessExtractFile, 1900, 80), (QVector<int>{170, 170, 100, 100, 135}));
+    QCOMPARE(designedWidths(BusinessExtractFile, 1900, 150), (QVector<int>{210, 130, 150, 150, 135}));
+    QCOMPARE(designedWidths(BusinessExtractFile, 1900, 80), (QVector<int>{210, 130, 100, 100, 135}));
     QCOMPARE(designedWidths(BusinessFileTime, 1900, 200), (QVector<int>{220, 200, 200, 135}));
     const int nWidth = 700;
     const QVector<int> stNarrow = widthsFor(BusinessExtractFile, nWidth, {}, -1, 150);
     QCOMPARE(stNarrow.mid(2, 2), (QVector<int>{150, 150}));
-    QVERIFY(stNarrow[0] < 170 && stNarrow[1] < 170 && stNarrow[4] < 135);
+    QVERIFY(stNarrow[0] < 210 && stNarrow[1] < 130 && stNarrow[4] < 135);
     QVERIFY(std::accumulate(stNarrow.cbegin(), stNarrow.cend(), 0) + FileTableWidths::operationWidth(BusinessExtractFile)
             <= nWidth);
     // Narrower still, the times shrink too once the others are at the minimum.

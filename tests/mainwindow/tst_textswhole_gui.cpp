@@ -1,5 +1,6 @@
 #include "CFileTable.h"
 #include "CQFileTableView.h"
+#include "CQFileTimeEdit.h"
 #include "FileTableCells.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
@@ -12,10 +13,13 @@
 #include "support/WindowFixture.h"
 #include "support/WindowTestStart.h"
 #include "support/WorkerTestSupport.h"
+#include "support/XInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -86,6 +90,13 @@ QStringList cutTexts(const QWidget *lpWindow)
         } else if (const auto *lpButton = qobject_cast<const QAbstractButton *>(lpWidget)) {
             szText = lpButton->text();
             szText.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        } else if (const auto *lpLine = qobject_cast<const QLineEdit *>(lpWidget);
+                   lpLine && qobject_cast<const QAbstractSpinBox *>(lpLine->parentWidget())) {
+            // A spin box's (a time's) text is its line edit's, which keeps its
+            // text margins and two pixels each side clear, and scrolls a text
+            // too long for the rest: the seconds go out of sight.
+            szText = lpLine->text();
+            nRoom -= lpLine->textMargins().left() + lpLine->textMargins().right() + 2 * 2;
         }
         szText = szText.trimmed();
         if (szText.isEmpty() || szText.contains(QLatin1Char('\n')))
@@ -99,9 +110,11 @@ QStringList cutTexts(const QWidget *lpWindow)
 
 // The cells of the shown table whose text is cut past reading: a long text
 // may lose its middle but keeps at least two characters of its start and of
-// its end; a time shows whole, its date and its clock.
+// its end; a name as short as a camera's (photo_000001.jpg) and a time show
+// whole, the time its date and its clock.
 QStringList unreadableCells(const CQFileTableView &stView, EmBusinessType emType)
 {
+    constexpr int kShortName = 16;
     QStringList stBad;
     const int nRows = qMin(stView.model()->rowCount(), 8);
     for (int r = 0; r < nRows; ++r) {
@@ -113,7 +126,8 @@ QStringList unreadableCells(const CQFileTableView &stView, EmBusinessType emType
             const int nCut = szShown.indexOf(QChar(0x2026));
             const bool blTime = FileTableCells::isTimeColumn(emType, c);
             const bool blBad = blTime ? nCut >= 0 || !szShown.contains(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")))
-                                      : nCut >= 0 && (nCut < 2 || szShown.size() - nCut - 1 < 2);
+                                      : nCut >= 0
+                                            && (szFull.size() <= kShortName || nCut < 2 || szShown.size() - nCut - 1 < 2);
             if (blBad)
                 stBad << QStringLiteral("row %1 column %2 '%3' shows '%4' in %5 pixels")
                              .arg(r)
@@ -123,6 +137,37 @@ QStringList unreadableCells(const CQFileTableView &stView, EmBusinessType emType
         }
     }
     return stBad;
+}
+
+// The scroll areas of the window that show a scroll bar with nothing to
+// scroll: a layout not yet settled (the page just switched), or one that
+// asks for more room than it uses.
+QStringList idleScrollBars(const QWidget *lpWindow)
+{
+    QStringList stIdle;
+    const auto stAreas = lpWindow->findChildren<QAbstractScrollArea *>();
+    for (const QAbstractScrollArea *lpArea : stAreas) {
+        if (!lpArea->isVisible())
+            continue;
+        for (const QScrollBar *lpBar : {lpArea->horizontalScrollBar(), lpArea->verticalScrollBar()}) {
+            const Qt::ScrollBarPolicy emPolicy = lpBar->orientation() == Qt::Horizontal
+                                                     ? lpArea->horizontalScrollBarPolicy()
+                                                     : lpArea->verticalScrollBarPolicy();
+            if (emPolicy == Qt::ScrollBarAsNeeded && lpBar->isVisible() && lpBar->maximum() == lpBar->minimum())
+                stIdle << lpArea->objectName();
+        }
+    }
+    return stIdle;
+}
+
+// A picture of the window as it shows a task (and szWhat of it, a panel or an editor).
+bool saveShot(QWidget &stWindow, EmBusinessType emType, const QByteArray &szWhat)
+{
+    return stWindow.grab().save(shotsDir(QStringLiteral("textswhole"))
+                                + QStringLiteral("/%1_type%2%3.png")
+                                      .arg(screenName())
+                                      .arg(int(emType))
+                                      .arg(szWhat.isEmpty() ? QString() : QLatin1Char('_') + QString::fromLatin1(szWhat)));
 }
 
 } // namespace
@@ -245,21 +290,24 @@ void TestTextsOnScreen::textsWhole_data()
     QTest::addColumn<QByteArray>("view");
     // The buttons that switch the task's rule panels, each panel checked.
     QTest::addColumn<QByteArrayList>("panels");
+    // The column whose time a click opens in an editor (-1: none).
+    QTest::addColumn<int>("editedTime");
     const QByteArrayList stRename{"btnRenameSettingReplace", "btnRenameSettingInsert", "btnRenameSettingDelete",
                                   "btnRenameSettingCustom", "btnRenameSettingImport"};
     QTest::newRow("1 rename files") << 1 << QByteArray("btnPageFileRename") << QByteArray("renameFileView")
-                                    << stRename;
-    QTest::newRow("2 rename folders") << 2 << QByteArray("btnPageDirRename") << QByteArray("renameDirView") << stRename;
+                                    << stRename << -1;
+    QTest::newRow("2 rename folders") << 2 << QByteArray("btnPageDirRename") << QByteArray("renameDirView") << stRename
+                                      << -1;
     QTest::newRow("3 file times") << 3 << QByteArray("btnPageChangeFileAttr") << QByteArray("changeFileAttrView")
-                                  << QByteArrayList();
+                                  << QByteArrayList() << int(FileTableLayout::Time::Modified);
     QTest::newRow("4 folder times") << 4 << QByteArray("btnPageChangeDirAttr") << QByteArray("changeDirAttrView")
-                                    << QByteArrayList();
+                                    << QByteArrayList() << int(FileTableLayout::Time::Created);
     QTest::newRow("5 extract file names") << 5 << QByteArray("btnPageExtractFileName")
-                                          << QByteArray("extractFileNameView") << QByteArrayList();
+                                          << QByteArray("extractFileNameView") << QByteArrayList() << -1;
     QTest::newRow("6 extract folder names") << 6 << QByteArray("btnPageExtractDirName")
-                                            << QByteArray("extractDirNameView") << QByteArrayList();
+                                            << QByteArray("extractDirNameView") << QByteArrayList() << -1;
     QTest::newRow("7 create files") << 7 << QByteArray("btnPageCreateFile") << QByteArray("createFileView")
-                                    << QByteArrayList{"btnCreateFileSettingImport", "btnCreateFileSettingCustom"};
+                                    << QByteArrayList{"btnCreateFileSettingImport", "btnCreateFileSettingCustom"} << -1;
 }
 
 // Each task as the user switches to it, and each of its rule panels: every
@@ -270,6 +318,7 @@ void TestTextsOnScreen::textsWhole()
     QFETCH(QByteArray, pageButton);
     QFETCH(QByteArray, view);
     QFETCH(QByteArrayList, panels);
+    QFETCH(int, editedTime);
     CFramelessWindow *lpWindow = m_fixture->window();
     // The creation table lists the files its rules would make in a folder.
     CQFileTableView *lpView = showTaskTable(*m_fixture, type, pageButton.constData(), view.constData(), m_files.path());
@@ -296,14 +345,23 @@ void TestTextsOnScreen::textsWhole()
         // Laid out for what shows now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QTRY_COMPARE(lpView->horizontalHeader()->length(), lpView->viewport()->width());
-        const QPixmap stShot = lpWindow->grab();
-        QVERIFY(stShot.save(shotsDir(QStringLiteral("textswhole"))
-                            + QStringLiteral("/%1_type%2%3.png")
-                                  .arg(screenName())
-                                  .arg(int(type))
-                                  .arg(stPanel.isEmpty() ? QString() : QLatin1Char('_') + QString::fromLatin1(stPanel))));
+        QTRY_VERIFY2(idleScrollBars(lpWindow).isEmpty(), qPrintable(idleScrollBars(lpWindow).join(QLatin1Char(' '))));
+        QVERIFY(saveShot(*lpWindow, type, stPanel));
         for (const QString &szCut : cutTexts(lpWindow))
             stProblems << szWhere + QStringLiteral(": ") + szCut;
+    }
+    // The editor a click on a time opens shows the date and the clock whole.
+    if (editedTime >= 0) {
+        const QRect stCell = lpView->visualRect(lpView->model()->index(0, editedTime));
+        QVERIFY(XInput::click(lpView->viewport()->mapToGlobal(stCell.center())));
+        QPointer<CQFileTimeEdit> lpEditor;
+        QTRY_VERIFY((lpEditor = lpView->viewport()->findChild<CQFileTimeEdit *>()) && lpEditor->isVisible());
+        QTRY_VERIFY(lpEditor->dateTimeEdit()->hasFocus());
+        QVERIFY(saveShot(*lpWindow, type, "timeEdit"));
+        for (const QString &szCut : cutTexts(lpEditor))
+            stProblems << QStringLiteral("time editor: ") + szCut;
+        QVERIFY(XInput::keyClick(Qt::Key_Escape));
+        QTRY_VERIFY(!lpEditor);
     }
     stProblems << unreadableCells(*lpView, type);
     stProblems.removeDuplicates();
