@@ -21,6 +21,7 @@
 #include "platform/WinError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <limits>
 #include <memory>
 
@@ -156,6 +157,8 @@ COperatorJobContext FileInfoOperator::jobContext(const CWorkerJob &stJob, CFileR
 
 void FileInfoOperator::extractNameImpl()
 {
+    QElapsedTimer stTimer;
+    stTimer.start();
     const CWorkerJob job = beginCountedJob();
     setCounter(m_totalCount, job.rows.rowCount());
     auto *lpRec = dynamic_cast<ExtractOperParam *>(job.rec);
@@ -226,6 +229,7 @@ void FileInfoOperator::extractNameImpl()
         dropReservedExport(szPath, *m_export.reserved);
     // Closed before the result is out: written and closed is done.
     m_export.reserved.reset();
+    m_lastExportNs.store(stTimer.nsecsElapsed(), std::memory_order_relaxed);
     m_export.job = nullptr;
     {
         const CRecordLock lock(*lpRec);

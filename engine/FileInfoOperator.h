@@ -34,6 +34,10 @@ public:
     int waitingCount() const { return counter(m_waitingCount); }
     // Output folders the last undo left under their aside names, filled and their names taken meanwhile.
     int asideFolderCount() const { return counter(m_asideFolderCount); }
+    // Nanoseconds the last export took on the worker's thread, from the job's
+    // start until its file was closed (-1 before the first): the job's own
+    // share of an export, apart from the window's.
+    qint64 lastExportNs() const { return m_lastExportNs.load(std::memory_order_relaxed); }
 
     // The cells a rename, time change or export of a table of emBusinessType
     // reads of each row (none for another type).
@@ -108,6 +112,7 @@ private:
     std::atomic<int> m_keptFolderCount{0};
     std::atomic<int> m_waitingCount{0};
     std::atomic<int> m_asideFolderCount{0};
+    std::atomic<qint64> m_lastExportNs{-1};
     // Clashing target path -> last clash number used.
     CClashNumbers m_clashNumbers;
     // The export running on the worker's thread.
