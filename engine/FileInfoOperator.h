@@ -96,9 +96,8 @@ private:
     QString extractRowLine(int nViewRow, bool *lpReplaced) const;
     // Marks the view rows [nFrom, nTo) with one outcome.
     void markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, const CFileRowCells &stMarks);
-    // Marks the view rows [0, nRows) written, those of stReplaced (ascending)
-    // with the note that a character was replaced.
-    void markExtractWritten(CFileRowBatcher &stBatcher, int nRows, const QVector<int> &stReplaced);
+    // Marks the rows the export took as it went, once its file is written.
+    void markExtractTaken();
     void markAllExtractFailed();
     // Writes the data, or the book made into bytes, into the export's reserved
     // file: true only when it is written whole and still under its name.
@@ -127,6 +126,11 @@ private:
         CFileRowCells successMarks;
         CFileRowCells replacedMarks; // written, a character of it replaced
         CFileRowCells failureMarks;
+        // The rows taken, [0, taken) in view order; those of odd (ascending)
+        // get oddMarks, the others successMarks.
+        int taken = 0;
+        QVector<int> odd;
+        const CFileRowCells *oddMarks = nullptr;
         IExcelBook *spentBook = nullptr; // saved, freed once the result is out
         std::unique_ptr<IHeldFile> reserved; // the file made for the export, held open: only it is written
         bool failed = false;
