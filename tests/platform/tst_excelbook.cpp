@@ -686,6 +686,8 @@ void TestExcelBook::writtenTextXml_data()
     QTest::newRow("outside the first plane") << QString::fromUtf8("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80");
     QTest::newRow("underscore") << QStringLiteral("a_b") << QByteArray("a_b");
     QTest::newRow("looks escaped") << QStringLiteral("_x0041_&") << QByteArray("_x005F_x0041_&amp;");
+    QTest::newRow("underscores, then looks escaped")
+        << QStringLiteral("照片_1 a_b_x0041_") << QByteArray("\xe7\x85\xa7\xe7\x89\x87_1 a_b_x005F_x0041_");
     QTest::newRow("control") << QString::fromUtf8("a\x01<") << QByteArray("a_x0001_&lt;");
     QTest::newRow("not a character") << QString::fromUtf8("\xef\xbf\xbe") << QByteArray("_xFFFE_");
     QTest::newRow("carriage return") << QStringLiteral("a\rb") << QByteArray("a_x000D_b");
