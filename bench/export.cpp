@@ -7,10 +7,14 @@
 // python3-openpyxl in write-only mode writing the same rows in the same run;
 // then .docx and .txt. A 10 ms timer measures the longest time the GUI thread
 // stays away from its event loop in each, and the peak resident size each
-// export adds is read from the kernel.
+// export adds is read from the kernel. Each export's job is timed on its own
+// too, from its start on the worker's thread until its file was closed: the
+// job's share apart from the window's, compared with openpyxl as well.
 // Usage: bench_export [rows]
-// Last line: xlsx_export_vs_openpyxl=R gui_max_stall_ms=T xlsx_peak_added_mb=M
+// Last line: xlsx_export_vs_openpyxl=R xlsx_export_job_vs_openpyxl=J gui_max_stall_ms=T
+//            xlsx_peak_added_mb=M
 #include "CFramelessWindow.h"
+#include "FileInfoOperator.h"
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "platform/FilePickers.h"
@@ -55,6 +59,7 @@ bool makeFiles(const QString &szFolder, int nRows)
 struct CExportTime
 {
     double seconds = -1;
+    double jobSeconds = -1; // the worker's job alone
     double peakAddedMb = -1;
     qint64 stallMs = -1;
 };
@@ -82,11 +87,13 @@ CExportTime exportThroughWindow(QApplication &stApp, CFramelessWindow &stWindow,
     printThreadTimes(stBefore, threadTimes());
     stTime.peakAddedMb = peakMb() - dBefore;
     stTime.stallMs = stStalls.maxStallMs();
-    std::printf("  %.3f s, longest stall %lld ms, peak %+.0f MB\n", dSeconds, static_cast<long long>(stTime.stallMs),
-                stTime.peakAddedMb);
+    const double dJobSeconds = double(stWindow.fileOperator()->lastExportNs()) / 1e9;
+    std::printf("  %.3f s (job %.3f s), longest stall %lld ms, peak %+.0f MB\n", dSeconds, dJobSeconds,
+                static_cast<long long>(stTime.stallMs), stTime.peakAddedMb);
     closeRunResults();
     if (QFileInfo(QDir(szOutput).filePath(QStringLiteral("list_%1.%1").arg(szExt))).size() > 0)
         stTime.seconds = dSeconds;
+    stTime.jobSeconds = dJobSeconds;
     return stTime;
 }
 
@@ -165,14 +172,18 @@ int main(int argc, char **argv)
     const double dPeer = openpyxlSeconds(dir.filePath(QStringLiteral("peer.xlsx")), nRows, szFolder + QLatin1Char('/'));
     const CExportTime stDocx = exportThroughWindow(app, window, szOutput, QStringLiteral("docx"));
     const CExportTime stText = exportThroughWindow(app, window, szOutput, QStringLiteral("txt"));
-    if (stXlsx.seconds < 0 || dPeer < 0 || stDocx.seconds < 0 || stText.seconds < 0) {
+    if (stXlsx.seconds < 0 || dPeer < 0 || stDocx.seconds < 0 || stText.seconds < 0 || stXlsx.jobSeconds <= 0) {
         std::fprintf(stderr, "an export failed\n");
         return 1;
     }
     std::printf("rows=%d xlsx_s=%.3f openpyxl_write_only_s=%.3f docx_s=%.3f txt_s=%.3f\n", nRows, stXlsx.seconds,
                 dPeer, stDocx.seconds, stText.seconds);
+    std::printf("rows=%d xlsx_job_s=%.3f docx_job_s=%.3f txt_job_s=%.3f\n", nRows, stXlsx.jobSeconds,
+                stDocx.jobSeconds, stText.jobSeconds);
     std::printf("docx_peak_added_mb=%.0f txt_peak_added_mb=%.0f\n", stDocx.peakAddedMb, stText.peakAddedMb);
-    std::printf("xlsx_export_vs_openpyxl=%.2f gui_max_stall_ms=%lld xlsx_peak_added_mb=%.0f\n", dPeer / stXlsx.seconds,
+    std::printf("xlsx_export_vs_openpyxl=%.2f xlsx_export_job_vs_openpyxl=%.2f gui_max_stall_ms=%lld "
+                "xlsx_peak_added_mb=%.0f\n",
+                dPeer / stXlsx.seconds, dPeer / stXlsx.jobSeconds,
                 static_cast<long long>(qMax(stXlsx.stallMs, qMax(stDocx.stallMs, stText.stallMs))), stXlsx.peakAddedMb);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "platform/WinError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <limits>
 #include <memory>
 
@@ -156,6 +157,8 @@ COperatorJobContext FileInfoOperator::jobContext(const CWorkerJob &stJob, CFileR
 
 void FileInfoOperator::extractNameImpl()
 {
+    QElapsedTimer stTimer;
+    stTimer.start();
     const CWorkerJob job = beginCountedJob();
     setCounter(m_totalCount, job.rows.rowCount());
     auto *lpRec = dynamic_cast<ExtractOperParam *>(job.rec);
@@ -191,6 +194,9 @@ void FileInfoOperator::extractNameImpl()
                           || emFormat == EmExportFormat::Text;
     m_export.reserved.reset();
     m_export.failed = false;
+    m_export.taken = 0;
+    m_export.odd.clear();
+    m_export.oddMarks = &m_export.failureMarks;
     // Nothing is written where a level of the folder is someone else's or a link.
     // Nor by a path whose folder was not had and held.
     QString szPath;
@@ -211,7 +217,7 @@ void FileInfoOperator::extractNameImpl()
     if (szPath.isEmpty()) {
         // No file could be made there: the rows fail, the path is still reported.
         szPath = freeExportPath(szDir, szName, szExt);
-        markAllExtractFailed();
+        m_export.failed = true;
     } else if (emFormat == EmExportFormat::Excel)
         extractNameToExcel(szPath);
     else if (emFormat == EmExportFormat::Word)
@@ -226,6 +232,14 @@ void FileInfoOperator::extractNameImpl()
         dropReservedExport(szPath, *m_export.reserved);
     // Closed before the result is out: written and closed is done.
     m_export.reserved.reset();
+    m_lastExportNs.store(stTimer.nsecsElapsed(), std::memory_order_relaxed);
+    // The rows hear of it once the file is closed: the list is done without
+    // waiting for the window to show each row's mark, and no row reads as
+    // written before the whole list is.
+    if (m_export.failed)
+        markAllExtractFailed();
+    else
+        markExtractTaken();
     m_export.job = nullptr;
     {
         const CRecordLock lock(*lpRec);
@@ -299,15 +313,16 @@ void FileInfoOperator::markExtractRows(CFileRowBatcher &stBatcher, int nFrom, in
     }
 }
 
-void FileInfoOperator::markExtractWritten(CFileRowBatcher &stBatcher, int nRows, const QVector<int> &stReplaced)
+void FileInfoOperator::markExtractTaken()
 {
+    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
     int nFrom = 0;
-    for (const int nReplaced : stReplaced) {
-        markExtractRows(stBatcher, nFrom, nReplaced, m_export.successMarks);
-        markExtractRows(stBatcher, nReplaced, nReplaced + 1, m_export.replacedMarks);
-        nFrom = nReplaced + 1;
+    for (const int nOdd : qAsConst(m_export.odd)) {
+        markExtractRows(stBatcher, nFrom, nOdd, m_export.successMarks);
+        markExtractRows(stBatcher, nOdd, nOdd + 1, *m_export.oddMarks);
+        nFrom = nOdd + 1;
     }
-    markExtractRows(stBatcher, nFrom, nRows, m_export.successMarks);
+    markExtractRows(stBatcher, nFrom, m_export.taken, m_export.successMarks);
 }
 
 void FileInfoOperator::markAllExtractFailed()
@@ -342,7 +357,7 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
     if (!lpBook || !lpBook->pack(szEmptyBook)) {
         if (lpBook)
             lpBook->release();
-        markAllExtractFailed();
+        m_export.failed = true;
         return;
     }
     IExcelSheet *lpSheet = lpBook->sheetCount() > 0 ? lpBook->getSheet(0) : lpBook->addSheet(QStringLiteral("Sheet1"));
@@ -356,82 +371,78 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
     if (lpSheet)
         lpSheet->writeRow(0, stHeader);
 
-    {
-        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
-        // A row's cells cost a disk lookup for a name with a dot: blocks of rows
-        // get theirs on other threads while the block in hand is written.
-        auto fnMake = [this](int nFrom, int nTo) {
-            QVector<QStringList> stBlock;
-            stBlock.reserve(nTo - nFrom);
-            for (int j = nFrom; j < nTo; ++j)
-                stBlock.append(extractRowCells(j));
-            return stBlock;
-        };
-        int j = 0;
-        // A block goes into the sheet whole, which packs it meanwhile: a stop
-        // asked for takes effect between blocks.
-        auto fnTake = [&](const QVector<QStringList> &stBlock) {
-            if (!keepGoing())
-                return false;
-            const QVector<int> stWritten = lpSheet ? lpSheet->writeRows(j + 1, stBlock) : QVector<int>(stBlock.size());
-            for (const int nWritten : stWritten) {
-                const bool blOk = nWritten > 0;
-                markExtractRows(stBatcher, j, j + 1, blOk ? m_export.successMarks : m_export.failureMarks);
-                if (!blOk)
-                    addCounter(m_failedCount);
-                addCounter(m_processedCount);
-                ++j;
-            }
-            return true;
-        };
-        forBlocksAhead(counter(m_totalCount), kExportBlockRows, fnMake, fnTake);
-    }
+    // A row's cells cost a disk lookup for a name with a dot: blocks of rows
+    // get theirs on other threads while the block in hand is written.
+    auto fnMake = [this](int nFrom, int nTo) {
+        QVector<QStringList> stBlock;
+        stBlock.reserve(nTo - nFrom);
+        for (int j = nFrom; j < nTo; ++j)
+            stBlock.append(extractRowCells(j));
+        return stBlock;
+    };
+    // A block goes into the sheet whole, which packs it meanwhile and keeps
+    // nothing else of it: a stop asked for takes effect between blocks. A row
+    // the sheet refuses fails alone.
+    m_export.oddMarks = &m_export.failureMarks;
+    auto fnTake = [&](const QVector<QStringList> &stBlock) {
+        if (!keepGoing())
+            return false;
+        const int nFirst = m_export.taken;
+        const QVector<int> stWritten =
+            lpSheet ? lpSheet->writeFinalRows(nFirst + 1, stBlock) : QVector<int>(stBlock.size());
+        for (int k = 0; k < stWritten.size(); ++k) {
+            if (stWritten.at(k) > 0)
+                continue;
+            m_export.odd.append(nFirst + k);
+            addCounter(m_failedCount);
+        }
+        m_export.taken += stBlock.size();
+        setCounter(m_processedCount, m_export.taken);
+        return true;
+    };
+    forBlocksAhead(counter(m_totalCount), kExportBlockRows, fnMake, fnTake);
     const bool blSaved = writeExport(szDstPath, *lpBook);
     // Freeing a large book takes a while: it goes after the result is out.
     m_export.spentBook = lpBook;
-    if (!blSaved)
-        markAllExtractFailed();
+    m_export.failed = !blSaved;
 }
 
 void FileInfoOperator::extractNameToWord(QString szDstPath)
 {
     lookAtRowFolders();
     std::unique_ptr<IDocxDocument> lpDoc = DocxDocuments::newDocument();
+    // As for a book: a line's name may cost a disk lookup, so blocks of lines
+    // are made on other threads while the block in hand goes in.
+    struct CLine
     {
-        CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
-        // As for a book: a line's name may cost a disk lookup, so blocks of lines
-        // are made on other threads while the block in hand goes in.
-        struct CLine
-        {
-            QString text;
-            bool replaced = false;
-        };
-        auto fnMake = [this](int nFrom, int nTo) {
-            QVector<CLine> stBlock(nTo - nFrom);
-            for (int j = nFrom; j < nTo; ++j) {
-                CLine &stLine = stBlock[j - nFrom];
-                stLine.text = extractRowLine(j, &stLine.replaced);
-            }
-            return stBlock;
-        };
-        int i = 0;
-        auto fnTake = [&](const QVector<CLine> &stBlock) {
-            for (const CLine &stLine : stBlock) {
-                if (!keepGoing())
-                    return false;
-                lpDoc->addParagraph(stLine.text);
-                markExtractRows(stBatcher, i, i + 1, stLine.replaced ? m_export.replacedMarks : m_export.successMarks);
-                ++i;
-                addCounter(m_processedCount);
-            }
-            return true;
-        };
-        forBlocksAhead(counter(m_totalCount), kExportBlockRows, fnMake, fnTake);
-    }
-    // Unlike the rows' first marks, a document that was not written is a failure.
+        QString text;
+        bool replaced = false;
+    };
+    auto fnMake = [this](int nFrom, int nTo) {
+        QVector<CLine> stBlock(nTo - nFrom);
+        for (int j = nFrom; j < nTo; ++j) {
+            CLine &stLine = stBlock[j - nFrom];
+            stLine.text = extractRowLine(j, &stLine.replaced);
+        }
+        return stBlock;
+    };
+    m_export.oddMarks = &m_export.replacedMarks;
+    auto fnTake = [&](const QVector<CLine> &stBlock) {
+        for (const CLine &stLine : stBlock) {
+            if (!keepGoing())
+                return false;
+            lpDoc->addParagraph(stLine.text);
+            if (stLine.replaced)
+                m_export.odd.append(m_export.taken);
+            ++m_export.taken;
+            addCounter(m_processedCount);
+        }
+        return true;
+    };
+    forBlocksAhead(counter(m_totalCount), kExportBlockRows, fnMake, fnTake);
+    // Unlike a refused row of a book, a document that was not written fails every row.
     QByteArray szDoc;
-    if (!lpDoc->pack(szDoc) || !writeExport(szDstPath, szDoc))
-        markAllExtractFailed();
+    m_export.failed = !lpDoc->pack(szDoc) || !writeExport(szDstPath, szDoc);
 }
 
 void FileInfoOperator::extractNameToText(QString szDstPath)
@@ -462,8 +473,7 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
     };
     const int nTotal = counter(m_totalCount);
     QByteArray szText;
-    int nRows = 0;
-    QVector<int> stReplaced;
+    m_export.oddMarks = &m_export.replacedMarks;
     auto fnTake = [&](const CLines &stBlock) {
         if (szText.isEmpty() && !stBlock.ends.isEmpty())
             szText.reserve(int(qMin<qint64>(qint64(stBlock.bytes.size()) * nTotal / stBlock.ends.size() * 5 / 4,
@@ -475,22 +485,17 @@ void FileInfoOperator::extractNameToText(QString szDstPath)
                 return false;
             szText.append(stBlock.bytes.constData() + nStart, nEnd - nStart);
             nStart = nEnd;
-            if (itReplaced != stBlock.replaced.cend() && *itReplaced == nRows) {
-                stReplaced.append(nRows);
+            if (itReplaced != stBlock.replaced.cend() && *itReplaced == m_export.taken) {
+                m_export.odd.append(m_export.taken);
                 ++itReplaced;
             }
-            ++nRows;
+            ++m_export.taken;
+            addCounter(m_processedCount);
         }
         return true;
     };
     forBlocksAhead(nTotal, kExportBlockRows, fnMake, fnTake);
-    if (!writeExport(szDstPath, szText)) {
-        markAllExtractFailed();
-        return;
-    }
-    CFileRowBatcher stBatcher(m_export.job->applier, kExportMarkRows, 20, kExportMarksInFlight);
-    markExtractWritten(stBatcher, nRows, stReplaced);
-    setCounter(m_processedCount, nRows);
+    m_export.failed = !writeExport(szDstPath, szText);
 }
 
 void FileInfoOperator::rename(CFileTable &stTable)

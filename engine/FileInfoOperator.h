@@ -34,6 +34,10 @@ public:
     int waitingCount() const { return counter(m_waitingCount); }
     // Output folders the last undo left under their aside names, filled and their names taken meanwhile.
     int asideFolderCount() const { return counter(m_asideFolderCount); }
+    // Nanoseconds the last export took on the worker's thread, from the job's
+    // start until its file was closed (-1 before the first): the job's own
+    // share of an export, apart from the window's.
+    qint64 lastExportNs() const { return m_lastExportNs.load(std::memory_order_relaxed); }
 
     // The cells a rename, time change or export of a table of emBusinessType
     // reads of each row (none for another type).
@@ -92,9 +96,8 @@ private:
     QString extractRowLine(int nViewRow, bool *lpReplaced) const;
     // Marks the view rows [nFrom, nTo) with one outcome.
     void markExtractRows(CFileRowBatcher &stBatcher, int nFrom, int nTo, const CFileRowCells &stMarks);
-    // Marks the view rows [0, nRows) written, those of stReplaced (ascending)
-    // with the note that a character was replaced.
-    void markExtractWritten(CFileRowBatcher &stBatcher, int nRows, const QVector<int> &stReplaced);
+    // Marks the rows the export took as it went, once its file is written.
+    void markExtractTaken();
     void markAllExtractFailed();
     // Writes the data, or the book made into bytes, into the export's reserved
     // file: true only when it is written whole and still under its name.
@@ -108,6 +111,7 @@ private:
     std::atomic<int> m_keptFolderCount{0};
     std::atomic<int> m_waitingCount{0};
     std::atomic<int> m_asideFolderCount{0};
+    std::atomic<qint64> m_lastExportNs{-1};
     // Clashing target path -> last clash number used.
     CClashNumbers m_clashNumbers;
     // The export running on the worker's thread.
@@ -122,6 +126,11 @@ private:
         CFileRowCells successMarks;
         CFileRowCells replacedMarks; // written, a character of it replaced
         CFileRowCells failureMarks;
+        // The rows taken, [0, taken) in view order; those of odd (ascending)
+        // get oddMarks, the others successMarks.
+        int taken = 0;
+        QVector<int> odd;
+        const CFileRowCells *oddMarks = nullptr;
         IExcelBook *spentBook = nullptr; // saved, freed once the result is out
         std::unique_ptr<IHeldFile> reserved; // the file made for the export, held open: only it is written
         bool failed = false;

@@ -44,7 +44,8 @@ QString CExcelSheet::readStr(int nRow, int nCol) const
 
 int CExcelSheet::lastRow() const
 {
-    return std::max(m_lpCells ? m_lpCells->lastRow() : 0, int(m_written.size()));
+    const int nPacked = m_packed.empty() ? 0 : m_packed.back().to;
+    return std::max({m_lpCells ? m_lpCells->lastRow() : 0, int(m_written.size()), nPacked});
 }
 
 int CExcelSheet::firstCol() const
@@ -61,9 +62,16 @@ bool CExcelSheet::fits(int nRow, int nCol, const QString &szText)
            && szText.size() <= XlsxLimits::kMaxCellChars;
 }
 
+bool CExcelSheet::isFinal(int nRow) const
+{
+    const auto it = std::upper_bound(m_packed.begin(), m_packed.end(), nRow,
+                                     [](int n, const CPackedRows &stPacked) { return n < stPacked.to; });
+    return it != m_packed.end() && it->final && nRow >= it->from;
+}
+
 bool CExcelSheet::writeStr(int nRow, int nCol, const QString &szText)
 {
-    if (!fits(nRow, nCol, szText))
+    if (!fits(nRow, nCol, szText) || isFinal(nRow))
         return false;
     // Rows packed ahead that this write changes are packed again with the sheet.
     const auto it = std::find_if(m_packed.begin(), m_packed.end(),
@@ -99,6 +107,8 @@ int CExcelSheet::writeRow(int nRow, const QStringList &stTexts)
 {
     // A row not written before, every text of which fits, takes the list as it
     // is, shared: a long list goes in without a copy of each text.
+    if (isFinal(nRow))
+        return 0;
     if (!takesWhole(nRow, stTexts)) {
         int nWritten = 0;
         for (int c = 0; c < stTexts.size(); ++c)
@@ -117,16 +127,34 @@ int CExcelSheet::putWhole(int nRow, const QStringList &stTexts)
     return stTexts.size();
 }
 
-QVector<int> CExcelSheet::writeRows(int nFirstRow, const QVector<QStringList> &stRows)
+bool CExcelSheet::takeWhole(int nFirstRow, const QVector<QStringList> &stRows) const
 {
-    QVector<int> stWritten(stRows.size(), 0);
     // Read cells would have to be merged into the rows' XML: such a sheet packs
     // them when it is packed.
     bool blWhole = (!m_lpCells || m_lpCells->cellCount() == 0) && !stRows.isEmpty()
                    && (m_packed.empty() || m_packed.back().to <= nFirstRow);
     for (int i = 0; blWhole && i < stRows.size(); ++i)
         blWhole = takesWhole(nFirstRow + i, stRows.at(i));
-    if (!blWhole) {
+    return blWhole;
+}
+
+void CExcelSheet::packAhead(int nFirstRow, const QVector<QStringList> &stRows, bool blFinal)
+{
+    // The rows' part of the sheet is made now, from the rows as given (shared,
+    // never changed: a later write into the sheet's own copy makes it its own).
+    // At most one block a core is packed at once: a writer faster than the
+    // packing waits for the block that many before.
+    const size_t nMost = size_t(qBound(2, QThread::idealThreadCount(), 8));
+    if (m_packed.size() >= nMost)
+        m_packed[m_packed.size() - nMost].piece.wait();
+    m_packed.push_back({nFirstRow, nFirstRow + stRows.size(), blFinal,
+                        std::async(std::launch::async, XlsxWriter::writtenRowsPiece, nFirstRow, stRows).share()});
+}
+
+QVector<int> CExcelSheet::writeRows(int nFirstRow, const QVector<QStringList> &stRows)
+{
+    QVector<int> stWritten(stRows.size(), 0);
+    if (!takeWhole(nFirstRow, stRows)) {
         for (int i = 0; i < stRows.size(); ++i)
             stWritten[i] = writeRow(nFirstRow + i, stRows.at(i));
         return stWritten;
@@ -136,14 +164,19 @@ QVector<int> CExcelSheet::writeRows(int nFirstRow, const QVector<QStringList> &s
         m_written.resize(nEnd);
     for (int i = 0; i < stRows.size(); ++i)
         stWritten[i] = putWhole(nFirstRow + i, stRows.at(i));
-    // The rows' part of the sheet is made now, from the rows as given (shared,
-    // never changed: a later write into the sheet's own copy makes it its own).
-    // At most one block a core is packed at once: a writer faster than the
-    // packing waits for the block that many before.
-    const size_t nMost = size_t(qBound(2, QThread::idealThreadCount(), 8));
-    if (m_packed.size() >= nMost)
-        m_packed[m_packed.size() - nMost].piece.wait();
-    m_packed.push_back({nFirstRow, nEnd,
-                        std::async(std::launch::async, XlsxWriter::writtenRowsPiece, nFirstRow, stRows).share()});
+    packAhead(nFirstRow, stRows, false);
+    return stWritten;
+}
+
+QVector<int> CExcelSheet::writeFinalRows(int nFirstRow, const QVector<QStringList> &stRows)
+{
+    if (!takeWhole(nFirstRow, stRows))
+        return writeRows(nFirstRow, stRows);
+    QVector<int> stWritten;
+    stWritten.reserve(stRows.size());
+    for (const QStringList &stRow : stRows)
+        stWritten.append(stRow.size());
+    m_nWrittenFirstCol = 0;
+    packAhead(nFirstRow, stRows, true);
     return stWritten;
 }

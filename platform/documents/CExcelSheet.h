@@ -28,6 +28,8 @@ public:
     // Rows not written before, into a sheet read from no file, go in whole and
     // are packed at once on another thread (packedRows()); others as writeRow.
     QVector<int> writeRows(int nFirstRow, const QVector<QStringList> &stRows) override;
+    // Rows that go in whole keep only their packed piece; others as writeRows.
+    QVector<int> writeFinalRows(int nFirstRow, const QVector<QStringList> &stRows) override;
 
     // Rows [from, to) written whole by writeRows and not written since, with
     // their piece of the sheet part, made on another thread; in row order.
@@ -35,6 +37,7 @@ public:
     {
         int from = 0;
         int to = 0;
+        bool final = false; // the rows' texts are not kept: the piece is all there is of them
         std::shared_future<ZipWriter::Piece> piece;
     };
     const std::vector<CPackedRows> &packedRows() const { return m_packed; }
@@ -50,6 +53,12 @@ private:
     // putWhole() puts them there, shared, and gives how many cells that is.
     bool takesWhole(int nRow, const QStringList &stTexts) const;
     int putWhole(int nRow, const QStringList &stTexts);
+    // Whether rows from nFirstRow on, past those packed ahead, can all go in
+    // whole; then packAhead() packs them on another thread.
+    bool takeWhole(int nFirstRow, const QVector<QStringList> &stRows) const;
+    void packAhead(int nFirstRow, const QVector<QStringList> &stRows, bool blFinal);
+    // Whether row nRow was written as a final row.
+    bool isFinal(int nRow) const;
 
     QString m_szName;
     std::unique_ptr<CSheetCells> m_lpCells;

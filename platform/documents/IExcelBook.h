@@ -52,6 +52,13 @@ public:
     // Writes stRows into the rows from nFirstRow on, each as writeRow would;
     // gives the number of cells written of each.
     virtual QVector<int> writeRows(int nFirstRow, const QVector<QStringList> &stRows) = 0;
+    // As writeRows, for rows written once, only to be packed: a sheet may keep
+    // just what packing needs of them (their texts not readable, a later write
+    // into them refused), so that a long list is not held twice.
+    virtual QVector<int> writeFinalRows(int nFirstRow, const QVector<QStringList> &stRows)
+    {
+        return writeRows(nFirstRow, stRows);
+    }
 };
 
 // A workbook, either loaded from a file or built up and packed.

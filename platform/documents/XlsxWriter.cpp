@@ -74,17 +74,21 @@ void appendEscapedText(QByteArray &szOut, const QString &szText)
 }
 
 // As appendEscapedText, written straight into szOut in one pass for the texts
-// nearly every cell holds: none with a character the format escapes ('_' may
-// begin an escape), nor a surrogate, which the full way encodes.
+// nearly every cell holds: none with a character the format escapes, nor an
+// underscore that begins what reads as an escape, nor a surrogate, which the
+// full way encodes. An underscore alone (a name such as "照片_1") stays here.
 void appendText(QByteArray &szOut, const QString &szText)
 {
     const int nFrom = szOut.size();
     // At most five bytes a character ("&amp;"); the size is set right after.
     szOut.resize(nFrom + 5 * szText.size());
     char *p = szOut.data() + nFrom;
-    for (const QChar ch : szText) {
-        const ushort c = ch.unicode();
-        if ((c < 0x20 && c != '\t' && c != '\n') || c == '_' || (c >= 0xD800 && c < 0xE000) || c >= 0xFFFE) {
+    const QChar *lpText = szText.constData();
+    for (int i = 0; i < szText.size(); ++i) {
+        const ushort c = lpText[i].unicode();
+        ushort nCode = 0;
+        if ((c < 0x20 && c != '\t' && c != '\n') || (c == '_' && XlsxParts::escapeAt(szText, i, nCode))
+            || (c >= 0xD800 && c < 0xE000) || c >= 0xFFFE) {
             szOut.truncate(nFrom);
             appendEscapedText(szOut, szText);
             return;

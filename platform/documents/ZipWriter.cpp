@@ -27,7 +27,7 @@ QByteArray commonHeader(const Entry &stEntry, quint32 nDosTime)
     put16(szOut, 8);      // deflated
     put32(szOut, nDosTime);
     put32(szOut, quint32(stEntry.crc));
-    put32(szOut, quint32(stEntry.data.size()));
+    put32(szOut, quint32(stEntry.compressedSize));
     put32(szOut, quint32(stEntry.size));
     put16(szOut, quint32(stEntry.name.size()));
     put16(szOut, 0); // no extra field
@@ -62,6 +62,9 @@ Piece deflatePiece(const QByteArray &szData, bool blLast)
     const int nResult = deflate(&stream, blLast ? Z_FINISH : Z_SYNC_FLUSH);
     stPiece.ok = (blLast ? nResult == Z_STREAM_END : nResult == Z_OK) && stream.avail_in == 0;
     stPiece.data.truncate(int(stream.total_out));
+    // Room was made for the worst case, about the input's size: a piece kept
+    // until its package is written keeps only what it holds.
+    stPiece.data.squeeze();
     deflateEnd(&stream);
     return stPiece;
 }
@@ -69,7 +72,8 @@ Piece deflatePiece(const QByteArray &szData, bool blLast)
 void Entry::add(const Piece &stPiece)
 {
     ok = ok && stPiece.ok;
-    data += stPiece.data;
+    data.append(stPiece.data);
+    compressedSize += stPiece.data.size();
     crc = crc32_combine(crc, stPiece.crc, z_off_t(stPiece.size));
     size += stPiece.size;
 }
@@ -88,16 +92,23 @@ bool writeZip(QByteArray &szOut, QVector<Entry> &stEntries)
     QByteArray szCentral;
     // Offsets count from the buffer's start, where the file it is written to starts.
     qint64 nOffset = szOut.size();
+    // The archive is made in one buffer of its final size: no copy of it as it grows.
+    qint64 nBytes = szOut.size() + 22;
+    for (const Entry &stEntry : stEntries)
+        nBytes += 76 + 2 * stEntry.name.size() + stEntry.compressedSize;
+    if (nBytes >= 0x7FFFFFFF)
+        return false;
+    szOut.reserve(int(nBytes));
     for (Entry &stEntry : stEntries) {
-        if (!stEntry.ok || stEntry.size >= 0xFFFFFFFFLL || stEntry.data.size() >= 0x7FFFFFFF
-            || nOffset >= 0xFFFFFFFFLL || szOut.size() + qint64(stEntry.data.size()) >= 0x7FFFFFFF)
+        if (!stEntry.ok || stEntry.size >= 0xFFFFFFFFLL || nOffset >= 0xFFFFFFFFLL)
             return false;
         QByteArray szLocal;
         put32(szLocal, 0x04034b50);
         szLocal += commonHeader(stEntry, nTime);
         szLocal += stEntry.name;
         szOut += szLocal;
-        szOut += stEntry.data;
+        for (const QByteArray &szPiece : qAsConst(stEntry.data))
+            szOut += szPiece;
         put32(szCentral, 0x02014b50);
         put16(szCentral, 20); // made by: MS-DOS conventions
         szCentral += commonHeader(stEntry, nTime);
@@ -108,7 +119,7 @@ bool writeZip(QByteArray &szOut, QVector<Entry> &stEntries)
         put32(szCentral, quint32(nOffset));
         szCentral += stEntry.name;
         nOffset = szOut.size();
-        stEntry.data = QByteArray(); // the central header above still needed its size
+        stEntry.data.clear(); // its pieces are in: those no one else holds go now
     }
     if (nOffset >= 0xFFFFFFFFLL)
         return false;

@@ -20,11 +20,13 @@ struct Piece
 
 Piece deflatePiece(const QByteArray &szData, bool blLast);
 
-// One compressed entry of the package.
+// One compressed entry of the package: its pieces' data as they were made,
+// shared, not copied into one buffer before the package is.
 struct Entry
 {
     QByteArray name;
-    QByteArray data;
+    QVector<QByteArray> data;
+    qint64 compressedSize = 0;
     unsigned long crc = 0;
     qint64 size = 0;
     bool ok = true;

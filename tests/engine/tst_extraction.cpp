@@ -68,6 +68,10 @@ public:
             m_written(nFirstRow);
         return stWritten;
     }
+    QVector<int> writeFinalRows(int nFirstRow, const QVector<QStringList> &stRows) override
+    {
+        return writeRows(nFirstRow, stRows);
+    }
 
 private:
     QSet<int> m_refusedRows;

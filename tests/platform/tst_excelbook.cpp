@@ -610,20 +610,26 @@ void TestExcelBook::rowsPackedAsWritten_data()
     QTest::addColumn<int>("changedRow");    // a cell of it written again afterwards; -1 none
     QTest::addColumn<int>("longRow");       // holds a text too long for a cell; -1 none
     QTest::addColumn<int>("packed");        // blocks packed ahead when the book is packed
-    QTest::newRow("one block") << QList<int>{3} << -1 << -1 << 1;
-    QTest::newRow("blocks across pieces") << QList<int>{5000, 3000, 1} << -1 << -1 << 3;
-    QTest::newRow("a row written again") << QList<int>{4, 4} << 6 << -1 << 1;
-    QTest::newRow("a text refused") << QList<int>{4, 4} << -1 << 2 << 1;
+    QTest::addColumn<bool>("final");        // written as final rows: only their piece is kept
+    QTest::newRow("one block") << QList<int>{3} << -1 << -1 << 1 << false;
+    QTest::newRow("blocks across pieces") << QList<int>{5000, 3000, 1} << -1 << -1 << 3 << false;
+    QTest::newRow("a row written again") << QList<int>{4, 4} << 6 << -1 << 1 << false;
+    QTest::newRow("a text refused") << QList<int>{4, 4} << -1 << 2 << 1 << false;
+    QTest::newRow("final, blocks across pieces") << QList<int>{5000, 3000, 1} << -1 << -1 << 3 << true;
+    QTest::newRow("final, a row written again") << QList<int>{4, 4} << 6 << -1 << 2 << true;
+    QTest::newRow("final, a text refused") << QList<int>{4, 4} << -1 << 6 << 1 << true;
 }
 
 void TestExcelBook::rowsPackedAsWritten()
 {
     // Blocks of rows written whole are packed while more are written: the sheet
-    // comes out as the same rows written cell by cell would make it.
+    // comes out as the same rows written cell by cell would make it. Final
+    // rows keep nothing but their piece: a later write into them is refused.
     QFETCH(QList<int>, blocks);
     QFETCH(int, changedRow);
     QFETCH(int, longRow);
     QFETCH(int, packed);
+    QFETCH(bool, final);
     const auto fnRow = [longRow](int r) {
         return QStringList{QStringLiteral("名%1.jpg").arg(r), QStringLiteral("_x0041_ a&b %1").arg(r),
                            r == longRow ? QString(32768, QLatin1Char('x')) : QStringLiteral("2024/01/01 08:00:00")};
@@ -645,13 +651,18 @@ void TestExcelBook::rowsPackedAsWritten()
                 nWritten += lpCells->writeStr(r, c, stBlock.last().at(c)) ? 1 : 0;
             stExpected.append(nWritten);
         }
-        QCOMPARE(lpSheet->writeRows(nRow, stBlock), stExpected);
+        QCOMPARE(final ? lpSheet->writeFinalRows(nRow, stBlock) : lpSheet->writeRows(nRow, stBlock), stExpected);
         nRow += nBlock;
     }
-    if (changedRow >= 0) {
+    if (changedRow >= 0 && final) {
+        QVERIFY(!lpSheet->writeStr(changedRow, 1, QStringLiteral("changed")));
+        QCOMPARE(lpSheet->writeRow(changedRow, {QStringLiteral("changed")}), 0);
+        QCOMPARE(lpSheet->readStr(changedRow, 0), QString());
+    } else if (changedRow >= 0) {
         QVERIFY(lpSheet->writeStr(changedRow, 1, QStringLiteral("changed")));
         QVERIFY(lpCells->writeStr(changedRow, 1, QStringLiteral("changed")));
     }
+    QCOMPARE(lpSheet->lastRow(), nRow);
     QCOMPARE(int(lpSheet->packedRows().size()), packed);
     const QString szPacked = m_dir.filePath(QStringLiteral("packed-%1.xlsx").arg(QTest::currentDataTag()).remove(' '));
     const QString szCells = m_dir.filePath(QStringLiteral("cells-%1.xlsx").arg(QTest::currentDataTag()).remove(' '));
@@ -675,6 +686,8 @@ void TestExcelBook::writtenTextXml_data()
     QTest::newRow("outside the first plane") << QString::fromUtf8("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80");
     QTest::newRow("underscore") << QStringLiteral("a_b") << QByteArray("a_b");
     QTest::newRow("looks escaped") << QStringLiteral("_x0041_&") << QByteArray("_x005F_x0041_&amp;");
+    QTest::newRow("underscores, then looks escaped")
+        << QStringLiteral("照片_1 a_b_x0041_") << QByteArray("\xe7\x85\xa7\xe7\x89\x87_1 a_b_x005F_x0041_");
     QTest::newRow("control") << QString::fromUtf8("a\x01<") << QByteArray("a_x0001_&lt;");
     QTest::newRow("not a character") << QString::fromUtf8("\xef\xbf\xbe") << QByteArray("_xFFFE_");
     QTest::newRow("carriage return") << QStringLiteral("a\rb") << QByteArray("a_x000D_b");
