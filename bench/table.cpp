@@ -4,7 +4,7 @@
 // screenful of the sorted table offscreen with the table's own painter.
 //   bench_table [N]   (default 100000)
 #include "CQFileTableItemDelegate.h"
-#include "CQFileTableItemModel.h"
+#include "CQFileRowStore.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
 #include "FileTableLayout.h"
@@ -82,17 +82,18 @@ int main(int argc, char *argv[])
 
     CQFileTableView view;
     view.setMode(BusinessRenameFile);
-    auto *lpModel = new CQFileTableItemModel(0, FileTableLayout::columnCount(BusinessRenameFile), &view);
+    auto *lpModel = new CQFileRowStore(0, FileTableLayout::columnCount(BusinessRenameFile), &view);
     QElapsedTimer stTimer;
     stTimer.start();
     for (int i = 0; i < nCount; ++i) {
-        auto *lpName = new QStandardItem(stNames[i]);
-        lpName->setData(QStringLiteral("/data/%1").arg(stNames[i]), FileTableLayout::PathRole);
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(1 + i % 3, FileTableLayout::StatusRole);
-        lpStatus->setData(1u, FileTableLayout::RunIdRole);
-        lpModel->appendRow({lpName, new QStandardItem(stNames[i]), new QStandardItem(QStringLiteral("/data/")),
-                            lpStatus, new QStandardItem});
+        using namespace FileTableLayout;
+        lpModel->insertRows(i, 1);
+        lpModel->setValue(i, Rename::OldName, stNames[i]);
+        lpModel->setValue(i, Rename::OldName, QStringLiteral("/data/%1").arg(stNames[i]), PathRole);
+        lpModel->setValue(i, Rename::NewName, stNames[i]);
+        lpModel->setValue(i, Rename::Location, QStringLiteral("/data/"));
+        lpModel->setValue(i, Rename::Status, 1 + i % 3, StatusRole);
+        lpModel->setValue(i, Rename::Status, 1u, RunIdRole);
     }
     const double dFillMs = double(stTimer.nsecsElapsed()) / 1e6;
     auto *lpProxy = new CQFileTableSortFilterProxyModel(&view);

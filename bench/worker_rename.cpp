@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -38,13 +37,12 @@ namespace {
 // Lists every file of round chFrom as a row of the rename table, new name in round chTo.
 void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char chFrom, char chTo)
 {
-    QStandardItemModel *lpModel = stWindow.fileModel(BusinessRenameFile);
+    CQFileRowStore *lpModel = stWindow.fileModel(BusinessRenameFile);
     OperParam &rec = renameFileParam();
     // The sort proxy would remap on every single new item: it meets the full table at once.
     QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
     lpProxy->setSourceModel(nullptr);
-    // The last round's rows go first in one removal: replacing each item in place
-    // makes the model look for it among all its siblings, a wait of minutes.
+    // The last round's rows go first in one removal.
     lpModel->setRowCount(0);
     lpModel->setRowCount(nCount);
     lpModel->setColumnCount(5);
@@ -53,15 +51,12 @@ void listRows(CFramelessWindow &stWindow, const QString &szDir, int nCount, char
         info.newName = QFileInfo(benchEntryPath(szDir, chTo, i)).fileName();
         info.newBaseName = info.newName.chopped(4);
         info.newSuffix = QStringLiteral("txt");
-        auto *lpName = new QStandardItem(info.fileName);
-        lpName->setData(info.absoluteFilePath, Qt::UserRole);
-        lpName->setData(false, Qt::UserRole + 1);
-        lpModel->setItem(i, 0, lpName);
-        lpModel->setItem(i, 1, new QStandardItem(info.newName));
-        lpModel->setItem(i, 2, new QStandardItem(szDir + '/'));
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(1, Qt::UserRole);
-        lpModel->setItem(i, 3, lpStatus);
+        lpModel->writeQuietly(i, 0, info.fileName);
+        lpModel->writeQuietly(i, 0, info.absoluteFilePath, Qt::UserRole);
+        lpModel->writeQuietly(i, 0, false, Qt::UserRole + 1);
+        lpModel->writeQuietly(i, 1, info.newName);
+        lpModel->writeQuietly(i, 2, szDir + '/');
+        lpModel->writeQuietly(i, 3, 1, Qt::UserRole);
         rec.files.insert(info.absoluteFilePath, info);
     }
     lpProxy->setSourceModel(lpModel);
@@ -113,7 +108,7 @@ int main(int argc, char *argv[])
         const double dWorker = timedJob(worker, &FileInfoOperator::rename, stTable, &FileInfoOperator::renameFinished);
         const int nFailed = worker.failedCount();
         const int nBatch = rec.undoStack.isEmpty() ? 0 : rec.undoStack.top().size();
-        const int nLastStatus = window.fileModel(BusinessRenameFile)->item(nCount - 1, 3)->data(Qt::UserRole).toInt();
+        const int nLastStatus = window.fileModel(BusinessRenameFile)->value(nCount - 1, 3, Qt::UserRole).toInt();
         ++rec.runId;
         const double dUndo = timedJob(worker, &FileInfoOperator::undo, stTable, &FileInfoOperator::undoFinished);
         const bool blBack = QFileInfo::exists(benchEntryPath(tmp.path(), 'a', nCount - 1));

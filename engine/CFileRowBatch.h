@@ -4,8 +4,8 @@
 #include <QVector>
 
 // One value a job writes into a file table: model rows [row, row + rows),
-// column, role (Qt::DisplayRole for the text). A cell that has no item yet
-// gets a new one, and a row at or past the end of the table extends it.
+// column, role (Qt::DisplayRole for the text). A row at or past the end of
+// the table extends it.
 // Rows that get the same values (the marks of an export) go as one write.
 struct CFileCellWrite
 {

@@ -25,7 +25,7 @@ int CFileTable::statusColumn() const
     return FileTableLayout::statusColumn(m_businessType);
 }
 
-void CFileTable::setModels(QStandardItemModel *lpModel, QSortFilterProxyModel *lpProxy)
+void CFileTable::setModels(CQFileRowStore *lpModel, QSortFilterProxyModel *lpProxy)
 {
     m_model = lpModel;
     m_proxy = lpProxy;

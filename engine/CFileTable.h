@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CQFileRowStore.h"
 #include "MadeFolders.h"
 #include "RuleCodes.h"
 
@@ -53,8 +54,8 @@ public:
     int statusColumn() const;
 
     // The table's rows and their view order; the proxy's source must be the model.
-    void setModels(QStandardItemModel *lpModel, QSortFilterProxyModel *lpProxy);
-    QStandardItemModel *model() const { return m_model; }
+    void setModels(CQFileRowStore *lpModel, QSortFilterProxyModel *lpProxy);
+    CQFileRowStore *model() const { return m_model; }
     QSortFilterProxyModel *proxy() const { return m_proxy; }
 
     // Rule-file error lists: the rename tables have one per rule type (0 by
@@ -76,7 +77,7 @@ private:
     EmBusinessType m_businessType;
     OperParam &m_record;
     const OperParamStore &m_store;
-    QPointer<QStandardItemModel> m_model;
+    QPointer<CQFileRowStore> m_model;
     QPointer<QSortFilterProxyModel> m_proxy;
     std::array<QPointer<QStandardItemModel>, 2> m_ruleCheckModels;
     int m_settingTypeId = -1;

@@ -1,11 +1,12 @@
 #include "CFileTableSnapshot.h"
 
+#include "CQFileRowStore.h"
+
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 
 #include <climits>
 
-CFileTableSnapshot CFileTableSnapshot::take(const QStandardItemModel *lpModel,
+CFileTableSnapshot CFileTableSnapshot::take(const CQFileRowStore *lpModel,
                                             const QSortFilterProxyModel *lpProxy,
                                             const QVector<CFileCellKey> &stKeys)
 {
@@ -23,7 +24,7 @@ const QVariant &CFileTableSnapshot::value(int nViewRow, int nColumn, int nRole) 
     return s_none;
 }
 
-CFileTableSnapshotTaker::CFileTableSnapshotTaker(const QStandardItemModel *lpModel,
+CFileTableSnapshotTaker::CFileTableSnapshotTaker(const CQFileRowStore *lpModel,
                                                  const QSortFilterProxyModel *lpProxy, QVector<CFileCellKey> stKeys)
     : m_model(lpModel)
     , m_proxy(lpProxy && lpModel && lpProxy->sourceModel() == lpModel ? lpProxy : nullptr)
@@ -53,8 +54,7 @@ bool CFileTableSnapshotTaker::readRows(int nRows)
         row.modelRow = m_proxy ? m_proxy->mapToSource(m_proxy->index(m_next, 0)).row() : m_next;
         row.values.reserve(stKeys.size());
         for (const CFileCellKey &key : stKeys) {
-            const QStandardItem *lpItem = m_model->item(row.modelRow, key.column);
-            row.values.append(lpItem ? lpItem->data(key.role) : QVariant());
+            row.values.append(m_model->value(row.modelRow, key.column, key.role));
         }
     }
     return isDone();

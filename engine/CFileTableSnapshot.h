@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <QVector>
 
-class QStandardItemModel;
+class CQFileRowStore;
 class QSortFilterProxyModel;
 
 // One cell value a job reads: column and role (Qt::DisplayRole for the text).
@@ -29,7 +29,7 @@ public:
     // Reads the keyed cells of every row of lpModel in the order of lpProxy
     // (model order when lpProxy is null), all at once. No keys gives an empty
     // row list. A large table is better read in parts (CFileTableSnapshotTaker).
-    static CFileTableSnapshot take(const QStandardItemModel *lpModel,
+    static CFileTableSnapshot take(const CQFileRowStore *lpModel,
                                    const QSortFilterProxyModel *lpProxy,
                                    const QVector<CFileCellKey> &stKeys);
 
@@ -56,7 +56,7 @@ class CFileTableSnapshotTaker
 {
 public:
     // The row count and view order are those of now. No keys: nothing to read.
-    CFileTableSnapshotTaker(const QStandardItemModel *lpModel, const QSortFilterProxyModel *lpProxy,
+    CFileTableSnapshotTaker(const CQFileRowStore *lpModel, const QSortFilterProxyModel *lpProxy,
                             QVector<CFileCellKey> stKeys);
 
     // Reads up to nRows more rows; true once every row is read. A model gone
@@ -67,7 +67,7 @@ public:
     CFileTableSnapshot take();
 
 private:
-    QPointer<const QStandardItemModel> m_model;
+    QPointer<const CQFileRowStore> m_model;
     QPointer<const QSortFilterProxyModel> m_proxy; // null for model order
     bool m_viewOrder = false; // read through a proxy
     CFileTableSnapshot m_snapshot;

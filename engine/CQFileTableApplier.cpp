@@ -1,23 +1,30 @@
 #include "CQFileTableApplier.h"
 
+#include "CQFileRowStore.h"
+
 #include <QPair>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVector>
 #include <algorithm>
 
-CQFileTableApplier::CQFileTableApplier(QStandardItemModel *lpModel)
+CQFileTableApplier::CQFileTableApplier(QAbstractItemModel *lpModel, CQFileRowStore *lpRows,
+                                       QStandardItemModel *lpList)
     : QObject(lpModel)
     , m_model(lpModel)
+    , m_rows(lpRows)
+    , m_list(lpList)
 {
 }
 
-CQFileTableApplier *CQFileTableApplier::of(QStandardItemModel *lpModel)
+CQFileTableApplier *CQFileTableApplier::of(QAbstractItemModel *lpModel)
 {
-    if (!lpModel)
+    auto *lpRows = qobject_cast<CQFileRowStore *>(lpModel);
+    auto *lpList = qobject_cast<QStandardItemModel *>(lpModel);
+    if (!lpRows && !lpList)
         return nullptr;
     auto *lpApplier = lpModel->findChild<CQFileTableApplier *>(QString(), Qt::FindDirectChildrenOnly);
-    return lpApplier ? lpApplier : new CQFileTableApplier(lpModel);
+    return lpApplier ? lpApplier : new CQFileTableApplier(lpModel, lpRows, lpList);
 }
 
 namespace {
@@ -69,38 +76,42 @@ void CQFileTableApplier::apply(const CFileRowBatch &stBatch)
             nLastColumn = qMax(nLastColumn, write.column);
     emit updatesPaused(true);
 
-    // The shape changes first, in one insertion each: the model's setItem()
-    // would announce a layout change per cell, which makes a sort proxy map
-    // every row again.
+    // The shape changes first, in one insertion each, so a sort proxy maps
+    // its rows once.
     if (nLastColumn >= m_model->columnCount())
-        m_model->setColumnCount(nLastColumn + 1);
+        m_model->insertColumns(m_model->columnCount(), nLastColumn + 1 - m_model->columnCount());
     const int nLastRow = stRuns.constLast().second;
     if (nLastRow >= m_model->rowCount())
         m_model->insertRows(m_model->rowCount(), nLastRow + 1 - m_model->rowCount());
 
-    {
-        // The cells are then written quietly and announced per run of rows.
-        const QSignalBlocker blocker(m_model);
-        // A cell's roles come one after another, for one row or a run of rows
-        // alike: each item is looked up once for them.
-        for (int i = 0; i < stBatch.size();) {
-            const CFileCellWrite &first = stBatch.at(i);
-            int nEnd = i + 1;
-            while (nEnd < stBatch.size() && stBatch.at(nEnd).row == first.row && stBatch.at(nEnd).rows == first.rows
-                   && stBatch.at(nEnd).column == first.column)
-                ++nEnd;
-            for (int r = first.row; lands(first) && r < first.row + first.rows; ++r) {
-                // itemFromIndex() makes a missing item without a layout change.
-                QStandardItem *lpItem = m_model->itemFromIndex(m_model->index(r, first.column));
-                for (int k = i; lpItem && k < nEnd; ++k)
-                    lpItem->setData(stBatch.at(k).value, stBatch.at(k).role);
-            }
-            i = nEnd;
-        }
-    }
+    // The cells are then written quietly and announced per run of rows.
+    if (m_rows)
+        writeRows(stBatch);
+    else
+        writeList(stBatch);
     const int nLastCol = m_model->columnCount() - 1;
     for (const QPair<int, int> &stRun : stRuns)
         emit m_model->dataChanged(m_model->index(stRun.first, 0), m_model->index(stRun.second, nLastCol));
 
     emit updatesPaused(false);
+}
+
+void CQFileTableApplier::writeRows(const CFileRowBatch &stBatch)
+{
+    for (const CFileCellWrite &write : stBatch) {
+        for (int r = write.row; lands(write) && r < write.row + write.rows; ++r)
+            m_rows->writeQuietly(r, write.column, write.value, write.role);
+    }
+}
+
+void CQFileTableApplier::writeList(const CFileRowBatch &stBatch)
+{
+    const QSignalBlocker blocker(m_list);
+    for (const CFileCellWrite &write : stBatch) {
+        for (int r = write.row; lands(write) && r < write.row + write.rows; ++r) {
+            // itemFromIndex() makes a missing item without a layout change.
+            if (QStandardItem *lpItem = m_list->itemFromIndex(m_list->index(r, write.column)))
+                lpItem->setData(write.value, write.role);
+        }
+    }
 }

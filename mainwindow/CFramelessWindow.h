@@ -4,7 +4,7 @@
 #include "CBusyGate.h"
 #include "CFrameLessBottom.h"
 #include "CLaterStartsReach.h"
-#include "CQFileTableItemModel.h"
+#include "CQFileRowStore.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQWidgetEx.h"
 #include "CQWindowAdaptor.h"
@@ -92,7 +92,7 @@ public:
 
     // The table objects of the current business type; they live in the
     // store's tables (CFileTable), which the window fills with its models.
-    CQFileTableItemModel *currentFileModel() const;
+    CQFileRowStore *currentFileModel() const;
     CQFileTableSortFilterProxyModel *currentProxyModel() const;
     CQFileTableView *currentFileView() const;
     QStandardItemModel *currentRuleCheckModel() const;
@@ -101,7 +101,7 @@ public:
     int checkedSettingTypeId(EmBusinessType emBusinessType) const;
 
     // The table model and sort proxy of a business type 1..7, null otherwise.
-    CQFileTableItemModel *fileModel(EmBusinessType emBusinessType) const;
+    CQFileRowStore *fileModel(EmBusinessType emBusinessType) const;
     CQFileTableSortFilterProxyModel *proxyModel(EmBusinessType emBusinessType) const;
     // The rule-file error list of a business type and rule type, or null.
     QStandardItemModel *ruleCheckModel(EmBusinessType emBusinessType, int nRuleType) const;
@@ -370,7 +370,7 @@ private:
     // File tables, button groups, help tips and spin-box styles.
     CQFileTableView *fileView(EmBusinessType emBusinessType) const;
     // An empty table model of emBusinessType with its header, owned by lpOwner.
-    CQFileTableItemModel *makeFileModel(EmBusinessType emBusinessType, QObject *lpOwner);
+    CQFileRowStore *makeFileModel(EmBusinessType emBusinessType, QObject *lpOwner);
     QButtonGroup *makeButtonGroup(const QList<QPair<QAbstractButton *, int>> &stButtons);
     // The tables of stBusinessTypes keep the checked id of lpGroup.
     void keepSettingTypeId(QButtonGroup *lpGroup, const QList<EmBusinessType> &stBusinessTypes);

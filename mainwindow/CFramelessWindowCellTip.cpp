@@ -15,7 +15,7 @@
 void CFramelessWindow::showCellToolTip()
 {
     CQFileTableView *lpView = currentFileView();
-    CQFileTableItemModel *lpModel = currentFileModel();
+    CQFileRowStore *lpModel = currentFileModel();
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
     if (!lpView || !lpModel || !lpProxy)
         return;
@@ -24,14 +24,15 @@ void CFramelessWindow::showCellToolTip()
     // The cursor has left the cell: the timer keeps running.
     if (stAt != lpView->indexAt(lpView->viewport()->mapFromGlobal(hoverCellPos)))
         return;
-    const QStandardItem *lpItem = lpModel->item(lpProxy->mapToSource(stAt).row(), stAt.column());
-    if (!lpItem)
+    const int nRow = lpProxy->mapToSource(stAt).row();
+    if (!lpModel->hasCell(nRow, stAt.column()))
         return;
+    const QString szText = lpModel->text(nRow, stAt.column());
     const QFontMetrics stMetrics(lpView->font());
     // Whenever the cell cannot show the text on one line: with the room the
     // cell keeps beside it, as the table's delegate leaves it (the name's icon too).
     constexpr int kNameIcon = 46;
-    int nNeed = stMetrics.horizontalAdvance(lpItem->text()) + FileTableCells::textMargin(lpView->mode(), stAt.column());
+    int nNeed = stMetrics.horizontalAdvance(szText) + FileTableCells::textMargin(lpView->mode(), stAt.column());
     if (stAt.column() == 0)
         nNeed += kNameIcon;
     if (nNeed <= lpView->columnWidth(stAt.column())) {
@@ -42,7 +43,7 @@ void CFramelessWindow::showCellToolTip()
     }
     if (illegalNameTip->isVisible())
         illegalNameTip->hide();
-    const CCellToolTipText stText = wrapCellToolTipText(lpItem->text(), stMetrics);
+    const CCellToolTipText stText = wrapCellToolTipText(szText, stMetrics);
     cellToolTipPopup->setText(stText.szText);
     const QScreen *lpScreen = cellToolTipPopup->screen();
     cellToolTipPopup->setGeometry(cellToolTipGeometry(stCursor, lpScreen ? lpScreen->geometry().width() : 0,

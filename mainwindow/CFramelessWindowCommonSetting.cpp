@@ -32,7 +32,7 @@ void CFramelessWindow::pendFailedRows()
         return;
     for (const EmBusinessType nType : {BusinessRenameFile, BusinessRenameDir, BusinessCreateFile}) {
         const int nStatusColumn = nType == BusinessCreateFile ? int(Create::Status) : int(Rename::Status);
-        if (QStandardItemModel *lpModel = fileModel(nType))
+        if (CQFileRowStore *lpModel = fileModel(nType))
             NextRunRows::makeFailedPending(*lpModel, nStatusColumn);
     }
 }

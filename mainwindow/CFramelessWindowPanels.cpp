@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardItemModel>
 
 // The operation bar and the panels follow the records and the button groups.
 
@@ -95,7 +96,7 @@ void CFramelessWindow::refreshOperationBar()
     if (!lpRec)
         return;
     const EmBusinessType t = operParamStore().businessType;
-    const CQFileTableItemModel *lpModel = currentFileModel();
+    const CQFileRowStore *lpModel = currentFileModel();
     const int n = lpModel ? lpModel->rowCount() : 0;
     const CPanelRecordView stView = panelRecordView(*lpRec, nullptr);
     const COperationBarState st = operationBarState(t, n, stView.undoAvailable);

@@ -66,7 +66,7 @@ void CFramelessWindow::updatePreview(bool blRecount)
     const EmBusinessType nType = operParamStore().businessType;
     if (previewSuspended || !isRenameBusiness(nType))
         return;
-    QStandardItemModel *lpModel = fileModel(nType);
+    CQFileRowStore *lpModel = fileModel(nType);
     QSortFilterProxyModel *lpProxy = proxyModel(nType);
     // A detached proxy means the rows are being gathered: there is no view order
     // yet, so the preview is made when the gathering ends.
@@ -155,7 +155,7 @@ void CFramelessWindow::updateCreatePreview(bool blRecount)
 {
     if (previewSuspended || operParamStore().businessType != BusinessCreateFile)
         return;
-    QStandardItemModel *lpModel = fileModel(BusinessCreateFile);
+    CQFileRowStore *lpModel = fileModel(BusinessCreateFile);
     if (!lpModel)
         return;
     CreateOperParam &rec = createFileParam();
@@ -168,11 +168,11 @@ void CFramelessWindow::updateCreatePreview(bool blRecount)
         const CRecordLock locker(rec);
         // The creation table is never sorted: model order is the order of creation.
         for (int i = 0; i < nRows; ++i) {
-            const QStandardItem *lpName = lpModel->item(i, Create::Name);
-            if (!lpName)
+            if (!lpModel->hasCell(i, Create::Name))
                 continue;
-            const NewNameResult stNew = createRowName(rec, i, numberHints(blRecount, lpName->data(NameNumberRole).toLongLong(),
-                                                                     lpName->data(SuffixNumberRole).toLongLong()));
+            const qint64 nNameNumber = lpModel->value(i, Create::Name, NameNumberRole).toLongLong();
+            const qint64 nSuffixNumber = lpModel->value(i, Create::Name, SuffixNumberRole).toLongLong();
+            const NewNameResult stNew = createRowName(rec, i, numberHints(blRecount, nNameNumber, nSuffixNumber));
             setCell(stBatch, i, Create::Name, Qt::DisplayRole, stNew.name);
             setCell(stBatch, i, Create::Name, PathRole, szDir + stNew.name);
             setCell(stBatch, i, Create::Name, FolderRole, rec.createType == EmCreateType::Folder);
@@ -192,7 +192,7 @@ void CFramelessWindow::updateCreatePreview(bool blRecount)
 
 void CFramelessWindow::setCreateRowCount(int nCount, bool blRebuild)
 {
-    QStandardItemModel *lpModel = fileModel(BusinessCreateFile);
+    CQFileRowStore *lpModel = fileModel(BusinessCreateFile);
     QSortFilterProxyModel *lpProxy = proxyModel(BusinessCreateFile);
     if (previewSuspended || !lpModel || !lpProxy)
         return;
@@ -211,27 +211,26 @@ void CFramelessWindow::setCreateRowCount(int nCount, bool blRebuild)
         const CRecordLock locker(rec);
         if (nFirst > 0) {
             // The new rows go on numbering after the last one.
-            const QStandardItem *lpLast = lpModel->item(nFirst - 1, Create::Name);
-            rec.name.numCurrent = lpLast ? lpLast->data(NameNumberRole).toLongLong() : 0;
-            rec.ext.numCurrent = lpLast ? lpLast->data(SuffixNumberRole).toLongLong() : 0;
+            rec.name.numCurrent = lpModel->value(nFirst - 1, Create::Name, NameNumberRole).toLongLong();
+            rec.ext.numCurrent = lpModel->value(nFirst - 1, Create::Name, SuffixNumberRole).toLongLong();
         }
         lpModel->insertRows(nFirst, nCount - nFirst);
         for (int i = nFirst; i < nCount; ++i) {
             const NewNameResult stNew = createRowName(rec, i, NewNameHints());
-            auto *lpName = new QStandardItem(stNew.name);
-            lpName->setData(szDir + stNew.name, PathRole);
-            lpName->setData(rec.createType == EmCreateType::Folder, FolderRole);
-            lpName->setData(stNew.nameNumber, NameNumberRole);
-            lpName->setData(stNew.suffixNumber, SuffixNumberRole);
-            lpName->setData(stNew.baseName, NewBaseNameRole);
-            lpModel->setItem(i, Create::Name, lpName);
-            lpModel->setItem(i, Create::Path, new QStandardItem(szDir));
-            auto *lpStatus = new QStandardItem;
-            lpStatus->setData(StatusPending, StatusRole);
-            lpStatus->setData(rec.runId, RunIdRole);
-            lpModel->setItem(i, Create::Status, lpStatus);
+            // Written quietly: the view is detached, and the rows are announced once below.
+            lpModel->writeQuietly(i, Create::Name, stNew.name);
+            lpModel->writeQuietly(i, Create::Name, szDir + stNew.name, PathRole);
+            lpModel->writeQuietly(i, Create::Name, rec.createType == EmCreateType::Folder, FolderRole);
+            lpModel->writeQuietly(i, Create::Name, stNew.nameNumber, NameNumberRole);
+            lpModel->writeQuietly(i, Create::Name, stNew.suffixNumber, SuffixNumberRole);
+            lpModel->writeQuietly(i, Create::Name, stNew.baseName, NewBaseNameRole);
+            lpModel->writeQuietly(i, Create::Path, szDir);
+            lpModel->writeQuietly(i, Create::Status, int(StatusPending), StatusRole);
+            lpModel->writeQuietly(i, Create::Status, rec.runId, RunIdRole);
         }
     }
+    if (nCount > nFirst)
+        emit lpModel->dataChanged(lpModel->index(nFirst, 0), lpModel->index(nCount - 1, lpModel->columnCount() - 1));
     if (blRebuild || nFirst == 0) {
         showCreateNextRun(*operParamStore().table(BusinessCreateFile));
     } else {

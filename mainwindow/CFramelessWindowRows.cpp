@@ -359,7 +359,7 @@ void CFramelessWindow::clearAllFiles()
     const EmBusinessType nType = operParamStore().businessType;
     CFileTable *lpTable = operParamStore().currentTable();
     OperParam *lpRec = currentOperParam();
-    CQFileTableItemModel *lpModel = currentFileModel();
+    CQFileRowStore *lpModel = currentFileModel();
     CQFileTableSortFilterProxyModel *lpProxy = currentProxyModel();
     if (!lpTable || !lpRec || !lpModel || !lpProxy)
         return;
@@ -378,8 +378,8 @@ void CFramelessWindow::clearAllFiles()
     hoverRow = -1;
     hoverSourceRow = -1;
     lpModel->setParent(nullptr);
-    std::unique_ptr<QStandardItemModel> lpOld(lpModel);
-    CQFileTableItemModel *lpEmpty = makeFileModel(nType, currentFileView());
+    std::unique_ptr<CQFileRowStore> lpOld(lpModel);
+    CQFileRowStore *lpEmpty = makeFileModel(nType, currentFileView());
     lpProxy->setSourceModel(lpEmpty);
     lpTable->setModels(lpEmpty, lpProxy);
     rowSteps->add(lpTable, CRowSteps::deleting(std::move(lpOld)));

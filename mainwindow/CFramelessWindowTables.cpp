@@ -54,9 +54,9 @@ CQFileTableView *CFramelessWindow::fileView(EmBusinessType emBusinessType) const
     return stViews[codeOf(emBusinessType) - 1];
 }
 
-CQFileTableItemModel *CFramelessWindow::makeFileModel(EmBusinessType emBusinessType, QObject *lpOwner)
+CQFileRowStore *CFramelessWindow::makeFileModel(EmBusinessType emBusinessType, QObject *lpOwner)
 {
-    auto *lpModel = new CQFileTableItemModel(lpOwner);
+    auto *lpModel = new CQFileRowStore(lpOwner);
     const QStringList stKeys = FileTableLayout::headerKeys(emBusinessType);
     lpModel->setColumnCount(stKeys.size());
     for (int c = 0; c < stKeys.size(); ++c)
@@ -123,10 +123,10 @@ void CFramelessWindow::initFileTables()
     }
 }
 
-CQFileTableItemModel *CFramelessWindow::fileModel(EmBusinessType emBusinessType) const
+CQFileRowStore *CFramelessWindow::fileModel(EmBusinessType emBusinessType) const
 {
     const CFileTable *lpTable = operParamStore().table(emBusinessType);
-    return lpTable ? qobject_cast<CQFileTableItemModel *>(lpTable->model()) : nullptr;
+    return lpTable ? qobject_cast<CQFileRowStore *>(lpTable->model()) : nullptr;
 }
 
 CQFileTableSortFilterProxyModel *CFramelessWindow::proxyModel(EmBusinessType emBusinessType) const
@@ -141,7 +141,7 @@ QStandardItemModel *CFramelessWindow::ruleCheckModel(EmBusinessType emBusinessTy
     return lpTable ? lpTable->ruleCheckModel(fromCode<EmRuleType>(nRuleType)) : nullptr;
 }
 
-CQFileTableItemModel *CFramelessWindow::currentFileModel() const
+CQFileRowStore *CFramelessWindow::currentFileModel() const
 {
     return fileModel(operParamStore().businessType);
 }

@@ -10,7 +10,6 @@
 #include "OperParamStore.h"
 
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 
 #include <climits>
 
@@ -20,7 +19,7 @@ using NextRunRows::EmChange;
 CNextRunSteps::CNextRunSteps(const CFileTable &stTable, EmChange emChange)
     : m_table(stTable), m_change(emChange), m_phase(EmPhase::ReadRows)
 {
-    const QStandardItemModel *lpModel = stTable.model();
+    const CQFileRowStore *lpModel = stTable.model();
     const QSortFilterProxyModel *lpProxy = stTable.proxy();
     if (!isRenameBusiness(stTable.businessType()) || !lpModel || !lpProxy || lpProxy->sourceModel() != lpModel) {
         m_phase = EmPhase::Done;
@@ -95,15 +94,14 @@ int CNextRunSteps::advance(int nRows)
 
 void CNextRunSteps::readRows(int nTo)
 {
-    const QStandardItemModel &stModel = *m_table.model();
+    const CQFileRowStore &stModel = *m_table.model();
     const QSortFilterProxyModel &stProxy = *m_table.proxy();
     OperParam &stRec = m_table.record();
     for (int i = m_next; i < nTo; ++i) {
         const int nRow = stProxy.mapToSource(stProxy.index(i, 0)).row();
-        const QStandardItem *lpName = stModel.item(nRow, Rename::OldName);
-        if (nRow < 0 || !lpName)
+        if (nRow < 0 || !stModel.hasCell(nRow, Rename::OldName))
             continue;
-        QString szPath = lpName->data(PathRole).toString();
+        QString szPath = stModel.value(nRow, Rename::OldName, PathRole).toString();
         const auto it = stRec.files.find(szPath);
         m_rows.append({nRow, i, std::move(szPath), it == stRec.files.end() ? nullptr : &*it});
     }
@@ -116,7 +114,7 @@ const QString &CNextRunSteps::folderOf(const FileInfo &stInfo) const
 
 int CNextRunSteps::addTargets(int nTo)
 {
-    const QStandardItemModel &stModel = *m_table.model();
+    const CQFileRowStore &stModel = *m_table.model();
     const OperParam &stRec = m_table.record();
     if (!m_forecast) {
         const CJobSettings stSettings = m_table.jobSettings();
@@ -136,20 +134,22 @@ int CNextRunSteps::addTargets(int nTo)
             return i;
         }
         m_forecast->addListed(stRow.path);
-        const QStandardItem *lpNewName = stModel.item(stRow.model, Rename::NewName);
-        if (!stRow.info || !lpNewName)
+        if (!stRow.info || !stModel.hasCell(stRow.model, Rename::NewName))
             continue;
-        const QStandardItem *lpStatus = stModel.item(stRow.model, Rename::Status);
+        const bool blStatus = stModel.hasCell(stRow.model, Rename::Status);
         // Read ahead of the name, which does not wait for them: the cells' reads
         // are under way while the name is worked out.
         Shown stShown;
-        if (lpStatus) {
-            stShown = {i, lpNewName->text(), lpStatus->data(NextRunRole).toString(), lpStatus->data(StatusRole).toInt(),
-                       m_change == EmChange::Run && NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId)};
+        if (blStatus) {
+            stShown = {i, stModel.text(stRow.model, Rename::NewName),
+                       stModel.value(stRow.model, Rename::Status, NextRunRole).toString(),
+                       stModel.value(stRow.model, Rename::Status, StatusRole).toInt(),
+                       m_change == EmChange::Run
+                           && NextRunRows::holdsRunOutcome(stModel, stRow.model, Rename::Status, stRec.runId)};
         }
         if (m_name)
             m_name(*stRow.info, stRow.view);
-        if (!lpStatus)
+        if (!blStatus)
             continue;
         // Compared while both names are at hand.
         stShown.sameName = stShown.name == stRow.info->newName;

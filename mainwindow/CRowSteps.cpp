@@ -1,7 +1,8 @@
 #include "CRowSteps.h"
 
+#include "CQFileRowStore.h"
+
 #include <QElapsedTimer>
-#include <QStandardItemModel>
 
 #include <climits>
 
@@ -118,9 +119,9 @@ void CRowSteps::askTurn()
         m_turn.start();
 }
 
-CRowSteps::Step CRowSteps::deleting(std::unique_ptr<QStandardItemModel> lpModel)
+CRowSteps::Step CRowSteps::deleting(std::unique_ptr<CQFileRowStore> lpModel)
 {
-    std::shared_ptr<QStandardItemModel> lpRows(std::move(lpModel));
+    std::shared_ptr<CQFileRowStore> lpRows(std::move(lpModel));
     return [lpRows](int nRows) {
         // From the last row: nothing after the removed rows moves up.
         const int nLeft = lpRows->rowCount();

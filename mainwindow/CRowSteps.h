@@ -8,7 +8,7 @@
 #include <memory>
 
 class CFileTable;
-class QStandardItemModel;
+class CQFileRowStore;
 
 // Work on the rows of the window's tables done in steps of a thousand rows, a
 // few each turn of the event loop, so that 100,000 rows never keep the window
@@ -49,7 +49,7 @@ public:
     template <typename Container> static Step freeing(Container stItems);
     // A job that deletes a model no proxy or view shows any more, its rows a
     // step at a time from the last, for the same reason.
-    static Step deleting(std::unique_ptr<QStandardItemModel> lpModel);
+    static Step deleting(std::unique_ptr<CQFileRowStore> lpModel);
 
     // A turn of the event loop takes steps of rowsPerStep() rows until it has
     // taken turnMs(). Tests make both small to see the steps on few rows.

@@ -13,7 +13,6 @@
 #include "OutputFolderText.h"
 
 #include <QFileInfo>
-#include <QStandardItemModel>
 
 QString createFolderText(const CreateOperParam &stRec)
 {
@@ -33,7 +32,7 @@ FileInfo createScratchEntry(const CreateOperParam &stRec)
 void showCreateNextRun(const CFileTable &stTable)
 {
     using namespace FileTableLayout;
-    QStandardItemModel *lpModel = stTable.model();
+    CQFileRowStore *lpModel = stTable.model();
     auto *lpRec = dynamic_cast<CreateOperParam *>(&stTable.record());
     if (!lpModel || !lpRec)
         return;
@@ -49,49 +48,48 @@ void showCreateNextRun(const CFileTable &stTable)
     CClashForecast stForecast(EmSaveAsType::Copy, FileCreator::numbersClashes(stTable.jobSettings()), nRows);
     stForecast.addFolderEntries(szFolder);
     for (int i = 0; i < nRows; ++i) {
-        if (const QStandardItem *lpName = lpModel->item(i, Create::Name))
-            stForecast.addTarget(QString(), szFolder, lpName->text());
+        if (lpModel->hasCell(i, Create::Name))
+            stForecast.addTarget(QString(), szFolder, lpModel->text(i, Create::Name));
     }
     CFileRowBatch stBatch;
     for (int i = 0; i < nRows; ++i) {
-        const QStandardItem *lpName = lpModel->item(i, Create::Name);
-        const QStandardItem *lpStatus = lpModel->item(i, Create::Status);
-        if (!lpName || !lpStatus)
+        if (!lpModel->hasCell(i, Create::Name) || !lpModel->hasCell(i, Create::Status))
             continue;
+        const QString szName = lpModel->text(i, Create::Name);
         const CClashForecast::Outcome stNext =
-            stForecast.row(QString(), QString(), lpName->data(FolderRole).toBool(), szFolder, lpName->text(),
-                           lpName->data(NewBaseNameRole).toString(), szExt);
-        if (stNext.outcome == CClashForecast::EmOutcome::Renumbered && stNext.name != lpName->text()) {
+            stForecast.row(QString(), QString(), lpModel->value(i, Create::Name, FolderRole).toBool(), szFolder,
+                           szName, lpModel->value(i, Create::Name, NewBaseNameRole).toString(), szExt);
+        if (stNext.outcome == CClashForecast::EmOutcome::Renumbered && stNext.name != szName) {
             stBatch.append({i, Create::Name, Qt::DisplayRole, stNext.name});
             stBatch.append({i, Create::Name, PathRole, joinFolder(szFolder, stNext.name)});
         }
-        if (lpStatus->data(NextRunRole).toString() != stNext.text)
+        if (lpModel->value(i, Create::Status, NextRunRole).toString() != stNext.text)
             stBatch.append({i, Create::Status, NextRunRole, stNext.text});
     }
     CQFileTableApplier::of(lpModel)->apply(stBatch);
 }
 
-QStringList createTargets(const QStandardItemModel &stModel)
+QStringList createTargets(const CQFileRowStore &stModel)
 {
     using namespace FileTableLayout;
     QStringList stTargets;
     stTargets.reserve(stModel.rowCount());
     for (int i = 0; i < stModel.rowCount(); ++i) {
-        const QStandardItem *lpName = stModel.item(i, Create::Name);
-        const bool blDir = lpName && lpName->data(FolderRole).toBool();
-        stTargets << (lpName ? lpName->data(PathRole).toString() + (blDir ? "/" : "") : QString());
+        const bool blName = stModel.hasCell(i, Create::Name);
+        const bool blDir = blName && stModel.value(i, Create::Name, FolderRole).toBool();
+        stTargets << (blName ? stModel.value(i, Create::Name, PathRole).toString() + (blDir ? "/" : "") : QString());
     }
     return stTargets;
 }
 
-void pendMovedCreateRows(QStandardItemModel &stModel, const QStringList &stWas)
+void pendMovedCreateRows(CQFileRowStore &stModel, const QStringList &stWas)
 {
     using namespace FileTableLayout;
     const QStringList stNow = createTargets(stModel);
     CFileRowBatch stBatch;
     for (int i = 0; i < stNow.size(); ++i) {
-        const QStandardItem *lpStatus = stModel.item(i, Create::Status);
-        if (lpStatus && lpStatus->data(StatusRole).toInt() != StatusPending && stNow.at(i) != stWas.value(i))
+        if (stModel.hasCell(i, Create::Status) && stModel.value(i, Create::Status, StatusRole).toInt() != StatusPending
+            && stNow.at(i) != stWas.value(i))
             NextRunRows::appendPending(stBatch, i, Create::Status);
     }
     CQFileTableApplier::of(&stModel)->apply(stBatch);

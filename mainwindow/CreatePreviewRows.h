@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class CFileTable;
-class QStandardItemModel;
+class CQFileRowStore;
 struct CreateOperParam;
 
 // What the creation table's preview builds its rows from.
@@ -33,9 +33,9 @@ void showCreateNextRun(const CFileTable &stTable);
 
 // What each creation row makes, in model order: its path, a folder's with a
 // trailing '/', so that a row given another name, folder or type tells apart.
-QStringList createTargets(const QStandardItemModel &stModel);
+QStringList createTargets(const CQFileRowStore &stModel);
 
 // An earlier run's outcome stands beside the target it was for: each row whose
 // target is no longer its entry of stWas (createTargets before a change; every
 // row past its end) reads as pending.
-void pendMovedCreateRows(QStandardItemModel &stModel, const QStringList &stWas);
+void pendMovedCreateRows(CQFileRowStore &stModel, const QStringList &stWas);

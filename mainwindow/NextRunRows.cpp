@@ -33,12 +33,13 @@ void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn)
     stBatch.append({nRow, nStatusColumn, Qt::DisplayRole, QString()});
 }
 
-bool holdsRunOutcome(const QStandardItem &stStatus, quint32 nRunId)
+bool holdsRunOutcome(const CQFileRowStore &stModel, int nRow, int nStatusColumn, quint32 nRunId)
 {
-    return !FileTableCells::isPending(stStatus.data(StatusRole).toInt(), stStatus.data(RunIdRole).toUInt(), nRunId);
+    return !FileTableCells::isPending(stModel.value(nRow, nStatusColumn, StatusRole).toInt(),
+                                      stModel.value(nRow, nStatusColumn, RunIdRole).toUInt(), nRunId);
 }
 
-void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn)
+void makePending(CQFileRowStore &stModel, int nRow, int nStatusColumn)
 {
     CFileRowBatch stBatch;
     appendPending(stBatch, nRow, nStatusColumn);
@@ -47,24 +48,23 @@ void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn)
 
 namespace {
 // Every row whose status fnWhich takes made pending.
-template <typename Which> void makePendingWhere(QStandardItemModel &stModel, int nStatusColumn, Which fnWhich)
+template <typename Which> void makePendingWhere(CQFileRowStore &stModel, int nStatusColumn, Which fnWhich)
 {
     CFileRowBatch stBatch;
     for (int i = 0; i < stModel.rowCount(); ++i) {
-        const QStandardItem *lpStatus = stModel.item(i, nStatusColumn);
-        if (lpStatus && fnWhich(lpStatus->data(StatusRole).toInt()))
+        if (stModel.hasCell(i, nStatusColumn) && fnWhich(stModel.value(i, nStatusColumn, StatusRole).toInt()))
             appendPending(stBatch, i, nStatusColumn);
     }
     CQFileTableApplier::of(&stModel)->apply(stBatch);
 }
 }
 
-void makeAllPending(QStandardItemModel &stModel, int nStatusColumn)
+void makeAllPending(CQFileRowStore &stModel, int nStatusColumn)
 {
     makePendingWhere(stModel, nStatusColumn, [](int nStatus) { return nStatus != StatusPending; });
 }
 
-void makeFailedPending(QStandardItemModel &stModel, int nStatusColumn)
+void makeFailedPending(CQFileRowStore &stModel, int nStatusColumn)
 {
     makePendingWhere(stModel, nStatusColumn, [](int nStatus) { return nStatus == StatusFailure; });
 }

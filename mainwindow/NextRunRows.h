@@ -8,8 +8,7 @@
 #include <functional>
 
 class CFileTable;
-class QStandardItem;
-class QStandardItemModel;
+class CQFileRowStore;
 struct FileInfo;
 
 // The rows of a rename table as the next run will take them, written after
@@ -50,18 +49,18 @@ struct Row
 // Names stInfo, the entry of view row nView, before its target is taken.
 using NameRow = std::function<void(FileInfo &stInfo, int nView)>;
 
-// Whether the row of status cell stStatus holds the outcome of the current run
-// nRunId: it shows the name that run gave it, or tried.
-bool holdsRunOutcome(const QStandardItem &stStatus, quint32 nRunId);
+// Whether model row nRow, its status in column nStatusColumn, holds the outcome
+// of the current run nRunId: it shows the name that run gave it, or tried.
+bool holdsRunOutcome(const CQFileRowStore &stModel, int nRow, int nStatusColumn, quint32 nRunId);
 
 // The status of model row nRow made pending: an earlier run's outcome no longer
 // tells what the next run will do with the row. appendPending adds those writes
 // to a batch; makeAllPending makes every row of a table pending, after a change
 // of a rule that every row's next run follows; makeFailedPending every row a run
 // failed, after a change that may let the next run through.
-void makePending(QStandardItemModel &stModel, int nRow, int nStatusColumn);
+void makePending(CQFileRowStore &stModel, int nRow, int nStatusColumn);
 void appendPending(CFileRowBatch &stBatch, int nRow, int nStatusColumn);
-void makeAllPending(QStandardItemModel &stModel, int nStatusColumn);
-void makeFailedPending(QStandardItemModel &stModel, int nStatusColumn);
+void makeAllPending(CQFileRowStore &stModel, int nStatusColumn);
+void makeFailedPending(CQFileRowStore &stModel, int nStatusColumn);
 
 } // namespace NextRunRows

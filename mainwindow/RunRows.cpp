@@ -1,6 +1,7 @@
 #include "RunRows.h"
 
 #include "CFileRowBatch.h"
+#include "CQFileRowStore.h"
 #include "CQFileTableApplier.h"
 #include "ChineseConversions.h"
 #include "FileTableLayout.h"
@@ -10,7 +11,6 @@
 #include "OperParamStore.h"
 
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 
 using namespace FileTableLayout;
 
@@ -18,9 +18,9 @@ namespace RunRows {
 
 namespace {
 
-QStandardItemModel *sourceOf(const QSortFilterProxyModel &stProxy)
+CQFileRowStore *sourceOf(const QSortFilterProxyModel &stProxy)
 {
-    return qobject_cast<QStandardItemModel *>(stProxy.sourceModel());
+    return qobject_cast<CQFileRowStore *>(stProxy.sourceModel());
 }
 
 // Model row of view row nViewRow.
@@ -71,7 +71,7 @@ void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec)
 
 void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, int nFrom, int nTo)
 {
-    QStandardItemModel *lpModel = sourceOf(stProxy);
+    CQFileRowStore *lpModel = sourceOf(stProxy);
     if (!lpModel)
         return;
     // Written in one batch, as the preview writes: a signal per cell would
@@ -85,19 +85,18 @@ void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, 
         stBatch.reserve(2 * qMax(0, nLast - nFrom));
         for (int i = qMax(0, nFrom); i < nLast; ++i) {
             const int nRow = modelRow(stProxy, i);
-            const QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);
-            if (!lpName || !lpModel->item(nRow, Rename::NewName))
+            if (!lpModel->hasCell(nRow, Rename::OldName) || !lpModel->hasCell(nRow, Rename::NewName))
                 continue;
             // A rename starts a new history: an earlier failed undo no longer applies.
-            if (lpName->data(UndoPathRole).isValid())
+            if (lpModel->value(nRow, Rename::OldName, UndoPathRole).isValid())
                 stBatch.append({nRow, Rename::OldName, UndoPathRole, QVariant()});
-            const auto it = stRec.files.find(lpName->data(PathRole).toString());
+            const auto it = stRec.files.find(lpModel->value(nRow, Rename::OldName, PathRole).toString());
             if (it == stRec.files.end())
                 continue;
             noteAndRenumber(stRec, *it);
             // A row the run reached shows the name the run gave it, beside its outcome.
-            const QStandardItem *lpStatus = lpModel->item(nRow, Rename::Status);
-            if (!lpStatus || !NextRunRows::holdsRunOutcome(*lpStatus, stRec.runId))
+            if (!lpModel->hasCell(nRow, Rename::Status)
+                || !NextRunRows::holdsRunOutcome(*lpModel, nRow, Rename::Status, stRec.runId))
                 stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, it->newName});
         }
     }
@@ -143,16 +142,17 @@ UndoStatus undoStatusOf(const QString &szRemembered, const QString &szPath, cons
 
 } // namespace
 
-void applyUndoStatus(QStandardItem *lpName, QStandardItem *lpStatus, const QString &szPath,
+void applyUndoStatus(CQFileRowStore &stModel, int nRow, int nNameColumn, int nStatusColumn, const QString &szPath,
                      const QHash<QString, UndoResult> *lpResults)
 {
-    const UndoStatus stStatus = undoStatusOf(lpName->data(UndoPathRole).toString(), szPath, lpResults);
+    const UndoStatus stStatus =
+        undoStatusOf(stModel.value(nRow, nNameColumn, UndoPathRole).toString(), szPath, lpResults);
     if (stStatus.remember)
-        lpName->setData(stStatus.rememberPath, UndoPathRole);
+        stModel.setValue(nRow, nNameColumn, stStatus.rememberPath, UndoPathRole);
     if (stStatus.status < 0)
         return;
-    lpStatus->setData(stStatus.status, StatusRole);
-    lpStatus->setText(stStatus.text);
+    stModel.setValue(nRow, nStatusColumn, stStatus.status, StatusRole);
+    stModel.setValue(nRow, nStatusColumn, stStatus.text);
 }
 
 void rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec,
@@ -165,7 +165,7 @@ void rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stR
 bool rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec,
                             QHash<QString, FileInfo> &stScratch, int nFrom, int nTo)
 {
-    QStandardItemModel *lpModel = sourceOf(stProxy);
+    CQFileRowStore *lpModel = sourceOf(stProxy);
     if (!lpModel)
         return true;
     const int nLast = qMin(nTo, stProxy.rowCount());
@@ -181,10 +181,10 @@ bool rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stR
     }
     for (int i = qMax(0, nFrom); i < nLast; ++i) {
         const int nRow = modelRow(stProxy, i);
-        const QStandardItem *lpName = lpModel->item(nRow, Rename::OldName);
-        if (!lpName || !lpModel->item(nRow, Rename::NewName) || !lpModel->item(nRow, Rename::Status))
+        if (!lpModel->hasCell(nRow, Rename::OldName) || !lpModel->hasCell(nRow, Rename::NewName)
+            || !lpModel->hasCell(nRow, Rename::Status))
             continue;
-        const QString szPath = lpName->data(PathRole).toString();
+        const QString szPath = lpModel->value(nRow, Rename::OldName, PathRole).toString();
         const auto it = stRec.files.find(szPath);
         if (it != stRec.files.end()) {
             FileInfo &stEntry = *it;
@@ -192,12 +192,13 @@ bool rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stR
             stBatch.append({nRow, Rename::NewName, Qt::DisplayRole, stEntry.newName});
             stBatch.append({nRow, Rename::OldName, Qt::DisplayRole, stEntry.fileName});
             stBatch.append({nRow, Rename::OldName, PathRole, stEntry.absoluteFilePath});
-            if (lpModel->item(nRow, Rename::Location))
+            if (lpModel->hasCell(nRow, Rename::Location))
                 stBatch.append({nRow, Rename::Location, Qt::DisplayRole, locationText(stEntry.absolutePath)});
             stScratch.insert(stEntry.absoluteFilePath, stEntry);
         }
         stBatch.append({nRow, Rename::Status, RunIdRole, stRec.runId});
-        const UndoStatus stStatus = undoStatusOf(lpName->data(UndoPathRole).toString(), szPath, lpResults);
+        const UndoStatus stStatus =
+            undoStatusOf(lpModel->value(nRow, Rename::OldName, UndoPathRole).toString(), szPath, lpResults);
         if (stStatus.remember)
             stBatch.append({nRow, Rename::OldName, UndoPathRole, stStatus.rememberPath});
         if (stStatus.status >= 0) {
@@ -214,27 +215,25 @@ bool rebuildAfterRenameUndo(const QSortFilterProxyModel &stProxy, OperParam &stR
 
 void rebuildAfterTimeUndo(const QSortFilterProxyModel &stProxy, OperParam &stRec)
 {
-    QStandardItemModel *lpModel = sourceOf(stProxy);
+    CQFileRowStore *lpModel = sourceOf(stProxy);
     if (!lpModel)
         return;
     const CRecordLock locker(stRec);
     const QHash<QString, UndoResult> *lpResults = stRec.undoResults.isEmpty() ? nullptr : &stRec.undoResults.top();
     for (int i = 0, n = stProxy.rowCount(); i < n; ++i) {
         const int nRow = modelRow(stProxy, i);
-        QStandardItem *lpName = lpModel->item(nRow, Time::Name);
-        QStandardItem *lpStatus = lpModel->item(nRow, Time::Status);
-        if (!lpName || !lpStatus)
+        if (!lpModel->hasCell(nRow, Time::Name) || !lpModel->hasCell(nRow, Time::Status))
             continue;
-        const QString szPath = lpName->data(PathRole).toString();
+        const QString szPath = lpModel->value(nRow, Time::Name, PathRole).toString();
         const auto it = stRec.files.constFind(szPath);
-        lpStatus->setData(stRec.runId, RunIdRole);
+        lpModel->setValue(nRow, Time::Status, stRec.runId, RunIdRole);
         if (it != stRec.files.constEnd()) {
-            if (QStandardItem *lpCreated = lpModel->item(nRow, Time::Created))
-                lpCreated->setData(it->birthTime, ShownTimeRole);
-            if (QStandardItem *lpModified = lpModel->item(nRow, Time::Modified))
-                lpModified->setData(it->lastModified, ShownTimeRole);
+            if (lpModel->hasCell(nRow, Time::Created))
+                lpModel->setValue(nRow, Time::Created, it->birthTime, ShownTimeRole);
+            if (lpModel->hasCell(nRow, Time::Modified))
+                lpModel->setValue(nRow, Time::Modified, it->lastModified, ShownTimeRole);
         }
-        applyUndoStatus(lpName, lpStatus, szPath, lpResults);
+        applyUndoStatus(*lpModel, nRow, Time::Name, Time::Status, szPath, lpResults);
     }
 }
 

@@ -5,9 +5,8 @@
 #include <QHash>
 #include <QString>
 
+class CQFileRowStore;
 class QSortFilterProxyModel;
-class QStandardItem;
-class QStandardItemModel;
 struct FileInfo;
 struct OperParam;
 struct UndoResult;
@@ -26,10 +25,11 @@ void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec);
 // in slices; the bookkeeping starts anew with row 0.
 void refreshAfterRename(const QSortFilterProxyModel &stProxy, OperParam &stRec, int nFrom, int nTo);
 
-// The status of a row after an undo: the undo's result under szPath, or under the
-// path remembered in lpName when the entry had gone missing, else pending.
-// lpResults is the top result table (null for none).
-void applyUndoStatus(QStandardItem *lpName, QStandardItem *lpStatus, const QString &szPath,
+// The status of model row nRow after an undo, in its cell of nStatusColumn: the
+// undo's result under szPath, or under the path remembered in its cell of
+// nNameColumn when the entry had gone missing, else pending. lpResults is the
+// top result table (null for none).
+void applyUndoStatus(CQFileRowStore &stModel, int nRow, int nNameColumn, int nStatusColumn, const QString &szPath,
                      const QHash<QString, UndoResult> *lpResults);
 
 // Rename tables after an undo: every listed row rebuilt from its restored entry

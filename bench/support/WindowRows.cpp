@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -22,22 +21,19 @@ using namespace FileTableLayout;
 
 void listRenameRows(CFramelessWindow &stWindow, int nCount, const std::function<FileInfo(int)> &fnEntry)
 {
-    QStandardItemModel *lpModel = stWindow.fileModel(BusinessRenameFile);
+    CQFileRowStore *lpModel = stWindow.fileModel(BusinessRenameFile);
     QSortFilterProxyModel *lpProxy = stWindow.proxyModel(BusinessRenameFile);
     OperParam &rec = renameFileParam();
     lpProxy->setSourceModel(nullptr);
     lpModel->setRowCount(nCount);
     for (int i = 0; i < nCount; ++i) {
         const FileInfo info = fnEntry(i);
-        auto *lpName = new QStandardItem(info.fileName);
-        lpName->setData(info.absoluteFilePath, PathRole);
-        lpName->setData(false, FolderRole);
-        lpModel->setItem(i, Rename::OldName, lpName);
-        lpModel->setItem(i, Rename::NewName, new QStandardItem(info.fileName));
-        lpModel->setItem(i, Rename::Location, new QStandardItem(info.absolutePath + QLatin1Char('/')));
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(StatusPending, StatusRole);
-        lpModel->setItem(i, Rename::Status, lpStatus);
+        lpModel->writeQuietly(i, Rename::OldName, info.fileName);
+        lpModel->writeQuietly(i, Rename::OldName, info.absoluteFilePath, PathRole);
+        lpModel->writeQuietly(i, Rename::OldName, false, FolderRole);
+        lpModel->writeQuietly(i, Rename::NewName, info.fileName);
+        lpModel->writeQuietly(i, Rename::Location, info.absolutePath + QLatin1Char('/'));
+        lpModel->writeQuietly(i, Rename::Status, int(StatusPending), StatusRole);
         rec.files.insert(info.absoluteFilePath, info);
     }
     lpProxy->setSourceModel(lpModel);

@@ -15,6 +15,7 @@
 #include "support/ForeignOwner.h"
 #include "support/FuseMount.h"
 #include "support/SheetFixtures.h"
+#include "support/RowStoreRows.h"
 #include "support/SmallInodeMount.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
@@ -25,7 +26,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
@@ -224,7 +224,7 @@ private:
     QTemporaryDir m_dir;
     QString m_out;
     QStringList m_paths;
-    QStandardItemModel &model() const { return m_tables->model(BusinessExtractFile); }
+    CQFileRowStore &model() const { return m_tables->model(BusinessExtractFile); }
 
     QScopedPointer<CTestTables> m_tables;
     QScopedPointer<FileInfoOperator> m_operator;
@@ -268,13 +268,11 @@ void TestExtraction::listEntries(const QStringList &stPaths)
     using namespace FileTableLayout;
     model().removeRows(0, model().rowCount());
     for (int i = 0; i < stPaths.size(); ++i) {
-        auto *lpName = new QStandardItem(QFileInfo(stPaths[i]).fileName());
-        lpName->setData(stPaths[i], PathRole);
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(StatusPending, StatusRole);
-        model().appendRow({lpName, new QStandardItem(QStringLiteral("D:\\src\\")),
-                            new QStandardItem(QStringLiteral("2024/01/0%1 08:00:00").arg(i + 1)),
-                            new QStandardItem(QStringLiteral("2024/02/0%1 09:30:00").arg(i + 1)), lpStatus});
+        RowStoreRows::appendRow(model(), {{QFileInfo(stPaths[i]).fileName(), {{PathRole, stPaths[i]}}},
+                                          {QStringLiteral("D:\\src\\")},
+                                          {QStringLiteral("2024/01/0%1 08:00:00").arg(i + 1)},
+                                          {QStringLiteral("2024/02/0%1 09:30:00").arg(i + 1)},
+                                          RowStoreRows::rolesOnly({{StatusRole, int(StatusPending)}})});
     }
 }
 
@@ -425,7 +423,7 @@ void TestExtraction::excel()
     QCOMPARE(statuses(), (QList<int>{2, 2, 2, 2}));
     QCOMPARE(m_operator->processedCount(), 4);
     QCOMPARE(m_operator->failedCount(), 0);
-    QCOMPARE(model().item(0, kStatusColumn)->text(),
+    QCOMPARE(model().text(0, kStatusColumn),
              QStringLiteral("Extraction successfully"));
 
     CXlsxBook book;
@@ -578,7 +576,7 @@ void TestExtraction::failedSaves()
     QVERIFY(QDir(m_out).isEmpty());
     QCOMPARE(m_operator->processedCount(), 4);
     QCOMPARE(m_operator->failedCount(), 4);
-    QCOMPARE(model().item(3, kStatusColumn)->text(),
+    QCOMPARE(model().text(3, kStatusColumn),
              QStringLiteral("Extraction unsuccessfully"));
 }
 
@@ -642,7 +640,7 @@ void TestExtraction::marksFollowTheView()
         stExpected[fnModelRow(nViewRow)] = 3;
     QCOMPARE(statuses(), stExpected);
     for (int r = 0; r < nRows; ++r) {
-        const QString szText = model().item(r, kStatusColumn)->text();
+        const QString szText = model().text(r, kStatusColumn);
         QCOMPARE(szText, stExpected.at(r) == 2 ? QStringLiteral("Extraction successfully")
                                                : QStringLiteral("Extraction unsuccessfully"));
     }
@@ -1132,7 +1130,7 @@ void TestExtraction::lineBreaksStayInTheirRecord()
     QCOMPARE(stRecords, records);
     const QString szWritten = QStringLiteral("Extraction successfully");
     for (int r = 0; r < 3; ++r) {
-        const QString szStatus = model().item(r, kStatusColumn)->text();
+        const QString szStatus = model().text(r, kStatusColumn);
         if (noted && r < 2)
             QVERIFY2(szStatus.startsWith(szWritten + ';') && szStatus.contains("symbols"), qPrintable(szStatus));
         else
@@ -1278,7 +1276,7 @@ void TestExtraction::subFolderSwappedAfterItsCheck()
     if (!link)
         QCOMPARE(TestFiles::tree(szSub), QStringList());
     QCOMPARE(statuses(), (QList<int>{3, 3, 3, 3}));
-    QCOMPARE(model().item(0, kStatusColumn)->text(),
+    QCOMPARE(model().text(0, kStatusColumn),
              within ? QStringLiteral("Extraction unsuccessfully")
                     : QStringLiteral("The folder was moved or replaced after it was checked; nothing was put into it"));
 }

@@ -4,10 +4,10 @@
 #include "OperParamStore.h"
 #include "support/CFakeFileSystem.h"
 #include "support/ForeignOwner.h"
+#include "support/RowStoreRows.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
 
-#include <QStandardItemModel>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -69,7 +69,7 @@ private:
     QString m_out;
     QString m_finishedDir; // what the last run's finish signal carried
     CFileTable &table() const { return m_tables->table(BusinessCreateFile); }
-    QStandardItemModel &model() const { return m_tables->model(BusinessCreateFile); }
+    CQFileRowStore &model() const { return m_tables->model(BusinessCreateFile); }
 
     QScopedPointer<CTestTables> m_tables;
     QScopedPointer<FileCreator> m_creator;
@@ -105,13 +105,13 @@ void TestFileCreator::fillTable(const QVector<Row> &stRows)
     using namespace FileTableLayout;
     model().removeRows(0, model().rowCount());
     for (const Row &stRow : stRows) {
-        auto *lpName = new QStandardItem(stRow.name);
-        lpName->setData(stRow.target.isEmpty() ? m_out + '/' + stRow.name : stRow.target, PathRole);
-        lpName->setData(stRow.folder, FolderRole);
-        lpName->setData(stRow.base, NewBaseNameRole);
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(StatusPending, StatusRole);
-        model().appendRow({lpName, new QStandardItem(m_out), lpStatus});
+        const QString szTarget = stRow.target.isEmpty() ? m_out + '/' + stRow.name : stRow.target;
+        RowStoreRows::appendRow(model(), {{stRow.name,
+                                           {{PathRole, szTarget},
+                                            {FolderRole, stRow.folder},
+                                            {NewBaseNameRole, stRow.base}}},
+                                          {m_out},
+                                          RowStoreRows::rolesOnly({{StatusRole, int(StatusPending)}})});
     }
 }
 
@@ -166,8 +166,8 @@ void TestFileCreator::numbering()
     // A row made under a clash number shows the name made, as a renamed row does.
     QStringList stNames, stPaths, stShownPaths;
     for (int r = 0; r < model().rowCount(); ++r) {
-        stNames << model().item(r, 0)->text();
-        stPaths << model().item(r, 0)->data(FileTableLayout::PathRole).toString();
+        stNames << model().text(r, 0);
+        stPaths << model().value(r, 0, FileTableLayout::PathRole).toString();
         stShownPaths << m_out + '/' + shown.at(r);
     }
     QCOMPARE(stNames, shown);
@@ -209,7 +209,7 @@ void TestFileCreator::templateOrEmpty()
     QCOMPARE(runCreation(), QList<int>{2});
     QVERIFY(QFileInfo(m_out + '/' + name).isFile());
     QCOMPARE(TestFiles::read(m_out + '/' + name), content);
-    QCOMPARE(model().item(0, kStatusColumn)->text(),
+    QCOMPARE(model().text(0, kStatusColumn),
              QStringLiteral("Created successfully"));
 }
 
@@ -241,7 +241,7 @@ void TestFileCreator::invalidNamesTouchNothing()
     fillTable({{name, name}});
     QCOMPARE(runCreation(), QList<int>{3});
     QVERIFY(QDir(m_out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-    QTEST(model().item(0, kStatusColumn)->text(), "text");
+    QTEST(model().text(0, kStatusColumn), "text");
 }
 
 void TestFileCreator::folderWithParents()
@@ -263,7 +263,7 @@ void TestFileCreator::longNumberedTargetFails()
     const QString szBase = QString(251, 'b');
     fillTable({{szBase + ".txt", szBase}, {szBase + ".txt", szBase}});
     QCOMPARE(runCreation(), (QList<int>{2, 3}));
-    QCOMPARE(model().item(1, kStatusColumn)->text(), QStringLiteral("Name is too long"));
+    QCOMPARE(model().text(1, kStatusColumn), QStringLiteral("Name is too long"));
     QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList{szBase + ".txt"});
 }
 
@@ -277,7 +277,7 @@ void TestFileCreator::deepFolderCreation()
     fillTable({{szFits, szFits.chopped(4), false, szDeep + '/' + szFits},
                {szTooLong, szTooLong.chopped(4), false, szDeep + '/' + szTooLong}});
     QCOMPARE(runCreation(), (QList<int>{2, 3}));
-    QCOMPARE(model().item(1, kStatusColumn)->text(), QStringLiteral("File path is too long"));
+    QCOMPARE(model().text(1, kStatusColumn), QStringLiteral("File path is too long"));
     QCOMPARE(QDir(szDeep).entryList(QDir::Files), QStringList{szFits});
 }
 
@@ -337,7 +337,7 @@ void TestFileCreator::productSubFolderTakenByAnother()
     const QString szMade = szSub + (foreseenTaken ? "(2)" : "(1)");
     fillTable({{"new.txt", "new", false, szSub + (foreseenTaken ? "(1)" : "") + "/new.txt"}});
     QCOMPARE(runCreation(), QList<int>{2});
-    QCOMPARE(model().item(0)->data(FileTableLayout::PathRole).toString(), szMade + "/new.txt");
+    QCOMPARE(model().value(0, 0, FileTableLayout::PathRole).toString(), szMade + "/new.txt");
     QCOMPARE(m_finishedDir, szMade + "/");
     QVERIFY(QFileInfo(szMade + "/new.txt").isFile());
     QVERIFY(!QFileInfo::exists(m_out + "/elsewhere/new.txt"));
@@ -402,7 +402,7 @@ void TestFileCreator::subFolderSwappedAfterItsCheck()
     QCOMPARE(runCreation(), (QList<int>{within ? 2 : 3, 3}));
     QVERIFY(blSwapped);
     const QString moved = QStringLiteral("The folder was moved or replaced after it was checked; nothing was put into it");
-    QCOMPARE(model().item(within ? 1 : 0, kStatusColumn)->text(), moved);
+    QCOMPARE(model().text(within ? 1 : 0, kStatusColumn), moved);
     QCOMPARE(TestFiles::tree(m_out + "/theirs"), QStringList());
     QStringList stAway;
     if (within)
@@ -448,7 +448,7 @@ void TestFileCreator::templateReplacedByALink()
     fillTable({Row("one.docx", "one")});
     QCOMPARE(runCreation(), QList<int>{3});
     QVERIFY(blSwapped);
-    QTEST(model().item(0, kStatusColumn)->text(), "status");
+    QTEST(model().text(0, kStatusColumn), "status");
     QVERIFY(!QFileInfo::exists(m_out + "/one.docx"));
     QCOMPARE(TestFiles::read(m_out + "/private.txt"), QByteArray("PRIVATE"));
 }
@@ -519,7 +519,7 @@ void TestFileCreator::rowOutsideTheFolderMakesNothing()
                {"y.txt", "y", false, m_out + "/../beside/y.txt"},
                {"z.txt", "z"}});
     QCOMPARE(runCreation(), (QList<int>{3, 3, 2}));
-    QCOMPARE(model().item(0, kStatusColumn)->text(), QStringLiteral("Created unsuccessfully"));
+    QCOMPARE(model().text(0, kStatusColumn), QStringLiteral("Created unsuccessfully"));
     QCOMPARE(TestFiles::tree(m_dir.filePath("beside")), QStringList());
     QVERIFY(QFileInfo(m_out + "/z.txt").isFile());
 }

@@ -371,7 +371,7 @@ void TestFileInfoParser::rowCells()
     OperParam &rec = *operParamStore().param(type);
     rec.runId = 41;
     QVERIFY(gather("given", {szPath}));
-    QStandardItemModel *lpModel = current().model();
+    CQFileRowStore *lpModel = current().model();
     const FileInfo stInfo = rec.files.value(szPath);
     QCOMPARE(stInfo.absoluteFilePath, szPath);
     QCOMPARE(stInfo.isDir, blDir);
@@ -511,7 +511,7 @@ void TestFileInfoParser::requestKeepsItsRulesAndFilters()
     QVERIFY(blBusy);
     QVERIFY(finished.waitFor());
 
-    QStandardItemModel *lpModel = &m_tables->model(BusinessRenameFile);
+    CQFileRowStore *lpModel = &m_tables->model(BusinessRenameFile);
     QCOMPARE(lpModel->rowCount(), 2);
     QCOMPARE(lpModel->index(0, 1).data().toString(), QStringLiteral("1.txt"));
     QCOMPARE(lpModel->index(1, 1).data().toString(), QStringLiteral("2.txt"));

@@ -4,6 +4,7 @@
 #include "FileTableLayout.h"
 #include "OperParamStore.h"
 #include "support/BusinessTypeRows.h"
+#include "support/RowStoreRows.h"
 
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -110,12 +111,9 @@ void TestFileTable::ruleCheckLists()
 void TestFileTable::jobTakesRowsInViewOrderAndSettings()
 {
     CFileTable &table = *operParamStore().table(BusinessRenameFile);
-    QStandardItemModel model;
-    for (const char *szName : {"b", "c", "a"}) {
-        auto *lpItem = new QStandardItem(QString::fromLatin1(szName));
-        lpItem->setData(QStringLiteral("/d/") + szName, PathRole);
-        model.appendRow(lpItem);
-    }
+    CQFileRowStore model;
+    for (const char *szName : {"b", "c", "a"})
+        RowStoreRows::appendRow(model, {{QString::fromLatin1(szName), {{PathRole, QStringLiteral("/d/") + szName}}}});
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&model);
     proxy.sort(0);
@@ -152,13 +150,13 @@ void TestFileTable::modelsGoneLeaveNothingToWriteTo()
 {
     CFileTable &table = *operParamStore().table(BusinessCreateFile);
     {
-        QStandardItemModel model;
+        CQFileRowStore model;
         QSortFilterProxyModel proxy;
         proxy.setSourceModel(&model);
         QStandardItemModel errors;
         table.setModels(&model, &proxy);
         table.setRuleCheckModel(EmRuleType::ByOrder, &errors);
-        model.appendRow(new QStandardItem(QStringLiteral("x")));
+        RowStoreRows::appendRow(model, {QStringLiteral("x")});
     }
     QVERIFY(!table.model());
     QVERIFY(!table.proxy());

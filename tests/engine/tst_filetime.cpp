@@ -141,9 +141,8 @@ void TestFileTime::changeToOption(const QStringList &stNames, bool blFolders)
 
 void TestFileTime::editCell(int nRow, int nColumn, const QDateTime &dtTyped, uint nStamp)
 {
-    QStandardItem *lpItem = m_table->model()->item(nRow, nColumn);
-    lpItem->setData(dtTyped, FileTableLayout::TypedTimeRole);
-    lpItem->setData(nStamp, FileTableLayout::EditStampRole);
+    m_table->model()->setValue(nRow, nColumn, dtTyped, FileTableLayout::TypedTimeRole);
+    m_table->model()->setValue(nRow, nColumn, nStamp, FileTableLayout::EditStampRole);
 }
 
 bool TestFileTime::change()
@@ -217,7 +216,7 @@ void TestFileTime::changeTimes()
 
     QVERIFY(change());
     const QHash<QString, QDateTime> stNamed{{"before", kBefore}, {"option", kOption}, {"typed", kTyped}};
-    const QStandardItemModel &model = *m_table->model();
+    const CQFileRowStore &model = *m_table->model();
     QStringList stStatus;
     for (int i = 0; i < 3; ++i) {
         const QString szPath = path(QString(QChar('a' + i)));

@@ -122,7 +122,7 @@ QStringList TestRename::runRows(const QStringList &stRows)
     if (!runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished))
         return {QStringLiteral("no single finish signal")};
     QStringList stStatus;
-    const QStandardItemModel &model = *m_table->model();
+    const CQFileRowStore &model = *m_table->model();
     for (int i = 0; i < model.rowCount(); ++i)
         stStatus << rowStatus(*m_table, i);
     return stStatus;
@@ -269,7 +269,7 @@ void TestRename::inPlace()
     QCOMPARE(m_worker->totalCount(), rows.size());
 
     // Each succeeded row shows and is keyed by its new path; failed rows keep theirs.
-    const QStandardItemModel &model = *m_table->model();
+    const CQFileRowStore &model = *m_table->model();
     QCOMPARE(model.rowCount(), rows.size());
     int nFailed = 0;
     int nUnchanged = 0;
@@ -655,7 +655,7 @@ void TestRename::modes()
     QTEST(runRows(rows), "status");
     QCOMPARE(TestFiles::tree(m_dir->path()), after);
 
-    const QStandardItemModel &model = *m_table->model();
+    const CQFileRowStore &model = *m_table->model();
     const bool blOk = rowStatus(*m_table, 0) == QLatin1String("2");
     const QString szShown = cell(model, 0, 0, FileTableLayout::PathRole).toString();
     if (!blOk || mode == 2) {

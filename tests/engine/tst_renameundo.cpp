@@ -1806,7 +1806,7 @@ void TestRenameUndo::entryBackFromAMoveIsUndoneAgain()
     QVERIFY(stBack.id.isNull());
     stBack.newName = QStringLiteral("d");
     rec.files.insert(path("a"), stBack);
-    m_tables->model(BusinessRenameFile).item(0, 0)->setData(path("a"), FileTableLayout::PathRole);
+    m_tables->model(BusinessRenameFile).setValue(0, 0, path("a"), FileTableLayout::PathRole);
 
     rec.saveAsType = EmSaveAsType::InPlace;
     ++rec.runId;
@@ -2389,7 +2389,7 @@ void TestRenameUndo::entryMovedAcrossTwiceIsUndoneToTheStart()
         if (stick)
             stick->remount();
         rec.files[path("a")].newName = QStringLiteral("e");
-        m_tables->model(BusinessRenameFile).item(0, 0)->setData(path("a"), FileTableLayout::PathRole);
+        m_tables->model(BusinessRenameFile).setValue(0, 0, path("a"), FileTableLayout::PathRole);
         ++rec.runId;
         QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
         QCOMPARE(TestFiles::tree(other.path()), QStringList{"e=Z"});
@@ -3152,7 +3152,7 @@ void TestRenameUndo::folderRenamedAwayWithinTheRun()
     ++rec.runId;
     QVERIFY(runJob(*m_worker, &FileInfoOperator::rename, *m_table, &FileInfoOperator::renameFinished));
     QVERIFY(blMoved);
-    const QStandardItemModel &model = *m_table->model();
+    const CQFileRowStore &model = *m_table->model();
     const int nStatus = m_table->statusColumn();
     const QString moved = "3:" + folderMovedText();
     const auto shown = [&](int nRow) {

@@ -1,10 +1,10 @@
 #include "CFileRowBatcher.h"
 #include "CFileTableSnapshot.h"
+#include "CQFileRowStore.h"
 #include "CQFileTableApplier.h"
 
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -32,12 +32,15 @@ private slots:
     void batchForVanishedModelIsDropped();
 };
 
-static void fillModel(QStandardItemModel &stModel, const QStringList &stNames)
+static void fillModel(CQFileRowStore &stModel, const QStringList &stNames)
 {
-    for (const QString &szName : stNames) {
-        auto *lpItem = new QStandardItem(szName);
-        lpItem->setData(QStringLiteral("/d/") + szName, Qt::UserRole);
-        stModel.appendRow(lpItem);
+    const int nFirst = stModel.rowCount();
+    if (stModel.columnCount() == 0)
+        stModel.setColumnCount(1);
+    stModel.insertRows(nFirst, stNames.size());
+    for (int i = 0; i < stNames.size(); ++i) {
+        stModel.setValue(nFirst + i, 0, stNames.at(i));
+        stModel.setValue(nFirst + i, 0, QStringLiteral("/d/") + stNames.at(i), Qt::UserRole);
     }
 }
 
@@ -59,7 +62,7 @@ void TestRowBatches::snapshotFollowsViewOrder()
     QStringList stNames;
     for (int i = 0; i < rows; ++i)
         stNames.append(QStringLiteral("%1").arg((i * 7919) % rows, 6, 10, QLatin1Char('0')));
-    QStandardItemModel model;
+    CQFileRowStore model;
     fillModel(model, stNames);
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&model);
@@ -86,7 +89,7 @@ void TestRowBatches::snapshotFollowsViewOrder()
         QCOMPARE(snapshot.row(i).values.size(), 3);
         QCOMPARE(snapshot.value(i, 0, Qt::UserRole).toString(), QStringLiteral("/d/") + stNames.at(nModelRow));
         QCOMPARE(snapshot.value(i, 0, Qt::DisplayRole).toString(), stNames.at(nModelRow));
-        QVERIFY(!snapshot.value(i, 3, Qt::UserRole).isValid()); // no item there
+        QVERIFY(!snapshot.value(i, 3, Qt::UserRole).isValid()); // no such column
         QVERIFY(!snapshot.value(i, 1, Qt::DisplayRole).isValid()); // not taken
     }
     // Descending: the first view row is the last name.
@@ -100,7 +103,7 @@ void TestRowBatches::snapshotEndsWithItsModel()
 {
     // A model or proxy gone between two steps leaves the rows read before.
     for (const bool blProxyGoes : {false, true}) {
-        auto lpModel = std::make_unique<QStandardItemModel>();
+        auto lpModel = std::make_unique<CQFileRowStore>();
         fillModel(*lpModel, {"c", "a", "b", "d"});
         auto lpProxy = std::make_unique<QSortFilterProxyModel>();
         lpProxy->setSourceModel(lpModel.get());
@@ -121,14 +124,14 @@ void TestRowBatches::snapshotEndsWithItsModel()
 
 void TestRowBatches::applierWritesNewAndExistingCells()
 {
-    QStandardItemModel model;
+    CQFileRowStore model;
     fillModel(model, {"a"});
     int nRowsInserted = 0;
-    connect(&model, &QStandardItemModel::rowsInserted, this, [&]() { ++nRowsInserted; });
+    connect(&model, &CQFileRowStore::rowsInserted, this, [&]() { ++nRowsInserted; });
     CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
     QCOMPARE(CQFileTableApplier::of(&model), lpApplier);
     QSignalSpy paused(lpApplier, &CQFileTableApplier::updatesPaused);
-    QSignalSpy changed(&model, &QStandardItemModel::dataChanged);
+    QSignalSpy changed(&model, &CQFileRowStore::dataChanged);
 
     lpApplier->apply({{0, 0, Qt::DisplayRole, QStringLiteral("a2")},
                       {0, 1, Qt::UserRole, 7},
@@ -138,13 +141,13 @@ void TestRowBatches::applierWritesNewAndExistingCells()
                       {2, 2, Qt::UserRole + 1, 5u}});
     QCOMPARE(model.rowCount(), 4);
     QCOMPARE(nRowsInserted, 1); // all new rows in one insertion
-    QCOMPARE(model.item(0)->text(), QStringLiteral("a2"));
-    QCOMPARE(model.item(0)->data(Qt::UserRole).toString(), QStringLiteral("/d/a")); // kept
-    QCOMPARE(model.item(0, 1)->data(Qt::UserRole).toInt(), 7);
-    QCOMPARE(model.item(3)->text(), QStringLiteral("d"));
-    QCOMPARE(model.item(3)->data(Qt::UserRole).toString(), QStringLiteral("/d/d"));
-    QCOMPARE(model.item(2, 2)->data(Qt::UserRole + 1).toUInt(), 5u);
-    QVERIFY(!model.item(1));
+    QCOMPARE(model.text(0, 0), QStringLiteral("a2"));
+    QCOMPARE(model.value(0, 0, Qt::UserRole).toString(), QStringLiteral("/d/a")); // kept
+    QCOMPARE(model.value(0, 1, Qt::UserRole).toInt(), 7);
+    QCOMPARE(model.text(3, 0), QStringLiteral("d"));
+    QCOMPARE(model.value(3, 0, Qt::UserRole).toString(), QStringLiteral("/d/d"));
+    QCOMPARE(model.value(2, 2, Qt::UserRole + 1).toUInt(), 5u);
+    QVERIFY(!model.hasCell(1, 0));
     // One change per run of rows: row 0, then rows 2 and 3.
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
@@ -173,16 +176,16 @@ void TestRowBatches::applierAnnouncesEachRunOfRowsOnce()
     // Every write lands, whatever order the rows come in, and each run of rows
     // written is announced once, in the model's order.
     QFETCH(QList<int>, rows);
-    QStandardItemModel model;
+    CQFileRowStore model;
     fillModel(model, {"a", "b", "c", "d", "e"});
     CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
-    QSignalSpy changed(&model, &QStandardItemModel::dataChanged);
+    QSignalSpy changed(&model, &CQFileRowStore::dataChanged);
     CFileRowBatch stBatch;
     for (int i = 0; i < rows.size(); ++i)
         stBatch.append({rows.at(i), i % 2, Qt::UserRole + 1 + i, i});
     lpApplier->apply(stBatch);
     for (int i = 0; i < rows.size(); ++i)
-        QCOMPARE(model.item(rows.at(i), i % 2)->data(Qt::UserRole + 1 + i).toInt(), i);
+        QCOMPARE(model.value(rows.at(i), i % 2, Qt::UserRole + 1 + i).toInt(), i);
     QFETCH(QList<int>, runs);
     QCOMPARE(changed.count(), runs.size() / 2);
     for (int i = 0; i < changed.count(); ++i) {
@@ -212,12 +215,12 @@ void TestRowBatches::applierWritesRunsOfRows()
     QFETCH(QList<int>, runs);
     QFETCH(int, rowCount);
     QFETCH(QList<int>, announced);
-    QStandardItemModel model;
+    CQFileRowStore model;
     fillModel(model, {"a", "b", "c", "d", "e"});
     int nInsertions = 0;
-    connect(&model, &QStandardItemModel::rowsInserted, this, [&]() { ++nInsertions; });
+    connect(&model, &CQFileRowStore::rowsInserted, this, [&]() { ++nInsertions; });
     CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
-    QSignalSpy changed(&model, &QStandardItemModel::dataChanged);
+    QSignalSpy changed(&model, &CQFileRowStore::dataChanged);
     CFileRowBatch stBatch;
     QMap<int, int> stLastWrite; // row -> the last write over it
     for (int i = 0; i < runs.size() / 2; ++i) {
@@ -232,17 +235,15 @@ void TestRowBatches::applierWritesRunsOfRows()
     QCOMPARE(model.rowCount(), rowCount);
     QCOMPARE(nInsertions, rowCount > 5 ? 1 : 0);
     for (int r = 0; r < rowCount; ++r) {
-        const QStandardItem *lpItem = model.item(r, 2);
         if (!stLastWrite.contains(r)) {
-            QVERIFY(!lpItem);
+            QVERIFY(!model.hasCell(r, 2));
             continue;
         }
-        QVERIFY(lpItem);
-        QCOMPARE(lpItem->data(Qt::UserRole + 1).toInt(), stLastWrite.value(r));
-        QCOMPARE(lpItem->data(Qt::UserRole + 2).toString(), QString::number(stLastWrite.value(r)));
+        QCOMPARE(model.value(r, 2, Qt::UserRole + 1).toInt(), stLastWrite.value(r));
+        QCOMPARE(model.value(r, 2, Qt::UserRole + 2).toString(), QString::number(stLastWrite.value(r)));
     }
     for (int r = 0; r < 5; ++r)
-        QCOMPARE(model.item(r)->text(), QString(QChar('a' + r)));
+        QCOMPARE(model.text(r, 0), QString(QChar('a' + r)));
     QCOMPARE(changed.count(), announced.size() / 2);
     for (int i = 0; i < changed.count(); ++i) {
         QCOMPARE(changed.at(i).at(0).toModelIndex().row(), announced.at(2 * i));
@@ -266,7 +267,7 @@ void TestRowBatches::batchesFromAnotherThreadArriveInOrder()
     QFETCH(int, rows);
     QFETCH(int, rowsPerBatch);
     QFETCH(int, batches);
-    QStandardItemModel model;
+    CQFileRowStore model;
     CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
     QSignalSpy paused(lpApplier, &CQFileTableApplier::updatesPaused);
     bool blDoneSeenAfterRows = false;
@@ -289,7 +290,7 @@ void TestRowBatches::batchesFromAnotherThreadArriveInOrder()
     QTRY_VERIFY(blDoneSeenAfterRows);
     QCOMPARE(paused.count(), 2 * batches);
     for (int r = 0; r < rows; ++r)
-        QCOMPARE(model.item(r)->text(), QString::number(r));
+        QCOMPARE(model.text(r, 0), QString::number(r));
 }
 
 void TestRowBatches::runsAcrossBatchesKeepEveryRow_data()
@@ -319,14 +320,14 @@ void TestRowBatches::runsAcrossBatchesKeepEveryRow()
     QFETCH(int, rowsPerBatch);
     QFETCH(QList<int>, runs);
     QFETCH(int, batches);
-    QStandardItemModel model;
+    CQFileRowStore model;
     CQFileTableApplier *lpApplier = CQFileTableApplier::of(&model);
     QVector<int> stRowsPerBatch;
     connect(lpApplier, &CQFileTableApplier::updatesPaused, this, [&](bool blPaused) {
         if (blPaused)
             stRowsPerBatch.append(0);
     });
-    connect(&model, &QStandardItemModel::dataChanged, this, [&](const QModelIndex &first, const QModelIndex &last) {
+    connect(&model, &CQFileRowStore::dataChanged, this, [&](const QModelIndex &first, const QModelIndex &last) {
         stRowsPerBatch.last() += last.row() - first.row() + 1;
     });
     const QStringList stTexts{QStringLiteral("done"), QStringLiteral("failed"), QStringLiteral("cell")};
@@ -361,10 +362,8 @@ void TestRowBatches::runsAcrossBatchesKeepEveryRow()
     for (const int nRows : qAsConst(stRowsPerBatch))
         QVERIFY2(nRows <= rowsPerBatch, qPrintable(QString::number(nRows)));
     for (auto it = stLast.cbegin(); it != stLast.cend(); ++it) {
-        const QStandardItem *lpItem = model.item(it.key(), 1);
-        QVERIFY(lpItem);
-        QCOMPARE(lpItem->text(), stTexts.at(it.value()));
-        QCOMPARE(lpItem->data(Qt::UserRole).toInt(), it.value());
+        QCOMPARE(model.text(it.key(), 1), stTexts.at(it.value()));
+        QCOMPARE(model.value(it.key(), 1, Qt::UserRole).toInt(), it.value());
     }
 }
 
@@ -373,8 +372,8 @@ void TestRowBatches::batchForVanishedModelIsDropped()
     // A table goes away (its window closed) while a job's rows are on their
     // way: they are dropped, as are rows without a table, and the table shown
     // meanwhile gets only its own rows.
-    QStandardItemModel shown;
-    auto *lpGone = new QStandardItemModel;
+    CQFileRowStore shown;
+    auto *lpGone = new CQFileRowStore;
     CFileRowBatcher toGone(CQFileTableApplier::of(lpGone));
     CFileRowBatcher orphan(nullptr);
     CFileRowBatcher toShown(CQFileTableApplier::of(&shown));
@@ -392,7 +391,7 @@ void TestRowBatches::batchForVanishedModelIsDropped()
     QCoreApplication::processEvents(); // must not touch the deleted model
     QCOMPARE(shown.rowCount(), 1);
     QCOMPARE(shown.columnCount(), 1);
-    QCOMPARE(shown.item(0)->text(), QStringLiteral("shown"));
+    QCOMPARE(shown.text(0, 0), QStringLiteral("shown"));
 }
 
 QTEST_MAIN(TestRowBatches)

@@ -67,7 +67,7 @@ void TestWorkerPattern::init()
 void TestWorkerPattern::requestsRunInOrderAndRowsPrecedeResult()
 {
     FileInfoParser parser;
-    QStandardItemModel *lpModel = &m_tables->model(BusinessRenameFile);
+    CQFileRowStore *lpModel = &m_tables->model(BusinessRenameFile);
     CFileTable &table = m_tables->table(BusinessRenameFile);
     QList<int> stRowsAtFinish;
     connect(&parser, &FileInfoParser::finished, this, [&]() { stRowsAtFinish << lpModel->rowCount(); });
@@ -94,7 +94,7 @@ void TestWorkerPattern::eachRequestWorksOnItsTable()
     CWorkerSignal finished(&parser, &FileInfoParser::finished);
     operParamStore().businessType = BusinessNone;
     resetGatheredState(extractFileNameParam());
-    QStandardItemModel &extract = m_tables->model(BusinessExtractFile);
+    CQFileRowStore &extract = m_tables->model(BusinessExtractFile);
     extract.removeRows(0, extract.rowCount());
     parser.enableParse();
     parser.setParseList(m_files.mid(0, 2));
@@ -113,7 +113,7 @@ void TestWorkerPattern::eachRequestWorksOnItsTable()
     QCOMPARE(listed(renameFileParam()), 2);
     QCOMPARE(listed(extractFileNameParam()), 3);
     // Each table's own layout: the extraction rows carry their status in column 4.
-    QCOMPARE(extract.item(0, FileTableLayout::Extract::Status)->data(FileTableLayout::StatusRole).toInt(),
+    QCOMPARE(extract.value(0, FileTableLayout::Extract::Status, FileTableLayout::StatusRole).toInt(),
              int(FileTableLayout::StatusPending));
     resetGatheredState(extractFileNameParam());
 }

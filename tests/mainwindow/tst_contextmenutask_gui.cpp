@@ -9,6 +9,7 @@
 #include "RuleFile.h"
 #include "myToolTips.h"
 #include "support/HandOverSending.h"
+#include "support/RowStoreRows.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -106,9 +107,9 @@ void TestContextMenuTask::commandsAddThePaths()
     // The folder types take the folder itself, as one row.
     f.window()->rightMenuTask(8, {szTrip});
     QTRY_VERIFY(f.widget<QPushButton>("btnPageDirRename")->isChecked());
-    QStandardItemModel *lpFolders = f.window()->fileModel(BusinessRenameDir);
+    CQFileRowStore *lpFolders = f.window()->fileModel(BusinessRenameDir);
     QTRY_COMPARE(lpFolders->rowCount(), 1);
-    QCOMPARE(lpFolders->item(0)->text(), QStringLiteral("trip"));
+    QCOMPARE(lpFolders->text(0, 0), QStringLiteral("trip"));
 }
 
 void TestContextMenuTask::plainPathsGoToTheCurrentList()
@@ -126,9 +127,9 @@ void TestContextMenuTask::plainPathsGoToTheCurrentList()
     // page the folder itself.
     f.widget<QPushButton>("btnPageDirRename")->click();
     QCOMPARE(sendWhileServing(readHandOverAddress(), {"/usr/bin/Velmo", szTrip}), EmHandOverResult::Taken);
-    QStandardItemModel *lpFolders = f.window()->fileModel(BusinessRenameDir);
+    CQFileRowStore *lpFolders = f.window()->fileModel(BusinessRenameDir);
     QTRY_COMPARE(lpFolders->rowCount(), 1);
-    QCOMPARE(lpFolders->item(0)->text(), QStringLiteral("trip"));
+    QCOMPARE(lpFolders->text(0, 0), QStringLiteral("trip"));
     QCOMPARE(f.window()->fileModel(BusinessRenameFile)->rowCount(), 2);
 }
 
@@ -298,14 +299,14 @@ void TestContextMenuTask::cellToolTipForCutTextOnly()
     CWindowFixture f;
     QVERIFY(f.showAt());
     operParamStore().businessType = BusinessRenameFile;
-    CQFileTableItemModel *lpModel = f.window()->currentFileModel();
+    CQFileRowStore *lpModel = f.window()->currentFileModel();
     CQFileTableView *lpView = f.window()->currentFileView();
     const QString szLong = QString("long-name-").repeated(30) + ".txt";
     for (const QString &szName : {QString("a.txt"), szLong}) {
-        QList<QStandardItem *> stRow;
+        QVector<RowStoreRows::CTestCell> stRow;
         for (int i = 0; i < FileTableLayout::columnCount(BusinessRenameFile); ++i)
-            stRow << new QStandardItem(i == FileTableLayout::Rename::OldName ? szName : QString());
-        lpModel->appendRow(stRow);
+            stRow.append(RowStoreRows::CTestCell(i == FileTableLayout::Rename::OldName ? szName : QString()));
+        RowStoreRows::appendRow(*lpModel, stRow);
     }
     // The table's page of the file list, as adding files would show it.
     auto *lpStack = f.widget<QStackedWidget>("divFileList");

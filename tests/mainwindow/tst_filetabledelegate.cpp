@@ -1,4 +1,5 @@
 #include "CQFileTableItemDelegate.h"
+#include "CQFileRowStore.h"
 #include "CQFileTableView.h"
 #include "FileTableCells.h"
 #include "FileTableLayout.h"
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -26,7 +26,7 @@ namespace {
 // A view of one business type with its own delegate over a model of nRows rows.
 struct Table
 {
-    QStandardItemModel model;
+    CQFileRowStore model;
     CQFileTableView view;
     CQFileTableItemDelegate *delegate;
 
@@ -35,12 +35,7 @@ struct Table
     {
         view.setMode(nType);
         model.setColumnCount(Layout::columnCount(nType));
-        for (int r = 0; r < nRows; ++r) {
-            QList<QStandardItem *> stRow;
-            for (int c = 0; c < model.columnCount(); ++c)
-                stRow << new QStandardItem;
-            model.appendRow(stRow);
-        }
+        model.insertRows(0, nRows);
         view.setModel(&model);
         view.setItemDelegate(delegate);
         view.resize(900, 400);
@@ -442,12 +437,11 @@ void TestFileTableDelegate::matchPillPainted()
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::Base, Qt::white);
     table.view.setPalette(palette);
-    table.model.item(0, Layout::Rename::OldName)->setText(name);
-    QStandardItem *lpStatus = table.model.item(0, Layout::Rename::Status);
-    lpStatus->setData(status, Layout::StatusRole);
-    lpStatus->setData(3u, Layout::RunIdRole);
+    table.model.setValue(0, Layout::Rename::OldName, name);
+    table.model.setValue(0, Layout::Rename::Status, status, Layout::StatusRole);
+    table.model.setValue(0, Layout::Rename::Status, 3u, Layout::RunIdRole);
 
-    const QRect cell = table.view.visualRect(lpStatus->index());
+    const QRect cell = table.view.visualRect(table.model.index(0, Layout::Rename::Status));
     const QImage img = table.view.viewport()->grab().toImage();
     // Inside the pill, left of where its text starts.
     const QRgb nPixel = img.pixelColor(cell.x() + 4, cell.y() + 27).rgb();
@@ -510,9 +504,10 @@ void TestFileTableDelegate::mixedRowsScreenshot()
     table.view.verticalHeader()->hide();
     table.view.horizontalHeader()->setStretchLastSection(true);
     table.view.horizontalHeader()->setIconSize(QSize(20, 20));
-    table.model.setHorizontalHeaderLabels(
-        {QStringLiteral("原文件名"), QStringLiteral("新文件名"), QStringLiteral("文件位置"),
-         QStringLiteral("执行状态"), QStringLiteral("操作")});
+    const QStringList stHeaders = {QStringLiteral("原文件名"), QStringLiteral("新文件名"), QStringLiteral("文件位置"),
+                                   QStringLiteral("执行状态"), QStringLiteral("操作")};
+    for (int c = 0; c < stHeaders.size(); ++c)
+        table.model.setHeaderData(c, Qt::Horizontal, stHeaders.at(c));
     table.view.horizontalHeader()->setSortIndicatorShown(true);
     table.view.horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     const QStringList stNames = {QStringLiteral("报告2024第%1版.docx"), QStringLiteral("IMG_%1.jpg"),
@@ -520,18 +515,16 @@ void TestFileTableDelegate::mixedRowsScreenshot()
                                  QStringLiteral("folder%1")};
     for (int r = 0; r < 300; ++r) {
         const QString szName = stNames[r % stNames.size()].arg(r + 1);
-        QStandardItem *lpName = table.model.item(r, Layout::Rename::OldName);
-        lpName->setText(szName);
-        lpName->setData(QStringLiteral("/home/user/相册/") + szName, Layout::PathRole);
-        lpName->setData(r % stNames.size() == 4, Layout::FolderRole);
-        table.model.item(r, Layout::Rename::NewName)->setText(
-            r % 7 == 3 ? QStringLiteral("a_very_long_new_file_name_without_any_space_in_it_%1.docx").arg(r)
-                       : QStringLiteral("新名称_%1").arg(r + 1, 3, 10, QLatin1Char('0')));
-        table.model.item(r, Layout::Rename::Location)->setText(QStringLiteral("/home/user/相册"));
-        QStandardItem *lpStatus = table.model.item(r, Layout::Rename::Status);
-        lpStatus->setData(1 + r % 3, Layout::StatusRole);
-        lpStatus->setData(r % 4 == 0 ? 8u : 9u, Layout::RunIdRole);
-        lpStatus->setText(r % 3 == 2 ? QStringLiteral("文件被占用") : QString());
+        table.model.setValue(r, Layout::Rename::OldName, szName);
+        table.model.setValue(r, Layout::Rename::OldName, QStringLiteral("/home/user/相册/") + szName, Layout::PathRole);
+        table.model.setValue(r, Layout::Rename::OldName, r % stNames.size() == 4, Layout::FolderRole);
+        const QString szLong = QStringLiteral("a_very_long_new_file_name_without_any_space_in_it_%1.docx").arg(r);
+        table.model.setValue(r, Layout::Rename::NewName,
+                             r % 7 == 3 ? szLong : QStringLiteral("新名称_%1").arg(r + 1, 3, 10, QLatin1Char('0')));
+        table.model.setValue(r, Layout::Rename::Location, QStringLiteral("/home/user/相册"));
+        table.model.setValue(r, Layout::Rename::Status, 1 + r % 3, Layout::StatusRole);
+        table.model.setValue(r, Layout::Rename::Status, r % 4 == 0 ? 8u : 9u, Layout::RunIdRole);
+        table.model.setValue(r, Layout::Rename::Status, r % 3 == 2 ? QStringLiteral("文件被占用") : QString());
     }
     table.view.scrollTo(table.model.index(120, 0), QAbstractItemView::PositionAtTop);
     const QImage img = table.view.grab().toImage();

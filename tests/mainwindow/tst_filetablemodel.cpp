@@ -1,10 +1,11 @@
-#include "CQFileTableItemModel.h"
+#include "CQFileRowStore.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
 #include "FileTableLayout.h"
 #include "FileTableRowMove.h"
 #include "OperParamStore.h"
 #include "support/BusinessTypeRows.h"
+#include "support/RowStoreRows.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -21,7 +22,7 @@ struct Table {
     explicit Table(EmBusinessType nType)
     {
         view.setMode(nType);
-        model = new CQFileTableItemModel(&view);
+        model = new CQFileRowStore(&view);
         model->setColumnCount(columnCount(nType));
         proxy = new CQFileTableSortFilterProxyModel(&view);
         proxy->setSourceModel(model);
@@ -31,12 +32,9 @@ struct Table {
     // Appends a row whose name cell shows szName and carries szPath as its path.
     void addRow(const QString &szName, const QString &szPath)
     {
-        auto *lpName = new QStandardItem(szName);
-        lpName->setData(szPath, PathRole);
-        QList<QStandardItem *> stRow{lpName};
-        for (int c = 1; c < model->columnCount(); ++c)
-            stRow << new QStandardItem;
-        model->appendRow(stRow);
+        QVector<RowStoreRows::CTestCell> stRow{{szName, {{PathRole, szPath}}}};
+        stRow.resize(model->columnCount());
+        RowStoreRows::appendRow(*model, stRow);
     }
     QStringList paths() const
     {
@@ -46,7 +44,7 @@ struct Table {
         return stPaths;
     }
     CQFileTableView view;
-    CQFileTableItemModel *model = nullptr;
+    CQFileRowStore *model = nullptr;
     CQFileTableSortFilterProxyModel *proxy = nullptr;
 };
 
@@ -143,7 +141,7 @@ void TestFileTableModel::sortsNamesNaturallyAndStably()
     Table table(type);
     for (int i = 0; i < names.size(); ++i) {
         table.addRow(column == 0 ? names[i] : QStringLiteral("n"), QStringLiteral("p%1").arg(i));
-        table.model->item(i, column)->setText(names[i]);
+        table.model->setValue(i, column, names[i]);
     }
     table.proxy->sort(column, Qt::SortOrder(order));
     QCOMPARE(table.paths(), expected);
@@ -167,10 +165,9 @@ void TestFileTableModel::timeColumnsSortByFileTime()
     const QList<int> stTypedDays{1, 25, 28, 2};
     for (int i = 0; i < stFileDays.size(); ++i) {
         table.addRow(QStringLiteral("f%1").arg(i), QStringLiteral("p%1").arg(i));
-        QStandardItem *lpTime = table.model->item(i, column);
-        lpTime->setData(at(stFileDays[i]), ShownTimeRole);
-        lpTime->setData(at(stTypedDays[i]), TypedTimeRole);
-        lpTime->setData(7u, EditStampRole);
+        table.model->setValue(i, column, at(stFileDays[i]), ShownTimeRole);
+        table.model->setValue(i, column, at(stTypedDays[i]), TypedTimeRole);
+        table.model->setValue(i, column, 7u, EditStampRole);
     }
     table.proxy->sort(column, Qt::AscendingOrder);
     QCOMPARE(table.paths(), (QStringList{"p2", "p1", "p3", "p0"}));
@@ -213,24 +210,24 @@ void TestFileTableModel::sortOrderHoldsUntilTheRowsLeaveIt_data()
     QTest::addColumn<bool>("stillSorted");
     QTest::newRow("nothing") << Change([](Table &) {}) << true;
     QTest::newRow("another column changed")
-        << Change([](Table &t) { t.model->item(0, Rename::NewName)->setText("x"); }) << true;
+        << Change([](Table &t) { t.model->setValue(0, Rename::NewName, "x"); }) << true;
     QTest::newRow("row removed") << Change([](Table &t) { t.model->removeRow(1); }) << true;
     QTest::newRow("row added at the end") << Change([](Table &t) { t.addRow("a0", "a0"); }) << false;
     // New names are written quietly and their whole rows announced.
     QTest::newRow("whole rows announced, sorted column as it was") << Change([](Table &t) {
         {
             const QSignalBlocker blocker(t.model);
-            t.model->item(1, Rename::NewName)->setText("y");
+            t.model->setValue(1, Rename::NewName, "y");
         }
         emit t.model->dataChanged(t.model->index(0, 0), t.model->index(2, t.model->columnCount() - 1));
     }) << true;
     QTest::newRow("sorted column changed out of order")
-        << Change([](Table &t) { t.model->item(0, Rename::OldName)->setText("z"); }) << false;
+        << Change([](Table &t) { t.model->setValue(0, Rename::OldName, "z"); }) << false;
     QTest::newRow("sorted column changed, still in order")
-        << Change([](Table &t) { t.model->item(2, Rename::OldName)->setText("d"); }) << true;
+        << Change([](Table &t) { t.model->setValue(2, Rename::OldName, "d"); }) << true;
     QTest::newRow("row removed, then a row changed out of order") << Change([](Table &t) {
         t.model->removeRow(0);
-        t.model->item(1, Rename::OldName)->setText("0");
+        t.model->setValue(1, Rename::OldName, "0");
     }) << false;
     QTest::newRow("rows moved by hand") << Change([](Table &t) { t.proxy->swapRows(0, 1); }) << false;
     QTest::newRow("source detached and attached again (adding files)") << Change([](Table &t) {
@@ -265,7 +262,7 @@ void TestFileTableModel::manualOrderFollowsSourceChanges()
 
     // A worker writes into the dragged entry: the change is announced at its view row.
     QSignalSpy stData(table.proxy, &QAbstractItemModel::dataChanged);
-    table.model->item(0, Rename::Status)->setData(int(StatusSuccess), StatusRole);
+    table.model->setValue(0, Rename::Status, int(StatusSuccess), StatusRole);
     bool blAnnounced = false;
     for (const QList<QVariant> &stArgs : qAsConst(stData)) {
         const int nTop = stArgs[0].toModelIndex().row();
@@ -283,9 +280,9 @@ void TestFileTableModel::manualOrderFollowsSourceChanges()
         QCOMPARE(table.proxy->mapFromSource(table.proxy->mapToSource(table.proxy->index(r, 0))).row(), r);
 
     // A new source model starts from its own order.
-    CQFileTableItemModel stOther;
-    stOther.appendRow(new QStandardItem(QStringLiteral("z")));
-    stOther.appendRow(new QStandardItem(QStringLiteral("y")));
+    CQFileRowStore stOther;
+    RowStoreRows::appendRow(stOther, {QStringLiteral("z")});
+    RowStoreRows::appendRow(stOther, {QStringLiteral("y")});
     table.proxy->setSourceModel(&stOther);
     QCOMPARE(table.proxy->index(0, 0).data().toString(), QStringLiteral("z"));
     QCOMPARE(table.proxy->index(1, 0).data().toString(), QStringLiteral("y"));
@@ -294,22 +291,21 @@ void TestFileTableModel::manualOrderFollowsSourceChanges()
 
 void TestFileTableModel::rolesSurviveRowMove()
 {
-    CQFileTableItemModel model(0, columnCount(BusinessCreateFile));
+    CQFileRowStore model(0, columnCount(BusinessCreateFile));
     for (int r = 0; r < 4; ++r) {
-        auto *lpName = new QStandardItem(QStringLiteral("新建文件%1.txt").arg(r));
-        lpName->setData(QStringLiteral("/out/新建文件%1.txt").arg(r), PathRole);
-        lpName->setData(r % 2 == 1, FolderRole);
-        lpName->setData(qint64(r + 10), NameNumberRole);
-        lpName->setData(qint64(r + 20), SuffixNumberRole);
-        lpName->setData(QStringLiteral("新建文件%1").arg(r), NewBaseNameRole);
-        lpName->setData(r, LastUserRole); // a reserved role travels too
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(int(StatusFailure), StatusRole);
-        lpStatus->setData(quint32(r), RunIdRole);
-        auto *lpOperation = new QStandardItem;
-        lpOperation->setData(1, HoveredControlRole); // the delete icon
-        lpOperation->setData(QStringLiteral("删除"), Qt::ToolTipRole);
-        model.appendRow({lpName, new QStandardItem(QStringLiteral("/out/")), lpStatus, lpOperation});
+        RowStoreRows::appendRow(model, {{QStringLiteral("新建文件%1.txt").arg(r),
+                                         {{PathRole, QStringLiteral("/out/新建文件%1.txt").arg(r)},
+                                          {FolderRole, r % 2 == 1},
+                                          {NameNumberRole, qint64(r + 10)},
+                                          {SuffixNumberRole, qint64(r + 20)},
+                                          {NewBaseNameRole, QStringLiteral("新建文件%1").arg(r)},
+                                          {LastUserRole, r}}}, // a reserved role travels too
+                                        {QStringLiteral("/out/")},
+                                        RowStoreRows::rolesOnly({{StatusRole, int(StatusFailure)},
+                                                                 {RunIdRole, quint32(r)}}),
+                                        // the delete icon
+                                        RowStoreRows::rolesOnly({{HoveredControlRole, 1},
+                                                                 {Qt::ToolTipRole, QStringLiteral("删除")}})});
     }
     QList<QMap<int, QVariant>> stMoved;
     for (int c = 0; c < model.columnCount(); ++c)

@@ -1,5 +1,5 @@
 #include "CQFileTableHeaderView.h"
-#include "CQFileTableItemModel.h"
+#include "CQFileRowStore.h"
 #include "CQFileTableSortFilterProxyModel.h"
 #include "CQFileTableView.h"
 #include "FileTableCells.h"
@@ -7,28 +7,26 @@
 #include "FileTableRowMove.h"
 #include "FileTableWidths.h"
 #include "support/BusinessTypeRows.h"
+#include "support/RowStoreRows.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QtTest>
 
 namespace {
 
 // Rows "a".."f", each with a second column and a user role, so a move must carry whole rows.
-void fillRows(QStandardItemModel &model)
+void fillRows(CQFileRowStore &model)
 {
     for (const char *szLetter : {"a", "b", "c", "d", "e", "f"}) {
         const QString szName = QString::fromLatin1(szLetter);
-        auto *lpName = new QStandardItem(szName);
-        lpName->setData(szName.toUpper(), Qt::UserRole);
-        model.appendRow({lpName, new QStandardItem(szName + "!")});
+        RowStoreRows::appendRow(model, {{szName, {{Qt::UserRole, szName.toUpper()}}}, {szName + "!"}});
     }
 }
 
-QStringList rowsOf(const QStandardItemModel &model)
+QStringList rowsOf(const CQFileRowStore &model)
 {
     QStringList stRows;
     for (int r = 0; r < model.rowCount(); ++r)
@@ -46,7 +44,7 @@ QStringList expectedRows(const QString &szOrder)
 }
 
 // Shows a table of a business type nWidth wide, its header set as the window sets it.
-void showLikeTheWindow(CQFileTableView &view, QStandardItemModel &model, EmBusinessType type, int nWidth)
+void showLikeTheWindow(CQFileTableView &view, CQFileRowStore &model, EmBusinessType type, int nWidth)
 {
     view.horizontalHeader()->setMinimumSectionSize(FileTableWidths::kMinimumSection);
     view.horizontalHeader()->setStretchLastSection(true);
@@ -102,7 +100,7 @@ void TestFileTableView::installsItsHeader()
 void TestFileTableView::remembersColumnWidths()
 {
     CQFileTableView view;
-    QStandardItemModel model(2, 3);
+    CQFileRowStore model(2, 3);
     view.setModel(&model);
     view.setColumnWidth(0, 200);
     view.setColumnWidth(2, 135);
@@ -167,7 +165,7 @@ void TestFileTableView::defaultWidths()
     QFETCH(int, width);
     QFETCH(QList<int>, widths);
     CQFileTableView view;
-    QStandardItemModel model(2, widths.size() + 1);
+    CQFileRowStore model(2, widths.size() + 1);
     view.setModel(&model);
     view.setMode(mode);
     view.resize(width, 300);
@@ -213,7 +211,7 @@ void TestFileTableView::everyColumnFits()
     QFETCH(int, first);
     QFETCH(int, then);
     CQFileTableView view;
-    QStandardItemModel model(3, FileTableLayout::columnCount(type));
+    CQFileRowStore model(3, FileTableLayout::columnCount(type));
     showLikeTheWindow(view, model, type, first);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.resize(then, 300);
@@ -233,7 +231,7 @@ void TestFileTableView::everyColumnFits()
 void TestFileTableView::userWidthPastTheView()
 {
     CQFileTableView view;
-    QStandardItemModel model(3, FileTableLayout::columnCount(BusinessRenameFile));
+    CQFileRowStore model(3, FileTableLayout::columnCount(BusinessRenameFile));
     showLikeTheWindow(view, model, BusinessRenameFile, 700);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QTRY_COMPARE(view.horizontalHeader()->length(), view.viewport()->width());
@@ -270,7 +268,7 @@ void TestFileTableView::columnsGrowBack()
     CQFileTableView view;
     view.setFrameShape(QFrame::NoFrame);
     view.verticalHeader()->hide();
-    QStandardItemModel model(3, FileTableLayout::columnCount(type));
+    CQFileRowStore model(3, FileTableLayout::columnCount(type));
     showLikeTheWindow(view, model, type, 1300);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QHeaderView *lpHeader = view.horizontalHeader();
@@ -302,7 +300,7 @@ void TestFileTableView::columnsGrowBack()
 void TestFileTableView::widthsComeBackAfterFilesAdded()
 {
     CQFileTableView view;
-    QStandardItemModel first(2, 5);
+    CQFileRowStore first(2, 5);
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&first);
     view.setModel(&proxy);
@@ -313,7 +311,7 @@ void TestFileTableView::widthsComeBackAfterFilesAdded()
     const QMap<int, int> stWidths = view.columnWidths();
 
     // Adding files sets the source model again and fills it, which makes the sections anew.
-    QStandardItemModel second;
+    CQFileRowStore second;
     proxy.setSourceModel(&second);
     second.setColumnCount(5);
     second.setRowCount(4);
@@ -346,7 +344,7 @@ void TestFileTableView::rowMove()
     QFETCH(int, rowAtPoint);
     QFETCH(int, dropRow);
     QFETCH(QString, order);
-    QStandardItemModel model;
+    CQFileRowStore model;
     fillRows(model);
     QCOMPARE(dropTargetRow(rowAtPoint, model.rowCount()), dropRow);
     moveRowBySwaps(model, dragRow, dropRow);
@@ -358,7 +356,7 @@ void TestFileTableView::rowMoveThroughProxy()
     QFETCH(int, dragRow);
     QFETCH(int, dropRow);
     QFETCH(QString, order);
-    CQFileTableItemModel model;
+    CQFileRowStore model;
     fillRows(model);
     CQFileTableSortFilterProxyModel proxy;
     proxy.setSourceModel(&model);
@@ -377,7 +375,7 @@ void TestFileTableView::rowMoveThroughProxy()
 void TestFileTableView::signals_()
 {
     CQFileTableView view;
-    QStandardItemModel model;
+    CQFileRowStore model;
     fillRows(model);
     view.setModel(&model);
     QSignalSpy current(&view, &CQFileTableView::currentChange);

@@ -518,7 +518,7 @@ void TestFlows::timeChangeAndUndo()
 
     undoAndWait();
     QCOMPARE(QFileInfo(szPath).lastModified().toSecsSinceEpoch(), dtBefore.toSecsSinceEpoch());
-    QCOMPARE(window()->fileModel(BusinessFileTime)->item(0, Time::Modified)->data(ShownTimeRole).toDateTime()
+    QCOMPARE(window()->fileModel(BusinessFileTime)->value(0, Time::Modified, ShownTimeRole).toDateTime()
                  .toSecsSinceEpoch(),
              dtBefore.toSecsSinceEpoch());
     QCOMPARE(statuses(), QList<int>{StatusPending});

@@ -61,7 +61,7 @@ void TestMainWindowServices::tablesPerBusinessType()
     QFETCH(QStringList, headers);
     CFramelessWindow window;
     operParamStore().businessType = type;
-    CQFileTableItemModel *lpModel = window.currentFileModel();
+    CQFileRowStore *lpModel = window.currentFileModel();
     CQFileTableSortFilterProxyModel *lpProxy = window.currentProxyModel();
     if (headers.isEmpty()) {
         QVERIFY(!lpModel);
@@ -85,9 +85,10 @@ void TestMainWindowServices::tablesPerBusinessType()
             QVERIFY(window.fileModel(nOther) != lpModel);
     }
     // The user roles travel with itemData.
-    lpModel->setItem(0, 0, new QStandardItem("x"));
-    lpModel->item(0, 0)->setData(QStringLiteral("/p/x"), Qt::UserRole);
-    lpModel->item(0, 0)->setData(9, Qt::UserRole + 9);
+    lpModel->insertRows(0, 1);
+    lpModel->setValue(0, 0, QStringLiteral("x"));
+    lpModel->setValue(0, 0, QStringLiteral("/p/x"), Qt::UserRole);
+    lpModel->setValue(0, 0, 9, Qt::UserRole + 9);
     const QMap<int, QVariant> roles = lpModel->itemData(lpModel->index(0, 0));
     QCOMPARE(roles.value(Qt::UserRole).toString(), QStringLiteral("/p/x"));
     QCOMPARE(roles.value(Qt::UserRole + 9).toInt(), 9);

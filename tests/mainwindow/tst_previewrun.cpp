@@ -11,6 +11,7 @@
 #include "OperParamStore.h"
 #include "platform/filesystem/PathLimits.h"
 #include "support/CFakeVolumeInfo.h"
+#include "support/RowStoreRows.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTestSupport.h"
 
@@ -268,14 +269,14 @@ void TestPreviewRun::checkClashingRows(int nRowsPerStep)
         // A step takes its few rows, not every row at once: the rows are read in as many.
         QVERIFY2(nSteps >= rows.size() / nRowsPerStep, qPrintable(QString::number(nSteps)));
     }
-    QStandardItemModel &stModel = m_tables->model(BusinessRenameFile);
+    CQFileRowStore &stModel = m_tables->model(BusinessRenameFile);
     CNameLimits stLimits;
     QStringList stShown;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString szName = stModel.item(i, Rename::NewName)->text();
+        const QString szName = stModel.text(i, Rename::NewName);
         const QString szFailure = FileTableCells::expectedRenameFailure(
             BusinessRenameFile, stRec.saveAsType, path(stOld[i]), szName, false, folderOf(stOld[i]), &stLimits,
-            stModel.item(i, Rename::Status)->data(NextRunRole).toString());
+            stModel.value(i, Rename::Status, NextRunRole).toString());
         stShown << (szFailure.isEmpty() ? szName : szName + '!' + szFailure);
     }
     QCOMPARE(stShown, foreseen);
@@ -323,14 +324,13 @@ void TestPreviewRun::creationRows()
     CreateOperParam &stRec = createFileParam();
     stRec.createDir = szOut;
     stRec.createType = EmCreateType::Txt;
-    QStandardItemModel &stModel = m_tables->model(BusinessCreateFile);
-    auto *lpName = new QStandardItem(name);
-    lpName->setData(joinFolder(szOut, name), PathRole);
-    lpName->setData(false, FolderRole);
-    lpName->setData(name.section('.', 0, -2), NewBaseNameRole);
-    auto *lpStatus = new QStandardItem;
-    lpStatus->setData(StatusPending, StatusRole);
-    stModel.appendRow({lpName, new QStandardItem(szOut), lpStatus});
+    CQFileRowStore &stModel = m_tables->model(BusinessCreateFile);
+    RowStoreRows::appendRow(stModel, {{name,
+                                       {{PathRole, joinFolder(szOut, name)},
+                                        {FolderRole, false},
+                                        {NewBaseNameRole, name.section('.', 0, -2)}}},
+                                      {szOut},
+                                      RowStoreRows::rolesOnly({{StatusRole, int(StatusPending)}})});
 
     CNameLimits stLimits;
     const QString szPreview = FileTableCells::expectedNameFailure(BusinessCreateFile, QString(), name, false, szOut,
@@ -338,7 +338,7 @@ void TestPreviewRun::creationRows()
     QCOMPARE(szPreview, text);
     ++stRec.runId;
     QVERIFY(runJob(*m_creator, &FileCreator::create, m_tables->table(BusinessCreateFile), &FileCreator::createFinished));
-    const QString szRun = stModel.item(0, Create::Status)->text();
+    const QString szRun = stModel.text(0, Create::Status);
     QCOMPARE(szRun, text.isEmpty() ? QStringLiteral("Created successfully") : szPreview);
     QCOMPARE(QDir(szOut).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), !text.isEmpty());
 }
@@ -392,33 +392,32 @@ void TestPreviewRun::clashingCreationRows()
     const bool blFolders = rows.first().endsWith('/');
     stRec.createType = blFolders ? EmCreateType::Folder : EmCreateType::Txt;
     stRec.createExtensions = {{EmCreateType::Txt, "txt"}};
-    QStandardItemModel &stModel = m_tables->model(BusinessCreateFile);
+    CQFileRowStore &stModel = m_tables->model(BusinessCreateFile);
     for (QString szName : qAsConst(rows)) {
         szName.remove('/');
-        auto *lpName = new QStandardItem(szName);
-        lpName->setData(joinFolder(szOut, szName), PathRole);
-        lpName->setData(blFolders, FolderRole);
-        lpName->setData(blFolders ? szName : szName.section('.', 0, -2), NewBaseNameRole);
-        auto *lpStatus = new QStandardItem;
-        lpStatus->setData(StatusPending, StatusRole);
-        stModel.appendRow({lpName, new QStandardItem(szOut), lpStatus});
+        RowStoreRows::appendRow(stModel, {{szName,
+                                           {{PathRole, joinFolder(szOut, szName)},
+                                            {FolderRole, blFolders},
+                                            {NewBaseNameRole, blFolders ? szName : szName.section('.', 0, -2)}}},
+                                          {szOut},
+                                          RowStoreRows::rolesOnly({{StatusRole, int(StatusPending)}})});
     }
 
     showCreateNextRun(stTable);
     CNameLimits stLimits;
     QStringList stShown;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString szName = stModel.item(i, Create::Name)->text();
-        QCOMPARE(stModel.item(i, Create::Name)->data(PathRole).toString(), joinFolder(szOut, szName));
+        const QString szName = stModel.text(i, Create::Name);
+        QCOMPARE(stModel.value(i, Create::Name, PathRole).toString(), joinFolder(szOut, szName));
         const QString szFailure = FileTableCells::expectedCreateFailure(
-            szName, blFolders, szOut, &stLimits, stModel.item(i, Create::Status)->data(NextRunRole).toString());
+            szName, blFolders, szOut, &stLimits, stModel.value(i, Create::Status, NextRunRole).toString());
         stShown << (szFailure.isEmpty() ? szName : szName + '!' + szFailure);
     }
     QCOMPARE(stShown, foreseen);
     // Shown again, the rows stay as they are.
     showCreateNextRun(stTable);
     for (int i = 0; i < rows.size(); ++i)
-        QCOMPARE(stModel.item(i, Create::Name)->text(), foreseen[i].section('!', 0, 0));
+        QCOMPARE(stModel.text(i, Create::Name), foreseen[i].section('!', 0, 0));
 
     ++stRec.runId;
     QVERIFY(runJob(*m_creator, &FileCreator::create, stTable, &FileCreator::createFinished));
@@ -426,7 +425,7 @@ void TestPreviewRun::clashingCreationRows()
     for (int i = 0; i < rows.size(); ++i) {
         const QString szName = foreseen[i].section('!', 0, 0);
         const QString szFailure = foreseen[i].section('!', 1);
-        QCOMPARE(stModel.item(i, Create::Name)->text(), szName);
+        QCOMPARE(stModel.text(i, Create::Name), szName);
         if (szFailure.isEmpty()) {
             QCOMPARE(rowStatus(stTable, i), QStringLiteral("2"));
             stMade << szName + (blFolders ? "/" : "=");

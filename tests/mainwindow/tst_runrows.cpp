@@ -5,15 +5,15 @@
 #include "RunSteps.h"
 #include "support/WorkerTestSupport.h"
 #include "support/BusinessTypeRows.h"
+#include "support/RowStoreRows.h"
 
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QtTest>
 
 using namespace FileTableLayout;
 
 // What a finished run or undo does to the rows and the record of a table, on
-// plain models in a sorted view.
+// row stores in a sorted view.
 class TestRunRows : public QObject
 {
     Q_OBJECT
@@ -38,7 +38,7 @@ private:
     QString newNameShown(int nViewRow) const;
 
     OperParam m_rec;
-    QStandardItemModel m_model;
+    CQFileRowStore m_model;
     QSortFilterProxyModel m_proxy;
 };
 
@@ -50,7 +50,8 @@ void TestRunRows::init()
     WorkerTestSupport::numberedCustomName(m_rec, QStringLiteral("pic"));
     m_rec.name.numCurrent = 40; // left over from the run
     m_rec.longestNameLength = 99;
-    m_model.clear();
+    m_model.setRowCount(0);
+    m_model.setColumnCount(columnCount(BusinessRenameFile));
     m_proxy.setSourceModel(&m_model);
     m_proxy.setDynamicSortFilter(false);
 }
@@ -59,13 +60,13 @@ void TestRunRows::listRenameRows(const QStringList &stNames)
 {
     for (const QString &szName : stNames) {
         FileInfo stInfo = FileInfo::fromPath(QStringLiteral("/d/") + szName);
-        auto *lpName = new QStandardItem(szName);
-        lpName->setData(stInfo.absoluteFilePath, PathRole);
-        lpName->setData(QStringLiteral("/d/stale"), UndoPathRole);
-        auto *lpStatus = new QStandardItem(QStringLiteral("old text"));
-        lpStatus->setData(StatusSuccess, StatusRole);
-        m_model.appendRow({lpName, new QStandardItem(QStringLiteral("?")), new QStandardItem(QStringLiteral("/d/")),
-                           lpStatus, new QStandardItem});
+        RowStoreRows::appendRow(m_model, {{szName,
+                                           {{PathRole, stInfo.absoluteFilePath},
+                                            {UndoPathRole, QStringLiteral("/d/stale")}}},
+                                          {QStringLiteral("?")},
+                                          {QStringLiteral("/d/")},
+                                          {QStringLiteral("old text"), {{StatusRole, int(StatusSuccess)}}},
+                                          {}});
         m_rec.files.insert(stInfo.absoluteFilePath, stInfo);
     }
     m_proxy.sort(Rename::OldName, Qt::DescendingOrder);
@@ -180,7 +181,7 @@ void TestRunRows::renameRenumbersInViewOrder()
     // No rule file is loaded: nothing counts as unmatched.
     QVERIFY(m_rec.unmatchedPaths.isEmpty());
     for (int i = 0; i < 3; ++i)
-        QVERIFY(!m_model.item(i, 0)->data(UndoPathRole).isValid());
+        QVERIFY(!m_model.value(i, 0, UndoPathRole).isValid());
 }
 
 void TestRunRows::undoStatusRule_data()
@@ -206,20 +207,19 @@ void TestRunRows::undoStatusRule()
     QFETCH(int, status);
     QFETCH(QString, text);
     QFETCH(QString, rememberedAfter);
-    QStandardItem name;
+    RowStoreRows::appendRow(m_model, {RowStoreRows::CTestCell(), {}, {},
+                                      {QStringLiteral("kept"), {{StatusRole, int(StatusSuccess)}}}});
     if (!remembered.isEmpty())
-        name.setData(remembered, UndoPathRole);
-    QStandardItem cell(QStringLiteral("kept"));
-    cell.setData(StatusSuccess, StatusRole);
+        m_model.setValue(0, Rename::OldName, remembered, UndoPathRole);
     QHash<QString, UndoResult> stResults;
     if (resultStatus)
         stResults.insert("/d/p.txt", {resultStatus, {resultStatus == 3 ? "in use" : "", "/d/before.txt"}});
     if (missingStatus)
         stResults.insert(remembered, {missingStatus, {"", "/d/older.txt"}});
-    RunRows::applyUndoStatus(&name, &cell, "/d/p.txt", &stResults);
-    QCOMPARE(cell.data(StatusRole).toInt(), status);
-    QCOMPARE(cell.text(), text);
-    QCOMPARE(name.data(UndoPathRole).toString(), rememberedAfter);
+    RunRows::applyUndoStatus(m_model, 0, Rename::OldName, Rename::Status, "/d/p.txt", &stResults);
+    QCOMPARE(m_model.value(0, Rename::Status, StatusRole).toInt(), status);
+    QCOMPARE(m_model.text(0, Rename::Status), text);
+    QCOMPARE(m_model.value(0, Rename::OldName, UndoPathRole).toString(), rememberedAfter);
 }
 
 void TestRunRows::renameUndoRebuildsRowsAndKeys()
@@ -257,15 +257,14 @@ void TestRunRows::timeUndoRestoresShownTimes()
     stInfo.birthTime = dtCreated;
     stInfo.lastModified = dtModified;
     m_rec.files.insert(stInfo.absoluteFilePath, stInfo);
-    auto *lpName = new QStandardItem(QStringLiteral("t.txt"));
-    lpName->setData(stInfo.absoluteFilePath, PathRole);
-    m_model.appendRow({lpName, new QStandardItem, new QStandardItem, new QStandardItem, new QStandardItem});
+    RowStoreRows::appendRow(m_model,
+                            {{QStringLiteral("t.txt"), {{PathRole, stInfo.absoluteFilePath}}}, {}, {}, {}, {}});
     m_rec.undoResults.push({{"/d/t.txt", {1, {"", "/d/t.txt"}}}});
     RunRows::rebuildAfterTimeUndo(m_proxy, m_rec);
-    QCOMPARE(m_model.item(0, Time::Created)->data(ShownTimeRole).toDateTime(), dtCreated);
-    QCOMPARE(m_model.item(0, Time::Modified)->data(ShownTimeRole).toDateTime(), dtModified);
-    QCOMPARE(m_model.item(0, Time::Status)->data(StatusRole).toInt(), int(StatusPending));
-    QCOMPARE(m_model.item(0, Time::Status)->data(RunIdRole).toUInt(), 7u);
+    QCOMPARE(m_model.value(0, Time::Created, ShownTimeRole).toDateTime(), dtCreated);
+    QCOMPARE(m_model.value(0, Time::Modified, ShownTimeRole).toDateTime(), dtModified);
+    QCOMPARE(m_model.value(0, Time::Status, StatusRole).toInt(), int(StatusPending));
+    QCOMPARE(m_model.value(0, Time::Status, RunIdRole).toUInt(), 7u);
 }
 
 QTEST_GUILESS_MAIN(TestRunRows)

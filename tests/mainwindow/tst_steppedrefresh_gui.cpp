@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QtTest>
 #include <memory>
 
@@ -100,10 +99,10 @@ void TestSteppedRefresh::rowsRefreshedInStepsWhileLocked()
     CFakeFileSystem stDisk;
     const QString szListing = QStringLiteral("openDirStream ") + stDir.path();
     int nTurnsBeforeListing = 0;
-    QStandardItemModel *lpModel = window()->currentFileModel();
+    CQFileRowStore *lpModel = window()->currentFileModel();
     const auto workerDone = [lpModel] {
         for (int nRow = 0; nRow < kFiles; ++nRow) {
-            if (lpModel->item(nRow, FileTableLayout::Rename::Status)->data(FileTableLayout::StatusRole).toInt()
+            if (lpModel->value(nRow, FileTableLayout::Rename::Status, FileTableLayout::StatusRole).toInt()
                 != FileTableLayout::StatusSuccess)
                 return false;
         }

@@ -21,7 +21,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
-#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -239,12 +238,12 @@ void TestStoppedRun::stoppedExportMarksNoRow()
     listNames(stDir);
     if (QTest::currentTestFailed())
         return;
-    const QStandardItemModel *lpModel = window()->fileModel(BusinessExtractFile);
+    const CQFileRowStore *lpModel = window()->fileModel(BusinessExtractFile);
     const auto fnMarkedRows = [&]() {
         int nMarked = 0;
         for (int r = 0; r < lpModel->rowCount(); ++r) {
-            const QStandardItem *lpStatus = lpModel->item(r, FileTableLayout::Extract::Status);
-            nMarked += lpStatus && lpStatus->data(FileTableLayout::RunIdRole).toUInt() == stRec.runId ? 1 : 0;
+            const QVariant stRunId = lpModel->value(r, FileTableLayout::Extract::Status, FileTableLayout::RunIdRole);
+            nMarked += stRunId.isValid() && stRunId.toUInt() == stRec.runId ? 1 : 0;
         }
         return nMarked;
     };

@@ -218,7 +218,7 @@ void TestWindowPreview::creationRowsKeepTheirNumbers()
     lpWindow->setCreateRowCount(2, false);
     QCOMPARE(createdNames(), names({1, 2}));
 
-    QStandardItemModel *lpModel = lpWindow->fileModel(BusinessCreateFile);
+    CQFileRowStore *lpModel = lpWindow->fileModel(BusinessCreateFile);
     const QString szFolder = QDir::toNativeSeparators(m_dir->path()) + QDir::separator();
     for (int i = 0; i < lpModel->rowCount(); ++i) {
         const QModelIndex stName = lpModel->index(i, Create::Name);

@@ -290,7 +290,7 @@ void TestWindowRows::timeEditFollowsItsEntryThroughASort()
     QCOMPARE(view()->model()->index(1, 0).data(PathRole).toString(), stPaths.at(0));
     QTest::keyClick(lpEditor->dateTimeEdit(), Qt::Key_Return);
 
-    QStandardItemModel *lpModel = table(BusinessFileTime).model();
+    CQFileRowStore *lpModel = table(BusinessFileTime).model();
     QCOMPARE(lpModel->index(0, Time::Modified).data(TypedTimeRole).toDateTime(), stOld.addYears(1));
     QVERIFY(!lpModel->index(1, Time::Modified).data(TypedTimeRole).isValid());
     QVERIFY(table(BusinessFileTime).record().ruleFlags.testFlag(EmRuleFlag::Times));
@@ -306,7 +306,7 @@ void TestWindowRows::timeEditStartsFromThePanel()
     rec.timeAttrFlags = EmTimeAttr::Modified;
     rec.modifiedTime = stPanel;
     rec.modifiedEditStamp = 7;
-    QStandardItemModel *lpModel = table(BusinessFileTime).model();
+    CQFileRowStore *lpModel = table(BusinessFileTime).model();
     lpModel->setData(lpModel->index(0, Time::Created), QDateTime(QDate(2010, 1, 1), QTime()), TypedTimeRole);
     lpModel->setData(lpModel->index(0, Time::Created), 3u, EditStampRole);
 

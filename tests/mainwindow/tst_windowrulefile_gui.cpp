@@ -233,7 +233,7 @@ void TestWindowRuleFile::creationImportRebuildsTheRows()
     createFileParam().name.numCurrent = 41;
     import(book("create.xlsx", {{"names", {"alpha", "beta", "gamma"}}}));
     // One row per name of the rule file, built afresh.
-    QStandardItemModel *lpModel = m_fixture->window()->fileModel(BusinessCreateFile);
+    CQFileRowStore *lpModel = m_fixture->window()->fileModel(BusinessCreateFile);
     const QStringList stNames = WorkerTestSupport::columnTexts(*lpModel, Create::Name);
     QCOMPARE(stNames.size(), 3);
     for (int i = 0; i < 3; ++i)
@@ -310,13 +310,14 @@ void TestWindowRuleFile::unmatchedRowsAreLeftAsTheyWere()
              (QStringList{"f01.txt", "f03.txt", "match.xlsx", "second.txt"}));
 
     // Each row's status cell as the table draws it.
-    const QStandardItemModel &stModel = *m_fixture->window()->fileModel(BusinessRenameFile);
+    const CQFileRowStore &stModel = *m_fixture->window()->fileModel(BusinessRenameFile);
     QStringList stShown;
     QList<int> stIcons;
     for (int i = 0; i < stModel.rowCount(); ++i) {
-        const QStandardItem *lpStatus = stModel.item(i, Rename::Status);
-        const StatusCell stCell = statusCell(lpStatus->data(StatusRole).toInt(), lpStatus->data(RunIdRole).toUInt(),
-                                             rec.runId, BusinessRenameFile, lpStatus->text(), QString());
+        const StatusCell stCell =
+            statusCell(stModel.value(i, Rename::Status, StatusRole).toInt(),
+                       stModel.value(i, Rename::Status, RunIdRole).toUInt(), rec.runId, BusinessRenameFile,
+                       stModel.text(i, Rename::Status), QString());
         stShown << stCell.text;
         stIcons << int(stCell.icon);
     }

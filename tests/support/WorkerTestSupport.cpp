@@ -17,7 +17,10 @@ CTestTables::CTestTables()
 {
     for (const EmBusinessType nType : kBusinessTypes) {
         auto lpModels = std::make_unique<Models>();
-        lpModels->model.setHorizontalHeaderLabels(FileTableLayout::headerKeys(nType));
+        const QStringList stHeaders = FileTableLayout::headerKeys(nType);
+        lpModels->model.setColumnCount(stHeaders.size());
+        for (int c = 0; c < stHeaders.size(); ++c)
+            lpModels->model.setHeaderData(c, Qt::Horizontal, stHeaders.at(c));
         lpModels->proxy.setSourceModel(&lpModels->model);
         lpModels->proxy.setDynamicSortFilter(false);
         CFileTable &stTable = *operParamStore().table(nType);
@@ -35,7 +38,7 @@ CFileTable &CTestTables::table(EmBusinessType emBusinessType) const
     return *operParamStore().table(emBusinessType);
 }
 
-QStandardItemModel &CTestTables::model(EmBusinessType emBusinessType) const
+CQFileRowStore &CTestTables::model(EmBusinessType emBusinessType) const
 {
     return m_models[size_t(emBusinessType)]->model;
 }
@@ -49,7 +52,7 @@ void resetTable(CFileTable &stTable)
 {
     operParamStore().autoCreateDir = false;
     operParamStore().autoRename = false;
-    if (QStandardItemModel *lpModel = stTable.model())
+    if (CQFileRowStore *lpModel = stTable.model())
         lpModel->removeRows(0, lpModel->rowCount());
     OperParam &rec = stTable.record();
     const CRecordLock locker(rec);
@@ -115,7 +118,7 @@ void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewN
     using namespace FileTableLayout;
     const EmBusinessType nType = stTable.businessType();
     const bool blRename = isRenameBusiness(nType);
-    QStandardItemModel *lpModel = stTable.model();
+    CQFileRowStore *lpModel = stTable.model();
     FileInfo info = FileInfo::fromPath(szPath);
     if (blRename) {
         info.newName = szNewName;
@@ -129,34 +132,27 @@ void listEntry(CFileTable &stTable, const QString &szPath, const QString &szNewN
     }
 
     const int nRow = lpModel->rowCount();
-    auto *lpName = new QStandardItem(info.fileName);
-    lpName->setData(info.absoluteFilePath, PathRole);
-    lpName->setData(info.isDir, FolderRole);
-    lpModel->setItem(nRow, 0, lpName);
+    lpModel->insertRows(nRow, 1);
+    lpModel->setValue(nRow, 0, info.fileName);
+    lpModel->setValue(nRow, 0, info.absoluteFilePath, PathRole);
+    lpModel->setValue(nRow, 0, info.isDir, FolderRole);
     if (blRename) {
-        lpModel->setItem(nRow, Rename::NewName, new QStandardItem(szNewName));
-        lpModel->setItem(nRow, Rename::Location,
-                         new QStandardItem(QDir::toNativeSeparators(info.absolutePath) + QDir::separator()));
+        lpModel->setValue(nRow, Rename::NewName, szNewName);
+        lpModel->setValue(nRow, Rename::Location, QDir::toNativeSeparators(info.absolutePath) + QDir::separator());
     } else {
         // The extraction tables show the whole path and the times as texts.
         const bool blExtract = nType == BusinessExtractFile || nType == BusinessExtractDir;
         if (blExtract) {
-            lpModel->setItem(nRow, Extract::Location, new QStandardItem(QDir::toNativeSeparators(info.absoluteFilePath)));
-            lpModel->setItem(nRow, Extract::Created, new QStandardItem(tableTimeText(info.birthTime)));
-            lpModel->setItem(nRow, Extract::Modified, new QStandardItem(tableTimeText(info.lastModified)));
+            lpModel->setValue(nRow, Extract::Location, QDir::toNativeSeparators(info.absoluteFilePath));
+            lpModel->setValue(nRow, Extract::Created, tableTimeText(info.birthTime));
+            lpModel->setValue(nRow, Extract::Modified, tableTimeText(info.lastModified));
         } else {
-            auto *lpCreated = new QStandardItem;
-            lpCreated->setData(info.birthTime, ShownTimeRole);
-            lpModel->setItem(nRow, Time::Created, lpCreated);
-            auto *lpModified = new QStandardItem;
-            lpModified->setData(info.lastModified, ShownTimeRole);
-            lpModel->setItem(nRow, Time::Modified, lpModified);
+            lpModel->setValue(nRow, Time::Created, info.birthTime, ShownTimeRole);
+            lpModel->setValue(nRow, Time::Modified, info.lastModified, ShownTimeRole);
         }
     }
-    auto *lpStatus = new QStandardItem;
-    lpStatus->setData(StatusPending, StatusRole);
-    lpStatus->setData(0u, RunIdRole);
-    lpModel->setItem(nRow, stTable.statusColumn(), lpStatus);
+    lpModel->setValue(nRow, stTable.statusColumn(), int(StatusPending), StatusRole);
+    lpModel->setValue(nRow, stTable.statusColumn(), 0u, RunIdRole);
 }
 
 void numberedCustomName(OperParam &stRec, const QString &szName)
@@ -203,7 +199,7 @@ QStringList underRoot(const QString &szRoot, const QStringList &stRelative)
     return stPaths;
 }
 
-QStringList modelPaths(const QStandardItemModel &stModel)
+QStringList modelPaths(const CQFileRowStore &stModel)
 {
     QStringList stPaths;
     for (int r = 0; r < stModel.rowCount(); ++r)
@@ -211,7 +207,7 @@ QStringList modelPaths(const QStandardItemModel &stModel)
     return stPaths;
 }
 
-int rowOf(const QStandardItemModel &stModel, const QString &szPath)
+int rowOf(const CQFileRowStore &stModel, const QString &szPath)
 {
     for (int i = 0; i < stModel.rowCount(); ++i) {
         if (cell(stModel, i, 0, FileTableLayout::PathRole).toString() == szPath)
@@ -220,16 +216,15 @@ int rowOf(const QStandardItemModel &stModel, const QString &szPath)
     return -1;
 }
 
-QVariant cell(const QStandardItemModel &stModel, int nRow, int nColumn, int nRole)
+QVariant cell(const CQFileRowStore &stModel, int nRow, int nColumn, int nRole)
 {
-    const QStandardItem *lpItem = stModel.item(nRow, nColumn);
-    return lpItem ? lpItem->data(nRole) : QVariant();
+    return stModel.value(nRow, nColumn, nRole);
 }
 
 QString rowStatus(const CFileTable &stTable, int nRow)
 {
     using namespace FileTableLayout;
-    const QStandardItemModel &stModel = *stTable.model();
+    const CQFileRowStore &stModel = *stTable.model();
     const int nColumn = stTable.statusColumn();
     quint32 nRunId = 0;
     {
@@ -244,14 +239,14 @@ QString rowStatus(const CFileTable &stTable, int nRow)
     return QString::number(nStatus);
 }
 
-QList<int> rowStatuses(const QStandardItemModel &stModel, int nStatusColumn, quint32 nRunId)
+QList<int> rowStatuses(const CQFileRowStore &stModel, int nStatusColumn, quint32 nRunId)
 {
     using namespace FileTableLayout;
     QList<int> stStatuses;
     for (int i = 0; i < stModel.rowCount(); ++i) {
-        const QStandardItem *lpItem = stModel.item(i, nStatusColumn);
-        const bool blThisRun = lpItem && lpItem->data(RunIdRole).toUInt() == nRunId;
-        stStatuses.append(blThisRun ? lpItem->data(StatusRole).toInt() : StatusPending);
+        const bool blThisRun = stModel.hasCell(i, nStatusColumn)
+                               && stModel.value(i, nStatusColumn, RunIdRole).toUInt() == nRunId;
+        stStatuses.append(blThisRun ? stModel.value(i, nStatusColumn, StatusRole).toInt() : int(StatusPending));
     }
     return stStatuses;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CQFileRowStore.h"
 #include "RuleCodes.h"
 
 #include <QDeadlineTimer>
@@ -18,12 +19,12 @@
 class CFileTable;
 struct OperParam;
 
-// The one fixture of the worker tests: the store's tables on plain Qt models,
+// The one fixture of the worker tests: the store's tables on their own row stores,
 // entries listed the way the window lists them, and a GUI-thread receiver for
 // a worker's signals.
 namespace WorkerTestSupport {
 
-// Plain models behind the store's seven tables, handed over as the window
+// Row stores behind the store's seven tables, handed over as the window
 // hands over its own (sort proxy with dynamic sorting off, rule-check lists).
 // The tables forget them when this goes.
 class CTestTables
@@ -33,13 +34,13 @@ public:
     ~CTestTables();
 
     CFileTable &table(EmBusinessType emBusinessType) const;
-    QStandardItemModel &model(EmBusinessType emBusinessType) const;
+    CQFileRowStore &model(EmBusinessType emBusinessType) const;
     QSortFilterProxyModel &proxy(EmBusinessType emBusinessType) const;
 
 private:
     struct Models
     {
-        QStandardItemModel model;
+        CQFileRowStore model;
         QSortFilterProxyModel proxy;
         QStandardItemModel ruleChecks[2];
     };
@@ -87,11 +88,11 @@ bool createTree(const QString &szRoot, const QStringList &stEntries);
 QStringList underRoot(const QString &szRoot, const QStringList &stRelative);
 
 // Column 0 role 256 (the entry's path) of every model row, in model order.
-QStringList modelPaths(const QStandardItemModel &stModel);
+QStringList modelPaths(const CQFileRowStore &stModel);
 // Model row of szPath (column 0 role 256), -1 when not listed.
-int rowOf(const QStandardItemModel &stModel, const QString &szPath);
+int rowOf(const CQFileRowStore &stModel, const QString &szPath);
 // A cell value of a model row.
-QVariant cell(const QStandardItemModel &stModel, int nRow, int nColumn, int nRole);
+QVariant cell(const CQFileRowStore &stModel, int nRow, int nColumn, int nRole);
 
 // Status of a row of stTable as "2", or "3:text" for a failure and "5:text" for
 // a row left as it was; "-" when this
@@ -99,7 +100,7 @@ QVariant cell(const QStandardItemModel &stModel, int nRow, int nColumn, int nRol
 QString rowStatus(const CFileTable &stTable, int nRow);
 // The status of every row as shown for the run nRunId: the cell's status when
 // it carries that run id, else 1 (pending).
-QList<int> rowStatuses(const QStandardItemModel &stModel, int nStatusColumn, quint32 nRunId);
+QList<int> rowStatuses(const CQFileRowStore &stModel, int nStatusColumn, quint32 nRunId);
 
 // Takes the record's lock and lets it go: what a finished job wrote under it is
 // then ordered before the test's reads where the thread checker sees it (it does
