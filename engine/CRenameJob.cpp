@@ -371,8 +371,7 @@ void CRenameJob::runRow(int nViewRow)
         // A copy's row lists the entry left where it was: it says where the copy went.
         m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole,
                                   m_mode == EmSaveAsType::Copy ? outputFolderText(m_mode, m_outputDir) : QString());
-        if (m_mode != EmSaveAsType::Copy)
-            m_doneRows[m_mode == EmSaveAsType::InPlace ? info.absolutePath : m_outputDir].append(row.modelRow);
+        m_doneRows[m_mode == EmSaveAsType::InPlace ? info.absolutePath : m_outputDir].append(row.modelRow);
         if (szPath != szTarget)
             recordSuccess(row.modelRow, info, szPath, szTarget);
     }
@@ -439,12 +438,15 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
 void CRenameJob::sayMovedFolders()
 {
     // Another member may rename a folder away while its rows are done: every
-    // act goes through the hold, so the entries are renamed in that folder,
-    // wherever it is now, and their rows would name a path where nothing is.
-    // One look per folder at the end, not one per row: a look more per row
-    // took the run below its speed. The folders still held are looked at
-    // while held, so their numbers cannot be another folder's meanwhile.
-    const QString szText = folderMovedSinceText();
+    // act goes through the hold, so the entries are renamed in that folder (or
+    // moved or copied into the output folder), wherever it is now, and their
+    // rows would name a path where nothing is. One look per folder at the end,
+    // not one per row: a look more per row took the run below its speed. The
+    // folders still held are looked at while held, so their numbers cannot be
+    // another folder's meanwhile. A copy's row names the entry left where it
+    // was: it says where the copy is not.
+    const QString szText =
+        m_mode == EmSaveAsType::Copy ? copyFolderMovedSinceText(m_outputDir) : folderMovedSinceText();
     for (auto it = m_doneRows.constBegin(); it != m_doneRows.constEnd(); ++it) {
         const std::shared_ptr<const CLeftFolder> lpSource =
             m_mode == EmSaveAsType::InPlace ? m_sourceIds.value(it.key()) : nullptr;

@@ -1128,6 +1128,10 @@ its window and this start ends at once.</source>
         <translation>已完成，但其所在文件夹在检查后被移走或替换，已不在此路径</translation>
     </message>
     <message>
+        <source>Copied, but the output folder was moved or replaced after it was checked; the copy is no longer in %1</source>
+        <translation>已复制，但输出文件夹在检查后被移走或替换，副本已不在 %1</translation>
+    </message>
+    <message>
         <source>The folder holding the copy was moved or replaced after it was checked; nothing more of the copy was removed</source>
         <translation>副本所在的文件夹在检查后被移走或替换，副本的其余内容均未删除</translation>
     </message>

@@ -3112,13 +3112,14 @@ void TestRenameUndo::deepFolderUndone()
 
 void TestRenameUndo::folderRenamedAwayWithinTheRun_data()
 {
-    QTest::addColumn<int>("mode");          // 0 in place, 1 move
+    QTest::addColumn<int>("mode");          // 0 in place, 1 move, 2 copy
     QTest::addColumn<QString>("folder");    // the folder renamed away once its first row is done
     QTest::addColumn<QString>("putThere");  // what is put under its name then: "" nothing, "dir" a folder, "link"
 
     for (const char *szPut : {"", "dir", "link"}) {
         QTest::addRow("in place, %s", *szPut ? szPut : "nothing") << 0 << "team/in" << szPut;
         QTest::addRow("move, %s", *szPut ? szPut : "nothing") << 1 << "out" << szPut;
+        QTest::addRow("copy, %s", *szPut ? szPut : "nothing") << 2 << "out" << szPut;
     }
 }
 
@@ -3136,7 +3137,7 @@ void TestRenameUndo::folderRenamedAwayWithinTheRun()
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/in/a=A", "team/in/b=B", "mine/m=M", "out/", "theirs/"}));
     CFakeFileSystem fake;
     bool blMoved = false;
-    fake.afterNext("moveFile", [&](const QString &) {
+    fake.afterNext(mode == 2 ? "copyFile" : "moveFile", [&](const QString &) {
         blMoved = QDir().rename(path(folder), path("away"));
         if (putThere == "dir")
             blMoved = blMoved && QDir().mkdir(path(folder));
@@ -3167,7 +3168,7 @@ void TestRenameUndo::folderRenamedAwayWithinTheRun()
     } else {
         // The first entry went in before the folder left; nothing goes in after.
         QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A"}));
-        QCOMPARE(shown(0), "2|" + folderMovedSinceText());
+        QCOMPARE(shown(0), "2|" + (mode == 1 ? folderMovedSinceText() : copyFolderMovedSinceText(path("out"))));
         QCOMPARE(rowStatus(*m_table, 1), moved);
         QCOMPARE(rowStatus(*m_table, 2), moved);
     }
