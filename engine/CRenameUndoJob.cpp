@@ -28,18 +28,25 @@ QString copiedFrom(const FileInfo &stInfo)
                                                                                        : stInfo.absoluteFilePath;
 }
 
-// The code of a hold (nHold) of the folder entries were renamed in
-// (stRenamedIn, as the run read it): FolderMoved where nothing or another
-// folder is at its path now. Only what proves another folder says so.
-int renamedInCode(const CHeldFolder &stHeld, int nHold, const CEntryId &stRenamedIn)
+// The code of a hold (nHold) of a folder the run left entries in (stThen, as
+// the run read it): FolderMoved where nothing or another folder is at its path
+// now, as the entries went with the folder. Only what proves another folder
+// says so; blStrict: what proves it nothing either way too (verdictCode), as
+// an output folder is taken only as the one the run put its entries in.
+int leftInCode(const CHeldFolder &stHeld, int nHold, const CEntryId &stThen, bool blStrict)
 {
     if (nHold == WinError::FileNotFound || nHold == WinError::PathNotFound)
         return WinError::FolderMoved;
     CEntryId id;
-    if (nHold != WinError::Success || fileSystem().heldFolderId(stHeld, id) != WinError::Success)
+    if (nHold != WinError::Success)
         return nHold;
-    return id.judge(stRenamedIn, CEntryId::EmAsk::Entry) == CEntryId::EmVerdict::Other ? int(WinError::FolderMoved)
-                                                                                      : nHold;
+    const int nId = fileSystem().heldFolderId(stHeld, id);
+    if (nId != WinError::Success)
+        return blStrict ? nId : nHold;
+    const CEntryId::EmVerdict emVerdict = id.judge(stThen, CEntryId::EmAsk::Entry);
+    if (emVerdict == CEntryId::EmVerdict::Other)
+        return WinError::FolderMoved;
+    return blStrict ? verdictCode(emVerdict) : nHold;
 }
 
 } // namespace
@@ -175,16 +182,16 @@ int CRenameUndoJob::holdOutputFolder(const QString &szFolder, const CEntryId &st
     // Held and proven once for the rows of one folder: the proof is read through
     // the very hold the rows' looks and acts then go through.
     if (m_output.isNull() || m_output.path() != QDir::cleanPath(szFolder)) {
-        IFileSystem &fs = fileSystem();
         m_output = CHeldFolder();
         CHeldFolder held;
-        m_outputCode = fs.holdFolder(szFolder, held);
-        CEntryId id;
-        if (m_outputCode == WinError::Success)
-            m_outputCode = fs.heldFolderId(held, id);
-        // A record without the folder's identity proves no folder: none is taken.
-        if (m_outputCode == WinError::Success)
-            m_outputCode = stMade.isNull() ? int(WinError::EntryReplaced) : verdictCode(id.judge(stMade, CEntryId::EmAsk::Entry));
+        m_outputCode = fileSystem().holdFolder(szFolder, held);
+        // A record without the folder's identity proves no folder: none is
+        // taken. With it, a folder gone from its path took the run's entries
+        // along: the rows say so, and the undo of a move waits for it.
+        if (stMade.isNull())
+            m_outputCode = m_outputCode == WinError::Success ? int(WinError::EntryReplaced) : m_outputCode;
+        else
+            m_outputCode = leftInCode(held, m_outputCode, stMade, true);
         m_output = held;
     }
     stHeld = m_outputCode == WinError::Success ? m_output : CHeldFolder();
@@ -199,7 +206,7 @@ int CRenameUndoJob::holdInPlaceFolder(const QString &szFolder, const CEntryId *l
         // Its entries went with a folder moved away since: the row says so
         // rather than that the entry is missing.
         if (lpRenamedIn)
-            m_inPlaceCode = renamedInCode(m_inPlace, m_inPlaceCode, *lpRenamedIn);
+            m_inPlaceCode = leftInCode(m_inPlace, m_inPlaceCode, *lpRenamedIn, false);
     }
     stHeld = m_inPlace;
     return m_inPlaceCode;

@@ -35,8 +35,9 @@ private:
     // the failure code of an entry reached through it.
     int outputFolderProof(const QString &szFolder, const CEntryId &stMade);
     // Holds the output folder szFolder (stMade: as the run read it) and proves it
-    // that folder through the hold: 0 with stHeld set, else the failure code.
-    // The rows of one folder share the hold.
+    // that folder through the hold: 0 with stHeld set, else the failure code
+    // (FolderMoved where nothing or another folder is at its path). The rows of
+    // one folder share the hold.
     int holdOutputFolder(const QString &szFolder, const CEntryId &stMade, CHeldFolder &stHeld);
     // Holds szFolder, where entries were renamed in place, for the look and the
     // rename back of each: 0 with stHeld set, else the code of the hold

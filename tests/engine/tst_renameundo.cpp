@@ -494,10 +494,13 @@ void TestRenameUndo::undoTouchesOnlyWhatTheRunMade_data()
                                                         << QStringList{"out>moved", "+out->moved"}
                                                         << QStringList{"mine=M", "moved/", "out->moved"}
                                                         << "src/a" << QString("1:");
-    // A link to another folder holding a file of the copy's name: not the run's folder.
+    // A link to another folder holding a file of the copy's name: not the run's
+    // folder, which took the copy along.
     QTest::newRow("link to another folder in place of the output folder")
         << 2 << QStringList{"src/a>c"} << QStringList{"out>moved", "+other/c=A", "+out->other"}
-        << QStringList{"mine=M", "moved/", "moved/c=A", "other/", "other/c=A", "out->other"} << "src/a" << replaced;
+        << QStringList{"mine=M", "moved/", "moved/c=A", "other/", "other/c=A", "out->other"} << "src/a"
+        << QStringLiteral("3:The folder holding the copy was moved or replaced after it was checked; nothing more "
+                          "of the copy was removed");
     QTest::newRow("own file in place of a renamed one") << 0 << QStringList{"src/a>c"} << QStringList{"-src/c", "mine>src/c"}
                                                         << QStringList{"src/c=M"} << "src/c" << replaced;
     QTest::newRow("own file in place of a moved one") << 1 << QStringList{"src/a>c"} << QStringList{"-out/c", "mine>out/c"}
@@ -712,7 +715,8 @@ void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken()
 
     QVERIFY(undo());
     QVERIFY(blPlanted);
-    QCOMPARE(result("out/a.txt"), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    // Another folder at the output folder's path: the user's went elsewhere.
+    QCOMPARE(result("out/a.txt"), "3:" + (folder ? folderMovedText() : replacedSinceText()));
     QVERIFY(!QFileInfo::exists(path("in/a.txt")));
     QCOMPARE(TestFiles::read(path("out/a.txt")), QByteArray("BBB"));
     QCOMPARE(TestFiles::read(path(folder ? "away/a.txt" : "out/kept.txt")), QByteArray("AAA"));
@@ -840,10 +844,11 @@ void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct_data()
         << 1 << "undo" << "entryId" << "out/c" << "out|theirs" << "1:"
         << QStringList{"out/", "out/c=T", "src/", "src/a=A", "theirs/"};
     // Moved, and the output folder exchanged the moment the entry is in it: the
-    // run's record is of the user's entry, never theirs, so the undo takes
-    // nothing of theirs into the user's folder.
+    // run's record is of the user's entry and its folder, never theirs, so the
+    // undo takes nothing of theirs into the user's folder.
     QTest::newRow("run, move, record read after the move")
-        << 1 << "run" << "moveFile" << "out/c" << "out|theirs" << other
+        << 1 << "run" << "moveFile" << "out/c" << "out|theirs"
+        << QStringLiteral("3:The folder was moved or replaced after it was checked; nothing was put into it")
         << QStringList{"out/", "out/c=T", "src/", "theirs/", "theirs/c=A"};
     // Moved, and the folder it left exchanged the moment it is out of it: the
     // run recorded the folder it left before, through its hold, so the undo
@@ -1569,7 +1574,7 @@ void TestRenameUndo::outputFolderReplacedOnADiskNumberingAnew()
     QVERIFY(QDir(m_dir->path()).rename("theirs", "out"));
 
     QVERIFY(undo());
-    QCOMPARE(result("a"), "3:" + replacedSinceText());
+    QCOMPARE(result("a"), "3:" + copyFolderMovedText());
     QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "mine/", "mine/c=A", "out/"}));
 }
 
@@ -3129,8 +3134,8 @@ void TestRenameUndo::folderRenamedAwayWithinTheRun()
     // the run goes on (and may put a folder of theirs, or a link, under its
     // name): the entries are renamed in the folder held, now elsewhere, so
     // their rows say the folder moved rather than naming a path where nothing
-    // is, and their undo says so too. A folder left where it was keeps its
-    // rows as they were.
+    // is, and their undo says so too (the output folder of a move or copy as
+    // well). A folder left where it was keeps its rows as they were.
     QFETCH(int, mode);
     QFETCH(QString, folder);
     QFETCH(QString, putThere);
@@ -3180,6 +3185,12 @@ void TestRenameUndo::folderRenamedAwayWithinTheRun()
         QCOMPARE(result("mine/n"), QStringLiteral("1:"));
         QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A", "e=B"}));
     } else {
+        // The output folder took the entry along: a move's undo waits for it,
+        // a copy's leaves the copy where the folder is now.
+        QCOMPARE(result(mode == 1 ? "out/c" : "team/in/a"),
+                 "3:" + (mode == 1 ? folderMovedText() : copyFolderMovedText()));
+        QCOMPARE(renameFileParam().undoStack.size(), mode == 1 ? 1 : 0);
+        QCOMPARE(m_worker->waitingCount(), mode == 1 ? 1 : 0);
         QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A"}));
     }
     QCOMPARE(TestFiles::tree(path("theirs")), QStringList());
