@@ -26,6 +26,37 @@ namespace {
 constexpr int kRefused = -1;
 // Code of a row whose entry needs nothing done: it is left as it was.
 constexpr int kUnchanged = -100;
+// How many levels above the folder a moved entry left are read for its undo:
+// a few levels removed together are made again, and each costs a look per
+// source folder of the run.
+constexpr int kLeftLevelsAbove = 8;
+
+// Where the folder held at szFolder is, for the undo to make it again in its
+// place once it is gone: its permission bits and the folder holding it, and so
+// on up, each level reached as the ".." of the one below through its hold (a
+// path may lead elsewhere), no further than the path names levels (the undo
+// makes a level only below one it names). Unread, it is not made again.
+void readLeftPlace(const CHeldFolder &stHeld, const QString &szFolder, CLeftFolder &stLeft)
+{
+    IFileSystem &fs = fileSystem();
+    const int nLevels = qMin(kLeftLevelsAbove, int(szFolder.count(QLatin1Char('/'))) - 1);
+    CHeldFolder above;
+    if (fs.heldFolderPlace(stHeld, stLeft.mode, stLeft.parent, nLevels > 0 ? &above : nullptr)
+        != WinError::Success) {
+        stLeft.mode = -1;
+        stLeft.parent = CEntryId();
+        return;
+    }
+    for (int i = 0; i < nLevels && !above.isNull(); ++i) {
+        CLeftLevel level;
+        CHeldFolder next;
+        if (fs.heldFolderPlace(above, level.mode, level.parent, i + 1 < nLevels ? &next : nullptr)
+            != WinError::Success)
+            return;
+        stLeft.above.append(level);
+        above = next;
+    }
+}
 
 // Why a row was left as it was: its name found no row of the matching rule
 // file, or the rules gave it its own name.
@@ -167,11 +198,9 @@ int CRenameJob::holdSource(const QString &szFolder)
     if (it == m_sourceIds.constEnd()) {
         // Where the undo finds the folder gone, it makes it again only in the
         // folder that held it and as closed to others as it was: both read
-        // through the hold too. Unread, it is not made again.
-        if (m_mode == EmSaveAsType::Move && fs.heldFolderPlace(held, left.mode, left.parent) != WinError::Success) {
-            left.mode = -1;
-            left.parent = CEntryId();
-        }
+        // through the hold too.
+        if (m_mode == EmSaveAsType::Move)
+            readLeftPlace(held, szFolder, left);
         m_sourceIds.insert(szFolder, std::make_shared<const CLeftFolder>(left));
     } else if (!left.id.proven((*it)->id, CEntryId::EmAsk::Entry)) {
         return m_sourceCode = WinError::FolderMoved;

@@ -308,30 +308,65 @@ int CRenameUndoJob::holdLeftFolder(const QString &szFolder, const CLeftFolder &s
     // Gone: made again only inside the folder that held it, where that is still
     // there, this user's own (never through a link) and proven the one it was:
     // in another, whoever owns it, or may write in it, would reach the entry.
-    const QString szParent = FolderPath::parentOf(szFolder);
-    CHeldFolder parent;
-    nCode = stLeft.parent.isNull() || szParent.isEmpty() ? int(WinError::FileNotFound)
-                                                         : fs.holdOwnFolder(szParent, parent);
-    if (nCode == WinError::AlreadyExists) {
-        m_wayBackRefused = szParent;
-        return kForeignFolder;
+    // Where that is gone too, it is made again the same way in the one that
+    // held it, as far up as the run read the levels; the levels then below are
+    // made each in the one just made. stLevels: the paths of the levels gone,
+    // the folder first.
+    QStringList stLevels{szFolder};
+    CHeldFolder above;
+    for (;;) {
+        const int nAbove = stLevels.size();
+        const QString szAbove = FolderPath::parentOf(stLevels.last());
+        const CEntryId idRecorded = stLeft.levelId(nAbove);
+        nCode = idRecorded.isNull() || szAbove.isEmpty() ? int(WinError::FileNotFound)
+                                                         : fs.holdOwnFolder(szAbove, above);
+        if (nCode == WinError::AlreadyExists) {
+            m_wayBackRefused = szAbove;
+            return kForeignFolder;
+        }
+        // Gone as well, and what held it recorded: made again too.
+        if (nCode == WinError::FileNotFound && !stLeft.levelId(nAbove + 1).isNull()) {
+            stLevels << szAbove;
+            continue;
+        }
+        CEntryId idAbove;
+        if (nCode == WinError::Success)
+            nCode = fs.heldFolderId(above, idAbove);
+        if (nCode == WinError::FileNotFound
+            || (nCode == WinError::Success && !idAbove.proven(idRecorded, CEntryId::EmAsk::Entry)))
+            return kLeftFolderGone;
+        if (nCode != WinError::Success)
+            return nCode;
+        break;
     }
-    CEntryId idParent;
-    if (nCode == WinError::Success)
-        nCode = fs.heldFolderId(parent, idParent);
-    if (nCode == WinError::FileNotFound
-        || (nCode == WinError::Success && !idParent.proven(stLeft.parent, CEntryId::EmAsk::Entry)))
-        return kLeftFolderGone;
-    if (nCode != WinError::Success)
-        return nCode;
+    for (int nLevel = stLevels.size() - 1; nLevel >= 0; --nLevel) {
+        const QString &szLevel = stLevels.at(nLevel);
+        CHeldFolder made;
+        nCode = makeLeftLevel(above, szLevel, stLeft.levelId(nLevel), stLeft.levelMode(nLevel), made);
+        if (nCode != WinError::Success) {
+            // A level made above it stays, empty: it was there before the run.
+            if (nLevel > 0)
+                m_wayBackRefused = szLevel;
+            return nCode;
+        }
+        above = made;
+    }
+    stHeld = above;
+    return WinError::Success;
+}
+
+int CRenameUndoJob::makeLeftLevel(const CHeldFolder &stIn, const QString &szLevel, const CEntryId &stRecorded,
+                                  int nMode, CHeldFolder &stHeld)
+{
+    IFileSystem &fs = fileSystem();
     // As closed to others as it was (where that is not known, to all of them).
-    const QString szName = szFolder.mid(szParent.size() + 1);
-    nCode = fs.makeHeldDirIn(parent, szName, stHeld, nullptr, stLeft.mode >= 0 ? stLeft.mode : 0700);
+    const QString szName = szLevel.mid(szLevel.lastIndexOf(QLatin1Char('/')) + 1);
+    int nCode = fs.makeHeldDirIn(stIn, szName, stHeld, nullptr, nMode >= 0 ? nMode : 0700);
     if (nCode == WinError::Success && stHeld.isNull())
-        nCode = fs.holdOwnFolderIn(parent, szName, stHeld);
+        nCode = fs.holdOwnFolderIn(stIn, szName, stHeld);
     // Made there meanwhile: judged as a folder found there is.
     else if (nCode == WinError::AlreadyExists)
-        nCode = leftFolderCode(fs.holdOwnFolder(szFolder, stHeld, stLeft.id));
+        nCode = leftFolderCode(fs.holdOwnFolder(szLevel, stHeld, stRecorded));
     return nCode;
 }
 

@@ -52,8 +52,14 @@ private:
     // Holds szFolder (clean) only as the folder stLeft records, proven through the
     // hold, a link not followed; where nothing is there, as a folder made again
     // with its permission bits in the one that held it, only while that is this
-    // user's own and proven the one recorded: 0 with stHeld set, else the code.
+    // user's own and proven the one recorded (or, gone too and recorded, made
+    // again the same way): 0 with stHeld set, else the code.
     int holdLeftFolder(const QString &szFolder, const CLeftFolder &stLeft, CHeldFolder &stHeld);
+    // Makes the level szLevel again by name in stIn with the bits nMode (-1: none
+    // known), held in stHeld; one made there meanwhile only as the one recorded
+    // (stRecorded): 0, or the code.
+    static int makeLeftLevel(const CHeldFolder &stIn, const QString &szLevel, const CEntryId &stRecorded, int nMode,
+                             CHeldFolder &stHeld);
     // The undo's code of IFileSystem::holdOwnFolder's refusal of a folder judged
     // against the one an entry left.
     static int leftFolderCode(int nCode);

@@ -185,6 +185,8 @@ private slots:
     void wayBackIntoTheTeamFolderItLeft();
     void wayBackOnlyIntoTheFolderItLeft_data();
     void wayBackOnlyIntoTheFolderItLeft();
+    void wayBackMadeAgainLevelByLevel_data();
+    void wayBackMadeAgainLevelByLevel();
     void anotherUsersLookalikeOnAShareIsNotTaken_data();
     void anotherUsersLookalikeOnAShareIsNotTaken();
     void anotherMemberSwapsAFolderBetweenLookAndAct_data();
@@ -623,8 +625,9 @@ void TestRenameUndo::wayBackOnlyIntoTheFolderItLeft_data()
     QTest::newRow("another own folder in its place")
         << QStringList{"team/vic/private>team/vic/private-old", "+team/vic/private/"} << "" << QStringList{}
         << notLeft << "team/vic/private" << true;
-    QTest::newRow("the folder above gone too") << QStringList{"-team/vic"} << "" << QStringList{} << gone
-                                               << "team/vic/private" << false;
+    // Recorded too: made again first, then the folder in it.
+    QTest::newRow("the folder above gone too") << QStringList{"-team/vic"} << "" << QStringList{} << "1:" << ""
+                                               << true;
     // Proven, then swapped just before the folder is made in it.
     QTest::newRow("another user's folder above, as the folder is made")
         << QStringList{"-team/vic/private"} << "makeHeldDir" << theirsAbove << moved << "" << false;
@@ -671,6 +674,64 @@ void TestRenameUndo::wayBackOnlyIntoTheFolderItLeft()
     }
     QCOMPARE(renameFileParam().undoStack.size(), blBack ? 0 : 1);
     QCOMPARE(m_worker->waitingCount(), blBack ? 0 : 1);
+}
+
+void TestRenameUndo::wayBackMadeAgainLevelByLevel_data()
+{
+    QTest::addColumn<QStringList>("before"); // steps of applySteps after the run, before the undo
+    QTest::addColumn<QString>("result");     // "%1" the folder "named"
+    QTest::addColumn<QString>("named");
+
+    const QString theirs = QStringLiteral("3:The folder %1 is another user's or a link; nothing was put into it");
+    const QString gone = QStringLiteral("3:The folder %1 the entry left is gone, and the folder that held it is not "
+                                        "there as it was to make it again in; nothing was put anywhere, the undo "
+                                        "can be tried again");
+    QTest::newRow("two levels gone") << QStringList{"-team/vic"} << "1:" << "";
+    QTest::newRow("three levels gone") << QStringList{"-team"} << "1:" << "";
+    // The nearest level still there must be the one recorded, the user's own
+    // itself: nothing is made in another, nor through a link.
+    QTest::newRow("a link where the nearest level was")
+        << QStringList{"team>team-old", "+team->mine"} << theirs << "team";
+    QTest::newRow("another own folder where the nearest level was")
+        << QStringList{"team>team-old", "+team/"} << gone << "team/vic/private";
+}
+
+void TestRenameUndo::wayBackMadeAgainLevelByLevel()
+{
+    // The user removed the folder a file was moved out of together with the one
+    // above it (or more): its undo makes each level again where it was, each
+    // inside the one recorded above it or just made, as closed to others as
+    // it was, and moves the file back.
+    QFETCH(QStringList, before);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/vic/private/a=A", "mine/"}));
+    QVERIFY(QFile::setPermissions(path("team/vic"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(path("team/vic/private"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    struct stat stTeam{};
+    QCOMPARE(::stat(QFile::encodeName(path("team")).constData(), &stTeam), 0);
+    QVERIFY(renameRows({"team/vic/private/a>c"}, 1));
+    QVERIFY(applySteps(m_dir->path(), before));
+
+    QVERIFY(undo());
+    QFETCH(QString, result);
+    QFETCH(QString, named);
+    QCOMPARE(this->result("out/c"), named.isEmpty() ? result : result.arg(path(named)));
+    const bool blBack = result == "1:";
+    QCOMPARE(TestFiles::read(path(blBack ? "team/vic/private/a" : "out/c")), QByteArray("A"));
+    QCOMPARE(renameFileParam().undoStack.size(), blBack ? 0 : 1);
+    QCOMPARE(m_worker->waitingCount(), blBack ? 0 : 1);
+    QCOMPARE(TestFiles::tree(path("mine")), QStringList());
+    if (!blBack) {
+        QVERIFY(!QFileInfo::exists(path("team/vic")));
+        return;
+    }
+    const auto modeOf = [&](const QString &szRelative) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path(szRelative)).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(modeOf("team"), int(stTeam.st_mode & 07777));
+    QCOMPARE(modeOf("team/vic"), 0750);
+    QCOMPARE(modeOf("team/vic/private"), 0700);
 }
 
 void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken_data()
