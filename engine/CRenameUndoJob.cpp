@@ -166,7 +166,7 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     const bool blWaits =
         isUnproven(nCode) || (stInfo.saveAsType == EmSaveAsType::Move && isWayBackRefused(nCode));
     if (blWaits)
-        m_context.count(m_context.waitingCount);
+        m_context.countWaiting(undoWaitReason(nCode));
     return {blCopy ? szOld : szNow,
             UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}, blStopped, blWaits}};
 }

@@ -34,6 +34,8 @@ public:
     int waitingCount() const { return counter(m_waitingCount); }
     // Output folders the last undo left under their aside names, filled and their names taken meanwhile.
     int asideFolderCount() const { return counter(m_asideFolderCount); }
+    // Why the entries of waitingCount were left: EmUndoWait bits.
+    int waitingReasons() const { return counter(m_waitingReasons); }
 
     // The cells a rename, time change or export of a table of emBusinessType
     // reads of each row (none for another type).
@@ -108,6 +110,7 @@ private:
     std::atomic<int> m_keptFolderCount{0};
     std::atomic<int> m_waitingCount{0};
     std::atomic<int> m_asideFolderCount{0};
+    std::atomic<int> m_waitingReasons{0};
     // Clashing target path -> last clash number used.
     CClashNumbers m_clashNumbers;
     // The export running on the worker's thread.

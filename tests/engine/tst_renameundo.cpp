@@ -4,6 +4,7 @@
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "FileTableLayout.h"
+#include "FolderTree.h"
 #include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "VolumeIdentity.h"
@@ -674,6 +675,12 @@ void TestRenameUndo::wayBackOnlyIntoTheFolderItLeft()
     }
     QCOMPARE(renameFileParam().undoStack.size(), blBack ? 0 : 1);
     QCOMPARE(m_worker->waitingCount(), blBack ? 0 : 1);
+    // The reason the window's note names is the row's.
+    const int nReason = blBack                                 ? 0
+                        : result.contains("is gone")           ? int(UndoWaitFolderGone)
+                        : result.contains("moved or replaced") ? int(UndoWaitFolderMoved)
+                                                               : int(UndoWaitNotItsFolder);
+    QCOMPARE(m_worker->waitingReasons(), nReason);
 }
 
 void TestRenameUndo::wayBackMadeAgainLevelByLevel_data()
