@@ -324,8 +324,8 @@ int CRenameUndoJob::holdLeftFolder(const QString &szFolder, const CLeftFolder &s
             m_wayBackRefused = szAbove;
             return kForeignFolder;
         }
-        // Gone as well, and what held it recorded: made again too.
-        if (nCode == WinError::FileNotFound && !stLeft.levelId(nAbove + 1).isNull()) {
+        // Gone as well, and what held it recorded: made again too (never the root).
+        if (nCode == WinError::FileNotFound && !szAbove.isEmpty() && !stLeft.levelId(nAbove + 1).isNull()) {
             stLevels << szAbove;
             continue;
         }
