@@ -45,7 +45,7 @@ QPair<QString, UndoResult> CFileTimeUndoJob::restoreItem(const FileInfo &stInfo)
     // so is its undo, for later.
     const bool blWaits = isUnproven(nCode);
     if (blWaits)
-        m_context.count(m_context.waitingCount);
+        m_context.countWaiting(undoWaitReason(nCode));
     if (nCode != WinError::Success)
         return {szPath, UndoResult{UndoFailed, {operatorErrorText(nCode, TextSetTime), szPath}, false, blWaits}};
     storeListed(*m_rec, szPath, stInfo);

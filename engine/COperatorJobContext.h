@@ -26,7 +26,15 @@ struct COperatorJobContext
     // Output folders an undo left under their aside names: filled by someone else
     // while set aside, their names taken meanwhile.
     std::atomic<int> &asideFolderCount;
+    // Why the entries of waitingCount were left (EmUndoWait bits).
+    std::atomic<int> &waitingReasons;
 
     void count(std::atomic<int> &nCounter) const { nCounter.fetch_add(1, std::memory_order_relaxed); }
+    // An entry an undo left for the next, for nReason (EmUndoWait).
+    void countWaiting(int nReason) const
+    {
+        count(waitingCount);
+        waitingReasons.fetch_or(nReason, std::memory_order_relaxed);
+    }
     void setTotal(int nTotal) const { totalCount.store(nTotal, std::memory_order_relaxed); }
 };

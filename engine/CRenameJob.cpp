@@ -26,6 +26,37 @@ namespace {
 constexpr int kRefused = -1;
 // Code of a row whose entry needs nothing done: it is left as it was.
 constexpr int kUnchanged = -100;
+// How many levels above the folder a moved entry left are read for its undo:
+// a few levels removed together are made again, and each costs a look per
+// source folder of the run.
+constexpr int kLeftLevelsAbove = 8;
+
+// Where the folder held at szFolder is, for the undo to make it again in its
+// place once it is gone: its permission bits and the folder holding it, and so
+// on up, each level reached as the ".." of the one below through its hold (a
+// path may lead elsewhere), no further than the path names levels (the undo
+// makes a level only below one it names). Unread, it is not made again.
+void readLeftPlace(const CHeldFolder &stHeld, const QString &szFolder, CLeftFolder &stLeft)
+{
+    IFileSystem &fs = fileSystem();
+    const int nLevels = qMin(kLeftLevelsAbove, int(szFolder.count(QLatin1Char('/'))) - 1);
+    CHeldFolder above;
+    if (fs.heldFolderPlace(stHeld, stLeft.mode, stLeft.parent, nLevels > 0 ? &above : nullptr)
+        != WinError::Success) {
+        stLeft.mode = -1;
+        stLeft.parent = CEntryId();
+        return;
+    }
+    for (int i = 0; i < nLevels && !above.isNull(); ++i) {
+        CLeftLevel level;
+        CHeldFolder next;
+        if (fs.heldFolderPlace(above, level.mode, level.parent, i + 1 < nLevels ? &next : nullptr)
+            != WinError::Success)
+            return;
+        stLeft.above.append(level);
+        above = next;
+    }
+}
 
 // Why a row was left as it was: its name found no row of the matching rule
 // file, or the rules gave it its own name.
@@ -167,11 +198,9 @@ int CRenameJob::holdSource(const QString &szFolder)
     if (it == m_sourceIds.constEnd()) {
         // Where the undo finds the folder gone, it makes it again only in the
         // folder that held it and as closed to others as it was: both read
-        // through the hold too. Unread, it is not made again.
-        if (m_mode == EmSaveAsType::Move && fs.heldFolderPlace(held, left.mode, left.parent) != WinError::Success) {
-            left.mode = -1;
-            left.parent = CEntryId();
-        }
+        // through the hold too.
+        if (m_mode == EmSaveAsType::Move)
+            readLeftPlace(held, szFolder, left);
         m_sourceIds.insert(szFolder, std::make_shared<const CLeftFolder>(left));
     } else if (!left.id.proven((*it)->id, CEntryId::EmAsk::Entry)) {
         return m_sourceCode = WinError::FolderMoved;
@@ -371,8 +400,7 @@ void CRenameJob::runRow(int nViewRow)
         // A copy's row lists the entry left where it was: it says where the copy went.
         m_context.batcher.setCell(row.modelRow, m_statusColumn, Qt::DisplayRole,
                                   m_mode == EmSaveAsType::Copy ? outputFolderText(m_mode, m_outputDir) : QString());
-        if (m_mode != EmSaveAsType::Copy)
-            m_doneRows[m_mode == EmSaveAsType::InPlace ? info.absolutePath : m_outputDir].append(row.modelRow);
+        m_doneRows[m_mode == EmSaveAsType::InPlace ? info.absolutePath : m_outputDir].append(row.modelRow);
         if (szPath != szTarget)
             recordSuccess(row.modelRow, info, szPath, szTarget);
     }
@@ -439,12 +467,15 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
 void CRenameJob::sayMovedFolders()
 {
     // Another member may rename a folder away while its rows are done: every
-    // act goes through the hold, so the entries are renamed in that folder,
-    // wherever it is now, and their rows would name a path where nothing is.
-    // One look per folder at the end, not one per row: a look more per row
-    // took the run below its speed. The folders still held are looked at
-    // while held, so their numbers cannot be another folder's meanwhile.
-    const QString szText = folderMovedSinceText();
+    // act goes through the hold, so the entries are renamed in that folder (or
+    // moved or copied into the output folder), wherever it is now, and their
+    // rows would name a path where nothing is. One look per folder at the end,
+    // not one per row: a look more per row took the run below its speed. The
+    // folders still held are looked at while held, so their numbers cannot be
+    // another folder's meanwhile. A copy's row names the entry left where it
+    // was: it says where the copy is not.
+    const QString szText =
+        m_mode == EmSaveAsType::Copy ? copyFolderMovedSinceText(m_outputDir) : folderMovedSinceText();
     for (auto it = m_doneRows.constBegin(); it != m_doneRows.constEnd(); ++it) {
         const std::shared_ptr<const CLeftFolder> lpSource =
             m_mode == EmSaveAsType::InPlace ? m_sourceIds.value(it.key()) : nullptr;

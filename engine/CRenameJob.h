@@ -73,7 +73,8 @@ private:
     // Record bookkeeping of a row that succeeded; stInfo is used up.
     void recordSuccess(int nModelRow, FileInfo &stInfo, const QString &szPath, const QString &szTarget);
     // Once the rows are done: the rows of a folder renamed or moved away since
-    // its check name a place their entries are not, and say so.
+    // its check (the output folder of a move or copy too) name a place their
+    // entries are not, and say so.
     void sayMovedFolders();
     // Whether the folder at szFolder is no longer stFirst (as read through its
     // first hold): nothing there, or another folder.
@@ -112,8 +113,8 @@ private:
     // same path must be that folder, and a move records it as the one its
     // entries left.
     QHash<QString, std::shared_ptr<const CLeftFolder>> m_sourceIds;
-    // The rows that succeeded by the folder their path names: the source folder
-    // in place, the output folder of a move.
+    // The rows that succeeded by the folder their entry is in now: the source
+    // folder in place, the output folder of a move or copy.
     QHash<QString, QVector<int>> m_doneRows;
     CUndecodablePaths m_undecodable;
     CNameLimits m_limits;

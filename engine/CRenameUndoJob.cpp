@@ -28,18 +28,25 @@ QString copiedFrom(const FileInfo &stInfo)
                                                                                        : stInfo.absoluteFilePath;
 }
 
-// The code of a hold (nHold) of the folder entries were renamed in
-// (stRenamedIn, as the run read it): FolderMoved where nothing or another
-// folder is at its path now. Only what proves another folder says so.
-int renamedInCode(const CHeldFolder &stHeld, int nHold, const CEntryId &stRenamedIn)
+// The code of a hold (nHold) of a folder the run left entries in (stThen, as
+// the run read it): FolderMoved where nothing or another folder is at its path
+// now, as the entries went with the folder. Only what proves another folder
+// says so; blStrict: what proves it nothing either way too (verdictCode), as
+// an output folder is taken only as the one the run put its entries in.
+int leftInCode(const CHeldFolder &stHeld, int nHold, const CEntryId &stThen, bool blStrict)
 {
     if (nHold == WinError::FileNotFound || nHold == WinError::PathNotFound)
         return WinError::FolderMoved;
     CEntryId id;
-    if (nHold != WinError::Success || fileSystem().heldFolderId(stHeld, id) != WinError::Success)
+    if (nHold != WinError::Success)
         return nHold;
-    return id.judge(stRenamedIn, CEntryId::EmAsk::Entry) == CEntryId::EmVerdict::Other ? int(WinError::FolderMoved)
-                                                                                      : nHold;
+    const int nId = fileSystem().heldFolderId(stHeld, id);
+    if (nId != WinError::Success)
+        return blStrict ? nId : nHold;
+    const CEntryId::EmVerdict emVerdict = id.judge(stThen, CEntryId::EmAsk::Entry);
+    if (emVerdict == CEntryId::EmVerdict::Other)
+        return WinError::FolderMoved;
+    return blStrict ? verdictCode(emVerdict) : nHold;
 }
 
 } // namespace
@@ -159,7 +166,7 @@ QPair<QString, UndoResult> CRenameUndoJob::undoItem(const FileInfo &stInfo)
     const bool blWaits =
         isUnproven(nCode) || (stInfo.saveAsType == EmSaveAsType::Move && isWayBackRefused(nCode));
     if (blWaits)
-        m_context.count(m_context.waitingCount);
+        m_context.countWaiting(undoWaitReason(nCode));
     return {blCopy ? szOld : szNow,
             UndoResult{nCode == WinError::Success ? UndoRestored : UndoFailed, {szText, szOld}, blStopped, blWaits}};
 }
@@ -175,16 +182,16 @@ int CRenameUndoJob::holdOutputFolder(const QString &szFolder, const CEntryId &st
     // Held and proven once for the rows of one folder: the proof is read through
     // the very hold the rows' looks and acts then go through.
     if (m_output.isNull() || m_output.path() != QDir::cleanPath(szFolder)) {
-        IFileSystem &fs = fileSystem();
         m_output = CHeldFolder();
         CHeldFolder held;
-        m_outputCode = fs.holdFolder(szFolder, held);
-        CEntryId id;
-        if (m_outputCode == WinError::Success)
-            m_outputCode = fs.heldFolderId(held, id);
-        // A record without the folder's identity proves no folder: none is taken.
-        if (m_outputCode == WinError::Success)
-            m_outputCode = stMade.isNull() ? int(WinError::EntryReplaced) : verdictCode(id.judge(stMade, CEntryId::EmAsk::Entry));
+        m_outputCode = fileSystem().holdFolder(szFolder, held);
+        // A record without the folder's identity proves no folder: none is
+        // taken. With it, a folder gone from its path took the run's entries
+        // along: the rows say so, and the undo of a move waits for it.
+        if (stMade.isNull())
+            m_outputCode = m_outputCode == WinError::Success ? int(WinError::EntryReplaced) : m_outputCode;
+        else
+            m_outputCode = leftInCode(held, m_outputCode, stMade, true);
         m_output = held;
     }
     stHeld = m_outputCode == WinError::Success ? m_output : CHeldFolder();
@@ -199,7 +206,7 @@ int CRenameUndoJob::holdInPlaceFolder(const QString &szFolder, const CEntryId *l
         // Its entries went with a folder moved away since: the row says so
         // rather than that the entry is missing.
         if (lpRenamedIn)
-            m_inPlaceCode = renamedInCode(m_inPlace, m_inPlaceCode, *lpRenamedIn);
+            m_inPlaceCode = leftInCode(m_inPlace, m_inPlaceCode, *lpRenamedIn, false);
     }
     stHeld = m_inPlace;
     return m_inPlaceCode;
@@ -301,30 +308,65 @@ int CRenameUndoJob::holdLeftFolder(const QString &szFolder, const CLeftFolder &s
     // Gone: made again only inside the folder that held it, where that is still
     // there, this user's own (never through a link) and proven the one it was:
     // in another, whoever owns it, or may write in it, would reach the entry.
-    const QString szParent = FolderPath::parentOf(szFolder);
-    CHeldFolder parent;
-    nCode = stLeft.parent.isNull() || szParent.isEmpty() ? int(WinError::FileNotFound)
-                                                         : fs.holdOwnFolder(szParent, parent);
-    if (nCode == WinError::AlreadyExists) {
-        m_wayBackRefused = szParent;
-        return kForeignFolder;
+    // Where that is gone too, it is made again the same way in the one that
+    // held it, as far up as the run read the levels; the levels then below are
+    // made each in the one just made. stLevels: the paths of the levels gone,
+    // the folder first.
+    QStringList stLevels{szFolder};
+    CHeldFolder above;
+    for (;;) {
+        const int nAbove = stLevels.size();
+        const QString szAbove = FolderPath::parentOf(stLevels.last());
+        const CEntryId idRecorded = stLeft.levelId(nAbove);
+        nCode = idRecorded.isNull() || szAbove.isEmpty() ? int(WinError::FileNotFound)
+                                                         : fs.holdOwnFolder(szAbove, above);
+        if (nCode == WinError::AlreadyExists) {
+            m_wayBackRefused = szAbove;
+            return kForeignFolder;
+        }
+        // Gone as well, and what held it recorded: made again too (never the root).
+        if (nCode == WinError::FileNotFound && !szAbove.isEmpty() && !stLeft.levelId(nAbove + 1).isNull()) {
+            stLevels << szAbove;
+            continue;
+        }
+        CEntryId idAbove;
+        if (nCode == WinError::Success)
+            nCode = fs.heldFolderId(above, idAbove);
+        if (nCode == WinError::FileNotFound
+            || (nCode == WinError::Success && !idAbove.proven(idRecorded, CEntryId::EmAsk::Entry)))
+            return kLeftFolderGone;
+        if (nCode != WinError::Success)
+            return nCode;
+        break;
     }
-    CEntryId idParent;
-    if (nCode == WinError::Success)
-        nCode = fs.heldFolderId(parent, idParent);
-    if (nCode == WinError::FileNotFound
-        || (nCode == WinError::Success && !idParent.proven(stLeft.parent, CEntryId::EmAsk::Entry)))
-        return kLeftFolderGone;
-    if (nCode != WinError::Success)
-        return nCode;
+    for (int nLevel = stLevels.size() - 1; nLevel >= 0; --nLevel) {
+        const QString &szLevel = stLevels.at(nLevel);
+        CHeldFolder made;
+        nCode = makeLeftLevel(above, szLevel, stLeft.levelId(nLevel), stLeft.levelMode(nLevel), made);
+        if (nCode != WinError::Success) {
+            // A level made above it stays, empty: it was there before the run.
+            if (nLevel > 0)
+                m_wayBackRefused = szLevel;
+            return nCode;
+        }
+        above = made;
+    }
+    stHeld = above;
+    return WinError::Success;
+}
+
+int CRenameUndoJob::makeLeftLevel(const CHeldFolder &stIn, const QString &szLevel, const CEntryId &stRecorded,
+                                  int nMode, CHeldFolder &stHeld)
+{
+    IFileSystem &fs = fileSystem();
     // As closed to others as it was (where that is not known, to all of them).
-    const QString szName = szFolder.mid(szParent.size() + 1);
-    nCode = fs.makeHeldDirIn(parent, szName, stHeld, nullptr, stLeft.mode >= 0 ? stLeft.mode : 0700);
+    const QString szName = szLevel.mid(szLevel.lastIndexOf(QLatin1Char('/')) + 1);
+    int nCode = fs.makeHeldDirIn(stIn, szName, stHeld, nullptr, nMode >= 0 ? nMode : 0700);
     if (nCode == WinError::Success && stHeld.isNull())
-        nCode = fs.holdOwnFolderIn(parent, szName, stHeld);
+        nCode = fs.holdOwnFolderIn(stIn, szName, stHeld);
     // Made there meanwhile: judged as a folder found there is.
     else if (nCode == WinError::AlreadyExists)
-        nCode = leftFolderCode(fs.holdOwnFolder(szFolder, stHeld, stLeft.id));
+        nCode = leftFolderCode(fs.holdOwnFolder(szLevel, stHeld, stRecorded));
     return nCode;
 }
 

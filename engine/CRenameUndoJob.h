@@ -35,8 +35,9 @@ private:
     // the failure code of an entry reached through it.
     int outputFolderProof(const QString &szFolder, const CEntryId &stMade);
     // Holds the output folder szFolder (stMade: as the run read it) and proves it
-    // that folder through the hold: 0 with stHeld set, else the failure code.
-    // The rows of one folder share the hold.
+    // that folder through the hold: 0 with stHeld set, else the failure code
+    // (FolderMoved where nothing or another folder is at its path). The rows of
+    // one folder share the hold.
     int holdOutputFolder(const QString &szFolder, const CEntryId &stMade, CHeldFolder &stHeld);
     // Holds szFolder, where entries were renamed in place, for the look and the
     // rename back of each: 0 with stHeld set, else the code of the hold
@@ -51,8 +52,14 @@ private:
     // Holds szFolder (clean) only as the folder stLeft records, proven through the
     // hold, a link not followed; where nothing is there, as a folder made again
     // with its permission bits in the one that held it, only while that is this
-    // user's own and proven the one recorded: 0 with stHeld set, else the code.
+    // user's own and proven the one recorded (or, gone too and recorded, made
+    // again the same way): 0 with stHeld set, else the code.
     int holdLeftFolder(const QString &szFolder, const CLeftFolder &stLeft, CHeldFolder &stHeld);
+    // Makes the level szLevel again by name in stIn with the bits nMode (-1: none
+    // known), held in stHeld; one made there meanwhile only as the one recorded
+    // (stRecorded): 0, or the code.
+    static int makeLeftLevel(const CHeldFolder &stIn, const QString &szLevel, const CEntryId &stRecorded, int nMode,
+                             CHeldFolder &stHeld);
     // The undo's code of IFileSystem::holdOwnFolder's refusal of a folder judged
     // against the one an entry left.
     static int leftFolderCode(int nCode);

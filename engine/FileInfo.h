@@ -10,8 +10,19 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVector>
 
 #include <memory>
+
+// A level above the folder an entry left, as the run read it, each reached as
+// the ".." of the one below through its hold: its permission bits and the
+// folder holding it. Where it is gone too, the undo makes it again as it makes
+// the folder itself, only in that folder.
+struct CLeftLevel
+{
+    int mode = -1;
+    CEntryId parent;
+};
 
 // Of a move, the folder an entry left, as the run read it through the hold the
 // entry left from, before it left: what its undo proves the way back by.
@@ -23,6 +34,26 @@ struct CLeftFolder
     // Null and -1 where not read.
     CEntryId parent;
     int mode = -1;
+    // The levels above, nearest first: above[0] is the folder parent names,
+    // above[i] the one above[i - 1].parent names. No further than the folder's
+    // path names levels, and empty where none was read: then only the folder
+    // itself is made again.
+    QVector<CLeftLevel> above;
+
+    // The identity of level nLevel (0 the folder, 1 its parent, ...), null where not read.
+    CEntryId levelId(int nLevel) const
+    {
+        if (nLevel <= 1)
+            return nLevel == 0 ? id : parent;
+        return nLevel - 2 < above.size() ? above.at(nLevel - 2).parent : CEntryId();
+    }
+    // The permission bits of level nLevel, -1 where not read.
+    int levelMode(int nLevel) const
+    {
+        if (nLevel == 0)
+            return mode;
+        return nLevel - 1 < above.size() ? above.at(nLevel - 1).mode : -1;
+    }
 };
 
 // Record of one listed file or folder. A plain value type.

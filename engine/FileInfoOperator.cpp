@@ -90,6 +90,7 @@ CWorkerJob FileInfoOperator::beginCountedJob()
     setCounter(m_keptFolderCount, 0);
     setCounter(m_waitingCount, 0);
     setCounter(m_asideFolderCount, 0);
+    setCounter(m_waitingReasons, 0);
     CWorkerJob job = beginJob();
     setCounter(m_totalCount, 0);
     return job;
@@ -152,7 +153,7 @@ void FileInfoOperator::undoChangeFileAttrImpl()
 COperatorJobContext FileInfoOperator::jobContext(const CWorkerJob &stJob, CFileRowBatcher &stBatcher)
 {
     return {stJob, stBatcher, [this]() { return keepGoing(); }, m_processedCount, m_totalCount, m_failedCount,
-            m_unchangedCount, m_keptFolderCount, m_waitingCount, m_asideFolderCount};
+            m_unchangedCount, m_keptFolderCount, m_waitingCount, m_asideFolderCount, m_waitingReasons};
 }
 
 void FileInfoOperator::extractNameImpl()

@@ -38,6 +38,8 @@ public:
     // start until its file was closed (-1 before the first): the job's own
     // share of an export, apart from the window's.
     qint64 lastExportNs() const { return m_lastExportNs.load(std::memory_order_relaxed); }
+    // Why the entries of waitingCount were left: EmUndoWait bits.
+    int waitingReasons() const { return counter(m_waitingReasons); }
 
     // The cells a rename, time change or export of a table of emBusinessType
     // reads of each row (none for another type).
@@ -112,6 +114,7 @@ private:
     std::atomic<int> m_waitingCount{0};
     std::atomic<int> m_asideFolderCount{0};
     std::atomic<qint64> m_lastExportNs{-1};
+    std::atomic<int> m_waitingReasons{0};
     // Clashing target path -> last clash number used.
     CClashNumbers m_clashNumbers;
     // The export running on the worker's thread.

@@ -110,3 +110,34 @@ inline bool isWayBackRefused(int nCode)
     return nCode == kForeignFolder || nCode == kNotLeftFolder || nCode == kUnprovenFolder
         || nCode == kLeftFolderGone || nCode == WinError::FolderMoved;
 }
+// Why an undo left an entry, and its undo, for a later one, a bit each: the
+// window names the reason the rows give, or, where they differ, points to them.
+enum EmUndoWait : int {
+    UndoWaitUnproven = 1,       // nothing proves the entry either way
+    UndoWaitFolderMoved = 2,    // the folder it is in moved or was replaced since
+    UndoWaitNotItsFolder = 4,   // another folder, a link or another user's, where it goes back
+    UndoWaitFolderUnproven = 8, // the disk cannot prove the folder where it goes back the one it left
+    UndoWaitFolderGone = 16,    // the folder it left is gone and cannot be made again
+};
+// The reason of an undo's code that leaves the entry for a later one (isUnproven,
+// isWayBackRefused); 0 for any other.
+inline int undoWaitReason(int nCode)
+{
+    switch (nCode) {
+    case kUnprovenDisk:
+    case kUnprovenEntry:
+        return UndoWaitUnproven;
+    case WinError::FolderMoved:
+        return UndoWaitFolderMoved;
+    case kForeignFolder:
+    case kNotLeftFolder:
+        return UndoWaitNotItsFolder;
+    case kUnprovenFolder:
+        return UndoWaitFolderUnproven;
+    case kLeftFolderGone:
+        return UndoWaitFolderGone;
+    default:
+        break;
+    }
+    return 0;
+}

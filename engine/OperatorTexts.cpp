@@ -75,6 +75,12 @@ QString folderMovedSinceText()
     return OperatorTr::tr("Done, but its folder was moved or replaced after it was checked; it is no longer at this "
                           "path");
 }
+QString copyFolderMovedSinceText(const QString &szFolder)
+{
+    return OperatorTr::tr("Copied, but the output folder was moved or replaced after it was checked; the copy is no "
+                          "longer in %1")
+        .arg(QDir::toNativeSeparators(szFolder));
+}
 QString copyFolderMovedText()
 {
     return OperatorTr::tr("The folder holding the copy was moved or replaced after it was checked; nothing more of "

@@ -47,6 +47,9 @@ QString folderMovedText();
 // A row done in a folder (renamed in it, or moved into it) that was moved
 // away or replaced after its check: the entry went with the folder.
 QString folderMovedSinceText();
+// The same of a copy's row, which names the entry copied: the copy went with
+// the output folder szFolder.
+QString copyFolderMovedSinceText(const QString &szFolder);
 // The same met by the undo of a copy (a folder the copy is in, or one of its
 // own): what was still there of the copy is left.
 QString copyFolderMovedText();

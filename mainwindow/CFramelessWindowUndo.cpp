@@ -6,6 +6,7 @@
 #include "CRowSteps.h"
 #include "CWorkerProgress.h"
 #include "FileInfoOperator.h"
+#include "FolderTree.h"
 #include "KeyboardReturn.h"
 #include "OperParamStore.h"
 #include "OverFileList.h"
@@ -18,6 +19,43 @@
 #include <utility>
 
 // Undo of the last rename or time change, after a confirmation.
+
+namespace {
+
+// The note of nCount entries an undo left for a later one: the reason their
+// rows give (nReasons, EmUndoWait bits), or, where they differ, their rows.
+QString waitingNote(int nCount, int nReasons)
+{
+    switch (nReasons) {
+    case UndoWaitUnproven:
+        return CFramelessWindow::tr("%1 entries were left as they are: nothing proved them the ones the run left; "
+                                    "undo can be tried again for them")
+            .arg(nCount);
+    case UndoWaitFolderMoved:
+        return CFramelessWindow::tr("%1 entries were left where the run put them: their folder was moved or "
+                                    "replaced after it was checked; undo can be tried again for them")
+            .arg(nCount);
+    case UndoWaitNotItsFolder:
+        return CFramelessWindow::tr("%1 entries were left where the run put them: the folder where they go back is "
+                                    "not the one they left; undo can be tried again for them")
+            .arg(nCount);
+    case UndoWaitFolderUnproven:
+        return CFramelessWindow::tr("%1 entries were left where the run put them: the disk cannot prove that the "
+                                    "folder where they go back is the one they left; undo can be tried again for them")
+            .arg(nCount);
+    case UndoWaitFolderGone:
+        return CFramelessWindow::tr("%1 entries were left where the run put them: the folder they left is gone and "
+                                    "cannot be made again where it was; undo can be tried again for them")
+            .arg(nCount);
+    default:
+        break;
+    }
+    return CFramelessWindow::tr("%1 entries were left as they are, each for the reason its row gives; undo can be "
+                                "tried again for them")
+        .arg(nCount);
+}
+
+} // namespace
 
 void CFramelessWindow::prepareUndoOperation()
 {
@@ -75,9 +113,7 @@ void CFramelessWindow::undoOperationFinished()
                       "names; each is kept beside it, named as before with ~velmo-made- and a random ending")
                        .arg(nAside);
     if (const int nWaiting = fileInfoOperator->waitingCount())
-        stNotes << tr("%1 entries were left as they are: nothing proved them the ones the run left; undo can be "
-                      "tried again for them")
-                       .arg(nWaiting);
+        stNotes << waitingNote(nWaiting, fileInfoOperator->waitingReasons());
     showStoppedToast(stCounts, stNotes);
     if (nProcessed == 0 && nProcessed < stCounts.total) {
         stepRunId(stRec, -1);

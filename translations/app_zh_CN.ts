@@ -14,8 +14,28 @@
         <translation>%1个输出文件夹在删除期间被他人放入了内容，且其名称已被占用；它们保留在原处，名为原名后加 ~velmo-made- 及随机字符</translation>
     </message>
     <message>
+        <source>%1 entries were left as they are, each for the reason its row gives; undo can be tried again for them</source>
+        <translation>%1个项目保持原样，原因见各行状态，可对其再次撤销</translation>
+    </message>
+    <message>
         <source>%1 entries were left as they are: nothing proved them the ones the run left; undo can be tried again for them</source>
         <translation>%1个项目保持原样：无法证明是本次处理留下的，可对其再次撤销</translation>
+    </message>
+    <message>
+        <source>%1 entries were left where the run put them: the disk cannot prove that the folder where they go back is the one they left; undo can be tried again for them</source>
+        <translation>%1个项目留在处理后的位置：磁盘无法证明原位置上的文件夹就是其原来所在的文件夹，可对其再次撤销</translation>
+    </message>
+    <message>
+        <source>%1 entries were left where the run put them: the folder they left is gone and cannot be made again where it was; undo can be tried again for them</source>
+        <translation>%1个项目留在处理后的位置：其原来所在的文件夹已不存在，且无法在原处重建，可对其再次撤销</translation>
+    </message>
+    <message>
+        <source>%1 entries were left where the run put them: the folder where they go back is not the one they left; undo can be tried again for them</source>
+        <translation>%1个项目留在处理后的位置：原位置上的文件夹不是其原来所在的文件夹，可对其再次撤销</translation>
+    </message>
+    <message>
+        <source>%1 entries were left where the run put them: their folder was moved or replaced after it was checked; undo can be tried again for them</source>
+        <translation>%1个项目留在处理后的位置：其所在文件夹在检查后被移走或替换，可对其再次撤销</translation>
     </message>
     <message>
         <source>%1 files left as they were</source>
@@ -1126,6 +1146,10 @@ its window and this start ends at once.</source>
     <message>
         <source>Done, but its folder was moved or replaced after it was checked; it is no longer at this path</source>
         <translation>已完成，但其所在文件夹在检查后被移走或替换，已不在此路径</translation>
+    </message>
+    <message>
+        <source>Copied, but the output folder was moved or replaced after it was checked; the copy is no longer in %1</source>
+        <translation>已复制，但输出文件夹在检查后被移走或替换，副本已不在 %1</translation>
     </message>
     <message>
         <source>The folder holding the copy was moved or replaced after it was checked; nothing more of the copy was removed</source>

@@ -57,7 +57,8 @@ public:
     int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
     int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) override;
     int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) override;
-    int heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent) override;
+    int heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent,
+                        CHeldFolder *lpAbove = nullptr) override;
     int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) override;
     int removeIfProvenIn(const CHeldFolder &stIn, const QString &szName, const QString &szTag,
                          const AsideProof &fnProve, QString *lpLeftAt = nullptr, bool *lpTaken = nullptr) override;

@@ -4,6 +4,7 @@
 #include "CMadeEntry.h"
 #include "EntryAside.h"
 #include "EntryIdentity.h"
+#include "FolderPath.h"
 #include "LinuxPaths.h"
 #include "OwnEntry.h"
 #include "WinError.h"
@@ -540,10 +541,13 @@ int CLinuxFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)
     return fd < 0 ? int(WinError::NotSupported) : madeEntryIdOfOpen(fd, stId);
 }
 
-int CLinuxFileSystem::heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent)
+int CLinuxFileSystem::heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent,
+                                      CHeldFolder *lpAbove)
 {
     nMode = -1;
     stParent = CEntryId();
+    if (lpAbove)
+        *lpAbove = CHeldFolder();
     const int fd = heldDescriptor(stHeld);
     if (fd < 0)
         return WinError::NotSupported;
@@ -555,9 +559,12 @@ int CLinuxFileSystem::heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEn
     if (fdParent < 0)
         return WinError::fromFailure(errno);
     const int nCode = madeEntryIdOfOpen(fdParent, stParent);
-    ::close(fdParent);
     if (nCode == WinError::Success)
         nMode = int(st.st_mode & 07777);
+    if (nCode == WinError::Success && lpAbove)
+        *lpAbove = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fdParent), FolderPath::parentOf(stHeld.path()));
+    else
+        ::close(fdParent);
     return nCode;
 }
 

@@ -272,8 +272,11 @@ public:
     // Of the held folder, through the hold: its permission bits (07777), and the
     // identity of the folder holding it now (reached as its "..", never by a
     // path), as madeEntryId gives it: where it is gone later, it is made again
-    // only in that folder, and no more open to others than it was.
-    virtual int heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent) = 0;
+    // only in that folder, and no more open to others than it was. Given
+    // lpAbove, the folder holding it is held there too (its path: text, the
+    // held path's parent), for the same look one level up.
+    virtual int heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent,
+                                CHeldFolder *lpAbove = nullptr) = 0;
     // Holds the folder szName of stIn itself, a link not followed: 183 where
     // anything but a folder is there.
     virtual int holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld) = 0;

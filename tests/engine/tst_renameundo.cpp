@@ -4,6 +4,7 @@
 #include "FileInfoOperator.h"
 #include "FileSystem.h"
 #include "FileTableLayout.h"
+#include "FolderTree.h"
 #include "IFileSystem.h"
 #include "OperParamStore.h"
 #include "VolumeIdentity.h"
@@ -185,6 +186,8 @@ private slots:
     void wayBackIntoTheTeamFolderItLeft();
     void wayBackOnlyIntoTheFolderItLeft_data();
     void wayBackOnlyIntoTheFolderItLeft();
+    void wayBackMadeAgainLevelByLevel_data();
+    void wayBackMadeAgainLevelByLevel();
     void anotherUsersLookalikeOnAShareIsNotTaken_data();
     void anotherUsersLookalikeOnAShareIsNotTaken();
     void anotherMemberSwapsAFolderBetweenLookAndAct_data();
@@ -494,10 +497,13 @@ void TestRenameUndo::undoTouchesOnlyWhatTheRunMade_data()
                                                         << QStringList{"out>moved", "+out->moved"}
                                                         << QStringList{"mine=M", "moved/", "out->moved"}
                                                         << "src/a" << QString("1:");
-    // A link to another folder holding a file of the copy's name: not the run's folder.
+    // A link to another folder holding a file of the copy's name: not the run's
+    // folder, which took the copy along.
     QTest::newRow("link to another folder in place of the output folder")
         << 2 << QStringList{"src/a>c"} << QStringList{"out>moved", "+other/c=A", "+out->other"}
-        << QStringList{"mine=M", "moved/", "moved/c=A", "other/", "other/c=A", "out->other"} << "src/a" << replaced;
+        << QStringList{"mine=M", "moved/", "moved/c=A", "other/", "other/c=A", "out->other"} << "src/a"
+        << QStringLiteral("3:The folder holding the copy was moved or replaced after it was checked; nothing more "
+                          "of the copy was removed");
     QTest::newRow("own file in place of a renamed one") << 0 << QStringList{"src/a>c"} << QStringList{"-src/c", "mine>src/c"}
                                                         << QStringList{"src/c=M"} << "src/c" << replaced;
     QTest::newRow("own file in place of a moved one") << 1 << QStringList{"src/a>c"} << QStringList{"-out/c", "mine>out/c"}
@@ -620,8 +626,9 @@ void TestRenameUndo::wayBackOnlyIntoTheFolderItLeft_data()
     QTest::newRow("another own folder in its place")
         << QStringList{"team/vic/private>team/vic/private-old", "+team/vic/private/"} << "" << QStringList{}
         << notLeft << "team/vic/private" << true;
-    QTest::newRow("the folder above gone too") << QStringList{"-team/vic"} << "" << QStringList{} << gone
-                                               << "team/vic/private" << false;
+    // Recorded too: made again first, then the folder in it.
+    QTest::newRow("the folder above gone too") << QStringList{"-team/vic"} << "" << QStringList{} << "1:" << ""
+                                               << true;
     // Proven, then swapped just before the folder is made in it.
     QTest::newRow("another user's folder above, as the folder is made")
         << QStringList{"-team/vic/private"} << "makeHeldDir" << theirsAbove << moved << "" << false;
@@ -668,6 +675,70 @@ void TestRenameUndo::wayBackOnlyIntoTheFolderItLeft()
     }
     QCOMPARE(renameFileParam().undoStack.size(), blBack ? 0 : 1);
     QCOMPARE(m_worker->waitingCount(), blBack ? 0 : 1);
+    // The reason the window's note names is the row's.
+    const int nReason = blBack                                 ? 0
+                        : result.contains("is gone")           ? int(UndoWaitFolderGone)
+                        : result.contains("moved or replaced") ? int(UndoWaitFolderMoved)
+                                                               : int(UndoWaitNotItsFolder);
+    QCOMPARE(m_worker->waitingReasons(), nReason);
+}
+
+void TestRenameUndo::wayBackMadeAgainLevelByLevel_data()
+{
+    QTest::addColumn<QStringList>("before"); // steps of applySteps after the run, before the undo
+    QTest::addColumn<QString>("result");     // "%1" the folder "named"
+    QTest::addColumn<QString>("named");
+
+    const QString theirs = QStringLiteral("3:The folder %1 is another user's or a link; nothing was put into it");
+    const QString gone = QStringLiteral("3:The folder %1 the entry left is gone, and the folder that held it is not "
+                                        "there as it was to make it again in; nothing was put anywhere, the undo "
+                                        "can be tried again");
+    QTest::newRow("two levels gone") << QStringList{"-team/vic"} << "1:" << "";
+    QTest::newRow("three levels gone") << QStringList{"-team"} << "1:" << "";
+    // The nearest level still there must be the one recorded, the user's own
+    // itself: nothing is made in another, nor through a link.
+    QTest::newRow("a link where the nearest level was")
+        << QStringList{"team>team-old", "+team->mine"} << theirs << "team";
+    QTest::newRow("another own folder where the nearest level was")
+        << QStringList{"team>team-old", "+team/"} << gone << "team/vic/private";
+}
+
+void TestRenameUndo::wayBackMadeAgainLevelByLevel()
+{
+    // The user removed the folder a file was moved out of together with the one
+    // above it (or more): its undo makes each level again where it was, each
+    // inside the one recorded above it or just made, as closed to others as
+    // it was, and moves the file back.
+    QFETCH(QStringList, before);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/vic/private/a=A", "mine/"}));
+    QVERIFY(QFile::setPermissions(path("team/vic"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(path("team/vic/private"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    struct stat stTeam{};
+    QCOMPARE(::stat(QFile::encodeName(path("team")).constData(), &stTeam), 0);
+    QVERIFY(renameRows({"team/vic/private/a>c"}, 1));
+    QVERIFY(applySteps(m_dir->path(), before));
+
+    QVERIFY(undo());
+    QFETCH(QString, result);
+    QFETCH(QString, named);
+    QCOMPARE(this->result("out/c"), named.isEmpty() ? result : result.arg(path(named)));
+    const bool blBack = result == "1:";
+    QCOMPARE(TestFiles::read(path(blBack ? "team/vic/private/a" : "out/c")), QByteArray("A"));
+    QCOMPARE(renameFileParam().undoStack.size(), blBack ? 0 : 1);
+    QCOMPARE(m_worker->waitingCount(), blBack ? 0 : 1);
+    QCOMPARE(TestFiles::tree(path("mine")), QStringList());
+    if (!blBack) {
+        QVERIFY(!QFileInfo::exists(path("team/vic")));
+        return;
+    }
+    const auto modeOf = [&](const QString &szRelative) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path(szRelative)).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(modeOf("team"), int(stTeam.st_mode & 07777));
+    QCOMPARE(modeOf("team/vic"), 0750);
+    QCOMPARE(modeOf("team/vic/private"), 0700);
 }
 
 void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken_data()
@@ -712,7 +783,8 @@ void TestRenameUndo::anotherUsersLookalikeOnAShareIsNotTaken()
 
     QVERIFY(undo());
     QVERIFY(blPlanted);
-    QCOMPARE(result("out/a.txt"), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    // Another folder at the output folder's path: the user's went elsewhere.
+    QCOMPARE(result("out/a.txt"), "3:" + (folder ? folderMovedText() : replacedSinceText()));
     QVERIFY(!QFileInfo::exists(path("in/a.txt")));
     QCOMPARE(TestFiles::read(path("out/a.txt")), QByteArray("BBB"));
     QCOMPARE(TestFiles::read(path(folder ? "away/a.txt" : "out/kept.txt")), QByteArray("AAA"));
@@ -840,10 +912,11 @@ void TestRenameUndo::anotherMemberSwapsAFolderBetweenLookAndAct_data()
         << 1 << "undo" << "entryId" << "out/c" << "out|theirs" << "1:"
         << QStringList{"out/", "out/c=T", "src/", "src/a=A", "theirs/"};
     // Moved, and the output folder exchanged the moment the entry is in it: the
-    // run's record is of the user's entry, never theirs, so the undo takes
-    // nothing of theirs into the user's folder.
+    // run's record is of the user's entry and its folder, never theirs, so the
+    // undo takes nothing of theirs into the user's folder.
     QTest::newRow("run, move, record read after the move")
-        << 1 << "run" << "moveFile" << "out/c" << "out|theirs" << other
+        << 1 << "run" << "moveFile" << "out/c" << "out|theirs"
+        << QStringLiteral("3:The folder was moved or replaced after it was checked; nothing was put into it")
         << QStringList{"out/", "out/c=T", "src/", "theirs/", "theirs/c=A"};
     // Moved, and the folder it left exchanged the moment it is out of it: the
     // run recorded the folder it left before, through its hold, so the undo
@@ -1569,7 +1642,7 @@ void TestRenameUndo::outputFolderReplacedOnADiskNumberingAnew()
     QVERIFY(QDir(m_dir->path()).rename("theirs", "out"));
 
     QVERIFY(undo());
-    QCOMPARE(result("a"), "3:" + replacedSinceText());
+    QCOMPARE(result("a"), "3:" + copyFolderMovedText());
     QCOMPARE(TestFiles::tree(m_dir->path()), (QStringList{"a=A", "mine/", "mine/c=A", "out/"}));
 }
 
@@ -3112,13 +3185,14 @@ void TestRenameUndo::deepFolderUndone()
 
 void TestRenameUndo::folderRenamedAwayWithinTheRun_data()
 {
-    QTest::addColumn<int>("mode");          // 0 in place, 1 move
+    QTest::addColumn<int>("mode");          // 0 in place, 1 move, 2 copy
     QTest::addColumn<QString>("folder");    // the folder renamed away once its first row is done
     QTest::addColumn<QString>("putThere");  // what is put under its name then: "" nothing, "dir" a folder, "link"
 
     for (const char *szPut : {"", "dir", "link"}) {
         QTest::addRow("in place, %s", *szPut ? szPut : "nothing") << 0 << "team/in" << szPut;
         QTest::addRow("move, %s", *szPut ? szPut : "nothing") << 1 << "out" << szPut;
+        QTest::addRow("copy, %s", *szPut ? szPut : "nothing") << 2 << "out" << szPut;
     }
 }
 
@@ -3128,15 +3202,15 @@ void TestRenameUndo::folderRenamedAwayWithinTheRun()
     // the run goes on (and may put a folder of theirs, or a link, under its
     // name): the entries are renamed in the folder held, now elsewhere, so
     // their rows say the folder moved rather than naming a path where nothing
-    // is, and their undo says so too. A folder left where it was keeps its
-    // rows as they were.
+    // is, and their undo says so too (the output folder of a move or copy as
+    // well). A folder left where it was keeps its rows as they were.
     QFETCH(int, mode);
     QFETCH(QString, folder);
     QFETCH(QString, putThere);
     QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/in/a=A", "team/in/b=B", "mine/m=M", "out/", "theirs/"}));
     CFakeFileSystem fake;
     bool blMoved = false;
-    fake.afterNext("moveFile", [&](const QString &) {
+    fake.afterNext(mode == 2 ? "copyFile" : "moveFile", [&](const QString &) {
         blMoved = QDir().rename(path(folder), path("away"));
         if (putThere == "dir")
             blMoved = blMoved && QDir().mkdir(path(folder));
@@ -3167,7 +3241,7 @@ void TestRenameUndo::folderRenamedAwayWithinTheRun()
     } else {
         // The first entry went in before the folder left; nothing goes in after.
         QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A"}));
-        QCOMPARE(shown(0), "2|" + folderMovedSinceText());
+        QCOMPARE(shown(0), "2|" + (mode == 1 ? folderMovedSinceText() : copyFolderMovedSinceText(path("out"))));
         QCOMPARE(rowStatus(*m_table, 1), moved);
         QCOMPARE(rowStatus(*m_table, 2), moved);
     }
@@ -3179,6 +3253,12 @@ void TestRenameUndo::folderRenamedAwayWithinTheRun()
         QCOMPARE(result("mine/n"), QStringLiteral("1:"));
         QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A", "e=B"}));
     } else {
+        // The output folder took the entry along: a move's undo waits for it,
+        // a copy's leaves the copy where the folder is now.
+        QCOMPARE(result(mode == 1 ? "out/c" : "team/in/a"),
+                 "3:" + (mode == 1 ? folderMovedText() : copyFolderMovedText()));
+        QCOMPARE(renameFileParam().undoStack.size(), mode == 1 ? 1 : 0);
+        QCOMPARE(m_worker->waitingCount(), mode == 1 ? 1 : 0);
         QCOMPARE(TestFiles::tree(path("away")), QStringList({"c=A"}));
     }
     QCOMPARE(TestFiles::tree(path("theirs")), QStringList());

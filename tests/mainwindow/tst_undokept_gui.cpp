@@ -41,6 +41,8 @@ private slots:
     void copyWrittenToSinceTheRunIsKept_data();
     void copyWrittenToSinceTheRunIsKept();
     void copiesOnAStickThatCannotBeToldWait();
+    void movedFilesWaitForTheirFolder_data();
+    void movedFilesWaitForTheirFolder();
     void timesOfAFileMadeAgainAreKept();
     void timesOfAFileWrittenToSinceAreKept();
 
@@ -48,8 +50,12 @@ private:
     CFramelessWindow *window() const { return m_fixture->window(); }
     QString path(const QString &szName) const { return m_dir->filePath(szName); }
     void addAndWait(const QStringList &stPaths);
-    // 另存至 copies x.txt and y.txt into szOut as pic1.txt and pic2.txt.
-    void copyTwoFiles(const QString &szOut);
+    // 另存至 (or emMode) puts x.txt and y.txt of szFrom (relative, "" the test
+    // folder) into szOut as pic1.txt and pic2.txt.
+    void twoFilesInto(const QString &szOut, EmSaveAsType emMode = EmSaveAsType::Copy,
+                      const QString &szFrom = QString());
+    // The lines of the toasts shown.
+    QStringList toastLines() const;
     // Changes the last-write time of t.txt through the window.
     void changeTimeOfOneFile();
     // Presses a button of the window as a user does, through the X server.
@@ -134,13 +140,13 @@ void TestUndoKept::shot(const QString &szName) const
     QVERIFY(stShot.save(QDir(shotsDir(QStringLiteral("undokept"))).filePath(szName + ".png")));
 }
 
-void TestUndoKept::copyTwoFiles(const QString &szOut)
+void TestUndoKept::twoFilesInto(const QString &szOut, EmSaveAsType emMode, const QString &szFrom)
 {
     m_fixture->requiredWidget<QPushButton>("btnPageFileRename")->click();
     QCOMPARE(operParamStore().businessType, BusinessRenameFile);
     window()->clearAllFiles(); // rows of the tests before
     OperParam &rec = renameFileParam();
-    rec.saveAsType = EmSaveAsType::Copy;
+    rec.saveAsType = emMode;
     rec.saveToDir = szOut;
     operParamStore().autoCreateDir = false;
     m_fixture->requiredWidget<QRadioButton>("radioSeqNumPosEnd")->click();
@@ -148,9 +154,21 @@ void TestUndoKept::copyTwoFiles(const QString &szOut)
     lpName->setFocus();
     lpName->selectAll();
     lpName->insertPlainText(QStringLiteral("pic"));
-    QVERIFY(TestFiles::write(path("x.txt"), "x") && TestFiles::write(path("y.txt"), "y"));
-    addAndWait({path("x.txt"), path("y.txt")});
+    const QString szX = path(QDir(szFrom).filePath("x.txt"));
+    const QString szY = path(QDir(szFrom).filePath("y.txt"));
+    QVERIFY(TestFiles::write(szX, "x") && TestFiles::write(szY, "y"));
+    addAndWait({szX, szY});
     startAndWait();
+}
+
+QStringList TestUndoKept::toastLines() const
+{
+    QStringList stToast;
+    for (const CQToast *lpToast : window()->findChildren<CQToast *>()) {
+        for (const QLabel *lpLabel : lpToast->findChildren<QLabel *>())
+            stToast << lpLabel->text();
+    }
+    return stToast;
 }
 
 void TestUndoKept::copyWrittenToSinceTheRunIsKept_data()
@@ -172,7 +190,7 @@ void TestUndoKept::copyWrittenToSinceTheRunIsKept()
     QScopedPointer<CNoBirthTimeFileSystem> wholeSeconds(
         withinTheSecond ? new CNoBirthTimeFileSystem(false, CNoBirthTimeFileSystem::kHourNs) : nullptr);
     QTemporaryDir stOut;
-    copyTwoFiles(stOut.path());
+    twoFilesInto(stOut.path());
     const QString szEdited = QDir(stOut.path()).filePath("pic1.txt");
     QCOMPARE(TestFiles::read(szEdited), QByteArray("x"));
     TestFiles::OwnTimes stTimes;
@@ -200,7 +218,7 @@ void TestUndoKept::copiesOnAStickThatCannotBeToldWait()
     // copies, every row and the toast say why, and the undo can be tried again.
     CRemountedFileSystem stick(false);
     QTemporaryDir stOut;
-    copyTwoFiles(stOut.path());
+    twoFilesInto(stOut.path());
     stick.remount();
 
     undoAndWait(false);
@@ -208,11 +226,7 @@ void TestUndoKept::copiesOnAStickThatCannotBeToldWait()
     const QString szWhy = QStringLiteral("磁盘设备号已变且读不到磁盘标识，无法证明仍是运行时的磁盘，未做处理，可再次撤销");
     QCOMPARE(statusText(0), szWhy);
     QCOMPARE(statusText(1), szWhy);
-    QStringList stToast;
-    for (const CQToast *lpToast : window()->findChildren<CQToast *>()) {
-        for (const QLabel *lpLabel : lpToast->findChildren<QLabel *>())
-            stToast << lpLabel->text();
-    }
+    const QStringList stToast = toastLines();
     QVERIFY2(stToast.contains(QStringLiteral("2个项目保持原样：无法证明是本次处理留下的，可对其再次撤销")),
              qPrintable(stToast.join('|')));
     shot(QStringLiteral("stick_copies_wait"));
@@ -221,6 +235,40 @@ void TestUndoKept::copiesOnAStickThatCannotBeToldWait()
     undoAndWait(false);
     QCOMPARE(QDir(stOut.path()).entryList(QDir::Files), (QStringList{"pic1.txt", "pic2.txt"}));
     QCOMPARE(statusText(0), szWhy);
+}
+
+void TestUndoKept::movedFilesWaitForTheirFolder_data()
+{
+    QTest::addColumn<QString>("renamed"); // the folder renamed away after the run
+    QTest::addColumn<bool>("madeAgain");  // and another of the user's made in its place
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("output folder moved") << "out" << false
+                                         << "2个项目留在处理后的位置：其所在文件夹在检查后被移走或替换，可对其再次撤销";
+    QTest::newRow("folder they left replaced")
+        << "src" << true << "2个项目留在处理后的位置：原位置上的文件夹不是其原来所在的文件夹，可对其再次撤销";
+}
+
+void TestUndoKept::movedFilesWaitForTheirFolder()
+{
+    // 移动至 moves two files out of src into out; then the user renames a folder
+    // away (and makes another in its place). The undo leaves the files where
+    // the run put them, and the toast names the folder as the reason, as their
+    // rows do, rather than that nothing proved the files.
+    QFETCH(QString, renamed);
+    QFETCH(bool, madeAgain);
+    QVERIFY(QDir().mkpath(path("src")) && QDir().mkpath(path("out")));
+    twoFilesInto(path("out"), EmSaveAsType::Move, QStringLiteral("src"));
+    QVERIFY(QFileInfo::exists(path("out/pic1.txt")));
+    QVERIFY(QDir(m_dir->path()).rename(renamed, renamed + "-old"));
+    if (madeAgain)
+        QVERIFY(QDir().mkpath(path(renamed)));
+
+    undoAndWait(false);
+    QCOMPARE(QDir(path(renamed == "out" ? "out-old" : "out")).entryList(QDir::Files),
+             (QStringList{"pic1.txt", "pic2.txt"}));
+    QFETCH(QString, toast);
+    const QStringList stToast = toastLines();
+    QVERIFY2(stToast.contains(toast), qPrintable(stToast.join('|')));
 }
 
 void TestUndoKept::changeTimeOfOneFile()

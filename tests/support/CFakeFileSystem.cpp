@@ -526,10 +526,11 @@ int CFakeFileSystem::heldFolderId(const CHeldFolder &stHeld, CEntryId &stId)
                 [&]() { return below().heldFolderId(stHeld, stId); });
 }
 
-int CFakeFileSystem::heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent)
+int CFakeFileSystem::heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEntryId &stParent,
+                                     CHeldFolder *lpAbove)
 {
     return held(QStringLiteral("heldFolderPlace"), stHeld.path(), QString(),
-                [&]() { return below().heldFolderPlace(stHeld, nMode, stParent); });
+                [&]() { return below().heldFolderPlace(stHeld, nMode, stParent, lpAbove); });
 }
 
 int CFakeFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
