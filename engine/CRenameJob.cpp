@@ -117,10 +117,12 @@ bool CRenameJob::makeOutputFolder()
     if (m_outputCode != WinError::Success)
         return false;
     m_outputHeld = held;
-    // Read through the hold: its path may lead elsewhere by now.
-    m_outputCode = fileSystem().heldFolderId(m_outputHeld, m_outputId);
-    if (m_outputCode != WinError::Success)
+    // Read through the hold as it was held: its path may lead elsewhere by now.
+    m_outputId = held.id();
+    if (m_outputId.isNull()) {
+        m_outputCode = WinError::NotSupported;
         return false;
+    }
     m_outputMade = MadeFolders::madeFrom(m_outputDir);
     return true;
 }
@@ -157,8 +159,7 @@ int CRenameJob::holdSource(const QString &szFolder)
     CHeldFolder held;
     m_sourceCode = fs.holdFolder(szFolder, held);
     CLeftFolder left;
-    if (m_sourceCode == WinError::Success)
-        m_sourceCode = fs.heldFolderId(held, left.id);
+    left.id = held.id();
     if (m_sourceCode != WinError::Success)
         return m_sourceCode;
     // Rows of one folder may come apart in the view: held again, the folder

@@ -35,8 +35,9 @@ int renamedInCode(const CHeldFolder &stHeld, int nHold, const CEntryId &stRename
 {
     if (nHold == WinError::FileNotFound || nHold == WinError::PathNotFound)
         return WinError::FolderMoved;
-    CEntryId id;
-    if (nHold != WinError::Success || fileSystem().heldFolderId(stHeld, id) != WinError::Success)
+    // The identity the hold carries: read as it was held.
+    const CEntryId &id = stHeld.id();
+    if (nHold != WinError::Success || id.isNull())
         return nHold;
     return id.judge(stRenamedIn, CEntryId::EmAsk::Entry) == CEntryId::EmVerdict::Other ? int(WinError::FolderMoved)
                                                                                       : nHold;
@@ -179,9 +180,7 @@ int CRenameUndoJob::holdOutputFolder(const QString &szFolder, const CEntryId &st
         m_output = CHeldFolder();
         CHeldFolder held;
         m_outputCode = fs.holdFolder(szFolder, held);
-        CEntryId id;
-        if (m_outputCode == WinError::Success)
-            m_outputCode = fs.heldFolderId(held, id);
+        const CEntryId &id = held.id();
         // A record without the folder's identity proves no folder: none is taken.
         if (m_outputCode == WinError::Success)
             m_outputCode = stMade.isNull() ? int(WinError::EntryReplaced) : verdictCode(id.judge(stMade, CEntryId::EmAsk::Entry));
@@ -309,9 +308,7 @@ int CRenameUndoJob::holdLeftFolder(const QString &szFolder, const CLeftFolder &s
         m_wayBackRefused = szParent;
         return kForeignFolder;
     }
-    CEntryId idParent;
-    if (nCode == WinError::Success)
-        nCode = fs.heldFolderId(parent, idParent);
+    const CEntryId &idParent = parent.id();
     if (nCode == WinError::FileNotFound
         || (nCode == WinError::Success && !idParent.proven(stLeft.parent, CEntryId::EmAsk::Entry)))
         return kLeftFolderGone;

@@ -61,8 +61,7 @@ int holdSourceLevel(const CHeldFolder &stIn, const QString &szName, CHeldFolder 
 {
     IFileSystem &fs = fileSystem();
     int nCode = fs.holdFolderIn(stIn, szName, stHeld);
-    if (nCode == WinError::Success)
-        nCode = fs.heldFolderId(stHeld, stId);
+    stId = stHeld.id();
     if (nCode == WinError::Success && !stListed.isNull()
         && stId.judge(stListed, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Same)
         nCode = WinError::SourceChanged;
@@ -285,8 +284,8 @@ bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QStrin
         return removeMadeFile(stRun, stIn, szName, szRelative);
     if (isGone(nHold))
         return true;
-    CEntryId id;
-    const int nCode = nHold != WinError::Success ? nHold : fs.heldFolderId(level, id);
+    const CEntryId &id = level.id();
+    const int nCode = nHold;
     if (blUnheld && nCode != WinError::Success) {
         stRun.failed = true;
         return false;

@@ -4,6 +4,7 @@
 #include "IFileSystem.h"
 
 class CMadeEntry;
+struct CHoldRule;
 struct stat;
 namespace BytesDigest {
 class CDigester;
@@ -153,10 +154,12 @@ private:
     // opens (a link there never followed) with nAccess (O_WRONLY or O_RDWR): the
     // descriptor, or -1 with errno set.
     int openNewFile(const QByteArray &szPath, int nAccess);
-    // makeHeldDir of szName in the folder fdParent, the folder held at szHeldAt
-    // (text), made with the permission bits nMode (makeHeldDirIn).
-    int makeHeldDirAt(int fdParent, const QByteArray &szName, const QString &szHeldAt, CHeldFolder &stHeld,
-                      CEntryId *lpMade, int nMode);
+    // The one way every call making a CHeldFolder goes, each naming its rule
+    // (CLinuxFileSystemHeld.cpp): the folder szWhere of lpIn, or, lpIn null, the
+    // path szWhere, reached, made (with the permission bits nMode), opened and
+    // judged as stRule says (stThen: holdOwnFolder's), held with what proved it.
+    int holdBy(const CHoldRule &stRule, const CHeldFolder *lpIn, const QString &szWhere, CHeldFolder &stHeld,
+               const CEntryId &stThen = CEntryId(), int nMode = 0777);
     // createNewFile and createHeldFile of the new file fd (-1 with errno set:
     // none was made), which they take over.
     int madeNewFile(int fd, CEntryId *lpMade);
@@ -175,9 +178,6 @@ private:
     // the aside entry by its name in szFolder (the text of the folder's path,
     // ending in '/').
     EntryAside::Prove asideProof(const QString &szFolder, const AsideProof &fnProve) const;
-    // holdOwnFolder's judgement of the folder fd was just opened on, held at
-    // szHeldAt (text): it takes fd, held in stHeld, or closes it (183).
-    int holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder &stHeld, const CEntryId &stThen);
     // entryId, madeEntryId and entryStatus of szName in the folder fdDir
     // (AT_FDCWD: of the path szName).
     int entryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const;
