@@ -221,7 +221,7 @@ int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString 
         return nListed;
     IFileSystem &fs = fileSystem();
     if (m_mode != EmSaveAsType::Copy) {
-        const int nCode = fs.moveIn(m_sourceHeld, stInfo.fileName, stTo, szNewName);
+        const int nCode = fs.moveIn(m_sourceHeld, stInfo.fileName, stInfo.id, stTo, szNewName);
         // The target's path is text for a failure alone: not built for every entry.
         return nCode == WinError::Success ? nCode : lengthFailure(nCode, szPath, stTo.pathOf(szNewName));
     }

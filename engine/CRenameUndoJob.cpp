@@ -242,11 +242,11 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo)
     if (nProof != WinError::Success)
         return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)
-        return fs.moveIn(held, stInfo.newName, held, stInfo.fileName);
+        return fs.moveIn(held, stInfo.newName, id, held, stInfo.fileName);
     const int nBack = holdWayBack(stInfo.absolutePath, stInfo.leftFolder.get());
     if (nBack != WinError::Success)
         return nBack;
-    const int nMoved = fs.moveIn(held, stInfo.newName, m_wayBack, stInfo.fileName);
+    const int nMoved = fs.moveIn(held, stInfo.newName, id, m_wayBack, stInfo.fileName);
     // Moved back across file systems it is a copy: the undo of the runs before
     // this one must know it by its new identity (told once, at the end: one walk
     // over the stack per entry would make a large undo quadratic).

@@ -50,8 +50,8 @@ public:
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
     int holdFolder(const QString &szPath, CHeldFolder &stHeld) override;
     int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
-    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-               const QString &szNewName) override;
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+               const CHeldFolder &stTo, const QString &szNewName) override;
     int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
                    const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) override;
     int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
@@ -160,6 +160,11 @@ private:
     // judged as stRule says (stThen: holdOwnFolder's), held with what proved it.
     int holdBy(const CHoldRule &stRule, const CHeldFolder *lpIn, const QString &szWhere, CHeldFolder &stHeld,
                const CEntryId &stThen = CEntryId(), int nMode = 0777);
+    // moveIn's look at what its rename of szName in fdFrom just made szNewName in
+    // fdTo: 0 where it is the entry stProven (or nothing proves it another),
+    // else it goes back, replacing nothing, and EntryReplaced.
+    int movedAsProven(int fdFrom, const QString &szName, const CEntryId &stProven, int fdTo,
+                      const QString &szNewName);
     // createNewFile and createHeldFile of the new file fd (-1 with errno set:
     // none was made), which they take over.
     int madeNewFile(int fd, CEntryId *lpMade);

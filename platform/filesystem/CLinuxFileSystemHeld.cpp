@@ -506,8 +506,8 @@ int CLinuxFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &st
 // up by paths; and a copy is staged, named and cleaned up by its path
 // (CMadeEntry keeps paths). A removal's proof is told the entry set aside by
 // such a path too, for it reads the entry's bytes by one (CAsideEntry::path).
-int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                             const QString &szNewName)
+int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                             const CHeldFolder &stTo, const QString &szNewName)
 {
     int fdFrom = -1, fdTo = -1;
     const int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
@@ -516,9 +516,27 @@ int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, c
     // The common case in one call, straight through both descriptors; a clash,
     // another disk or a disk without it go the path call's ways, through the holds.
     if (renameNoReplaceIn(fdFrom, encodedName(szName), fdTo, encodedName(szNewName)) == 0)
-        return WinError::Success;
+        return movedAsProven(fdFrom, szName, stProven, fdTo, szNewName);
     // By a path through the holds: no call on descriptors makes such a move.
     return moveFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName));
+}
+
+int CLinuxFileSystem::movedAsProven(int fdFrom, const QString &szName, const CEntryId &stProven, int fdTo,
+                                    const QString &szNewName)
+{
+    // Proven, then renamed by name: another member of a shared folder may have
+    // put an entry of theirs under that name in between. What moved is looked
+    // at where it went, through the hold, a link not followed; judged as the
+    // proof was, so that a disk that numbers a renamed entry anew (FAT through
+    // FUSE) tells nothing by its numbers.
+    CEntryId idMoved;
+    if (stProven.isNull() || entryIdAt(fdTo, encodedName(szNewName), idMoved) != WinError::Success
+        || idMoved.judge(stProven, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Other)
+        return WinError::Success;
+    // Put back as it was, replacing nothing: where its name was taken again
+    // meanwhile, it stays under the new one, the row failed all the same.
+    renameNoReplaceIn(fdTo, encodedName(szNewName), fdFrom, encodedName(szName));
+    return WinError::EntryReplaced;
 }
 
 int CLinuxFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,

@@ -240,9 +240,16 @@ public:
     // the hold it could land nowhere else, but its row would name a place the
     // entry is not. (A folder an entry is taken from is checked as it is held,
     // and its entry proven there through the hold.)
-    // moveFile from stFrom to stTo (the same hold for a rename in place).
-    virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                       const QString &szNewName) = 0;
+    // moveFile from stFrom to stTo (the same hold for a rename in place) of
+    // the entry stProven proved szName to be (as entryIdIn read it). No call
+    // renames an entry only while it is a given one: what the single rename
+    // moved is looked at where it went, in stTo, a link not followed, and one
+    // judged another entry (CEntryId::judge, EmAsk::Entry: put in its place
+    // since the proof) goes back under its name, replacing nothing, and the
+    // call fails with EntryReplaced. A move the single rename cannot make (to
+    // another disk) is not looked at so; a null stProven asks for no look.
+    virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                       const CHeldFolder &stTo, const QString &szNewName) = 0;
     // Copies one regular file (NotRegularFile for anything else) to a name
     // that must not be taken yet (80), keeping its mode and modification time;
     // a failed copy leaves no partial target. lpMade, when given, gets the

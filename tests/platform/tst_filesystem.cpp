@@ -1048,7 +1048,7 @@ int actIn(CLinuxFileSystem &fs, const QString &szAct, const CHeldFolder &stFrom,
     std::unique_ptr<IHeldFile> lpHeld;
     CEntryId id;
     if (szAct == "move")
-        return fs.moveIn(stFrom, szName, stTo, szNewName);
+        return fs.moveIn(stFrom, szName, CEntryId(), stTo, szNewName);
     if (szAct == "copy")
         return fs.copyFileIn(stFrom, szName, CEntryId(), stTo, szNewName, &id);
     if (szAct == "link")
@@ -1214,7 +1214,7 @@ void TestFileSystem::heldSourceReplacedAtItsPath()
     const QStringList stTheirs{"a=T", "t=T"};
     CEntryId idHeld;
     if (act == "move") {
-        QCOMPARE(fs.moveIn(src, "a", out, "c"), 0);
+        QCOMPARE(fs.moveIn(src, "a", CEntryId(), out, "c"), 0);
         QCOMPARE(TestFiles::tree(tmp.filePath("out")), QStringList{"c=A"});
         QCOMPARE(TestFiles::tree(tmp.filePath("away")), QStringList{"b=B"});
     } else if (act == "remove") {
@@ -1316,7 +1316,7 @@ void TestFileSystem::moveAcrossDisksReadsOnlyTheSourceLooked()
     CHeldFolder src, out;
     QCOMPARE(fs.holdOwnFolder(tmp.filePath("src"), src), 0);
     QCOMPARE(fs.holdOwnFolder(tmp.filePath("out"), out), 0);
-    QCOMPARE(fs.moveIn(src, "a", out, "c"), int(WinError::SourceChanged));
+    QCOMPARE(fs.moveIn(src, "a", CEntryId(), out, "c"), int(WinError::SourceChanged));
     QVERIFY(fs.swapped);
     QCOMPARE(fs.read, QByteArray());
     QCOMPARE(TestFiles::tree(tmp.filePath("out")), QStringList());
@@ -1988,7 +1988,7 @@ void TestFileSystem::namesOfAMoveKeptThroughLooksWithinIt()
     QCOMPARE(fs.holdFolder(tmp.path(), fs.folder), 0);
     for (int nMove = 0; nMove < 2; ++nMove) {
         const bool blBack = nMove == 1;
-        QCOMPARE(fs.moveIn(fs.folder, blBack ? newName : name, fs.folder, blBack ? name : newName), 0);
+        QCOMPARE(fs.moveIn(fs.folder, blBack ? newName : name, CEntryId(), fs.folder, blBack ? name : newName), 0);
         const QList<QByteArray> stHanded = {LinuxPaths::encode(blBack ? newName : name),
                                             LinuxPaths::encode(blBack ? name : newName)};
         QCOMPARE(fs.before, stHanded);
