@@ -1072,6 +1072,7 @@ void TestRename::listedEntrySwappedForALinkAfterItsProof_data()
     QTest::newRow("file copy") << "report.txt" << "copyFile" << "out/c" << "report.txt" << "3:" + replacedSinceText();
     QTest::newRow("folder copy, the folder itself") << "d" << "holdFolderIn" << "team/d" << "d" << changed;
     QTest::newRow("folder copy, a file inside it") << "d" << "copyFile" << "out/c/x" << "d/x" << changed;
+    QTest::newRow("folder copy, a link inside it") << "d" << "makeLink" << "out/c/l" << "d/l" << changed;
 }
 
 void TestRename::listedEntrySwappedForALinkAfterItsProof()
@@ -1084,7 +1085,8 @@ void TestRename::listedEntrySwappedForALinkAfterItsProof()
     QFETCH(QString, act);
     QFETCH(QString, at);
     QFETCH(QString, swapped);
-    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/report.txt=R", "team/d/x=X", "private/secret.txt=PRIVATE", "out/"}));
+    QVERIFY(TestFiles::makeTree(m_dir->path(),
+                                {"team/report.txt=R", "team/d/x=X", "team/d/l->x", "private/secret.txt=PRIVATE", "out/"}));
     QVERIFY(QFile::setPermissions(path("private/secret.txt"), QFile::ReadOwner | QFile::WriteOwner));
     renameFileParam().saveAsType = EmSaveAsType::Copy;
     renameFileParam().saveToDir = path("out");
