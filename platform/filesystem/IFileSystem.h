@@ -204,7 +204,8 @@ public:
     virtual int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) = 0;
     // Holds the folder at szPath itself (a link not followed), opened through its
     // parent, and reads its identity and its mark (empty when it carries none)
-    // through that hold: what removeHeldDir may then remove.
+    // through that hold: what removeHeldDir may then remove. 183 where anything
+    // but a folder is there.
     virtual int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) = 0;
     // Whether szPath, a link not followed, is the folder stHeld holds.
     virtual int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) = 0;
@@ -274,7 +275,9 @@ public:
     virtual int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
     virtual int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
     virtual int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) = 0;
-    // The held folder's own identity, as madeEntryIdIn gives it, read through the hold.
+    // The held folder's own identity, as madeEntryIdIn gives it, read through the
+    // hold now: for a look once something was done. The identity read as the
+    // folder was held comes with the hold (CHeldFolder::id()).
     virtual int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) = 0;
     // Of the held folder, through the hold: its permission bits (07777), and the
     // identity of the folder holding it now (reached as its "..", never by a
