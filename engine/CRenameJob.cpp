@@ -148,10 +148,12 @@ bool CRenameJob::makeOutputFolder()
     if (m_outputCode != WinError::Success)
         return false;
     m_outputHeld = held;
-    // Read through the hold: its path may lead elsewhere by now.
-    m_outputCode = fileSystem().heldFolderId(m_outputHeld, m_outputId);
-    if (m_outputCode != WinError::Success)
+    // Read through the hold as it was held: its path may lead elsewhere by now.
+    m_outputId = held.id();
+    if (m_outputId.isNull()) {
+        m_outputCode = WinError::NotSupported;
         return false;
+    }
     m_outputMade = MadeFolders::madeFrom(m_outputDir);
     return true;
 }
@@ -188,8 +190,7 @@ int CRenameJob::holdSource(const QString &szFolder)
     CHeldFolder held;
     m_sourceCode = fs.holdFolder(szFolder, held);
     CLeftFolder left;
-    if (m_sourceCode == WinError::Success)
-        m_sourceCode = fs.heldFolderId(held, left.id);
+    left.id = held.id();
     if (m_sourceCode != WinError::Success)
         return m_sourceCode;
     // Rows of one folder may come apart in the view: held again, the folder
@@ -249,7 +250,7 @@ int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString 
         return nListed;
     IFileSystem &fs = fileSystem();
     if (m_mode != EmSaveAsType::Copy) {
-        const int nCode = fs.moveIn(m_sourceHeld, stInfo.fileName, stTo, szNewName);
+        const int nCode = fs.moveIn(m_sourceHeld, stInfo.fileName, stInfo.id, stTo, szNewName);
         // The target's path is text for a failure alone: not built for every entry.
         return nCode == WinError::Success ? nCode : lengthFailure(nCode, szPath, stTo.pathOf(szNewName));
     }
@@ -494,10 +495,9 @@ bool CRenameJob::movedAway(const QString &szFolder, const CEntryId &stFirst)
 {
     IFileSystem &fs = fileSystem();
     CHeldFolder held;
-    CEntryId id;
-    int nCode = fs.holdFolder(szFolder, held);
-    if (nCode == WinError::Success)
-        nCode = fs.heldFolderId(held, id);
+    // The folder at the path now, proven by the identity its hold carries.
+    const int nCode = fs.holdFolder(szFolder, held);
+    const CEntryId &id = held.id();
     if (nCode == WinError::FileNotFound || nCode == WinError::PathNotFound)
         return true;
     // Only what proves another folder there says so: a disk that numbers its

@@ -37,12 +37,13 @@ int leftInCode(const CHeldFolder &stHeld, int nHold, const CEntryId &stThen, boo
 {
     if (nHold == WinError::FileNotFound || nHold == WinError::PathNotFound)
         return WinError::FolderMoved;
-    CEntryId id;
     if (nHold != WinError::Success)
         return nHold;
-    const int nId = fileSystem().heldFolderId(stHeld, id);
-    if (nId != WinError::Success)
-        return blStrict ? nId : nHold;
+    // The identity the hold carries: read as it was held. Every hold made
+    // carries one; a hold without proves nothing.
+    const CEntryId &id = stHeld.id();
+    if (id.isNull())
+        return blStrict ? int(WinError::EntryReplaced) : nHold;
     const CEntryId::EmVerdict emVerdict = id.judge(stThen, CEntryId::EmAsk::Entry);
     if (emVerdict == CEntryId::EmVerdict::Other)
         return WinError::FolderMoved;
@@ -250,11 +251,11 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo)
     if (nProof != WinError::Success)
         return nProof;
     if (stInfo.saveAsType != EmSaveAsType::Move)
-        return fs.moveIn(held, stInfo.newName, held, stInfo.fileName);
+        return fs.moveIn(held, stInfo.newName, id, held, stInfo.fileName);
     const int nBack = holdWayBack(stInfo.absolutePath, stInfo.leftFolder.get());
     if (nBack != WinError::Success)
         return nBack;
-    const int nMoved = fs.moveIn(held, stInfo.newName, m_wayBack, stInfo.fileName);
+    const int nMoved = fs.moveIn(held, stInfo.newName, id, m_wayBack, stInfo.fileName);
     // Moved back across file systems it is a copy: the undo of the runs before
     // this one must know it by its new identity (told once, at the end: one walk
     // over the stack per entry would make a large undo quadratic).
@@ -329,11 +330,9 @@ int CRenameUndoJob::holdLeftFolder(const QString &szFolder, const CLeftFolder &s
             stLevels << szAbove;
             continue;
         }
-        CEntryId idAbove;
-        if (nCode == WinError::Success)
-            nCode = fs.heldFolderId(above, idAbove);
+        // The identity the hold carries, read as it was held.
         if (nCode == WinError::FileNotFound
-            || (nCode == WinError::Success && !idAbove.proven(idRecorded, CEntryId::EmAsk::Entry)))
+            || (nCode == WinError::Success && !above.id().proven(idRecorded, CEntryId::EmAsk::Entry)))
             return kLeftFolderGone;
         if (nCode != WinError::Success)
             return nCode;

@@ -61,8 +61,7 @@ int holdSourceLevel(const CHeldFolder &stIn, const QString &szName, CHeldFolder 
 {
     IFileSystem &fs = fileSystem();
     int nCode = fs.holdFolderIn(stIn, szName, stHeld);
-    if (nCode == WinError::Success)
-        nCode = fs.heldFolderId(stHeld, stId);
+    stId = stHeld.id();
     if (nCode == WinError::Success && !stListed.isNull()
         && stId.judge(stListed, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Same)
         nCode = WinError::SourceChanged;
@@ -73,7 +72,9 @@ struct CPlannedEntry
 {
     QString relative;
     EmEntryKind kind;
-    CEntryId id; // a folder's, as read through its hold when it was listed
+    // A folder's, as read through its hold when it was listed; a link's, as
+    // read by name in its held level then: what is copied is that very one.
+    CEntryId id;
 };
 
 // Lists the tree of the folder stFolder holds (szRelative in the copy), a
@@ -97,6 +98,13 @@ int planEntries(const CHeldFolder &stFolder, const QString &szRelative, QVector<
             continue;
         const QString szRelChild = szRelative.isEmpty() ? entry.name : childPath(szRelative, entry.name);
         stPlan.append({szRelChild, entry.kind, CEntryId()});
+        if (entry.kind == EmEntryKind::Link) {
+            // Another link put in its place before the copy reaches it (one
+            // to a private file of the user's, say) is not copied.
+            nCode = fileSystem().entryIdIn(stFolder, entry.name, stPlan.last().id);
+            if (nCode != WinError::Success)
+                return nCode;
+        }
         if (entry.kind != EmEntryKind::Folder)
             continue;
         if (!fnKeepGoing())
@@ -169,7 +177,10 @@ int copyPlanned(const CCopyLevel &stTop, const QVector<CPlannedEntry> &stPlan, C
             if (nCode == WinError::NotRegularFile)
                 nCode = WinError::SourceChanged;
         } else {
-            nCode = fs.copyLinkIn(stLevel.from, szName, CEntryId(), stLevel.to, szName, &made);
+            // Only the link the plan read: another there by now is not what was listed.
+            nCode = fs.copyLinkIn(stLevel.from, szName, entry.id, stLevel.to, szName, &made);
+            if (nCode == WinError::EntryReplaced || nCode == WinError::EntryChanged)
+                nCode = WinError::SourceChanged;
         }
         nCode = lengthFailure(nCode, szFrom, szTo);
         // Our own copy holds the name already: names that differ only in case on a
@@ -285,8 +296,8 @@ bool removeMadeFolder(CMadeRemoval &stRun, const CHeldFolder &stIn, const QStrin
         return removeMadeFile(stRun, stIn, szName, szRelative);
     if (isGone(nHold))
         return true;
-    CEntryId id;
-    const int nCode = nHold != WinError::Success ? nHold : fs.heldFolderId(level, id);
+    const CEntryId &id = level.id();
+    const int nCode = nHold;
     if (blUnheld && nCode != WinError::Success) {
         stRun.failed = true;
         return false;

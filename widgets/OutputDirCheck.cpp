@@ -38,18 +38,28 @@ struct CheckTr
 // Writes into szDir through a probe file that only this call creates, held from
 // its making, so that neither an entry of the same name that was there before nor
 // one put in the probe's place meanwhile is ever opened or removed: 0, or the
-// system's refusal.
+// system's refusal. The folder is held as its path leads to it now (the folder
+// the user chose may be a link), and the probe made and removed by its name in
+// that hold: a link put at the path after the check is never followed, and a
+// folder moved away meanwhile receives nothing (FolderMoved).
 int writeInto(const QString &szDir)
 {
     IFileSystem &fs = fileSystem();
-    const QString szBase = szDir + QLatin1Char('/') + outputProbeFileName();
-    int nCode = WinError::FileExists;
+    CHeldFolder held;
+    int nCode = fs.holdFolder(szDir, held);
+    if (nCode != WinError::Success)
+        return nCode;
+    nCode = WinError::FileExists;
     for (int i = 0; i < 8 && nCode == WinError::FileExists; ++i) {
-        const QString szProbe = i == 0 ? szBase : szBase + QLatin1Char('.') + QString::number(i);
+        const QString szProbe =
+            i == 0 ? outputProbeFileName() : outputProbeFileName() + QLatin1Char('.') + QString::number(i);
         std::unique_ptr<IHeldFile> lpProbe;
-        nCode = fs.createHeldFile(szProbe, lpProbe);
-        if (nCode == WinError::Success)
-            deleteHeldIfAt(szProbe, *lpProbe);
+        nCode = fs.createHeldFileIn(held, szProbe, lpProbe);
+        // Its inode is given to no other entry while it is held: its identity
+        // tells it on any file system.
+        CEntryId id;
+        if (nCode == WinError::Success && lpProbe->identity(id) == WinError::Success)
+            deleteIfStillIn(held, szProbe, id, CBytesProof());
     }
     return nCode;
 }

@@ -13,6 +13,12 @@ CHeldFolder::Hold::Hold()
     ++s_held;
 }
 
+CHeldFolder::Hold::Hold(const Proof &stProof)
+    : m_proof(stProof)
+{
+    ++s_held;
+}
+
 CHeldFolder::Hold::~Hold()
 {
     --s_held;
@@ -21,4 +27,10 @@ CHeldFolder::Hold::~Hold()
 int CHeldFolder::heldCount()
 {
     return s_held.load();
+}
+
+const CHeldFolder::Proof &CHeldFolder::proof() const
+{
+    static const Proof s_none;
+    return m_hold ? m_hold->proof() : s_none;
 }

@@ -4,6 +4,7 @@
 #include "IFileSystem.h"
 
 class CMadeEntry;
+struct CHoldRule;
 struct stat;
 namespace BytesDigest {
 class CDigester;
@@ -49,8 +50,8 @@ public:
     int removeHeldDir(const QString &szPath, const CHeldFolder &stHeld) override;
     int holdFolder(const QString &szPath, CHeldFolder &stHeld) override;
     int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
-    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-               const QString &szNewName) override;
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+               const CHeldFolder &stTo, const QString &szNewName) override;
     int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
                    const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) override;
     int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
@@ -154,10 +155,17 @@ private:
     // opens (a link there never followed) with nAccess (O_WRONLY or O_RDWR): the
     // descriptor, or -1 with errno set.
     int openNewFile(const QByteArray &szPath, int nAccess);
-    // makeHeldDir of szName in the folder fdParent, the folder held at szHeldAt
-    // (text), made with the permission bits nMode (makeHeldDirIn).
-    int makeHeldDirAt(int fdParent, const QByteArray &szName, const QString &szHeldAt, CHeldFolder &stHeld,
-                      CEntryId *lpMade, int nMode);
+    // The one way every call making a CHeldFolder goes, each naming its rule
+    // (CLinuxFileSystemHeld.cpp): the folder szWhere of lpIn, or, lpIn null, the
+    // path szWhere, reached, made (with the permission bits nMode), opened and
+    // judged as stRule says (stThen: holdOwnFolder's), held with what proved it.
+    int holdBy(const CHoldRule &stRule, const CHeldFolder *lpIn, const QString &szWhere, CHeldFolder &stHeld,
+               const CEntryId &stThen = CEntryId(), int nMode = 0777);
+    // moveIn's look at what its rename of szName in fdFrom just made szNewName in
+    // fdTo: 0 where it is the entry stProven (or nothing proves it another),
+    // else it goes back, replacing nothing, and EntryReplaced.
+    int movedAsProven(int fdFrom, const QString &szName, const CEntryId &stProven, int fdTo,
+                      const QString &szNewName);
     // createNewFile and createHeldFile of the new file fd (-1 with errno set:
     // none was made), which they take over.
     int madeNewFile(int fd, CEntryId *lpMade);
@@ -176,9 +184,6 @@ private:
     // the aside entry by its name in szFolder (the text of the folder's path,
     // ending in '/').
     EntryAside::Prove asideProof(const QString &szFolder, const AsideProof &fnProve) const;
-    // holdOwnFolder's judgement of the folder fd was just opened on, held at
-    // szHeldAt (text): it takes fd, held in stHeld, or closes it (183).
-    int holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder &stHeld, const CEntryId &stThen);
     // entryId, madeEntryId and entryStatus of szName in the folder fdDir
     // (AT_FDCWD: of the path szName).
     int entryIdAt(int fdDir, const QByteArray &szName, CEntryId &stId) const;

@@ -30,16 +30,15 @@ constexpr int kMarkRoom = 256;
 class CLinuxFolderHold final : public CHeldFolder::Hold
 {
 public:
-    // lpLink: the look at the link the folder was reached through, at the path
-    // it is held at, where it was.
-    explicit CLinuxFolderHold(int fd, const struct stat *lpLink = nullptr)
-        : m_fd(fd)
+    // stOpened: the look at the folder through fd; lpLink: the look at the
+    // link the folder was reached through, at the path it is held at, where it was.
+    CLinuxFolderHold(int fd, const struct stat &stOpened, const CHeldFolder::Proof &stProof,
+                     const struct stat *lpLink)
+        : Hold(stProof)
+        , m_fd(fd)
+        , m_dev(stOpened.st_dev)
+        , m_ino(stOpened.st_ino)
     {
-        struct stat st;
-        if (::fstat(fd, &st) == 0) {
-            m_dev = st.st_dev;
-            m_ino = st.st_ino;
-        }
         if (lpLink) {
             m_linkDev = lpLink->st_dev;
             m_linkIno = lpLink->st_ino;
@@ -59,8 +58,8 @@ public:
 
 private:
     int m_fd;
-    dev_t m_dev = 0;
-    ino_t m_ino = 0;
+    dev_t m_dev;
+    ino_t m_ino;
     dev_t m_linkDev = 0;
     ino_t m_linkIno = 0;
 };
@@ -119,40 +118,17 @@ int openParent(const QString &szPath, QByteArray &szName)
     return LinuxPaths::openParent(LinuxPaths::encode(QDir::cleanPath(szPath)), szName);
 }
 
-// The folder szName of fdParent itself, never through a link, opened so that its
-// entries and attributes can be read: the descriptor, or -1 with errno set.
-int openFolderIn(int fdParent, const QByteArray &szName)
+// The folder szName of fdParent (AT_FDCWD: the path szName), a link there
+// followed only given blFollow, opened so that its entries and attributes can
+// be read, or, unless blToRead, where it may be entered but not read, opened
+// only to reach names through: the descriptor, or -1 with errno set.
+int openFolder(int fdParent, const QByteArray &szName, bool blFollow, bool blToRead)
 {
-    return ::openat(fdParent, szName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// As openFolderIn, or, where the folder may be entered but not read, opened
-// only to reach names through.
-int openFolderToHold(int fdParent, const QByteArray &szName)
-{
-    const int fd = openFolderIn(fdParent, szName);
-    if (fd >= 0 || errno != EACCES)
+    const int nFollow = blFollow ? 0 : O_NOFOLLOW;
+    const int fd = ::openat(fdParent, szName.constData(), O_RDONLY | O_DIRECTORY | nFollow | O_CLOEXEC);
+    if (fd >= 0 || blToRead || errno != EACCES)
         return fd;
-    return ::openat(fdParent, szName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// The folder szPath itself (a link not followed), opened through its parent
-// (openFolderIn, or, given blToHold, openFolderToHold): the descriptor, or -1
-// with nCode and errno set.
-int openFolderAt(const QString &szPath, bool blToHold, int &nCode)
-{
-    QByteArray szName;
-    const int fdParent = openParent(szPath, szName);
-    if (fdParent < 0) {
-        nCode = WinError::fromFailure(errno);
-        return -1;
-    }
-    const int fd = blToHold ? openFolderToHold(fdParent, szName) : openFolderIn(fdParent, szName);
-    const int nErrno = errno;
-    ::close(fdParent);
-    nCode = fd < 0 ? WinError::fromFailure(nErrno) : int(WinError::Success);
-    errno = nErrno;
-    return fd;
+    return ::openat(fdParent, szName.constData(), O_PATH | O_DIRECTORY | nFollow | O_CLOEXEC);
 }
 
 // Whether the folder fd is open on belongs to this user and holds nothing: 1
@@ -271,20 +247,6 @@ int folderToActIn(const CHeldFolder &stIn, const QString &szName, int &nCode)
     return nCode == WinError::Success ? fd : -1;
 }
 
-// The folder szName of stIn itself, a link not followed, opened to be held
-// (openFolderToHold): the descriptor, or -1 with nCode set (183 where anything
-// but a folder is there).
-int openToHoldIn(const CHeldFolder &stIn, const QString &szName, int &nCode)
-{
-    const int fdIn = folderFor(stIn, szName, nCode);
-    if (fdIn < 0)
-        return -1;
-    const int fd = openFolderToHold(fdIn, LinuxPaths::encode(szName));
-    if (fd < 0)
-        nCode = errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
-    return fd;
-}
-
 // The path the kernel is given for szName in the folder fd holds, for the path
 // calls: through the hold (LinuxPaths::throughDescriptor), never the folder's path.
 QString pathThrough(int fd, const QString &szName)
@@ -304,55 +266,201 @@ int CLinuxFileSystem::openFolderToMakeIn(const QByteArray &szPath, QByteArray &s
     return LinuxPaths::openParent(szPath, szName);
 }
 
-int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
+// How a call making a CHeldFolder reaches, opens and judges its folder: each
+// names one, and all go the one way (CLinuxFileSystem::holdBy), so what a hold
+// proves is read in one place and carried by it (CHeldFolder::Proof).
+struct CHoldRule
 {
-    stHeld = CHeldFolder();
-    if (lpMade)
-        *lpMade = CEntryId();
-    const QString szClean = QDir::cleanPath(szPath);
-    QByteArray szName;
-    const int fdParent = openFolderToMakeIn(LinuxPaths::encode(szClean), szName);
-    if (fdParent < 0)
-        return WinError::fromFailure(errno);
-    const int nCode = makeHeldDirAt(fdParent, szName, szClean, stHeld, lpMade, 0777);
-    ::close(fdParent);
-    return nCode;
+    CHeldFolder::EmReach reach;
+    // Own: only a folder of this user's (or one stThen proves), 183 otherwise.
+    CHeldFolder::EmOwner owner;
+    // Made: made first, exclusively, and taken only while it is an empty
+    // folder of this user's once opened.
+    CHeldFolder::EmOrigin origin;
+    // Opened so that its entries and attributes can be read (a mark, whether
+    // it is empty), else, where it may only be entered, held all the same.
+    bool toRead;
+};
+
+namespace {
+
+using EmReach = CHeldFolder::EmReach;
+using EmOwner = CHeldFolder::EmOwner;
+using EmOrigin = CHeldFolder::EmOrigin;
+
+// holdDir: the folder itself, whoever's, to read its mark and remove it.
+constexpr CHoldRule kToRemove{EmReach::Itself, EmOwner::NotAsked, EmOrigin::Found, true};
+// holdFolder: as the path leads to it (the user's choice may be a link).
+constexpr CHoldRule kAsReached{EmReach::ThroughLinks, EmOwner::NotAsked, EmOrigin::Found, false};
+// holdFolderIn: the folder itself, whoever's (what a copy reads from).
+constexpr CHoldRule kItself{EmReach::Itself, EmOwner::NotAsked, EmOrigin::Found, false};
+// holdOwnFolder, holdOwnFolderIn: the folder itself, this user's own.
+constexpr CHoldRule kOwn{EmReach::Itself, EmOwner::Own, EmOrigin::Found, false};
+// makeHeldDir, makeHeldDirIn: made now, the folder itself, empty and this user's.
+constexpr CHoldRule kMade{EmReach::Itself, EmOwner::Own, EmOrigin::Made, true};
+
+// The code of a folder that could not be opened to be held (errno nErrno):
+// anything but a folder at its name (a link, where none is followed) is taken.
+int unopenedCode(const CHoldRule &stRule, int nErrno)
+{
+    return nErrno == ENOTDIR || (stRule.reach == EmReach::Itself && nErrno == ELOOP) ? int(WinError::AlreadyExists)
+                                                                                     : WinError::fromFailure(nErrno);
 }
 
-int CLinuxFileSystem::makeHeldDirAt(int fdParent, const QByteArray &szName, const QString &szHeldAt,
-                                    CHeldFolder &stHeld, CEntryId *lpMade, int nMode)
+} // namespace
+
+int CLinuxFileSystem::holdBy(const CHoldRule &stRule, const CHeldFolder *lpIn, const QString &szWhere,
+                             CHeldFolder &stHeld, const CEntryId &stThen, int nMode)
 {
+    stHeld = CHeldFolder();
+    const bool blMake = stRule.origin == EmOrigin::Made;
     int nCode = WinError::Success;
+    int fdIn = AT_FDCWD;
+    QByteArray szName;
+    QString szHeldAt;
+    if (lpIn) {
+        // A folder is made in a held one only while its path still leads to
+        // it, as every entry made there is.
+        fdIn = blMake ? folderToActIn(*lpIn, szWhere, nCode) : folderFor(*lpIn, szWhere, nCode);
+        if (fdIn < 0)
+            return nCode;
+        szName = LinuxPaths::encode(szWhere);
+        szHeldAt = lpIn->pathOf(szWhere);
+    } else {
+        szHeldAt = QDir::cleanPath(szWhere);
+        if (stRule.reach == EmReach::ThroughLinks) {
+            // Opened as the path is given: a trailing separator follows a link at its end.
+            szName = LinuxPaths::encode(szWhere);
+        } else {
+            // The folder itself, opened through its parent.
+            const QByteArray szPath = LinuxPaths::encode(szHeldAt);
+            fdIn = blMake ? openFolderToMakeIn(szPath, szName) : LinuxPaths::openParent(szPath, szName);
+            if (fdIn < 0)
+                return blMake ? WinError::fromFailure(errno) : unopenedCode(stRule, errno);
+        }
+    }
+    int fd = -1;
     // Made with its bits at once: a folder opened to others for a moment keeps
     // whoever entered it then.
-    if (makeDirIn(fdParent, szName, unsigned(nMode) & 01777U) != 0) {
+    if (blMake && makeDirIn(fdIn, szName, unsigned(nMode) & 01777U) != 0)
         nCode = WinError::fromErrno(errno);
-    } else {
+    else
+        fd = openFolder(fdIn, szName, stRule.reach == EmReach::ThroughLinks, stRule.toRead);
+    const int nErrno = errno;
+    if (fdIn != AT_FDCWD && !lpIn)
+        ::close(fdIn);
+
+    CHeldFolder::Proof stProof{CEntryId(), stRule.reach, stRule.owner, stRule.origin};
+    if (nCode != WinError::Success) {
+        // Not made: nothing was opened.
+    } else if (blMake) {
         // No call makes a folder and opens it in one: it is opened by its name right
         // after. Only a folder itself (never a link) of this user's, and empty, is
         // taken for the one made: at worst one this user made again there in the
         // meantime, which a removal while empty loses nothing of. Anything else is
         // someone else's, as though they had made it first.
-        const int fd = openFolderIn(fdParent, szName);
         const int nOwnEmpty = fd >= 0 ? ownEmptyFolder(fd) : -1;
-        const int nErrno = errno;
-        if (nOwnEmpty == 1) {
-            stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), szHeldAt);
-            // Read through the hold: what a path would lead to by now need not be it.
-            if (lpMade)
-                madeEntryIdOfOpen(fd, *lpMade);
-        } else if (nOwnEmpty < 0 && outOfResources(nErrno)) {
+        const int nLookErrno = fd >= 0 ? errno : nErrno;
+        if (nOwnEmpty < 0 && outOfResources(nLookErrno))
             // Made, but the system had no room to open it or look into it: no
             // answer that it is someone else's. The caller hears why.
-            if (fd >= 0)
-                ::close(fd);
-            nCode = WinError::fromErrno(nErrno);
-        } else if (fd >= 0 || nErrno == ENOTDIR || nErrno == ELOOP) {
-            if (fd >= 0)
-                ::close(fd);
+            nCode = WinError::fromErrno(nLookErrno);
+        else if (nOwnEmpty != 1 && (fd >= 0 || nLookErrno == ENOTDIR || nLookErrno == ELOOP))
             nCode = WinError::AlreadyExists;
+        // Else made, and held, or made but not to be opened: not held, and no failure.
+    } else if (fd < 0) {
+        nCode = unopenedCode(stRule, nErrno);
+    } else if (stRule.owner == EmOwner::Own) {
+        // Looked at through the hold: the folder held is the one judged.
+        struct stat stOwn;
+        const bool blOwn = ::fstat(fd, &stOwn) == 0 && OwnEntry::isOwn(stOwn, S_IFDIR);
+        nCode = blOwn ? int(WinError::Success) : int(WinError::AlreadyExists);
+        if (!stThen.isNull()) {
+            // Another user's folder only by its numbers: any folder of its kind
+            // passes by what it holds, and device and inode alone are soon another's.
+            nCode = madeEntryIdOfOpen(fd, stProof.id);
+            if (nCode == WinError::Success) {
+                const CEntryId::EmVerdict emVerdict =
+                    stProof.id.judge(stThen, blOwn ? CEntryId::EmAsk::Entry : CEntryId::EmAsk::Numbers);
+                nCode = !blOwn && emVerdict == CEntryId::EmVerdict::Other ? int(WinError::AlreadyExists)
+                                                                           : verdictCode(emVerdict);
+            }
+            stProof.owner = blOwn ? EmOwner::Own : EmOwner::ProvenThen;
         }
     }
+    // Its identity read through the hold, once: what a path leads to by now
+    // need not be it, and while it is held no other folder bears its numbers.
+    if (fd >= 0 && nCode == WinError::Success && stProof.id.isNull())
+        nCode = madeEntryIdOfOpen(fd, stProof.id);
+    struct stat st;
+    if (fd >= 0 && nCode == WinError::Success && ::fstat(fd, &st) != 0)
+        nCode = WinError::fromFailure(errno);
+    if (fd < 0 || nCode != WinError::Success) {
+        if (fd >= 0)
+            ::close(fd);
+        return nCode;
+    }
+    // Reached through a link (the user's choice), that link is the path's own
+    // while it stays (stillAtItsPath): looked at as the path is kept, for a
+    // trailing separator would follow it.
+    struct stat stLink;
+    const bool blLink = stRule.reach == EmReach::ThroughLinks
+        && ::lstat(LinuxPaths::encode(szHeldAt).constData(), &stLink) == 0 && S_ISLNK(stLink.st_mode);
+    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd, st, stProof, blLink ? &stLink : nullptr),
+                         szHeldAt);
+    return WinError::Success;
+}
+
+int CLinuxFileSystem::makeHeldDir(const QString &szPath, CHeldFolder &stHeld, CEntryId *lpMade)
+{
+    const int nCode = holdBy(kMade, nullptr, szPath, stHeld);
+    if (lpMade)
+        *lpMade = stHeld.id();
+    return nCode;
+}
+
+int CLinuxFileSystem::holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark)
+{
+    szMark.clear();
+    const int nCode = holdBy(kToRemove, nullptr, szPath, stHeld);
+    stId = stHeld.id();
+    char szValue[kMarkRoom];
+    const ssize_t nSize =
+        stHeld.isNull() ? -1 : ::fgetxattr(heldDescriptor(stHeld), kMarkName, szValue, sizeof szValue);
+    if (nSize > 0)
+        szMark = QByteArray(szValue, int(nSize));
+    return nCode;
+}
+
+int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
+{
+    // Anything but a folder there is taken, as for a folder to be made.
+    return holdBy(kAsReached, nullptr, szPath, stHeld);
+}
+
+int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen)
+{
+    return holdBy(kOwn, nullptr, szPath, stHeld, stThen);
+}
+
+int CLinuxFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
+{
+    return holdBy(kItself, &stIn, szName, stHeld);
+}
+
+int CLinuxFileSystem::holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
+{
+    return holdBy(kOwn, &stIn, szName, stHeld);
+}
+
+// The calls making an entry in a held folder make it by name on the held
+// descriptor, as the calls above act, once its path still leads to it.
+int CLinuxFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
+                                    CEntryId *lpMade, int nMode)
+{
+    const int nCode = holdBy(kMade, &stIn, szName, stHeld, CEntryId(), nMode);
+    if (lpMade)
+        *lpMade = stHeld.id();
     return nCode;
 }
 
@@ -365,23 +473,6 @@ int CLinuxFileSystem::markHeldDir(const QString &, const CHeldFolder &stHeld, co
     return ::fsetxattr(fdHeld, kMarkName, szMark.constData(), size_t(szMark.size()), XATTR_CREATE) == 0
         ? int(WinError::Success)
         : WinError::fromErrno(errno);
-}
-
-int CLinuxFileSystem::holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark)
-{
-    stHeld = CHeldFolder();
-    stId = CEntryId();
-    szMark.clear();
-    int nCode = WinError::Success;
-    const int fd = openFolderAt(szPath, false, nCode);
-    if (fd < 0)
-        return nCode;
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), QDir::cleanPath(szPath));
-    char szValue[kMarkRoom];
-    const ssize_t nSize = ::fgetxattr(fd, kMarkName, szValue, sizeof szValue);
-    if (nSize > 0)
-        szMark = QByteArray(szValue, int(nSize));
-    return madeEntryIdOfOpen(fd, stId);
 }
 
 int CLinuxFileSystem::isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame)
@@ -405,62 +496,6 @@ int CLinuxFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &st
     return szLeft.isEmpty() ? nCode : int(WinError::FolderKeptAside);
 }
 
-int CLinuxFileSystem::holdFolder(const QString &szPath, CHeldFolder &stHeld)
-{
-    stHeld = CHeldFolder();
-    const QByteArray szFolder = LinuxPaths::encode(szPath);
-    int fd = ::open(szFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(szFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    // Anything but a folder there is taken, as for a folder to be made.
-    if (fd < 0)
-        return errno == ENOTDIR ? int(WinError::AlreadyExists) : WinError::fromFailure(errno);
-    // Reached through a link (the user's choice), that link is the path's own
-    // while it stays (stillAtItsPath): looked at as the path is kept, for a
-    // trailing separator would follow it.
-    const QString szHeldAt = QDir::cleanPath(szPath);
-    struct stat stLink;
-    const bool blLink = ::lstat(LinuxPaths::encode(szHeldAt).constData(), &stLink) == 0 && S_ISLNK(stLink.st_mode);
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd, blLink ? &stLink : nullptr), szHeldAt);
-    return WinError::Success;
-}
-
-int CLinuxFileSystem::holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen)
-{
-    stHeld = CHeldFolder();
-    int nCode = WinError::Success;
-    const int fd = openFolderAt(szPath, true, nCode);
-    if (fd < 0)
-        return errno == ELOOP || errno == ENOTDIR ? int(WinError::AlreadyExists) : nCode;
-    return holdOwnOpened(fd, QDir::cleanPath(szPath), stHeld, stThen);
-}
-
-int CLinuxFileSystem::holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder &stHeld, const CEntryId &stThen)
-{
-    // Looked at through the hold: the folder held is the one judged.
-    struct stat st;
-    const bool blOwn = ::fstat(fd, &st) == 0 && OwnEntry::isOwn(st, S_IFDIR);
-    int nCode = blOwn ? int(WinError::Success) : int(WinError::AlreadyExists);
-    if (!stThen.isNull()) {
-        // Another user's folder only by its numbers: any folder of its kind
-        // passes by what it holds, and device and inode alone are soon another's.
-        CEntryId idNow;
-        nCode = madeEntryIdOfOpen(fd, idNow);
-        if (nCode == WinError::Success) {
-            const CEntryId::EmVerdict emVerdict =
-                idNow.judge(stThen, blOwn ? CEntryId::EmAsk::Entry : CEntryId::EmAsk::Numbers);
-            nCode = !blOwn && emVerdict == CEntryId::EmVerdict::Other ? int(WinError::AlreadyExists)
-                                                                       : verdictCode(emVerdict);
-        }
-    }
-    if (nCode != WinError::Success) {
-        ::close(fd);
-        return nCode;
-    }
-    stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), szHeldAt);
-    return WinError::Success;
-}
-
 // The calls acting inside held folders name the entry on the held descriptor
 // itself, through the calls of the *at kind (renameat2, openat, fstatat, statx,
 // mkdirat, symlinkat, readlinkat, and EntryAside's linkat and renameat2 of a
@@ -472,8 +507,8 @@ int CLinuxFileSystem::holdOwnOpened(int fd, const QString &szHeldAt, CHeldFolder
 // up by paths; and a copy is staged, named and cleaned up by its path
 // (CMadeEntry keeps paths). A removal's proof is told the entry set aside by
 // such a path too, for it reads the entry's bytes by one (CAsideEntry::path).
-int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                             const QString &szNewName)
+int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                             const CHeldFolder &stTo, const QString &szNewName)
 {
     int fdFrom = -1, fdTo = -1;
     const int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
@@ -482,9 +517,27 @@ int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, c
     // The common case in one call, straight through both descriptors; a clash,
     // another disk or a disk without it go the path call's ways, through the holds.
     if (renameNoReplaceIn(fdFrom, encodedName(szName), fdTo, encodedName(szNewName)) == 0)
-        return WinError::Success;
+        return movedAsProven(fdFrom, szName, stProven, fdTo, szNewName);
     // By a path through the holds: no call on descriptors makes such a move.
     return moveFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName));
+}
+
+int CLinuxFileSystem::movedAsProven(int fdFrom, const QString &szName, const CEntryId &stProven, int fdTo,
+                                    const QString &szNewName)
+{
+    // Proven, then renamed by name: another member of a shared folder may have
+    // put an entry of theirs under that name in between. What moved is looked
+    // at where it went, through the hold, a link not followed; judged as the
+    // proof was, so that a disk that numbers a renamed entry anew (FAT through
+    // FUSE) tells nothing by its numbers.
+    CEntryId idMoved;
+    if (stProven.isNull() || entryIdAt(fdTo, encodedName(szNewName), idMoved) != WinError::Success
+        || idMoved.judge(stProven, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Other)
+        return WinError::Success;
+    // Put back as it was, replacing nothing: where its name was taken again
+    // meanwhile, it stays under the new one, the row failed all the same.
+    renameNoReplaceIn(fdTo, encodedName(szNewName), fdFrom, encodedName(szName));
+    return WinError::EntryReplaced;
 }
 
 int CLinuxFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
@@ -555,26 +608,24 @@ int CLinuxFileSystem::heldFolderPlace(const CHeldFolder &stHeld, int &nMode, CEn
     if (::fstat(fd, &st) != 0)
         return WinError::fromFailure(errno);
     // The folder holding it wherever the held one is now: a path may lead elsewhere.
-    const int fdParent = openFolderToHold(fd, QByteArrayLiteral(".."));
+    const int fdParent = openFolder(fd, QByteArrayLiteral(".."), false, false);
     if (fdParent < 0)
         return WinError::fromFailure(errno);
-    const int nCode = madeEntryIdOfOpen(fdParent, stParent);
+    int nCode = madeEntryIdOfOpen(fdParent, stParent);
     if (nCode == WinError::Success)
         nMode = int(st.st_mode & 07777);
-    if (nCode == WinError::Success && lpAbove)
-        *lpAbove = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fdParent), FolderPath::parentOf(stHeld.path()));
-    else
+    struct stat stAbove;
+    if (nCode == WinError::Success && lpAbove && ::fstat(fdParent, &stAbove) != 0)
+        nCode = WinError::fromFailure(errno);
+    if (nCode == WinError::Success && lpAbove) {
+        // Held as it was reached, through the hold and never a link, and
+        // proven by the identity just read through it.
+        const CHeldFolder::Proof stProof{stParent, EmReach::Itself, EmOwner::NotAsked, EmOrigin::Found};
+        *lpAbove = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fdParent, stAbove, stProof, nullptr),
+                               FolderPath::parentOf(stHeld.path()));
+    } else {
         ::close(fdParent);
-    return nCode;
-}
-
-int CLinuxFileSystem::holdFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
-{
-    stHeld = CHeldFolder();
-    int nCode = WinError::Success;
-    const int fd = openToHoldIn(stIn, szName, nCode);
-    if (fd >= 0)
-        stHeld = CHeldFolder(std::make_shared<const CLinuxFolderHold>(fd), stIn.pathOf(szName));
+    }
     return nCode;
 }
 
@@ -621,27 +672,6 @@ int CLinuxFileSystem::listHeldDir(const CHeldFolder &stHeld, QList<CDirEntry> &s
     // A descriptor of its own: the listing moves its offset and closes it.
     const int fd = ::openat(fdHeld, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return fd < 0 ? WinError::fromFailure(errno) : listOpenFolder(fd, stEntries);
-}
-
-int CLinuxFileSystem::holdOwnFolderIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld)
-{
-    stHeld = CHeldFolder();
-    int nCode = WinError::Success;
-    const int fd = openToHoldIn(stIn, szName, nCode);
-    return fd < 0 ? nCode : holdOwnOpened(fd, stIn.pathOf(szName), stHeld, CEntryId());
-}
-
-// The calls making an entry in a held folder make it by name on the held
-// descriptor, as the calls above act, once its path still leads to it.
-int CLinuxFileSystem::makeHeldDirIn(const CHeldFolder &stIn, const QString &szName, CHeldFolder &stHeld,
-                                    CEntryId *lpMade, int nMode)
-{
-    stHeld = CHeldFolder();
-    if (lpMade)
-        *lpMade = CEntryId();
-    int nCode = WinError::Success;
-    const int fd = folderToActIn(stIn, szName, nCode);
-    return fd < 0 ? nCode : makeHeldDirAt(fd, LinuxPaths::encode(szName), stIn.pathOf(szName), stHeld, lpMade, nMode);
 }
 
 int CLinuxFileSystem::createNewFileIn(const CHeldFolder &stIn, const QString &szName, CEntryId *lpMade)

@@ -18,12 +18,11 @@ int makeLevel(IFileSystem &fs, const QString &szPath, const CHeldFolder &stParen
 {
     stHeld = CHeldFolder();
     const QString szName = szPath.mid(szPath.lastIndexOf(QLatin1Char('/')) + 1);
-    // Its identity is read through the hold: a folder made again on the same
-    // inode number later is told from it.
-    CEntryId stId;
-    int nCode = fs.makeHeldDirIn(stParent, szName, stHeld, fnMade ? &stId : nullptr);
+    // Its identity, read through the hold as it was made, tells a folder made
+    // again on the same inode number later from it.
+    int nCode = fs.makeHeldDirIn(stParent, szName, stHeld);
     if (nCode == WinError::Success && !stHeld.isNull() && fnMade)
-        fnMade(szPath, stHeld, stId);
+        fnMade(szPath, stHeld, stHeld.id());
     // Taken (183) since the look: by this user, it serves; by anyone else, or
     // anything but a folder, it would receive what is put there. Judged through
     // a hold on it, so the folder judged is the one used.

@@ -204,7 +204,8 @@ public:
     virtual int markHeldDir(const QString &szPath, const CHeldFolder &stHeld, const QByteArray &szMark) = 0;
     // Holds the folder at szPath itself (a link not followed), opened through its
     // parent, and reads its identity and its mark (empty when it carries none)
-    // through that hold: what removeHeldDir may then remove.
+    // through that hold: what removeHeldDir may then remove. 183 where anything
+    // but a folder is there.
     virtual int holdDir(const QString &szPath, CHeldFolder &stHeld, CEntryId &stId, QByteArray &szMark) = 0;
     // Whether szPath, a link not followed, is the folder stHeld holds.
     virtual int isHeldFolder(const QString &szPath, const CHeldFolder &stHeld, bool &blSame) = 0;
@@ -240,9 +241,16 @@ public:
     // the hold it could land nowhere else, but its row would name a place the
     // entry is not. (A folder an entry is taken from is checked as it is held,
     // and its entry proven there through the hold.)
-    // moveFile from stFrom to stTo (the same hold for a rename in place).
-    virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                       const QString &szNewName) = 0;
+    // moveFile from stFrom to stTo (the same hold for a rename in place) of
+    // the entry stProven proved szName to be (as entryIdIn read it). No call
+    // renames an entry only while it is a given one: what the single rename
+    // moved is looked at where it went, in stTo, a link not followed, and one
+    // judged another entry (CEntryId::judge, EmAsk::Entry: put in its place
+    // since the proof) goes back under its name, replacing nothing, and the
+    // call fails with EntryReplaced. A move the single rename cannot make (to
+    // another disk) is not looked at so; a null stProven asks for no look.
+    virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                       const CHeldFolder &stTo, const QString &szNewName) = 0;
     // Copies one regular file (NotRegularFile for anything else) to a name
     // that must not be taken yet (80), keeping its mode and modification time;
     // a failed copy leaves no partial target. lpMade, when given, gets the
@@ -267,7 +275,9 @@ public:
     virtual int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
     virtual int madeEntryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) = 0;
     virtual int entryStatusIn(const CHeldFolder &stIn, const QString &szName, CEntryStatus &stStatus) = 0;
-    // The held folder's own identity, as madeEntryIdIn gives it, read through the hold.
+    // The held folder's own identity, as madeEntryIdIn gives it, read through the
+    // hold now: for a look once something was done. The identity read as the
+    // folder was held comes with the hold (CHeldFolder::id()).
     virtual int heldFolderId(const CHeldFolder &stHeld, CEntryId &stId) = 0;
     // Of the held folder, through the hold: its permission bits (07777), and the
     // identity of the folder holding it now (reached as its "..", never by a

@@ -67,6 +67,8 @@ private slots:
     void sourceFolderReplacedBetweenItsRows();
     void heldFolderSwappedWithinTheAct_data();
     void heldFolderSwappedWithinTheAct();
+    void entrySwappedAtItsMoveGoesBack_data();
+    void entrySwappedAtItsMoveGoesBack();
     void linkBelowTheHeldFolderNotFollowed_data();
     void linkBelowTheHeldFolderNotFollowed();
     void listedEntrySwappedForALinkAfterItsProof_data();
@@ -1070,6 +1072,7 @@ void TestRename::listedEntrySwappedForALinkAfterItsProof_data()
     QTest::newRow("file copy") << "report.txt" << "copyFile" << "out/c" << "report.txt" << "3:" + replacedSinceText();
     QTest::newRow("folder copy, the folder itself") << "d" << "holdFolderIn" << "team/d" << "d" << changed;
     QTest::newRow("folder copy, a file inside it") << "d" << "copyFile" << "out/c/x" << "d/x" << changed;
+    QTest::newRow("folder copy, a link inside it") << "d" << "makeLink" << "out/c/l" << "d/l" << changed;
 }
 
 void TestRename::listedEntrySwappedForALinkAfterItsProof()
@@ -1082,7 +1085,8 @@ void TestRename::listedEntrySwappedForALinkAfterItsProof()
     QFETCH(QString, act);
     QFETCH(QString, at);
     QFETCH(QString, swapped);
-    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/report.txt=R", "team/d/x=X", "private/secret.txt=PRIVATE", "out/"}));
+    QVERIFY(TestFiles::makeTree(m_dir->path(),
+                                {"team/report.txt=R", "team/d/x=X", "team/d/l->x", "private/secret.txt=PRIVATE", "out/"}));
     QVERIFY(QFile::setPermissions(path("private/secret.txt"), QFile::ReadOwner | QFile::WriteOwner));
     renameFileParam().saveAsType = EmSaveAsType::Copy;
     renameFileParam().saveToDir = path("out");
@@ -1102,6 +1106,46 @@ void TestRename::listedEntrySwappedForALinkAfterItsProof()
     QVERIFY(blSwapped);
     QCOMPARE(TestFiles::tree(path("out")), QStringList());
     QCOMPARE(TestFiles::read(path("private/secret.txt")), QByteArray("PRIVATE"));
+    QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRename::entrySwappedAtItsMoveGoesBack_data()
+{
+    QTest::addColumn<int>("mode");    // EmSaveAsType: renamed in place, or moved to out/
+    QTest::addColumn<QString>("put"); // under the listed entry's name at the very move (makeTree's notation)
+    QTest::addColumn<QString>("left"); // the same as the tree is read
+
+    for (const EmSaveAsType emMode : {EmSaveAsType::InPlace, EmSaveAsType::Move}) {
+        const char *szMode = emMode == EmSaveAsType::InPlace ? "in place" : "moved";
+        QTest::addRow("%s, a link to a private file", szMode)
+            << int(emMode) << "team/a->../private/secret.txt" << "team/a->private/secret.txt";
+        QTest::addRow("%s, their file", szMode) << int(emMode) << "team/a=T" << "team/a=T";
+        QTest::addRow("%s, their folder", szMode) << int(emMode) << "team/a/" << "team/a/";
+    }
+}
+
+void TestRename::entrySwappedAtItsMoveGoesBack()
+{
+    // The run proves the listed entry, then another member of the team folder
+    // puts an entry of theirs under its name at the very move: what the
+    // rename moved is not the entry proven, so it goes back under its name,
+    // replacing nothing, and the row fails; nothing goes to the undo.
+    QFETCH(int, mode);
+    QFETCH(QString, put);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/a=A", "private/secret.txt=PRIVATE", "out/"}));
+    renameFileParam().saveAsType = EmSaveAsType(mode);
+    renameFileParam().saveToDir = path("out");
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    fake.beforeNext("moveFile", [&](const QString &) {
+        blSwapped = QDir(path("team")).rename("a", "a~away") && TestFiles::makeTree(m_dir->path(), {put});
+    });
+    QCOMPARE(runRows({"team/a>c"}), QStringList{"3:" + replacedSinceText()});
+    QVERIFY(blSwapped);
+    QFETCH(QString, left);
+    QStringList stExpected{"out/", "private/", "private/secret.txt=PRIVATE", "team/", "team/a~away=A", left};
+    stExpected.sort();
+    QCOMPARE(TestFiles::tree(m_dir->path()), stExpected);
     QVERIFY(renameFileParam().undoStack.isEmpty());
 }
 

@@ -180,6 +180,8 @@ private slots:
     void changedSinceRun();
     void undoTouchesOnlyWhatTheRunMade_data();
     void undoTouchesOnlyWhatTheRunMade();
+    void entrySwappedAtTheMoveBackGoesBack_data();
+    void entrySwappedAtTheMoveBackGoesBack();
     void wayBackNotTheUsersFolder_data();
     void wayBackNotTheUsersFolder();
     void wayBackIntoTheTeamFolderItLeft_data();
@@ -532,6 +534,39 @@ void TestRenameUndo::undoTouchesOnlyWhatTheRunMade()
     QFETCH(QString, key);
     QTEST(result(key), "result");
     QVERIFY(renameFileParam().undoStack.isEmpty());
+}
+
+void TestRenameUndo::entrySwappedAtTheMoveBackGoesBack_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("at"); // where the run put the entry
+
+    QTest::newRow("in place") << 0 << "src/c";
+    QTest::newRow("moved") << 1 << "out/c";
+}
+
+void TestRenameUndo::entrySwappedAtTheMoveBackGoesBack()
+{
+    // The undo proves the entry the run left, then another member of the
+    // folder puts a file of theirs under its name at the very move back: what
+    // the rename moved is not the entry proven, so it goes back, replacing
+    // nothing, and the row says another entry is there. The run's entry stays
+    // where the other member put it.
+    QFETCH(int, mode);
+    QFETCH(QString, at);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"src/a=A", "out/"}));
+    QVERIFY(renameRows({"src/a>c"}, mode));
+    CFakeFileSystem fake;
+    bool blSwapped = false;
+    fake.beforeNext("moveFile", [&](const QString &) {
+        blSwapped = QFile::rename(path(at), path(at + "~away")) && TestFiles::write(path(at), "T");
+    });
+    QVERIFY(undo());
+    QVERIFY(blSwapped);
+    QCOMPARE(result(at), QStringLiteral("3:Another entry is now at this path; left untouched"));
+    QCOMPARE(TestFiles::read(path(at)), QByteArray("T"));
+    QCOMPARE(TestFiles::read(path(at + "~away")), QByteArray("A"));
+    QVERIFY(!QFileInfo::exists(path("src/a")));
 }
 
 void TestRenameUndo::wayBackNotTheUsersFolder_data()
@@ -1186,11 +1221,11 @@ public:
         m_worker.disableOperation();
         return CFakeFileSystem::moveFile(szExisting, szNew);
     }
-    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven, const CHeldFolder &stTo,
                const QString &szNewName) override
     {
         m_worker.disableOperation();
-        return CFakeFileSystem::moveIn(stFrom, szName, stTo, szNewName);
+        return CFakeFileSystem::moveIn(stFrom, szName, stProven, stTo, szNewName);
     }
 
 private:
@@ -1221,10 +1256,10 @@ public:
     {
         return copiedUp(CFakeFileSystem::moveFile(szExisting, szNew), szNew);
     }
-    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven, const CHeldFolder &stTo,
                const QString &szNewName) override
     {
-        return copiedUp(CFakeFileSystem::moveIn(stFrom, szName, stTo, szNewName), stTo.pathOf(szNewName));
+        return copiedUp(CFakeFileSystem::moveIn(stFrom, szName, stProven, stTo, szNewName), stTo.pathOf(szNewName));
     }
     int copiedUp(int nCode, const QString &szNew)
     {

@@ -77,10 +77,10 @@ public:
     {
         return moved(CFakeFileSystem::moveFile(szExisting, szNew));
     }
-    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven, const CHeldFolder &stTo,
                const QString &szNewName) override
     {
-        return moved(CFakeFileSystem::moveIn(stFrom, szName, stTo, szNewName));
+        return moved(CFakeFileSystem::moveIn(stFrom, szName, stProven, stTo, szNewName));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "CLinuxFileSystem.h"
 #include "FileSystem.h"
+#include "FolderPath.h"
 #include "LinuxPaths.h"
 #include "WinError.h"
 #include "support/CFakeFileSystem.h"
@@ -136,6 +137,8 @@ class TestFileSystem : public QObject
 private slots:
     void heldFolder_data();
     void heldFolder();
+    void holdCarriesItsProof_data();
+    void holdCarriesItsProof();
     void madeEntryReplacedBeforeItsHold_data();
     void madeEntryReplacedBeforeItsHold();
     void pathThroughALevelMadeMeanwhile_data();
@@ -1045,7 +1048,7 @@ int actIn(CLinuxFileSystem &fs, const QString &szAct, const CHeldFolder &stFrom,
     std::unique_ptr<IHeldFile> lpHeld;
     CEntryId id;
     if (szAct == "move")
-        return fs.moveIn(stFrom, szName, stTo, szNewName);
+        return fs.moveIn(stFrom, szName, CEntryId(), stTo, szNewName);
     if (szAct == "copy")
         return fs.copyFileIn(stFrom, szName, CEntryId(), stTo, szNewName, &id);
     if (szAct == "link")
@@ -1211,7 +1214,7 @@ void TestFileSystem::heldSourceReplacedAtItsPath()
     const QStringList stTheirs{"a=T", "t=T"};
     CEntryId idHeld;
     if (act == "move") {
-        QCOMPARE(fs.moveIn(src, "a", out, "c"), 0);
+        QCOMPARE(fs.moveIn(src, "a", CEntryId(), out, "c"), 0);
         QCOMPARE(TestFiles::tree(tmp.filePath("out")), QStringList{"c=A"});
         QCOMPARE(TestFiles::tree(tmp.filePath("away")), QStringList{"b=B"});
     } else if (act == "remove") {
@@ -1313,7 +1316,7 @@ void TestFileSystem::moveAcrossDisksReadsOnlyTheSourceLooked()
     CHeldFolder src, out;
     QCOMPARE(fs.holdOwnFolder(tmp.filePath("src"), src), 0);
     QCOMPARE(fs.holdOwnFolder(tmp.filePath("out"), out), 0);
-    QCOMPARE(fs.moveIn(src, "a", out, "c"), int(WinError::SourceChanged));
+    QCOMPARE(fs.moveIn(src, "a", CEntryId(), out, "c"), int(WinError::SourceChanged));
     QVERIFY(fs.swapped);
     QCOMPARE(fs.read, QByteArray());
     QCOMPARE(TestFiles::tree(tmp.filePath("out")), QStringList());
@@ -1376,6 +1379,108 @@ void TestFileSystem::heldFolder()
     QTEST(m_fs.removeHeldDir(szPath, held), "removed");
     QTEST(TestFiles::tree(tmp.path()), "after");
     QCOMPARE(m_fs.removeHeldDir(tmp.filePath("e"), CHeldFolder()), int(WinError::EntryReplaced));
+}
+
+void TestFileSystem::holdCarriesItsProof_data()
+{
+    QTest::addColumn<QString>("maker");
+    QTest::addColumn<QString>("at"); // what in/d is: "" nothing, a "folder", a "link" to the folder in/real, a "file"
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("reach"); // CHeldFolder::EmReach, EmOwner and EmOrigin carried
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<int>("origin");
+
+    const int itself = int(CHeldFolder::EmReach::Itself), links = int(CHeldFolder::EmReach::ThroughLinks);
+    const int notAsked = int(CHeldFolder::EmOwner::NotAsked), own = int(CHeldFolder::EmOwner::Own);
+    const int found = int(CHeldFolder::EmOrigin::Found), made = int(CHeldFolder::EmOrigin::Made);
+    const int taken = int(WinError::AlreadyExists);
+    QTest::newRow("holdFolder") << "holdFolder" << "folder" << 0 << links << notAsked << found;
+    QTest::newRow("holdFolder, link") << "holdFolder" << "link" << 0 << links << notAsked << found;
+    QTest::newRow("holdFolder, file") << "holdFolder" << "file" << taken << 0 << 0 << 0;
+    QTest::newRow("holdOwnFolder") << "holdOwnFolder" << "folder" << 0 << itself << own << found;
+    QTest::newRow("holdOwnFolder, link") << "holdOwnFolder" << "link" << taken << 0 << 0 << 0;
+    QTest::newRow("holdFolderIn") << "holdFolderIn" << "folder" << 0 << itself << notAsked << found;
+    QTest::newRow("holdFolderIn, link") << "holdFolderIn" << "link" << taken << 0 << 0 << 0;
+    QTest::newRow("holdOwnFolderIn") << "holdOwnFolderIn" << "folder" << 0 << itself << own << found;
+    QTest::newRow("holdOwnFolderIn, file") << "holdOwnFolderIn" << "file" << taken << 0 << 0 << 0;
+    QTest::newRow("holdDir") << "holdDir" << "folder" << 0 << itself << notAsked << found;
+    QTest::newRow("holdDir, link") << "holdDir" << "link" << taken << 0 << 0 << 0;
+    QTest::newRow("makeHeldDir") << "makeHeldDir" << "" << 0 << itself << own << made;
+    QTest::newRow("makeHeldDir, folder there") << "makeHeldDir" << "folder" << taken << 0 << 0 << 0;
+    QTest::newRow("makeHeldDirIn") << "makeHeldDirIn" << "" << 0 << itself << own << made;
+    QTest::newRow("makeHeldDirIn, link there") << "makeHeldDirIn" << "link" << taken << 0 << 0 << 0;
+    QTest::newRow("FolderPath, made") << "FolderPath" << "" << 0 << itself << own << made;
+    QTest::newRow("FolderPath, own there") << "FolderPath" << "folder" << 0 << itself << own << found;
+    QTest::newRow("FolderPath, chosen through a link") << "FolderPath chosen" << "link" << 0 << links << notAsked
+                                                       << found;
+}
+
+void TestFileSystem::holdCarriesItsProof()
+{
+    // Each call that holds a folder reads once, through the hold, which folder
+    // it holds and how it was reached: callers prove the folder by that, and a
+    // folder put at its path afterwards changes nothing of it.
+    QFETCH(QString, maker);
+    QFETCH(QString, at);
+    QTemporaryDir tmp;
+    QStringList stTree{"in/"};
+    if (at == "folder")
+        stTree << "in/d/";
+    else if (at == "link")
+        stTree << "in/real/" << "in/d->real";
+    else if (at == "file")
+        stTree << "in/d=x";
+    QVERIFY(TestFiles::makeTree(tmp.path(), stTree));
+    const QString szPath = tmp.filePath("in/d");
+    CHeldFolder in;
+    QCOMPARE(m_fs.holdFolder(tmp.filePath("in"), in), 0);
+
+    CHeldFolder held;
+    CEntryId idGiven; // what the call gives of the folder besides its hold, where it does
+    QByteArray szMark;
+    int nCode = -1;
+    if (maker == "holdFolder")
+        nCode = m_fs.holdFolder(szPath, held);
+    else if (maker == "holdOwnFolder")
+        nCode = m_fs.holdOwnFolder(szPath, held);
+    else if (maker == "holdFolderIn")
+        nCode = m_fs.holdFolderIn(in, "d", held);
+    else if (maker == "holdOwnFolderIn")
+        nCode = m_fs.holdOwnFolderIn(in, "d", held);
+    else if (maker == "holdDir")
+        nCode = m_fs.holdDir(szPath, held, idGiven, szMark);
+    else if (maker == "makeHeldDir")
+        nCode = m_fs.makeHeldDir(szPath, held, &idGiven);
+    else if (maker == "makeHeldDirIn")
+        nCode = m_fs.makeHeldDirIn(in, "d", held, &idGiven);
+    else
+        nCode = FolderPath::make(m_fs, szPath,
+                                 maker == "FolderPath" ? FolderPath::EmThere::OwnOnly : FolderPath::EmThere::AsChosen,
+                                 {}, nullptr, &held);
+    QTEST(nCode, "code");
+    QCOMPARE(held.isNull(), nCode != 0);
+    if (nCode != 0) {
+        QVERIFY(held.id().isNull());
+        return;
+    }
+    QTEST(int(held.proof().reach), "reach");
+    QTEST(int(held.proof().owner), "owner");
+    QTEST(int(held.proof().origin), "origin");
+    // The folder the path led to as it was held.
+    CEntryId idThen;
+    QCOMPARE(m_fs.madeEntryId(QFileInfo(szPath).canonicalFilePath(), idThen), 0);
+    QVERIFY(held.id().isSameEntryNow(idThen));
+    QVERIFY(held.id().proven(idThen, CEntryId::EmAsk::Entry));
+    if (maker.startsWith("make") || maker == "holdDir")
+        QVERIFY(idGiven.isSameEntryNow(held.id()));
+
+    // Carried, not read again: another folder at its path now is not the one held.
+    QVERIFY(QDir(tmp.filePath("in")).rename("d", "away") && QDir().mkdir(szPath));
+    CEntryId idNow, idThere;
+    QCOMPARE(m_fs.heldFolderId(held, idNow), 0);
+    QVERIFY(held.id().isSameEntryNow(idNow));
+    QCOMPARE(m_fs.madeEntryId(szPath, idThere), 0);
+    QVERIFY(!held.id().isSameEntryNow(idThere));
 }
 
 void TestFileSystem::copyReadsOnlyTheEntryProven_data()
@@ -1883,7 +1988,7 @@ void TestFileSystem::namesOfAMoveKeptThroughLooksWithinIt()
     QCOMPARE(fs.holdFolder(tmp.path(), fs.folder), 0);
     for (int nMove = 0; nMove < 2; ++nMove) {
         const bool blBack = nMove == 1;
-        QCOMPARE(fs.moveIn(fs.folder, blBack ? newName : name, fs.folder, blBack ? name : newName), 0);
+        QCOMPARE(fs.moveIn(fs.folder, blBack ? newName : name, CEntryId(), fs.folder, blBack ? name : newName), 0);
         const QList<QByteArray> stHanded = {LinuxPaths::encode(blBack ? newName : name),
                                             LinuxPaths::encode(blBack ? name : newName)};
         QCOMPARE(fs.before, stHanded);

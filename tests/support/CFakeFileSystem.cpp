@@ -488,11 +488,11 @@ int CFakeFileSystem::held(const QString &szOperation, const QString &szPath, con
     return after(szOperation, szHooked, fnBelow());
 }
 
-int CFakeFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-                            const QString &szNewName)
+int CFakeFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+                            const CHeldFolder &stTo, const QString &szNewName)
 {
     return held(QStringLiteral("moveFile"), stFrom.pathOf(szName), stTo.pathOf(szNewName),
-                [&]() { return below().moveIn(stFrom, szName, stTo, szNewName); });
+                [&]() { return below().moveIn(stFrom, szName, stProven, stTo, szNewName); });
 }
 
 int CFakeFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,

@@ -85,8 +85,8 @@ public:
     // rule or a test reads the same either way. Every one of them runs the hooks waiting
     // before it and after it, so a test can change the disk between any look
     // and the act it proves.
-    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CHeldFolder &stTo,
-               const QString &szNewName) override;
+    int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
+               const CHeldFolder &stTo, const QString &szNewName) override;
     int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
                    const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) override;
     int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;

@@ -60,6 +60,8 @@ private slots:
     void checkedSubFolderGoesWithTheUndo();
     void existingProbeNameIsNeverTouched();
     void probeReplacedMeanwhileStays();
+    void probeOnlyInTheFolderHeld_data();
+    void probeOnlyInTheFolderHeld();
     void candidateOrderAndSkips();
     void levelMadeMeanwhileByAnotherStays();
     void shownPathWithSubFolder();
@@ -456,6 +458,45 @@ void TestOutputDirCheck::probeReplacedMeanwhileStays()
     QFile file(szGiven + QLatin1Char('/') + stLeft.first());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("their data"));
+}
+
+void TestOutputDirCheck::probeOnlyInTheFolderHeld_data()
+{
+    QTest::addColumn<QString>("at"); // the call of the check around which the folder is swapped
+    QTest::addColumn<bool>("after"); // just after it, else just before it
+
+    QTest::newRow("after the hold") << "holdFolder" << true;
+    QTest::newRow("as the probe is made") << "createHeldFile" << false;
+}
+
+void TestOutputDirCheck::probeOnlyInTheFolderHeld()
+{
+    // Another member of the shared folder renames the output folder away once
+    // the check holds it and puts a link to a folder of theirs under its name:
+    // the probe goes into no folder but the one held, and, that one no longer at
+    // the path chosen, the user hears that the folder was moved.
+    QFETCH(QString, at);
+    QFETCH(bool, after);
+    QVERIFY(TestFiles::makeTree(m_dir->path(), {"team/out/", "theirs/"}));
+    const QString szGiven = path(QStringLiteral("team/out"));
+    m_volumes->defaultFree = kMiB100 * 2;
+    CFakeFileSystem fs;
+    bool blSwapped = false;
+    const auto fnSwap = [&](const QString &) {
+        blSwapped = QDir(path(QStringLiteral("team"))).rename(QStringLiteral("out"), QStringLiteral("moved"))
+                    && QFile::link(path(QStringLiteral("theirs")), szGiven);
+    };
+    if (after)
+        fs.afterNext(at, fnSwap);
+    else
+        fs.beforeNext(at, fnSwap);
+    answerNextDialog(QStringLiteral("left"));
+    QCOMPARE(checkNow(szGiven, kMiB100, QString()), szGiven);
+    QVERIFY(blSwapped);
+    QVERIFY(m_seen.shown);
+    QVERIFY2(m_seen.text.contains(QStringLiteral("文件夹在检查后被移走或替换")), qPrintable(m_seen.text));
+    QCOMPARE(TestFiles::tree(path(QStringLiteral("theirs"))), QStringList());
+    QCOMPARE(TestFiles::tree(path(QStringLiteral("team/moved"))), QStringList());
 }
 
 void TestOutputDirCheck::candidateOrderAndSkips()
