@@ -22,6 +22,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 
@@ -256,10 +258,11 @@ void FileInfoOperator::extractNameImpl()
     endJob();
 }
 
-void FileInfoOperator::lookAtRowFolders()
+void FileInfoOperator::lookAtRowFolders(bool blListAhead)
 {
     // With the extension switch on no name asks whether it is a folder.
     m_export.folders = CFolderRowLooks();
+    m_export.listing = {};
     if (m_export.switches.withExtension)
         return;
     const CFileTableSnapshot &stRows = m_export.job->rows;
@@ -267,22 +270,36 @@ void FileInfoOperator::lookAtRowFolders()
     stPaths.reserve(stRows.rowCount());
     for (int i = 0; i < stRows.rowCount(); ++i)
         stPaths.append(stRows.row(i).values.value(KeyPath).toString());
-    m_export.folders = CFolderRowLooks(stPaths);
+    if (!blListAhead) {
+        m_export.folders = CFolderRowLooks(stPaths);
+        return;
+    }
+    m_export.folders = CFolderRowLooks::unlisted(stPaths);
+    m_export.listing = std::async(std::launch::async, [stUnlisted = m_export.folders, stPaths]() {
+                           return stUnlisted.listed(stPaths);
+                       }).share();
 }
 
-QString FileInfoOperator::extractRowName(int nViewRow) const
+QString FileInfoOperator::extractRowName(int nViewRow, const CFolderRowLooks *lpListed, bool *lpGuessed) const
 {
     const QString szPath = m_export.job->rows.row(nViewRow).values.value(KeyPath).toString();
-    return exportedName(szPath, m_export.switches.withExtension,
-                        [&]() { return m_export.folders.isFolder(nViewRow, szPath); });
+    return exportedName(szPath, m_export.switches.withExtension, [&]() {
+        // A name with a dot is far more often a file's than a folder's: the guess
+        // is told to the caller, which has it checked once the listing is in.
+        if (!lpListed && lpGuessed && m_export.folders.awaitsListing(nViewRow)) {
+            *lpGuessed = true;
+            return false;
+        }
+        return (lpListed ? *lpListed : m_export.folders).isFolder(nViewRow, szPath);
+    });
 }
 
-QStringList FileInfoOperator::extractRowCells(int nViewRow) const
+QStringList FileInfoOperator::extractRowCells(int nViewRow, const CFolderRowLooks *lpListed, bool *lpGuessed) const
 {
     const QVector<QVariant> &stValues = m_export.job->rows.row(nViewRow).values;
     QStringList stCells;
     stCells.reserve(4);
-    stCells.append(extractRowName(nViewRow));
+    stCells.append(extractRowName(nViewRow, lpListed, lpGuessed));
     if (m_export.switches.location)
         stCells.append(stValues.value(KeyLocation).toString());
     if (m_export.switches.created)
@@ -290,6 +307,27 @@ QStringList FileInfoOperator::extractRowCells(int nViewRow) const
     if (m_export.switches.modified)
         stCells.append(stValues.value(KeyModified).toString());
     return stCells;
+}
+
+void FileInfoOperator::rewriteGuessedNames(IExcelSheet *lpSheet, const QVector<int> &stGuessed)
+{
+    if (stGuessed.isEmpty())
+        return;
+    const CFolderRowLooks &stListed = m_export.listing.get();
+    const int nOddBefore = m_export.odd.size();
+    for (const int j : stGuessed) {
+        const QString szPath = m_export.job->rows.row(j).values.value(KeyPath).toString();
+        // A row the sheet refused already failed: nothing of it is written now.
+        if (!lpSheet || !stListed.isFolder(j, szPath)
+            || std::binary_search(m_export.odd.cbegin(), m_export.odd.cbegin() + nOddBefore, j))
+            continue;
+        if (!lpSheet->writeStr(j + 1, 0, extractRowName(j, &stListed))) {
+            m_export.odd.append(j);
+            addCounter(m_failedCount);
+        }
+    }
+    // The rows are marked in order.
+    std::sort(m_export.odd.begin(), m_export.odd.end());
 }
 
 QString FileInfoOperator::extractRowLine(int nViewRow, bool *lpReplaced) const
@@ -350,7 +388,6 @@ bool FileInfoOperator::writeExport(const QString &szDstPath, IExcelBook &stBook)
 
 void FileInfoOperator::extractNameToExcel(QString szDstPath)
 {
-    lookAtRowFolders();
     auto *lpBook = static_cast<IExcelBook *>(createXmlBook());
     // The empty book is packed, not written: until the list goes in whole, the
     // reserved file holds nothing that could pass for a finished, empty list.
@@ -372,36 +409,72 @@ void FileInfoOperator::extractNameToExcel(QString szDstPath)
     if (lpSheet)
         lpSheet->writeRow(0, stHeader);
 
+    lookAtRowFolders(true);
     // A row's cells cost a disk lookup for a name with a dot: blocks of rows
-    // get theirs on other threads while the block in hand is written.
-    auto fnMake = [this](int nFrom, int nTo) {
-        QVector<QStringList> stBlock;
-        stBlock.reserve(nTo - nFrom);
-        for (int j = nFrom; j < nTo; ++j)
-            stBlock.append(extractRowCells(j));
+    // get theirs on other threads while the block in hand is written. Until
+    // the folders' listing is in, a name is made as a file's and its row noted.
+    struct CRowsBlock
+    {
+        QVector<QStringList> rows;
+        QVector<int> guessed;
+    };
+    auto fnMake = [this, stListing = m_export.listing](int nFrom, int nTo) {
+        const bool blListed =
+            stListing.valid() && stListing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        const CFolderRowLooks *lpListed = blListed ? &stListing.get() : nullptr;
+        CRowsBlock stBlock;
+        stBlock.rows.reserve(nTo - nFrom);
+        for (int j = nFrom; j < nTo; ++j) {
+            bool blGuessed = false;
+            stBlock.rows.append(extractRowCells(j, lpListed, &blGuessed));
+            if (blGuessed)
+                stBlock.guessed.append(j);
+        }
         return stBlock;
     };
     // A block goes into the sheet whole, which packs it meanwhile and keeps
     // nothing else of it: a stop asked for takes effect between blocks. A row
-    // the sheet refuses fails alone.
+    // the sheet refuses fails alone. A block with names still to be checked is
+    // packed all the same, but kept, so that a name found a folder's is
+    // written over once the listing is in.
     m_export.oddMarks = &m_export.failureMarks;
-    auto fnTake = [&](const QVector<QStringList> &stBlock) {
+    QVector<int> stGuessed;
+    auto fnTake = [&](const CRowsBlock &stBlock) {
         if (!keepGoing())
             return false;
         const int nFirst = m_export.taken;
-        const QVector<int> stWritten =
-            lpSheet ? lpSheet->writeFinalRows(nFirst + 1, stBlock) : QVector<int>(stBlock.size());
+        QVector<QStringList> stRows = stBlock.rows;
+        bool blFinal = true;
+        if (!stBlock.guessed.isEmpty()) {
+            if (m_export.listing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                for (const int j : stBlock.guessed) {
+                    const QString szName = extractRowName(j, &m_export.listing.get());
+                    if (szName != stRows.at(j - nFirst).at(0))
+                        stRows[j - nFirst][0] = szName;
+                }
+            } else {
+                blFinal = false;
+                stGuessed += stBlock.guessed;
+            }
+        }
+        const QVector<int> stWritten = !lpSheet ? QVector<int>(stRows.size())
+                                       : blFinal ? lpSheet->writeFinalRows(nFirst + 1, stRows)
+                                                 : lpSheet->writeRows(nFirst + 1, stRows);
         for (int k = 0; k < stWritten.size(); ++k) {
             if (stWritten.at(k) > 0)
                 continue;
             m_export.odd.append(nFirst + k);
             addCounter(m_failedCount);
         }
-        m_export.taken += stBlock.size();
+        m_export.taken += stRows.size();
         setCounter(m_processedCount, m_export.taken);
         return true;
     };
     forBlocksAhead(counter(m_totalCount), kExportBlockRows, fnMake, fnTake);
+    rewriteGuessedNames(lpSheet, stGuessed);
+    // Nothing of the run goes on past it, the listing of a stopped one neither.
+    if (m_export.listing.valid())
+        m_export.listing.wait();
     const bool blSaved = writeExport(szDstPath, *lpBook);
     // Freeing a large book takes a while: it goes after the result is out.
     m_export.spentBook = lpBook;

@@ -9,11 +9,13 @@
 
 #include <QHash>
 #include <QString>
+#include <future>
 
 // Renames, moves or copies the listed entries, changes their times, undoes
 // both and exports name lists, on its own thread.
 class CFileRowBatcher;
 class IExcelBook;
+class IExcelSheet;
 
 class FileInfoOperator : public CQWorkerObject
 {
@@ -90,9 +92,16 @@ private:
 
     // Pieces of the export run: which rows are folders, a row's name and cells,
     // its status, all rows failed.
-    void lookAtRowFolders();
-    QString extractRowName(int nViewRow) const;
-    QStringList extractRowCells(int nViewRow) const;
+    // blListAhead: the folders are listed on another thread meanwhile, their
+    // rows' names made as if no folder until the listing is in.
+    void lookAtRowFolders(bool blListAhead = false);
+    // lpListed: the folders' listing when it is in; lpGuessed, when given, is set
+    // for a name made as that of no folder while its listing was still awaited.
+    QString extractRowName(int nViewRow, const CFolderRowLooks *lpListed = nullptr, bool *lpGuessed = nullptr) const;
+    QStringList extractRowCells(int nViewRow, const CFolderRowLooks *lpListed, bool *lpGuessed) const;
+    // Writes over the names of the rows stGuessed, made as files' before the
+    // listing was in, that it tells are folders'; a row the sheet refuses fails.
+    void rewriteGuessedNames(IExcelSheet *lpSheet, const QVector<int> &stGuessed);
     // The row's line of a Word or text export; lpReplaced is set where a
     // character of it could not be written as it is.
     QString extractRowLine(int nViewRow, bool *lpReplaced) const;
@@ -123,6 +132,7 @@ private:
         const CWorkerJob *job = nullptr;
         ExportSwitches switches;
         CFolderRowLooks folders; // which rows are folders on disk, for their names
+        std::shared_future<CFolderRowLooks> listing; // folders' listings made meanwhile
         quint32 runId = 0;
         // What a row's status cell gets, made once per run: rows marked one
         // after another with the same cells go out as runs of rows.

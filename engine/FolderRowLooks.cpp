@@ -27,8 +27,14 @@ bool isFolderOnDisk(const QString &szPath)
     return fileSystem().entryStatus(szPath, stStatus) == WinError::Success && stStatus.kind == EmEntryKind::Folder;
 }
 
-CFolderRowLooks::CFolderRowLooks(const QVector<QString> &stPaths) : m_answers(stPaths.size(), Ask)
+CFolderRowLooks::CFolderRowLooks(const QVector<QString> &stPaths) : CFolderRowLooks(unlisted(stPaths).listed(stPaths))
 {
+}
+
+CFolderRowLooks CFolderRowLooks::unlisted(const QVector<QString> &stPaths)
+{
+    CFolderRowLooks stLooks;
+    stLooks.m_answers.fill(Ask, stPaths.size());
     // Rows by folder; neighbouring rows mostly share theirs, which is then not copied again.
     QHash<QString, QVector<int>> stByFolder;
     QString szLastFolder;
@@ -45,9 +51,26 @@ CFolderRowLooks::CFolderRowLooks(const QVector<QString> &stPaths) : m_answers(st
         lpLastRows->append(i);
     }
     for (auto it = stByFolder.cbegin(); it != stByFolder.cend(); ++it) {
-        if (it.value().size() >= kListFrom)
-            answerFromListing(it.key(), it.value(), stPaths);
+        if (it.value().size() < kListFrom)
+            continue;
+        stLooks.m_toList.insert(it.key(), it.value());
+        for (const int i : it.value())
+            stLooks.m_answers[i] = Listed;
     }
+    return stLooks;
+}
+
+CFolderRowLooks CFolderRowLooks::listed(const QVector<QString> &stPaths) const
+{
+    CFolderRowLooks stLooks;
+    stLooks.m_answers = m_answers;
+    // A row its listing leaves unanswered is looked at when asked.
+    for (auto it = m_toList.cbegin(); it != m_toList.cend(); ++it) {
+        for (const int i : it.value())
+            stLooks.m_answers[i] = Ask;
+        stLooks.answerFromListing(it.key(), it.value(), stPaths);
+    }
+    return stLooks;
 }
 
 void CFolderRowLooks::answerFromListing(const QString &szFolder, const QVector<int> &stRows,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -18,14 +19,23 @@ public:
     CFolderRowLooks() = default;
     // Lists the folders now; stPaths are the rows' paths, in row order.
     explicit CFolderRowLooks(const QVector<QString> &stPaths);
+    // The rows grouped by folder, the folders not listed yet: listed() answers
+    // them, and until then awaitsListing tells which rows they are.
+    static CFolderRowLooks unlisted(const QVector<QString> &stPaths);
+    // A copy with the folders listed: what the constructor makes of stPaths.
+    CFolderRowLooks listed(const QVector<QString> &stPaths) const;
+
+    // Whether row nRow is one a listing is to answer and has not yet.
+    bool awaitsListing(int nRow) const { return nRow >= 0 && nRow < m_answers.size() && m_answers.at(nRow) == Listed; }
 
     // Whether row nRow, at szPath, is a folder on disk. Callable from several
     // threads at once; a row the lists did not answer is looked at now.
     bool isFolder(int nRow, const QString &szPath) const;
 
 private:
-    enum EmAnswer : quint8 { Ask, Folder, NotFolder };
+    enum EmAnswer : quint8 { Ask, Folder, NotFolder, Listed };
     void answerFromListing(const QString &szFolder, const QVector<int> &stRows, const QVector<QString> &stPaths);
 
     QVector<quint8> m_answers;
+    QHash<QString, QVector<int>> m_toList; // the folders to list, each with its rows
 };

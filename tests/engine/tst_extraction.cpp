@@ -28,7 +28,9 @@
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 using namespace WorkerTestSupport;
 
@@ -171,6 +173,7 @@ private slots:
     void percentNamesNumbered();
     void excel_data();
     void excel();
+    void excelManyRows_data();
     void excelManyRows();
     void stopBetweenBlocksKeepsTheirMarks();
     void textAndWord();
@@ -441,14 +444,33 @@ void TestExtraction::excel()
     QCOMPARE(lpSheet->readStr(4, 0), QStringLiteral("报告"));
 }
 
+void TestExtraction::excelManyRows_data()
+{
+    QTest::addColumn<bool>("listedLast"); // the folder's listing is held back until every row is taken
+    QTest::newRow("listing as it comes") << false;
+    QTest::newRow("listing after every row") << true;
+}
+
 void TestExtraction::excelManyRows()
 {
     // Rows are made ready in blocks on several threads: each lands in its own
-    // row, folder names kept whole, every row marked.
+    // row, folder names kept whole, every row marked. Rows taken before their
+    // folder's listing is in get a folder's name whole all the same.
+    QFETCH(bool, listedLast);
     const int nRows = 5000;
     listRepeated(nRows);
     setSwitches(false, true, false, false);
+    CFakeFileSystem fake;
+    std::atomic<bool> blHeld{false};
+    if (listedLast) {
+        fake.beforeNext(QStringLiteral("listKindsOf"), [&](const QString &) {
+            blHeld = true;
+            while (m_operator->processedCount() < nRows)
+                std::this_thread::yield();
+        });
+    }
     const QString szPath = runExtraction();
+    QCOMPARE(blHeld.load(), listedLast);
     QCOMPARE(m_operator->processedCount(), nRows);
     QCOMPARE(m_operator->failedCount(), 0);
     QCOMPARE(statuses(), QVector<int>(nRows, 2).toList());

@@ -302,6 +302,7 @@ int CFakeFileSystem::listKindsOf(const QString &szPath, const QVector<QStringVie
                                  QVector<EmEntryKind> &stKinds)
 {
     stKinds.fill(EmEntryKind::None, stNames.size());
+    before(QStringLiteral("listKindsOf"), szPath);
     int nCode = 0;
     return answer(QStringLiteral("listKindsOf"), szPath, QString(), nCode)
         ? nCode : below().listKindsOf(szPath, stNames, nMostEntries, stKinds);

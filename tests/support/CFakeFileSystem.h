@@ -28,7 +28,7 @@ public:
     // between two calls, as another process might.
     void afterNext(const QString &szOperation, std::function<void(const QString &)> fnHook);
     // The same, just before the next call of "makeHeldDir", "makeDir", "moveFile",
-    // "copyFile", "createNewFile", "createHeldFile" or of a held file's operation: as another
+    // "copyFile", "createNewFile", "createHeldFile", "listKindsOf" or of a held file's operation: as another
     // process might at the moment the program is about to make, move or write. Within
     // the real file system's calls (none given below), "openFolderToMakeIn": the
     // folder a copy, a folder, a file or a link is made in opened, every look at
