@@ -241,6 +241,7 @@ int CRenameJob::proveListed(FileInfo &stInfo)
 
 int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString &szNewName)
 {
+    m_movedId = CEntryId();
     const CHeldFolder &stTo = targetFolder();
     // A folder cannot go into itself; said plainly rather than as the system's refusal.
     if (m_mode == EmSaveAsType::Move && stInfo.isDir && isSameOrInside(stTo.pathOf(szNewName), szPath))
@@ -250,7 +251,7 @@ int CRenameJob::transfer(FileInfo &stInfo, const QString &szPath, const QString 
         return nListed;
     IFileSystem &fs = fileSystem();
     if (m_mode != EmSaveAsType::Copy) {
-        const int nCode = fs.moveIn(m_sourceHeld, stInfo.fileName, stInfo.id, stTo, szNewName);
+        const int nCode = fs.moveIn(m_sourceHeld, stInfo.fileName, stInfo.id, stTo, szNewName, &m_movedId);
         // The target's path is text for a failure alone: not built for every entry.
         return nCode == WinError::Success ? nCode : lengthFailure(nCode, szPath, stTo.pathOf(szNewName));
     }
@@ -449,7 +450,11 @@ void CRenameJob::recordSuccess(int nModelRow, FileInfo &stInfo, const QString &s
     // The name it was given (clash number included) is the one transfer acted on.
     const QString &szNewName = stInfo.newName;
     if (m_mode == EmSaveAsType::InPlace) {
-        fileSystem().entryIdIn(m_sourceHeld, szNewName, stItem.madeEntry);
+        // Read by the move itself, right after it: no second look is needed.
+        if (!m_movedId.isNull())
+            stItem.madeEntry = m_movedId;
+        else
+            fileSystem().entryIdIn(m_sourceHeld, szNewName, stItem.madeEntry);
         stInfo.id = stItem.madeEntry;
     } else {
         CEntryStatus stStatus;

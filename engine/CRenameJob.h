@@ -105,6 +105,7 @@ private:
     CEntryId m_outputId;
     CMadeEntries m_madeInside;
     CEntryId m_madeCopy; // what the last file copy made
+    CEntryId m_movedId;  // what the last move moved, as read at its new name (null: not read)
     // The folder the last rows were taken from, held, and why it could not be.
     QString m_sourcePath;
     CHeldFolder m_sourceHeld;

@@ -255,13 +255,15 @@ int CRenameUndoJob::undoEntry(const FileInfo &stInfo)
     const int nBack = holdWayBack(stInfo.absolutePath, stInfo.leftFolder.get());
     if (nBack != WinError::Success)
         return nBack;
-    const int nMoved = fs.moveIn(held, stInfo.newName, id, m_wayBack, stInfo.fileName);
+    CEntryId idBack;
+    const int nMoved = fs.moveIn(held, stInfo.newName, id, m_wayBack, stInfo.fileName, &idBack);
     // Moved back across file systems it is a copy: the undo of the runs before
     // this one must know it by its new identity (told once, at the end: one walk
     // over the stack per entry would make a large undo quadratic).
-    CEntryId idBack;
-    if (nMoved == WinError::Success && fs.entryIdIn(m_wayBack, stInfo.fileName, idBack) == WinError::Success
-        && !idBack.sameNumbers(id)) {
+    // Read by the move itself where the single rename made it; else looked at now.
+    if (nMoved == WinError::Success && idBack.isNull())
+        fs.entryIdIn(m_wayBack, stInfo.fileName, idBack);
+    if (nMoved == WinError::Success && !idBack.isNull() && !idBack.sameNumbers(id)) {
         m_renewals.note(stInfo.id, idBack);
         // Copied back from a disk that keeps modes of its own (FAT, exFAT), the
         // file takes back the ones it had before the run; a mode that cannot be

@@ -51,7 +51,7 @@ public:
     int holdFolder(const QString &szPath, CHeldFolder &stHeld) override;
     int holdOwnFolder(const QString &szPath, CHeldFolder &stHeld, const CEntryId &stThen = CEntryId()) override;
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
-               const CHeldFolder &stTo, const QString &szNewName) override;
+               const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMoved = nullptr) override;
     int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
                    const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) override;
     int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
@@ -165,7 +165,7 @@ private:
     // fdTo: 0 where it is the entry stProven (or nothing proves it another),
     // else it goes back, replacing nothing, and EntryReplaced.
     int movedAsProven(int fdFrom, const QString &szName, const CEntryId &stProven, int fdTo,
-                      const QString &szNewName);
+                      const QString &szNewName, CEntryId *lpMoved);
     // createNewFile and createHeldFile of the new file fd (-1 with errno set:
     // none was made), which they take over.
     int madeNewFile(int fd, CEntryId *lpMade);

@@ -508,8 +508,10 @@ int CLinuxFileSystem::removeHeldDir(const QString &szPath, const CHeldFolder &st
 // (CMadeEntry keeps paths). A removal's proof is told the entry set aside by
 // such a path too, for it reads the entry's bytes by one (CAsideEntry::path).
 int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
-                             const CHeldFolder &stTo, const QString &szNewName)
+                             const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMoved)
 {
+    if (lpMoved)
+        *lpMoved = CEntryId();
     int fdFrom = -1, fdTo = -1;
     const int nCode = bothFolders(stFrom, szName, stTo, szNewName, fdFrom, fdTo);
     if (nCode != WinError::Success || (fdFrom == fdTo && szName == szNewName))
@@ -517,13 +519,13 @@ int CLinuxFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, c
     // The common case in one call, straight through both descriptors; a clash,
     // another disk or a disk without it go the path call's ways, through the holds.
     if (renameNoReplaceIn(fdFrom, encodedName(szName), fdTo, encodedName(szNewName)) == 0)
-        return movedAsProven(fdFrom, szName, stProven, fdTo, szNewName);
+        return movedAsProven(fdFrom, szName, stProven, fdTo, szNewName, lpMoved);
     // By a path through the holds: no call on descriptors makes such a move.
     return moveFile(pathThrough(fdFrom, szName), pathThrough(fdTo, szNewName));
 }
 
 int CLinuxFileSystem::movedAsProven(int fdFrom, const QString &szName, const CEntryId &stProven, int fdTo,
-                                    const QString &szNewName)
+                                    const QString &szNewName, CEntryId *lpMoved)
 {
     // Proven, then renamed by name: another member of a shared folder may have
     // put an entry of theirs under that name in between. What moved is looked
@@ -531,9 +533,15 @@ int CLinuxFileSystem::movedAsProven(int fdFrom, const QString &szName, const CEn
     // proof was, so that a disk that numbers a renamed entry anew (FAT through
     // FUSE) tells nothing by its numbers.
     CEntryId idMoved;
-    if (stProven.isNull() || entryIdAt(fdTo, encodedName(szNewName), idMoved) != WinError::Success
-        || idMoved.judge(stProven, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Other)
+    if (stProven.isNull() || entryIdAt(fdTo, encodedName(szNewName), idMoved) != WinError::Success)
         return WinError::Success;
+    if (idMoved.judge(stProven, CEntryId::EmAsk::Entry) != CEntryId::EmVerdict::Other) {
+        // The caller records what moved as this look read it: a look of its
+        // own, later, could read an entry put under the name since.
+        if (lpMoved)
+            *lpMoved = idMoved;
+        return WinError::Success;
+    }
     // Put back as it was, replacing nothing: where its name was taken again
     // meanwhile, it stays under the new one, the row failed all the same.
     renameNoReplaceIn(fdTo, encodedName(szNewName), fdFrom, encodedName(szName));

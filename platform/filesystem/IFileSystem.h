@@ -249,8 +249,10 @@ public:
     // since the proof) goes back under its name, replacing nothing, and the
     // call fails with EntryReplaced. A move the single rename cannot make (to
     // another disk) is not looked at so; a null stProven asks for no look.
+    // lpMoved, when given, gets the identity that look read of what moved, as
+    // entryIdIn reads it; null where no look was made.
     virtual int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
-                       const CHeldFolder &stTo, const QString &szNewName) = 0;
+                       const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMoved = nullptr) = 0;
     // Copies one regular file (NotRegularFile for anything else) to a name
     // that must not be taken yet (80), keeping its mode and modification time;
     // a failed copy leaves no partial target. lpMade, when given, gets the

@@ -1222,10 +1222,10 @@ public:
         return CFakeFileSystem::moveFile(szExisting, szNew);
     }
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven, const CHeldFolder &stTo,
-               const QString &szNewName) override
+               const QString &szNewName, CEntryId *lpMoved) override
     {
         m_worker.disableOperation();
-        return CFakeFileSystem::moveIn(stFrom, szName, stProven, stTo, szNewName);
+        return CFakeFileSystem::moveIn(stFrom, szName, stProven, stTo, szNewName, lpMoved);
     }
 
 private:
@@ -1257,8 +1257,11 @@ public:
         return copiedUp(CFakeFileSystem::moveFile(szExisting, szNew), szNew);
     }
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven, const CHeldFolder &stTo,
-               const QString &szNewName) override
+               const QString &szNewName, CEntryId *lpMoved) override
     {
+        // Copied up after the rename's own look: that look's identity is no longer the entry's.
+        if (lpMoved)
+            *lpMoved = CEntryId();
         return copiedUp(CFakeFileSystem::moveIn(stFrom, szName, stProven, stTo, szNewName), stTo.pathOf(szNewName));
     }
     int copiedUp(int nCode, const QString &szNew)

@@ -78,9 +78,9 @@ public:
         return moved(CFakeFileSystem::moveFile(szExisting, szNew));
     }
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven, const CHeldFolder &stTo,
-               const QString &szNewName) override
+               const QString &szNewName, CEntryId *lpMoved) override
     {
-        return moved(CFakeFileSystem::moveIn(stFrom, szName, stProven, stTo, szNewName));
+        return moved(CFakeFileSystem::moveIn(stFrom, szName, stProven, stTo, szNewName, lpMoved));
     }
 
 private:

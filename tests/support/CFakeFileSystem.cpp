@@ -490,10 +490,10 @@ int CFakeFileSystem::held(const QString &szOperation, const QString &szPath, con
 }
 
 int CFakeFileSystem::moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
-                            const CHeldFolder &stTo, const QString &szNewName)
+                            const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMoved)
 {
     return held(QStringLiteral("moveFile"), stFrom.pathOf(szName), stTo.pathOf(szNewName),
-                [&]() { return below().moveIn(stFrom, szName, stProven, stTo, szNewName); });
+                [&]() { return below().moveIn(stFrom, szName, stProven, stTo, szNewName, lpMoved); });
 }
 
 int CFakeFileSystem::copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,

@@ -86,7 +86,7 @@ public:
     // before it and after it, so a test can change the disk between any look
     // and the act it proves.
     int moveIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
-               const CHeldFolder &stTo, const QString &szNewName) override;
+               const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMoved = nullptr) override;
     int copyFileIn(const CHeldFolder &stFrom, const QString &szName, const CEntryId &stProven,
                    const CHeldFolder &stTo, const QString &szNewName, CEntryId *lpMade = nullptr) override;
     int entryIdIn(const CHeldFolder &stIn, const QString &szName, CEntryId &stId) override;
