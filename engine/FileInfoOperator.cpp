@@ -34,12 +34,12 @@ enum ExportKey { KeyPath, KeyLocation, KeyCreated, KeyModified };
 constexpr int kExportBlockRows = 2048;
 // Rows an export's marks hand to the GUI thread at a time, and how many such
 // batches may wait there unapplied. The marks go as runs of rows, one write per
-// cell a run, but each row's item is still written: on a loaded machine that
-// costs the GUI thread tens of microseconds a row. Batches that wait are applied
-// in one turn of its event loop, so the next is handed over only once the last
-// is applied (or after a short wait): a turn then holds it well under a tenth
-// of a second.
-constexpr int kExportMarkRows = 1024;
+// cell a run, written straight into the table's own row store: a batch of 8,192
+// rows holds the GUI thread a few tens of milliseconds at most. Each batch is a
+// round trip (the next is handed over only once the last is applied, or after
+// a short wait), so smaller ones would leave the window waiting between them
+// longer than the file took to write.
+constexpr int kExportMarkRows = 8192;
 constexpr int kExportMarksInFlight = 1;
 } // namespace
 
