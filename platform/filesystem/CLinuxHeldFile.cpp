@@ -106,14 +106,8 @@ int CLinuxHeldFile::closeCopy()
 
 int CLinuxHeldFile::empty()
 {
-    int nCode = checkLeft();
-    if (nCode != WinError::Success)
-        return nCode;
-    const bool blEmptied = ::ftruncate(m_fd, 0) == 0;
-    if (!blEmptied)
-        nCode = WinError::fromErrno(errno);
-    noteLeft(blEmptied ? QByteArray() : m_left.bytes);
-    return nCode;
+    // Emptied as a write of no bytes is: the same check first, the same note after.
+    return writeBytes(QByteArray());
 }
 
 int CLinuxHeldFile::isAt(const QString &szPath, bool &blAt)
